@@ -1,9 +1,3 @@
-#include <cstdio>
+#include "platform/linux/run.h"
 
-// The desktop host replaces this entry point; until it lands the binary only
-// proves that the library links.
-int main()
-{
-    std::puts("QUV skills 0.8.3: the desktop window is not part of this build yet.");
-    return 0;
-}
+int main(int argc, char** argv) { return quv::platform::linux_host::run(argc, argv); }

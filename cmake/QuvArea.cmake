@@ -77,11 +77,16 @@ endfunction()
 
 # Adds every child folder that has a CMakeLists.txt, so that a new concern is
 # one new folder and no shared list has to be edited.
+# QUV_ONLY_FOLDERS (a regular expression over folder paths such as
+# "src/util/json") limits a development build to some folders; parents must
+# match too, so "^(src|tests)(/shell.*)?$" builds the shell alone.
+set(QUV_ONLY_FOLDERS "" CACHE STRING "Only add folders whose path matches this expression")
 function(quv_add_child_folders)
   file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${child})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt AND relative MATCHES "${QUV_ONLY_FOLDERS}")
       add_subdirectory(${child})
     endif()
   endforeach()

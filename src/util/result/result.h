@@ -5,6 +5,7 @@
 // one word. Exceptions never cross a module boundary.
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include <tl/expected.hpp>
@@ -30,6 +31,18 @@ template <typename E>
 // Marks a failure that cannot happen by construction; reaching it is a bug.
 [[noreturn]] void must_failed(const char* expression, const char* file, int line);
 
+namespace detail {
+
+// tl::expected<void> has no value() to move out, so the macros go through this.
+template <typename T, typename E>
+T take_value(tl::expected<T, E>&& result)
+{
+    if constexpr (!std::is_void_v<T>)
+        return std::move(result).value();
+}
+
+} // namespace detail
+
 } // namespace quv
 
 // Evaluates a Result; on failure returns its error from the enclosing
@@ -40,7 +53,7 @@ template <typename E>
         auto&& _quv_result = (expression);                                    \
         if (!_quv_result.has_value())                                         \
             return tl::unexpected(std::move(_quv_result).error());            \
-        std::move(_quv_result).value();                                       \
+        ::quv::detail::take_value(std::move(_quv_result));                    \
     })
 
 // Unwraps a Result that cannot fail; aborts with the place when it does.
@@ -49,5 +62,5 @@ template <typename E>
         auto&& _quv_result = (expression);                                    \
         if (!_quv_result.has_value())                                         \
             ::quv::must_failed(#expression, __FILE__, __LINE__);              \
-        std::move(_quv_result).value();                                       \
+        ::quv::detail::take_value(std::move(_quv_result));                    \
     })

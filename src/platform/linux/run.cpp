@@ -1,0 +1,79 @@
+#include "platform/linux/run.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include <gtk/gtk.h>
+
+#include "platform/linux/main_window.h"
+#include "platform/linux/window_toggle.h"
+#include "shell/app/setup.h"
+#include "shell/app/window_commands.h"
+#include "shell/runtime/runtime.h"
+
+namespace quv::platform::linux_host {
+namespace {
+
+// WebDriver starts the program with --automation; only test builds obey it.
+bool automation_requested(int argc, char** argv)
+{
+#ifdef QUV_TEST_ENDPOINTS
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--automation")
+            return true;
+#else
+    (void)argc;
+    (void)argv;
+#endif
+    return false;
+}
+
+int fail_start(const std::string& message)
+{
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
+
+int run(int argc, char** argv)
+{
+    bool automation = automation_requested(argc, argv);
+    if (!gtk_init_check(&argc, &argv))
+        return fail_start("QUV skills başlatılamadı: no display could be opened");
+
+    core::ProcessEnvironment environment;
+    auto folders = shell::resolve_folders(environment);
+    if (!folders)
+        return fail_start(folders.error());
+
+    auto window = MainWindow::create({
+        .data_folder = folders->state / "webview",
+        .cache_folder = folders->cache,
+        .automation = automation,
+    });
+    auto state = shell::set_up(*folders);
+    if (!state)
+        return fail_start(state.error());
+
+    auto runtime = shell::Runtime::create();
+    if (!runtime)
+        return fail_start("QUV skills başlatılamadı: " + runtime.error());
+    shell::Dispatcher dispatcher(window->outbox(), **runtime);
+    shell::SavedFrame saved_frame;
+    auto bound = shell::bind_diagnostic_commands(dispatcher).and_then(
+        [&] { return bind_window_commands(dispatcher, window->window(), saved_frame); });
+    if (!bound)
+        return fail_start("QUV skills başlatılamadı: " + bound.error());
+    window->set_dispatcher(&dispatcher);
+
+    g_signal_connect(window->window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    window->show();
+    gtk_main();
+    window->set_dispatcher(nullptr);
+    // Commands still running finish against a live window before it goes.
+    (*runtime)->shut_down();
+    return 0;
+}
+
+} // namespace quv::platform::linux_host

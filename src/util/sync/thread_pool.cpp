@@ -1,0 +1,88 @@
+#include "util/sync/thread_pool.h"
+
+#include <cstdio>
+#include <exception>
+#include <system_error>
+
+#include <fmt/format.h>
+
+namespace quv::util::sync {
+
+Result<std::unique_ptr<ThreadPool>> ThreadPool::create(std::size_t thread_count)
+{
+    if (thread_count == 0)
+        return fail("a thread pool needs at least one thread");
+    std::unique_ptr<ThreadPool> pool(new ThreadPool());
+    pool->m_threads.reserve(thread_count);
+    for (std::size_t i = 0; i < thread_count; ++i) {
+        try {
+            pool->m_threads.emplace_back([raw = pool.get()] { raw->run_worker(); });
+        } catch (const std::system_error& error) {
+            // The threads already started are stopped by the pool's destructor.
+            return fail(fmt::format("could not start a thread: {}", error.what()));
+        }
+    }
+    return pool;
+}
+
+ThreadPool::~ThreadPool()
+{
+    shutdown();
+}
+
+Status ThreadPool::post(std::function<void()> task)
+{
+    return enqueue([task = std::move(task)] {
+        try {
+            task();
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "QUV skills: a background task failed: {}\n", error.what());
+        } catch (...) {
+            fmt::print(stderr, "QUV skills: a background task failed\n");
+        }
+    });
+}
+
+Status ThreadPool::enqueue(std::function<void()> task)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping)
+            return fail("the thread pool is shut down");
+        m_queue.push_back(std::move(task));
+    }
+    m_wake.notify_one();
+    return {};
+}
+
+void ThreadPool::shutdown()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    std::lock_guard<std::mutex> joining(m_join_mutex);
+    for (std::thread& thread : m_threads) {
+        if (thread.joinable())
+            thread.join();
+    }
+}
+
+void ThreadPool::run_worker()
+{
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            task = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        task();
+    }
+}
+
+} // namespace quv::util::sync

@@ -1,0 +1,77 @@
+#pragma once
+
+// A fixed number of threads that run queued tasks in the order they were
+// queued. A task either answers through a future (`submit`) or reports by
+// itself, for example through a callback it carries (`post`).
+//
+// Not for tasks that must start at once regardless of load: with all threads
+// busy, a task waits in the queue.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "util/result/result.h"
+
+namespace quv::util::sync {
+
+class ThreadPool {
+public:
+    // Fails with "a thread pool needs at least one thread" or
+    // "could not start a thread: " followed by the system's reason.
+    static Result<std::unique_ptr<ThreadPool>> create(std::size_t thread_count);
+
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    // Shuts down (see `shutdown`).
+    ~ThreadPool();
+
+    // Queues `task`; its value, or the exception it threw, arrives through the
+    // future. Fails with "the thread pool is shut down" once shutdown began.
+    template<typename Task> Result<std::future<std::invoke_result_t<Task&>>> submit(Task task)
+    {
+        using Value = std::invoke_result_t<Task&>;
+        // std::function needs a copyable callable; the packaged task is not.
+        auto packaged = std::make_shared<std::packaged_task<Value()>>(std::move(task));
+        std::future<Value> future = packaged->get_future();
+        if (Status queued = enqueue([packaged] { (*packaged)(); }); !queued)
+            return fail(queued.error());
+        return future;
+    }
+
+    // Queues a task that answers by itself. An exception it lets out is
+    // written to standard error and dropped; the thread goes on. Fails with
+    // "the thread pool is shut down" once shutdown began.
+    Status post(std::function<void()> task);
+
+    // Stops taking tasks, runs every task already queued, and joins the
+    // threads. Idempotent. Must not be called from one of the pool's own
+    // tasks (the thread would wait for itself). Safe to call from several
+    // threads at once; each returns when the threads have ended.
+    void shutdown();
+
+    std::size_t thread_count() const { return m_threads.size(); }
+
+private:
+    ThreadPool() = default;
+
+    Status enqueue(std::function<void()> task);
+    void run_worker();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_queue;
+    bool m_stopping = false;
+    std::mutex m_join_mutex;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace quv::util::sync

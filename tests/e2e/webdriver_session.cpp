@@ -1,0 +1,73 @@
+#include "e2e/webdriver_session.h"
+
+namespace quv::testing {
+namespace {
+
+nlohmann::json value_of(const httplib::Result& result)
+{
+    if (!result)
+        return { { "error", "no answer from the driver" } };
+    auto body = nlohmann::json::parse(result->body, nullptr, false);
+    if (body.is_discarded() || !body.contains("value"))
+        return { { "error", result->body } };
+    return body["value"];
+}
+
+} // namespace
+
+WebDriverSession::WebDriverSession(int port, std::string id)
+    : m_client("127.0.0.1", port)
+    , m_id(std::move(id))
+{
+    m_client.set_read_timeout(60, 0);
+}
+
+std::unique_ptr<WebDriverSession> WebDriverSession::start(int port, const std::string& binary, std::string& error)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(60, 0);
+    nlohmann::json capabilities { { "capabilities",
+        { { "alwaysMatch",
+            { { "webkitgtk:browserOptions", { { "binary", binary }, { "args", { "--automation" } } } },
+                { "timeouts", { { "pageLoad", 20000 }, { "script", 20000 } } } } } } } };
+    auto result = client.Post("/session", capabilities.dump(), "application/json");
+    nlohmann::json value = value_of(result);
+    if (!value.contains("sessionId")) {
+        error = value.dump();
+        return nullptr;
+    }
+    return std::unique_ptr<WebDriverSession>(new WebDriverSession(port, value["sessionId"].get<std::string>()));
+}
+
+WebDriverSession::~WebDriverSession() { m_client.Delete("/session/" + m_id); }
+
+nlohmann::json WebDriverSession::post(const std::string& path, const nlohmann::json& body)
+{
+    return value_of(m_client.Post("/session/" + m_id + path, body.dump(), "application/json"));
+}
+
+nlohmann::json WebDriverSession::get(const std::string& path) { return value_of(m_client.Get("/session/" + m_id + path)); }
+
+nlohmann::json WebDriverSession::execute_async(const std::string& script)
+{
+    return post("/execute/async", { { "script", script }, { "args", nlohmann::json::array() } });
+}
+
+nlohmann::json WebDriverSession::execute(const std::string& script)
+{
+    return post("/execute/sync", { { "script", script }, { "args", nlohmann::json::array() } });
+}
+
+std::string WebDriverSession::current_url()
+{
+    auto value = get("/url");
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+std::string WebDriverSession::screenshot_png_base64()
+{
+    auto value = get("/screenshot");
+    return value.is_string() ? value.get<std::string>() : "";
+}
+
+} // namespace quv::testing

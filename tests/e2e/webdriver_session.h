@@ -1,0 +1,36 @@
+#pragma once
+
+// A minimal W3C WebDriver client for WebKitWebDriver on loopback: one
+// session on the quv-skills binary, scripts, navigation and screenshots.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace quv::testing {
+
+class WebDriverSession {
+public:
+    // Starts a session that launches `binary --automation`; none when the
+    // driver refuses.
+    static std::unique_ptr<WebDriverSession> start(int port, const std::string& binary, std::string& error);
+    ~WebDriverSession();
+
+    nlohmann::json execute_async(const std::string& script);
+    nlohmann::json execute(const std::string& script);
+    std::string current_url();
+    std::string screenshot_png_base64();
+
+private:
+    WebDriverSession(int port, std::string id);
+    nlohmann::json post(const std::string& path, const nlohmann::json& body);
+    nlohmann::json get(const std::string& path);
+
+    httplib::Client m_client;
+    std::string m_id;
+};
+
+} // namespace quv::testing

@@ -1,0 +1,69 @@
+#include "shell/web_assets/web_assets.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace quv::shell {
+namespace {
+
+std::string body_of(const WebResponse& response)
+{
+    return { reinterpret_cast<const char*>(response.body.data()), response.body.size() };
+}
+
+TEST(WebAssets, TheBuiltFrontEndIsEmbedded)
+{
+    auto index = serve_app_scheme("localhost", "/");
+    ASSERT_EQ(index.status, 200);
+    EXPECT_EQ(index.content_type, "text/html; charset=utf-8");
+    EXPECT_NE(body_of(index).find("<div id=\"root\">"), std::string::npos);
+
+    bool has_module = false;
+    for (const EmbeddedFile& file : embedded_web_files())
+        if (file.path.starts_with("/assets/") && file.path.ends_with(".js")) {
+            has_module = true;
+            EXPECT_EQ(serve_app_scheme("localhost", file.path).content_type, "text/javascript; charset=utf-8");
+        }
+    EXPECT_TRUE(has_module);
+}
+
+TEST(WebAssets, RequestsAreAnsweredByHostAndPath)
+{
+    static const unsigned char page[] = "<p>hi</p>";
+    const EmbeddedFile files[] = { { "/index.html", page, sizeof page - 1 }, { "/a/b.css", page, 2 } };
+    struct Case {
+        std::string_view host;
+        std::string_view path;
+        int status;
+        std::string_view type;
+    };
+    const Case cases[] = {
+        { "localhost", "/", 200, "text/html; charset=utf-8" },
+        { "localhost", "", 200, "text/html; charset=utf-8" },
+        { "localhost", "/index.html?x=1#top", 200, "text/html; charset=utf-8" },
+        { "localhost", "/a/b.css", 200, "text/css; charset=utf-8" },
+        { "localhost", "/missing.js", 404, "text/plain; charset=utf-8" },
+        { "localhost", "/../index.html", 404, "text/plain; charset=utf-8" },
+        { "evil", "/index.html", 403, "text/plain; charset=utf-8" },
+        { "LOCALHOST.", "/index.html", 403, "text/plain; charset=utf-8" },
+    };
+    for (const Case& c : cases) {
+        auto response = serve_app_scheme(c.host, c.path, files);
+        EXPECT_EQ(response.status, c.status) << c.host << c.path;
+        EXPECT_EQ(response.content_type, c.type) << c.host << c.path;
+    }
+}
+
+TEST(WebAssets, PolicyForbidsInlineScriptsAndFrames)
+{
+    std::string_view policy = content_security_policy();
+    EXPECT_TRUE(policy.starts_with("default-src 'self'; script-src 'self'; "));
+    EXPECT_NE(policy.find("frame-src 'none'"), std::string_view::npos);
+    EXPECT_NE(policy.find("object-src 'none'"), std::string_view::npos);
+    EXPECT_EQ(media_type_for("/fonts/x.woff2"), "font/woff2");
+    EXPECT_EQ(media_type_for("/blob.bin"), "application/octet-stream");
+}
+
+} // namespace
+} // namespace quv::shell
