@@ -1,0 +1,123 @@
+#include "util/text/unicode.h"
+
+#include <algorithm>
+
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include "util/text/utf8.h"
+
+namespace quv::util::text {
+
+std::string to_lower(std::string_view text)
+{
+    // Plain ASCII is the common case (names, tags, ids) and lower-cases the
+    // same without the round trip through UTF-16.
+    bool ascii
+        = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return to_ascii_lower(text);
+    // ICU reads invalid UTF-8 as U+FFFD as well, but one replacement per
+    // bad byte; cleaning first keeps one rule across the kit.
+    std::string clean = lossy_utf8(text);
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(clean);
+    unicode.toLower(icu::Locale::getRoot());
+    std::string out;
+    unicode.toUTF8String(out);
+    return out;
+}
+
+std::string to_ascii_lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+bool is_white_space(char32_t code_point)
+{
+    return u_hasBinaryProperty(static_cast<UChar32>(code_point), UCHAR_WHITE_SPACE);
+}
+
+bool contains_white_space(std::string_view text)
+{
+    for (std::size_t offset = 0; offset < text.size();) {
+        Decoded decoded = decode_at(text, offset);
+        if (is_white_space(decoded.code_point))
+            return true;
+        offset += decoded.length;
+    }
+    return false;
+}
+
+std::string_view trim_start(std::string_view text)
+{
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        Decoded decoded = decode_at(text, offset);
+        if (!is_white_space(decoded.code_point))
+            break;
+        offset += decoded.length;
+    }
+    return text.substr(offset);
+}
+
+std::string_view trim_end(std::string_view text)
+{
+    // Decoding forwards keeps the end of the last non-space character exact
+    // even when bad bytes sit in between.
+    std::size_t end = 0;
+    for (std::size_t offset = 0; offset < text.size();) {
+        Decoded decoded = decode_at(text, offset);
+        offset += decoded.length;
+        if (!is_white_space(decoded.code_point))
+            end = offset;
+    }
+    return text.substr(0, end);
+}
+
+std::string_view trim(std::string_view text)
+{
+    return trim_end(trim_start(text));
+}
+
+std::vector<std::string_view> split_white_space(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    std::size_t word_start = 0;
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        Decoded decoded = decode_at(text, offset);
+        if (is_white_space(decoded.code_point)) {
+            if (offset > word_start)
+                words.push_back(text.substr(word_start, offset - word_start));
+            word_start = offset + decoded.length;
+        }
+        offset += decoded.length;
+    }
+    if (offset > word_start)
+        words.push_back(text.substr(word_start));
+    return words;
+}
+
+bool is_alphabetic(char32_t code_point)
+{
+    return u_hasBinaryProperty(static_cast<UChar32>(code_point), UCHAR_ALPHABETIC);
+}
+
+bool is_numeric(char32_t code_point)
+{
+    int8_t category = u_charType(static_cast<UChar32>(code_point));
+    return category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
+}
+
+bool is_alphanumeric(char32_t code_point)
+{
+    return is_alphabetic(code_point) || is_numeric(code_point);
+}
+
+} // namespace quv::util::text
