@@ -1,27 +1,39 @@
 #include "shell/dispatch/arguments.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+
 #include <fmt/format.h>
 
 namespace quv::shell {
 namespace {
 
-std::string_view expected_text(ArgKind kind)
+std::string expected_text(const ArgSpec& spec)
 {
-    switch (kind) {
+    switch (spec.kind) {
     case ArgKind::text:
         return "a string";
     case ArgKind::boolean:
         return "a boolean";
     case ArgKind::unsigned_integer:
         return "an unsigned integer";
+    case ArgKind::unsigned_32:
+        return "a 32-bit unsigned integer";
     case ArgKind::integer:
         return "an integer";
     case ArgKind::number:
         return "a number";
     case ArgKind::text_list:
         return "a sequence of strings";
+    case ArgKind::list:
+        return "a sequence";
     case ArgKind::object:
         return "a map";
+    case ArgKind::integer_map:
+        return "a map of integers";
+    case ArgKind::record:
+        return spec.record_name.empty() ? "a map or a sequence" : fmt::format("struct {}", spec.record_name);
     case ArgKind::any:
         return "any value";
     }
@@ -53,32 +65,71 @@ std::string describe(const nlohmann::json& value)
     }
 }
 
-bool matches(ArgKind kind, const nlohmann::json& value)
+enum class Fit { fits, wrong_type, out_of_range };
+
+// Whole numbers outside the kind's range are refused as invalid values, the
+// way the page's number readers refuse them, not as values of another type.
+Fit whole_number_fit(const nlohmann::json& value, std::int64_t min, std::uint64_t max)
 {
+    if (!value.is_number_integer())
+        return Fit::wrong_type;
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= max ? Fit::fits : Fit::out_of_range;
+    std::int64_t number = value.get<std::int64_t>();
+    bool inside = number >= min && (number < 0 || static_cast<std::uint64_t>(number) <= max);
+    return inside ? Fit::fits : Fit::out_of_range;
+}
+
+Fit fit(ArgKind kind, const nlohmann::json& value)
+{
+    auto fits_when = [](bool condition) { return condition ? Fit::fits : Fit::wrong_type; };
     switch (kind) {
     case ArgKind::text:
-        return value.is_string();
+        return fits_when(value.is_string());
     case ArgKind::boolean:
-        return value.is_boolean();
+        return fits_when(value.is_boolean());
     case ArgKind::unsigned_integer:
-        return value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0);
+        return whole_number_fit(value, 0, std::numeric_limits<std::uint64_t>::max());
+    case ArgKind::unsigned_32:
+        return whole_number_fit(value, 0, std::numeric_limits<std::uint32_t>::max());
     case ArgKind::integer:
-        return value.is_number_integer();
+        return whole_number_fit(value, std::numeric_limits<std::int64_t>::min(),
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
     case ArgKind::number:
-        return value.is_number();
+        return fits_when(value.is_number());
     case ArgKind::text_list:
-        if (!value.is_array())
-            return false;
-        for (const auto& element : value)
-            if (!element.is_string())
-                return false;
-        return true;
+        return fits_when(value.is_array()
+            && std::all_of(value.begin(), value.end(),
+                [](const nlohmann::json& element) { return element.is_string(); }));
+    case ArgKind::list:
+        return fits_when(value.is_array());
     case ArgKind::object:
-        return value.is_object();
+        return fits_when(value.is_object());
+    case ArgKind::record:
+        return fits_when(value.is_object() || value.is_array());
+    case ArgKind::integer_map:
+        return fits_when(value.is_object());
     case ArgKind::any:
-        return true;
+        return Fit::fits;
     }
-    return false;
+    return Fit::wrong_type;
+}
+
+// The reader's description of why `value` is not of the spec's kind; a map of
+// integers is refused for its first bad value, which the text then names.
+std::optional<std::string> mismatch(const ArgSpec& spec, const nlohmann::json& value)
+{
+    if (spec.kind == ArgKind::integer_map && value.is_object()) {
+        for (const auto& element : value)
+            if (auto reason = mismatch({ spec.key, ArgKind::integer }, element))
+                return reason;
+        return std::nullopt;
+    }
+    Fit value_fit = fit(spec.kind, value);
+    if (value_fit == Fit::fits)
+        return std::nullopt;
+    return fmt::format("invalid {}: {}, expected {}", value_fit == Fit::out_of_range ? "value" : "type",
+        describe(value), expected_text(spec));
 }
 
 } // namespace
@@ -88,8 +139,8 @@ std::string invalid_argument_text(std::string_view command, std::string_view key
     return fmt::format("invalid args `{}` for command `{}`: {}", key, command, reason);
 }
 
-Result<Arguments> Arguments::check(std::string_view command, std::span<const ArgSpec> specs,
-    const nlohmann::json& object)
+Result<Arguments> Arguments::check(
+    std::string_view command, std::span<const ArgSpec> specs, const nlohmann::json& object)
 {
     static const nlohmann::json empty_object = nlohmann::json::object();
     const nlohmann::json& arguments = object.is_object() ? object : empty_object;
@@ -102,9 +153,8 @@ Result<Arguments> Arguments::check(std::string_view command, std::span<const Arg
             return fail(invalid_argument_text(
                 command, spec.key, fmt::format("command {} missing required key {}", command, spec.key)));
         }
-        if (!matches(spec.kind, *found))
-            return fail(invalid_argument_text(command, spec.key,
-                fmt::format("invalid type: {}, expected {}", describe(*found), expected_text(spec.kind))));
+        if (auto reason = mismatch(spec, *found))
+            return fail(invalid_argument_text(command, spec.key, *reason));
     }
     return Arguments(std::string(command), arguments);
 }
@@ -115,7 +165,10 @@ bool Arguments::has(std::string_view key) const
     return found != m_object.end() && !found->is_null();
 }
 
-std::string Arguments::text(std::string_view key) const { return m_object.at(key).get<std::string>(); }
+std::string Arguments::text(std::string_view key) const
+{
+    return m_object.at(key).get<std::string>();
+}
 
 std::optional<std::string> Arguments::optional_text(std::string_view key) const
 {
@@ -124,20 +177,42 @@ std::optional<std::string> Arguments::optional_text(std::string_view key) const
     return text(key);
 }
 
-bool Arguments::boolean(std::string_view key) const { return m_object.at(key).get<bool>(); }
+bool Arguments::boolean(std::string_view key) const
+{
+    return m_object.at(key).get<bool>();
+}
 
 std::uint64_t Arguments::unsigned_integer(std::string_view key) const
 {
     return m_object.at(key).get<std::uint64_t>();
 }
 
-std::int64_t Arguments::integer(std::string_view key) const { return m_object.at(key).get<std::int64_t>(); }
+std::uint32_t Arguments::unsigned_32(std::string_view key) const
+{
+    return m_object.at(key).get<std::uint32_t>();
+}
 
-double Arguments::number(std::string_view key) const { return m_object.at(key).get<double>(); }
+std::int64_t Arguments::integer(std::string_view key) const
+{
+    return m_object.at(key).get<std::int64_t>();
+}
+
+double Arguments::number(std::string_view key) const
+{
+    return m_object.at(key).get<double>();
+}
 
 std::vector<std::string> Arguments::text_list(std::string_view key) const
 {
     return m_object.at(key).get<std::vector<std::string>>();
+}
+
+std::map<std::string, std::int64_t> Arguments::integer_map(std::string_view key) const
+{
+    std::map<std::string, std::int64_t> map;
+    for (const auto& [name, number] : m_object.at(key).items())
+        map.emplace(name, number.get<std::int64_t>());
+    return map;
 }
 
 const nlohmann::json& Arguments::value(std::string_view key) const
