@@ -19,7 +19,7 @@ struct RecordedAnswer {
 
 struct RecordedEvent {
     std::string name;
-    nlohmann::json payload;
+    shell::AnswerValue payload;
 };
 
 class RecordingOutbox final : public shell::Outbox {
@@ -29,7 +29,7 @@ public:
         std::lock_guard lock(m_mutex);
         m_log.emplace_back(RecordedAnswer { call, std::move(answer) });
     }
-    void event(std::string name, nlohmann::json payload) override
+    void event(std::string name, shell::AnswerValue payload) override
     {
         std::lock_guard lock(m_mutex);
         m_log.emplace_back(RecordedEvent { std::move(name), std::move(payload) });

@@ -16,7 +16,7 @@ void MainLoopOutbox::answer(shell::CallId call, shell::Answer answer)
     post(AnswerMessage { call, std::move(answer) });
 }
 
-void MainLoopOutbox::event(std::string name, nlohmann::json payload)
+void MainLoopOutbox::event(std::string name, shell::AnswerValue payload)
 {
     post(EventMessage { std::move(name), std::move(payload) });
 }

@@ -17,7 +17,7 @@ class MainLoopOutbox final : public shell::Outbox {
 public:
     struct Delivery {
         std::function<void(shell::CallId, shell::Answer)> answer;
-        std::function<void(const std::string&, const nlohmann::json&)> event;
+        std::function<void(const std::string&, const shell::AnswerValue&)> event;
     };
 
     explicit MainLoopOutbox(Delivery delivery)
@@ -27,7 +27,7 @@ public:
     ~MainLoopOutbox() override;
 
     void answer(shell::CallId call, shell::Answer answer) override;
-    void event(std::string name, nlohmann::json payload) override;
+    void event(std::string name, shell::AnswerValue payload) override;
 
 private:
     struct AnswerMessage {
@@ -36,7 +36,7 @@ private:
     };
     struct EventMessage {
         std::string name;
-        nlohmann::json payload;
+        shell::AnswerValue payload;
     };
     using Message = std::variant<AnswerMessage, EventMessage>;
 

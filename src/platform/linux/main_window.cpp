@@ -35,7 +35,7 @@ MainWindow::MainWindow(MainWindowOptions options)
 {
     m_outbox = std::make_unique<MainLoopOutbox>(MainLoopOutbox::Delivery {
         [this](shell::CallId call, shell::Answer answer) { deliver_answer(call, std::move(answer)); },
-        [this](const std::string& name, const nlohmann::json& payload) { deliver_event(name, payload); },
+        [this](const std::string& name, const shell::AnswerValue& payload) { deliver_event(name, payload); },
     });
 }
 
@@ -185,13 +185,14 @@ void MainWindow::deliver_answer(shell::CallId call, shell::Answer answer)
         return;
     WebKitScriptMessageReply* reply = pending->second;
     m_pending.erase(pending);
-    nlohmann::json envelope = answer.ok ? nlohmann::json { { "ok", true }, { "value", std::move(answer.value) } }
-                                        : nlohmann::json { { "ok", false }, { "error", std::move(answer.value) } };
+    shell::AnswerValue envelope = answer.ok
+        ? shell::AnswerValue { { "ok", true }, { "value", std::move(answer.value) } }
+        : shell::AnswerValue { { "ok", false }, { "error", std::move(answer.value) } };
     this->reply(reply, envelope);
     webkit_script_message_reply_unref(reply);
 }
 
-void MainWindow::reply(WebKitScriptMessageReply* reply, const nlohmann::json& envelope)
+void MainWindow::reply(WebKitScriptMessageReply* reply, const shell::AnswerValue& envelope)
 {
     GObjectPtr<JSCContext> context(jsc_context_new());
     std::string text = envelope.dump();
@@ -203,9 +204,9 @@ void MainWindow::reply(WebKitScriptMessageReply* reply, const nlohmann::json& en
     webkit_web_view_evaluate_javascript(m_view, "void 0", -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-void MainWindow::deliver_event(const std::string& name, const nlohmann::json& payload)
+void MainWindow::deliver_event(const std::string& name, const shell::AnswerValue& payload)
 {
-    nlohmann::json detail { { "event", name }, { "payload", payload } };
+    shell::AnswerValue detail { { "event", name }, { "payload", payload } };
     std::string script = "window.dispatchEvent(new CustomEvent(\"quv:host-event\",{detail:" + detail.dump() + "}))";
     webkit_web_view_evaluate_javascript(m_view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }

@@ -49,8 +49,8 @@ private:
     void on_message(JSCValue* value, WebKitScriptMessageReply* reply);
     void run_window_facility(std::string_view name, WebKitScriptMessageReply* reply);
     void deliver_answer(shell::CallId call, shell::Answer answer);
-    void deliver_event(const std::string& name, const nlohmann::json& payload);
-    void reply(WebKitScriptMessageReply* reply, const nlohmann::json& envelope);
+    void deliver_event(const std::string& name, const shell::AnswerValue& payload);
+    void reply(WebKitScriptMessageReply* reply, const shell::AnswerValue& envelope);
     bool showing_our_document() const;
 
     static gboolean on_script_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer);

@@ -10,15 +10,19 @@
 
 namespace quv::shell {
 
+// Answers keep the key order their writers chose (records are written in
+// their declared order; sorted maps convert in sorted order).
+using AnswerValue = nlohmann::ordered_json;
+
 // A failed answer carries the error exactly as the page will see it: a JSON
 // string for most commands, a site error object for site commands.
 struct Answer {
     bool ok { true };
-    nlohmann::json value;
+    AnswerValue value;
 
-    static Answer success(nlohmann::json value) { return { true, std::move(value) }; }
-    static Answer failure(nlohmann::json error) { return { false, std::move(error) }; }
-    static Answer failure_text(std::string text) { return { false, nlohmann::json(std::move(text)) }; }
+    static Answer success(AnswerValue value) { return { true, std::move(value) }; }
+    static Answer failure(AnswerValue error) { return { false, std::move(error) }; }
+    static Answer failure_text(std::string text) { return { false, AnswerValue(std::move(text)) }; }
 };
 
 using CallId = std::uint64_t;
@@ -30,7 +34,7 @@ class Outbox {
 public:
     virtual ~Outbox() = default;
     virtual void answer(CallId call, Answer answer) = 0;
-    virtual void event(std::string name, nlohmann::json payload) = 0;
+    virtual void event(std::string name, AnswerValue payload) = 0;
 };
 
 } // namespace quv::shell

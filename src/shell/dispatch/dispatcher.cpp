@@ -9,9 +9,10 @@ namespace {
 
 // The same shape as the site client's `internal` error, so that site screens
 // read a missing feature like any other failure.
-nlohmann::json site_internal(std::string_view code, std::string message)
+AnswerValue site_internal(std::string_view code, std::string message)
 {
-    return nlohmann::json { { "kind", "internal" }, { "code", code }, { "message", std::move(message) } };
+    // Site errors list their members in name order.
+    return AnswerValue { { "code", code }, { "kind", "internal" }, { "message", std::move(message) } };
 }
 
 Answer failure(const CommandSpec& spec, std::string_view site_code, std::string text)

@@ -32,7 +32,7 @@ public:
         : m_outbox(outbox)
     {
     }
-    void emit(std::string name, nlohmann::json payload) { m_outbox.event(std::move(name), std::move(payload)); }
+    void emit(std::string name, AnswerValue payload) { m_outbox.event(std::move(name), std::move(payload)); }
 
 private:
     Outbox& m_outbox;

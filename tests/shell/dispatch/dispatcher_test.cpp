@@ -9,7 +9,7 @@
 namespace quv::shell {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 class DispatcherTest : public ::testing::Test {
 protected:
@@ -110,7 +110,7 @@ TEST_F(DispatcherTest, UnservedCommandsSayTheyAreNotInThisBuild)
     Answer site = call("site_badges");
     EXPECT_FALSE(site.ok);
     EXPECT_EQ(site.value,
-        (json { { "kind", "internal" }, { "code", "unavailable" },
+        (json { { "code", "unavailable" }, { "kind", "internal" },
             { "message", "The command site_badges is not available in this build of QUV skills." } }));
 }
 
@@ -124,7 +124,7 @@ TEST_F(DispatcherTest, AThrowingBodyBecomesTheFailedTaskAnswer)
     }));
     EXPECT_EQ(call("overview").value, json("The background task of overview failed: disk on fire"));
     EXPECT_EQ(call("site_me").value,
-        (json { { "kind", "internal" }, { "code", "task" }, { "message", "The background task of site_me failed: boom" } }));
+        (json { { "code", "task" }, { "kind", "internal" }, { "message", "The background task of site_me failed: boom" } }));
 }
 
 TEST_F(DispatcherTest, EventsEmittedByACommandPrecedeItsAnswer)
