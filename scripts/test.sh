@@ -16,3 +16,5 @@ echo "test: running the C++ tests"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 echo "test: running the front end tests"
 (cd "$root/web" && npx tsc --noEmit && npx vitest run)
+echo "test: running the front end in a headless browser"
+(cd "$root/web" && npx vitest run --config vitest.e2e.config.ts)

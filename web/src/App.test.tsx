@@ -1,7 +1,8 @@
 import { render, screen } from "@testing-library/react";
 import { App } from "./App";
 
-test("renders the application name", () => {
+test("the landing shows the sign-in card in the browser preview", async () => {
   render(<App />);
-  expect(screen.getByText("QUV skills")).toBeInTheDocument();
+  expect(await screen.findByRole("heading", { name: "Welcome back" })).toBeInTheDocument();
+  expect(screen.getByRole("button", { name: "Continue without an account" })).toBeInTheDocument();
 });

@@ -1,9 +1,23 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import "./styles/fonts.css";
+import "./styles/system/tokens.css";
+import "./styles/base.css";
+import "./styles/ui.css";
+import "./styles/shell.css";
 import { App } from "./App";
+import { host, isMacUserAgent } from "./desktop/bridge";
+import { LanguageStore } from "./i18n/language";
+
+const root = document.documentElement;
+root.lang = LanguageStore.language();
+const mac = host !== null && isMacUserAgent(navigator.userAgent);
+if (mac) root.dataset.window = "mac";
+// Nothing can be dragged out of the window.
+document.addEventListener("dragstart", (event) => event.preventDefault());
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <App />
+    <App mac={mac} />
   </StrictMode>,
 );

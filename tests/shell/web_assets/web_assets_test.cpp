@@ -1,5 +1,8 @@
 #include "shell/web_assets/web_assets.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -62,6 +65,15 @@ TEST(WebAssets, PolicyForbidsInlineScriptsAndFrames)
     EXPECT_NE(policy.find("frame-src 'none'"), std::string_view::npos);
     EXPECT_NE(policy.find("object-src 'none'"), std::string_view::npos);
     EXPECT_EQ(media_type_for("/fonts/x.woff2"), "font/woff2");
+
+    // The front end keeps the same policy for its own checks.
+    std::ifstream file(std::string(std::getenv("QUV_SOURCE_DIR")) + "/web/content-security-policy.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string expected = text.str();
+    while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r'))
+        expected.pop_back();
+    EXPECT_EQ(policy, expected);
     EXPECT_EQ(media_type_for("/blob.bin"), "application/octet-stream");
 }
 

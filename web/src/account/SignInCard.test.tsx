@@ -1,0 +1,228 @@
+import { afterEach, describe, expect, test, vi } from "vitest";
+import { act, render, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { LanguageStore } from "../i18n/language";
+import { ServicesProvider } from "../services";
+import { ada, hostServices } from "../test/fakeServices";
+import { SignInCard } from "./SignInCard";
+
+afterEach(() => vi.useRealTimers());
+
+type Table = Parameters<typeof hostServices>[0];
+
+function renderCard(table: Table, props: Partial<Parameters<typeof SignInCard>[0]> = {}) {
+  const fake = hostServices({ site_session: () => ({ signedIn: false, user: null }), ...table });
+  const onAccount = vi.fn();
+  const onRefused = vi.fn();
+  render(
+    <ServicesProvider services={fake.services}>
+      <SignInCard onAccount={onAccount} onRefused={onRefused} {...props} />
+    </ServicesProvider>,
+  );
+  return { ...fake, onAccount, onRefused };
+}
+
+const submit = () => screen.getAllByRole("button").find((b) => b.getAttribute("type") === "submit")!;
+const strong = "violet tractor mango sunrise";
+
+describe("sign in", () => {
+  test("an empty password sends nothing and says so", async () => {
+    const user = userEvent.setup();
+    const { invoke, onRefused } = renderCard({});
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.click(submit());
+    expect(screen.getByText("Enter your password.")).toBeInTheDocument();
+    expect(screen.getByLabelText("Password")).toHaveFocus();
+    expect(onRefused).toHaveBeenCalled();
+    expect(invoke).not.toHaveBeenCalledWith("site_login", expect.anything());
+  });
+
+  test("wrong credentials go under the password, which is focused", async () => {
+    const user = userEvent.setup();
+    renderCard({
+      site_login: () => {
+        throw { kind: "wrongCredentials" };
+      },
+    });
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), "nope");
+    await user.click(submit());
+    expect(await screen.findByText("Email or password is wrong.")).toBeInTheDocument();
+    expect(screen.getByLabelText("Password")).toHaveFocus();
+  });
+
+  test("a verified user finishes with the session's name and e-mail", async () => {
+    const user = userEvent.setup();
+    const { onAccount } = renderCard({ site_login: () => ({ user: ada }) });
+    await user.type(screen.getByLabelText("Email"), "ADA@example.com");
+    await user.type(screen.getByLabelText("Password"), "x");
+    await user.click(submit());
+    await waitFor(() => expect(onAccount).toHaveBeenCalledWith({ name: "Ada", email: "ada@example.com" }));
+  });
+});
+
+describe("registration", () => {
+  test("local checks focus the first failing field in order", async () => {
+    const user = userEvent.setup();
+    const { invoke } = renderCard({});
+    await user.click(screen.getByRole("button", { name: "Create account" }));
+    expect(screen.getByLabelText("Display name")).toHaveFocus();
+    await user.type(screen.getByLabelText("Display name"), "Ada");
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), "admin12345!!!!!!");
+    await user.click(submit());
+    expect(screen.getByText("This password is easy to guess. Pick one of your own.")).toBeInTheDocument();
+    expect(screen.getByLabelText("Password")).toHaveFocus();
+    expect(screen.getByText("At least 15 characters (15/15)")).toBeInTheDocument();
+    expect(invoke).not.toHaveBeenCalledWith("site_register", expect.anything());
+  });
+
+  test("an unverified new account goes to the verify step; continue without verifying lets the user in", async () => {
+    const user = userEvent.setup();
+    const fresh = { ...ada, emailVerified: false };
+    const { onAccount, invoke } = renderCard({ site_register: () => ({ user: fresh }) });
+    await user.click(screen.getByRole("button", { name: "Create account" }));
+    await user.type(screen.getByLabelText("Display name"), "  Ada ");
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), strong);
+    await user.click(submit());
+    expect(invoke).toHaveBeenCalledWith("site_register", { name: "Ada", email: "ada@example.com", password: strong, locale: "en" });
+    expect(await screen.findByText("Account created. One more step: verify your email.")).toBeInTheDocument();
+    expect(screen.getByText("We sent a link to ada@example.com. It works for 24 hours.")).toBeInTheDocument();
+    expect(screen.getByLabelText("Verification link from the email")).toHaveFocus();
+    await user.click(screen.getByRole("button", { name: "Continue without verifying" }));
+    await waitFor(() => expect(onAccount).toHaveBeenCalledWith({ name: "Ada", email: "ada@example.com" }));
+  });
+
+  test("a site field error goes under that field", async () => {
+    const user = userEvent.setup();
+    renderCard({
+      site_register: () => {
+        throw { kind: "conflict", code: "kayitli", field: "email" };
+      },
+    });
+    await user.click(screen.getByRole("button", { name: "Create account" }));
+    await user.type(screen.getByLabelText("Display name"), "Ada");
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), strong);
+    await user.click(submit());
+    expect(await screen.findByText("This email is already registered. Sign in instead.")).toBeInTheDocument();
+    expect(screen.getByLabelText("Email")).toHaveFocus();
+  });
+});
+
+describe("rate limits", () => {
+  test.each([
+    [90, "1:30", 2],
+    [undefined, "1:00", 1],
+  ])("retryAfter %s blocks for %s and unblocks by itself", async (retryAfter, clock, minutes) => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
+    renderCard({
+      site_login: () => {
+        throw { kind: "rateLimited", retryAfter };
+      },
+    });
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), "x");
+    await user.click(submit());
+    expect(await screen.findByText(`Too many attempts. quvskills.com asks you to wait about ${minutes} min.`)).toBeInTheDocument();
+    expect(submit()).toHaveTextContent(`Try again in ${clock}`);
+    expect(submit()).toBeDisabled();
+    await act(async () => vi.advanceTimersByTime((retryAfter ?? 60) * 1000 + 1000));
+    expect(submit()).toHaveTextContent("Sign in");
+    expect(submit()).toBeEnabled();
+    expect(screen.queryByText(/Too many attempts/)).toBeNull();
+  });
+});
+
+describe("forgot and reset", () => {
+  test("forgot leads to reset with the mail banner; reset returns to sign in", async () => {
+    const user = userEvent.setup();
+    const { invoke } = renderCard({ site_forgot_password: () => null, site_reset_password: () => null });
+    await user.click(screen.getByRole("button", { name: "Forgot password?" }));
+    expect(screen.getByRole("heading", { name: "Reset your password" })).toBeInTheDocument();
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.click(submit());
+    expect(invoke).toHaveBeenCalledWith("site_forgot_password", { email: "ada@example.com", locale: "en" });
+    expect(await screen.findByText("If an account exists for ada@example.com, a reset link is on its way. It works for 30 minutes.")).toBeInTheDocument();
+    await user.type(screen.getByLabelText("Reset link from the email"), " https://quvskills.com/hesap#token=abc ");
+    await user.type(screen.getByLabelText("New password"), "ada");
+    await user.click(submit());
+    expect(screen.getByText("Use at least 15 characters.")).toBeInTheDocument();
+    await user.clear(screen.getByLabelText("New password"));
+    await user.type(screen.getByLabelText("New password"), strong);
+    await user.click(submit());
+    expect(invoke).toHaveBeenCalledWith("site_reset_password", { link: "https://quvskills.com/hesap#token=abc", password: strong });
+    expect(await screen.findByText("Password changed. You were signed out everywhere; sign in with the new password.")).toBeInTheDocument();
+    expect(screen.getByRole("heading", { name: "Welcome back" })).toBeInTheDocument();
+  });
+});
+
+describe("GitHub sign-in", () => {
+  function githubCard(table: Table) {
+    let emitLater: (event: string, payload: unknown) => void = () => {};
+    const fake = renderCard({
+      site_flow_open: () => {
+        // The host may send the outcome before the flow id reaches the page.
+        setTimeout(() => emitLater("site-flow", outcome), 0);
+        return "flow-1";
+      },
+      site_flow_close: () => null,
+      ...table,
+    });
+    emitLater = fake.emit;
+    return fake;
+  }
+  let outcome: unknown;
+
+  test.each([
+    [{ id: "flow-1", flow: "signIn", status: "closed" }, "GitHub sign-in was cancelled."],
+    [{ id: "flow-1", flow: "signIn", status: "failed", code: "hesap-var" }, "An account with this email already exists. Sign in with email and password."],
+    [{ id: "flow-1", flow: "signIn", status: "failed" }, "GitHub sign-in did not finish. Try again."],
+    [{ id: "flow-1", flow: "signIn", status: "completed" }, "GitHub sign-in finished, but quvskills.com did not confirm the session. Try again."],
+  ])("%o", async (event, text) => {
+    outcome = event;
+    const user = userEvent.setup();
+    githubCard({});
+    await user.click(screen.getByRole("button", { name: "Continue with GitHub" }));
+    expect(await screen.findByText(text)).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Continue with GitHub" })).toBeEnabled();
+  });
+
+  test("completed with a verified user finishes; events of other flows are ignored", async () => {
+    const user = userEvent.setup();
+    outcome = { id: "other", flow: "signIn", status: "failed" };
+    const { emit, onAccount } = githubCard({
+      site_session: () => ({ signedIn: true, user: ada }),
+      site_me: () => ({ user: ada }),
+    });
+    await user.click(screen.getByRole("button", { name: "Continue with GitHub" }));
+    expect(await screen.findByRole("button", { name: "Cancel GitHub sign-in" })).toBeInTheDocument();
+    act(() => emit("site-flow", { id: "flow-1", flow: "signIn", status: "blocked", host: "evil.example" }));
+    expect(screen.getByText("The sign-in window blocked a page outside GitHub (evil.example).")).toBeInTheDocument();
+    act(() => emit("site-flow", { id: "flow-1", flow: "signIn", status: "completed" }));
+    await waitFor(() => expect(onAccount).toHaveBeenCalledWith({ name: "Ada", email: "ada@example.com" }));
+  });
+
+  test("cancel closes the flow window and ends as cancelled", async () => {
+    const user = userEvent.setup();
+    outcome = { id: "nobody", flow: "signIn", status: "closed" };
+    const { invoke } = githubCard({});
+    await user.click(screen.getByRole("button", { name: "Continue with GitHub" }));
+    await user.click(await screen.findByRole("button", { name: "Cancel GitHub sign-in" }));
+    expect(invoke).toHaveBeenCalledWith("site_flow_close", {});
+    expect(await screen.findByText("GitHub sign-in was cancelled.")).toBeInTheDocument();
+  });
+});
+
+test("in Turkish the card speaks Turkish and sends the Turkish locale", async () => {
+  LanguageStore.setLanguage("tr");
+  const user = userEvent.setup();
+  const { invoke } = renderCard({ site_login: () => ({ user: ada }) });
+  expect(screen.getByRole("heading", { name: "Tekrar hoş geldin" })).toBeInTheDocument();
+  await user.type(screen.getByLabelText("E-posta"), "ada@example.com");
+  await user.type(screen.getByLabelText("Şifre"), "x");
+  await user.click(submit());
+  expect(invoke).toHaveBeenCalledWith("site_login", { email: "ada@example.com", password: "x", locale: "tr" });
+});

@@ -1,0 +1,148 @@
+/** Shapes of the desktop commands' answers, as the front end reads them. */
+
+export type ItemType = "skill" | "mcp";
+
+export type Recipe = {
+  kind?: string;
+  repo?: string;
+  revision?: string;
+  directory?: string;
+  folder?: string;
+  provider?: string;
+  owner?: string;
+  slug?: string;
+  config?: { type?: string; url?: string; command?: string; args?: string[] };
+};
+
+export type LocalizedText = { en?: string; tr?: string };
+
+export type PickInfo = {
+  id: string;
+  label?: string;
+  skills?: string[];
+  agents?: string[];
+  summary?: LocalizedText;
+  pitch?: LocalizedText;
+  about?: { en?: Record<string, string>; tr?: Record<string, string> };
+  setup?: { agent: string; name: string; command: string; note?: string }[];
+};
+
+export type UsageStats = {
+  downloads?: number;
+  installs?: number;
+  uninstalls?: number;
+  liked?: number;
+  disliked?: number;
+};
+
+export type CatalogItem = {
+  id: string;
+  name: string;
+  description: string;
+  type: ItemType;
+  author: string;
+  repo: string;
+  source: string;
+  tags: string[];
+  install?: Recipe | null;
+  featured: boolean;
+  license?: string | null;
+  category: string;
+  stars?: number;
+  stats?: UsageStats;
+  pick?: PickInfo;
+};
+
+export type Agent = {
+  id: string;
+  name: string;
+  detected: boolean;
+  evidence: string;
+  skillCount: number;
+  root: string;
+  skills: string;
+  config: string;
+  binary: string | null;
+  command: string;
+};
+
+export type Installed = {
+  id: string;
+  itemId: string;
+  agentId: string;
+  name?: string;
+  type?: ItemType;
+  verified?: boolean;
+  disabled?: boolean;
+  [key: string]: unknown;
+};
+
+export type Preferences = {
+  theme: "dark" | "light" | "system";
+  layout: "grid" | "list";
+  target: string;
+};
+
+export type Overview = {
+  total: number;
+  skills: number;
+  mcp: number;
+  installable: number;
+  generatedAt: string;
+  source: string;
+  agents: Agent[];
+  installed: Installed[];
+  history: unknown[];
+  favorites: string[];
+  preferences: Preferences;
+  featured: CatalogItem[];
+  authors: [string, number][];
+  categories: [string, number][];
+  tags: [string, number][];
+  backups: number;
+  stateDir: string;
+  recoveryWarning?: string;
+};
+
+export type CatalogQuery = {
+  search: string;
+  kind: string;
+  category: string;
+  author: string;
+  tag: string;
+  onlyReady: boolean;
+  favoritesOnly: boolean;
+  sort: string;
+  page: number;
+  pageSize: number;
+};
+
+export type CatalogPage = {
+  items: CatalogItem[];
+  total: number;
+  page: number;
+  pageSize: number;
+  hasMore?: boolean;
+  totalCapped?: boolean;
+  origin?: "live" | "offline" | "local";
+};
+
+export type Envelope = {
+  data: unknown;
+  fetchedAt: number;
+  stale: boolean;
+  warning: string | null;
+};
+
+export type Progress = {
+  agentId: string;
+  itemId: string;
+  stage: "prepare" | "download" | "extract" | "write" | "done";
+  message: string;
+  bytes: number;
+  total: number | null;
+};
+
+export type Release = { version: string; notes: string; date: string };
+
+export type WindowAction = "close" | "minimize" | "maximize" | "drag";

@@ -1,0 +1,88 @@
+import { afterEach, describe, expect, test, vi } from "vitest";
+import { makeItem } from "../test/fixtures";
+import { detectedAgent, itemDescription } from "./itemDescription";
+import { saveQueue } from "./saveQueue";
+import { readJson, writeJson } from "./storage";
+import type { Agent } from "../desktop/types";
+
+afterEach(() => localStorage.clear());
+
+describe("itemDescription", () => {
+  const editorial = makeItem({ id: "e", name: "csv-cleaner", repo: "quv-samples/data-skills", description: "Cleans CSV files." });
+  const pick = makeItem({
+    ...editorial,
+    id: "quv-pick:csv-cleaner",
+    pick: { id: "csv-cleaner", about: { tr: { what: "Seçkiden açıklama." } } },
+  });
+
+  test.each([
+    ["tr", pick, "Seçkiden açıklama."],
+    ["tr", editorial, "CSV dosyalarındaki bozuk satırları bulur ve düzeltir."],
+    ["tr", makeItem({ id: "x", description: "Own." }), "Own."],
+    ["en", pick, "Cleans CSV files."],
+  ] as const)("%s %s", (language, item, text) => {
+    expect(itemDescription(item, language)).toBe(text);
+  });
+});
+
+test("detectedAgent needs the agent to be detected", () => {
+  const agents = [
+    { id: "claude", detected: false },
+    { id: "codex", detected: true },
+  ] as Agent[];
+  expect(detectedAgent(agents, "claude")).toBeUndefined();
+  expect(detectedAgent(agents, "codex")?.id).toBe("codex");
+  expect(detectedAgent(undefined, "codex")).toBeUndefined();
+});
+
+describe("saveQueue", () => {
+  test("saves run one after another; a failure does not stop the next", async () => {
+    let values = { theme: "system", layout: "grid" };
+    const order: string[] = [];
+    let release!: () => void;
+    const gate = new Promise<void>((resolve) => (release = resolve));
+    const save = vi.fn(async (next: typeof values) => {
+      order.push(`start ${next.theme}/${next.layout}`);
+      if (next.theme === "dark") {
+        await gate;
+        throw "disk full";
+      }
+      return next;
+    });
+    const enqueue = saveQueue(
+      () => values,
+      save,
+      (saved) => (values = saved),
+    );
+    const first = enqueue({ theme: "dark" });
+    const second = enqueue({ layout: "list" });
+    await Promise.resolve();
+    expect(order).toEqual(["start dark/grid"]);
+    release();
+    await expect(first).rejects.toBe("disk full");
+    await expect(second).resolves.toEqual({ theme: "system", layout: "list" });
+    expect(values).toEqual({ theme: "system", layout: "list" });
+  });
+});
+
+describe("local storage JSON", () => {
+  test("unparsable or missing values give undefined", () => {
+    localStorage.setItem("k", "{not json");
+    expect(readJson("k")).toBeUndefined();
+    expect(readJson("missing")).toBeUndefined();
+    expect(writeJson("k", { a: 1 })).toBe(true);
+    expect(readJson("k")).toEqual({ a: 1 });
+  });
+
+  test("a failed write answers false", () => {
+    const original = Storage.prototype.setItem;
+    Storage.prototype.setItem = () => {
+      throw new Error("quota");
+    };
+    try {
+      expect(writeJson("k", 1)).toBe(false);
+    } finally {
+      Storage.prototype.setItem = original;
+    }
+  });
+});

@@ -1,0 +1,25 @@
+import { createContext, useContext, type ReactNode } from "react";
+import { desktop, type DesktopApi } from "./desktop/api";
+import { siteLayer, type SiteLayer } from "./site/call";
+import { site, type SiteCommands } from "./site/commands";
+import { SessionStore, type SessionStoreImpl } from "./site/session";
+
+/** What the screens reach the application through; tests hand in fakes. */
+export type Services = {
+  desktop: DesktopApi;
+  site: SiteCommands;
+  siteLayer: SiteLayer;
+  session: SessionStoreImpl;
+};
+
+const defaults: Services = { desktop, site, siteLayer, session: SessionStore };
+
+const ServicesContext = createContext<Services>(defaults);
+
+export function ServicesProvider({ services, children }: { services: Partial<Services>; children: ReactNode }) {
+  return <ServicesContext.Provider value={{ ...defaults, ...services }}>{children}</ServicesContext.Provider>;
+}
+
+export function useServices(): Services {
+  return useContext(ServicesContext);
+}

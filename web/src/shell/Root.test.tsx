@@ -1,0 +1,401 @@
+import { afterEach, describe, expect, test, vi } from "vitest";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { useState } from "react";
+import { App } from "../App";
+import { ServicesProvider } from "../services";
+import { createPreviewApi } from "../desktop/api";
+import { BrowserPreview } from "../desktop/preview";
+import { ada, hostServices, overviewFixture } from "../test/fakeServices";
+import { useRoot } from "./rootContext";
+import { makeItem } from "../test/fixtures";
+import type { ViewScreens } from "./Root";
+
+afterEach(() => localStorage.clear());
+
+const submitButton = () =>
+  screen.getAllByRole("button", { name: "Sign in" }).find((button) => button.getAttribute("type") === "submit")!;
+
+function signedIn(extra: Record<string, (args: Record<string, unknown>) => unknown> = {}) {
+  return hostServices({
+    site_session: () => ({ signedIn: true, user: ada }),
+    site_me: () => ({ user: ada, credits: { total: 12 } }),
+    overview: () => overviewFixture(),
+    site_logout: () => ({ serverConfirmed: true }),
+    ...extra,
+  });
+}
+
+function renderApp(services: ReturnType<typeof hostServices>["services"], screens?: ViewScreens) {
+  return render(
+    <ServicesProvider services={services}>
+      <App screens={screens} />
+    </ServicesProvider>,
+  );
+}
+
+describe("mode", () => {
+  test("a restart with a stored session enters the workspace without the sign-in form", async () => {
+    const { services } = signedIn();
+    renderApp(services);
+    expect(await screen.findByRole("button", { name: "Account menu, Ada" })).toBeInTheDocument();
+    expect(screen.queryByRole("heading", { name: "Welcome back" })).toBeNull();
+    // Outside macOS the page draws its own window buttons inside the host.
+    expect(screen.getByRole("button", { name: "Close window" })).toBeInTheDocument();
+    expect(await screen.findByRole("heading", { name: "Browse", level: 1 })).toBeVisible();
+  });
+
+  test("a session ended on the server shows the toast once and returns to the landing", async () => {
+    const { services, emit } = signedIn();
+    renderApp(services);
+    await screen.findByRole("button", { name: "Account menu, Ada" });
+    act(() => emit("site-session", { signedIn: false, user: null }));
+    expect(await screen.findByText("Signed out. Please sign in again.")).toBeInTheDocument();
+    expect(screen.getByRole("heading", { name: "Welcome back" })).toBeInTheDocument();
+    act(() => emit("site-session", { signedIn: false, user: null }));
+    expect(screen.getAllByText("Signed out. Please sign in again.")).toHaveLength(1);
+  });
+
+  test("a user's own sign-out shows no such toast", async () => {
+    const user = userEvent.setup();
+    const { services, invoke } = signedIn();
+    renderApp(services);
+    await user.click(await screen.findByRole("button", { name: "Account menu, Ada" }));
+    await user.click(screen.getByRole("menuitem", { name: "Sign out" }));
+    expect(await screen.findByRole("heading", { name: "Welcome back" })).toBeInTheDocument();
+    expect(invoke).toHaveBeenCalledWith("site_logout", {});
+    expect(screen.queryByText("Signed out. Please sign in again.")).toBeNull();
+  });
+
+  test("signing in with e-mail and password opens the workspace", async () => {
+    const user = userEvent.setup();
+    const { services, invoke } = hostServices({
+      site_session: () => ({ signedIn: false, user: null }),
+      site_login: () => ({ user: ada }),
+      overview: () => overviewFixture(),
+    });
+    renderApp(services);
+    await user.type(await screen.findByLabelText("Email"), " ada@example.com ");
+    await user.type(screen.getByLabelText("Password"), "short");
+    await user.click(submitButton());
+    expect(invoke).toHaveBeenCalledWith("site_login", { email: "ada@example.com", password: "short", locale: "en" });
+    expect(await screen.findByRole("button", { name: "Account menu, Ada" })).toBeInTheDocument();
+  });
+
+  test("the site's not-available failure shows on the card", async () => {
+    const user = userEvent.setup();
+    const { services } = hostServices({
+      site_session: () => ({ signedIn: false, user: null }),
+      site_login: () => {
+        throw { kind: "unavailable", code: "gecici" };
+      },
+      overview: () => overviewFixture(),
+    });
+    renderApp(services);
+    await user.type(await screen.findByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), "whatever");
+    await user.click(submitButton());
+    expect(await screen.findByRole("alert")).toHaveTextContent("quvskills.com is taking a short break. Try again later.");
+  });
+});
+
+describe("browser preview", () => {
+  test("continue without an account opens the workspace as the local preview", async () => {
+    const user = userEvent.setup();
+    const fetchMock = vi.spyOn(globalThis, "fetch").mockResolvedValue(
+      new Response(JSON.stringify({ generatedAt: "x", items: [] }), { status: 200 }),
+    );
+    try {
+      render(<App />);
+      await user.click(await screen.findByRole("button", { name: "Continue without an account" }));
+      expect(await screen.findByRole("button", { name: "Account menu, Local preview" })).toBeInTheDocument();
+      await user.click(screen.getByRole("button", { name: "Account menu, Local preview" }));
+      expect(screen.getByRole("menuitem", { name: "Leave preview" })).toBeInTheDocument();
+      expect(screen.queryByRole("menuitem", { name: "Messages" })).toBeNull();
+      await user.click(screen.getByRole("menuitem", { name: "Leave preview" }));
+      expect(await screen.findByRole("heading", { name: "Welcome back" })).toBeInTheDocument();
+    } finally {
+      fetchMock.mockRestore();
+    }
+  });
+});
+
+describe("workspace load", () => {
+  test("a failed load shows the failure panel; Try again loads again", async () => {
+    const user = userEvent.setup();
+    let fail = true;
+    const { services } = signedIn({
+      overview: () => {
+        if (fail) throw "state.json is broken";
+        return overviewFixture();
+      },
+      open_folder: () => null,
+    });
+    renderApp(services);
+    expect(await screen.findByRole("heading", { name: "The workspace could not load." })).toBeInTheDocument();
+    expect(screen.getByText("state.json is broken")).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Open workspace data folder" })).toBeInTheDocument();
+    fail = false;
+    await user.click(screen.getByRole("button", { name: "Try again" }));
+    expect(await screen.findByRole("heading", { name: "Browse", level: 1 })).toBeVisible();
+  });
+
+  test("a recovery warning shows its notice with the details", async () => {
+    const { services } = signedIn({ overview: () => overviewFixture({ recoveryWarning: "pending change for claude" }) });
+    renderApp(services);
+    expect(await screen.findByText("An interrupted installation needs attention.")).toBeInTheDocument();
+    expect(screen.getByText("pending change for claude")).toBeInTheDocument();
+  });
+});
+
+const deck = makeItem({ id: "deck", name: "Deck", source: "https://github.com/o/deck" });
+
+function Probe() {
+  const root = useRoot();
+  const [answers, setAnswers] = useState<string[]>([]);
+  const ask = (verified: boolean) => {
+    const run = verified ? root.requireVerified("Verify to post.") : root.requireAccount("Sign in to post.");
+    void run.then((answer) => setAnswers((current) => [...current, String(answer)]));
+  };
+  return (
+    <div>
+      {["installed", "favorites", "messages", "nowhere", "support"].map((target) => (
+        <button key={target} type="button" onClick={() => root.navigate(target)}>
+          go {target}
+        </button>
+      ))}
+      <button type="button" onClick={() => ask(false)}>
+        ask account
+      </button>
+      <button type="button" onClick={() => ask(true)}>
+        ask verified
+      </button>
+      <button type="button" onClick={() => root.openDetail(deck)}>
+        open deck
+      </button>
+      <button type="button" onClick={() => void root.toggleFavorite("quv-live:deck")}>
+        favourite live
+      </button>
+      <output data-testid="favorites">{root.overview?.favorites.join(",")}</output>
+      <button type="button" onClick={() => root.showToast("first")}>
+        toast first
+      </button>
+      <button type="button" onClick={() => root.showToast("second", true)}>
+        toast second
+      </button>
+      <output data-testid="answers">{answers.join(",")}</output>
+    </div>
+  );
+}
+
+describe("navigation", () => {
+  test.each([
+    ["installed", "settings", null],
+    ["messages", "community", "Messages"],
+    ["nowhere", "library", null],
+    ["favorites", "library", null],
+  ])("navigating to %s shows %s", async (target, view, tray) => {
+    const user = userEvent.setup();
+    const { services } = signedIn();
+    const { container } = renderApp(services, { library: Probe });
+    await user.click(await screen.findByRole("button", { name: "go support" }));
+    expect(container.querySelector('[data-view="library"]')).not.toBeVisible();
+    // The probe lives in the hidden library view; a screen elsewhere would navigate the same way.
+    fireEvent.click(screen.getByRole("button", { name: `go ${target}`, hidden: true }));
+    await waitFor(() => expect(container.querySelector(`[data-view="${view}"]`)).toBeVisible());
+    if (tray) {
+      const nav = screen.getByRole("navigation", { name: "Community views" });
+      expect(within(nav).getByRole("button", { name: tray })).toHaveAttribute("aria-current", "true");
+    }
+  });
+
+  test("the dock switches tabs and an area chip closes back to the last tab", async () => {
+    const user = userEvent.setup();
+    const { services } = signedIn();
+    renderApp(services, { library: Probe });
+    await user.click(await screen.findByRole("button", { name: "Community" }));
+    expect(screen.getByRole("heading", { name: "Community", level: 1 })).toBeVisible();
+    await user.click(screen.getByRole("button", { name: "Account menu, Ada" }));
+    await user.click(screen.getByRole("menuitem", { name: "Settings" }));
+    expect(screen.getByRole("heading", { name: "Settings", level: 1 })).toBeVisible();
+    await user.click(screen.getByRole("button", { name: "Close Settings" }));
+    expect(screen.getByRole("heading", { name: "Community", level: 1 })).toBeVisible();
+  });
+});
+
+describe("account gate", () => {
+  test("inside the host the landing offers no local preview", async () => {
+    const { services } = hostServices({ site_session: () => ({ signedIn: false, user: null }), overview: () => overviewFixture() });
+    renderApp(services);
+    expect(await screen.findByRole("heading", { name: "Welcome back" })).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: "Continue without an account" })).toBeNull();
+  });
+
+  test.each([
+    ["closing answers both callers false", false, "false,false"],
+    ["signing in answers both callers true", true, "true,true"],
+  ])("two callers open one dialog; %s", async (_name, signIn, answers) => {
+    const user = userEvent.setup();
+    const { services } = hostServices({
+      site_session: () => ({ signedIn: false, user: null }),
+      site_login: () => ({ user: ada }),
+    });
+    const fetchMock = vi.spyOn(globalThis, "fetch").mockResolvedValue(new Response(JSON.stringify({ items: [] })));
+    try {
+      // The local preview workspace with a site that answers: the only way to reach the gate without a user.
+      renderApp({ ...services, desktop: createPreviewApi(new BrowserPreview(fetch, [])) }, { library: Probe });
+      await user.click(await screen.findByRole("button", { name: "Continue without an account" }));
+      await user.click(await screen.findByRole("button", { name: "ask account" }));
+      await user.click(screen.getByRole("button", { name: "ask account" }));
+      const dialog = await screen.findByRole("dialog", { name: "Sign in to quvskills.com" });
+      expect(screen.getAllByRole("dialog")).toHaveLength(1);
+      expect(within(dialog).getByText("Sign in to post.")).toBeInTheDocument();
+      if (signIn) {
+        await user.type(within(dialog).getByLabelText("Email"), "ada@example.com");
+        await user.type(within(dialog).getByLabelText("Password"), "pw");
+        await user.click(within(dialog).getAllByRole("button", { name: "Sign in" }).find((b) => b.getAttribute("type") === "submit")!);
+        expect(await screen.findByText("Signed in as Ada.")).toBeInTheDocument();
+      } else {
+        await user.click(within(dialog).getByRole("button", { name: "Close" }));
+      }
+      await waitFor(() => expect(screen.getByTestId("answers")).toHaveTextContent(answers));
+    } finally {
+      fetchMock.mockRestore();
+    }
+  });
+
+  test("a verified user passes at once; an unverified one waits for the verify step", async () => {
+    const user = userEvent.setup();
+    const unverified = { ...ada, emailVerified: false };
+    const { services } = signedIn({
+      site_session: () => ({ signedIn: true, user: unverified }),
+      site_me: () => ({ user: unverified }),
+    });
+    renderApp(services, { library: Probe });
+    await user.click(await screen.findByRole("button", { name: "ask account" }));
+    expect(screen.getByTestId("answers")).toHaveTextContent("true");
+    await user.click(screen.getByRole("button", { name: "ask verified" }));
+    await user.click(screen.getByRole("button", { name: "ask verified" }));
+    const dialog = await screen.findByRole("dialog", { name: "Verify your email" });
+    expect(screen.getAllByRole("dialog")).toHaveLength(1);
+    await user.click(within(dialog).getByRole("button", { name: "Close" }));
+    await waitFor(() => expect(screen.getByTestId("answers")).toHaveTextContent("true,false,false"));
+  });
+});
+
+describe("detail page", () => {
+  test("opens the item's source page in its own script and closes with Alt+ArrowLeft", async () => {
+    const user = userEvent.setup();
+    const { services, invoke } = signedIn({
+      source_read: () => ({ data: { text: "# Deck\n\nShuffles [cards](https://example.com/c)." }, fetchedAt: 1, stale: false, warning: null }),
+    });
+    const { container } = renderApp(services, { library: Probe });
+    await user.click(await screen.findByRole("button", { name: "open deck" }));
+    expect(await screen.findByRole("link", { name: "cards" })).toBeInTheDocument();
+    expect(invoke).toHaveBeenCalledWith("source_read", { id: "deck", section: "repo-readme", path: "", revision: "", page: 1, refresh: false });
+    expect(container.querySelector('[data-view="library"]')).not.toBeVisible();
+    expect(screen.getByRole("button", { name: "Back" })).toBeInTheDocument();
+    expect(screen.getByText("Deck", { selector: ".dock-crumb-item span" })).toBeInTheDocument();
+    fireEvent.keyDown(window, { key: "ArrowLeft", altKey: true });
+    await waitFor(() => expect(container.querySelector('[data-view="library"]')).toBeVisible());
+    expect(screen.queryByRole("link", { name: "cards" })).toBeNull();
+  });
+});
+
+describe("favourites", () => {
+  test.each([
+    ["a shelf refusal undoes the local toggle and says why", { kind: "conflict", code: "raf-dolu" }, "", "Your shelf is full (200 skills)."],
+    ["a transient shelf failure keeps the local change", { kind: "offline" }, "quv-live:deck", null],
+  ])("%s", async (_name, shelfError, favorites, toast) => {
+    const user = userEvent.setup();
+    let list: string[] = [];
+    const { services, invoke } = signedIn({
+      toggle_favorite: (args) => {
+        const id = String(args.id);
+        list = list.includes(id) ? list.filter((f) => f !== id) : [...list, id];
+        return list;
+      },
+      site_shelf_add: () => {
+        throw shelfError;
+      },
+    });
+    renderApp(services, { library: Probe });
+    await user.click(await screen.findByRole("button", { name: "favourite live" }));
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_shelf_add", { skill: "quv-live:deck" }));
+    await waitFor(() => expect(screen.getByTestId("favorites").textContent).toBe(favorites));
+    if (toast) expect(await screen.findByText(toast)).toBeInTheDocument();
+  });
+});
+
+describe("toasts and keyboard", () => {
+  test("a second toast replaces the first and gets its own 6.5 s", async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    try {
+      const { services } = signedIn();
+      renderApp(services, { library: Probe });
+      const first = await screen.findByRole("button", { name: "toast first" });
+      fireEvent.click(first);
+      act(() => vi.advanceTimersByTime(4000));
+      fireEvent.click(screen.getByRole("button", { name: "toast second" }));
+      expect(screen.queryByText("first")).toBeNull();
+      expect(screen.getByRole("alert")).toHaveTextContent("second");
+      act(() => vi.advanceTimersByTime(6000));
+      expect(screen.getByText("second")).toBeInTheDocument();
+      act(() => vi.advanceTimersByTime(600));
+      expect(screen.queryByText("second")).toBeNull();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  test("Ctrl+K toggles the quick search in the workspace only", async () => {
+    const { services } = signedIn();
+    const { container } = renderApp(services);
+    await screen.findByRole("button", { name: "Account menu, Ada" });
+    const workspace = container.querySelector(".workspace")!;
+    fireEvent.keyDown(window, { key: "k", ctrlKey: true });
+    expect(workspace).toHaveAttribute("data-quick-search");
+    fireEvent.keyDown(window, { key: "K", metaKey: true });
+    expect(workspace).not.toHaveAttribute("data-quick-search");
+  });
+});
+
+describe("language and theme", () => {
+  test("switching to Turkish changes the card's texts without reload", async () => {
+    const user = userEvent.setup();
+    const { services } = hostServices({ site_session: () => ({ signedIn: false, user: null }), overview: () => overviewFixture() });
+    renderApp(services);
+    await user.click(await screen.findByRole("button", { name: "Language: English. Switch to Turkish" }));
+    expect(screen.getByRole("heading", { name: "Tekrar hoş geldin" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "GitHub ile devam et" })).toBeInTheDocument();
+    expect(document.documentElement.lang).toBe("tr");
+    expect(localStorage.getItem("quv.desktop.language")).toBe("tr");
+  });
+
+  test("the chrome's language button names the other language and switches the workspace", async () => {
+    const user = userEvent.setup();
+    const { services } = signedIn();
+    renderApp(services);
+    const button = await screen.findByRole("button", { name: "Türkçeye geç" });
+    expect(button.querySelector('[lang="tr"]')).toHaveTextContent("EN");
+    await user.click(button);
+    expect(await screen.findByRole("button", { name: "Switch to English" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Göz at" })).toHaveAttribute("aria-current", "page");
+  });
+
+  test("the workspace theme toggle saves the opposite theme as a preference", async () => {
+    const user = userEvent.setup();
+    const { services, invoke } = signedIn({
+      overview: () => overviewFixture({ preferences: { theme: "light", layout: "grid", target: "claude" } }),
+      save_preferences: (args) => (args as { preferences: unknown }).preferences,
+    });
+    renderApp(services);
+    const toggle = await screen.findByRole("button", { name: "Switch to dark theme" });
+    await waitFor(() => expect(toggle).toBeEnabled());
+    await user.click(toggle);
+    expect(invoke).toHaveBeenCalledWith("save_preferences", { preferences: { theme: "dark", layout: "grid", target: "claude" } });
+    expect(await screen.findByRole("button", { name: "Switch to light theme" })).toBeInTheDocument();
+    expect(document.documentElement.dataset.theme).toBe("dark");
+    expect(localStorage.getItem("quv-theme")).toBe("dark");
+  });
+});

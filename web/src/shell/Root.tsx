@@ -1,0 +1,545 @@
+import { Suspense, useCallback, useEffect, useMemo, useRef, useState, type ComponentType } from "react";
+import { bilingual, pick, useLanguage } from "../i18n/language";
+import { useSession } from "../site/session";
+import { errorText, toSiteError } from "../site/errors";
+import { useServices } from "../services";
+import type { CatalogItem, CatalogQuery, Overview, Preferences } from "../desktop/types";
+import { SourceDetail } from "../source-detail/lazy";
+import { Spinner } from "../ui/feedback";
+import { saveQueue } from "../lib/saveQueue";
+import { loadRunner, WorkspaceStore } from "../workspace/store";
+import { LoadingScreen } from "../workspace/LoadingScreen";
+import {
+  applyTheme,
+  readPreference,
+  resolveTheme,
+  subscribeSystemTheme,
+  systemTheme,
+  writePreference,
+  type EffectiveTheme,
+  type ThemePreference,
+} from "../theme/theme";
+import { SignInDialog } from "../account/SignInDialog";
+import type { AccountShown } from "../account/AccountMenu";
+import { Chrome } from "./Chrome";
+import { Landing } from "./Landing";
+import { Placeholder } from "./Placeholder";
+import { ToastLayer } from "./Toasts";
+import { readExperience, writeExperience, type Experience } from "./experience";
+import { RootContext, type RootOps } from "./rootContext";
+import { runTransition } from "./transitions";
+import { useSectionTracking } from "./sections";
+import { usePrefersReducedMotion } from "./motion";
+import { RecoveryNotice, WorkspaceFailure } from "./WorkspaceNotices";
+import { useToast } from "./useToast";
+import { AREA_IDS, DEFAULT_QUERY, displayMode, resolveAlias, SECTION_IDS, TAB_IDS, VIEWS, type ViewId } from "./views";
+
+export type ViewScreens = Partial<Record<ViewId, ComponentType>>;
+
+const LIVE_ID = /^quv-live:[A-Za-z0-9_-]{1,160}$/;
+
+type Gate = { reason: string; step: "form" | "verify" } | null;
+
+export function Root({ screens = {}, mac = false }: { screens?: ViewScreens; mac?: boolean }) {
+  useLanguage();
+  const { desktop, site, session: sessionStore } = useServices();
+  const session = useSession(sessionStore);
+
+  // --- session-dependent mode ---------------------------------------------------------------
+  const [boot, setBoot] = useState(true);
+  const [accepted, setAccepted] = useState(false);
+  const [previewChosen, setPreviewChosen] = useState(false);
+  const userSignOut = useRef(false);
+  const previousUser = useRef(session.user);
+
+  // --- workspace ----------------------------------------------------------------------------
+  const [overview, setOverview] = useState<Overview | null>(null);
+  const overviewRef = useRef<Overview | null>(null);
+  overviewRef.current = overview;
+  const [loading, setLoading] = useState(true);
+  const [loadError, setLoadError] = useState<string | null>(null);
+  const [refreshCounter, setRefreshCounter] = useState(0);
+  const store = useMemo(() => new WorkspaceStore(() => desktop.overview(), setOverview), [desktop]);
+  const runLoad = useMemo(
+    () =>
+      loadRunner(() => store.read(), {
+        start: () => {
+          setLoadError(null);
+          setLoading(true);
+        },
+        ready: () => {
+          setLoadError(null);
+          setRefreshCounter((n) => n + 1);
+        },
+        error: (failure) => setLoadError(String(failure)),
+        settled: () => setLoading(false),
+      }),
+    [store],
+  );
+
+  // --- navigation ---------------------------------------------------------------------------
+  const [view, setView] = useState<ViewId>("library");
+  const lastTab = useRef<ViewId>("library");
+  const setLastTab = (tab: ViewId) => {
+    lastTab.current = tab;
+  };
+  const [settingsFocus, setSettingsFocus] = useState<string | null>(null);
+  const [subTabs, setSubTabs] = useState<Partial<Record<ViewId, string>>>({});
+  const [query, setQuery] = useState<CatalogQuery>(DEFAULT_QUERY);
+  const [searchText, setSearchText] = useState("");
+  const [quickSearch, setQuickSearch] = useState(false);
+  const [queueOpen, setQueueOpen] = useState(false);
+  const mainRef = useRef<HTMLElement | null>(null);
+  const [detailItem, setDetailItem] = useState<CatalogItem | null>(null);
+  const detailReturn = useRef<{ scroll: number; focus: Element | null } | null>(null);
+  const [scrolled, setScrolled] = useState(false);
+
+  // --- experience, motion, theme ------------------------------------------------------------
+  const [experience, setExperience] = useState<Experience>(() => readExperience());
+  const systemReduced = usePrefersReducedMotion();
+  const reducedMotion = systemReduced || experience.motion === "reduced";
+  const [system, setSystem] = useState<EffectiveTheme>(() => systemTheme());
+  const [storedTheme, setStoredTheme] = useState<ThemePreference>(() => readPreference());
+  const themePreference: ThemePreference = overview?.preferences.theme ?? storedTheme;
+  const effectiveTheme = resolveTheme(themePreference, system);
+
+  // --- toasts and the account gate ----------------------------------------------------------
+  const { toast, showToast, dismissToast } = useToast();
+  const [gate, setGate] = useState<Gate>(null);
+  const waiting = useRef<((value: boolean) => void)[]>([]);
+
+  useEffect(() => subscribeSystemTheme(setSystem), []);
+  useEffect(() => {
+    writePreference(themePreference);
+    applyTheme(effectiveTheme);
+  }, [themePreference, effectiveTheme]);
+
+  useEffect(() => {
+    document.documentElement.dataset.motion = experience.motion;
+  }, [experience.motion]);
+
+  const updateExperience = useCallback((patch: Partial<Experience>) => {
+    setExperience((current) => {
+      const next = { ...current, ...patch };
+      writeExperience(next);
+      return next;
+    });
+  }, []);
+
+  // --- start-up -----------------------------------------------------------------------------
+  useEffect(() => {
+    try {
+      window.sessionStorage.removeItem("quv.desktop.preview-session");
+    } catch {
+      // Storage unavailable: nothing to clean.
+    }
+    void runLoad();
+  }, [runLoad]);
+
+  // Boot phase: ends once a user is known or the session is no longer being checked.
+  useEffect(() => {
+    if (!boot) return;
+    if (session.user || session.status !== "signing-in") {
+      setBoot(false);
+      if (session.user) setAccepted(true);
+    }
+  }, [boot, session.user, session.status]);
+
+  const answerWaiting = useCallback((value: (index: number) => boolean) => {
+    const list = waiting.current;
+    waiting.current = [];
+    list.forEach((resolve, index) => resolve(value(index)));
+  }, []);
+
+  // Losing the session.
+  useEffect(() => {
+    const before = previousUser.current;
+    previousUser.current = session.user;
+    if (before && !session.user && session.status === "signed-out") {
+      if (accepted && !userSignOut.current) showToast(bilingual("Signed out. Please sign in again.", "Oturum kapandı. Lütfen yeniden giriş yap."));
+      userSignOut.current = false;
+      setAccepted(false);
+      setGate(null);
+      answerWaiting(() => false);
+    }
+  }, [session.user, session.status, accepted, showToast, answerWaiting]);
+
+  const account: AccountShown | null = useMemo(() => {
+    const user = session.user;
+    if (accepted && user) {
+      const total = session.me?.credits?.total;
+      return {
+        name: user.name || user.email.split("@")[0],
+        email: user.email,
+        verified: user.emailVerified,
+        credits: typeof total === "number" ? total : undefined,
+        offline: session.error?.kind === "offline" || session.error?.kind === "timeout",
+      };
+    }
+    if (previewChosen && !desktop.inHost) return { name: bilingual("Local preview", "Yerel önizleme"), email: "", preview: true };
+    return null;
+  }, [accepted, session, previewChosen, desktop.inHost]);
+
+  const scrollToSection = useSectionTracking(
+    mainRef,
+    account && !detailItem ? SECTION_IDS[view] : undefined,
+    (subTab) => setSubTabs((current) => (current[view] === subTab ? current : { ...current, [view]: subTab })),
+    reducedMotion,
+  );
+
+  // --- navigation operations ----------------------------------------------------------------
+  const scrollTop = useCallback(() => mainRef.current?.scrollTo?.({ top: 0 }), []);
+
+  const navigate = useCallback(
+    (asked: string, overrides?: Partial<CatalogQuery>) => {
+      runTransition(
+        ["page"],
+        () => {
+          const resolved = resolveAlias(asked);
+          updateExperience({ welcomeDone: true });
+          setDetailItem(null);
+          scrollTop();
+          setView(resolved.view);
+          if ((TAB_IDS as readonly string[]).includes(resolved.view)) setLastTab(resolved.view);
+          setSettingsFocus(resolved.settingsFocus);
+          if (resolved.communityTab) setSubTabs((current) => ({ ...current, community: resolved.communityTab! }));
+          setSearchText(typeof overrides?.search === "string" ? overrides.search : "");
+          setQuery({ ...DEFAULT_QUERY, kind: resolved.kind ?? "all", favoritesOnly: resolved.favoritesOnly, ...overrides });
+          setQuickSearch(false);
+        },
+        reducedMotion,
+      );
+    },
+    [reducedMotion, scrollTop, updateExperience],
+  );
+
+  const switchTab = useCallback(
+    (tab: ViewId) => {
+      if (detailItem || (AREA_IDS as readonly string[]).includes(view)) return navigate(tab);
+      if (tab === view) return;
+      const forward = TAB_IDS.indexOf(tab as never) > TAB_IDS.indexOf(view as never);
+      runTransition([forward ? "tab-forward" : "tab-back"], () => {
+        setView(tab);
+        setLastTab(tab);
+        scrollTop();
+      }, reducedMotion);
+    },
+    [view, detailItem, navigate, reducedMotion, scrollTop],
+  );
+
+  const selectSubTab = useCallback(
+    (target: ViewId, subTab: string) => {
+      setSubTabs((current) => ({ ...current, [target]: subTab }));
+      if (target === view && SECTION_IDS[target]?.[subTab]) scrollToSection(subTab);
+      else scrollTop();
+    },
+    [view, scrollToSection, scrollTop],
+  );
+
+  const closeArea = useCallback(() => navigate(lastTab.current), [navigate]);
+
+  const openDetail = useCallback(
+    (item: CatalogItem) => {
+      runTransition(
+        ["detail-open"],
+        () => {
+          updateExperience({ welcomeDone: true, ...(item.install ? { inspected: true } : {}) });
+          setDetailItem((current) => {
+            if (current?.id === item.id) return current;
+            if (!current) detailReturn.current = { scroll: mainRef.current?.scrollTop ?? 0, focus: document.activeElement };
+            return item;
+          });
+          scrollTop();
+        },
+        reducedMotion,
+      );
+    },
+    [reducedMotion, scrollTop, updateExperience],
+  );
+
+  const closeDetail = useCallback(() => {
+    runTransition(
+      ["detail-close"],
+      () => {
+        setDetailItem(null);
+        const back = detailReturn.current;
+        detailReturn.current = null;
+        requestAnimationFrame(() => {
+          if (back && mainRef.current) mainRef.current.scrollTop = back.scroll;
+          if (back?.focus instanceof HTMLElement && back.focus.isConnected) back.focus.focus({ preventScroll: true });
+        });
+      },
+      reducedMotion,
+    );
+  }, [reducedMotion]);
+
+  // --- preferences --------------------------------------------------------------------------
+  const savePreferences = useMemo(
+    () =>
+      saveQueue<Preferences>(
+        () => overviewRef.current?.preferences ?? { theme: readPreference(), layout: "grid", target: "" },
+        async (values) => {
+          const saved = await desktop.preferences(values);
+          store.invalidate();
+          return saved;
+        },
+        (saved) => setOverview((current) => (current ? { ...current, preferences: saved } : current)),
+      ),
+    [desktop, store],
+  );
+
+  const toggleWorkspaceTheme = () => {
+    if (!overviewRef.current) return;
+    savePreferences({ theme: effectiveTheme === "dark" ? "light" : "dark" }).catch((failure: unknown) => showToast(String(failure), true));
+  };
+  const toggleLandingTheme = () => {
+    const next = effectiveTheme === "dark" ? "light" : "dark";
+    writePreference(next);
+    setStoredTheme(next);
+  };
+
+  // --- favourites ---------------------------------------------------------------------------
+  const toggleFavorite = useCallback(
+    async (id: string) => {
+      const wasFavorite = overviewRef.current?.favorites.includes(id) ?? false;
+      const apply = (favorites: string[]) => {
+        store.invalidate();
+        setOverview((current) => (current ? { ...current, favorites } : current));
+      };
+      try {
+        apply(await desktop.favorite(id));
+      } catch (failure) {
+        showToast(String(failure), true);
+        return;
+      }
+      const state = sessionStore.snapshot();
+      const offline = state.error?.kind === "offline" || state.error?.kind === "timeout";
+      if (!state.user || offline || !LIVE_ID.test(id)) return;
+      try {
+        if (wasFavorite) await site.siteShelfRemove(id);
+        else await site.siteShelfAdd(id);
+      } catch (failure) {
+        const error = toSiteError(failure);
+        if (["offline", "timeout", "unavailable", "unauthenticated"].includes(error.kind)) return;
+        try {
+          apply(await desktop.favorite(id));
+        } catch {
+          // The local list keeps the change; the toast below says why the shelf did not follow.
+        }
+        showToast(errorText(error), true);
+      }
+    },
+    [desktop, site, sessionStore, store, showToast],
+  );
+
+  // --- account gate -------------------------------------------------------------------------
+  const requireAccount = useCallback(
+    (reason: string) => {
+      if (accepted && sessionStore.snapshot().user) return Promise.resolve(true);
+      return new Promise<boolean>((resolve) => {
+        waiting.current.push(resolve);
+        setGate((current) => current ?? { reason, step: "form" });
+      });
+    },
+    [accepted, sessionStore],
+  );
+
+  const requireVerified = useCallback(
+    async (reason: string) => {
+      const user = accepted ? sessionStore.snapshot().user : null;
+      if (!user) {
+        const ok = await requireAccount(reason);
+        return ok && sessionStore.snapshot().user?.emailVerified === true;
+      }
+      if (user.emailVerified) return true;
+      return new Promise<boolean>((resolve) => {
+        waiting.current.push(resolve);
+        setGate({ reason, step: "verify" });
+      });
+    },
+    [accepted, requireAccount, sessionStore],
+  );
+
+  const acceptFromGate = () => {
+    const step = gate?.step ?? "form";
+    const user = sessionStore.snapshot().user;
+    setAccepted(true);
+    setPreviewChosen(false);
+    if (step !== "verify") {
+      const who = user?.name || user?.email || "";
+      showToast(bilingual(`Signed in as ${who}.`, `${who} olarak giriş yapıldı.`));
+    } else if (user?.emailVerified) showToast(bilingual("Email verified.", "E-posta doğrulandı."));
+    setGate(null);
+    answerWaiting(() => !!user && (step !== "verify" || user.emailVerified));
+  };
+
+  const closeGate = () => {
+    setGate(null);
+    answerWaiting(() => false);
+  };
+
+  // --- sign-out -----------------------------------------------------------------------------
+  const signOut = () => {
+    setQueueOpen(false);
+    dismissToast();
+    if (!session.user && previewChosen) {
+      setPreviewChosen(false);
+      navigate("library");
+      return;
+    }
+    userSignOut.current = true;
+    setAccepted(false);
+    void sessionStore.logout();
+    navigate("library");
+  };
+
+  // --- keyboard -----------------------------------------------------------------------------
+  useEffect(() => {
+    if (!account) return;
+    const onKey = (event: KeyboardEvent) => {
+      if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "k") {
+        event.preventDefault();
+        setQuickSearch((open) => !open);
+      } else if (event.altKey && event.key === "ArrowLeft" && !event.defaultPrevented && detailItem) {
+        event.preventDefault();
+        closeDetail();
+      } else if (event.key === "Escape" && !event.defaultPrevented) {
+        setQuickSearch(false);
+        setQueueOpen(false);
+      }
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, [account, detailItem, closeDetail]);
+
+  const reload = useCallback(async () => {
+    await store.read();
+  }, [store]);
+
+  const ops: RootOps = {
+    overview,
+    view,
+    settingsFocus,
+    query,
+    searchText,
+    refreshCounter,
+    subTab: (target) => subTabs[target],
+    navigate,
+    switchTab,
+    selectSubTab,
+    openDetail,
+    closeDetail,
+    showToast,
+    requireAccount,
+    requireVerified,
+    savePreferences,
+    toggleFavorite,
+    reload,
+  };
+
+  const overlays = (
+    <>
+      <SignInDialog open={gate !== null} reason={gate?.reason} step={gate?.step ?? "form"} onClose={closeGate} onAccount={acceptFromGate} />
+      <ToastLayer toast={toast} onDismiss={() => dismissToast()} />
+    </>
+  );
+
+  if (!account) {
+    if (boot) return <div className="boot" aria-busy="true" />;
+    return (
+      <>
+        <Landing
+          desktop={desktop}
+          theme={effectiveTheme}
+          onToggleTheme={toggleLandingTheme}
+          onAccount={() => {
+            setAccepted(true);
+            setPreviewChosen(false);
+          }}
+          onPreview={desktop.inHost ? undefined : () => setPreviewChosen(true)}
+        />
+        <ToastLayer toast={toast} onDismiss={() => dismissToast()} />
+      </>
+    );
+  }
+
+  const display = displayMode(view, detailItem !== null);
+  const views = (Object.keys(VIEWS) as ViewId[]).filter(
+    (id) => !["explore", "account", "settings"].includes(id) || overview !== null,
+  );
+  const showViews = !loading && !loadError;
+  const shownView = display.mode === "area" ? display.area : display.mode === "tabs" ? display.tab : null;
+
+  return (
+    <RootContext.Provider value={ops}>
+      <div className="workspace" data-quick-search={quickSearch ? "" : undefined} data-queue-open={queueOpen ? "" : undefined}>
+        <Chrome
+          display={display}
+          crumb={detailItem ? { name: detailItem.name, owner: detailItem.author || detailItem.name, from: pick(VIEWS[view].label) } : undefined}
+          currentSubTab={subTabs[view]}
+          onHome={() => navigate("library")}
+          onTab={switchTab}
+          onCloseArea={closeArea}
+          onBack={closeDetail}
+          onSubTab={(subTab) => selectSubTab(view, subTab)}
+          onSearch={() => setQuickSearch(true)}
+          onQueue={() => setQueueOpen(true)}
+          cartSize={0}
+          theme={effectiveTheme}
+          canToggleTheme={overview !== null}
+          onToggleTheme={toggleWorkspaceTheme}
+          account={account}
+          accountHandlers={{
+            onSettings: () => {
+              navigate("settings");
+              requestAnimationFrame(() => document.getElementById("settings-title")?.focus());
+            },
+            onSignOut: signOut,
+            onDashboard: () => navigate("account"),
+            onDeveloper: () => navigate("developer"),
+            onSupport: () => {
+              navigate("support");
+              requestAnimationFrame(() => document.getElementById("hd-title")?.focus());
+            },
+            onVerify: () => void requireVerified(bilingual("Verify your email.", "E-postanı doğrula.")),
+            onSignIn: () => void requireAccount(""),
+            onProfile: () => navigate("people"),
+            onMessages: () => navigate("messages"),
+            onPeople: () => navigate("people"),
+          }}
+          desktop={desktop}
+          mac={mac}
+          scrolled={scrolled}
+        />
+        <main className="workspace-main" ref={mainRef} onScroll={(event) => setScrolled(event.currentTarget.scrollTop > 4)}>
+          {loading && !loadError ? <LoadingScreen /> : null}
+          {loadError ? (
+            <WorkspaceFailure
+              error={loadError}
+              inHost={desktop.inHost}
+              onRetry={() => void runLoad()}
+              onOpenFolder={() => desktop.openFolder("app").catch((failure: unknown) => showToast(String(failure), true))}
+            />
+          ) : null}
+          {showViews && overview?.recoveryWarning ? (
+            <RecoveryNotice warning={overview.recoveryWarning} onCheck={() => reload().catch((failure: unknown) => showToast(String(failure), true))} />
+          ) : null}
+          {showViews && detailItem ? (
+            <Suspense fallback={<Spinner label={bilingual("Loading", "Yükleniyor")} />}>
+              <SourceDetail item={detailItem} />
+            </Suspense>
+          ) : null}
+          {views.map((id) => {
+            const Screen = screens[id];
+            return (
+              <div key={id} className="view" data-view={id} hidden={!showViews || id !== shownView}>
+                {Screen ? <Screen /> : <Placeholder view={id} />}
+              </div>
+            );
+          })}
+        </main>
+        {overlays}
+      </div>
+    </RootContext.Provider>
+  );
+}

@@ -1,0 +1,143 @@
+import { useSyncExternalStore } from "react";
+import { onSiteSession as defaultOnSession, type SessionEvent } from "./call";
+import { site as defaultCommands, type SiteCommands } from "./commands";
+import { isTransient, toSiteError, type SiteError } from "./errors";
+import type { Me, SiteUser } from "./models";
+
+export type SessionStatus = "signing-in" | "signed-in" | "signed-out" | "error";
+
+export type SessionState = {
+  status: SessionStatus;
+  user: SiteUser | null;
+  me: Me | null;
+  error: SiteError | null;
+};
+
+type SessionCommands = Pick<
+  SiteCommands,
+  | "siteSession"
+  | "siteMe"
+  | "siteLogin"
+  | "siteRegister"
+  | "siteLogout"
+  | "siteVerifyEmail"
+  | "siteResendVerification"
+  | "siteAccountUpdate"
+>;
+
+type Listener = () => void;
+
+/** The one session record of the page, from which every screen learns whether a user is signed in. */
+export class SessionStoreImpl {
+  private state: SessionState = { status: "signing-in", user: null, me: null, error: null };
+  private listeners = new Set<Listener>();
+  private started = false;
+
+  constructor(
+    private readonly commands: SessionCommands,
+    private readonly onSessionEvent: (listener: (event: SessionEvent) => void) => () => void,
+  ) {}
+
+  snapshot = (): SessionState => this.state;
+
+  subscribe = (listener: Listener): (() => void) => {
+    this.listeners.add(listener);
+    if (!this.started) {
+      this.started = true;
+      this.onSessionEvent((event) => this.applyEvent(event));
+      void this.refresh();
+    }
+    return () => {
+      this.listeners.delete(listener);
+    };
+  };
+
+  private set(patch: Partial<SessionState>): void {
+    this.state = { ...this.state, ...patch };
+    for (const listener of [...this.listeners]) listener();
+  }
+
+  private applyEvent(event: SessionEvent): void {
+    if (event.signedIn) this.set({ status: "signed-in", user: event.user ?? this.state.user, error: null });
+    else this.set({ status: "signed-out", user: null, me: null });
+  }
+
+  async refresh(): Promise<Me | null> {
+    let known = this.state.user;
+    try {
+      const session = await this.commands.siteSession();
+      if (!session.signedIn) {
+        this.set({ status: "signed-out", user: null, me: null });
+        return null;
+      }
+      known = session.user ?? known;
+      this.set({ user: known, status: this.state.status === "signed-in" ? "signed-in" : "signing-in" });
+      const me = await this.commands.siteMe();
+      if (me.user) this.set({ status: "signed-in", user: me.user, me, error: null });
+      else this.set({ status: "signed-out", user: null, me });
+      return me;
+    } catch (failure) {
+      const error = toSiteError(failure);
+      if (error.kind === "unauthenticated") this.set({ status: "signed-out", user: null, me: null, error: null });
+      else if (isTransient(error) && known) this.set({ status: "signed-in", user: known, error });
+      else this.set({ status: "error", error });
+      return null;
+    }
+  }
+
+  private async signIn(run: () => Promise<Me>): Promise<boolean> {
+    this.set({ status: "signing-in", error: null });
+    try {
+      const me = await run();
+      this.set({ status: "signed-in", user: me.user, me, error: null });
+      return true;
+    } catch (failure) {
+      this.set({ status: "signed-out", user: null, me: null, error: toSiteError(failure) });
+      return false;
+    }
+  }
+
+  login(email: string, password: string, locale: string): Promise<boolean> {
+    return this.signIn(() => this.commands.siteLogin(email, password, locale));
+  }
+
+  register(form: { name: string; email: string; password: string; locale: string }): Promise<boolean> {
+    return this.signIn(() => this.commands.siteRegister(form));
+  }
+
+  async logout(): Promise<void> {
+    try {
+      await this.commands.siteLogout();
+    } catch {
+      // The page signs out whatever the site answered.
+    }
+    this.set({ status: "signed-out", user: null, me: null, error: null });
+  }
+
+  async verifyEmail(link: string): Promise<SessionState> {
+    const me = await this.commands.siteVerifyEmail(link);
+    this.set({ me, user: me.user ?? this.state.user });
+    return this.state;
+  }
+
+  async resendVerification(locale: string): Promise<void> {
+    await this.commands.siteResendVerification(locale);
+  }
+
+  async updateAccount(action: unknown): Promise<Me> {
+    const me = await this.commands.siteAccountUpdate(action);
+    if (me.user) this.set({ me, user: me.user });
+    else this.set({ status: "signed-out", user: null, me: null });
+    return me;
+  }
+
+  clearError(): void {
+    this.set({ error: null });
+  }
+}
+
+export const SessionStore = new SessionStoreImpl(defaultCommands, defaultOnSession);
+
+export function useSession(store: SessionStoreImpl = SessionStore): SessionState {
+  return useSyncExternalStore(store.subscribe, store.snapshot);
+}

@@ -1,0 +1,127 @@
+import { useEffect, useId, useRef, useState, type ReactElement, type ReactNode, cloneElement } from "react";
+import { createPortal } from "react-dom";
+import { FOCUSABLE, POPOVER, floatingStyle, useFloating, useOutsidePress, useTopLayer, type Placement } from "./floating";
+
+type Render = ReactNode | ((close: () => void) => ReactNode);
+
+type TriggerProps = {
+  ref?: React.Ref<HTMLElement>;
+  onClick?: (event: React.MouseEvent) => void;
+  "aria-haspopup"?: string;
+  "aria-expanded"?: boolean;
+  "aria-controls"?: string;
+};
+
+function returnFocus(trigger: HTMLElement | null, layer: HTMLElement | null): void {
+  requestAnimationFrame(() => {
+    const active = document.activeElement;
+    if (!active || active === document.body || (layer && layer.contains(active)) || !active.isConnected) trigger?.focus();
+  });
+}
+
+export function Popover({
+  trigger,
+  title,
+  label,
+  meta,
+  footer,
+  width = "default",
+  placement = "bottom-start",
+  open: controlled,
+  onOpenChange,
+  children,
+}: {
+  trigger: ReactElement<TriggerProps>;
+  title?: ReactNode;
+  label?: string;
+  meta?: ReactNode;
+  footer?: Render;
+  width?: "default" | "auto";
+  placement?: Placement;
+  open?: boolean;
+  onOpenChange?: (open: boolean) => void;
+  children: Render;
+}) {
+  const [own, setOwn] = useState(false);
+  const open = controlled ?? own;
+  const setOpen = (next: boolean) => {
+    if (controlled === undefined) setOwn(next);
+    onOpenChange?.(next);
+  };
+  const id = useId();
+  const titleId = `${id}-title`;
+  const triggerRef = useRef<HTMLElement | null>(null);
+  const layer = useRef<HTMLDivElement | null>(null);
+  useTopLayer(open, layer);
+  const position = useFloating(open, triggerRef, layer, placement);
+  const close = () => setOpen(false);
+
+  useEffect(() => {
+    if (!open || !layer.current) return;
+    const first = layer.current.querySelector<HTMLElement>(FOCUSABLE);
+    (first ?? layer.current).focus({ preventScroll: true });
+  }, [open]);
+  useOutsidePress(open, triggerRef, layer, () => setOpen(false));
+
+  const triggerProps = trigger.props;
+  const triggerElement = cloneElement(trigger, {
+    ref: (element: HTMLElement | null) => {
+      triggerRef.current = element;
+    },
+    "aria-haspopup": "dialog",
+    "aria-expanded": open,
+    "aria-controls": open ? id : undefined,
+    onClick: (event: React.MouseEvent) => {
+      triggerProps.onClick?.(event);
+      if (!event.defaultPrevented) setOpen(!open);
+    },
+  });
+
+  const renderPart = (part: Render) => (typeof part === "function" ? part(close) : part);
+
+  return (
+    <>
+      {triggerElement}
+      {open
+        ? createPortal(
+            <div
+              ref={layer}
+              id={id}
+              role="dialog"
+              aria-labelledby={title ? titleId : undefined}
+              aria-label={title ? undefined : label}
+              className="ui-popover"
+              data-width={width}
+              popover={POPOVER}
+              tabIndex={-1}
+              style={floatingStyle(position)}
+              onKeyDown={(event) => {
+                if (event.key !== "Escape") return;
+                event.stopPropagation();
+                setOpen(false);
+                returnFocus(triggerRef.current, layer.current);
+              }}
+              onBlur={(event) => {
+                const next = event.relatedTarget as Node | null;
+                if (next && !layer.current?.contains(next) && !triggerRef.current?.contains(next)) setOpen(false);
+              }}
+            >
+              {title || meta ? (
+                <div className="ui-popover-header">
+                  {title ? (
+                    <div className="ui-popover-title" id={titleId}>
+                      {title}
+                    </div>
+                  ) : null}
+                  {meta ? <div className="ui-popover-meta">{meta}</div> : null}
+                </div>
+              ) : null}
+              <div className="ui-popover-body">{renderPart(children)}</div>
+              {footer ? <div className="ui-popover-footer">{renderPart(footer)}</div> : null}
+            </div>,
+            document.body,
+          )
+        : null}
+    </>
+  );
+}

@@ -1,0 +1,23 @@
+/** Arrow keys, Home and End among a row of buttons, wrapping and skipping disabled ones. Answers the index to focus. */
+export function rovingIndex(key: string, current: number, enabled: boolean[]): number | null {
+  const count = enabled.length;
+  const step = (from: number, delta: number) => {
+    for (let i = 1; i <= count; i += 1) {
+      const index = (((from + delta * i) % count) + count) % count;
+      if (enabled[index]) return index;
+    }
+    return null;
+  };
+  switch (key) {
+    case "ArrowRight":
+      return step(current, 1);
+    case "ArrowLeft":
+      return step(current, -1);
+    case "Home":
+      return step(-1, 1);
+    case "End":
+      return step(count, -1);
+    default:
+      return null;
+  }
+}
