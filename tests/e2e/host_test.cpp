@@ -97,12 +97,24 @@ TEST_F(HostTest, ServesThePageAndAnswersCommandsThroughTheBridge)
 {
     start_session();
     EXPECT_EQ(session->current_url().rfind("app://localhost/", 0), 0u) << session->current_url();
+    // The style sheet and the classic theme script are only accepted with
+    // their exact media types.
+    EXPECT_EQ(session->execute("return document.styleSheets[0].cssRules.length > 0;"), true);
+    auto theme = session->execute("return document.documentElement.dataset.theme;");
+    EXPECT_TRUE(theme == "light" || theme == "dark") << theme;
 
     EXPECT_EQ(reply_of("smoke_enabled", "{}"), (nlohmann::json { { "ok", true }, { "value", false } }));
     EXPECT_EQ(reply_of("no_such_command", "{}"),
         (nlohmann::json { { "ok", false }, { "error", "Command no_such_command not found" } }));
     EXPECT_EQ(reply_of("smoke_complete", "{\"report\": 1}"),
         (nlohmann::json { { "ok", false }, { "error", "Tanılama modu kapalı." } }));
+
+    auto overview = reply_of("overview", "{}");
+    ASSERT_EQ(overview["ok"], true) << overview;
+    EXPECT_GT(overview["value"]["total"].get<int>(), 1000);
+    auto page = reply_of("query_catalog", "{\"query\": {\"kind\": \"mcp\", \"pageSize\": 5}}");
+    ASSERT_EQ(page["ok"], true) << page;
+    EXPECT_EQ(page["value"]["items"].size(), 5u);
 
     // The policy keeps foreign documents out of the window.
     session->execute("location.href = 'https://example.invalid/';");
@@ -142,6 +154,15 @@ TEST_F(HostTest, TheMaximizeToggleFillsTheWorkAreaAndRestores)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(restored[0], before[0]) << restored;
+}
+
+TEST_F(HostTest, PageStorageSurvivesARestart)
+{
+    start_session();
+    session->execute("localStorage.setItem('quv-e2e', 'kept');");
+    session.reset();
+    start_session();
+    EXPECT_EQ(session->execute("return localStorage.getItem('quv-e2e');"), "kept");
 }
 
 TEST_F(HostTest, ASecondInstanceIsRefused)

@@ -33,7 +33,7 @@ std::string ProcessEnvironment::account_shell() const
 {
     auto size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    struct passwd entry {};
+    struct passwd entry { };
     struct passwd* found = nullptr;
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr
         || found->pw_shell == nullptr || found->pw_shell[0] != '/')
@@ -41,7 +41,8 @@ std::string ProcessEnvironment::account_shell() const
     return found->pw_shell;
 }
 
-FixedEnvironment::FixedEnvironment(std::map<std::string, std::string, std::less<>> variables, std::string account_shell)
+FixedEnvironment::FixedEnvironment(
+    std::map<std::string, std::string, std::less<>> variables, std::string account_shell)
     : m_variables(std::move(variables))
     , m_account_shell(std::move(account_shell))
 {

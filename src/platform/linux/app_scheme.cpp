@@ -28,6 +28,10 @@ void answer_request(WebKitURISchemeRequest* request, gpointer)
     webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     std::string policy(shell::content_security_policy());
+    // The header list replaces what set_content_type recorded, so it must
+    // carry the type too: without it style sheets and classic scripts are
+    // refused under "nosniff".
+    soup_message_headers_append(headers, "Content-Type", type.c_str());
     soup_message_headers_append(headers, "Content-Security-Policy", policy.c_str());
     soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);

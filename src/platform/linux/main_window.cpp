@@ -73,6 +73,8 @@ void MainWindow::build()
 
     m_signals.emplace_back(m_view, g_signal_connect(m_view, "decide-policy", G_CALLBACK(on_decide_policy), this));
     m_signals.emplace_back(m_view, g_signal_connect(m_view, "create", G_CALLBACK(on_create), this));
+    // WebDriver ends its session by closing the view; the window goes with it.
+    m_signals.emplace_back(m_view, g_signal_connect(m_view, "close", G_CALLBACK(on_close), this));
     m_signals.emplace_back(
         m_view, g_signal_connect(m_view, "button-press-event", G_CALLBACK(on_button_press), this));
 
@@ -110,8 +112,10 @@ MainWindow::~MainWindow()
     // Disconnect first so that no callback reaches a half-destroyed object.
     for (auto [object, handler] : m_signals)
         g_signal_handler_disconnect(object, handler);
-    for (auto& [call, reply] : m_pending)
-        webkit_script_message_reply_unref(reply);
+    for (auto& [call, pending] : m_pending) {
+        webkit_script_message_reply_unref(pending.reply);
+        g_object_unref(pending.context);
+    }
     if (m_view != nullptr)
         g_object_unref(m_view);
     if (m_content != nullptr)
@@ -141,32 +145,34 @@ void MainWindow::on_message(JSCValue* value, WebKitScriptMessageReply* reply)
     // WebKit does not say which frame posted; the policy and navigation
     // lock-down leave our own document as the only possible sender, and a
     // call while anything else is shown is refused.
+    JSCContext* context = jsc_value_get_context(value);
     if (!showing_our_document()) {
-        this->reply(reply, { { "ok", false }, { "error", "The bridge answers only the application's own page." } });
+        this->reply(reply, context, { { "ok", false }, { "error", "The bridge answers only the application's own page." } });
         return;
     }
     GCharPtr text(jsc_value_to_json(value, 0));
     nlohmann::json message = nlohmann::json::parse(text ? text.get() : "null", nullptr, false);
     if (!message.is_object() || !message.contains("name") || !message["name"].is_string()) {
-        this->reply(reply, { { "ok", false }, { "error", "The page sent a call without a command name." } });
+        this->reply(reply, context, { { "ok", false }, { "error", "The page sent a call without a command name." } });
         return;
     }
     std::string name = message["name"].get<std::string>();
     if (is_window_facility(name)) {
-        run_window_facility(name, reply);
+        run_window_facility(name, reply, context);
         return;
     }
     if (m_dispatcher == nullptr) {
-        this->reply(reply, { { "ok", false }, { "error", shell::command_not_found_text(name) } });
+        this->reply(reply, context, { { "ok", false }, { "error", shell::command_not_found_text(name) } });
         return;
     }
     shell::CallId call = ++m_next_call;
-    m_pending.emplace(call, webkit_script_message_reply_ref(reply));
+    m_pending.emplace(call,
+        PendingReply { webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(context)) });
     nlohmann::json arguments = message.contains("args") ? message["args"] : nlohmann::json::object();
     m_dispatcher->invoke(call, name, arguments);
 }
 
-void MainWindow::run_window_facility(std::string_view name, WebKitScriptMessageReply* reply)
+void MainWindow::run_window_facility(std::string_view name, WebKitScriptMessageReply* reply, JSCContext* context)
 {
     if (name == "window_close")
         gtk_window_close(m_window);
@@ -175,7 +181,7 @@ void MainWindow::run_window_facility(std::string_view name, WebKitScriptMessageR
     else if (name == "window_start_drag" && m_last_press)
         gtk_window_begin_move_drag(m_window, static_cast<gint>(m_last_press->button),
             static_cast<gint>(m_last_press->x_root), static_cast<gint>(m_last_press->y_root), m_last_press->time);
-    this->reply(reply, { { "ok", true }, { "value", nullptr } });
+    this->reply(reply, context, { { "ok", true }, { "value", nullptr } });
 }
 
 void MainWindow::deliver_answer(shell::CallId call, shell::Answer answer)
@@ -183,20 +189,20 @@ void MainWindow::deliver_answer(shell::CallId call, shell::Answer answer)
     auto pending = m_pending.find(call);
     if (pending == m_pending.end())
         return;
-    WebKitScriptMessageReply* reply = pending->second;
+    PendingReply waiting = pending->second;
     m_pending.erase(pending);
     shell::AnswerValue envelope = answer.ok
         ? shell::AnswerValue { { "ok", true }, { "value", std::move(answer.value) } }
         : shell::AnswerValue { { "ok", false }, { "error", std::move(answer.value) } };
-    this->reply(reply, envelope);
-    webkit_script_message_reply_unref(reply);
+    reply(waiting.reply, waiting.context, envelope);
+    webkit_script_message_reply_unref(waiting.reply);
+    g_object_unref(waiting.context);
 }
 
-void MainWindow::reply(WebKitScriptMessageReply* reply, const shell::AnswerValue& envelope)
+void MainWindow::reply(WebKitScriptMessageReply* reply, JSCContext* context, const shell::AnswerValue& envelope)
 {
-    GObjectPtr<JSCContext> context(jsc_context_new());
-    std::string text = envelope.dump();
-    GObjectPtr<JSCValue> value(jsc_value_new_from_json(context.get(), text.c_str()));
+    std::string text = envelope.dump(-1, ' ', false, shell::AnswerValue::error_handler_t::replace);
+    GObjectPtr<JSCValue> value(jsc_value_new_from_json(context, text.c_str()));
     webkit_script_message_reply_return_value(reply, value.get());
     // An event evaluated right after a reply would otherwise overtake the
     // reply's promise continuation: running any script gives the page a
@@ -207,7 +213,8 @@ void MainWindow::reply(WebKitScriptMessageReply* reply, const shell::AnswerValue
 void MainWindow::deliver_event(const std::string& name, const shell::AnswerValue& payload)
 {
     shell::AnswerValue detail { { "event", name }, { "payload", payload } };
-    std::string script = "window.dispatchEvent(new CustomEvent(\"quv:host-event\",{detail:" + detail.dump() + "}))";
+    std::string script = "window.dispatchEvent(new CustomEvent(\"quv:host-event\",{detail:"
+        + detail.dump(-1, ' ', false, shell::AnswerValue::error_handler_t::replace) + "}))";
     webkit_web_view_evaluate_javascript(m_view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -231,6 +238,8 @@ gboolean MainWindow::on_decide_policy(
 }
 
 GtkWidget* MainWindow::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+void MainWindow::on_close(WebKitWebView*, gpointer self) { gtk_window_close(static_cast<MainWindow*>(self)->m_window); }
 
 gboolean MainWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer self)
 {

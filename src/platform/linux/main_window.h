@@ -47,15 +47,16 @@ private:
     void clamp_minimum_size();
 
     void on_message(JSCValue* value, WebKitScriptMessageReply* reply);
-    void run_window_facility(std::string_view name, WebKitScriptMessageReply* reply);
+    void run_window_facility(std::string_view name, WebKitScriptMessageReply* reply, JSCContext* context);
     void deliver_answer(shell::CallId call, shell::Answer answer);
     void deliver_event(const std::string& name, const shell::AnswerValue& payload);
-    void reply(WebKitScriptMessageReply* reply, const shell::AnswerValue& envelope);
+    void reply(WebKitScriptMessageReply* reply, JSCContext* context, const shell::AnswerValue& envelope);
     bool showing_our_document() const;
 
     static gboolean on_script_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer);
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer);
     static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer);
+    static void on_close(WebKitWebView*, gpointer);
     static gboolean on_button_press(GtkWidget*, GdkEventButton*, gpointer);
     static void on_automation_started(WebKitWebContext*, WebKitAutomationSession*, gpointer);
     static WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer);
@@ -67,7 +68,12 @@ private:
     WebKitWebView* m_view { nullptr };
     WebKitWebContext* m_context { nullptr };
     WebKitUserContentManager* m_content { nullptr };
-    std::unordered_map<shell::CallId, WebKitScriptMessageReply*> m_pending;
+    // A reply must be built in the context of the page that asked.
+    struct PendingReply {
+        WebKitScriptMessageReply* reply;
+        JSCContext* context;
+    };
+    std::unordered_map<shell::CallId, PendingReply> m_pending;
     shell::CallId m_next_call { 0 };
     std::optional<GdkEventButton> m_last_press;
     std::vector<std::pair<gpointer, gulong>> m_signals;

@@ -5,10 +5,11 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/linux/gio_opener.h"
 #include "platform/linux/main_window.h"
 #include "platform/linux/window_toggle.h"
 #include "shell/app/setup.h"
-#include "shell/app/window_commands.h"
+#include "util/http/endpoints.h"
 #include "shell/runtime/runtime.h"
 
 namespace quv::platform::linux_host {
@@ -61,8 +62,10 @@ int run(int argc, char** argv)
         return fail_start("QUV skills başlatılamadı: " + runtime.error());
     shell::Dispatcher dispatcher(window->outbox(), **runtime);
     shell::SavedFrame saved_frame;
-    auto bound = shell::bind_diagnostic_commands(dispatcher).and_then(
-        [&] { return bind_window_commands(dispatcher, window->window(), saved_frame); });
+    GioOpener opener;
+    auto bound = shell::bind_application_commands(dispatcher, *state,
+        { .site_url = util::http::Endpoints::current().site, .opener = opener })
+                     .and_then([&] { return bind_window_commands(dispatcher, window->window(), saved_frame); });
     if (!bound)
         return fail_start("QUV skills başlatılamadı: " + bound.error());
     window->set_dispatcher(&dispatcher);

@@ -1,4 +1,4 @@
-#include "shell/app/window_commands.h"
+#include "shell/app/diagnostic_commands.h"
 
 namespace quv::shell {
 

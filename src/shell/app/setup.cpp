@@ -4,6 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "core/agents/agents.h"
+#include "shell/app/diagnostic_commands.h"
+#include "shell/commands/catalog_commands.h"
+#include "shell/commands/link_commands.h"
 #include "shell/startup/folders.h"
 
 namespace quv::shell {
@@ -14,14 +18,35 @@ Result<ApplicationFolders> resolve_folders(const core::Environment& environment)
     return ApplicationFolders { home, state_folder(environment, home), cache_folder(environment, home) };
 }
 
-Result<ApplicationState> set_up(ApplicationFolders folders)
+Result<Application> set_up(ApplicationFolders folders)
 {
     std::error_code error;
     std::filesystem::create_directories(folders.state, error);
     if (error)
         return fail(fmt::format("{}: {}", folders.state.string(), error.message()));
     auto lock = QUV_TRY(InstanceLock::take(folders.state / "app.lock"));
-    return ApplicationState { std::move(folders), std::move(lock) };
+    auto catalog = QUV_TRY(core::Catalog::read_builtin());
+    catalog.add_install_recipes();
+    auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
+        core::SharedCatalog::create(std::move(catalog)), std::move(lock));
+    return Application { std::move(folders), std::move(native) };
+}
+
+Status bind_application_commands(Dispatcher& dispatcher, const Application& application, CommandServices services)
+{
+    QUV_TRY(bind_diagnostic_commands(dispatcher));
+    QUV_TRY(bind_catalog_commands(dispatcher, application.native));
+    auto native = application.native;
+    return bind_link_commands(dispatcher,
+        LinkTargets {
+            .site_url = std::move(services.site_url),
+            .state_folder = native->state(),
+            .item_source = [native](const std::string& id) -> Result<std::string> {
+                return QUV_TRY(native->item(id)).source;
+            },
+            .agents = [native] { return core::agents(native->machine()); },
+        },
+        services.opener);
 }
 
 } // namespace quv::shell

@@ -1,13 +1,16 @@
 #pragma once
 
 // The setup hook's work that needs no window: the folders, the
-// single-instance lock and the long-lived state the commands share.
+// single-instance lock, the compiled-in catalog and the main state, and the
+// commands bound to them.
 
 #include <filesystem>
-#include <optional>
+#include <memory>
 
 #include "core/environment/environment.h"
-#include "shell/startup/single_instance.h"
+#include "platform/opener.h"
+#include "shell/dispatch/dispatcher.h"
+#include "shell/native/native.h"
 #include "util/result/result.h"
 
 namespace quv::shell {
@@ -21,13 +24,21 @@ struct ApplicationFolders {
 // Resolves the folders without creating anything.
 Result<ApplicationFolders> resolve_folders(const core::Environment& environment);
 
-struct ApplicationState {
+struct Application {
     ApplicationFolders folders;
-    InstanceLock lock;
+    std::shared_ptr<const Native> native;
 };
 
-// Creates the state folder and takes the single-instance lock; the first
-// failing step's text is the answer.
-Result<ApplicationState> set_up(ApplicationFolders folders);
+// Creates the state folder, takes the single-instance lock and reads the
+// compiled-in catalog; the first failing step's text is the answer.
+Result<Application> set_up(ApplicationFolders folders);
+
+struct CommandServices {
+    std::string site_url;
+    platform::Opener& opener;
+};
+
+// Binds every command this build serves that needs no window.
+Status bind_application_commands(Dispatcher& dispatcher, const Application& application, CommandServices services);
 
 } // namespace quv::shell

@@ -28,17 +28,17 @@ std::string_view content_security_policy()
 std::string_view media_type_for(std::string_view path)
 {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> types { {
-        { ".html", "text/html; charset=utf-8" },
-        { ".js", "text/javascript; charset=utf-8" },
-        { ".mjs", "text/javascript; charset=utf-8" },
-        { ".css", "text/css; charset=utf-8" },
+        { ".html", "text/html" },
+        { ".js", "text/javascript" },
+        { ".mjs", "text/javascript" },
+        { ".css", "text/css" },
         { ".json", "application/json" },
         { ".svg", "image/svg+xml" },
         { ".png", "image/png" },
         { ".ico", "image/x-icon" },
         { ".woff2", "font/woff2" },
         { ".woff", "font/woff" },
-        { ".txt", "text/plain; charset=utf-8" },
+        { ".txt", "text/plain" },
         { ".webp", "image/webp" },
     } };
     for (const auto& [extension, type] : types)
@@ -50,14 +50,14 @@ std::string_view media_type_for(std::string_view path)
 WebResponse serve_app_scheme(std::string_view host, std::string_view path, std::span<const EmbeddedFile> files)
 {
     if (host != "localhost")
-        return { 403, "text/plain; charset=utf-8", bytes_of(forbidden_body) };
+        return { 403, "text/plain", bytes_of(forbidden_body) };
     path = path.substr(0, path.find_first_of("?#"));
     if (path.empty() || path == "/")
         path = "/index.html";
     auto found = std::find_if(
         files.begin(), files.end(), [&](const EmbeddedFile& file) { return file.path == path; });
     if (found == files.end())
-        return { 404, "text/plain; charset=utf-8", bytes_of(not_found_body) };
+        return { 404, "text/plain", bytes_of(not_found_body) };
     return { 200, media_type_for(path), { found->data, found->size } };
 }
 

@@ -29,6 +29,9 @@ struct WebResponse {
 WebResponse serve_app_scheme(std::string_view host, std::string_view path,
     std::span<const EmbeddedFile> files = embedded_web_files());
 
+// A bare media type: the scheme handler hands it to WebKit as the MIME type,
+// which must match exactly for style sheets and modules under "nosniff".
+// Text is UTF-8, which the page declares and modules assume.
 std::string_view media_type_for(std::string_view path);
 
 // Sent as a header with every page so that no inline or foreign script runs

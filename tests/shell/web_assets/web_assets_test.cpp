@@ -19,14 +19,14 @@ TEST(WebAssets, TheBuiltFrontEndIsEmbedded)
 {
     auto index = serve_app_scheme("localhost", "/");
     ASSERT_EQ(index.status, 200);
-    EXPECT_EQ(index.content_type, "text/html; charset=utf-8");
+    EXPECT_EQ(index.content_type, "text/html");
     EXPECT_NE(body_of(index).find("<div id=\"root\">"), std::string::npos);
 
     bool has_module = false;
     for (const EmbeddedFile& file : embedded_web_files())
         if (file.path.starts_with("/assets/") && file.path.ends_with(".js")) {
             has_module = true;
-            EXPECT_EQ(serve_app_scheme("localhost", file.path).content_type, "text/javascript; charset=utf-8");
+            EXPECT_EQ(serve_app_scheme("localhost", file.path).content_type, "text/javascript");
         }
     EXPECT_TRUE(has_module);
 }
@@ -42,14 +42,14 @@ TEST(WebAssets, RequestsAreAnsweredByHostAndPath)
         std::string_view type;
     };
     const Case cases[] = {
-        { "localhost", "/", 200, "text/html; charset=utf-8" },
-        { "localhost", "", 200, "text/html; charset=utf-8" },
-        { "localhost", "/index.html?x=1#top", 200, "text/html; charset=utf-8" },
-        { "localhost", "/a/b.css", 200, "text/css; charset=utf-8" },
-        { "localhost", "/missing.js", 404, "text/plain; charset=utf-8" },
-        { "localhost", "/../index.html", 404, "text/plain; charset=utf-8" },
-        { "evil", "/index.html", 403, "text/plain; charset=utf-8" },
-        { "LOCALHOST.", "/index.html", 403, "text/plain; charset=utf-8" },
+        { "localhost", "/", 200, "text/html" },
+        { "localhost", "", 200, "text/html" },
+        { "localhost", "/index.html?x=1#top", 200, "text/html" },
+        { "localhost", "/a/b.css", 200, "text/css" },
+        { "localhost", "/missing.js", 404, "text/plain" },
+        { "localhost", "/../index.html", 404, "text/plain" },
+        { "evil", "/index.html", 403, "text/plain" },
+        { "LOCALHOST.", "/index.html", 403, "text/plain" },
     };
     for (const Case& c : cases) {
         auto response = serve_app_scheme(c.host, c.path, files);

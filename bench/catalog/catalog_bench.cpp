@@ -1,0 +1,101 @@
+// Reading the 20,000-item catalog: straight into records, against the two
+// DOM parses that bound it (simdjson's, the floor; nlohmann's, the road not
+// taken).
+
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+#include "core/catalog/item.h"
+#include "generate_catalog.h"
+#include "util/json/read.h"
+
+namespace {
+
+const simdjson::padded_string& document()
+{
+    static const simdjson::padded_string text(quv::tools::generate_catalog_document());
+    return text;
+}
+
+// The program reads its catalog once and never frees it, so freeing the
+// records is left out of the timing.
+template<typename Read> void time_reads(benchmark::State& state, Read read)
+{
+    const auto& text = document();
+    for (auto _ : state) {
+        auto catalog = read(text);
+        if (!catalog)
+            state.SkipWithError(catalog.error().c_str());
+        benchmark::DoNotOptimize(catalog);
+        state.PauseTiming();
+        catalog = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * text.size()));
+}
+
+// As at start-up: a parser of its own, whose buffers are new.
+void read_into_records(benchmark::State& state)
+{
+    time_reads(
+        state, [](const auto& text) { return quv::util::json::read_padded<quv::core::Catalog>(text); });
+}
+
+// With the parser's buffers warm, as the DOM parse below has them.
+void read_into_records_warm_parser(benchmark::State& state)
+{
+    simdjson::ondemand::parser parser;
+    time_reads(state, [&parser](const auto& text) {
+        return quv::util::json::read_padded<quv::core::Catalog>(parser, text);
+    });
+}
+
+void add_install_recipes(benchmark::State& state)
+{
+    auto read = quv::util::json::read_padded<quv::core::Catalog>(document());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto catalog = *read;
+        state.ResumeTiming();
+        catalog.add_install_recipes();
+        benchmark::DoNotOptimize(catalog);
+        state.PauseTiming();
+        catalog = {};
+        state.ResumeTiming();
+    }
+}
+
+void simdjson_dom(benchmark::State& state)
+{
+    const auto& text = document();
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(text).get(root))
+            state.SkipWithError("simdjson could not parse the document");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * text.size()));
+}
+
+void nlohmann_dom(benchmark::State& state)
+{
+    const auto& text = document();
+    for (auto _ : state) {
+        auto root = nlohmann::json::parse(text.data(), text.data() + text.size());
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * text.size()));
+}
+
+} // namespace
+
+BENCHMARK(read_into_records)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_into_records_warm_parser)->Unit(benchmark::kMillisecond);
+BENCHMARK(add_install_recipes)->Unit(benchmark::kMillisecond);
+BENCHMARK(simdjson_dom)->Unit(benchmark::kMillisecond);
+BENCHMARK(nlohmann_dom)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,51 @@
+#include "core/catalog/builtin.h"
+#include "core/catalog/item.h"
+#include "util/json/read.h"
+#include "util/json/record.h"
+
+namespace quv::core {
+
+namespace {
+
+constexpr util::json::Record<Catalog, 3> catalog_record { "struct Catalog",
+    {
+        util::json::field<&Catalog::items>("items"),
+        util::json::field<&Catalog::source>("source"),
+        util::json::field<&Catalog::generated_at>("generatedAt"),
+    } };
+
+} // namespace
+
+Status read_value(util::json::Value& value, Catalog& out, util::json::Cursor& cursor)
+{
+    return read_record(value, out, cursor, catalog_record);
+}
+
+// The document puts its two short members before the long item list, so a
+// reader of the file sees where it came from first.
+void write_value(util::json::Ordered& out, const Catalog& catalog)
+{
+    out = util::json::Ordered::object();
+    out["generatedAt"] = catalog.generated_at;
+    out["source"] = catalog.source;
+    util::json::write_value(out["items"], catalog.items);
+}
+
+Result<Catalog> Catalog::read(std::string_view text)
+{
+    return util::json::read_text<Catalog>(text);
+}
+
+Result<Catalog> Catalog::read_builtin()
+{
+    return util::json::read_padded<Catalog>(builtin_catalog_text());
+}
+
+void Catalog::add_install_recipes()
+{
+    for (auto& item : items)
+        if (!item.install)
+            item.install = clawhub_recipe(item);
+}
+
+} // namespace quv::core

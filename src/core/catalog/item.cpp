@@ -1,0 +1,156 @@
+#include "core/catalog/item.h"
+
+#include "util/json/read.h"
+#include "util/json/record.h"
+
+namespace quv::core {
+
+using util::json::Cursor;
+using util::json::Emit;
+using util::json::field;
+using util::json::Ordered;
+using util::json::Presence;
+using util::json::Record;
+using util::json::Value;
+
+namespace {
+
+constexpr Record<UsageStats, 5> usage_stats_record { "struct UsageStats",
+    {
+        field<&UsageStats::downloads>("downloads", Presence::optional, Emit::when_present),
+        field<&UsageStats::installs>("installs", Presence::optional, Emit::when_present),
+        field<&UsageStats::uninstalls>("uninstalls", Presence::optional, Emit::when_present),
+        field<&UsageStats::liked>("liked", Presence::optional, Emit::when_present),
+        field<&UsageStats::disliked>("disliked", Presence::optional, Emit::when_present),
+    } };
+
+constexpr Record<PickText, 2> pick_text_record { "struct PickText",
+    {
+        field<&PickText::en>("en"),
+        field<&PickText::tr>("tr"),
+    } };
+
+constexpr Record<PickAbout, 4> pick_about_record { "struct PickAbout",
+    {
+        field<&PickAbout::what>("what"),
+        field<&PickAbout::use>("use"),
+        field<&PickAbout::does>("does"),
+        field<&PickAbout::ask>("ask"),
+    } };
+
+constexpr Record<PickAboutTexts, 2> pick_about_texts_record { "struct PickAboutTexts",
+    {
+        field<&PickAboutTexts::en>("en"),
+        field<&PickAboutTexts::tr>("tr"),
+    } };
+
+constexpr Record<PickStep, 4> pick_step_record { "struct PickStep",
+    {
+        field<&PickStep::agent>("agent"),
+        field<&PickStep::name>("name"),
+        field<&PickStep::command>("command"),
+        field<&PickStep::note>("note"),
+    } };
+
+constexpr Record<PickInfo, 8> pick_info_record { "struct PickInfo",
+    {
+        field<&PickInfo::id>("id"),
+        field<&PickInfo::label>("label"),
+        field<&PickInfo::skills>("skills"),
+        field<&PickInfo::agents>("agents"),
+        field<&PickInfo::summary>("summary"),
+        field<&PickInfo::pitch>("pitch"),
+        field<&PickInfo::about>("about"),
+        field<&PickInfo::setup>("setup"),
+    } };
+
+constexpr Record<Item, 15> item_record { "struct Item",
+    {
+        field<&Item::id>("id"),
+        field<&Item::name>("name"),
+        field<&Item::description>("description"),
+        field<&Item::type>("type"),
+        field<&Item::author>("author"),
+        field<&Item::repo>("repo"),
+        field<&Item::source>("source"),
+        field<&Item::tags>("tags", Presence::defaulted),
+        field<&Item::install>("install", Presence::optional),
+        field<&Item::featured>("featured", Presence::defaulted),
+        field<&Item::license>("license", Presence::optional),
+        field<&Item::category>("category", Presence::defaulted),
+        field<&Item::stars>("stars", Presence::defaulted, Emit::when_present),
+        field<&Item::stats>("stats", Presence::defaulted, Emit::when_present),
+        field<&Item::pick>("pick", Presence::defaulted, Emit::when_present),
+    } };
+
+} // namespace
+
+Status read_value(Value& value, UsageStats& out, Cursor& cursor)
+{
+    return read_record(value, out, cursor, usage_stats_record);
+}
+Status read_value(Value& value, PickText& out, Cursor& cursor)
+{
+    return read_record(value, out, cursor, pick_text_record);
+}
+Status read_value(Value& value, PickAbout& out, Cursor& cursor)
+{
+    return read_record(value, out, cursor, pick_about_record);
+}
+Status read_value(Value& value, PickAboutTexts& out, Cursor& cursor)
+{
+    return read_record(value, out, cursor, pick_about_texts_record);
+}
+Status read_value(Value& value, PickStep& out, Cursor& cursor)
+{
+    return read_record(value, out, cursor, pick_step_record);
+}
+Status read_value(Value& value, PickInfo& out, Cursor& cursor)
+{
+    return read_record(value, out, cursor, pick_info_record);
+}
+Status read_value(Value& value, Item& out, Cursor& cursor)
+{
+    return read_record(value, out, cursor, item_record);
+}
+
+void write_value(Ordered& out, const UsageStats& stats)
+{
+    write_record(out, stats, usage_stats_record);
+}
+void write_value(Ordered& out, const PickText& text)
+{
+    write_record(out, text, pick_text_record);
+}
+void write_value(Ordered& out, const PickAbout& about)
+{
+    write_record(out, about, pick_about_record);
+}
+void write_value(Ordered& out, const PickAboutTexts& about)
+{
+    write_record(out, about, pick_about_texts_record);
+}
+void write_value(Ordered& out, const PickStep& step)
+{
+    write_record(out, step, pick_step_record);
+}
+void write_value(Ordered& out, const PickInfo& pick)
+{
+    write_record(out, pick, pick_info_record);
+}
+void write_value(Ordered& out, const Item& item)
+{
+    write_record(out, item, item_record);
+}
+
+Result<Item> read_item(std::string_view text)
+{
+    return util::json::read_text<Item>(text);
+}
+
+std::string write_item(const Item& item)
+{
+    return util::json::write_text(item);
+}
+
+} // namespace quv::core

@@ -1,0 +1,164 @@
+#pragma once
+
+// The catalog's records. Every entry of the compiled-in catalog, of the staff
+// picks and of the live catalog is one `Item`; the catalog commands answer
+// it, the live catalog caches it and the skill finder embeds it, all through
+// the readers and writers declared here.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "util/json/cursor.h"
+#include "util/json/write.h"
+#include "util/result/result.h"
+
+namespace quv::core {
+
+// Usage counters; each is none when the source did not give it.
+struct UsageStats {
+    std::optional<std::uint64_t> downloads;
+    std::optional<std::uint64_t> installs;
+    std::optional<std::uint64_t> uninstalls;
+    std::optional<std::uint64_t> liked;
+    std::optional<std::uint64_t> disliked;
+
+    friend bool operator==(const UsageStats&, const UsageStats&) = default;
+};
+
+// A text in English and Turkish.
+struct PickText {
+    std::string en;
+    std::string tr;
+
+    friend bool operator==(const PickText&, const PickText&) = default;
+};
+
+// One language's "about" section of a staff pick.
+struct PickAbout {
+    std::string what;
+    std::string use;
+    std::string does;
+    std::string ask;
+
+    friend bool operator==(const PickAbout&, const PickAbout&) = default;
+};
+
+struct PickAboutTexts {
+    PickAbout en;
+    PickAbout tr;
+
+    friend bool operator==(const PickAboutTexts&, const PickAboutTexts&) = default;
+};
+
+// One set-up step of a staff pick.
+struct PickStep {
+    std::string agent;
+    std::string name;
+    std::string command;
+    PickText note;
+
+    friend bool operator==(const PickStep&, const PickStep&) = default;
+};
+
+// The staff-pick details an item carries whole.
+struct PickInfo {
+    std::string id;
+    PickText label;
+    std::uint32_t skills = 0;
+    std::vector<std::string> agents;
+    PickText summary;
+    PickText pitch;
+    PickAboutTexts about;
+    std::vector<PickStep> setup;
+
+    friend bool operator==(const PickInfo&, const PickInfo&) = default;
+};
+
+// How to install an item, held as the JSON value that was read: nothing
+// checks it when a catalog is read, and it is written back with the keys of
+// each object sorted. The install operation reads "kind", "provider",
+// "owner", "slug", "repo", "revision", "directory", "folder" and "config".
+using InstallRecipe = nlohmann::json;
+
+struct Item {
+    std::string id;
+    std::string name;
+    std::string description;
+    // "skill" or "mcp"; not checked when read.
+    std::string type;
+    std::string author;
+    // "owner/name" on GitHub, or empty.
+    std::string repo;
+    // The address of the item's page at its origin.
+    std::string source;
+    std::vector<std::string> tags;
+    std::optional<InstallRecipe> install;
+    bool featured = false;
+    std::optional<std::string> license;
+    std::string category;
+    std::optional<std::uint64_t> stars;
+    std::optional<UsageStats> stats;
+    std::optional<PickInfo> pick;
+
+    friend bool operator==(const Item&, const Item&) = default;
+};
+
+// The catalog document: its items and where it came from.
+struct Catalog {
+    // In catalog order, the base order of every query.
+    std::vector<Item> items;
+    // Where the document came from.
+    std::string source;
+    // When the document was made (RFC 3339 text, never parsed).
+    std::string generated_at;
+
+    // Reads a catalog document; fails with the reader's text naming the key
+    // or the expected type, with line and column.
+    [[nodiscard]] static Result<Catalog> read(std::string_view text);
+    // Reads the document compiled into the program.
+    [[nodiscard]] static Result<Catalog> read_builtin();
+
+    // Gives every item without a recipe the registry recipe its source
+    // qualifies for (`clawhub_recipe`), if any; existing recipes are never
+    // touched.
+    void add_install_recipes();
+
+    friend bool operator==(const Catalog&, const Catalog&) = default;
+};
+
+// Readers and writers, found by argument-dependent lookup by the record
+// reader (util/json/record.h) wherever these records are members of others.
+[[nodiscard]] Status read_value(util::json::Value& value, UsageStats& out, util::json::Cursor& cursor);
+[[nodiscard]] Status read_value(util::json::Value& value, PickText& out, util::json::Cursor& cursor);
+[[nodiscard]] Status read_value(util::json::Value& value, PickAbout& out, util::json::Cursor& cursor);
+[[nodiscard]] Status read_value(util::json::Value& value, PickAboutTexts& out, util::json::Cursor& cursor);
+[[nodiscard]] Status read_value(util::json::Value& value, PickStep& out, util::json::Cursor& cursor);
+[[nodiscard]] Status read_value(util::json::Value& value, PickInfo& out, util::json::Cursor& cursor);
+[[nodiscard]] Status read_value(util::json::Value& value, Item& out, util::json::Cursor& cursor);
+[[nodiscard]] Status read_value(util::json::Value& value, Catalog& out, util::json::Cursor& cursor);
+
+void write_value(util::json::Ordered& out, const UsageStats& stats);
+void write_value(util::json::Ordered& out, const PickText& text);
+void write_value(util::json::Ordered& out, const PickAbout& about);
+void write_value(util::json::Ordered& out, const PickAboutTexts& about);
+void write_value(util::json::Ordered& out, const PickStep& step);
+void write_value(util::json::Ordered& out, const PickInfo& pick);
+void write_value(util::json::Ordered& out, const Item& item);
+void write_value(util::json::Ordered& out, const Catalog& catalog);
+
+// The registry recipe {"kind": "skill", "provider": "clawhub", "owner",
+// "slug"} of a skill whose source is its page on the skills registry, or
+// none when the item does not qualify.
+[[nodiscard]] std::optional<InstallRecipe> clawhub_recipe(const Item& item);
+
+// An item from JSON text (the live catalog's cache files, the staff picks).
+[[nodiscard]] Result<Item> read_item(std::string_view text);
+// An item as compact JSON text.
+[[nodiscard]] std::string write_item(const Item& item);
+
+} // namespace quv::core

@@ -1,0 +1,21 @@
+#pragma once
+
+// The only way state and agent configuration files are written: a reader, a
+// crash or a second writer sees either the old file or the new one.
+
+#include <filesystem>
+#include <string_view>
+
+#include "util/result/result.h"
+
+namespace quv::core {
+
+// Stores the bytes unchanged at an absolute target path. Refuses a path on
+// which a symbolic link not owned by the superuser lies, creates missing
+// parent folders, writes a new owner-only temporary file beside the target,
+// flushes it to the device, renames it over the target and flushes the
+// folder. After a failure the target is unchanged and no temporary file
+// remains.
+[[nodiscard]] Status write_atomic(const std::filesystem::path& target, std::string_view bytes);
+
+} // namespace quv::core

@@ -1,0 +1,63 @@
+#include "core/manager/manager.h"
+
+#include "core/files/os_error.h"
+#include "core/files/read_optional.h"
+#include "core/files/write_atomic.h"
+
+namespace quv::core {
+
+Manager::Manager(Machine machine, std::filesystem::path state_dir, Store store,
+    std::shared_ptr<const SharedCatalog> catalog)
+    : m_machine(std::move(machine))
+    , m_state_dir(std::move(state_dir))
+    , m_store(std::move(store))
+    , m_catalog(std::move(catalog))
+{
+}
+
+Result<Manager> Manager::load(
+    Machine machine, std::filesystem::path state_dir, std::shared_ptr<const SharedCatalog> catalog)
+{
+    std::error_code error;
+    std::filesystem::create_directories(state_dir, error);
+    if (error)
+        return fail(os_error_text(error));
+
+    auto bytes = QUV_TRY(read_optional(state_dir / state_file_name));
+    Store store;
+    if (bytes) {
+        auto read = read_store(*bytes);
+        if (!read)
+            return fail("Kurulum kaydı okunamadı: " + read.error());
+        store = std::move(*read);
+    }
+    return Manager(std::move(machine), std::move(state_dir), std::move(store), std::move(catalog));
+}
+
+Status Manager::save() const
+{
+    auto text = QUV_TRY(write_store(m_store));
+    return write_atomic(state_file(), text);
+}
+
+Status Manager::update_store(const std::function<void(Store&)>& change)
+{
+    auto before = m_store;
+    change(m_store);
+    auto saved = save();
+    if (!saved)
+        m_store = std::move(before);
+    return saved;
+}
+
+CatalogPage Manager::query(const Query& query) const
+{
+    return run_query(*m_catalog, m_store.favorites, query);
+}
+
+Overview Manager::overview() const
+{
+    return build_overview(catalog(), m_store, m_machine, m_state_dir);
+}
+
+} // namespace quv::core

@@ -1,0 +1,133 @@
+#include "core/overview/overview.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/agents/agent_json.h"
+#include "core/agents/agents.h"
+#include "core/files/path_text.h"
+
+namespace quv::core {
+
+namespace {
+
+using Counts = std::map<std::string, std::uint64_t, std::less<>>;
+
+void count(Counts& counts, const std::string& text)
+{
+    auto found = counts.find(text);
+    if (found == counts.end())
+        counts.emplace(text, 1);
+    else
+        ++found->second;
+}
+
+// Most frequent first, equal counts by text in byte order, so the list is the
+// same on every call.
+std::vector<Count> most_frequent(const Counts& counts, size_t limit)
+{
+    std::vector<Count> pairs(counts.begin(), counts.end());
+    std::ranges::sort(pairs, [](const Count& a, const Count& b) {
+        if (a.second != b.second)
+            return a.second > b.second;
+        return a.first < b.first;
+    });
+    if (pairs.size() > limit)
+        pairs.resize(limit);
+    return pairs;
+}
+
+std::uint64_t count_entries(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator listing(folder, error);
+    if (error)
+        return 0;
+    std::uint64_t entries = 0;
+    for (auto it = listing; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error)
+            break;
+        ++entries;
+    }
+    return entries;
+}
+
+util::json::Ordered count_list(const std::vector<Count>& counts)
+{
+    auto list = util::json::Ordered::array();
+    for (const auto& [text, number] : counts)
+        list.push_back(util::json::Ordered::array({ text, number }));
+    return list;
+}
+
+} // namespace
+
+Overview build_overview(const Catalog& catalog, const Store& store, const Machine& machine,
+    const std::filesystem::path& state_dir)
+{
+    Overview overview;
+    Counts authors;
+    Counts tags;
+    Counts categories;
+    for (const auto& item : catalog.items) {
+        count(authors, item.author);
+        for (const auto& tag : item.tags)
+            count(tags, tag);
+        if (!item.category.empty())
+            count(categories, item.category);
+        overview.skills += item.type == "skill";
+        overview.mcp += item.type == "mcp";
+        overview.installable += item.install.has_value() && !item.install->is_null();
+        if (item.featured && overview.featured.size() < overview_featured_limit)
+            overview.featured.push_back(item);
+    }
+    overview.total = catalog.items.size();
+    overview.generated_at = catalog.generated_at;
+    overview.source = catalog.source;
+    overview.agents = detect_agents(machine);
+    overview.installed = store.installed;
+    auto history_end = store.history.begin()
+        + static_cast<std::ptrdiff_t>(std::min(store.history.size(), overview_history_limit));
+    overview.history.assign(store.history.begin(), history_end);
+    overview.favorites = store.favorites;
+    overview.preferences = store.preferences;
+    overview.authors = most_frequent(authors, overview_author_limit);
+    overview.tags = most_frequent(tags, overview_tag_limit);
+    overview.categories = most_frequent(categories, categories.size());
+    overview.state_dir = state_dir;
+    overview.backups = count_entries(state_dir / "backups");
+    return overview;
+}
+
+Result<util::json::Ordered> to_json(const Overview& overview)
+{
+    using util::json::to_json;
+    util::json::Ordered json;
+    json["total"] = overview.total;
+    json["skills"] = overview.skills;
+    json["mcp"] = overview.mcp;
+    json["installable"] = overview.installable;
+    json["generatedAt"] = overview.generated_at;
+    json["source"] = overview.source;
+    auto agents = util::json::Ordered::array();
+    for (const auto& agent : overview.agents)
+        agents.push_back(QUV_TRY(core::to_json(agent)));
+    json["agents"] = std::move(agents);
+    for (const auto& record : overview.installed)
+        QUV_TRY(path_text(record.path));
+    json["installed"] = to_json(overview.installed);
+    json["history"] = to_json(overview.history);
+    json["favorites"] = to_json(overview.favorites);
+    json["preferences"] = to_json(overview.preferences);
+    json["featured"] = to_json(overview.featured);
+    json["authors"] = count_list(overview.authors);
+    json["tags"] = count_list(overview.tags);
+    json["categories"] = count_list(overview.categories);
+    json["stateDir"] = QUV_TRY(path_text(overview.state_dir));
+    json["backups"] = overview.backups;
+    if (overview.recovery_warning)
+        json["recoveryWarning"] = *overview.recovery_warning;
+    return json;
+}
+
+} // namespace quv::core

@@ -1,0 +1,137 @@
+#include "core/query/relevance.h"
+
+#include <algorithm>
+
+#include "core/query/editorial.h"
+#include "core/query/search_text.h"
+
+namespace quv::core {
+
+namespace {
+
+constexpr std::uint32_t exact_name_points = 100;
+constexpr std::uint32_t name_prefix_points = 70;
+constexpr std::uint32_t name_word_points = 50;
+constexpr std::uint32_t repo_author_points = 30;
+constexpr std::uint32_t tag_points = 20;
+constexpr std::uint32_t details_points = 8;
+constexpr std::uint32_t pick_points = 8;
+
+std::uint32_t term_points(const FoldedItem& item, const SearchTerm& search_term)
+{
+    std::string_view term = search_term.text;
+    if (item.name == term)
+        return exact_name_points;
+    if (item.name.starts_with(term))
+        return name_prefix_points;
+    if (word_start_match(item.name, term))
+        return name_word_points;
+    if (word_start_match(item.repo_author, term))
+        return repo_author_points;
+    if (std::ranges::any_of(item.tags, [&](const std::string& tag) { return word_start_match(tag, term); }))
+        return tag_points;
+    if (word_start_match(item.details, term))
+        return details_points;
+    if (item.pick && word_start_match(*item.pick, term))
+        return pick_points;
+    return 0;
+}
+
+// Eleven bits of a byte pair.
+unsigned pair_bit(unsigned char first, unsigned char second)
+{
+    return ((first * 0x9E3779B1u) ^ (second * 0x85EBCA77u)) >> 21;
+}
+
+template<typename Visit> void for_each_pair_bit(std::string_view text, Visit visit)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        visit(pair_bit(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i + 1])));
+}
+
+} // namespace
+
+TermPairs::TermPairs(std::string_view term)
+{
+    for_each_pair_bit(term, [&](unsigned bit) {
+        auto word = static_cast<std::uint16_t>(bit / 64);
+        auto mask = std::uint64_t(1) << (bit % 64);
+        auto found = std::ranges::find(m_words, word, &std::pair<std::uint16_t, std::uint64_t>::first);
+        if (found == m_words.end())
+            m_words.emplace_back(word, mask);
+        else
+            found->second |= mask;
+    });
+}
+
+void PairSignature::add(std::string_view text)
+{
+    for_each_pair_bit(text, [&](unsigned bit) { m_bits[bit / 64] |= std::uint64_t(1) << (bit % 64); });
+}
+
+bool PairSignature::may_contain(const TermPairs& term) const
+{
+    for (auto [word, mask] : term.m_words) {
+        if ((m_bits[word] & mask) != mask)
+            return false;
+    }
+    return true;
+}
+
+std::vector<SearchTerm> prepare_terms(std::span<const std::string> terms)
+{
+    std::vector<SearchTerm> prepared;
+    for (const auto& term : terms)
+        prepared.push_back({ term, TermPairs(term) });
+    // The score is a sum and any term that misses ends it, so the longer
+    // terms, which miss more often, go first; the answer is the same.
+    std::ranges::stable_sort(
+        prepared, [](const SearchTerm& a, const SearchTerm& b) { return a.text.size() > b.text.size(); });
+    return prepared;
+}
+
+FoldedItem fold_item(const Item& item)
+{
+    FoldedItem folded;
+    folded.name = fold_for_search(item.name);
+    folded.repo_author = fold_for_search(item.repo + " " + item.author);
+    for (const auto& tag : item.tags)
+        folded.tags.push_back(fold_for_search(tag));
+    auto summary = editorial_summary(item.repo, item.name).value_or("");
+    folded.details = fold_for_search(item.description + " " + std::string(summary));
+    if (item.pick) {
+        const auto& pick = *item.pick;
+        folded.pick = fold_for_search(
+            pick.summary.en + " " + pick.summary.tr + " " + pick.pitch.tr + " " + pick.about.tr.what);
+    }
+    for (const std::string* text : { &folded.name, &folded.repo_author, &folded.details })
+        folded.pairs.add(*text);
+    for (const auto& tag : folded.tags)
+        folded.pairs.add(tag);
+    if (folded.pick)
+        folded.pairs.add(*folded.pick);
+    return folded;
+}
+
+std::uint32_t relevance(const Item& item, std::span<const std::string> terms)
+{
+    if (terms.empty())
+        return 0;
+    return relevance(fold_item(item), prepare_terms(terms));
+}
+
+std::uint32_t relevance(const FoldedItem& item, std::span<const SearchTerm> terms)
+{
+    std::uint32_t score = 0;
+    for (const auto& term : terms) {
+        if (!item.pairs.may_contain(term.pairs))
+            return 0;
+        auto points = term_points(item, term);
+        if (points == 0)
+            return 0;
+        score += points;
+    }
+    return score;
+}
+
+} // namespace quv::core

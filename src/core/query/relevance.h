@@ -1,0 +1,70 @@
+#pragma once
+
+// How well a catalog item matches a search: fixed points per term for where
+// the term occurs (name, repository and author, tags, description, staff-pick
+// texts); a term that occurs nowhere makes the whole score 0.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/catalog/item.h"
+
+namespace quv::core {
+
+// The byte pairs of a search term, as bits of a `PairSignature`.
+class TermPairs {
+public:
+    explicit TermPairs(std::string_view term);
+
+private:
+    friend class PairSignature;
+    // Word index and the bits wanted in that word.
+    std::vector<std::pair<std::uint16_t, std::uint64_t>> m_words;
+};
+
+// Which byte pairs occur in an item's texts, hashed into 2,048 bits. A term
+// with a pair whose bit is not set cannot occur in those texts, which spares
+// most searches through the long descriptions; it never rules out a real
+// match.
+class PairSignature {
+public:
+    void add(std::string_view text);
+
+    [[nodiscard]] bool may_contain(const TermPairs& term) const;
+
+private:
+    std::array<std::uint64_t, 32> m_bits {};
+};
+
+// An item's searchable texts, lower-cased and folded once.
+struct FoldedItem {
+    std::string name;
+    // "repo", a space, "author".
+    std::string repo_author;
+    std::vector<std::string> tags;
+    // "description", a space, the editorial summary (or nothing).
+    std::string details;
+    // The staff pick's summaries, pitch and "what", for picks only.
+    std::optional<std::string> pick;
+    // Of all the texts above.
+    PairSignature pairs;
+};
+
+// A search term with its byte-pair signature.
+struct SearchTerm {
+    std::string text;
+    TermPairs pairs;
+};
+
+[[nodiscard]] FoldedItem fold_item(const Item& item);
+[[nodiscard]] std::vector<SearchTerm> prepare_terms(std::span<const std::string> terms);
+
+// The terms must come from `search_terms`; no terms give 0.
+[[nodiscard]] std::uint32_t relevance(const Item& item, std::span<const std::string> terms);
+[[nodiscard]] std::uint32_t relevance(const FoldedItem& item, std::span<const SearchTerm> terms);
+
+} // namespace quv::core

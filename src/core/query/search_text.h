@@ -1,0 +1,31 @@
+#pragma once
+
+// How catalog searches compare text: Unicode lower-casing, then a fold that
+// makes the Turkish dotted and dotless i match a plain i, then a match that
+// only counts at the start of a word.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quv::core {
+
+// Leaves out U+0307 (combining dot above) and writes U+0131 (dotless i) as
+// "i"; every other character is kept. Applied after lower-casing, which turns
+// "İ" into "i" + U+0307, so "İ", "ı" and "I" all end up as "i".
+[[nodiscard]] std::string search_fold(std::string_view text);
+
+// Unicode lower-casing followed by `search_fold`: the form in which search
+// terms and item texts are compared.
+[[nodiscard]] std::string fold_for_search(std::string_view text);
+
+// Whether the term occurs in the text where a word starts: at the beginning,
+// or after a character that is not a Unicode letter or digit. What follows
+// the occurrence is not looked at ("pdf" matches "my pdfs", not "xpdf").
+[[nodiscard]] bool word_start_match(std::string_view text, std::string_view term);
+
+// The terms of a search: trimmed, folded, split on Unicode white space; the
+// non-empty pieces in order, repeats kept.
+[[nodiscard]] std::vector<std::string> search_terms(std::string_view search);
+
+} // namespace quv::core

@@ -1,0 +1,126 @@
+#include "core/store/store.h"
+
+#include "core/files/path_text.h"
+#include "util/json/record.h"
+
+namespace quv::core {
+
+namespace {
+
+using util::json::Emit;
+using util::json::Field;
+using util::json::field;
+using util::json::Presence;
+using util::json::Record;
+
+// A flag that is false when left out and written only when true.
+template<auto Member, typename Owner> constexpr Field<Owner> flag(std::string_view key)
+{
+    auto spec = field<Member>(key, Presence::defaulted, Emit::when_present);
+    spec.present = [](const Owner& owner) { return bool(owner.*Member); };
+    return spec;
+}
+
+constexpr Record<Installed, 15> installed_record { "struct Installed",
+    {
+        field<&Installed::id>("id"),
+        field<&Installed::item_id>("itemId"),
+        field<&Installed::agent_id>("agentId"),
+        field<&Installed::name>("name"),
+        field<&Installed::type>("type"),
+        field<&Installed::at>("at"),
+        field<&Installed::path>("path"),
+        field<&Installed::hash>("hash", Presence::optional),
+        field<&Installed::revision>("revision", Presence::optional),
+        field<&Installed::key>("key", Presence::optional),
+        field<&Installed::config>("config", Presence::optional),
+        flag<&Installed::created_map, Installed>("createdMap"),
+        field<&Installed::archive_sha256>("archiveSha256", Presence::optional, Emit::when_present),
+        field<&Installed::verified>("verified", Presence::optional, Emit::when_present),
+        flag<&Installed::disabled, Installed>("disabled"),
+    } };
+
+constexpr Record<Activity, 5> activity_record { "struct Activity",
+    {
+        field<&Activity::id>("id"),
+        field<&Activity::name>("name"),
+        field<&Activity::agent_id>("agentId"),
+        field<&Activity::action>("action"),
+        field<&Activity::at>("at"),
+    } };
+
+constexpr Record<Preferences, 3> preferences_record { "struct Preferences",
+    {
+        field<&Preferences::theme>("theme", Presence::defaulted),
+        field<&Preferences::layout>("layout", Presence::defaulted),
+        field<&Preferences::target>("target", Presence::defaulted),
+    } };
+
+constexpr Record<Store, 5> store_record { "struct Store",
+    {
+        field<&Store::installed>("installed", Presence::defaulted),
+        field<&Store::history>("history", Presence::defaulted),
+        field<&Store::favorites>("favorites", Presence::defaulted),
+        field<&Store::preferences>("preferences", Presence::defaulted),
+        [] {
+            auto spec = field<&Store::pins>("pins", Presence::defaulted, Emit::when_present);
+            spec.present = [](const Store& store) { return !store.pins.empty(); };
+            return spec;
+        }(),
+    } };
+
+} // namespace
+
+Status read_value(util::json::Value& value, Installed& out, util::json::Cursor& cursor)
+{
+    return read_record(value, out, cursor, installed_record);
+}
+
+Status read_value(util::json::Value& value, Activity& out, util::json::Cursor& cursor)
+{
+    return read_record(value, out, cursor, activity_record);
+}
+
+Status read_value(util::json::Value& value, Preferences& out, util::json::Cursor& cursor)
+{
+    return read_record(value, out, cursor, preferences_record);
+}
+
+Status read_value(util::json::Value& value, Store& out, util::json::Cursor& cursor)
+{
+    return read_record(value, out, cursor, store_record);
+}
+
+void write_value(util::json::Ordered& out, const Installed& record)
+{
+    write_record(out, record, installed_record);
+}
+
+void write_value(util::json::Ordered& out, const Activity& activity)
+{
+    write_record(out, activity, activity_record);
+}
+
+void write_value(util::json::Ordered& out, const Preferences& preferences)
+{
+    write_record(out, preferences, preferences_record);
+}
+
+void write_value(util::json::Ordered& out, const Store& store)
+{
+    write_record(out, store, store_record);
+}
+
+Result<Store> read_store(std::string_view text)
+{
+    return util::json::read_text<Store>(text);
+}
+
+Result<std::string> write_store(const Store& store)
+{
+    for (const auto& record : store.installed)
+        QUV_TRY(path_text(record.path));
+    return util::json::write_text(store, util::json::Layout::pretty);
+}
+
+} // namespace quv::core

@@ -1,0 +1,109 @@
+#pragma once
+
+// The application's own record of what it installed, `state.json`: install
+// records, the history of changes, favourites, interface preferences and the
+// pinned digests of skills-registry packages.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/store/action.h"
+#include "util/json/cursor.h"
+#include "util/json/write.h"
+#include "util/result/result.h"
+
+namespace quv::core {
+
+// One install of one item into one agent.
+struct Installed {
+    // A version 4 UUID, new for every install.
+    std::string id;
+    std::string item_id;
+    std::string agent_id;
+    std::string name;
+    // "skill" or "mcp", as the item was at install time.
+    std::string type;
+    // RFC 3339 in UTC.
+    std::string at;
+    // The installed skill folder, or the agent's configuration file for an
+    // MCP entry. Saving fails when it is not UTF-8.
+    std::string path;
+    // The tree hash of an installed skill folder.
+    std::optional<std::string> hash;
+    // The pinned commit, or "clawhub:<version>" for a registry skill.
+    std::optional<std::string> revision;
+    // The MCP entry's name in the agent's configuration ("quv-" + 16 hex).
+    std::optional<std::string> key;
+    // The MCP entry as written into the agent's configuration.
+    std::optional<nlohmann::json> config;
+    // The install created the configuration's map of MCP servers.
+    bool created_map { false };
+    std::optional<std::string> archive_sha256;
+    // The commit-pin verdict of a pinned GitHub install.
+    std::optional<bool> verified;
+    bool disabled { false };
+
+    friend bool operator==(const Installed&, const Installed&) = default;
+};
+
+// One completed change, in the history kept newest first.
+struct Activity {
+    std::string id;
+    std::string name;
+    std::string agent_id;
+    Action action { Action::install };
+    std::string at;
+
+    friend bool operator==(const Activity&, const Activity&) = default;
+};
+
+struct Preferences {
+    // "dark", "light" or "system".
+    std::string theme { "system" };
+    // "grid" or "list".
+    std::string layout { "grid" };
+    // An install-target agent id, or empty for none.
+    std::string target;
+
+    friend bool operator==(const Preferences&, const Preferences&) = default;
+};
+
+struct Store {
+    // Oldest first.
+    std::vector<Installed> installed;
+    // Newest first, never shortened.
+    std::vector<Activity> history;
+    // In the order marked.
+    std::vector<std::string> favorites;
+    Preferences preferences;
+    // "clawhub:<owner>/<slug>@<version>" to the archive's SHA-256; never
+    // removed.
+    std::map<std::string, std::string> pins;
+
+    friend bool operator==(const Store&, const Store&) = default;
+};
+
+// The store from the bytes of `state.json`, or the reader's description.
+[[nodiscard]] Result<Store> read_store(std::string_view text);
+// The store as `state.json` holds it: two-space indentation, no final newline.
+// Fails when a record's path is not UTF-8.
+[[nodiscard]] Result<std::string> write_store(const Store& store);
+
+[[nodiscard]] Status read_value(util::json::Value& value, Installed& out, util::json::Cursor& cursor);
+[[nodiscard]] Status read_value(util::json::Value& value, Activity& out, util::json::Cursor& cursor);
+[[nodiscard]] Status read_value(util::json::Value& value, Preferences& out, util::json::Cursor& cursor);
+[[nodiscard]] Status read_value(util::json::Value& value, Store& out, util::json::Cursor& cursor);
+
+// These write paths unchecked; check them with `path_text` first where a
+// path may not be UTF-8.
+void write_value(util::json::Ordered& out, const Installed& record);
+void write_value(util::json::Ordered& out, const Activity& activity);
+void write_value(util::json::Ordered& out, const Preferences& preferences);
+void write_value(util::json::Ordered& out, const Store& store);
+
+} // namespace quv::core

@@ -1,0 +1,15 @@
+#pragma once
+
+// The dashboard, catalog search, item lookup, preference and favourite
+// commands.
+
+#include <memory>
+
+#include "shell/dispatch/dispatcher.h"
+#include "shell/native/native.h"
+
+namespace quv::shell {
+
+Status bind_catalog_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native);
+
+} // namespace quv::shell

@@ -1,0 +1,72 @@
+#pragma once
+
+// The main managed state: the folders, the shared compiled-in catalog, the
+// workspace and the single-instance lock, with the few operations several
+// commands share. Its own fields never change after start-up; the workspace
+// guards itself.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+
+#include "core/agents/machine.h"
+#include "core/catalog/item.h"
+#include "core/manager/manager.h"
+#include "core/query/shared_catalog.h"
+#include "shell/startup/single_instance.h"
+#include "util/result/result.h"
+#include "util/sync/poisonable.h"
+
+namespace quv::shell {
+
+// The one long-lived install manager, empty until `overview` first loads it.
+using Workspace = util::sync::Poisonable<std::optional<core::Manager>>;
+
+inline constexpr std::string_view workspace_not_loaded = "Load the workspace before changing agent files or preferences.";
+inline constexpr std::string_view workspace_broken = "Could not access workspace data.";
+
+class Native {
+public:
+    Native(core::Machine machine, std::filesystem::path state, std::shared_ptr<const core::SharedCatalog> catalog,
+        std::optional<InstanceLock> lock);
+
+    const std::filesystem::path& home() const { return m_machine.home(); }
+    const std::filesystem::path& state() const { return m_state; }
+    const core::Machine& machine() const { return m_machine; }
+    const std::shared_ptr<const core::SharedCatalog>& catalog() const { return m_catalog; }
+    const std::shared_ptr<Workspace>& workspace() const { return m_workspace; }
+
+    // A copy of the catalog item with exactly this id, or "Catalog entry was
+    // not found.".
+    Result<core::Item> item(std::string_view id) const;
+
+    // A manager loaded afresh from `state.json`, for reading only.
+    Result<core::Manager> snapshot() const;
+
+private:
+    core::Machine m_machine;
+    std::filesystem::path m_state;
+    std::shared_ptr<const core::SharedCatalog> m_catalog;
+    std::shared_ptr<Workspace> m_workspace;
+    std::optional<InstanceLock> m_lock;
+};
+
+// Runs one operation on the loaded workspace, holding its lock for the whole
+// operation (downloads included). `operation` takes `core::Manager&` and
+// answers a Result.
+template <typename Operation>
+auto with_workspace(Workspace& workspace, Operation&& operation)
+    -> std::invoke_result_t<Operation&, core::Manager&>
+{
+    auto guard = workspace.lock();
+    if (!guard)
+        return fail(std::string(workspace_broken));
+    std::optional<core::Manager>& loaded = **guard;
+    if (!loaded)
+        return fail(std::string(workspace_not_loaded));
+    return operation(*loaded);
+}
+
+} // namespace quv::shell

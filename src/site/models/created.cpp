@@ -1,0 +1,26 @@
+#include "site/models/created.h"
+
+#include "util/json/record.h"
+
+namespace quv::site::models {
+
+namespace {
+
+constexpr util::json::Record<Created, 1> created_record { "struct Created",
+    { util::json::field<&Created::id>("id", util::json::Presence::defaulted) } };
+
+} // namespace
+
+Status read_value(util::json::Value& value, Created& out, util::json::Cursor& cursor)
+{
+    return util::json::read_record(value, out, cursor, created_record);
+}
+
+util::json::Ordered Created::to_value() const
+{
+    util::json::Ordered out;
+    util::json::write_record(out, *this, created_record);
+    return out;
+}
+
+} // namespace quv::site::models

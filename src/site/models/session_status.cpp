@@ -1,0 +1,14 @@
+#include "site/models/session_status.h"
+
+namespace quv::site::models {
+
+util::json::Ordered SessionStatus::to_value() const
+{
+    util::json::Ordered out = util::json::Ordered::object();
+    out["signedIn"] = signed_in;
+    util::json::write_value(out["user"], user);
+    out["protected"] = true;
+    return out;
+}
+
+} // namespace quv::site::models

@@ -1,0 +1,34 @@
+#include "site/models/site_user.h"
+
+#include "util/json/record.h"
+
+namespace quv::site::models {
+
+namespace {
+
+using util::json::field;
+using util::json::Presence;
+
+constexpr util::json::Record<SiteUser, 6> site_user_record { "struct SiteUser",
+    {
+        field<&SiteUser::id>("id", Presence::defaulted),
+        field<&SiteUser::name>("name", Presence::defaulted),
+        field<&SiteUser::email>("email", Presence::defaulted),
+        field<&SiteUser::joined>("joined", Presence::defaulted),
+        field<&SiteUser::email_verified>("emailVerified", Presence::defaulted),
+        field<&SiteUser::locale>("locale", Presence::defaulted),
+    } };
+
+} // namespace
+
+Status read_value(util::json::Value& value, SiteUser& out, util::json::Cursor& cursor)
+{
+    return util::json::read_record(value, out, cursor, site_user_record);
+}
+
+void write_value(util::json::Ordered& out, const SiteUser& user)
+{
+    util::json::write_record(out, user, site_user_record);
+}
+
+} // namespace quv::site::models

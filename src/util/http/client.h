@@ -1,0 +1,65 @@
+#pragma once
+
+// The one HTTP client of the program: a blocking wrapper over libcurl that
+// each caller configures with its own user agent, time-outs and body cap.
+// Callers run it on worker threads; it never touches the main loop. It never
+// follows redirects, never decompresses, speaks only http and https and does
+// not use a proxy for loopback hosts.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "util/http/message.h"
+#include "util/result/result.h"
+
+namespace quv::util::http {
+
+struct ClientSettings {
+    std::string user_agent;
+    // Name lookup, TCP and TLS handshakes.
+    std::optional<std::chrono::milliseconds> connect_timeout;
+    // Everything, from the start until the last body byte.
+    std::optional<std::chrono::milliseconds> total_timeout;
+    // The longest silence allowed: from the start until the first answer
+    // bytes, and then between any two arrivals of answer bytes.
+    std::optional<std::chrono::milliseconds> idle_timeout;
+    // Bodies are cut at this many bytes: the first `body_cap` bytes are kept,
+    // the transfer stops there and the response says `truncated`. A body of
+    // exactly `body_cap` bytes is whole.
+    std::optional<std::uint64_t> body_cap;
+    // An extra PEM bundle of trusted certificate authorities, added to the
+    // system's store (the test build points it at the fakes' CA).
+    std::optional<std::filesystem::path> ca_file;
+};
+
+class Client {
+public:
+    // Fails when libcurl cannot start or the CA file cannot be read.
+    [[nodiscard]] static Result<Client> create(ClientSettings settings);
+
+    // Sends the request and collects the body (up to the cap) in memory. Any
+    // status is an answer, 3xx and 5xx included.
+    [[nodiscard]] HttpResult<Response> send(const Request& request) const;
+
+    // Same, but the head and each body piece go to the sink as they arrive;
+    // the returned response has an empty body.
+    [[nodiscard]] HttpResult<Response> send(const Request& request, BodySink& sink) const;
+
+    struct State;
+
+private:
+    [[nodiscard]] HttpResult<Response> perform(const Request& request, BodySink* sink) const;
+
+    explicit Client(std::shared_ptr<State> state)
+        : m_state(std::move(state))
+    {
+    }
+
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace quv::util::http

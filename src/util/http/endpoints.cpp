@@ -1,0 +1,59 @@
+#include "util/http/endpoints.h"
+
+#include <cstdlib>
+
+namespace quv::util::http {
+
+Endpoints Endpoints::compiled_in()
+{
+    return {
+        .site = "https://quvskills.com",
+        .github_api = "https://api.github.com",
+        .github_web = "https://github.com",
+        .github_archive = "https://codeload.github.com",
+        .skills_registry = "https://clawhub.ai",
+        .mcp_registry = "https://registry.modelcontextprotocol.io",
+        .ca_file = std::nullopt,
+    };
+}
+
+#ifdef QUV_TEST_ENDPOINTS
+
+namespace {
+
+void override_from(const char* variable, std::string& value)
+{
+    const char* text = std::getenv(variable);
+    if (!text || !*text)
+        return;
+    value = text;
+    while (!value.empty() && value.back() == '/')
+        value.pop_back();
+}
+
+} // namespace
+
+Endpoints Endpoints::current()
+{
+    Endpoints endpoints = compiled_in();
+    override_from("QUV_SITE_URL", endpoints.site);
+    override_from("QUV_GITHUB_API_URL", endpoints.github_api);
+    override_from("QUV_GITHUB_WEB_URL", endpoints.github_web);
+    override_from("QUV_GITHUB_ARCHIVE_URL", endpoints.github_archive);
+    override_from("QUV_SKILLS_REGISTRY_URL", endpoints.skills_registry);
+    override_from("QUV_MCP_REGISTRY_URL", endpoints.mcp_registry);
+    if (const char* ca_file = std::getenv("QUV_CA_FILE"); ca_file && *ca_file)
+        endpoints.ca_file = ca_file;
+    return endpoints;
+}
+
+#else
+
+Endpoints Endpoints::current()
+{
+    return compiled_in();
+}
+
+#endif
+
+} // namespace quv::util::http

@@ -1,0 +1,30 @@
+#pragma once
+
+// The addresses of every peer the program talks to. They reach the clients
+// as constructor arguments; `Endpoints::current` is the one place that
+// decides them. A release build always answers the compiled-in values; a
+// build with QUV_TEST_ENDPOINTS lets environment variables point each peer at
+// a local fake and add a CA bundle that those fakes are signed by.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quv::util::http {
+
+struct Endpoints {
+    // Scheme and host (and port), never a trailing "/".
+    std::string site; // QUV_SITE_URL
+    std::string github_api; // QUV_GITHUB_API_URL
+    std::string github_web; // QUV_GITHUB_WEB_URL
+    std::string github_archive; // QUV_GITHUB_ARCHIVE_URL
+    std::string skills_registry; // QUV_SKILLS_REGISTRY_URL
+    std::string mcp_registry; // QUV_MCP_REGISTRY_URL
+    // QUV_CA_FILE: trusted in addition to the system's store.
+    std::optional<std::filesystem::path> ca_file;
+
+    [[nodiscard]] static Endpoints compiled_in();
+    [[nodiscard]] static Endpoints current();
+};
+
+} // namespace quv::util::http

@@ -1,0 +1,34 @@
+#pragma once
+
+// Certificate authorities trusted in addition to the system's store. The test
+// build uses them to trust the loopback fakes; a release build has none
+// unless QUV_CA_FILE is honoured.
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include "util/result/result.h"
+
+namespace quv::util::http {
+
+class ExtraCa {
+public:
+    // Reads every certificate of a PEM bundle; a bundle without one fails.
+    [[nodiscard]] static Result<std::shared_ptr<const ExtraCa>> load(const std::filesystem::path& path);
+
+    // Adds the certificates to the store of a TLS context about to be used.
+    void add_to(SSL_CTX* context) const;
+
+private:
+    struct X509Deleter {
+        void operator()(X509* certificate) const { X509_free(certificate); }
+    };
+
+    std::vector<std::unique_ptr<X509, X509Deleter>> m_certificates;
+};
+
+} // namespace quv::util::http

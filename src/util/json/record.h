@@ -1,0 +1,181 @@
+#pragma once
+
+// Records described by one table of fields. The same table drives reading and
+// writing, so the key order of a written record is its field order.
+//
+// Reading accepts a JSON object (members by key, in any order; unknown keys
+// skipped; a known key given twice refused) or a JSON array of the members in
+// field order. Writing gives an object in field order.
+//
+//   struct Point { std::uint64_t x = 0; std::optional<std::string> label; };
+//
+//   constexpr Record<Point, 2> point_record {"struct Point", {
+//       field<&Point::x>("x"),
+//       field<&Point::label>("label", Presence::optional, Emit::when_present),
+//   }};
+//   Status read_value(Value& v, Point& p, Cursor& c) { return read_record(v, p, c, point_record); }
+//   void write_value(Ordered& o, const Point& p) { write_record(o, p, point_record); }
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "util/json/cursor.h"
+#include "util/json/read.h"
+#include "util/json/write.h"
+
+namespace quv::util::json {
+
+// What a field missing from the input means.
+enum class Presence {
+    // Refused: "missing field `x`", or an array too short for it.
+    required,
+    // None when its key is left out of an object; an array must still hold it.
+    optional,
+    // Keeps the record's default when left out of an object or off the end
+    // of an array.
+    defaulted,
+};
+
+// Whether a field is written when it holds none.
+enum class Emit {
+    always,
+    when_present,
+};
+
+// The untyped part of a field, all that the reading loop needs.
+struct FieldSpec {
+    std::string_view key;
+    Presence presence = Presence::required;
+    Emit emit = Emit::always;
+    // Other keys accepted for the field when reading; the field may still be
+    // given only once, by whichever name.
+    std::array<std::string_view, 2> aliases {};
+};
+
+template<typename T> struct Field : FieldSpec {
+    Status (*read)(Value&, T&, Cursor&) = nullptr;
+    void (*write)(Ordered&, const T&) = nullptr;
+    bool (*present)(const T&) = nullptr;
+};
+
+template<typename T, std::size_t N> struct Record {
+    // The name used in "invalid type" and "invalid length" texts, as
+    // "struct Item".
+    std::string_view name;
+    std::array<Field<T>, N> fields;
+};
+
+namespace detail {
+
+template<typename M> struct MemberOf;
+template<typename C, typename M> struct MemberOf<M C::*> {
+    using Owner = C;
+    using Type = M;
+};
+
+template<typename M> constexpr bool holds(const M&)
+{
+    return true;
+}
+template<typename M> constexpr bool holds(const std::optional<M>& value)
+{
+    return value.has_value();
+}
+
+} // namespace detail
+
+// The field stored in `Member`, read and written with its type's overloads.
+template<auto Member>
+constexpr Field<typename detail::MemberOf<decltype(Member)>::Owner> field(std::string_view key,
+    Presence presence = Presence::required, Emit emit = Emit::always,
+    std::array<std::string_view, 2> aliases = {})
+{
+    using Owner = typename detail::MemberOf<decltype(Member)>::Owner;
+    return {
+        { key, presence, emit, aliases },
+        [](Value& value, Owner& owner, Cursor& cursor) -> Status {
+            return read_value(value, owner.*Member, cursor);
+        },
+        [](Ordered& out, const Owner& owner) { write_value(out, owner.*Member); },
+        [](const Owner& owner) { return detail::holds(owner.*Member); },
+    };
+}
+
+namespace detail {
+
+// The reading loop, shared by every record type; it sees the fields through
+// this interface: their specs directly, the typed reading by one call.
+class RecordFields {
+public:
+    [[nodiscard]] std::size_t count() const { return m_count; }
+    [[nodiscard]] const FieldSpec& spec(std::size_t index) const
+    {
+        return *reinterpret_cast<const FieldSpec*>(m_first + index * m_stride);
+    }
+    [[nodiscard]] virtual Status read(std::size_t index, Value& value, Cursor& cursor) = 0;
+
+protected:
+    RecordFields(const FieldSpec& first, std::size_t stride, std::size_t count)
+        : m_first(reinterpret_cast<const std::byte*>(&first))
+        , m_stride(stride)
+        , m_count(count)
+    {
+    }
+    ~RecordFields() = default;
+
+private:
+    const std::byte* m_first;
+    std::size_t m_stride;
+    std::size_t m_count;
+};
+
+[[nodiscard]] Status read_record(Value& value, std::string_view name, RecordFields& fields, Cursor& cursor);
+// The two forms, also read by tagged variants after their tag.
+[[nodiscard]] Status read_object_fields(
+    simdjson::ondemand::object& object, RecordFields& fields, Cursor& cursor);
+[[nodiscard]] Status read_array_fields(simdjson::ondemand::array_iterator& next,
+    const simdjson::ondemand::array_iterator& end, std::string_view name, RecordFields& fields,
+    Cursor& cursor);
+
+template<typename T, std::size_t N> class TypedFields final : public RecordFields {
+public:
+    TypedFields(T& out, const Record<T, N>& record)
+        : RecordFields(record.fields[0], sizeof(Field<T>), N)
+        , m_out(out)
+        , m_record(record)
+    {
+    }
+    Status read(std::size_t index, Value& value, Cursor& cursor) override
+    {
+        return m_record.fields[index].read(value, m_out, cursor);
+    }
+
+private:
+    T& m_out;
+    const Record<T, N>& m_record;
+};
+
+} // namespace detail
+
+template<typename T, std::size_t N>
+[[nodiscard]] Status read_record(Value& value, T& out, Cursor& cursor, const Record<T, N>& record)
+{
+    static_assert(N >= 1 && N <= 64, "a record reads 1 to 64 fields");
+    detail::TypedFields<T, N> fields(out, record);
+    return detail::read_record(value, record.name, fields, cursor);
+}
+
+template<typename T, std::size_t N> void write_record(Ordered& out, const T& in, const Record<T, N>& record)
+{
+    out = Ordered::object();
+    for (const auto& field : record.fields) {
+        if (field.emit == Emit::when_present && !field.present(in))
+            continue;
+        field.write(out[std::string(field.key)], in);
+    }
+}
+
+} // namespace quv::util::json

@@ -1,0 +1,109 @@
+#pragma once
+
+// Writing JSON. Records are written with their keys in the order their field
+// table gives (`nlohmann::ordered_json`); free values such as install recipes
+// are `nlohmann::json`, whose objects keep their keys sorted, so they are
+// written sorted wherever they are embedded.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace quv::util::json {
+
+using Ordered = nlohmann::ordered_json;
+
+enum class Layout {
+    compact, // {"a":1,"b":[1,2]}
+    pretty, // two-space indentation, "key": value
+};
+
+// The text of a value, with non-ASCII characters kept as UTF-8.
+[[nodiscard]] std::string to_text(const Ordered& value, Layout layout = Layout::compact);
+[[nodiscard]] std::string to_text(const nlohmann::json& value, Layout layout = Layout::compact);
+
+// Every writable type has a `write_value(Ordered&, const T&)` overload, found
+// by argument-dependent lookup, the record types next to their records.
+inline void write_value(Ordered& out, const std::string& value)
+{
+    out = value;
+}
+inline void write_value(Ordered& out, bool value)
+{
+    out = value;
+}
+inline void write_value(Ordered& out, std::uint64_t value)
+{
+    out = value;
+}
+inline void write_value(Ordered& out, std::uint32_t value)
+{
+    out = value;
+}
+inline void write_value(Ordered& out, std::uint16_t value)
+{
+    out = value;
+}
+inline void write_value(Ordered& out, std::uint8_t value)
+{
+    out = value;
+}
+inline void write_value(Ordered& out, std::int64_t value)
+{
+    out = value;
+}
+inline void write_value(Ordered& out, std::int32_t value)
+{
+    out = value;
+}
+inline void write_value(Ordered& out, double value)
+{
+    out = value;
+}
+// Objects inside come out with their keys sorted.
+inline void write_value(Ordered& out, const nlohmann::json& value)
+{
+    out = Ordered(value);
+}
+
+template<typename T> void write_value(Ordered& out, const std::optional<T>& value)
+{
+    if (value)
+        write_value(out, *value);
+    else
+        out = nullptr;
+}
+
+template<typename T> void write_value(Ordered& out, const std::vector<T>& values)
+{
+    out = Ordered::array();
+    for (const auto& value : values)
+        write_value(out.emplace_back(), value);
+}
+
+template<typename T> void write_value(Ordered& out, const std::map<std::string, T>& values)
+{
+    out = Ordered::object();
+    for (const auto& [key, value] : values)
+        write_value(out[key], value);
+}
+
+// The JSON value of anything writable.
+template<typename T> [[nodiscard]] Ordered to_json(const T& value)
+{
+    Ordered out;
+    write_value(out, value);
+    return out;
+}
+
+// The JSON text of anything writable.
+template<typename T> [[nodiscard]] std::string write_text(const T& value, Layout layout = Layout::compact)
+{
+    return to_text(to_json(value), layout);
+}
+
+} // namespace quv::util::json

@@ -1,0 +1,109 @@
+#include "core/files/write_atomic.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "core/support/files.h"
+#include "support/result_assertions.h"
+
+namespace quv::core {
+namespace {
+
+using quv::testing::read_file;
+using quv::testing::TempFolder;
+using quv::testing::write_file;
+
+bool has_temporary_file(const std::filesystem::path& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(".tmp"))
+            return true;
+    }
+    return false;
+}
+
+TEST(WriteAtomic, creates_the_folder_chain_and_the_file)
+{
+    TempFolder folder;
+    auto target = folder.path() / "a/b/c/state.json";
+    QUV_ASSERT_OK(write_atomic(target, "{}"));
+    EXPECT_EQ(read_file(target), "{}");
+    EXPECT_FALSE(has_temporary_file(target.parent_path()));
+}
+
+TEST(WriteAtomic, replaces_a_file_with_an_owner_only_new_file)
+{
+    TempFolder folder;
+    auto target = folder.path() / "config.json";
+    write_file(target, "old content that is longer");
+    std::filesystem::permissions(target, std::filesystem::perms(0644));
+    std::filesystem::create_hard_link(target, folder.path() / "hard-link");
+
+    QUV_ASSERT_OK(write_atomic(target, "new"));
+
+    EXPECT_EQ(read_file(target), "new");
+    struct stat status { };
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(read_file(folder.path() / "hard-link"), "old content that is longer");
+}
+
+TEST(WriteAtomic, stores_bytes_unchanged)
+{
+    TempFolder folder;
+    std::string bytes("\x00\xff\r\n", 4);
+    QUV_ASSERT_OK(write_atomic(folder.path() / "raw", bytes));
+    EXPECT_EQ(read_file(folder.path() / "raw"), bytes);
+}
+
+TEST(WriteAtomic, refuses_a_target_that_is_a_user_link)
+{
+    TempFolder folder;
+    write_file(folder.path() / "real.json", "keep");
+    quv::testing::make_user_link(folder.path() / "real.json", folder.path() / "link.json");
+    QUV_ASSERT_ERROR(
+        write_atomic(folder.path() / "link.json", "x"), "Sembolik bağlantı içeren hedefe yazılamaz.");
+    EXPECT_EQ(read_file(folder.path() / "real.json"), "keep");
+}
+
+TEST(WriteAtomic, refuses_a_target_without_a_parent)
+{
+    QUV_ASSERT_ERROR(write_atomic("", "x"), "Geçersiz hedef.");
+    QUV_ASSERT_ERROR(write_atomic("/", "x"), "Geçersiz hedef.");
+}
+
+TEST(WriteAtomic, a_failed_rename_leaves_no_temporary_file)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "target/inside");
+    auto result = write_atomic(folder.path() / "target", "x");
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(result.error().starts_with("failed to persist temporary file: ")) << result.error();
+    EXPECT_FALSE(has_temporary_file(folder.path()));
+}
+
+TEST(WriteAtomic, reports_a_folder_that_cannot_be_created)
+{
+    TempFolder folder;
+    write_file(folder.path() / "file", "x");
+    QUV_ASSERT_ERROR(write_atomic(folder.path() / "file/child.json", "x"), "Not a directory (os error 20)");
+}
+
+TEST(WriteAtomic, reports_the_temporary_path_when_the_folder_is_read_only)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "locked");
+    std::filesystem::permissions(folder.path() / "locked", std::filesystem::perms(0500));
+    auto result = write_atomic(folder.path() / "locked/state.json", "x");
+    std::filesystem::permissions(folder.path() / "locked", std::filesystem::perms(0700));
+    ASSERT_FALSE(result.has_value());
+    auto prefix = "Permission denied (os error 13) at path \"" + (folder.path() / "locked/.tmp").string();
+    EXPECT_TRUE(result.error().starts_with(prefix)) << result.error();
+    EXPECT_TRUE(result.error().ends_with("\"")) << result.error();
+}
+
+} // namespace
+} // namespace quv::core

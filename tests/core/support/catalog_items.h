@@ -1,0 +1,33 @@
+#pragma once
+
+// Small catalog records for tests: an item with the members a test cares
+// about, the rest left at their defaults.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/catalog/item.h"
+
+namespace quv::testing {
+
+inline core::Item item(std::string id, std::string name, std::string type = "skill")
+{
+    core::Item made;
+    made.id = std::move(id);
+    made.name = std::move(name);
+    made.type = std::move(type);
+    made.author = "someone";
+    return made;
+}
+
+inline core::Catalog catalog_of(std::vector<core::Item> items)
+{
+    core::Catalog catalog;
+    catalog.items = std::move(items);
+    catalog.source = "test catalog";
+    catalog.generated_at = "2026-11-08T15:58:35.116354Z";
+    return catalog;
+}
+
+} // namespace quv::testing

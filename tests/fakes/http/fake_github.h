@@ -1,0 +1,59 @@
+#pragma once
+
+// GitHub's REST interface on the loopback HTTPS server: every answer is set
+// by request target (path and query, exactly as the client sends it);
+// anything else is GitHub's 404.
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fakes/http/https_server.h"
+#include "util/http/endpoints.h"
+
+namespace quv::fakes {
+
+class FakeGitHub {
+public:
+    explicit FakeGitHub(const std::filesystem::path& folder);
+
+    void answer(const std::string& target, int status, std::string body, httplib::Headers headers = {});
+    // GitHub's rate-limit refusal.
+    void rate_limit(const std::string& target);
+    // An answer that comes only after `delay`.
+    void slow(const std::string& target, std::chrono::milliseconds delay, std::string body = "{}");
+    void redirect(const std::string& target, int status, std::string location);
+    // A 200 answer without Content-Length, ended by closing the connection.
+    void unsized(const std::string& target, std::string body);
+
+    // The usual answers of the pin check.
+    void repository(const std::string& repo, const std::string& default_branch);
+    void compare(const std::string& repo, const std::string& base, const std::string& revision, int status,
+        const std::string& compare_status = "");
+    void tags(
+        const std::string& repo, const std::vector<std::pair<std::string, std::string>>& names_and_shas);
+
+    void start() { m_server.start(); }
+    HttpsServer& server() { return m_server; }
+    // The compiled-in endpoints with the REST interface and CA pointed here.
+    util::http::Endpoints endpoints() const;
+
+private:
+    struct Answer {
+        int status { 200 };
+        std::string body;
+        httplib::Headers headers;
+        std::chrono::milliseconds delay { 0 };
+        bool unsized { false };
+    };
+
+    HttpsServer m_server;
+    std::mutex m_mutex;
+    std::map<std::string, Answer> m_answers;
+};
+
+} // namespace quv::fakes

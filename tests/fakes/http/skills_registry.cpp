@@ -1,0 +1,60 @@
+#include "fakes/http/skills_registry.h"
+
+namespace quv::fakes {
+
+FakeSkillsRegistry::FakeSkillsRegistry(const std::filesystem::path& folder)
+    : m_server(folder)
+{
+    m_server.routes().Get(
+        "/api/v1/skills/([^/]+)", [this](const httplib::Request& request, httplib::Response& response) {
+            auto skill = find(request.get_param_value("owner"), request.matches[1]);
+            if (!skill) {
+                response.status = 404;
+                response.set_content(R"({"error":"not found"})", "application/json");
+                return;
+            }
+            response.set_content(skill->version_answer, "application/json");
+        });
+    m_server.routes().Get(
+        "/api/v1/download", [this](const httplib::Request& request, httplib::Response& response) {
+            auto skill = find(request.get_param_value("owner"), request.get_param_value("slug"));
+            if (!skill) {
+                response.status = 404;
+                response.set_content("not found", "text/plain");
+                return;
+            }
+            response.set_content(skill->package, "application/zip");
+        });
+}
+
+void FakeSkillsRegistry::publish(
+    const std::string& owner, const std::string& slug, std::string version_answer, std::string package)
+{
+    std::lock_guard lock(m_mutex);
+    m_skills[{ owner, slug }] = { std::move(version_answer), std::move(package) };
+}
+
+std::string FakeSkillsRegistry::version_json(const std::string& version)
+{
+    return R"({"skill":{"slug":"x"},"latestVersion":{"version":")" + version + R"(","createdAt":1}})";
+}
+
+std::optional<FakeSkillsRegistry::Skill> FakeSkillsRegistry::find(
+    const std::string& owner, const std::string& slug)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_skills.find({ owner, slug });
+    if (found == m_skills.end())
+        return std::nullopt;
+    return found->second;
+}
+
+util::http::Endpoints FakeSkillsRegistry::endpoints() const
+{
+    util::http::Endpoints endpoints = util::http::Endpoints::compiled_in();
+    endpoints.skills_registry = m_server.base_url();
+    endpoints.ca_file = m_server.ca_file();
+    return endpoints;
+}
+
+} // namespace quv::fakes

@@ -1,0 +1,45 @@
+#pragma once
+
+// The public skills registry's version 1 interface, on the loopback HTTPS
+// server: GET /api/v1/skills/<slug>?owner=<owner> answers the skill's latest
+// version, GET /api/v1/download?slug=<slug>&owner=<owner> its package.
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "fakes/http/https_server.h"
+#include "util/http/endpoints.h"
+
+namespace quv::fakes {
+
+class FakeSkillsRegistry {
+public:
+    explicit FakeSkillsRegistry(const std::filesystem::path& folder);
+
+    // Adds or replaces a skill; the version answer is `version_answer` as
+    // raw JSON text (see `version_json`), the package is served as is.
+    void publish(
+        const std::string& owner, const std::string& slug, std::string version_answer, std::string package);
+    static std::string version_json(const std::string& version);
+
+    void start() { m_server.start(); }
+    HttpsServer& server() { return m_server; }
+    // The compiled-in endpoints with the registry and CA pointed here.
+    util::http::Endpoints endpoints() const;
+
+private:
+    struct Skill {
+        std::string version_answer;
+        std::string package;
+    };
+    std::optional<Skill> find(const std::string& owner, const std::string& slug);
+
+    HttpsServer m_server;
+    std::mutex m_mutex;
+    std::map<std::pair<std::string, std::string>, Skill> m_skills;
+};
+
+} // namespace quv::fakes

@@ -1,0 +1,78 @@
+#include "fakes/site/fake_site.h"
+
+namespace quv::fakes {
+
+namespace {
+
+constexpr long thirty_days = 2'592'000;
+
+} // namespace
+
+std::string site_session_cookie(const std::string& token, long max_age_seconds)
+{
+    return "quv_session=" + token + "; Max-Age=" + std::to_string(max_age_seconds)
+        + "; Path=/; Secure; HttpOnly; SameSite=Lax";
+}
+
+FakeSite::FakeSite(const std::filesystem::path& folder)
+    : m_server(folder)
+{
+    m_server.routes().Get("/api/me", [this](const httplib::Request& request, httplib::Response& response) {
+        auto token = session_of(request);
+        nlohmann::json body = { { "user", nullptr }, { "wallet", 0 } };
+        std::lock_guard guard(m_lock);
+        auto account = token ? m_sessions.find(*token) : m_sessions.end();
+        if (account == m_sessions.end()) {
+            // A cookie the site does not know is cleared.
+            if (token)
+                response.set_header("Set-Cookie", site_session_cookie("", 0));
+        } else {
+            body["user"] = account->second;
+            std::string renewed = account->first;
+            if (auto rotation = m_rotations.find(renewed); rotation != m_rotations.end()) {
+                renewed = rotation->second;
+                m_sessions[renewed] = account->second;
+                m_sessions.erase(account);
+                m_rotations.erase(rotation);
+            }
+            response.set_header("Set-Cookie", site_session_cookie(renewed, thirty_days));
+        }
+        response.set_content(body.dump(), "application/json");
+    });
+}
+
+void FakeSite::start()
+{
+    m_server.start();
+}
+
+void FakeSite::add_session(const std::string& token, nlohmann::json user)
+{
+    std::lock_guard guard(m_lock);
+    m_sessions[token] = std::move(user);
+}
+
+void FakeSite::end_session(const std::string& token)
+{
+    std::lock_guard guard(m_lock);
+    m_sessions.erase(token);
+}
+
+void FakeSite::rotate_on_next_me(const std::string& token, const std::string& next)
+{
+    std::lock_guard guard(m_lock);
+    m_rotations[token] = next;
+}
+
+std::optional<std::string> FakeSite::session_of(const httplib::Request& request) const
+{
+    constexpr std::string_view prefix = "quv_session=";
+    auto cookie = request.get_header_value("Cookie");
+    auto at = cookie.find(prefix);
+    if (at == std::string::npos)
+        return std::nullopt;
+    auto start = at + prefix.size();
+    return cookie.substr(start, cookie.find(';', start) - start);
+}
+
+} // namespace quv::fakes

@@ -1,0 +1,53 @@
+#pragma once
+
+// The service's site as a loopback HTTPS peer (cpp-httplib) for end-to-end
+// tests of the site client over the real transport. It keeps accounts by
+// session token and answers api/me; its "quv_session" cookie is set,
+// renewed and cleared the way the site does it. Later features add their
+// endpoints through `server()` before `start()`.
+
+#include "fakes/http/https_server.h"
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace quv::fakes {
+
+class FakeSite {
+public:
+    // The CA file goes into `folder`, which must exist.
+    explicit FakeSite(const std::filesystem::path& folder);
+
+    void start();
+
+    std::string base_url() const { return m_server.base_url(); }
+    const std::filesystem::path& ca_file() const { return m_server.ca_file(); }
+    HttpsServer& server() { return m_server; }
+
+    // A session the site knows, with the user api/me reports for it.
+    void add_session(const std::string& token, nlohmann::json user);
+    // Forgets a session: its next request is answered as signed out and its
+    // cookie cleared.
+    void end_session(const std::string& token);
+    // The next api/me of `token` moves the account to `next` and sets it as
+    // the new cookie.
+    void rotate_on_next_me(const std::string& token, const std::string& next);
+
+private:
+    std::optional<std::string> session_of(const httplib::Request& request) const;
+
+    HttpsServer m_server;
+    mutable std::mutex m_lock;
+    std::map<std::string, nlohmann::json> m_sessions;
+    std::map<std::string, std::string> m_rotations;
+};
+
+// "quv_session=<token>; Max-Age=<seconds>; Path=/; Secure; HttpOnly; SameSite=Lax".
+std::string site_session_cookie(const std::string& token, long max_age_seconds);
+
+} // namespace quv::fakes

@@ -1,0 +1,105 @@
+#include "shell/commands/catalog_commands.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "core/support/catalog_items.h"
+#include "core/support/test_machine.h"
+#include "support/recording_outbox.h"
+#include "support/temp_folder.h"
+
+namespace quv::shell {
+namespace {
+
+using json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+class CatalogCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::vector<core::Item> items;
+        for (int i = 0; i < 30; ++i)
+            items.push_back(testing::item("mcp:server-" + std::to_string(i), "Server " + std::to_string(i), "mcp"));
+        items.push_back(testing::item("skill:a/b:pdf/SKILL.md", "pdf"));
+        native = std::make_shared<Native>(testing::test_machine(temp.path()), temp.path() / "state",
+            core::SharedCatalog::create(testing::catalog_of(std::move(items))), std::nullopt);
+        ASSERT_TRUE(bind_catalog_commands(dispatcher, native));
+    }
+
+    Answer call(std::string_view name, nlohmann::json arguments = nlohmann::json::object())
+    {
+        dispatcher.invoke(++next, name, arguments);
+        return outbox.answer_of(next);
+    }
+
+    testing::TempFolder temp;
+    testing::RecordingOutbox outbox;
+    testing::InlineExecutor executor;
+    Dispatcher dispatcher { outbox, executor };
+    std::shared_ptr<Native> native;
+    CallId next { 0 };
+};
+
+TEST_F(CatalogCommandsTest, ChangesWaitForTheFirstOverview)
+{
+    const std::string not_loaded(workspace_not_loaded);
+    EXPECT_EQ(call("save_preferences", { { "preferences", { { "theme", "dark" } } } }).value, json(not_loaded));
+    EXPECT_EQ(call("toggle_favorite", { { "id", "mcp:server-1" } }).value, json(not_loaded));
+    EXPECT_EQ(call("toggle_favorite", { { "id", "mcp:nowhere" } }).value, json("Catalog entry was not found."));
+
+    Answer overview = call("overview");
+    ASSERT_TRUE(overview.ok) << overview.value.dump();
+    EXPECT_EQ(overview.value["total"], 31);
+    EXPECT_TRUE(overview.value["installed"].empty());
+    EXPECT_FALSE(overview.value.contains("recoveryWarning"));
+
+    Answer saved = call("save_preferences", { { "preferences", { { "theme", "dark" } } } });
+    ASSERT_TRUE(saved.ok) << saved.value.dump();
+    EXPECT_EQ(saved.value["theme"], "dark");
+    EXPECT_EQ(saved.value["layout"], "grid");
+    EXPECT_EQ(call("toggle_favorite", { { "id", "mcp:server-1" } }).value, json::array({ "mcp:server-1" }));
+    EXPECT_EQ(call("toggle_favorite", { { "id", "mcp:server-1" } }).value, json::array());
+    EXPECT_TRUE(fs::exists(temp.path() / "state" / "state.json"));
+}
+
+TEST_F(CatalogCommandsTest, AnUnreadableStateFileLeavesTheWorkspaceEmpty)
+{
+    fs::create_directories(temp.path() / "state");
+    std::ofstream(temp.path() / "state" / "state.json") << "{ not json";
+    Answer overview = call("overview");
+    EXPECT_FALSE(overview.ok);
+    EXPECT_EQ(call("save_preferences", { { "preferences", json::object() } }).value,
+        json(std::string(workspace_not_loaded)));
+    EXPECT_EQ(call("query_catalog", { { "query", json::object() } }).value, overview.value);
+}
+
+TEST_F(CatalogCommandsTest, QueriesPageTheLocalCatalog)
+{
+    Answer page = call("query_catalog", { { "query", { { "kind", "mcp" }, { "page", 2 }, { "pageSize", 12 } } } });
+    ASSERT_TRUE(page.ok) << page.value.dump();
+    EXPECT_EQ(page.value["total"], 30);
+    EXPECT_EQ(page.value["items"].size(), 6u);
+    EXPECT_EQ(page.value["origin"], "offline");
+
+    Answer by_author = call("query_catalog", { { "query", { { "sort", "author" } } } });
+    EXPECT_EQ(by_author.value["origin"], "local");
+
+    Answer wrong = call("query_catalog", { { "query", { { "page", "two" } } } });
+    EXPECT_FALSE(wrong.ok);
+    EXPECT_EQ(wrong.value.get<std::string>().rfind("invalid args `query` for command `query_catalog`: invalid type", 0), 0u)
+        << wrong.value.dump();
+}
+
+TEST_F(CatalogCommandsTest, GetItemAnswersTheRecordOrNotFound)
+{
+    Answer item = call("get_item", { { "id", "skill:a/b:pdf/SKILL.md" } });
+    ASSERT_TRUE(item.ok);
+    EXPECT_EQ(item.value["name"], "pdf");
+    EXPECT_EQ(item.value.begin().key(), "id");
+    EXPECT_EQ(call("get_item", { { "id", "SKILL:a/b:pdf/SKILL.md" } }).value, json("Catalog entry was not found."));
+}
+
+} // namespace
+} // namespace quv::shell

@@ -1,0 +1,76 @@
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "util/http/endpoints.h"
+
+namespace quv::util::http {
+namespace {
+
+constexpr const char* variables[] = { "QUV_SITE_URL", "QUV_GITHUB_API_URL", "QUV_GITHUB_WEB_URL",
+    "QUV_GITHUB_ARCHIVE_URL", "QUV_SKILLS_REGISTRY_URL", "QUV_MCP_REGISTRY_URL", "QUV_CA_FILE" };
+
+class EndpointsTest : public ::testing::Test {
+protected:
+    EndpointsTest() { clear(); }
+    ~EndpointsTest() override { clear(); }
+    static void clear()
+    {
+        for (const char* variable : variables)
+            ::unsetenv(variable);
+    }
+};
+
+TEST_F(EndpointsTest, CompiledInValuesAreHttpsHostsWithoutTrailingSlash)
+{
+    Endpoints endpoints = Endpoints::compiled_in();
+    for (const std::string& url : { endpoints.site, endpoints.github_api, endpoints.github_web,
+             endpoints.github_archive, endpoints.skills_registry, endpoints.mcp_registry }) {
+        EXPECT_TRUE(url.starts_with("https://")) << url;
+        EXPECT_FALSE(url.ends_with("/")) << url;
+    }
+    EXPECT_EQ(endpoints.ca_file, std::nullopt);
+}
+
+TEST_F(EndpointsTest, WithoutVariablesTheCompiledInValuesHold)
+{
+    Endpoints current = Endpoints::current();
+    Endpoints compiled = Endpoints::compiled_in();
+    EXPECT_EQ(current.site, compiled.site);
+    EXPECT_EQ(current.github_api, compiled.github_api);
+    EXPECT_EQ(current.ca_file, std::nullopt);
+}
+
+#ifdef QUV_TEST_ENDPOINTS
+TEST_F(EndpointsTest, TheTestBuildTakesEveryVariable)
+{
+    ::setenv("QUV_SITE_URL", "https://127.0.0.1:1001/", 1);
+    ::setenv("QUV_GITHUB_API_URL", "https://127.0.0.1:1002", 1);
+    ::setenv("QUV_GITHUB_WEB_URL", "https://127.0.0.1:1003", 1);
+    ::setenv("QUV_GITHUB_ARCHIVE_URL", "https://127.0.0.1:1004", 1);
+    ::setenv("QUV_SKILLS_REGISTRY_URL", "https://127.0.0.1:1005//", 1);
+    ::setenv("QUV_MCP_REGISTRY_URL", "https://127.0.0.1:1006", 1);
+    ::setenv("QUV_CA_FILE", "/tmp/ca.pem", 1);
+
+    Endpoints endpoints = Endpoints::current();
+
+    EXPECT_EQ(endpoints.site, "https://127.0.0.1:1001");
+    EXPECT_EQ(endpoints.github_api, "https://127.0.0.1:1002");
+    EXPECT_EQ(endpoints.github_web, "https://127.0.0.1:1003");
+    EXPECT_EQ(endpoints.github_archive, "https://127.0.0.1:1004");
+    EXPECT_EQ(endpoints.skills_registry, "https://127.0.0.1:1005");
+    EXPECT_EQ(endpoints.mcp_registry, "https://127.0.0.1:1006");
+    EXPECT_EQ(endpoints.ca_file, std::filesystem::path("/tmp/ca.pem"));
+}
+
+TEST_F(EndpointsTest, AnEmptyVariableKeepsTheCompiledInValue)
+{
+    ::setenv("QUV_SITE_URL", "", 1);
+    ::setenv("QUV_CA_FILE", "", 1);
+    EXPECT_EQ(Endpoints::current().site, Endpoints::compiled_in().site);
+    EXPECT_EQ(Endpoints::current().ca_file, std::nullopt);
+}
+#endif
+
+} // namespace
+} // namespace quv::util::http
