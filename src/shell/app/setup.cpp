@@ -1,14 +1,17 @@
 #include "shell/app/setup.h"
 
 #include <system_error>
+#include <thread>
 
 #include <fmt/format.h>
 
 #include "core/agents/agents.h"
+#include "core/backups/prune_backups.h"
 #include "shell/app/diagnostic_commands.h"
 #include "shell/commands/catalog_commands.h"
 #include "shell/commands/link_commands.h"
 #include "shell/startup/folders.h"
+#include "util/time/clock.h"
 
 namespace quv::shell {
 
@@ -27,6 +30,10 @@ Result<Application> set_up(ApplicationFolders folders)
     auto lock = QUV_TRY(InstanceLock::take(folders.state / "app.lock"));
     auto catalog = QUV_TRY(core::Catalog::read_builtin());
     catalog.add_install_recipes();
+    // Old backups go in the background; the pruning reports its own failures.
+    std::thread([state = folders.state] {
+        core::transactions::prune_backups_at(state, util::time::SystemClock().now());
+    }).detach();
     auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
         core::SharedCatalog::create(std::move(catalog)), std::move(lock));
     return Application { std::move(folders), std::move(native) };

@@ -1,0 +1,42 @@
+#include "core/backups/back_up_config.h"
+
+#include <sys/stat.h>
+
+#include "core/backups/backup_name.h"
+#include "core/backups/prune_backups.h"
+#include "core/files/os_error.h"
+#include "core/files/path_rules.h"
+#include "core/files/write_atomic.h"
+
+namespace quv::core {
+
+namespace {
+
+// The copies hold the user's configuration (tokens included), so their
+// folder is the owner's alone, whoever made it.
+Status owner_only_folder(const std::filesystem::path& folder)
+{
+    QUV_TRY(refuse_symlinks(folder));
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return fail(os_error_text(error));
+    if (::chmod(folder.c_str(), 0700) != 0)
+        return fail(os_error_text(errno));
+    return {};
+}
+
+} // namespace
+
+Result<std::filesystem::path> back_up_config(const std::filesystem::path& state_dir, const Agent& agent,
+    std::string_view bytes, util::time::TimePoint now)
+{
+    auto folder = state_dir / "backups";
+    QUV_TRY(owner_only_folder(folder));
+    auto path = folder / QUV_TRY(backup_name(agent.id, agent.config, now));
+    QUV_TRY(write_atomic(path, bytes));
+    transactions::prune_backups_at(state_dir, now);
+    return path;
+}
+
+} // namespace quv::core

@@ -1,0 +1,39 @@
+#pragma once
+
+// Adds or removes one named MCP server entry in the text of an agent's
+// configuration file (JSON, JSON with comments or TOML, by the agent's
+// format) and returns the new full text. Only the entry's own bytes change:
+// comments, blank lines, key order, indentation, line endings and every
+// other entry stay as they were. The result is read back before it is
+// returned; if it does not hold exactly the expected content the edit is
+// refused, so a caller never writes a text it cannot trust.
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/agents/agent.h"
+#include "util/result/result.h"
+
+namespace quv::core {
+
+enum class McpEdit { add, remove };
+
+// Whether removing the last entry also removes the then empty map (for a map
+// that the install created).
+enum class EmptyMap { keep, drop };
+
+// The text shown when an edited text does not read back as expected.
+inline constexpr const char* edit_check_failed
+    = "Yapılandırma dosyası güvenle düzenlenemedi; dosyaya dokunulmadı.";
+
+[[nodiscard]] Result<std::string> edit_mcp_config(std::string_view text, const Agent& agent,
+    std::string_view name, const nlohmann::json& entry, McpEdit edit, EmptyMap empty_map);
+
+// Whether the text already holds the agent's MCP map. A text that cannot be
+// read counts as holding it, so that an install never claims a map it did
+// not create.
+[[nodiscard]] bool has_mcp_map(const Agent& agent, std::string_view text);
+
+} // namespace quv::core

@@ -1,0 +1,152 @@
+// Every file of the corpus of real-world configuration files must survive
+// adding an entry and removing it again byte for byte, and the add must
+// leave every byte of the original in place. The text after adding the
+// local server is kept beside the corpus (mcp_configs_added) as the golden
+// result.
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/mcp/edit_mcp_config.h"
+#include "core/mcp/edit_support.h"
+#include "core/mcp/mcp_config.h"
+#include "support/result_assertions.h"
+
+namespace quv::core {
+namespace {
+
+using testing::agent_for;
+
+std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// The agent format a fixture is written for, from its name's prefix.
+std::string format_of(const std::string& name)
+{
+    auto prefix = name.substr(0, name.find('-'));
+    return prefix;
+}
+
+struct Recipe {
+    const char* label;
+    nlohmann::json config;
+};
+
+const std::vector<Recipe>& recipes()
+{
+    static const std::vector<Recipe> all {
+        { "stdio",
+            { { "type", "stdio" }, { "command", "npx" }, { "args", { "-y", "@quv/probe-mcp@1.2.3" } } } },
+        { "remote", { { "type", "http" }, { "url", "https://mcp.quv.example/v1/mcp" } } },
+    };
+    return all;
+}
+
+// Splits `after` into the original bytes and at most two inserted runs
+// (a separator such as a comma, then the entry) and checks that the
+// original bytes are all there, in order.
+void expect_only_insertions(const std::string& before, const std::string& after, const std::string& name)
+{
+    std::size_t prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix
+        && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    auto kept = before.substr(prefix, before.size() - prefix - suffix);
+    auto added = after.substr(prefix, after.size() - prefix - suffix);
+    auto at = added.find(kept);
+    ASSERT_NE(at, std::string::npos) << "original bytes moved or changed:\n" << after;
+    auto first = added.substr(0, at);
+    auto second = added.substr(at + kept.size());
+    if (kept.empty()) {
+        EXPECT_NE(added.find(name), std::string::npos);
+        return;
+    }
+    // The first run may be a lone separator; the entry is in one of them.
+    EXPECT_TRUE(first.find(name) != std::string::npos || second.find(name) != std::string::npos) << after;
+    if (first.find(name) == std::string::npos)
+        EXPECT_LE(first.size(), 1u) << "unexpected change before the entry: [" << first << "]";
+    else
+        EXPECT_TRUE(second.empty()) << "unexpected change after the entry: [" << second << "]";
+}
+
+class Corpus : public ::testing::TestWithParam<std::string> { };
+
+TEST_P(Corpus, AddThenRemoveGivesBackTheFile)
+{
+    auto path = std::filesystem::path(QUV_MCP_FIXTURES) / GetParam();
+    auto original = read_file(path);
+    auto agent = agent_for(format_of(GetParam()));
+    auto empty_map = has_mcp_map(agent, original) ? EmptyMap::keep : EmptyMap::drop;
+    for (const auto& recipe : recipes()) {
+        SCOPED_TRACE(recipe.label);
+        QUV_ASSERT_OK_AND_ASSIGN(auto entry, mcp_config(agent, recipe.config));
+        QUV_ASSERT_OK_AND_ASSIGN(
+            auto added, edit_mcp_config(original, agent, "quv-probe", entry, McpEdit::add, empty_map));
+        expect_only_insertions(original, added, "quv-probe");
+        if (std::string_view(recipe.label) == "stdio") {
+            EXPECT_EQ(added, read_file(std::filesystem::path(QUV_MCP_ADDED) / GetParam()));
+        }
+        QUV_ASSERT_OK_AND_ASSIGN(
+            auto removed, edit_mcp_config(added, agent, "quv-probe", entry, McpEdit::remove, empty_map));
+        EXPECT_EQ(removed, original);
+    }
+}
+
+std::vector<std::string> files_in(const char* folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string test_name(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name;
+    for (char c : info.param)
+        name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Corpus, ::testing::ValuesIn(files_in(QUV_MCP_FIXTURES)), test_name);
+
+// Files the agents themselves could not read are never rewritten.
+class Unreadable : public ::testing::TestWithParam<std::string> { };
+
+TEST_P(Unreadable, IsRefused)
+{
+    auto original = read_file(std::filesystem::path(QUV_MCP_REFUSED) / GetParam());
+    auto agent = agent_for(format_of(GetParam()));
+    EXPECT_TRUE(has_mcp_map(agent, original));
+    QUV_ASSERT_OK_AND_ASSIGN(auto entry, mcp_config(agent, recipes().back().config));
+    for (auto edit : { McpEdit::add, McpEdit::remove })
+        EXPECT_FALSE(edit_mcp_config(original, agent, "quv-probe", entry, edit, EmptyMap::drop).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Unreadable, ::testing::ValuesIn(files_in(QUV_MCP_REFUSED)), test_name);
+
+TEST(CorpusSize, HoldsEveryFormat)
+{
+    std::set<std::string> formats;
+    for (const auto& name : files_in(QUV_MCP_FIXTURES))
+        formats.insert(format_of(name));
+    EXPECT_EQ(formats, (std::set<std::string> { "antigravity", "cursor", "json", "opencode", "toml" }));
+}
+
+} // namespace
+} // namespace quv::core
