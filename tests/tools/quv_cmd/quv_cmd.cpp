@@ -1,0 +1,123 @@
+// quv-cmd NAME 'JSON' [NAME 'JSON' ...]
+//
+// Runs the commands in order in one process, so that `overview` can load the
+// workspace before later commands change it. Prints one JSON line per
+// command on standard output, {"command": NAME, "ok": ANSWER} or
+// {"command": NAME, "error": ERROR}, and every event as
+// {"event": NAME, "payload": ...} on standard error. Exits 0 only when every
+// command answered successfully.
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+
+#include "core/environment/environment.h"
+#include "shell/app/setup.h"
+#include "shell/runtime/runtime.h"
+#include "util/http/endpoints.h"
+
+namespace {
+
+using quv::shell::AnswerValue;
+
+// Prints events as they come and hands each answer to the waiting main thread.
+class PrintingOutbox final : public quv::shell::Outbox {
+public:
+    void answer(quv::shell::CallId, quv::shell::Answer answer) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_answer = std::move(answer);
+        m_ready.notify_one();
+    }
+    void event(std::string name, AnswerValue payload) override
+    {
+        AnswerValue line { { "event", name }, { "payload", std::move(payload) } };
+        std::lock_guard lock(m_mutex);
+        std::fprintf(stderr, "%s\n", dump(line).c_str());
+    }
+    quv::shell::Answer wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [&] { return m_answer.has_value(); });
+        auto answer = std::move(*m_answer);
+        m_answer.reset();
+        return answer;
+    }
+    static std::string dump(const AnswerValue& value)
+    {
+        return value.dump(-1, ' ', false, AnswerValue::error_handler_t::replace);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::optional<quv::shell::Answer> m_answer;
+};
+
+// The runner never starts a browser or a file manager.
+class RefusingOpener final : public quv::platform::Opener {
+public:
+    quv::Status open_link(const std::string&) override { return quv::fail("the command runner opens nothing"); }
+    quv::Status open_folder(const std::filesystem::path&) override
+    {
+        return quv::fail("the command runner opens nothing");
+    }
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: quv-cmd NAME 'JSON' [NAME 'JSON' ...]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3 || (argc - 1) % 2 != 0)
+        return usage();
+    quv::core::ProcessEnvironment environment;
+    auto folders = quv::shell::resolve_folders(environment);
+    if (!folders) {
+        std::fprintf(stderr, "%s\n", folders.error().c_str());
+        return 1;
+    }
+    auto application = quv::shell::set_up(*folders);
+    if (!application) {
+        std::fprintf(stderr, "%s\n", application.error().c_str());
+        return 1;
+    }
+    auto runtime = quv::shell::Runtime::create();
+    if (!runtime) {
+        std::fprintf(stderr, "%s\n", runtime.error().c_str());
+        return 1;
+    }
+    PrintingOutbox outbox;
+    RefusingOpener opener;
+    quv::shell::Dispatcher dispatcher(outbox, **runtime);
+    auto bound = quv::shell::bind_application_commands(
+        dispatcher, *application, { .site_url = quv::util::http::Endpoints::current().site, .opener = opener });
+    if (!bound) {
+        std::fprintf(stderr, "%s\n", bound.error().c_str());
+        return 1;
+    }
+
+    bool all_answered = true;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string name = argv[i];
+        auto arguments = nlohmann::json::parse(argv[i + 1], nullptr, false);
+        if (arguments.is_discarded()) {
+            std::fprintf(stderr, "quv-cmd: the arguments of %s are not JSON\n", name.c_str());
+            return 2;
+        }
+        dispatcher.invoke(static_cast<quv::shell::CallId>(i), name, arguments);
+        quv::shell::Answer answer = outbox.wait();
+        all_answered = all_answered && answer.ok;
+        AnswerValue line { { "command", name }, { answer.ok ? "ok" : "error", std::move(answer.value) } };
+        std::printf("%s\n", PrintingOutbox::dump(line).c_str());
+        std::fflush(stdout);
+    }
+    (*runtime)->shut_down();
+    return all_answered ? 0 : 1;
+}

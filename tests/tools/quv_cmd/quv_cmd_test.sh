@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The runner against a temporary home: the workspace loads, a query pages the
+# compiled-in catalog, an unknown command fails the run.
+set -euo pipefail
+runner=$1
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
+
+out=$("$runner" overview '{}' query_catalog '{"query": {"kind": "skill", "pageSize": 3}}' \
+  save_preferences '{"preferences": {"theme": "dark"}}')
+echo "$out"
+[ "$(echo "$out" | wc -l)" -eq 3 ]
+echo "$out" | sed -n 1p | grep -q '^{"command":"overview","ok":{"total":'
+echo "$out" | sed -n 2p | grep -q '"origin":"offline"'
+echo "$out" | sed -n 3p | grep -q '^{"command":"save_preferences","ok":{"theme":"dark"'
+grep -q '"theme": "dark"' "$XDG_DATA_HOME/com.quvskills.desktop/state.json"
+
+if "$runner" no_such_command '{}' > "$home/unknown.out"; then
+  echo "an unknown command must fail the run" >&2
+  exit 1
+fi
+grep -qx '{"command":"no_such_command","error":"Command no_such_command not found"}' "$home/unknown.out"
