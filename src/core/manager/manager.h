@@ -64,11 +64,13 @@ public:
     // interrupted change with `recover_pending`.
     [[nodiscard]] Status recover_pending();
     [[nodiscard]] Result<Installed> install_checked(const Item& item, const std::string& agent_id,
-        std::optional<bool> verdict, const ProgressCallback& progress, const util::http::Endpoints& endpoints);
+        std::optional<bool> verdict, const ProgressCallback& progress,
+        const util::http::Endpoints& endpoints);
     [[nodiscard]] Status remove(const std::string& record_id);
     [[nodiscard]] Result<Installed> set_enabled(const std::string& record_id, bool enabled);
     [[nodiscard]] Result<Installed> repair_checked(const std::string& record_id, const Item& item,
-        std::optional<bool> verdict, const ProgressCallback& progress, const util::http::Endpoints& endpoints);
+        std::optional<bool> verdict, const ProgressCallback& progress,
+        const util::http::Endpoints& endpoints);
 
     [[nodiscard]] CatalogPage query(const Query& query) const;
     [[nodiscard]] Overview overview() const;

@@ -1,51 +1,36 @@
 #include "shell/commands/catalog_commands.h"
 
-#include "util/json/read.h"
-#include "util/json/write.h"
+#include "shell/commands/answers.h"
 
 namespace quv::shell {
 namespace {
 
-template <typename T>
-Answer answer_json(const Result<T>& result)
-{
-    if (!result)
-        return Answer::failure_text(result.error());
-    return Answer::success(util::json::to_json(*result));
-}
-
-// Records nested in the arguments are read with the same reader as files,
-// so their errors read the same; the argument error names the key.
-template <typename T>
-Result<T> read_argument(const Arguments& args, std::string_view key)
-{
-    auto read = util::json::read_text<T>(args.value(key).dump(), util::json::Positions::hidden);
-    if (!read)
-        return fail(args.invalid(key, read.error()));
-    return read;
-}
-
-// Loads the workspace when it is empty; never waits for a running change.
-// Answers the load's error when that fails.
-Status load_workspace_if_free(const Native& native)
+// Loads the workspace when it is empty, then completes or rolls back an
+// interrupted change; never waits for a running one. Fails with the load's
+// error; the recovery's error comes back as the warning.
+Result<std::optional<std::string>> load_and_recover(const Native& native)
 {
     auto guard = native.workspace()->try_lock();
     if (!guard)
-        return {};
+        return std::nullopt;
     std::optional<core::Manager>& workspace = **guard;
     if (!workspace)
         workspace.emplace(QUV_TRY(core::Manager::load(native.machine(), native.state(), native.catalog())));
-    return {};
+    if (auto recovered = workspace->recover_pending(); !recovered)
+        return std::optional<std::string>(recovered.error());
+    return std::nullopt;
 }
 
 Answer overview(const Native& native)
 {
-    if (auto loaded = load_workspace_if_free(native); !loaded)
-        return Answer::failure_text(loaded.error());
+    auto warning = load_and_recover(native);
+    if (!warning)
+        return Answer::failure_text(warning.error());
     auto fresh = native.snapshot();
     if (!fresh)
         return Answer::failure_text(fresh.error());
     core::Overview summary = fresh->overview();
+    summary.recovery_warning = std::move(*warning);
     auto written = core::to_json(summary);
     return written ? Answer::success(std::move(*written)) : Answer::failure_text(written.error());
 }

@@ -75,6 +75,18 @@ TEST_F(CatalogCommandsTest, AnUnreadableStateFileLeavesTheWorkspaceEmpty)
     EXPECT_EQ(call("query_catalog", { { "query", json::object() } }).value, overview.value);
 }
 
+TEST_F(CatalogCommandsTest, AFailedRecoveryIsAWarningNotAFailure)
+{
+    fs::create_directories(temp.path() / "state");
+    std::ofstream(temp.path() / "state" / "pending-agent-change.json") << "{ broken";
+    Answer overview = call("overview");
+    ASSERT_TRUE(overview.ok) << overview.value.dump();
+    ASSERT_TRUE(overview.value.contains("recoveryWarning"));
+    EXPECT_FALSE(overview.value["recoveryWarning"].get<std::string>().empty());
+    // The workspace is loaded all the same.
+    EXPECT_TRUE(call("save_preferences", { { "preferences", { { "layout", "list" } } } }).ok);
+}
+
 TEST_F(CatalogCommandsTest, QueriesPageTheLocalCatalog)
 {
     Answer page = call("query_catalog", { { "query", { { "kind", "mcp" }, { "page", 2 }, { "pageSize", 12 } } } });

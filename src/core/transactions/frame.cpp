@@ -1,0 +1,179 @@
+#include "core/transactions/frame.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "core/agents/agents.h"
+#include "core/files/os_error.h"
+#include "core/files/path_rules.h"
+#include "core/files/read_optional.h"
+#include "core/files/write_atomic.h"
+#include "core/transactions/fingerprint.h"
+#include "core/transactions/move_folder.h"
+#include "core/transactions/record_paths.h"
+
+namespace quv::core::transactions {
+
+namespace {
+
+CrashHook& crash_hook()
+{
+    static CrashHook hook;
+    return hook;
+}
+
+bool crash_at(CrashPoint point)
+{
+    return crash_hook() && crash_hook()(point);
+}
+
+} // namespace
+
+void set_crash_hook(CrashHook hook)
+{
+    crash_hook() = std::move(hook);
+}
+
+std::filesystem::path pending_path(const Manager& manager)
+{
+    return manager.state_dir() / pending_file_name;
+}
+
+std::filesystem::path disabled_folder(const Manager& manager, const Installed& record)
+{
+    return manager.state_dir() / "disabled" / record.id;
+}
+
+Status delete_file(const std::filesystem::path& path)
+{
+    if (::unlink(path.c_str()) != 0)
+        return fail(os_error_text(errno));
+    return {};
+}
+
+Status validate_change(const Manager& manager, const PendingChange& pending)
+{
+    auto table = agents(manager.machine());
+    const Agent* agent = find_agent(table, pending.record.agent_id);
+    if (!agent)
+        return fail("Invalid agent in transaction.");
+    QUV_TRY(check_record_paths(pending.record, *agent));
+    const auto* skill = std::get_if<SkillChange>(&pending.change);
+    if ((skill != nullptr) != (pending.record.type == "skill"))
+        return fail("Invalid agent transaction type.");
+    if (skill && (pending.action == Action::disable || pending.action == Action::enable)) {
+        if (skill->working != disabled_folder(manager, pending.record) || !safe_relative(pending.record.id))
+            return fail("Invalid agent transaction staging path.");
+    }
+    return {};
+}
+
+Status commit_change(Manager& manager, const PendingChange& pending)
+{
+    auto kept = manager.store();
+    auto& store = manager.store();
+    const auto& id = pending.record.id;
+    auto drop = [&store](const std::string& dropped) {
+        std::erase_if(store.installed, [&](const Installed& record) { return record.id == dropped; });
+    };
+    switch (pending.action) {
+    case Action::install:
+        if (pending.replaces)
+            drop(*pending.replaces);
+        store.installed.push_back(pending.record);
+        break;
+    case Action::remove:
+        drop(id);
+        break;
+    case Action::disable:
+    case Action::enable: {
+        auto found = std::ranges::find(store.installed, id, &Installed::id);
+        if (found != store.installed.end())
+            found->disabled = pending.action == Action::disable;
+        break;
+    }
+    }
+    store.history.insert(store.history.begin(),
+        Activity {
+            pending.activity_id, pending.record.name, pending.record.agent_id, pending.action, pending.at });
+    auto saved = manager.save();
+    if (!saved) {
+        manager.store() = std::move(kept);
+        return fail(
+            "Agent changes were saved. QUV will recover the installation record when storage is writable: "
+            + saved.error());
+    }
+    return {};
+}
+
+Status finish_change(const Manager& manager, const PendingChange& pending)
+{
+    auto working = QUV_TRY(pending.staging_path());
+    if (working && (pending.action == Action::install || pending.action == Action::remove)) {
+        auto fingerprint = skill_fingerprint(*working);
+        if (fingerprint && *fingerprint && pending.record.hash && **fingerprint == *pending.record.hash) {
+            std::error_code error;
+            std::filesystem::remove_all(*working, error);
+            if (error)
+                return fail(os_error_text(error));
+        }
+    }
+    return delete_file(pending_path(manager));
+}
+
+Status run_transaction(Manager& manager, const PendingChange& pending, const std::function<Status()>& step)
+{
+    QUV_TRY(validate_change(manager, pending));
+    QUV_TRY(write_atomic(pending_path(manager), QUV_TRY(write_pending(pending))));
+    if (crash_at(CrashPoint::record_written))
+        return fail(simulated_crash);
+
+    if (auto stepped = step(); !stepped) {
+        if (auto cleared = delete_file(pending_path(manager)); !cleared)
+            fmt::print(stderr, "QUV skills could not clear an unapplied transaction: {}\n", cleared.error());
+        return stepped;
+    }
+    if (crash_at(CrashPoint::step_done))
+        return fail(simulated_crash);
+
+    QUV_TRY(commit_change(manager, pending));
+    if (crash_at(CrashPoint::committed))
+        return fail(simulated_crash);
+
+    if (auto finished = finish_change(manager, pending); !finished)
+        fmt::print(stderr, "QUV skills could not clean up a completed transaction: {}\n", finished.error());
+    return {};
+}
+
+Status run_config_change(Manager& manager, const PendingChange& pending, const std::filesystem::path& path,
+    const std::optional<std::string>& read_before, const std::optional<std::string>& text)
+{
+    return run_transaction(manager, pending, [&]() -> Status {
+        QUV_TRY(refuse_symlinks(path));
+        auto now = QUV_TRY(read_optional(path));
+        if (now != read_before)
+            return fail("Ayar dosyası başka bir uygulama tarafından değiştirildi. Tekrar deneyin.");
+        if (!text)
+            return delete_file(path);
+        return write_atomic(path, *text);
+    });
+}
+
+Status run_skill_move(Manager& manager, const PendingChange& pending, const Installed& record,
+    const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    return run_transaction(manager, pending, [&]() -> Status {
+        constexpr const char* changed
+            = "Skill dosyaları değişmiş. Dosyalarını korumak için işlem durduruldu.";
+        if (!record.hash)
+            return fail(changed);
+        auto fingerprint = QUV_TRY(skill_fingerprint(from));
+        if (!fingerprint || *fingerprint != *record.hash)
+            return fail(changed);
+        return move_folder(from, to);
+    });
+}
+
+} // namespace quv::core::transactions

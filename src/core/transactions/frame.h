@@ -1,0 +1,60 @@
+#pragma once
+
+// The frame every change to agent files runs in: validate, write the pending
+// record, run the one file-system step, commit the store, clean up. The
+// changes themselves (changes.h) supply the step.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/manager/manager.h"
+#include "core/transactions/pending_change.h"
+#include "util/result/result.h"
+
+namespace quv::core::transactions {
+
+// The places where a test may cut a transaction short as a crash would: right
+// after the pending record is on disk, after the file-system step, and after
+// the store's commit.
+enum class CrashPoint { record_written, step_done, committed };
+
+// Test seam: when the hook answers true at a point, the transaction stops
+// there and returns `simulated_crash` without any clean-up. Unset in the
+// application.
+using CrashHook = std::function<bool(CrashPoint)>;
+void set_crash_hook(CrashHook hook);
+inline constexpr const char* simulated_crash = "simulated crash";
+
+[[nodiscard]] std::filesystem::path pending_path(const Manager& manager);
+// Where a switched-off skill waits: the state folder's `disabled/<record id>`.
+[[nodiscard]] std::filesystem::path disabled_folder(const Manager& manager, const Installed& record);
+
+[[nodiscard]] Status validate_change(const Manager& manager, const PendingChange& pending);
+// Records the change in the store and saves it; on failure the store in
+// memory is as before and the pending record stays for recovery.
+[[nodiscard]] Status commit_change(Manager& manager, const PendingChange& pending);
+// Deletes a working folder that still holds exactly the recorded skill, then
+// the pending record.
+[[nodiscard]] Status finish_change(const Manager& manager, const PendingChange& pending);
+
+// Frame steps around `step`, which runs the change's own checks and its one
+// file-system step.
+[[nodiscard]] Status run_transaction(
+    Manager& manager, const PendingChange& pending, const std::function<Status()>& step);
+
+// Writes `text` over the configuration file, or deletes it for none, provided
+// that the file still holds `read_before` (none: still missing).
+[[nodiscard]] Status run_config_change(Manager& manager, const PendingChange& pending,
+    const std::filesystem::path& path, const std::optional<std::string>& read_before,
+    const std::optional<std::string>& text);
+
+// Moves a skill folder whose fingerprint still equals the record's hash.
+[[nodiscard]] Status run_skill_move(Manager& manager, const PendingChange& pending, const Installed& record,
+    const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Deletes one file; a missing file is a failure too.
+[[nodiscard]] Status delete_file(const std::filesystem::path& path);
+
+} // namespace quv::core::transactions

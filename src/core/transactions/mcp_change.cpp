@@ -1,0 +1,94 @@
+#include <fmt/format.h>
+
+#include "core/backups/back_up_config.h"
+#include "core/created/registry.h"
+#include "core/files/read_optional.h"
+#include "core/mcp/edit_mcp_config.h"
+#include "core/transactions/changes.h"
+#include "core/transactions/frame.h"
+#include "core/transactions/record_paths.h"
+#include "health/health.h"
+#include "util/crypto/digest.h"
+#include "util/text/utf8.h"
+#include "util/time/clock.h"
+
+namespace quv::core::transactions {
+
+namespace {
+
+std::string digest(std::string_view bytes)
+{
+    return util::crypto::sha256_hex(bytes);
+}
+
+} // namespace
+
+Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& agent, Action action,
+    const std::optional<std::string>& replaces)
+{
+    QUV_TRY(check_record_paths(record, agent));
+    std::filesystem::path path(record.path);
+    auto bytes = QUV_TRY(read_optional(path));
+    std::string text = bytes.value_or("");
+    QUV_TRY(util::text::validate_utf8(text));
+    if (!record.key)
+        return fail("MCP anahtarı eksik.");
+    if (!record.config)
+        return fail("MCP kaydı eksik.");
+
+    // The user took the entry out by hand (or deleted the file): nothing is
+    // left to remove from the file, and refusing would keep the record
+    // forever.
+    if (action == Action::remove) {
+        auto config = health::parse_config(agent, text);
+        if (config.state == health::ConfigRead::State::ok && !health::find_server(config, agent, *record.key))
+            return commit_removal_without_files(manager, record);
+    }
+
+    bool removing = action == Action::remove || action == Action::disable;
+    auto edited = QUV_TRY(edit_mcp_config(text, agent, *record.key, *record.config,
+        removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep));
+
+    std::optional<std::string> to_write = edited;
+    bool forget = false;
+    auto state_dir = manager.state_dir();
+    if (action == Action::remove) {
+        if (auto created = created::find_file(state_dir, path)) {
+            if (created::only_servers(agent, edited, created::Servers::not_allowed)) {
+                to_write = created->before;
+                forget = true;
+            } else if (!created::only_servers(agent, edited, created::Servers::allowed)) {
+                forget = true;
+            }
+        }
+    }
+
+    std::optional<std::string> before;
+    auto now = util::time::SystemClock().now();
+    if (bytes) {
+        QUV_TRY(back_up_config(state_dir, agent, *bytes, now));
+        before = digest(*bytes);
+    }
+    std::optional<std::string> after;
+    if (to_write)
+        after = digest(*to_write);
+
+    auto pending = QUV_TRY(PendingChange::create(action, record, ConfigChange { before, after }));
+    pending.replaces = replaces;
+    QUV_TRY(run_config_change(manager, pending, path, bytes, to_write));
+
+    if (forget) {
+        if (auto forgotten = created::forget_file(state_dir, path); !forgotten)
+            fmt::print(stderr, "QUV skills could not update its created-files list: {}\n", forgotten.error());
+    }
+    return {};
+}
+
+Status commit_removal_without_files(Manager& manager, const Installed& record)
+{
+    Change change = record.type == "skill" ? Change(SkillChange {}) : Change(ConfigChange {});
+    auto pending = QUV_TRY(PendingChange::create(Action::remove, record, std::move(change)));
+    return commit_change(manager, pending);
+}
+
+} // namespace quv::core::transactions

@@ -1,0 +1,173 @@
+#include "core/transactions/pending_change.h"
+
+#include <fmt/format.h>
+
+#include "core/files/path_text.h"
+#include "util/crypto/uuid.h"
+#include "util/json/read.h"
+#include "util/json/record.h"
+#include "util/json/write.h"
+#include "util/text/utf8.h"
+#include "util/time/clock.h"
+#include "util/time/rfc3339.h"
+
+namespace quv::core::transactions {
+
+namespace {
+
+using util::json::Emit;
+using util::json::field;
+using util::json::Presence;
+using util::json::Record;
+
+constexpr std::string_view stage_prefix = ".quv-stage-";
+constexpr std::string_view remove_prefix = ".quv-remove-";
+constexpr const char* bad_staging_path = "Invalid agent transaction staging path.";
+
+// The file's shape, with the change kept as the JSON it came in: a change
+// names its variant by its only key, which the record reader has no form for.
+struct Wire {
+    Action action { Action::install };
+    std::string activity_id;
+    std::string at;
+    Installed record;
+    nlohmann::json change;
+    std::optional<std::string> replaces;
+};
+
+constexpr Record<Wire, 6> wire_record { "struct PendingAgentChange",
+    {
+        field<&Wire::action>("action"),
+        field<&Wire::activity_id>("activity_id"),
+        field<&Wire::at>("at"),
+        field<&Wire::record>("record"),
+        field<&Wire::change>("change"),
+        field<&Wire::replaces>("replaces", Presence::optional, Emit::when_present),
+    } };
+
+Status read_value(util::json::Value& value, Wire& out, util::json::Cursor& cursor)
+{
+    return read_record(value, out, cursor, wire_record);
+}
+
+Result<std::optional<std::string>> digest_member(const nlohmann::json& object, const char* key)
+{
+    auto found = object.find(key);
+    if (found == object.end())
+        return fail(fmt::format("missing field `{}`", key));
+    if (found->is_null())
+        return std::optional<std::string>();
+    if (!found->is_string())
+        return fail(fmt::format("invalid type for `{}`, expected a string or null", key));
+    return std::optional<std::string>(found->get<std::string>());
+}
+
+Result<Change> change_from_json(const nlohmann::json& value)
+{
+    if (!value.is_object() || value.size() != 1)
+        return fail("invalid change: expected an object with one of `Config`, `Skill`");
+    auto only = value.begin();
+    const std::string& tag = only.key();
+    const nlohmann::json& members = only.value();
+    if (!members.is_object())
+        return fail(fmt::format("invalid type for `{}`, expected a map", tag));
+    if (tag == "Config") {
+        ConfigChange config;
+        config.before = QUV_TRY(digest_member(members, "before"));
+        config.after = QUV_TRY(digest_member(members, "after"));
+        return Change(config);
+    }
+    if (tag == "Skill") {
+        auto working = members.find("working");
+        if (working == members.end())
+            return fail("missing field `working`");
+        if (!working->is_string())
+            return fail("invalid type for `working`, expected a string");
+        return Change(SkillChange { working->get<std::string>() });
+    }
+    return fail(fmt::format("unknown variant `{}`, expected `Config` or `Skill`", tag));
+}
+
+util::json::Ordered digest_json(const std::optional<std::string>& digest)
+{
+    return digest ? util::json::Ordered(*digest) : util::json::Ordered(nullptr);
+}
+
+bool allowed_suffix(std::string_view suffix)
+{
+    if (suffix.empty())
+        return false;
+    for (char c : suffix) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Result<PendingChange> PendingChange::create(Action action, Installed record, Change change)
+{
+    PendingChange pending;
+    pending.action = action;
+    pending.activity_id = QUV_TRY(util::crypto::Uuid::generate_v4()).hyphenated();
+    pending.at = util::time::format_rfc3339(util::time::SystemClock().now(), util::time::Fraction::Micros);
+    pending.record = std::move(record);
+    pending.change = std::move(change);
+    return pending;
+}
+
+Result<std::optional<std::filesystem::path>> PendingChange::staging_path() const
+{
+    const auto* skill = std::get_if<SkillChange>(&change);
+    if (!skill)
+        return std::optional<std::filesystem::path>();
+    if (action == Action::disable || action == Action::enable)
+        return std::optional<std::filesystem::path>(skill->working);
+
+    auto prefix = action == Action::install ? stage_prefix : remove_prefix;
+    std::string name = skill->working.filename().string();
+    if (!name.starts_with(prefix) || !allowed_suffix(std::string_view(name).substr(prefix.size())))
+        return fail(bad_staging_path);
+    auto record_parent = std::filesystem::path(record.path).parent_path();
+    if (skill->working.parent_path() != record_parent)
+        return fail(bad_staging_path);
+    return std::optional<std::filesystem::path>(skill->working);
+}
+
+Result<std::string> write_pending(const PendingChange& pending)
+{
+    if (!util::text::is_valid_utf8(pending.record.path))
+        return fail("path contains invalid UTF-8 characters");
+    util::json::Ordered out = util::json::Ordered::object();
+    write_value(out["action"], pending.action);
+    out["activity_id"] = pending.activity_id;
+    out["at"] = pending.at;
+    write_value(out["record"], pending.record);
+    auto& change = out["change"];
+    if (const auto* config = std::get_if<ConfigChange>(&pending.change)) {
+        change["Config"]["before"] = digest_json(config->before);
+        change["Config"]["after"] = digest_json(config->after);
+    } else {
+        change["Skill"]["working"] = QUV_TRY(path_text(std::get<SkillChange>(pending.change).working));
+    }
+    if (pending.replaces)
+        out["replaces"] = *pending.replaces;
+    return util::json::to_text(out);
+}
+
+Result<PendingChange> read_pending(std::string_view text)
+{
+    auto wire = QUV_TRY(util::json::read_text<Wire>(text));
+    PendingChange pending;
+    pending.action = wire.action;
+    pending.activity_id = std::move(wire.activity_id);
+    pending.at = std::move(wire.at);
+    pending.record = std::move(wire.record);
+    pending.change = QUV_TRY(change_from_json(wire.change));
+    pending.replaces = std::move(wire.replaces);
+    return pending;
+}
+
+} // namespace quv::core::transactions

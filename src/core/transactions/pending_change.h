@@ -1,0 +1,70 @@
+#pragma once
+
+// The record of a change in flight, `pending-agent-change.json`: written
+// before the one file-system step of a transaction and deleted once the store
+// holds the result, so that a change cut short by a crash can be completed or
+// dropped at the next start.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/store/action.h"
+#include "core/store/store.h"
+#include "util/result/result.h"
+
+namespace quv::core::transactions {
+
+inline constexpr std::string_view pending_file_name = "pending-agent-change.json";
+
+// One configuration file written or deleted. Each side is the SHA-256 of the
+// file's bytes, none when the file does not exist on that side.
+struct ConfigChange {
+    std::optional<std::string> before;
+    std::optional<std::string> after;
+
+    friend bool operator==(const ConfigChange&, const ConfigChange&) = default;
+};
+
+// One skill folder moved by a rename; `working` is the folder on the other
+// side of the move from the record's path.
+struct SkillChange {
+    std::filesystem::path working;
+
+    friend bool operator==(const SkillChange&, const SkillChange&) = default;
+};
+
+using Change = std::variant<ConfigChange, SkillChange>;
+
+struct PendingChange {
+    Action action { Action::install };
+    // The id of the history entry the commit adds.
+    std::string activity_id;
+    std::string at;
+    // For an install, the new record.
+    Installed record;
+    Change change;
+    // The id of an install record that the committed install replaces (a
+    // repair), so that the old record leaves the store in the same save
+    // that adds the new one and is never lost on the way.
+    std::optional<std::string> replaces;
+
+    // A new change with a fresh activity id, stamped now.
+    [[nodiscard]] static Result<PendingChange> create(Action action, Installed record, Change change);
+
+    // The working folder of a skill change (none for a configuration
+    // change), checked to be a sibling of the record's folder with the
+    // prefix the action uses, or the record's disabled folder.
+    [[nodiscard]] Result<std::optional<std::filesystem::path>> staging_path() const;
+
+    friend bool operator==(const PendingChange&, const PendingChange&) = default;
+};
+
+// Compact JSON, the members in the order action, activity_id, at, record,
+// change (and replaces when set).
+[[nodiscard]] Result<std::string> write_pending(const PendingChange& change);
+[[nodiscard]] Result<PendingChange> read_pending(std::string_view text);
+
+} // namespace quv::core::transactions

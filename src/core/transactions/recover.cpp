@@ -1,0 +1,150 @@
+#include "core/transactions/recover.h"
+
+#include <fmt/format.h>
+
+#include "core/files/path_rules.h"
+#include "core/files/read_optional.h"
+#include "core/transactions/changes.h"
+#include "core/transactions/fingerprint.h"
+#include "core/transactions/frame.h"
+#include "util/crypto/digest.h"
+
+namespace quv::core::transactions {
+
+namespace {
+
+enum class Outcome { committed, apply, drop, conflict };
+
+Result<std::optional<PendingChange>> read_pending_file(const Manager& manager)
+{
+    auto path = pending_path(manager);
+    QUV_TRY(refuse_symlinks(path));
+    auto text = QUV_TRY(read_optional(path));
+    if (!text)
+        return std::optional<PendingChange>();
+    return std::optional<PendingChange>(QUV_TRY(read_pending(*text)));
+}
+
+Result<Outcome> decide_config(const PendingChange& pending, const ConfigChange& change)
+{
+    auto bytes = QUV_TRY(read_optional(std::filesystem::path(pending.record.path)));
+    if (bytes) {
+        auto now = util::crypto::sha256_hex(*bytes);
+        if (change.after && now == *change.after)
+            return Outcome::apply;
+        if (change.before && now == *change.before)
+            return Outcome::drop;
+        return Outcome::conflict;
+    }
+    if (!change.after)
+        return Outcome::apply;
+    if (!change.before)
+        return Outcome::drop;
+    return Outcome::conflict;
+}
+
+Result<Outcome> decide_skill(const PendingChange& pending)
+{
+    auto working = QUV_TRY(pending.staging_path());
+    if (!working)
+        return fail("Missing agent transaction staging path.");
+    if (!pending.record.hash)
+        return fail("Missing skill fingerprint.");
+    auto target = QUV_TRY(skill_fingerprint(std::filesystem::path(pending.record.path)));
+    auto staged = QUV_TRY(skill_fingerprint(*working));
+    const auto& hash = *pending.record.hash;
+    bool target_is_hash = target == hash;
+    bool staged_is_hash = staged == hash;
+    switch (pending.action) {
+    case Action::install:
+        if (!staged && target_is_hash)
+            return Outcome::apply;
+        if (staged_is_hash || (!staged && !target))
+            return Outcome::drop;
+        return Outcome::conflict;
+    case Action::remove:
+    case Action::disable:
+        if (!target && staged_is_hash)
+            return Outcome::apply;
+        if (target_is_hash && !staged)
+            return Outcome::drop;
+        return Outcome::conflict;
+    case Action::enable:
+        if (target_is_hash && !staged)
+            return Outcome::apply;
+        if (!target && staged_is_hash)
+            return Outcome::drop;
+        return Outcome::conflict;
+    }
+    return Outcome::conflict;
+}
+
+Result<Outcome> decide(const Manager& manager, const PendingChange& pending)
+{
+    QUV_TRY(validate_change(manager, pending));
+    const auto& history = manager.store().history;
+    if (std::ranges::find(history, pending.activity_id, &Activity::id) != history.end())
+        return Outcome::committed;
+    if (const auto* config = std::get_if<ConfigChange>(&pending.change))
+        return decide_config(pending, *config);
+    return decide_skill(pending);
+}
+
+// The record the user sees in the list: for a repair, the one being
+// replaced; otherwise the change's own.
+const Installed& listed_record(const Manager& manager, const PendingChange& pending)
+{
+    const auto& installed = manager.store().installed;
+    if (pending.replaces) {
+        auto found = std::ranges::find(installed, *pending.replaces, &Installed::id);
+        if (found != installed.end())
+            return *found;
+    }
+    return pending.record;
+}
+
+} // namespace
+
+Result<bool> settle_conflict_by_removal(Manager& manager, const std::string& record_id)
+{
+    auto pending = QUV_TRY(read_pending_file(manager));
+    if (!pending || (pending->record.id != record_id && pending->replaces != record_id))
+        return false;
+    if (QUV_TRY(decide(manager, *pending)) != Outcome::conflict)
+        return false;
+    auto& installed = manager.store().installed;
+    auto found = std::ranges::find(installed, record_id, &Installed::id);
+    if (found != installed.end())
+        QUV_TRY(commit_removal_without_files(manager, Installed(*found)));
+    QUV_TRY(delete_file(pending_path(manager)));
+    return true;
+}
+
+} // namespace quv::core::transactions
+
+namespace quv::core {
+
+Status Manager::recover_pending()
+{
+    using namespace transactions;
+    auto pending = QUV_TRY(read_pending_file(*this));
+    if (!pending)
+        return {};
+    switch (QUV_TRY(decide(*this, *pending))) {
+    case Outcome::committed:
+    case Outcome::drop:
+        return finish_change(*this, *pending);
+    case Outcome::apply:
+        QUV_TRY(commit_change(*this, *pending));
+        return finish_change(*this, *pending);
+    case Outcome::conflict:
+        break;
+    }
+    return fail(
+        fmt::format("Agent files changed during the interrupted operation. The files and recovery record "
+                    "were preserved. To go on, remove the install \"{}\" ({}): QUV then forgets it and "
+                    "leaves its files as they are.",
+            listed_record(*this, *pending).name, pending->record.agent_id));
+}
+
+} // namespace quv::core

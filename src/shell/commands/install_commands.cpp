@@ -1,0 +1,125 @@
+#include "shell/commands/install_commands.h"
+
+#include "core/agents/agents.h"
+#include "core/install/progress.h"
+#include "shell/commands/answers.h"
+
+namespace quv::shell {
+namespace {
+
+// Every stage of an install or repair goes to the page as one event, sent
+// before the install goes on; the event is a courtesy and never stops it.
+core::ProgressCallback progress_events(CommandContext& context)
+{
+    return [&context](
+               core::Progress progress) { context.emit("install-progress", util::json::to_json(progress)); };
+}
+
+// The item and its commit-pin verdict as the install receives them. Items of
+// the compiled-in catalog carry no verdict.
+// FIXME: once the live catalog is part of this build, live items are
+// resolved and stored here, and their pin is checked with
+// pin_check::for_item before the workspace lock is taken.
+struct PreparedItem {
+    core::Item item;
+    std::optional<bool> verdict;
+};
+
+Result<PreparedItem> prepare_item(const Native& native, std::string_view id)
+{
+    return PreparedItem { QUV_TRY(native.item(id)), std::nullopt };
+}
+
+struct InstallCommands {
+    std::shared_ptr<const Native> native;
+    util::http::Endpoints endpoints;
+    health::ReportSkillState report_skill_state;
+
+    Answer install_item(const Arguments& args, CommandContext& context) const
+    {
+        std::string id = args.text("id");
+        std::string agent_id = args.text("agentId");
+        auto prepared = prepare_item(*native, id);
+        if (!prepared)
+            return Answer::failure_text(prepared.error());
+        // FIXME: the measurement bookkeeping of the reports store and the
+        // wake of the measurement thread follow a success once reports are
+        // part of this build.
+        return answer_json(with_workspace(*native->workspace(), [&](core::Manager& manager) {
+            return manager.install_checked(
+                prepared->item, agent_id, prepared->verdict, progress_events(context), endpoints);
+        }));
+    }
+
+    Answer remove_item(const Arguments& args) const
+    {
+        std::string id = args.text("id");
+        auto removed = with_workspace(
+            *native->workspace(), [&](core::Manager& manager) { return manager.remove(id); });
+        if (!removed)
+            return Answer::failure_text(removed.error());
+        return Answer::success(nullptr);
+    }
+
+    Answer set_install_enabled(const Arguments& args) const
+    {
+        std::string id = args.text("id");
+        bool enabled = args.boolean("enabled");
+        return answer_json(with_workspace(
+            *native->workspace(), [&](core::Manager& manager) { return manager.set_enabled(id, enabled); }));
+    }
+
+    Answer repair_install(const Arguments& args, CommandContext& context) const
+    {
+        std::string record_id = args.text("recordId");
+        auto snapshot = native->snapshot();
+        if (!snapshot)
+            return Answer::failure_text(snapshot.error());
+        const auto& installed = snapshot->store().installed;
+        auto record = std::ranges::find(installed, record_id, &core::Installed::id);
+        if (record == installed.end())
+            return Answer::failure_text("Kurulum kaydı bulunamadı.");
+        auto prepared = prepare_item(*native, record->item_id);
+        if (!prepared)
+            return Answer::failure_text(prepared.error());
+        return answer_json(with_workspace(*native->workspace(), [&](core::Manager& manager) {
+            return manager.repair_checked(
+                record_id, prepared->item, prepared->verdict, progress_events(context), endpoints);
+        }));
+    }
+
+    Answer agent_health() const
+    {
+        auto snapshot = native->snapshot();
+        if (!snapshot)
+            return Answer::failure_text(snapshot.error());
+        auto agents = core::detect_agents(native->machine());
+        auto rows
+            = health::agent_health(agents, snapshot->store().installed, native->home(), report_skill_state);
+        return Answer::success(util::json::to_json(rows));
+    }
+};
+
+} // namespace
+
+Status bind_install_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native,
+    util::http::Endpoints endpoints, health::ReportSkillState report_skill_state)
+{
+    auto commands = std::make_shared<const InstallCommands>(
+        InstallCommands { std::move(native), std::move(endpoints), std::move(report_skill_state) });
+    QUV_TRY(dispatcher.bind("install_item", [commands](const Arguments& args, CommandContext& context) {
+        return commands->install_item(args, context);
+    }));
+    QUV_TRY(dispatcher.bind("remove_item",
+        [commands](const Arguments& args, CommandContext&) { return commands->remove_item(args); }));
+    QUV_TRY(dispatcher.bind("set_install_enabled",
+        [commands](const Arguments& args, CommandContext&) { return commands->set_install_enabled(args); }));
+    QUV_TRY(dispatcher.bind("repair_install", [commands](const Arguments& args, CommandContext& context) {
+        return commands->repair_install(args, context);
+    }));
+    QUV_TRY(dispatcher.bind(
+        "agent_health", [commands](const Arguments&, CommandContext&) { return commands->agent_health(); }));
+    return {};
+}
+
+} // namespace quv::shell

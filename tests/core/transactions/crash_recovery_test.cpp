@@ -1,0 +1,228 @@
+#include <csignal>
+#include <functional>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/transactions/frame.h"
+#include "core/transactions/transaction_fixture.h"
+
+namespace quv::core {
+namespace {
+
+using quv::testing::TransactionFixture;
+using transactions::CrashPoint;
+
+// What must agree between a workspace and the side of a change it settled
+// on: the records as the user sees them, the configuration's bytes, the
+// skill folders by content and the switched-off folders.
+struct Snapshot {
+    std::vector<std::tuple<std::string, std::string, bool>> records;
+    std::size_t history { 0 };
+    std::string config;
+    std::map<std::string, std::string> skills;
+    std::map<std::string, std::string> disabled;
+
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+std::map<std::string, std::string> folder_hashes(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> hashes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        auto hash = skill_fingerprint(entry.path());
+        hashes[entry.path().filename().string()] = hash && *hash ? **hash : "?";
+    }
+    return hashes;
+}
+
+Snapshot snapshot(TransactionFixture& fixture)
+{
+    auto manager = fixture.workspace().load();
+    Snapshot shot;
+    for (const auto& record : manager.store().installed)
+        shot.records.emplace_back(record.item_id, record.type, record.disabled);
+    shot.history = manager.store().history.size();
+    shot.config = testing::read_file(fixture.claude_config());
+    shot.skills = folder_hashes(fixture.claude().skills);
+    shot.disabled = {};
+    for (const auto& [name, hash] : folder_hashes(fixture.workspace().state() / "disabled"))
+        shot.disabled["*"] = hash; // record ids differ between runs; the content must not
+    return shot;
+}
+
+// Every record agrees with the agent's files.
+void expect_consistent(TransactionFixture& fixture, bool entries_checked)
+{
+    auto manager = fixture.workspace().load();
+    EXPECT_FALSE(std::filesystem::exists(transactions::pending_path(manager)));
+    EXPECT_FALSE(testing::has_working_folders(fixture.claude().skills));
+    for (const auto& record : manager.store().installed) {
+        if (record.type == "skill") {
+            auto place = record.disabled ? transactions::disabled_folder(manager, record)
+                                         : std::filesystem::path(record.path);
+            auto hash = skill_fingerprint(place);
+            ASSERT_TRUE(hash && *hash) << place;
+            EXPECT_EQ(**hash, record.hash);
+        } else if (entries_checked) {
+            EXPECT_EQ(fixture.entry_present(record), !record.disabled);
+        }
+    }
+}
+
+struct Scenario {
+    const char* name;
+    std::function<Status(TransactionFixture&, Manager&)> setup;
+    std::function<Status(TransactionFixture&, Manager&)> run;
+    // A repair starts from an entry taken out by hand.
+    bool starts_consistent { true };
+};
+
+Status nothing(TransactionFixture&, Manager&)
+{
+    return {};
+}
+
+Status install_skill(TransactionFixture& fixture, Manager& manager)
+{
+    return fixture.install_skill(manager);
+}
+
+Status install_mcp(TransactionFixture& fixture, Manager& manager)
+{
+    return fixture.install_mcp(manager);
+}
+
+Status switch_record(Manager& manager, std::string_view type, bool enabled)
+{
+    auto record = TransactionFixture::record_of(manager, type);
+    if (!record)
+        return fail("no record");
+    auto changed = manager.set_enabled(record->id, enabled);
+    return changed ? Status {} : fail(changed.error());
+}
+
+Status remove_record(Manager& manager, std::string_view type)
+{
+    auto record = TransactionFixture::record_of(manager, type);
+    return record ? manager.remove(record->id) : fail("no record");
+}
+
+const Scenario scenarios[] = {
+    { "install_skill", nothing, install_skill },
+    { "install_mcp", nothing, install_mcp },
+    { "remove_skill", install_skill, [](auto&, Manager& m) { return remove_record(m, "skill"); } },
+    { "remove_mcp", install_mcp, [](auto&, Manager& m) { return remove_record(m, "mcp"); } },
+    { "disable_skill", install_skill, [](auto&, Manager& m) { return switch_record(m, "skill", false); } },
+    { "enable_skill",
+        [](TransactionFixture& f, Manager& m) -> Status {
+            QUV_TRY(f.install_skill(m));
+            return switch_record(m, "skill", false);
+        },
+        [](auto&, Manager& m) { return switch_record(m, "skill", true); } },
+    { "disable_mcp", install_mcp, [](auto&, Manager& m) { return switch_record(m, "mcp", false); } },
+    { "enable_mcp",
+        [](TransactionFixture& f, Manager& m) -> Status {
+            QUV_TRY(f.install_mcp(m));
+            return switch_record(m, "mcp", false);
+        },
+        [](auto&, Manager& m) { return switch_record(m, "mcp", true); } },
+    { "repair_mcp",
+        [](TransactionFixture& f, Manager& m) -> Status {
+            QUV_TRY(f.install_mcp(m));
+            // The user takes the entry out by hand.
+            testing::write_file(f.claude_config(), TransactionFixture::config_text);
+            return {};
+        },
+        [](auto&, Manager& m) -> Status {
+            auto record = TransactionFixture::record_of(m, "mcp");
+            if (!record)
+                return fail("no record");
+            auto repaired = m.repair_checked(record->id, TransactionFixture::mcp_item(), std::nullopt, {},
+                util::http::Endpoints::compiled_in());
+            return repaired ? Status {} : fail(repaired.error());
+        },
+        false },
+};
+
+struct CrashCase {
+    const Scenario* scenario;
+    CrashPoint point;
+};
+
+std::string case_name(const ::testing::TestParamInfo<CrashCase>& info)
+{
+    const char* points[] = { "record_written", "step_done", "committed" };
+    return std::string(info.param.scenario->name) + "_" + points[static_cast<int>(info.param.point)];
+}
+
+std::vector<CrashCase> all_cases()
+{
+    std::vector<CrashCase> cases;
+    for (const auto& scenario : scenarios) {
+        for (auto point : { CrashPoint::record_written, CrashPoint::step_done, CrashPoint::committed })
+            cases.push_back({ &scenario, point });
+    }
+    return cases;
+}
+
+// Runs the scenario in a child process that dies at the crash point, as a
+// power cut would: no destructor, no clean-up.
+void run_crashing(TransactionFixture& fixture, const Scenario& scenario, CrashPoint point)
+{
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        transactions::set_crash_hook([point](CrashPoint reached) {
+            if (reached == point)
+                ::_exit(0);
+            return false;
+        });
+        auto manager = fixture.workspace().load();
+        auto status = scenario.run(fixture, manager);
+        ::_exit(status ? 3 : 4);
+    }
+    int wait_status = 0;
+    ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
+    ASSERT_TRUE(WIFEXITED(wait_status));
+    ASSERT_EQ(WEXITSTATUS(wait_status), 0) << "the child did not reach the crash point";
+}
+
+class CrashRecoveryTest : public ::testing::TestWithParam<CrashCase> { };
+
+TEST_P(CrashRecoveryTest, RecoverySettlesOnOneSideAndLeavesNothingBehind)
+{
+    const auto& [scenario, point] = GetParam();
+
+    TransactionFixture reference;
+    {
+        auto manager = reference.workspace().load();
+        QUV_ASSERT_OK(scenario->setup(reference, manager));
+        QUV_ASSERT_OK(scenario->run(reference, manager));
+    }
+    auto after = snapshot(reference);
+
+    TransactionFixture fixture;
+    {
+        auto manager = fixture.workspace().load();
+        QUV_ASSERT_OK(scenario->setup(fixture, manager));
+    }
+    auto before = snapshot(fixture);
+
+    run_crashing(fixture, *scenario, point);
+
+    auto restarted = fixture.workspace().load();
+    QUV_ASSERT_OK(restarted.recover_pending());
+    expect_consistent(fixture, scenario->starts_consistent || point != CrashPoint::record_written);
+    // Before the step nothing happened; after it the change is completed.
+    EXPECT_EQ(snapshot(fixture), point == CrashPoint::record_written ? before : after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStepOfEveryChange, CrashRecoveryTest, ::testing::ValuesIn(all_cases()), case_name);
+
+} // namespace
+} // namespace quv::core

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "core/transactions/frame.h"
+#include "core/transactions/move_folder.h"
+#include "core/transactions/pending_change.h"
+#include "core/transactions/record_paths.h"
+#include "core/transactions/transaction_fixture.h"
+
+namespace quv::core::transactions {
+namespace {
+
+Installed skill_record(const std::filesystem::path& path)
+{
+    Installed record;
+    record.id = testing::skill_record_id;
+    record.item_id = "skill:acme/tools:demo/SKILL.md";
+    record.agent_id = "claude";
+    record.name = "demo";
+    record.type = "skill";
+    record.at = "2026-11-08T15:58:35.116354Z";
+    record.path = path.string();
+    record.hash = std::string(64, 'c');
+    return record;
+}
+
+TEST(PendingChangeTest, RoundTripsCompactlyWithTheVariantAsItsOnlyKey)
+{
+    QUV_ASSERT_OK_AND_ASSIGN(auto pending,
+        PendingChange::create(Action::remove, skill_record("/h/.claude/skills/demo"),
+            SkillChange { "/h/.claude/skills/.quv-remove-1a2b" }));
+    EXPECT_EQ(pending.activity_id.size(), 36u);
+    QUV_ASSERT_OK_AND_ASSIGN(auto text, write_pending(pending));
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_TRUE(text.starts_with("{\"action\":\"remove\",\"activity_id\":")) << text;
+    EXPECT_NE(text.find(",\"change\":{\"Skill\":{\"working\":\"/h/.claude/skills/.quv-remove-1a2b\"}}"),
+        std::string::npos)
+        << text;
+    QUV_ASSERT_OK_AND_ASSIGN(auto read, read_pending(text));
+    EXPECT_EQ(read, pending);
+
+    QUV_ASSERT_OK_AND_ASSIGN(
+        auto config, PendingChange::create(Action::install, skill_record("/x"), ConfigChange {}));
+    config.replaces = "old-id";
+    QUV_ASSERT_OK_AND_ASSIGN(auto config_text, write_pending(config));
+    EXPECT_NE(
+        config_text.find("\"change\":{\"Config\":{\"before\":null,\"after\":null}},\"replaces\":\"old-id\""),
+        std::string::npos)
+        << config_text;
+    QUV_ASSERT_OK_AND_ASSIGN(auto config_read, read_pending(config_text));
+    EXPECT_EQ(config_read, config);
+}
+
+TEST(PendingChangeTest, RefusesAChangeThatNamesNoKnownVariant)
+{
+    QUV_ASSERT_OK_AND_ASSIGN(
+        auto pending, PendingChange::create(Action::install, skill_record("/x"), ConfigChange {}));
+    auto text = QUV_MUST(write_pending(pending));
+    auto pos = text.find("{\"Config\"");
+    auto broken = text.substr(0, pos) + "{\"Other\":{}}}";
+    QUV_ASSERT_ERROR(read_pending(broken), "unknown variant `Other`, expected `Config` or `Skill`");
+}
+
+struct StagingCase {
+    Action action;
+    const char* working;
+    bool accepted;
+};
+
+class StagingPathTest : public ::testing::TestWithParam<StagingCase> { };
+
+TEST_P(StagingPathTest, AcceptsOnlyASiblingWithTheActionsPrefix)
+{
+    const auto& param = GetParam();
+    auto pending = QUV_MUST(
+        PendingChange::create(param.action, skill_record("/h/skills/demo"), SkillChange { param.working }));
+    auto path = pending.staging_path();
+    if (param.accepted) {
+        ASSERT_TRUE(path.has_value()) << path.error();
+        EXPECT_EQ(*path, std::filesystem::path(param.working));
+    } else {
+        QUV_ASSERT_ERROR(path, "Invalid agent transaction staging path.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StagingPathTest,
+    ::testing::Values(StagingCase { Action::install, "/h/skills/.quv-stage-aB3x9Z", true },
+        StagingCase { Action::remove, "/h/skills/.quv-remove-0b7f4a52-3c1e", true },
+        StagingCase { Action::install, "/h/skills/.quv-remove-abc", false },
+        StagingCase { Action::remove, "/h/skills/.quv-stage-abc", false },
+        StagingCase { Action::install, "/h/skills/.quv-stage-", false },
+        StagingCase { Action::install, "/h/skills/.quv-stage-a_b", false },
+        StagingCase { Action::install, "/h/other/.quv-stage-abc", false },
+        StagingCase { Action::disable, "/anywhere/at/all", true }));
+
+TEST(ValidateChangeTest, RefusesUnknownAgentsMismatchedKindsAndForeignDisabledFolders)
+{
+    testing::TransactionFixture fixture;
+    auto manager = fixture.workspace().load();
+    auto record = skill_record(fixture.skill_folder());
+
+    auto unknown = record;
+    unknown.agent_id = "nobody";
+    QUV_ASSERT_ERROR(
+        validate_change(manager, QUV_MUST(PendingChange::create(Action::install, unknown, SkillChange {}))),
+        "Invalid agent in transaction.");
+    QUV_ASSERT_ERROR(
+        validate_change(manager, QUV_MUST(PendingChange::create(Action::install, record, ConfigChange {}))),
+        "Invalid agent transaction type.");
+    QUV_ASSERT_ERROR(
+        validate_change(manager,
+            QUV_MUST(PendingChange::create(Action::disable, record, SkillChange { "/tmp/elsewhere" }))),
+        "Invalid agent transaction staging path.");
+    QUV_ASSERT_OK(validate_change(manager,
+        QUV_MUST(PendingChange::create(
+            Action::disable, record, SkillChange { disabled_folder(manager, record) }))));
+}
+
+TEST(CheckRecordPathsTest, KeepsRecordsInsideTheirAgentsFolders)
+{
+    testing::TransactionFixture fixture;
+    auto claude = fixture.claude();
+    auto codex = fixture.workspace().agent("codex");
+    auto opencode = fixture.workspace().agent("opencode");
+
+    QUV_ASSERT_OK(check_record_paths(skill_record(claude.skills / "demo"), claude));
+    QUV_ASSERT_ERROR(
+        check_record_paths(skill_record(claude.root / "demo"), claude), "Geçersiz kurulum yolu.");
+    QUV_ASSERT_ERROR(check_record_paths(skill_record(claude.skills / ""), claude), "Geçersiz kurulum yolu.");
+    QUV_ASSERT_OK(check_record_paths(skill_record(codex.root / "skills" / "demo"), codex));
+    QUV_ASSERT_ERROR(check_record_paths(skill_record(claude.root / "skills" / ".." / "x"), claude),
+        "Geçersiz kurulum yolu.");
+
+    auto mcp = skill_record(claude.config);
+    mcp.type = "mcp";
+    QUV_ASSERT_OK(check_record_paths(mcp, claude));
+    mcp.path = (claude.root / "settings.json").string();
+    QUV_ASSERT_ERROR(check_record_paths(mcp, claude), "Geçersiz yapılandırma yolu.");
+    mcp.path = (opencode.root / "opencode.jsonc").string();
+    QUV_ASSERT_OK(check_record_paths(mcp, opencode));
+}
+
+} // namespace
+} // namespace quv::core::transactions
+
+namespace quv::core {
+namespace {
+
+TEST(MoveFolderTest, NeverReplacesWhatIsAtTheDestination)
+{
+    testing::TempFolder folder;
+    auto from = folder.path() / "from";
+    auto to = folder.path() / "to";
+    testing::write_file(from / "SKILL.md", "# s\n");
+    // A plain rename would replace an empty folder without a word.
+    std::filesystem::create_directory(to);
+    auto moved = move_folder(from, to);
+    ASSERT_FALSE(moved.has_value());
+    EXPECT_TRUE(moved.error().starts_with("File exists (os error 17)")) << moved.error();
+    EXPECT_TRUE(std::filesystem::exists(from / "SKILL.md"));
+
+    std::filesystem::remove(to);
+    QUV_ASSERT_OK(move_folder(from, to));
+    EXPECT_EQ(testing::read_file(to / "SKILL.md"), "# s\n");
+}
+
+} // namespace
+} // namespace quv::core

@@ -1,0 +1,99 @@
+#pragma once
+
+// A workspace with Claude Code present, a skill and an MCP item, and the
+// helpers that put one install of each in place without any network.
+
+#include <optional>
+#include <string>
+
+#include "core/archive/extract.h"
+#include "core/install/skill_target.h"
+#include "core/install/stage_skill.h"
+#include "core/support/files.h"
+#include "core/support/install_workspace.h"
+#include "core/transactions/fingerprint.h"
+#include "core/transactions/frame.h"
+#include "health/health.h"
+#include "support/result_assertions.h"
+#include "util/http/endpoints.h"
+
+namespace quv::testing {
+
+inline constexpr const char* skill_record_id = "0b7f4a52-3c1e-4d2a-9a55-6f1d2e3c4b5a";
+
+class TransactionFixture {
+public:
+    TransactionFixture()
+    {
+        m_workspace.make_present("claude");
+        write_file(claude_config(), config_text);
+    }
+
+    static constexpr const char* config_text = "{\n  \"theme\": \"dark\",\n  \"tips\": [1, 2]\n}\n";
+
+    InstallWorkspace& workspace() { return m_workspace; }
+    const InstallWorkspace& workspace() const { return m_workspace; }
+    core::Agent claude() const { return m_workspace.agent("claude"); }
+    std::filesystem::path claude_config() const { return m_workspace.home() / ".claude.json"; }
+    std::filesystem::path skill_folder() const { return claude().skills / "demo"; }
+
+    static core::Item mcp_item()
+    {
+        auto made = item("mcp:demo", "Demo server", "mcp");
+        made.install = nlohmann::json {
+            { "kind", "mcp" },
+            { "config", { { "type", "stdio" }, { "command", "npx" }, { "args", { "-y", "@acme/demo" } } } },
+        };
+        return made;
+    }
+
+    static std::vector<core::ExtractedFile> skill_files()
+    {
+        return { { "SKILL.md", "# demo\n", false }, { "scripts/run.sh", "#!/bin/sh\necho hi\n", true } };
+    }
+
+    // The skill installed as the GitHub road would, without a download.
+    Status install_skill(core::Manager& manager) const
+    {
+        core::Installed record;
+        record.id = skill_record_id;
+        record.item_id = "skill:acme/tools:demo/SKILL.md";
+        record.agent_id = "claude";
+        record.name = "demo";
+        record.type = "skill";
+        record.at = "2026-11-08T15:58:35.116354Z";
+        auto agent = claude();
+        auto target = QUV_TRY(core::skill_target(agent, "demo"));
+        return core::stage_skill(manager, agent, record, target, skill_files(), std::string(40, 'a'));
+    }
+
+    Status install_mcp(core::Manager& manager) const
+    {
+        auto installed = manager.install_checked(
+            mcp_item(), "claude", std::nullopt, {}, util::http::Endpoints::compiled_in());
+        if (!installed)
+            return fail(installed.error());
+        return {};
+    }
+
+    // The first record of that type.
+    static std::optional<core::Installed> record_of(const core::Manager& manager, std::string_view type)
+    {
+        for (const auto& record : manager.store().installed) {
+            if (record.type == type)
+                return record;
+        }
+        return std::nullopt;
+    }
+
+    bool entry_present(const core::Installed& record) const
+    {
+        auto config = health::read_config(claude());
+        return health::find_server(config, claude(), record.key.value_or("")).has_value();
+    }
+
+private:
+    InstallWorkspace m_workspace;
+};
+
+} // namespace quv::testing
