@@ -3,95 +3,15 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include "e2e/child_process.h"
-#include "e2e/webdriver_session.h"
-#include "util/crypto/base64.h"
+#include "e2e/desktop_fixture.h"
 
 namespace quv::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-int free_port()
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-// Posts one call through the page's bridge and hands back the raw reply.
-std::string bridge_call(const std::string& name, const std::string& args_json)
-{
-    return "const done = arguments[arguments.length - 1];"
-           "window.webkit.messageHandlers.quv.postMessage({name: '"
-        + name + "', args: " + args_json
-        + "}).then(r => done(JSON.stringify(r)), e => done('rejected: ' + String(e)));";
-}
-
-class HostTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        home = fs::temp_directory_path() / ("quv-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(home);
-        fs::create_directories(home);
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-        ::setenv("GSETTINGS_BACKEND", "memory", 1);
-        port = free_port();
-        driver = std::make_unique<ChildProcess>(
-            std::vector<std::string> { "WebKitWebDriver", "--port=" + std::to_string(port), "--host=127.0.0.1" },
-            home / "driver.log");
-        ASSERT_TRUE(driver->started());
-        httplib::Client probe("127.0.0.1", port);
-        for (int i = 0; i < 100 && !probe.Get("/status"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-
-    void TearDown() override
-    {
-        session.reset();
-        driver.reset();
-        fs::remove_all(home);
-    }
-
-    void start_session()
-    {
-        std::string error;
-        session = WebDriverSession::start(port, QUV_SKILLS_BINARY, error);
-        ASSERT_NE(session, nullptr) << error;
-        for (int i = 0; i < 100; ++i) {
-            auto ready = session->execute("return document.readyState === 'complete' && !!document.getElementById('root');");
-            if (ready == true)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        FAIL() << "the page did not load";
-    }
-
-    nlohmann::json reply_of(const std::string& name, const std::string& args_json)
-    {
-        auto text = session->execute_async(bridge_call(name, args_json));
-        return text.is_string() ? nlohmann::json::parse(text.get<std::string>(), nullptr, false) : text;
-    }
-
-    fs::path home;
-    int port { 0 };
-    std::unique_ptr<ChildProcess> driver;
-    std::unique_ptr<WebDriverSession> session;
-};
+using HostTest = DesktopFixture;
 
 TEST_F(HostTest, ServesThePageAndAnswersCommandsThroughTheBridge)
 {
@@ -121,21 +41,41 @@ TEST_F(HostTest, ServesThePageAndAnswersCommandsThroughTheBridge)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(session->current_url().rfind("app://localhost/", 0), 0u);
 
-    fs::create_directories(QUV_E2E_ARTIFACTS);
-    auto png = util::crypto::base64_decode(session->screenshot_png_base64());
-    ASSERT_TRUE(png) << png.error();
-    std::ofstream(fs::path(QUV_E2E_ARTIFACTS) / "main-window.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-    EXPECT_GT(png->size(), 1000u);
+    save_screenshot("main-window");
+}
+
+TEST_F(HostTest, TheSignInCardShowsAndSwitchesToTurkish)
+{
+    start_session();
+    auto shows = [&](const std::string& text) {
+        for (int i = 0; i < 50; ++i) {
+            if (session->execute(
+                    "return document.body.innerText.includes(" + nlohmann::json(text).dump() + ");")
+                == true)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    ASSERT_TRUE(shows("Welcome back"));
+    session->execute("document.querySelector('button.language-button').click();");
+    EXPECT_TRUE(shows("Tekrar hoş geldin"));
+    EXPECT_EQ(session->execute("return document.documentElement.lang;"), "tr");
+
+    save_screenshot("sign-in-turkish");
 }
 
 TEST_F(HostTest, TheMaximizeToggleFillsTheWorkAreaAndRestores)
 {
     start_session();
-    auto size = [&] { return session->execute("return [window.outerWidth, window.outerHeight, screen.availWidth, screen.availHeight];"); };
+    auto size = [&] {
+        return session->execute(
+            "return [window.outerWidth, window.outerHeight, screen.availWidth, screen.availHeight];");
+    };
     auto before = size();
     EXPECT_LT(before[0].get<int>(), before[2].get<int>()) << before;
-    EXPECT_EQ(reply_of("window_toggle_maximize", "{}"), (nlohmann::json { { "ok", true }, { "value", nullptr } }));
+    EXPECT_EQ(
+        reply_of("window_toggle_maximize", "{}"), (nlohmann::json { { "ok", true }, { "value", nullptr } }));
     nlohmann::json filled;
     for (int i = 0; i < 40; ++i) {
         filled = size();
@@ -154,6 +94,36 @@ TEST_F(HostTest, TheMaximizeToggleFillsTheWorkAreaAndRestores)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(restored[0], before[0]) << restored;
+}
+
+TEST_F(HostTest, InstallProgressReachesThePageBeforeTheAnswer)
+{
+    // Claude counts as present once its folder exists; its settings file
+    // keeps what the user had.
+    fs::create_directories(home / ".claude");
+    std::ofstream(home / ".claude.json") << "{\n  \"theme\": \"dark\"\n}\n";
+    start_session();
+    ASSERT_EQ(reply_of("overview", "{}")["ok"], true);
+    // Records every event, and what had arrived when the answer resolved.
+    auto result = session->execute_async(
+        "const done = arguments[arguments.length - 1];"
+        "const seen = [];"
+        "window.addEventListener('quv:host-event', e => seen.push(e.detail.event + ':' + "
+        "e.detail.payload.stage));"
+        "window.webkit.messageHandlers.quv.postMessage({name: 'install_item',"
+        "  args: {id: 'mcp:com.dotprompts/dotprompts', agentId: 'claude'}})"
+        ".then(r => done(JSON.stringify({reply: r, seen: seen.slice()})), e => done('rejected: ' + e));");
+    ASSERT_TRUE(result.is_string()) << result;
+    auto outcome = nlohmann::json::parse(result.get<std::string>(), nullptr, false);
+    ASSERT_EQ(outcome["reply"]["ok"], true) << outcome;
+    EXPECT_EQ(outcome["reply"]["value"]["itemId"], "mcp:com.dotprompts/dotprompts");
+    ASSERT_FALSE(outcome["seen"].empty()) << outcome;
+    EXPECT_EQ(outcome["seen"].front(), "install-progress:prepare") << outcome;
+    EXPECT_EQ(outcome["seen"].back(), "install-progress:done") << outcome;
+    std::ifstream config(home / ".claude.json");
+    std::string text((std::istreambuf_iterator<char>(config)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("https://dotprompts.com/mcp"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"theme\": \"dark\""), std::string::npos) << text;
 }
 
 TEST_F(HostTest, PageStorageSurvivesARestart)

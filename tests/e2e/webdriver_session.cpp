@@ -22,7 +22,8 @@ WebDriverSession::WebDriverSession(int port, std::string id)
     m_client.set_read_timeout(60, 0);
 }
 
-std::unique_ptr<WebDriverSession> WebDriverSession::start(int port, const std::string& binary, std::string& error)
+std::unique_ptr<WebDriverSession> WebDriverSession::start(
+    int port, const std::string& binary, std::string& error)
 {
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(60, 0);
@@ -36,17 +37,24 @@ std::unique_ptr<WebDriverSession> WebDriverSession::start(int port, const std::s
         error = value.dump();
         return nullptr;
     }
-    return std::unique_ptr<WebDriverSession>(new WebDriverSession(port, value["sessionId"].get<std::string>()));
+    return std::unique_ptr<WebDriverSession>(
+        new WebDriverSession(port, value["sessionId"].get<std::string>()));
 }
 
-WebDriverSession::~WebDriverSession() { m_client.Delete("/session/" + m_id); }
+WebDriverSession::~WebDriverSession()
+{
+    m_client.Delete("/session/" + m_id);
+}
 
 nlohmann::json WebDriverSession::post(const std::string& path, const nlohmann::json& body)
 {
     return value_of(m_client.Post("/session/" + m_id + path, body.dump(), "application/json"));
 }
 
-nlohmann::json WebDriverSession::get(const std::string& path) { return value_of(m_client.Get("/session/" + m_id + path)); }
+nlohmann::json WebDriverSession::get(const std::string& path)
+{
+    return value_of(m_client.Get("/session/" + m_id + path));
+}
 
 nlohmann::json WebDriverSession::execute_async(const std::string& script)
 {

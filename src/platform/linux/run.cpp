@@ -5,12 +5,14 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/linux/flow_shell.h"
 #include "platform/linux/gio_opener.h"
 #include "platform/linux/main_window.h"
 #include "platform/linux/window_toggle.h"
 #include "shell/app/setup.h"
 #include "util/http/endpoints.h"
 #include "shell/runtime/runtime.h"
+#include "site/commands/flow_commands.h"
 
 namespace quv::platform::linux_host {
 namespace {
@@ -33,6 +35,16 @@ int fail_start(const std::string& message)
 {
     std::fprintf(stderr, "%s\n", message.c_str());
     return 1;
+}
+
+// The web flow window: a second window for sign-in, Whop, checkout and site
+// pages, reporting to the main window.
+Status bind_site_flow(shell::Dispatcher& dispatcher, std::shared_ptr<site::commands::SiteState> site, MainWindow& window)
+{
+    auto endpoints = util::http::Endpoints::current();
+    return site::commands::bind_flow_commands(dispatcher, std::move(site),
+        std::make_shared<GtkFlowShell>(window.window(), window.outbox(), endpoints.ca_file),
+        site::flow::FlowHosts::from_urls(endpoints.site, endpoints.github_web));
 }
 
 } // namespace
@@ -65,7 +77,8 @@ int run(int argc, char** argv)
     GioOpener opener;
     auto bound = shell::bind_application_commands(dispatcher, *state,
         { .site_url = util::http::Endpoints::current().site, .opener = opener })
-                     .and_then([&] { return bind_window_commands(dispatcher, window->window(), saved_frame); });
+                     .and_then([&] { return bind_window_commands(dispatcher, window->window(), saved_frame); })
+                     .and_then([&] { return bind_site_flow(dispatcher, state->site, *window); });
     if (!bound)
         return fail_start("QUV skills başlatılamadı: " + bound.error());
     window->set_dispatcher(&dispatcher);

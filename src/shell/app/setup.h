@@ -11,6 +11,7 @@
 #include "platform/opener.h"
 #include "shell/dispatch/dispatcher.h"
 #include "shell/native/native.h"
+#include "site/commands/site_state.h"
 #include "util/result/result.h"
 
 namespace quv::shell {
@@ -27,10 +28,13 @@ Result<ApplicationFolders> resolve_folders(const core::Environment& environment)
 struct Application {
     ApplicationFolders folders;
     std::shared_ptr<const Native> native;
+    // The site client shared by the site commands and the web flow window.
+    std::shared_ptr<site::commands::SiteState> site;
 };
 
-// Creates the state folder, takes the single-instance lock and reads the
-// compiled-in catalog; the first failing step's text is the answer.
+// Creates the state folder, takes the single-instance lock, reads the
+// compiled-in catalog and creates the site state; the first failing step's
+// text is the answer.
 Result<Application> set_up(ApplicationFolders folders);
 
 struct CommandServices {

@@ -56,7 +56,7 @@ constexpr ArgSpec args_site_bundles[] = { { "q", text, optional }, { "agent", te
 constexpr ArgSpec args_site_checkout_start[] = { { "item", record, required, "CheckoutItem" } };
 constexpr ArgSpec args_site_comment_create[] = { { "comment", record, required, "NewComment" } };
 constexpr ArgSpec args_site_developer_apply[] = { { "pitch", text }, { "links", text_list } };
-constexpr ArgSpec args_site_flow_open[] = { { "request", object } };
+constexpr ArgSpec args_site_flow_open[] = { { "request", record, required, "FlowRequest" } };
 constexpr ArgSpec args_site_forgot_password[] = { { "email", text }, { "locale", text, optional } };
 constexpr ArgSpec args_site_login[]
     = { { "email", text }, { "password", text }, { "locale", text, optional } };

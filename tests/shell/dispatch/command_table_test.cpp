@@ -125,7 +125,7 @@ TEST(CommandTable, DeclaredArgumentsPerSubsystem)
         { "site_comment_create", "comment record" },
         { "site_submit_free", "repo text, note text?, agents texts?" },
         { "site_topic_update", "id text, action record" },
-        { "site_flow_open", "request object" },
+        { "site_flow_open", "request record" },
         { "site_session", "" },
         { "site_messages_report", "id i64, message i64?, reason text, note text?" },
         { "site_messages_thread", "id i64, after i64?, before i64?" },

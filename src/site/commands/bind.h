@@ -1,0 +1,15 @@
+#pragma once
+
+// Binds the site commands of the account (session, sign-in, account
+// settings, profile, developer programme) to the dispatcher.
+
+#include "shell/dispatch/dispatcher.h"
+#include "site/commands/site_state.h"
+
+#include <memory>
+
+namespace quv::site::commands {
+
+Status bind_site_commands(shell::Dispatcher& dispatcher, std::shared_ptr<SiteState> state);
+
+} // namespace quv::site::commands

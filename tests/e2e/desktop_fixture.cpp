@@ -1,0 +1,94 @@
+#include "e2e/desktop_fixture.h"
+
+#include <fstream>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "util/crypto/base64.h"
+
+namespace quv::testing {
+
+namespace fs = std::filesystem;
+
+int free_loopback_port()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+void DesktopFixture::SetUp()
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    home = fs::temp_directory_path() / ("quv-e2e-" + std::to_string(::getpid()) + "-" + test->name());
+    fs::remove_all(home);
+    fs::create_directories(home);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    before_driver_starts();
+    m_port = free_loopback_port();
+    driver = std::make_unique<ChildProcess>(std::vector<std::string> { "WebKitWebDriver",
+                                                "--port=" + std::to_string(m_port), "--host=127.0.0.1" },
+        home / "driver.log");
+    ASSERT_TRUE(driver->started());
+    httplib::Client probe("127.0.0.1", m_port);
+    for (int i = 0; i < 100 && !probe.Get("/status"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+void DesktopFixture::TearDown()
+{
+    session.reset();
+    driver.reset();
+    fs::remove_all(home);
+}
+
+void DesktopFixture::start_session()
+{
+    std::string error;
+    session = WebDriverSession::start(m_port, QUV_SKILLS_BINARY, error);
+    ASSERT_NE(session, nullptr) << error;
+    for (int i = 0; i < 100; ++i) {
+        if (session->execute(
+                "return document.readyState === 'complete' && !!document.getElementById('root');")
+            == true)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    FAIL() << "the page did not load";
+}
+
+nlohmann::json DesktopFixture::reply_of(const std::string& name, const std::string& args_json)
+{
+    auto text = session->execute_async("const done = arguments[arguments.length - 1];"
+                                       "window.webkit.messageHandlers.quv.postMessage({name: '"
+        + name + "', args: " + args_json
+        + "}).then(r => done(JSON.stringify(r)), e => done('rejected: ' + String(e)));");
+    return text.is_string() ? nlohmann::json::parse(text.get<std::string>(), nullptr, false) : text;
+}
+
+void DesktopFixture::save_screenshot(const std::string& name)
+{
+    fs::create_directories(QUV_E2E_ARTIFACTS);
+    auto png = util::crypto::base64_decode(session->screenshot_png_base64());
+    ASSERT_TRUE(png) << png.error();
+    EXPECT_GT(png->size(), 1000u);
+    std::ofstream(fs::path(QUV_E2E_ARTIFACTS) / (name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+}
+
+} // namespace quv::testing

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "fakes/site/fake_site_auth.h"
+#include "fakes/site/memory_key_store.h"
+#include "site/commands/bind.h"
+#include "site/transport/http/http.h"
+#include "support/recording_outbox.h"
+#include "support/temp_folder.h"
+
+namespace quv::site::commands {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// The account commands over the real transport against the loopback site:
+// the session arrives, is used and ends through the site's own cookies.
+class OverHttps : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auth.add_account("ada@example.com", "correct horse battery",
+            { { "id", "u1" }, { "name", "Ada" }, { "email", "ada@example.com" } });
+        site.start();
+        auto http = transport::Http::create(site.ca_file());
+        ASSERT_TRUE(http) << http.error();
+        auto client = std::make_shared<client::SiteClient>(
+            std::make_unique<transport::Http>(std::move(*http)), site.base_url(), folder.path(), keys);
+        state = std::make_shared<SiteState>(SiteState { client });
+        ASSERT_TRUE(bind_site_commands(dispatcher, state));
+    }
+
+    shell::Answer call(std::string_view name, json arguments = json::object())
+    {
+        dispatcher.invoke(++next, name, arguments);
+        return outbox.answer_of(next);
+    }
+
+    std::size_t session_events() const
+    {
+        std::size_t count = 0;
+        for (const auto& entry : outbox.log())
+            count += std::holds_alternative<testing::RecordedEvent>(entry);
+        return count;
+    }
+
+    testing::TempFolder folder;
+    fakes::FakeSite site { folder.path() };
+    fakes::FakeSiteAuth auth { site };
+    std::shared_ptr<fakes::MemoryKeyStore> keys = std::make_shared<fakes::MemoryKeyStore>();
+    std::shared_ptr<SiteState> state;
+    testing::RecordingOutbox outbox;
+    testing::InlineExecutor executor;
+    shell::Dispatcher dispatcher { outbox, executor };
+    shell::CallId next { 0 };
+};
+
+TEST_F(OverHttps, sign_in_settings_and_sign_out)
+{
+    auto refused = call("site_login", { { "email", "ada@example.com" }, { "password", "wrong" } });
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(session_events(), 0u);
+
+    auto login
+        = call("site_login", { { "email", " ADA@example.com" }, { "password", "correct horse battery" } });
+    ASSERT_TRUE(login.ok) << login.value.dump();
+    EXPECT_EQ(login.value["user"]["name"], "Ada");
+    EXPECT_EQ(session_events(), 1u);
+
+    // Answered with an empty body: the change was made all the same.
+    auto renamed
+        = call("site_account_update", { { "action", { { "action", "locale" }, { "locale", "en" } } } });
+    ASSERT_TRUE(renamed.ok) << renamed.value.dump();
+    EXPECT_EQ(renamed.value["user"]["email"], "ada@example.com");
+    EXPECT_TRUE(call("site_whop_disconnect").ok);
+    EXPECT_EQ(call("site_developer").value, json({ { "status", "basvuru" } }));
+
+    auto logout = call("site_logout");
+    EXPECT_EQ(logout.value, json({ { "serverConfirmed", true } }));
+    EXPECT_FALSE(state->client->status().signed_in);
+    EXPECT_EQ(session_events(), 2u);
+}
+
+TEST_F(OverHttps, registration_signs_the_new_account_in)
+{
+    auto answer = call("site_register",
+        { { "name", "Bob" }, { "email", "bob@example.com" }, { "password", "a long enough password" } });
+    ASSERT_TRUE(answer.ok) << answer.value.dump();
+    EXPECT_EQ(answer.value["user"]["name"], "Bob");
+    EXPECT_TRUE(state->client->status().signed_in);
+    auto again = call("site_register",
+        { { "name", "Bob" }, { "email", "bob@example.com" }, { "password", "a long enough password" } });
+    EXPECT_EQ(again.value, json({ { "code", "kayitli" }, { "field", "email" }, { "kind", "conflict" } }));
+}
+
+} // namespace
+} // namespace quv::site::commands
