@@ -62,6 +62,8 @@ TEST_F(HostTest, TheSignInCardShowsAndSwitchesToTurkish)
     EXPECT_TRUE(shows("Tekrar hoş geldin"));
     EXPECT_EQ(session->execute("return document.documentElement.lang;"), "tr");
 
+    // The language switch cross-fades; let it settle before the picture.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     save_screenshot("sign-in-turkish");
 }
 

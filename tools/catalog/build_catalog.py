@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds data/catalog.json and data/NOTICE from the catalog sources.
 
-    python3 tools/build_catalog/build_catalog.py --generated-at 2026-12-13T00:00:00.000000Z
+    python3 tools/catalog/build_catalog.py --generated-at 2026-12-13T00:00:00.000000Z
 
 The output depends only on the source files and --generated-at. A summary of
 the items by type and category and of the records left out goes to standard

@@ -11,7 +11,7 @@ import tempfile
 import unittest
 
 ROOT = pathlib.Path(os.environ.get("QUV_SOURCE_DIR") or pathlib.Path(__file__).resolve().parents[3])
-sys.path.insert(0, str(ROOT / "tools" / "build_catalog"))
+sys.path.insert(0, str(ROOT / "tools" / "catalog"))
 
 import build_catalog  # noqa: E402
 from catalog_build import categories, document, rules, sources  # noqa: E402
@@ -333,7 +333,7 @@ class CommittedCatalog(unittest.TestCase):
                                 sources.read(folder, sources.MCP_SERVERS))
         self.assertTrue(document.write(result.items, generated_at) == committed,
                         "data/catalog.json differs from the catalog built from the sources; run "
-                        "tools/build_catalog/build_catalog.py")
+                        "tools/catalog/build_catalog.py")
         self.assertEqual((ROOT / "data" / "NOTICE").read_text(encoding="utf-8"), sources.notice())
 
 
