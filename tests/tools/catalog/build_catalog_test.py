@@ -57,6 +57,9 @@ class GithubSkills(unittest.TestCase):
         self.assertEqual(item["tags"], [])
         self.assertFalse(item["featured"])
 
+    def test_a_skill_under_a_share_alike_licence_is_left_out(self):
+        self.assertEqual(build([github("skills/audit", "audit", license="CC-BY-SA-4.0")]).items, [])
+
     def test_a_skill_at_the_repository_root_is_left_out(self):
         # An item id names the skill's folder, which a root skill lacks.
         self.assertEqual(build([github(".", "pdf-tools")]).items, [])

@@ -49,6 +49,10 @@ def github_item(record, registry):
     reason = exclusions.skill_reason(name, description)
     if reason:
         return None, reason
+    if (record.get("license") or "").upper().startswith("CC-BY-SA"):
+        # Share-alike terms on copied descriptions would bind the whole
+        # catalog, as with the ever-works data.
+        return None, "share-alike licence would bind the catalog"
     if record["directory"] == ".":
         # An item id names the skill's folder, which a skill at the root of
         # its repository does not have.

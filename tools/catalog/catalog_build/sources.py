@@ -53,7 +53,6 @@ PROVENANCE = {
         ("openai/skills", "f6b8344b4e519f964d8884d6f60b57991f3f4993", "none found"),
         ("obra/superpowers", "44c9b2d6e889982ac18c27d05a19fefe335194e1", "MIT"),
         ("vercel-labs/agent-skills", "b9c8ee0643d87d3c5a953d1e22382ff2ead39229", "none found"),
-        ("trailofbits/skills", "293fb74c3151cceda32a85a545fe8acd67f8f5c6", "CC-BY-SA-4.0"),
         ("K-Dense-AI/claude-scientific-skills", "899a51bfbd63218153b272c9459dcb4a7ae88da6", "MIT"),
         ("github/awesome-copilot", "ab7544d03d4c49fdd07f5958e1888ad39c4118e2", "MIT"),
         ("UiPath/skills", "b1206c8b6f9a15589d1d9c30116c4d006e4e9fc2", "MIT"),
