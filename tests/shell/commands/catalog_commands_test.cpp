@@ -6,7 +6,7 @@
 
 #include "core/support/catalog_items.h"
 #include "core/support/test_machine.h"
-#include "support/recording_outbox.h"
+#include "support/command_harness.h"
 #include "support/temp_folder.h"
 
 namespace quv::shell {
@@ -15,39 +15,32 @@ namespace {
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-class CatalogCommandsTest : public ::testing::Test {
+class CatalogCommandsTest : public ::testing::Test, protected testing::CommandHarness {
 protected:
     void SetUp() override
     {
         std::vector<core::Item> items;
         for (int i = 0; i < 30; ++i)
-            items.push_back(testing::item("mcp:server-" + std::to_string(i), "Server " + std::to_string(i), "mcp"));
+            items.push_back(
+                testing::item("mcp:server-" + std::to_string(i), "Server " + std::to_string(i), "mcp"));
         items.push_back(testing::item("skill:a/b:pdf/SKILL.md", "pdf"));
         native = std::make_shared<Native>(testing::test_machine(temp.path()), temp.path() / "state",
             core::SharedCatalog::create(testing::catalog_of(std::move(items))), std::nullopt);
         ASSERT_TRUE(bind_catalog_commands(dispatcher, native));
     }
 
-    Answer call(std::string_view name, nlohmann::json arguments = nlohmann::json::object())
-    {
-        dispatcher.invoke(++next, name, arguments);
-        return outbox.answer_of(next);
-    }
-
     testing::TempFolder temp;
-    testing::RecordingOutbox outbox;
-    testing::InlineExecutor executor;
-    Dispatcher dispatcher { outbox, executor };
     std::shared_ptr<Native> native;
-    CallId next { 0 };
 };
 
 TEST_F(CatalogCommandsTest, ChangesWaitForTheFirstOverview)
 {
     const std::string not_loaded(workspace_not_loaded);
-    EXPECT_EQ(call("save_preferences", { { "preferences", { { "theme", "dark" } } } }).value, json(not_loaded));
+    EXPECT_EQ(
+        call("save_preferences", { { "preferences", { { "theme", "dark" } } } }).value, json(not_loaded));
     EXPECT_EQ(call("toggle_favorite", { { "id", "mcp:server-1" } }).value, json(not_loaded));
-    EXPECT_EQ(call("toggle_favorite", { { "id", "mcp:nowhere" } }).value, json("Catalog entry was not found."));
+    EXPECT_EQ(
+        call("toggle_favorite", { { "id", "mcp:nowhere" } }).value, json("Catalog entry was not found."));
 
     Answer overview = call("overview");
     ASSERT_TRUE(overview.ok) << overview.value.dump();
@@ -89,7 +82,8 @@ TEST_F(CatalogCommandsTest, AFailedRecoveryIsAWarningNotAFailure)
 
 TEST_F(CatalogCommandsTest, QueriesPageTheLocalCatalog)
 {
-    Answer page = call("query_catalog", { { "query", { { "kind", "mcp" }, { "page", 2 }, { "pageSize", 12 } } } });
+    Answer page
+        = call("query_catalog", { { "query", { { "kind", "mcp" }, { "page", 2 }, { "pageSize", 12 } } } });
     ASSERT_TRUE(page.ok) << page.value.dump();
     EXPECT_EQ(page.value["total"], 30);
     EXPECT_EQ(page.value["items"].size(), 6u);
@@ -100,7 +94,9 @@ TEST_F(CatalogCommandsTest, QueriesPageTheLocalCatalog)
 
     Answer wrong = call("query_catalog", { { "query", { { "page", "two" } } } });
     EXPECT_FALSE(wrong.ok);
-    EXPECT_EQ(wrong.value.get<std::string>().rfind("invalid args `query` for command `query_catalog`: invalid type", 0), 0u)
+    EXPECT_EQ(wrong.value.get<std::string>().rfind(
+                  "invalid args `query` for command `query_catalog`: invalid type", 0),
+        0u)
         << wrong.value.dump();
 }
 
@@ -110,7 +106,8 @@ TEST_F(CatalogCommandsTest, GetItemAnswersTheRecordOrNotFound)
     ASSERT_TRUE(item.ok);
     EXPECT_EQ(item.value["name"], "pdf");
     EXPECT_EQ(item.value.begin().key(), "id");
-    EXPECT_EQ(call("get_item", { { "id", "SKILL:a/b:pdf/SKILL.md" } }).value, json("Catalog entry was not found."));
+    EXPECT_EQ(
+        call("get_item", { { "id", "SKILL:a/b:pdf/SKILL.md" } }).value, json("Catalog entry was not found."));
 }
 
 } // namespace

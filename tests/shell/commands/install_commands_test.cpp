@@ -6,7 +6,7 @@
 #include "core/support/files.h"
 #include "core/support/test_machine.h"
 #include "shell/commands/catalog_commands.h"
-#include "support/recording_outbox.h"
+#include "support/command_harness.h"
 #include "support/temp_folder.h"
 
 namespace quv::shell {
@@ -15,7 +15,7 @@ namespace {
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-class InstallCommandsTest : public ::testing::Test {
+class InstallCommandsTest : public ::testing::Test, protected testing::CommandHarness {
 protected:
     void SetUp() override
     {
@@ -35,29 +35,10 @@ protected:
 
     fs::path home() const { return temp.path() / "home"; }
 
-    Answer call(std::string_view name, nlohmann::json arguments = nlohmann::json::object())
-    {
-        dispatcher.invoke(++next, name, arguments);
-        return outbox.answer_of(next);
-    }
-
-    std::vector<json> progress_events() const
-    {
-        std::vector<json> events;
-        for (const auto& entry : outbox.log()) {
-            if (const auto* event = std::get_if<testing::RecordedEvent>(&entry);
-                event && event->name == "install-progress")
-                events.push_back(event->payload);
-        }
-        return events;
-    }
+    std::vector<json> progress_events() const { return events_named("install-progress"); }
 
     testing::TempFolder temp;
-    testing::RecordingOutbox outbox;
-    testing::InlineExecutor executor;
-    Dispatcher dispatcher { outbox, executor };
     std::shared_ptr<Native> native;
-    CallId next { 0 };
 };
 
 TEST_F(InstallCommandsTest, ChangesWaitForTheWorkspaceAndUnknownItemsAreRefused)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/recording_outbox.h"
+#include "support/command_harness.h"
 #include "support/temp_folder.h"
 
 namespace quv::shell {
@@ -27,7 +27,7 @@ public:
     bool refuse { false };
 };
 
-class LinkCommandsTest : public ::testing::Test {
+class LinkCommandsTest : public ::testing::Test, protected testing::CommandHarness {
 protected:
     void SetUp() override
     {
@@ -50,23 +50,16 @@ protected:
                     return std::string("https://github.com/a/b");
                 return fail("Catalog entry was not found.");
             },
-            .agents = [codex, claude] { return std::vector<core::Agent> { codex, claude }; },
+            .agents =
+                [codex, claude] {
+                    return std::vector<core::Agent> { codex, claude };
+                },
         };
         ASSERT_TRUE(bind_link_commands(dispatcher, targets, opener));
     }
 
-    Answer call(std::string_view name, json arguments)
-    {
-        dispatcher.invoke(++next, name, arguments);
-        return outbox.answer_of(next);
-    }
-
     testing::TempFolder temp;
-    testing::RecordingOutbox outbox;
-    testing::InlineExecutor executor;
-    Dispatcher dispatcher { outbox, executor };
     RecordingOpener opener;
-    CallId next { 0 };
 };
 
 TEST_F(LinkCommandsTest, OpenSourceOpensSitePagesAndItemSources)
@@ -90,7 +83,8 @@ TEST_F(LinkCommandsTest, OpenSourceOpensSitePagesAndItemSources)
         Answer answer = call("open_source", { { "id", c.id } });
         EXPECT_EQ(answer.ok, c.answer.is_null()) << c.id;
         EXPECT_EQ(answer.value, c.answer) << c.id;
-        EXPECT_EQ(opener.opened, c.opened.empty() ? std::vector<std::string> {} : std::vector { c.opened }) << c.id;
+        EXPECT_EQ(opener.opened, c.opened.empty() ? std::vector<std::string> {} : std::vector { c.opened })
+            << c.id;
     }
 }
 

@@ -4,34 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include "support/recording_outbox.h"
+#include "support/command_harness.h"
 
 namespace quv::shell {
 namespace {
 
 using json = nlohmann::ordered_json;
 
-class DispatcherTest : public ::testing::Test {
-protected:
-    testing::RecordingOutbox outbox;
-    testing::InlineExecutor executor;
-    Dispatcher dispatcher { outbox, executor };
-
-    Answer call(std::string_view name, json arguments = json::object())
-    {
-        dispatcher.invoke(++m_next, name, arguments);
-        return outbox.answer_of(m_next);
-    }
-
-private:
-    CallId m_next { 0 };
-};
+class DispatcherTest : public ::testing::Test, protected testing::CommandHarness { };
 
 TEST_F(DispatcherTest, UnknownNamesAreComparedByteForByte)
 {
-    ASSERT_TRUE(dispatcher.bind("smoke_enabled", [](const Arguments&, CommandContext&) {
-        return Answer::success(false);
-    }));
+    ASSERT_TRUE(dispatcher.bind(
+        "smoke_enabled", [](const Arguments&, CommandContext&) { return Answer::success(false); }));
     for (std::string_view name : { "SMOKE_ENABLED", "smoke_enabled ", "smoke", "" }) {
         Answer answer = call(name);
         EXPECT_FALSE(answer.ok) << name;
@@ -54,13 +39,17 @@ TEST_F(DispatcherTest, ArgumentsAreCheckedBeforeTheCommandRuns)
     };
     const Case cases[] = {
         { json::object(),
-            "invalid args `id` for command `set_install_enabled`: command set_install_enabled missing required key id" },
+            "invalid args `id` for command `set_install_enabled`: command set_install_enabled missing "
+            "required key id" },
         { json { { "id", 7 }, { "enabled", true } },
-            "invalid args `id` for command `set_install_enabled`: invalid type: integer `7`, expected a string" },
+            "invalid args `id` for command `set_install_enabled`: invalid type: integer `7`, expected a "
+            "string" },
         { json { { "id", "a" }, { "enabled", "yes" } },
-            "invalid args `enabled` for command `set_install_enabled`: invalid type: string \"yes\", expected a boolean" },
+            "invalid args `enabled` for command `set_install_enabled`: invalid type: string \"yes\", "
+            "expected a boolean" },
         { json { { "id", "a" }, { "enabled", nullptr } },
-            "invalid args `enabled` for command `set_install_enabled`: command set_install_enabled missing required key enabled" },
+            "invalid args `enabled` for command `set_install_enabled`: command set_install_enabled missing "
+            "required key enabled" },
     };
     for (const Case& c : cases) {
         Answer answer = call("set_install_enabled", c.arguments);
@@ -75,19 +64,18 @@ TEST_F(DispatcherTest, ArgumentsAreCheckedBeforeTheCommandRuns)
 
 TEST_F(DispatcherTest, AnyValueIsAcceptedButMustBePresent)
 {
-    ASSERT_TRUE(dispatcher.bind("smoke_complete", [](const Arguments&, CommandContext&) {
-        return Answer::failure_text("Tanılama modu kapalı.");
-    }));
+    ASSERT_TRUE(dispatcher.bind("smoke_complete",
+        [](const Arguments&, CommandContext&) { return Answer::failure_text("Tanılama modu kapalı."); }));
     EXPECT_EQ(call("smoke_complete", json { { "report", nullptr } }).value, json("Tanılama modu kapalı."));
     EXPECT_EQ(call("smoke_complete").value,
-        json("invalid args `report` for command `smoke_complete`: command smoke_complete missing required key report"));
+        json("invalid args `report` for command `smoke_complete`: command smoke_complete missing required "
+             "key report"));
 }
 
 TEST_F(DispatcherTest, SynchronousCommandsAnswerBeforeInvokeReturns)
 {
-    ASSERT_TRUE(dispatcher.bind("smoke_enabled", [](const Arguments&, CommandContext&) {
-        return Answer::success(false);
-    }));
+    ASSERT_TRUE(dispatcher.bind(
+        "smoke_enabled", [](const Arguments&, CommandContext&) { return Answer::success(false); }));
     EXPECT_EQ(dispatcher.invoke(1, "smoke_enabled", json::object()), Dispatched::answered);
     EXPECT_EQ(executor.tasks + executor.blocking, 0);
     EXPECT_EQ(outbox.log().size(), 1u);
@@ -116,15 +104,14 @@ TEST_F(DispatcherTest, UnservedCommandsSayTheyAreNotInThisBuild)
 
 TEST_F(DispatcherTest, AThrowingBodyBecomesTheFailedTaskAnswer)
 {
-    ASSERT_TRUE(dispatcher.bind("overview", [](const Arguments&, CommandContext&) -> Answer {
-        throw std::runtime_error("disk on fire");
-    }));
-    ASSERT_TRUE(dispatcher.bind("site_me", [](const Arguments&, CommandContext&) -> Answer {
-        throw std::runtime_error("boom");
-    }));
+    ASSERT_TRUE(dispatcher.bind("overview",
+        [](const Arguments&, CommandContext&) -> Answer { throw std::runtime_error("disk on fire"); }));
+    ASSERT_TRUE(dispatcher.bind(
+        "site_me", [](const Arguments&, CommandContext&) -> Answer { throw std::runtime_error("boom"); }));
     EXPECT_EQ(call("overview").value, json("The background task of overview failed: disk on fire"));
     EXPECT_EQ(call("site_me").value,
-        (json { { "code", "task" }, { "kind", "internal" }, { "message", "The background task of site_me failed: boom" } }));
+        (json { { "code", "task" }, { "kind", "internal" },
+            { "message", "The background task of site_me failed: boom" } }));
 }
 
 TEST_F(DispatcherTest, EventsEmittedByACommandPrecedeItsAnswer)
@@ -145,7 +132,8 @@ TEST_F(DispatcherTest, EventsEmittedByACommandPrecedeItsAnswer)
 TEST_F(DispatcherTest, BindingRefusesUnknownAndDuplicateNames)
 {
     auto handler = [](const Arguments&, CommandContext&) { return Answer::success(nullptr); };
-    EXPECT_EQ(dispatcher.bind("no_such_command", handler).error(), "cannot bind no_such_command: no such command");
+    EXPECT_EQ(
+        dispatcher.bind("no_such_command", handler).error(), "cannot bind no_such_command: no such command");
     ASSERT_TRUE(dispatcher.bind("overview", handler));
     EXPECT_EQ(dispatcher.bind("overview", handler).error(), "cannot bind overview: bound already");
 }

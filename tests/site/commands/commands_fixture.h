@@ -8,14 +8,14 @@
 #include "fakes/site/fake_transport.h"
 #include "fakes/site/memory_key_store.h"
 #include "site/commands/bind.h"
-#include "support/recording_outbox.h"
+#include "support/command_harness.h"
 #include "support/temp_folder.h"
 
 namespace quv::site::commands {
 
 using json = nlohmann::ordered_json;
 
-class CommandsTest : public ::testing::Test {
+class CommandsTest : public ::testing::Test, protected testing::CommandHarness {
 protected:
     static constexpr std::string_view base = "https://quvskills.example";
     static constexpr const char* ada
@@ -35,12 +35,6 @@ protected:
     }
 
     void sign_in() { state->client->store_token(token, 3600); }
-
-    shell::Answer call(std::string_view name, json arguments = json::object())
-    {
-        dispatcher.invoke(++next, name, arguments);
-        return outbox.answer_of(next);
-    }
 
     // Names of the events, in order, followed by "answer" where the answer
     // went out.
@@ -87,10 +81,6 @@ protected:
     fakes::FakeTransport transport;
     std::shared_ptr<fakes::MemoryKeyStore> keys = std::make_shared<fakes::MemoryKeyStore>();
     std::shared_ptr<SiteState> state;
-    testing::RecordingOutbox outbox;
-    testing::InlineExecutor executor;
-    shell::Dispatcher dispatcher { outbox, executor };
-    shell::CallId next { 0 };
 };
 
 } // namespace quv::site::commands

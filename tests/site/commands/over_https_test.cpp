@@ -4,7 +4,7 @@
 #include "fakes/site/memory_key_store.h"
 #include "site/commands/bind.h"
 #include "site/transport/http/http.h"
-#include "support/recording_outbox.h"
+#include "support/command_harness.h"
 #include "support/temp_folder.h"
 
 namespace quv::site::commands {
@@ -14,7 +14,7 @@ using json = nlohmann::ordered_json;
 
 // The account commands over the real transport against the loopback site:
 // the session arrives, is used and ends through the site's own cookies.
-class OverHttps : public ::testing::Test {
+class OverHttps : public ::testing::Test, protected testing::CommandHarness {
 protected:
     void SetUp() override
     {
@@ -27,12 +27,6 @@ protected:
             std::make_unique<transport::Http>(std::move(*http)), site.base_url(), folder.path(), keys);
         state = std::make_shared<SiteState>(SiteState { client });
         ASSERT_TRUE(bind_site_commands(dispatcher, state));
-    }
-
-    shell::Answer call(std::string_view name, json arguments = json::object())
-    {
-        dispatcher.invoke(++next, name, arguments);
-        return outbox.answer_of(next);
     }
 
     std::size_t session_events() const
@@ -48,10 +42,6 @@ protected:
     fakes::FakeSiteAuth auth { site };
     std::shared_ptr<fakes::MemoryKeyStore> keys = std::make_shared<fakes::MemoryKeyStore>();
     std::shared_ptr<SiteState> state;
-    testing::RecordingOutbox outbox;
-    testing::InlineExecutor executor;
-    shell::Dispatcher dispatcher { outbox, executor };
-    shell::CallId next { 0 };
 };
 
 TEST_F(OverHttps, sign_in_settings_and_sign_out)
