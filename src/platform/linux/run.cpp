@@ -10,7 +10,6 @@
 #include "platform/linux/main_window.h"
 #include "platform/linux/window_toggle.h"
 #include "shell/app/setup.h"
-#include "util/http/endpoints.h"
 #include "shell/runtime/runtime.h"
 #include "site/commands/flow_commands.h"
 
@@ -39,10 +38,11 @@ int fail_start(const std::string& message)
 
 // The web flow window: a second window for sign-in, Whop, checkout and site
 // pages, reporting to the main window.
-Status bind_site_flow(shell::Dispatcher& dispatcher, std::shared_ptr<site::commands::SiteState> site, MainWindow& window)
+Status bind_site_flow(
+    shell::Dispatcher& dispatcher, const shell::Application& application, MainWindow& window)
 {
-    auto endpoints = util::http::Endpoints::current();
-    return site::commands::bind_flow_commands(dispatcher, std::move(site),
+    const auto& endpoints = application.endpoints;
+    return site::commands::bind_flow_commands(dispatcher, application.site,
         std::make_shared<GtkFlowShell>(window.window(), window.outbox(), endpoints.ca_file),
         site::flow::FlowHosts::from_urls(endpoints.site, endpoints.github_web));
 }
@@ -75,10 +75,10 @@ int run(int argc, char** argv)
     shell::Dispatcher dispatcher(window->outbox(), **runtime);
     shell::SavedFrame saved_frame;
     GioOpener opener;
-    auto bound = shell::bind_application_commands(dispatcher, *state,
-        { .site_url = util::http::Endpoints::current().site, .opener = opener })
-                     .and_then([&] { return bind_window_commands(dispatcher, window->window(), saved_frame); })
-                     .and_then([&] { return bind_site_flow(dispatcher, state->site, *window); });
+    auto bound
+        = shell::bind_application_commands(dispatcher, *state, opener)
+              .and_then([&] { return bind_window_commands(dispatcher, window->window(), saved_frame); })
+              .and_then([&] { return bind_site_flow(dispatcher, *state, *window); });
     if (!bound)
         return fail_start("QUV skills başlatılamadı: " + bound.error());
     window->set_dispatcher(&dispatcher);

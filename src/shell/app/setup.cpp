@@ -7,14 +7,13 @@
 
 #include "core/agents/agents.h"
 #include "core/backups/prune_backups.h"
-#include "shell/app/diagnostic_commands.h"
 #include "report_skill/agent_state.h"
+#include "shell/app/diagnostic_commands.h"
 #include "shell/commands/catalog_commands.h"
 #include "shell/commands/install_commands.h"
 #include "shell/commands/link_commands.h"
 #include "shell/startup/folders.h"
 #include "site/commands/bind.h"
-#include "util/http/endpoints.h"
 #include "util/time/clock.h"
 
 namespace quv::shell {
@@ -40,28 +39,30 @@ Result<Application> set_up(ApplicationFolders folders)
     }).detach();
     auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
         core::SharedCatalog::create(std::move(catalog)), std::move(lock));
-    auto site = QUV_TRY(site::commands::SiteState::create(folders.state, util::http::Endpoints::current()));
-    return Application { std::move(folders), std::move(native), std::move(site) };
+    auto endpoints = util::http::Endpoints::current();
+    auto site = QUV_TRY(site::commands::SiteState::create(folders.state, endpoints));
+    return Application { std::move(folders), std::move(endpoints), std::move(native), std::move(site) };
 }
 
-Status bind_application_commands(Dispatcher& dispatcher, const Application& application, CommandServices services)
+Status bind_application_commands(
+    Dispatcher& dispatcher, const Application& application, platform::Opener& opener)
 {
     QUV_TRY(bind_diagnostic_commands(dispatcher));
     QUV_TRY(bind_catalog_commands(dispatcher, application.native));
     QUV_TRY(bind_install_commands(
-        dispatcher, application.native, util::http::Endpoints::current(), report_skill::agent_state));
+        dispatcher, application.native, application.endpoints, report_skill::agent_state));
     QUV_TRY(site::commands::bind_site_commands(dispatcher, application.site));
     auto native = application.native;
     return bind_link_commands(dispatcher,
         LinkTargets {
-            .site_url = std::move(services.site_url),
+            .site_url = application.endpoints.site,
             .state_folder = native->state(),
             .item_source = [native](const std::string& id) -> Result<std::string> {
                 return QUV_TRY(native->item(id)).source;
             },
             .agents = [native] { return core::agents(native->machine()); },
         },
-        services.opener);
+        opener);
 }
 
 } // namespace quv::shell

@@ -12,6 +12,7 @@
 #include "shell/dispatch/dispatcher.h"
 #include "shell/native/native.h"
 #include "site/commands/site_state.h"
+#include "util/http/endpoints.h"
 #include "util/result/result.h"
 
 namespace quv::shell {
@@ -27,6 +28,8 @@ Result<ApplicationFolders> resolve_folders(const core::Environment& environment)
 
 struct Application {
     ApplicationFolders folders;
+    // Where every peer is; decided once, at start.
+    util::http::Endpoints endpoints;
     std::shared_ptr<const Native> native;
     // The site client shared by the site commands and the web flow window.
     std::shared_ptr<site::commands::SiteState> site;
@@ -37,12 +40,9 @@ struct Application {
 // text is the answer.
 Result<Application> set_up(ApplicationFolders folders);
 
-struct CommandServices {
-    std::string site_url;
-    platform::Opener& opener;
-};
-
-// Binds every command this build serves that needs no window.
-Status bind_application_commands(Dispatcher& dispatcher, const Application& application, CommandServices services);
+// Binds every command this build serves that needs no window; links and
+// folders open through `opener`.
+Status bind_application_commands(
+    Dispatcher& dispatcher, const Application& application, platform::Opener& opener);
 
 } // namespace quv::shell

@@ -15,7 +15,6 @@
 #include "core/environment/environment.h"
 #include "shell/app/setup.h"
 #include "shell/runtime/runtime.h"
-#include "util/http/endpoints.h"
 
 namespace {
 
@@ -58,7 +57,10 @@ private:
 // The runner never starts a browser or a file manager.
 class RefusingOpener final : public quv::platform::Opener {
 public:
-    quv::Status open_link(const std::string&) override { return quv::fail("the command runner opens nothing"); }
+    quv::Status open_link(const std::string&) override
+    {
+        return quv::fail("the command runner opens nothing");
+    }
     quv::Status open_folder(const std::filesystem::path&) override
     {
         return quv::fail("the command runner opens nothing");
@@ -96,8 +98,7 @@ int main(int argc, char** argv)
     PrintingOutbox outbox;
     RefusingOpener opener;
     quv::shell::Dispatcher dispatcher(outbox, **runtime);
-    auto bound = quv::shell::bind_application_commands(
-        dispatcher, *application, { .site_url = quv::util::http::Endpoints::current().site, .opener = opener });
+    auto bound = quv::shell::bind_application_commands(dispatcher, *application, opener);
     if (!bound) {
         std::fprintf(stderr, "%s\n", bound.error().c_str());
         return 1;
