@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,35 +33,10 @@ inline void write_value(Ordered& out, const std::string& value)
 {
     out = value;
 }
-inline void write_value(Ordered& out, bool value)
-{
-    out = value;
-}
-inline void write_value(Ordered& out, std::uint64_t value)
-{
-    out = value;
-}
-inline void write_value(Ordered& out, std::uint32_t value)
-{
-    out = value;
-}
-inline void write_value(Ordered& out, std::uint16_t value)
-{
-    out = value;
-}
-inline void write_value(Ordered& out, std::uint8_t value)
-{
-    out = value;
-}
-inline void write_value(Ordered& out, std::int64_t value)
-{
-    out = value;
-}
-inline void write_value(Ordered& out, std::int32_t value)
-{
-    out = value;
-}
-inline void write_value(Ordered& out, double value)
+// Booleans and numbers of every width are stored as they are.
+template<typename T>
+    requires std::is_arithmetic_v<T>
+inline void write_value(Ordered& out, T value)
 {
     out = value;
 }
