@@ -7,6 +7,7 @@
 
 #include "platform/linux/flow_shell.h"
 #include "platform/linux/gio_opener.h"
+#include "platform/linux/login_keychain.h"
 #include "platform/linux/main_window.h"
 #include "platform/linux/window_toggle.h"
 #include "shell/app/setup.h"
@@ -65,7 +66,7 @@ int run(int argc, char** argv)
         .cache_folder = folders->cache,
         .automation = automation,
     });
-    auto state = shell::set_up(*folders);
+    auto state = shell::set_up(*folders, std::make_shared<site::vault::keychain::LoginKeychain>());
     if (!state)
         return fail_start(state.error());
 

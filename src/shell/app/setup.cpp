@@ -24,7 +24,7 @@ Result<ApplicationFolders> resolve_folders(const core::Environment& environment)
     return ApplicationFolders { home, state_folder(environment, home), cache_folder(environment, home) };
 }
 
-Result<Application> set_up(ApplicationFolders folders)
+Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vault::keyed::KeyStore> keys)
 {
     std::error_code error;
     std::filesystem::create_directories(folders.state, error);
@@ -40,7 +40,7 @@ Result<Application> set_up(ApplicationFolders folders)
     auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
         core::SharedCatalog::create(std::move(catalog)), std::move(lock));
     auto endpoints = util::http::Endpoints::current();
-    auto site = QUV_TRY(site::commands::SiteState::create(folders.state, endpoints));
+    auto site = QUV_TRY(site::commands::SiteState::create(folders.state, endpoints, std::move(keys)));
     return Application { std::move(folders), std::move(endpoints), std::move(native), std::move(site) };
 }
 

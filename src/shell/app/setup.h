@@ -36,9 +36,9 @@ struct Application {
 };
 
 // Creates the state folder, takes the single-instance lock, reads the
-// compiled-in catalog and creates the site state; the first failing step's
-// text is the answer.
-Result<Application> set_up(ApplicationFolders folders);
+// compiled-in catalog and creates the site state, whose session is sealed
+// with keys from `keys`; the first failing step's text is the answer.
+Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vault::keyed::KeyStore> keys);
 
 // Binds every command this build serves that needs no window; links and
 // folders open through `opener`.

@@ -1,5 +1,4 @@
 #include "fakes/site/memory_key_store.h"
-#include "site/vault/keychain/login_keychain.h"
 #include "site/vault/keyed/seal.h"
 #include "support/result_assertions.h"
 
@@ -10,8 +9,6 @@ namespace {
 
 constexpr std::string_view session = "quvskills.site.session.v1";
 constexpr std::string_view install = "quvskills.reports.install.v1";
-
-static_assert(std::is_base_of_v<KeyStore, keychain::LoginKeychain>);
 
 util::crypto::ByteView body(const util::crypto::Bytes& sealed)
 {

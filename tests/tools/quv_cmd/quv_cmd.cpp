@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/environment/environment.h"
+#include "fakes/site/memory_key_store.h"
 #include "shell/app/setup.h"
 #include "shell/runtime/runtime.h"
 
@@ -85,7 +86,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", folders.error().c_str());
         return 1;
     }
-    auto application = quv::shell::set_up(*folders);
+    // The runner never touches the user's keyring: a site session it makes
+    // lasts for the one run.
+    auto application = quv::shell::set_up(*folders, std::make_shared<quv::fakes::MemoryKeyStore>());
     if (!application) {
         std::fprintf(stderr, "%s\n", application.error().c_str());
         return 1;

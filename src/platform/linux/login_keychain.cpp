@@ -1,4 +1,4 @@
-#include "site/vault/keychain/login_keychain.h"
+#include "platform/linux/login_keychain.h"
 
 #include <algorithm>
 #include <memory>
