@@ -16,6 +16,10 @@ FakeGitHub::FakeGitHub(const std::filesystem::path& folder)
         if (answer.delay.count() > 0 && !m_server.pause(answer.delay))
             return;
         response.status = answer.status;
+        if (answer.announced > 0) {
+            send_stalling(response, answer);
+            return;
+        }
         for (const auto& [name, value] : answer.headers)
             response.set_header(name.c_str(), value);
         if (!answer.unsized) {
@@ -58,6 +62,29 @@ void FakeGitHub::unsized(const std::string& target, std::string body)
 {
     std::lock_guard lock(m_mutex);
     m_answers[target] = { 200, std::move(body), {}, {}, true };
+}
+
+void FakeGitHub::stall_in_body(
+    const std::string& target, std::string first, std::size_t announced, std::chrono::milliseconds delay)
+{
+    std::lock_guard lock(m_mutex);
+    m_answers[target] = { 200, std::move(first), {}, {}, false, announced, delay };
+}
+
+void FakeGitHub::send_stalling(httplib::Response& response, const Answer& answer)
+{
+    response.set_content_provider(
+        answer.announced, "application/json", [this, answer](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset == 0) {
+                sink.write(answer.body.data(), answer.body.size());
+                return true;
+            }
+            if (!m_server.pause(answer.stall))
+                return false;
+            std::string rest(answer.announced - offset, 'x');
+            sink.write(rest.data(), rest.size());
+            return true;
+        });
 }
 
 void FakeGitHub::repository(const std::string& repo, const std::string& default_branch)

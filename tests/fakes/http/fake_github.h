@@ -29,6 +29,10 @@ public:
     void redirect(const std::string& target, int status, std::string location);
     // A 200 answer without Content-Length, ended by closing the connection.
     void unsized(const std::string& target, std::string body);
+    // A 200 answer announcing `announced` bytes that sends `first`, then goes
+    // silent for `delay` before the rest (filled with 'x').
+    void stall_in_body(
+        const std::string& target, std::string first, std::size_t announced, std::chrono::milliseconds delay);
 
     // The usual answers of the pin check.
     void repository(const std::string& repo, const std::string& default_branch);
@@ -49,7 +53,12 @@ private:
         httplib::Headers headers;
         std::chrono::milliseconds delay { 0 };
         bool unsized { false };
+        // Set for a body that stalls after its first `body` bytes.
+        std::size_t announced { 0 };
+        std::chrono::milliseconds stall { 0 };
     };
+
+    void send_stalling(httplib::Response& response, const Answer& answer);
 
     HttpsServer m_server;
     std::mutex m_mutex;
