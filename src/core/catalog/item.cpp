@@ -56,7 +56,7 @@ constexpr Record<PickInfo, 8> pick_info_record { "struct PickInfo",
     {
         field<&PickInfo::id>("id"),
         field<&PickInfo::label>("label"),
-        field<&PickInfo::skills>("skills"),
+        field<&PickInfo::skills>("skills", Presence::optional),
         field<&PickInfo::agents>("agents"),
         field<&PickInfo::summary>("summary"),
         field<&PickInfo::pitch>("pitch"),

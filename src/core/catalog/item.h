@@ -42,7 +42,8 @@ struct PickText {
 struct PickAbout {
     std::string what;
     std::string use;
-    std::string does;
+    // One line each.
+    std::vector<std::string> does;
     std::string ask;
 
     friend bool operator==(const PickAbout&, const PickAbout&) = default;
@@ -69,7 +70,8 @@ struct PickStep {
 struct PickInfo {
     std::string id;
     PickText label;
-    std::uint32_t skills = 0;
+    // How many skills the pack holds; none when not told (written as null).
+    std::optional<std::uint32_t> skills;
     std::vector<std::string> agents;
     PickText summary;
     PickText pitch;

@@ -1,5 +1,6 @@
 #include "shell/app/setup.h"
 
+#include <cstdio>
 #include <system_error>
 #include <thread>
 
@@ -7,6 +8,7 @@
 
 #include "core/agents/agents.h"
 #include "core/backups/prune_backups.h"
+#include "picks/picks.h"
 #include "report_skill/agent_state.h"
 #include "shell/app/diagnostic_commands.h"
 #include "shell/commands/catalog_commands.h"
@@ -33,6 +35,11 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto lock = QUV_TRY(InstanceLock::take(folders.state / "app.lock"));
     auto catalog = QUV_TRY(core::Catalog::read_builtin());
     catalog.add_install_recipes();
+    // Start-up goes on without picks when they do not read.
+    if (auto picks = picks::bundled())
+        picks::merge(catalog.items, std::move(*picks));
+    else
+        fmt::print(stderr, "QUV skills could not load the staff picks: {}\n", picks.error());
     // Old backups go in the background; the pruning reports its own failures.
     std::thread([state = folders.state] {
         core::transactions::prune_backups_at(state, util::time::SystemClock().now());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "core/catalog/item.h"
 #include "support/result_assertions.h"
 #include "util/json/read.h"
@@ -50,7 +52,7 @@ TEST(ItemRecord, ReadBackFromItsOwnWritingIsTheSameRecord)
     item.stars = 18446744073709551615ULL;
     item.stats = UsageStats { 1, std::nullopt, 3, 0, std::nullopt };
     item.pick = PickInfo { "starter", { "Starter", "Başlangıç" }, 2, { "claude", "codex" }, { "s", "ö" },
-        { "p", "ş" }, { { "w", "u", "d", "a" }, { "ne", "kullan", "yapar", "sor" } },
+        { "p", "ş" }, { { "w", "u", { "d1", "d2" }, "a" }, { "ne", "kullan", { "yapar" }, "sor" } },
         { { "claude", "pdf", "quv install pdf", { "note", "not" } } } };
     std::string text = write_item(item);
     EXPECT_NE(text.find(R"("install":{"config":{"type":"http","url":"https://x.example/mcp"},"kind":"mcp"})"),
@@ -122,6 +124,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, ItemErrors,
             "invalid type: string \"many\", expected struct UsageStats at line 1 column 15" },
         ItemError {
             "pick_without_label", R"({"pick":{"id":"p"}})", "missing field `label` at line 1 column 18" }));
+
+struct PickSkillsCase {
+    const char* skills_member;
+    std::optional<std::uint32_t> skills;
+};
+
+class PickSkills : public testing::TestWithParam<PickSkillsCase> { };
+
+// "skills" may be left out or null; it is always written, as null when none.
+TEST_P(PickSkills, ReadsAbsentAsNullAndAlwaysWritesIt)
+{
+    std::string text = std::string(R"({"id":"p","label":{"en":"a","tr":"b"},)") + GetParam().skills_member
+        + R"("agents":[],"summary":{"en":"","tr":""},"pitch":{"en":"","tr":""},)"
+        + R"("about":{"en":{"what":"","use":"","does":["x"],"ask":""},"tr":{"what":"","use":"","does":[],"ask":""}},)"
+        + R"("setup":[]})";
+    QUV_ASSERT_OK_AND_ASSIGN(auto pick, util::json::read_text<PickInfo>(text));
+    EXPECT_EQ(pick.skills, GetParam().skills);
+    EXPECT_EQ(pick.about.en.does, std::vector<std::string> { "x" });
+    std::string written = util::json::write_text(pick);
+    std::string expected
+        = GetParam().skills ? fmt::format(R"("skills":{},)", *GetParam().skills) : R"("skills":null,)";
+    EXPECT_NE(written.find(R"("label":{"en":"a","tr":"b"},)" + expected + R"("agents")"), std::string::npos)
+        << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PickSkills,
+    testing::Values(PickSkillsCase { "", std::nullopt }, PickSkillsCase { R"("skills":null,)", std::nullopt },
+        PickSkillsCase { R"("skills":3,)", 3u }));
+
+TEST(PickSkills, RefusesATextForTheLinesOfWhatItDoes)
+{
+    EXPECT_FALSE(util::json::read_text<PickAbout>(R"({"what":"","use":"","does":"one line","ask":""})"));
+}
 
 struct StatsCase {
     const char* text;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The runner against a temporary home: the workspace loads, a query pages the
-# compiled-in catalog, an unknown command fails the run.
+# compiled-in catalog with the staff picks first, an unknown command fails the
+# run.
 set -euo pipefail
 runner=$1
 home=$(mktemp -d)
@@ -8,12 +9,14 @@ trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
 
 out=$("$runner" overview '{}' query_catalog '{"query": {"kind": "skill", "pageSize": 3}}' \
-  save_preferences '{"preferences": {"theme": "dark"}}')
+  save_preferences '{"preferences": {"theme": "dark"}}' get_item '{"id": "quv-pick:superpowers"}')
 echo "$out"
-[ "$(echo "$out" | wc -l)" -eq 3 ]
+[ "$(echo "$out" | wc -l)" -eq 4 ]
 echo "$out" | sed -n 1p | grep -q '^{"command":"overview","ok":{"total":'
 echo "$out" | sed -n 2p | grep -q '"origin":"offline"'
+echo "$out" | sed -n 2p | grep -q '"items":\[{"id":"quv-pick:anthropic-skills",'
 echo "$out" | sed -n 3p | grep -q '^{"command":"save_preferences","ok":{"theme":"dark"'
+echo "$out" | sed -n 4p | grep -q '^{"command":"get_item","ok":{"id":"quv-pick:superpowers",'
 grep -q '"theme": "dark"' "$XDG_DATA_HOME/com.quvskills.desktop/state.json"
 
 if "$runner" no_such_command '{}' > "$home/unknown.out"; then

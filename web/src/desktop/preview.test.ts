@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test, vi } from "vitest";
 import { LanguageStore } from "../i18n/language";
-import { makeItem, makeQuery } from "../test/fixtures";
+import { makeItem, makePickInfo, makeQuery } from "../test/fixtures";
 import { BrowserPreview, mergeCatalog, previewEnvelope, previewSearch, registryRecipe, termScore } from "./preview";
 import type { CatalogItem } from "./types";
 
@@ -34,6 +34,34 @@ describe("term score", () => {
     ["scanned", 8],
     ["cans", 0],
     ["ools", 0],
+  ])("%s scores %d", (term, score) => {
+    expect(termScore(item, term)).toBe(score);
+  });
+});
+
+describe("pick texts in the relevance score", () => {
+  const plain = (what: string, use: string) => ({ what, use, does: ["stamps"], ask: "ledger" });
+  const item = makeItem({
+    id: "quv-pick:kit",
+    name: "kit",
+    pick: makePickInfo({
+      id: "kit",
+      summary: { en: "alpha", tr: "beta" },
+      pitch: { en: "gamma", tr: "delta" },
+      about: { en: plain("epsilon", "zeta"), tr: plain("eta", "theta") },
+    }),
+  });
+  // The back end reads the summaries, the Turkish pitch and the Turkish "what".
+  test.each([
+    ["alpha", 8],
+    ["beta", 8],
+    ["delta", 8],
+    ["eta", 8],
+    ["gamma", 0],
+    ["epsilon", 0],
+    ["theta", 0],
+    ["stamps", 0],
+    ["ledger", 0],
   ])("%s scores %d", (term, score) => {
     expect(termScore(item, term)).toBe(score);
   });

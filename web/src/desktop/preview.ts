@@ -67,9 +67,7 @@ function startsWord(text: string, term: string): boolean {
 function pickTexts(item: CatalogItem): string {
   const pick = item.pick;
   if (!pick) return "";
-  return [pick.summary?.en, pick.summary?.tr, pick.pitch?.tr, ...Object.values(pick.about?.tr ?? {})]
-    .filter(Boolean)
-    .join(" ");
+  return [pick.summary?.en, pick.summary?.tr, pick.pitch?.tr, pick.about?.tr?.what].filter(Boolean).join(" ");
 }
 
 export function termScore(item: CatalogItem, term: string): number {

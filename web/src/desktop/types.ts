@@ -16,15 +16,21 @@ export type Recipe = {
 
 export type LocalizedText = { en?: string; tr?: string };
 
+/** One language's explanation of a staff pick. */
+export type PickPlain = { what: string; use: string; does: string[]; ask: string };
+
+/** One official setup step of a staff pick; `agent` is an agent id or "project". */
+export type SetupStep = { agent: string; name: string; command: string; note: LocalizedText };
+
 export type PickInfo = {
   id: string;
-  label?: string;
-  skills?: string[];
-  agents?: string[];
-  summary?: LocalizedText;
-  pitch?: LocalizedText;
-  about?: { en?: Record<string, string>; tr?: Record<string, string> };
-  setup?: { agent: string; name: string; command: string; note?: string }[];
+  label: LocalizedText;
+  skills: number | null;
+  agents: string[];
+  summary: LocalizedText;
+  pitch: LocalizedText;
+  about: { en: PickPlain; tr: PickPlain };
+  setup: SetupStep[];
 };
 
 export type UsageStats = {

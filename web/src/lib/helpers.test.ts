@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, test, vi } from "vitest";
-import { makeItem } from "../test/fixtures";
+import { makeItem, makePickInfo } from "../test/fixtures";
 import { detectedAgent, itemDescription } from "./itemDescription";
 import { saveQueue } from "./saveQueue";
 import { readJson, writeJson } from "./storage";
@@ -12,7 +12,10 @@ describe("itemDescription", () => {
   const pick = makeItem({
     ...editorial,
     id: "quv-pick:csv-cleaner",
-    pick: { id: "csv-cleaner", about: { tr: { what: "Seçkiden açıklama." } } },
+    pick: makePickInfo({
+      id: "csv-cleaner",
+      about: { en: { what: "", use: "", does: [], ask: "" }, tr: { what: "Seçkiden açıklama.", use: "", does: [], ask: "" } },
+    }),
   });
 
   test.each([

@@ -1,4 +1,4 @@
-import type { CatalogItem, CatalogQuery } from "../desktop/types";
+import type { CatalogItem, CatalogQuery, PickInfo } from "../desktop/types";
 import { DEFAULT_QUERY } from "../shell/views";
 
 export function makeItem(overrides: Partial<CatalogItem> & { id: string }): CatalogItem {
@@ -19,4 +19,11 @@ export function makeItem(overrides: Partial<CatalogItem> & { id: string }): Cata
 
 export function makeQuery(overrides: Partial<CatalogQuery> = {}): CatalogQuery {
   return { ...DEFAULT_QUERY, ...overrides };
+}
+
+/** A staff pick's details with empty texts, for tests that need only some of them. */
+export function makePickInfo(overrides: Partial<PickInfo> & { id: string }): PickInfo {
+  const plain = { what: "", use: "", does: [], ask: "" };
+  const text = { en: "", tr: "" };
+  return { label: text, skills: null, agents: [], summary: text, pitch: text, about: { en: plain, tr: plain }, setup: [], ...overrides };
 }
