@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app_update/commands/bind.h"
 #include "core/agents/agents.h"
 #include "core/backups/prune_backups.h"
 #include "picks/picks.h"
@@ -47,8 +48,11 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
         core::SharedCatalog::create(std::move(catalog)), std::move(lock));
     auto endpoints = util::http::Endpoints::current();
+    auto update = app_update::AppUpdate::start(folders.state, app_update::running_version(),
+        app_update::SupportProbe::for_process(), std::make_shared<util::time::SystemClock>());
     auto site = QUV_TRY(site::commands::SiteState::create(folders.state, endpoints, std::move(keys)));
-    return Application { std::move(folders), std::move(endpoints), std::move(native), std::move(site) };
+    return Application { std::move(folders), std::move(endpoints), std::move(native), std::move(site),
+        std::move(update) };
 }
 
 Status bind_application_commands(
@@ -59,6 +63,7 @@ Status bind_application_commands(
     QUV_TRY(bind_install_commands(
         dispatcher, application.native, application.endpoints, report_skill::agent_state));
     QUV_TRY(site::commands::bind_site_commands(dispatcher, application.site));
+    QUV_TRY(app_update::bind_update_commands(dispatcher, application.update));
     auto native = application.native;
     return bind_link_commands(dispatcher,
         LinkTargets {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app_update/app_update.h"
 #include "core/environment/environment.h"
 #include "platform/opener.h"
 #include "shell/dispatch/dispatcher.h"
@@ -33,6 +34,8 @@ struct Application {
     std::shared_ptr<const Native> native;
     // The site client shared by the site commands and the web flow window.
     std::shared_ptr<site::commands::SiteState> site;
+    // The self-update's record, cache and log.
+    std::shared_ptr<app_update::AppUpdate> update;
 };
 
 // Creates the state folder, takes the single-instance lock, reads the

@@ -1,0 +1,61 @@
+#pragma once
+
+// The downloaded update cache, the folder `updates` beside the record: at
+// most one verified bundle and its description `pending.json`. A download
+// stays there until it is installed, also in a later run.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app_update/status.h"
+#include "app_update/version.h"
+#include "util/json/cursor.h"
+#include "util/json/write.h"
+
+namespace quv::app_update {
+
+inline constexpr std::string_view pending_file = "pending.json";
+inline constexpr std::size_t notes_limit = 2000;
+
+// The description of the bundle in `pending.json`.
+struct Cached {
+    // Canonical text.
+    std::string version;
+    std::optional<std::string> notes;
+    std::optional<std::string> date;
+    // The bundle's file name in the folder.
+    std::string file;
+    // The update manifest as it was received.
+    nlohmann::json raw;
+
+    [[nodiscard]] Release release() const { return { version, notes, date }; }
+};
+
+[[nodiscard]] quv::Status read_value(util::json::Value& value, Cached& out, util::json::Cursor& cursor);
+void write_value(util::json::Ordered& out, const Cached& cached);
+
+// "QUV-skills_<version>_<Debian architecture>.tar.gz", the name the release
+// archive has.
+[[nodiscard]] std::string bundle_file_name(const Version& version);
+
+// The cached download when `pending.json` reads, names a version newer than
+// `current` and exactly that version's bundle name, and the bundle is a
+// regular file; else none.
+[[nodiscard]] std::optional<Cached> read_cache(const std::filesystem::path& updates, const Version& current);
+
+// Removes the files of the folder, except the kept download's bundle and
+// `pending.json`; sub-folders stay, failures are ignored.
+void prune_cache(const std::filesystem::path& updates, const Cached* keep);
+
+// Trimmed of white space and cut to the first 2000 characters; empty notes
+// are none.
+[[nodiscard]] std::optional<std::string> clip_notes(const std::optional<std::string>& notes);
+
+// The manifest's "pub_date" when it is a string.
+[[nodiscard]] std::optional<std::string> publication_date(const nlohmann::json& manifest);
+
+} // namespace quv::app_update
