@@ -15,6 +15,7 @@
 #include "shell/commands/catalog_commands.h"
 #include "shell/commands/install_commands.h"
 #include "shell/commands/link_commands.h"
+#include "shell/commands/source_commands.h"
 #include "shell/startup/folders.h"
 #include "site/commands/bind.h"
 #include "util/time/clock.h"
@@ -64,6 +65,8 @@ Status bind_application_commands(
         dispatcher, application.native, application.endpoints, report_skill::agent_state));
     QUV_TRY(site::commands::bind_site_commands(dispatcher, application.site));
     QUV_TRY(app_update::bind_update_commands(dispatcher, application.update));
+    QUV_TRY(bind_source_commands(
+        dispatcher, application.native, application.endpoints, std::make_shared<util::time::SystemClock>()));
     auto native = application.native;
     return bind_link_commands(dispatcher,
         LinkTargets {

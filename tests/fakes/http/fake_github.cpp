@@ -1,5 +1,10 @@
 #include "fakes/http/fake_github.h"
 
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
 namespace quv::fakes {
 
 FakeGitHub::FakeGitHub(const std::filesystem::path& folder)
@@ -112,6 +117,130 @@ void FakeGitHub::tags(
     }
     body += "]";
     answer("/repos/" + repo + "/tags?per_page=100", 200, body);
+}
+
+namespace {
+
+std::string base64_lines(const std::string& bytes)
+{
+    std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    auto length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+        reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+    encoded.resize(std::size_t(length));
+    std::string wrapped;
+    for (std::size_t at = 0; at < encoded.size(); at += 60)
+        wrapped += encoded.substr(at, 60) + "\n";
+    return wrapped;
+}
+
+std::string percent_encoded(const std::string& segment)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char character : segment) {
+        if (std::isalnum(character)
+            || std::string_view("-._~").find(char(character)) != std::string_view::npos)
+            out += char(character);
+        else
+            out += { '%', digits[character >> 4], digits[character & 15] };
+    }
+    return out;
+}
+
+} // namespace
+
+void FakeGitHub::repository_page(const std::string& repo, const std::string& default_branch,
+    const std::string& description, const std::string& license)
+{
+    nlohmann::json body { { "full_name", repo }, { "default_branch", default_branch },
+        { "description", description }, { "html_url", "https://github.com/" + repo } };
+    body["license"] = license.empty() ? nlohmann::json(nullptr) : nlohmann::json { { "spdx_id", license } };
+    answer("/repos/" + repo, 200, body.dump());
+}
+
+void FakeGitHub::commits(const std::string& target, const std::vector<std::string>& shas)
+{
+    nlohmann::json body = nlohmann::json::array();
+    for (const auto& sha : shas)
+        body.push_back({ { "sha", sha }, { "html_url", "https://github.com/commit/" + sha },
+            { "commit",
+                { { "message", "change " + sha.substr(0, 7) },
+                    { "author", { { "name", "Ann" }, { "date", "2026-01-02T03:04:05Z" } } } } } });
+    answer(target, 200, body.dump());
+}
+
+void FakeGitHub::releases(const std::string& target, const std::vector<std::string>& tags)
+{
+    nlohmann::json body = nlohmann::json::array();
+    for (const auto& tag : tags)
+        body.push_back({ { "id", body.size() + 1 }, { "name", tag }, { "tag_name", tag },
+            { "prerelease", false }, { "published_at", "2026-01-02T03:04:05Z" },
+            { "html_url", "https://github.com/releases/" + tag }, { "body", "notes" } });
+    answer(target, 200, body.dump());
+}
+
+std::string FakeGitHub::file_json(const std::string& path, const std::string& bytes)
+{
+    auto slash = path.rfind('/');
+    return nlohmann::json {
+        { "type", "file" }, { "encoding", "base64" }, { "size", bytes.size() },
+        { "name", slash == std::string::npos ? path : path.substr(slash + 1) }, { "path", path },
+        { "content", base64_lines(bytes) }, { "html_url", "https://github.com/blob/" + path }
+    }.dump();
+}
+
+std::string FakeGitHub::contents_target(
+    const std::string& repo, const std::string& path, const std::string& revision)
+{
+    std::string target = "/repos/" + repo + "/contents";
+    std::size_t start = 0;
+    while (start <= path.size() && !path.empty()) {
+        auto end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        target += "/" + percent_encoded(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return target + "?ref=" + revision;
+}
+
+void FakeGitHub::readme(
+    const std::string& repo, const std::string& revision, const std::string& path, const std::string& bytes)
+{
+    answer("/repos/" + repo + "/readme?ref=" + revision, 200, file_json(path, bytes));
+}
+
+void FakeGitHub::file(
+    const std::string& repo, const std::string& path, const std::string& revision, const std::string& bytes)
+{
+    answer(contents_target(repo, path, revision), 200, file_json(path, bytes));
+}
+
+void FakeGitHub::folder(const std::string& repo, const std::string& path, const std::string& revision,
+    const std::vector<ListedEntry>& entries)
+{
+    nlohmann::json body = nlohmann::json::array();
+    for (const auto& entry : entries)
+        body.push_back({ { "name", entry.name }, { "path", entry.path }, { "type", entry.type },
+            { "size", 10 }, { "sha", "0" }, { "html_url", "https://github.com/tree/" + entry.path } });
+    answer(contents_target(repo, path, revision), 200, body.dump());
+}
+
+void FakeGitHub::git_commit(const std::string& repo, const std::string& revision, const std::string& tree)
+{
+    answer("/repos/" + repo + "/git/commits/" + revision, 200,
+        nlohmann::json { { "sha", revision }, { "tree", { { "sha", tree } } } }.dump());
+}
+
+void FakeGitHub::tree(
+    const std::string& repo, const std::string& sha, const std::vector<TreeEntry>& entries, bool truncated)
+{
+    nlohmann::json listed = nlohmann::json::array();
+    for (const auto& entry : entries)
+        listed.push_back(
+            { { "path", entry.path }, { "mode", entry.mode }, { "type", entry.type }, { "sha", entry.sha } });
+    answer("/repos/" + repo + "/git/trees/" + sha, 200,
+        nlohmann::json { { "sha", sha }, { "tree", listed }, { "truncated", truncated } }.dump());
 }
 
 util::http::Endpoints FakeGitHub::endpoints() const

@@ -41,6 +41,37 @@ public:
     void tags(
         const std::string& repo, const std::vector<std::pair<std::string, std::string>>& names_and_shas);
 
+    // The item source reader's answers. Contents answers carry the bytes as
+    // GitHub does: base64 wrapped at 60 characters.
+    void repository_page(const std::string& repo, const std::string& default_branch,
+        const std::string& description, const std::string& license);
+    void commits(const std::string& target, const std::vector<std::string>& shas);
+    void releases(const std::string& target, const std::vector<std::string>& tags);
+    void readme(const std::string& repo, const std::string& revision, const std::string& path,
+        const std::string& bytes);
+    void file(const std::string& repo, const std::string& path, const std::string& revision,
+        const std::string& bytes);
+    static std::string file_json(const std::string& path, const std::string& bytes);
+    struct ListedEntry {
+        std::string name;
+        std::string path;
+        std::string type; // "file" or "dir"
+    };
+    void folder(const std::string& repo, const std::string& path, const std::string& revision,
+        const std::vector<ListedEntry>& entries);
+    void git_commit(const std::string& repo, const std::string& revision, const std::string& tree);
+    struct TreeEntry {
+        std::string path;
+        std::string mode; // "040000", "100644", "100755", "120000" (link), "160000" (submodule)
+        std::string type; // "tree", "blob" or "commit"
+        std::string sha;
+    };
+    void tree(const std::string& repo, const std::string& sha, const std::vector<TreeEntry>& entries,
+        bool truncated = false);
+    // The contents address of a path, its segments as the reader encodes them.
+    static std::string contents_target(
+        const std::string& repo, const std::string& path, const std::string& revision);
+
     void start() { m_server.start(); }
     HttpsServer& server() { return m_server; }
     // The compiled-in endpoints with the REST interface and CA pointed here.

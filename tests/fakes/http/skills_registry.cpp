@@ -39,6 +39,16 @@ std::string FakeSkillsRegistry::version_json(const std::string& version)
     return R"({"skill":{"slug":"x"},"latestVersion":{"version":")" + version + R"(","createdAt":1}})";
 }
 
+std::string FakeSkillsRegistry::entry_json(const std::string& display_name, const std::string& owner_handle)
+{
+    return R"({"skill":{"slug":"x","displayName":")" + display_name
+        + R"(","summary":"Shuffles cards.","description":"# Deck\n","stats":{"downloads":12,"stars":3},)"
+          R"("createdAt":1700000000000,"updatedAt":1700000500000},)"
+          R"("latestVersion":{"version":"1.0.2","createdAt":1,"changelog":"Fixes.","license":"MIT-0"},)"
+          R"("owner":{"handle":")"
+        + owner_handle + R"(","image":null}})";
+}
+
 std::optional<FakeSkillsRegistry::Skill> FakeSkillsRegistry::find(
     const std::string& owner, const std::string& slug)
 {

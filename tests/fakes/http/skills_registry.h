@@ -24,6 +24,9 @@ public:
     void publish(
         const std::string& owner, const std::string& slug, std::string version_answer, std::string package);
     static std::string version_json(const std::string& version);
+    // A skill entry as the registry's skill page reads it: `skill` with its
+    // texts, stats and times, `latestVersion` and `owner`.
+    static std::string entry_json(const std::string& display_name, const std::string& owner_handle);
 
     void start() { m_server.start(); }
     HttpsServer& server() { return m_server; }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "fakes/http/ca_bundle.h"
 #include "fakes/http/fake_github.h"
 #include "fakes/http/scripted_server.h"
 #include "fakes/http/skills_registry.h"

@@ -287,12 +287,16 @@ describe("detail page", () => {
   test("opens the item's source page in its own script and closes with Alt+ArrowLeft", async () => {
     const user = userEvent.setup();
     const { services, invoke } = signedIn({
-      source_read: () => ({ data: { text: "# Deck\n\nShuffles [cards](https://example.com/c)." }, fetchedAt: 1, stale: false, warning: null }),
+      source_read: (args) =>
+        args.section === "overview"
+          ? { data: { revision: "a".repeat(40) }, fetchedAt: 1, stale: false, warning: null }
+          : { data: { text: "# Deck\n\nShuffles [cards](https://example.com/c)." }, fetchedAt: 1, stale: false, warning: null },
     });
     const { container } = renderApp(services, { library: Probe });
     await user.click(await screen.findByRole("button", { name: "open deck" }));
     expect(await screen.findByRole("link", { name: "cards" })).toBeInTheDocument();
-    expect(invoke).toHaveBeenCalledWith("source_read", { id: "deck", section: "repo-readme", path: "", revision: "", page: 1, refresh: false });
+    expect(invoke).toHaveBeenCalledWith("source_read", { id: "deck", section: "overview", path: "", revision: "", page: 1, refresh: false });
+    expect(invoke).toHaveBeenCalledWith("source_read", { id: "deck", section: "repo-readme", path: "", revision: "a".repeat(40), page: 1, refresh: false });
     expect(container.querySelector('[data-view="library"]')).not.toBeVisible();
     expect(screen.getByRole("button", { name: "Back" })).toBeInTheDocument();
     expect(screen.getByText("Deck", { selector: ".dock-crumb-item span" })).toBeInTheDocument();

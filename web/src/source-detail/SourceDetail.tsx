@@ -14,13 +14,21 @@ export default function SourceDetail({ item }: { item: CatalogItem }) {
   useEffect(() => {
     let current = true;
     setState({});
-    desktop.source(item.id, "repo-readme").then(
-      (envelope) => {
-        const data = envelope.data as { text?: string } | null;
-        if (current) setState({ text: data?.text ?? "", warning: envelope.warning });
-      },
-      (failure: unknown) => current && setState({ error: String(failure) }),
-    );
+    // The README is read at the revision the overview settles on (the
+    // install recipe's pin, else the default branch's head).
+    desktop
+      .source(item.id, "overview")
+      .then((overview) => {
+        const revision = (overview.data as { revision?: string } | null)?.revision ?? "";
+        return desktop.source(item.id, "repo-readme", "", revision);
+      })
+      .then(
+        (envelope) => {
+          const data = envelope.data as { text?: string } | null;
+          if (current) setState({ text: data?.text ?? "", warning: envelope.warning });
+        },
+        (failure: unknown) => current && setState({ error: String(failure) }),
+      );
     return () => {
       current = false;
     };
