@@ -54,7 +54,54 @@ void DesktopFixture::TearDown()
 {
     session.reset();
     driver.reset();
+    if (site)
+        for (const char* name : { "QUV_SITE_URL", "QUV_CA_FILE" })
+            ::unsetenv(name);
+    site_auth.reset();
+    site.reset();
     fs::remove_all(home);
+}
+
+void DesktopFixture::serve_site(const std::vector<fs::path>& extra_ca_files)
+{
+    fs::create_directories(home / "site");
+    site = std::make_unique<fakes::FakeSite>(home / "site");
+    site_auth = std::make_unique<fakes::FakeSiteAuth>(*site);
+    site_auth->add_account(account_email, account_password,
+        { { "id", "u1" }, { "name", "Ada" }, { "email", account_email }, { "emailVerified", true } });
+    site->start();
+    auto bundle = home / "authorities.pem";
+    {
+        std::ofstream out(bundle);
+        out << std::ifstream(site->ca_file()).rdbuf();
+        for (const auto& file : extra_ca_files)
+            out << std::ifstream(file).rdbuf();
+    }
+    ::setenv("QUV_SITE_URL", site->base_url().c_str(), 1);
+    ::setenv("QUV_CA_FILE", bundle.c_str(), 1);
+}
+
+bool DesktopFixture::wait_for(const std::string& script, int tries)
+{
+    for (int i = 0; i < tries; ++i) {
+        if (session->execute(script) == true)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+void DesktopFixture::start_signed_in()
+{
+    ASSERT_NE(site, nullptr) << "serve_site() first";
+    start_session();
+    auto reply = reply_of("site_login",
+        std::string("{email: '") + account_email + "', password: '" + account_password + "', locale: 'en'}");
+    ASSERT_EQ(reply["ok"], true) << reply;
+    // A page that starts with a stored session enters the workspace at once.
+    session->execute("location.reload();");
+    ASSERT_TRUE(wait_for("return !!document.querySelector('header.chrome .dock');", 150))
+        << session->execute("return document.body.innerText;");
 }
 
 void DesktopFixture::start_session()

@@ -13,6 +13,8 @@
 
 #include "e2e/child_process.h"
 #include "e2e/webdriver_session.h"
+#include "fakes/site/fake_site.h"
+#include "fakes/site/fake_site_auth.h"
 
 namespace quv::testing {
 
@@ -27,6 +29,13 @@ protected:
 
     // Starts the application and waits until its page has loaded.
     void start_session();
+    // Serves a loopback site with one account and points the application at
+    // it; call from `before_driver_starts`. `extra_ca_files` are trusted too.
+    void serve_site(const std::vector<std::filesystem::path>& extra_ca_files = {});
+    // Starts the application signed in to the served site, in the workspace.
+    void start_signed_in();
+    // Waits until the script returns true; false after about `tries` × 100 ms.
+    bool wait_for(const std::string& script, int tries = 100);
     // Calls a command through the page's bridge; the reply envelope.
     nlohmann::json reply_of(const std::string& name, const std::string& args_json);
     // Keeps a screenshot of the window among the test artifacts.
@@ -35,6 +44,10 @@ protected:
     std::filesystem::path home;
     std::unique_ptr<ChildProcess> driver;
     std::unique_ptr<WebDriverSession> session;
+    std::unique_ptr<fakes::FakeSite> site;
+    std::unique_ptr<fakes::FakeSiteAuth> site_auth;
+    static constexpr const char* account_email = "ada@example.com";
+    static constexpr const char* account_password = "correct horse battery";
 
 private:
     int m_port { 0 };

@@ -52,7 +52,6 @@ protected:
             ::unsetenv(name);
     }
 
-    std::unique_ptr<fakes::FakeSite> site;
     std::unique_ptr<fakes::HttpsServer> provider;
     std::unique_ptr<fakes::FakeSiteAuth> auth;
     std::string provider_url;

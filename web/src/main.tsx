@@ -5,6 +5,7 @@ import "./styles/system/tokens.css";
 import "./styles/base.css";
 import "./styles/ui.css";
 import "./styles/shell.css";
+import "./styles/pixel.css";
 import { App } from "./App";
 import { host, isMacUserAgent } from "./desktop/bridge";
 import { LanguageStore } from "./i18n/language";

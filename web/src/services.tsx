@@ -1,8 +1,10 @@
 import { createContext, useContext, type ReactNode } from "react";
 import { desktop, type DesktopApi } from "./desktop/api";
+import { commands, type DesktopCommands } from "./desktop/commands";
 import { siteLayer, type SiteLayer } from "./site/call";
 import { site, type SiteCommands } from "./site/commands";
 import { SessionStore, type SessionStoreImpl } from "./site/session";
+import { siteExtras, type SiteWrappers } from "./site/wrappers";
 
 /** What the screens reach the application through; tests hand in fakes. */
 export type Services = {
@@ -10,9 +12,13 @@ export type Services = {
   site: SiteCommands;
   siteLayer: SiteLayer;
   session: SessionStoreImpl;
+  /** Health, report and benchmark commands. */
+  commands: DesktopCommands;
+  /** Skill update, benchmark summary and community site commands. */
+  siteExtras: SiteWrappers;
 };
 
-const defaults: Services = { desktop, site, siteLayer, session: SessionStore };
+const defaults: Services = { desktop, site, siteLayer, session: SessionStore, commands, siteExtras };
 
 const ServicesContext = createContext<Services>(defaults);
 

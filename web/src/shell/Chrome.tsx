@@ -11,6 +11,7 @@ import { KeyCap } from "../ui/labels";
 import { Wordmark } from "./Wordmark";
 import { TAB_IDS, VIEWS, type DisplayMode, type ViewId } from "./views";
 import { fitTray, traySpace, TRAY_MORE_WIDTH } from "./tray";
+import { DockFigure } from "./DockFigure";
 
 export type Crumb = { name: string; owner: string; from: string };
 
@@ -34,6 +35,7 @@ export type ChromeProps = {
   desktop: DesktopApi;
   mac: boolean;
   scrolled: boolean;
+  reducedMotion?: boolean;
 };
 
 export function isMacPlatform(): boolean {
@@ -255,10 +257,11 @@ function Tray({
 }
 
 export function Chrome(props: ChromeProps) {
-  useLanguage();
   const { display, desktop } = props;
   const trayRef = useRef<HTMLDivElement | null>(null);
   const bandRef = useRef<HTMLElement | null>(null);
+  const columnRef = useRef<HTMLDivElement | null>(null);
+  const language = useLanguage();
   const trayView: ViewId | null = display.mode === "tabs" ? display.tab : display.mode === "area" ? display.area : null;
   const mac = isMacPlatform();
   const focusTray = () => {
@@ -283,7 +286,12 @@ export function Chrome(props: ChromeProps) {
         >
           <Wordmark />
         </button>
-        <div className="dock-column">
+        <div className="dock-column" ref={columnRef}>
+          <DockFigure
+            columnRef={columnRef}
+            reducedMotion={props.reducedMotion ?? false}
+            watch={`${display.mode}:${display.mode === "tabs" ? display.tab : display.mode === "area" ? display.area : props.crumb?.name ?? ""}:${language}`}
+          />
           <Dock display={display} crumb={props.crumb} onTab={props.onTab} onCloseArea={props.onCloseArea} onBack={props.onBack} focusTray={focusTray} />
           <Tray view={trayView} current={props.currentSubTab} onSubTab={props.onSubTab} focusDock={focusDock} trayRef={trayRef} />
         </div>

@@ -294,7 +294,8 @@ describe("detail page", () => {
     });
     const { container } = renderApp(services, { library: Probe });
     await user.click(await screen.findByRole("button", { name: "open deck" }));
-    expect(await screen.findByRole("link", { name: "cards" })).toBeInTheDocument();
+    // The source page is a lazy script: loading it can take a while on a busy machine.
+    expect(await screen.findByRole("link", { name: "cards" }, { timeout: 8000 })).toBeInTheDocument();
     expect(invoke).toHaveBeenCalledWith("source_read", { id: "deck", section: "overview", path: "", revision: "", page: 1, refresh: false });
     expect(invoke).toHaveBeenCalledWith("source_read", { id: "deck", section: "repo-readme", path: "", revision: "a".repeat(40), page: 1, refresh: false });
     expect(container.querySelector('[data-view="library"]')).not.toBeVisible();

@@ -510,6 +510,7 @@ export function Root({ screens = {}, mac = false }: { screens?: ViewScreens; mac
           desktop={desktop}
           mac={mac}
           scrolled={scrolled}
+          reducedMotion={reducedMotion}
         />
         <main className="workspace-main" ref={mainRef} onScroll={(event) => setScrolled(event.currentTarget.scrollTop > 4)}>
           {loading && !loadError ? <LoadingScreen /> : null}

@@ -1,11 +1,13 @@
 import { vi } from "vitest";
 import { createHostApi, type DesktopApi } from "../desktop/api";
+import { desktopCommands } from "../desktop/commands";
 import type { HostBridge } from "../desktop/bridge";
 import type { Overview } from "../desktop/types";
 import { createSiteLayer, type SessionEvent } from "../site/call";
 import { siteCommands } from "../site/commands";
 import type { SiteUser } from "../site/models";
 import { SessionStoreImpl } from "../site/session";
+import { siteWrappers } from "../site/wrappers";
 import type { Services } from "../services";
 
 export const ada: SiteUser = { id: "u1", name: "Ada", email: "ada@example.com", joined: 1, emailVerified: true, locale: "en" };
@@ -65,5 +67,7 @@ export function hostServices(table: Record<string, Handler>): { services: Partia
   const site = siteCommands(layer.siteCall);
   const session = new SessionStoreImpl(site, (listener: (event: SessionEvent) => void) => layer.onSiteSession(listener));
   const desktop: DesktopApi = createHostApi(host.bridge);
-  return { services: { desktop, site, siteLayer: layer, session }, invoke: host.invoke, emit: host.emit };
+  const commands = desktopCommands(host.bridge);
+  const siteExtras = siteWrappers(layer.siteCall, layer.siteMode, () => session.snapshot().me);
+  return { services: { desktop, site, siteLayer: layer, session, commands, siteExtras }, invoke: host.invoke, emit: host.emit };
 }
