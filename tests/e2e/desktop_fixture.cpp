@@ -39,6 +39,9 @@ void DesktopFixture::SetUp()
     ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    // No site unless a test brings its own: live catalog queries fail at
+    // once on the loopback and answer offline.
+    ::setenv("QUV_SITE_URL", "https://127.0.0.1:9", 1);
     before_driver_starts();
     m_port = free_loopback_port();
     driver = std::make_unique<ChildProcess>(std::vector<std::string> { "WebKitWebDriver",

@@ -46,9 +46,11 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     std::thread([state = folders.state] {
         core::transactions::prune_backups_at(state, util::time::SystemClock().now());
     }).detach();
-    auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
-        core::SharedCatalog::create(std::move(catalog)), std::move(lock));
     auto endpoints = util::http::Endpoints::current();
+    auto shared = core::SharedCatalog::create(std::move(catalog));
+    auto live = QUV_TRY(live_catalog::LiveCatalog::create(folders.state, shared, endpoints));
+    auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
+        std::move(shared), std::move(lock), std::move(live));
     auto update = app_update::AppUpdate::start(folders.state, app_update::running_version(),
         app_update::SupportProbe::for_process(), std::make_shared<util::time::SystemClock>());
     auto site = QUV_TRY(site::commands::SiteState::create(folders.state, endpoints, std::move(keys)));

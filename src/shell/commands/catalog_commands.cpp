@@ -1,5 +1,7 @@
 #include "shell/commands/catalog_commands.h"
 
+#include <map>
+
 #include "shell/commands/answers.h"
 
 namespace quv::shell {
@@ -35,12 +37,43 @@ Answer overview(const Native& native)
     return written ? Answer::success(std::move(*written)) : Answer::failure_text(written.error());
 }
 
-// The live catalog is not part of this build: a query that would ask it
-// answers the local page as the offline fallback.
+// Filters only the local catalog can apply; every other query asks the site.
 bool stays_local(const core::Query& query)
 {
     return query.only_ready || query.favorites_only || !query.author.empty() || !query.tag.empty()
         || query.sort == "author";
+}
+
+// The favourites as the query sees them: compiled-in items in catalog order,
+// each replaced by its stored site record when there is one, then the site
+// items the catalog does not carry, in favourites order. Nothing else can
+// match a favourites-only query, so only these are indexed.
+std::shared_ptr<const core::SharedCatalog> favorites_catalog(
+    const core::Manager& manager, const live_catalog::LiveCatalog& live)
+{
+    const auto& favorites = manager.store().favorites;
+    std::map<std::string_view, std::optional<core::Item>> found;
+    for (const auto& id : favorites)
+        if (!found.contains(id)) {
+            auto record = live.find(id);
+            found.emplace(id, record ? std::optional(std::move(record->item)) : std::nullopt);
+        }
+    core::Catalog widened { {}, manager.catalog().source, manager.catalog().generated_at };
+    for (const auto& item : manager.catalog().items) {
+        auto entry = found.find(item.id);
+        if (entry == found.end())
+            continue;
+        widened.items.push_back(entry->second ? *entry->second : item);
+        entry->second.reset();
+        found.erase(entry);
+    }
+    for (const auto& id : favorites)
+        if (auto entry = found.find(id); entry != found.end()) {
+            if (entry->second)
+                widened.items.push_back(std::move(*entry->second));
+            found.erase(entry);
+        }
+    return core::SharedCatalog::create(std::move(widened));
 }
 
 Answer query_catalog(const Native& native, const Arguments& args)
@@ -51,9 +84,40 @@ Answer query_catalog(const Native& native, const Arguments& args)
     auto fresh = native.snapshot();
     if (!fresh)
         return Answer::failure_text(fresh.error());
-    core::CatalogPage page = fresh->query(*query);
-    page.origin = stays_local(*query) ? "local" : "offline";
+    const auto& live = native.live();
+    bool local = stays_local(*query);
+    if (!local && live) {
+        if (auto page = live->query(*query, fresh->catalog().items))
+            return Answer::success(util::json::to_json(*page));
+    }
+    core::CatalogPage page = query->favorites_only && live
+        ? core::run_query(*favorites_catalog(*fresh, *live), fresh->store().favorites, *query)
+        : fresh->query(*query);
+    page.origin = local ? "local" : "offline";
     return Answer::success(util::json::to_json(page));
+}
+
+// Keeps the site record of an item the user acts on, so that it is found
+// after a restart without asking the site.
+Status persist_live(const Native& native, const std::string& id)
+{
+    if (!native.live())
+        return {};
+    auto record = native.live()->find(id);
+    return record ? native.live()->persist(*record) : Status {};
+}
+
+// The site item ids of a bulk add, at most 200; the others are dropped.
+std::vector<std::string> live_favorite_ids(std::vector<std::string> ids)
+{
+    constexpr std::size_t max_added = 200;
+    std::erase_if(ids, [](const std::string& id) {
+        return !id.starts_with(live_catalog::live_id_prefix)
+            || !live_catalog::valid_slug(std::string_view(id).substr(live_catalog::live_id_prefix.size()));
+    });
+    if (ids.size() > max_added)
+        ids.resize(max_added);
+    return ids;
 }
 
 } // namespace
@@ -63,27 +127,33 @@ Status bind_catalog_commands(Dispatcher& dispatcher, std::shared_ptr<const Nativ
     QUV_TRY(dispatcher.bind("get_item", [native](const Arguments& args, CommandContext&) {
         return answer_json(native->item(args.text("id")));
     }));
-    QUV_TRY(dispatcher.bind("overview", [native](const Arguments&, CommandContext&) { return overview(*native); }));
+    QUV_TRY(dispatcher.bind(
+        "overview", [native](const Arguments&, CommandContext&) { return overview(*native); }));
     QUV_TRY(dispatcher.bind("query_catalog",
         [native](const Arguments& args, CommandContext&) { return query_catalog(*native, args); }));
     QUV_TRY(dispatcher.bind("save_preferences", [native](const Arguments& args, CommandContext&) {
         auto preferences = read_argument<core::Preferences>(args, "preferences");
         if (!preferences)
             return Answer::failure_text(preferences.error());
-        return answer_json(with_workspace(*native->workspace(),
-            [&](core::Manager& manager) { return manager.preferences(*preferences); }));
+        return answer_json(with_workspace(
+            *native->workspace(), [&](core::Manager& manager) { return manager.preferences(*preferences); }));
     }));
     QUV_TRY(dispatcher.bind("toggle_favorite", [native](const Arguments& args, CommandContext&) {
         std::string id = args.text("id");
         if (auto item = native->item(id); !item)
             return Answer::failure_text(item.error());
-        return answer_json(
-            with_workspace(*native->workspace(), [&](core::Manager& manager) { return manager.favorite_known(id); }));
+        if (auto stored = persist_live(*native, id); !stored)
+            return Answer::failure_text(stored.error());
+        return answer_json(with_workspace(
+            *native->workspace(), [&](core::Manager& manager) { return manager.favorite_known(id); }));
     }));
     QUV_TRY(dispatcher.bind("add_favorites", [native](const Arguments& args, CommandContext&) {
-        std::vector<std::string> ids = args.text_list("ids");
-        return answer_json(
-            with_workspace(*native->workspace(), [&](core::Manager& manager) { return manager.add_favorites(ids); }));
+        std::vector<std::string> ids = live_favorite_ids(args.text_list("ids"));
+        // A record that cannot be stored is still added; it stays in memory.
+        for (const auto& id : ids)
+            (void)persist_live(*native, id);
+        return answer_json(with_workspace(
+            *native->workspace(), [&](core::Manager& manager) { return manager.add_favorites(ids); }));
     }));
     return {};
 }

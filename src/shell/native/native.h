@@ -15,6 +15,7 @@
 #include "core/catalog/item.h"
 #include "core/manager/manager.h"
 #include "core/query/shared_catalog.h"
+#include "live_catalog/live_catalog.h"
 #include "shell/startup/single_instance.h"
 #include "util/result/result.h"
 #include "util/sync/poisonable.h"
@@ -24,22 +25,27 @@ namespace quv::shell {
 // The one long-lived install manager, empty until `overview` first loads it.
 using Workspace = util::sync::Poisonable<std::optional<core::Manager>>;
 
-inline constexpr std::string_view workspace_not_loaded = "Load the workspace before changing agent files or preferences.";
+inline constexpr std::string_view workspace_not_loaded
+    = "Load the workspace before changing agent files or preferences.";
 inline constexpr std::string_view workspace_broken = "Could not access workspace data.";
 
 class Native {
 public:
-    Native(core::Machine machine, std::filesystem::path state, std::shared_ptr<const core::SharedCatalog> catalog,
-        std::optional<InstanceLock> lock);
+    // Without a live catalog only the compiled-in catalog is known, and
+    // queries that would ask the site answer locally as "offline".
+    Native(core::Machine machine, std::filesystem::path state,
+        std::shared_ptr<const core::SharedCatalog> catalog, std::optional<InstanceLock> lock,
+        std::shared_ptr<live_catalog::LiveCatalog> live = nullptr);
 
     const std::filesystem::path& home() const { return m_machine.home(); }
     const std::filesystem::path& state() const { return m_state; }
     const core::Machine& machine() const { return m_machine; }
     const std::shared_ptr<const core::SharedCatalog>& catalog() const { return m_catalog; }
     const std::shared_ptr<Workspace>& workspace() const { return m_workspace; }
+    const std::shared_ptr<live_catalog::LiveCatalog>& live() const { return m_live; }
 
-    // A copy of the catalog item with exactly this id, or "Catalog entry was
-    // not found.".
+    // A copy of the item with exactly this id: the live catalog's record
+    // first, then the compiled-in catalog; or "Catalog entry was not found.".
     Result<core::Item> item(std::string_view id) const;
 
     // A manager loaded afresh from `state.json`, for reading only.
@@ -51,12 +57,13 @@ private:
     std::shared_ptr<const core::SharedCatalog> m_catalog;
     std::shared_ptr<Workspace> m_workspace;
     std::optional<InstanceLock> m_lock;
+    std::shared_ptr<live_catalog::LiveCatalog> m_live;
 };
 
 // Runs one operation on the loaded workspace, holding its lock for the whole
 // operation (downloads included). `operation` takes `core::Manager&` and
 // answers a Result.
-template <typename Operation>
+template<typename Operation>
 auto with_workspace(Workspace& workspace, Operation&& operation)
     -> std::invoke_result_t<Operation&, core::Manager&>
 {

@@ -64,6 +64,24 @@ void FakeSite::rotate_on_next_me(const std::string& token, const std::string& ne
     m_rotations[token] = next;
 }
 
+void FakeSite::serve_catalog(std::function<nlohmann::json(const httplib::Request&)> listing)
+{
+    m_server.routes().Get("/api/catalog",
+        [listing = std::move(listing)](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(listing(request).dump(), "application/json");
+        });
+}
+
+void FakeSite::serve_counts(nlohmann::json counts, std::chrono::milliseconds delay)
+{
+    m_server.routes().Get("/api/catalog/alanlar",
+        [this, counts = std::move(counts), delay](const httplib::Request&, httplib::Response& response) {
+            if (delay.count() > 0 && !m_server.pause(delay))
+                return;
+            response.set_content(counts.dump(), "application/json");
+        });
+}
+
 std::optional<std::string> FakeSite::session_of(const httplib::Request& request) const
 {
     constexpr std::string_view prefix = "quv_session=";

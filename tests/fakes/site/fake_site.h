@@ -8,7 +8,9 @@
 
 #include "fakes/http/https_server.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -37,6 +39,13 @@ public:
     // The next api/me of `token` moves the account to `next` and sets it as
     // the new cookie.
     void rotate_on_next_me(const std::string& token, const std::string& next);
+
+    // The public catalog: api/catalog answers what `listing` makes of the
+    // request (its JSON as the body), api/catalog/alanlar answers `counts`
+    // after `delay`. Call before `start()`; answers that are not JSON pages
+    // go through `server()` instead.
+    void serve_catalog(std::function<nlohmann::json(const httplib::Request&)> listing);
+    void serve_counts(nlohmann::json counts, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
 private:
     std::optional<std::string> session_of(const httplib::Request& request) const;

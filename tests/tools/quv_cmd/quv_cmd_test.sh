@@ -7,6 +7,8 @@ runner=$1
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
+# No site: the live catalog fails at once and the query answers offline.
+export QUV_SITE_URL=https://127.0.0.1:9
 
 out=$("$runner" overview '{}' query_catalog '{"query": {"kind": "skill", "pageSize": 3}}' \
   save_preferences '{"preferences": {"theme": "dark"}}' get_item '{"id": "quv-pick:superpowers"}')

@@ -1,0 +1,78 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "core/support/catalog_items.h"
+#include "core/support/test_machine.h"
+#include "fakes/http/scripted_server.h"
+#include "shell/commands/catalog_commands.h"
+#include "shell/commands/install_commands.h"
+#include "support/command_harness.h"
+#include "support/temp_folder.h"
+
+namespace quv::shell {
+namespace {
+
+using json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+struct EditedRecipe {
+    const char* label;
+    const char* type;
+    nlohmann::json recipe;
+};
+
+void PrintTo(const EditedRecipe& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+// A site record whose file was edited by hand meets the same install checks
+// as a compiled-in item: nothing is downloaded or written.
+class HandEditedLiveRecipes : public ::testing::TestWithParam<EditedRecipe>,
+                              protected testing::CommandHarness { };
+
+TEST_P(HandEditedLiveRecipes, AreRefused)
+{
+    testing::TempFolder temp;
+    fs::path home = temp.path() / "home";
+    fs::create_directories(home / ".claude");
+    util::http::Endpoints endpoints;
+    endpoints.site = endpoints.github_api = endpoints.github_web = endpoints.github_archive
+        = endpoints.skills_registry = endpoints.mcp_registry
+        = "https://127.0.0.1:" + std::to_string(fakes::refused_port());
+    auto catalog
+        = core::SharedCatalog::create(testing::catalog_of({ testing::item("mcp:local", "Local", "mcp") }));
+    auto live = live_catalog::LiveCatalog::create(temp.path() / "state", catalog, endpoints);
+    ASSERT_TRUE(live) << live.error();
+    auto item = testing::item("quv-live:hand", "hand", GetParam().type);
+    item.install = GetParam().recipe;
+    ASSERT_TRUE((*live)->persist({ item, "hand" }));
+    auto native = std::make_shared<Native>(
+        testing::test_machine(home), temp.path() / "state", catalog, std::nullopt, *live);
+    ASSERT_TRUE(bind_catalog_commands(dispatcher, native));
+    ASSERT_TRUE(bind_install_commands(dispatcher, native, endpoints,
+        [](const core::Agent&, const fs::path&) { return std::string("missing"); }));
+    ASSERT_TRUE(call("overview").ok);
+    ASSERT_EQ(
+        nlohmann::json(call("get_item", { { "id", "quv-live:hand" } }).value["install"]), GetParam().recipe);
+
+    Answer installed = call("install_item", { { "id", "quv-live:hand" }, { "agentId", "claude" } });
+    EXPECT_FALSE(installed.ok) << installed.value.dump();
+    EXPECT_FALSE(fs::exists(home / ".claude" / "skills" / "hand"));
+    EXPECT_FALSE(fs::exists(home / ".claude.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandEditedLiveRecipes,
+    ::testing::Values(EditedRecipe { "short_revision", "skill",
+                          { { "kind", "skill" }, { "repo", "owner/kit" }, { "revision", "abc1234" },
+                              { "directory", "." } } },
+        EditedRecipe { "dotted_repo", "skill",
+            { { "kind", "skill" }, { "repo", "owner/.." }, { "revision", std::string(40, 'a') },
+                { "directory", "." } } },
+        EditedRecipe { "http_server", "mcp",
+            { { "kind", "mcp" },
+                { "config", { { "type", "http" }, { "url", "http://mcp.example/mcp" } } } } }));
+
+} // namespace
+} // namespace quv::shell
