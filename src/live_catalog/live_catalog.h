@@ -23,6 +23,7 @@
 #include "core/catalog/item.h"
 #include "core/query/query.h"
 #include "core/query/shared_catalog.h"
+#include "live_catalog/listings.h"
 #include "util/http/client.h"
 #include "util/http/endpoints.h"
 #include "util/json/cursor.h"
@@ -178,6 +179,15 @@ public:
     // not a usable row.
     [[nodiscard]] std::optional<core::Item> remember_find_item(
         std::span<const core::Item> items, const nlohmann::json& row);
+
+    // The public listings; every check fails before any request.
+    [[nodiscard]] Result<BenchmarkPage> benchmark(const BenchmarkQuery& query) const;
+    [[nodiscard]] Result<nlohmann::json> benchmark_market() const;
+    // Never fails: what the site gives over the default summary.
+    [[nodiscard]] nlohmann::json benchmark_results() const;
+    [[nodiscard]] Result<CommunityPage> community(const CommunityQuery& query) const;
+    // Of one topic (a UUID in any standard form), or of every skill.
+    [[nodiscard]] Result<CommentPage> comments(const std::optional<std::string>& topic) const;
 
     const util::http::Endpoints& endpoints() const { return m_endpoints; }
     const LocalIndex& index() const { return m_index; }

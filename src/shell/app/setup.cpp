@@ -15,6 +15,7 @@
 #include "shell/commands/catalog_commands.h"
 #include "shell/commands/install_commands.h"
 #include "shell/commands/link_commands.h"
+#include "shell/commands/live_commands.h"
 #include "shell/commands/source_commands.h"
 #include "shell/startup/folders.h"
 #include "site/commands/bind.h"
@@ -65,6 +66,7 @@ Status bind_application_commands(
     QUV_TRY(bind_catalog_commands(dispatcher, application.native));
     QUV_TRY(bind_install_commands(
         dispatcher, application.native, application.endpoints, report_skill::agent_state));
+    QUV_TRY(bind_live_commands(dispatcher, application.native->live()));
     QUV_TRY(site::commands::bind_site_commands(dispatcher, application.site));
     QUV_TRY(app_update::bind_update_commands(dispatcher, application.update));
     QUV_TRY(bind_source_commands(

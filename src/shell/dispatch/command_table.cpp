@@ -34,6 +34,8 @@ constexpr ArgSpec args_set_install_enabled[] = { { "id", text }, { "enabled", bo
 constexpr ArgSpec args_repair_install[] = { { "recordId", text } };
 
 // live catalog, item sources and community listings
+constexpr ArgSpec args_read_benchmark[] = { { "query", record, required, "BenchmarkQuery" } };
+constexpr ArgSpec args_read_community[] = { { "query", record, required, "CommunityQuery" } };
 constexpr ArgSpec args_read_community_comments[] = { { "topic", text, optional } };
 constexpr ArgSpec args_source_read[] = { { "id", text }, { "section", text }, { "path", text },
     { "revision", text }, { "page", unsigned_32 }, { "refresh", boolean } };
@@ -168,8 +170,8 @@ constexpr CommandSpec commands[] = {
     { "repair_install", blocking, text_failure, args_repair_install },
     { "agent_health", blocking, text_failure, {} },
     // live catalog, item sources and community listings
-    { "read_benchmark", blocking, text_failure, args_query },
-    { "read_community", blocking, text_failure, args_query },
+    { "read_benchmark", blocking, text_failure, args_read_benchmark },
+    { "read_community", blocking, text_failure, args_read_community },
     { "read_community_comments", blocking, text_failure, args_read_community_comments },
     { "resolve_catalog_item", blocking, text_failure, args_id },
     { "source_read", blocking, text_failure, args_source_read },

@@ -111,6 +111,8 @@ TEST(CommandTable, DeclaredArgumentsPerSubsystem)
         { "add_favorites", "ids texts" },
         { "install_item", "id text, agentId text" },
         { "repair_install", "recordId text" },
+        { "read_benchmark", "query record" },
+        { "read_community", "query record" },
         { "read_community_comments", "topic text?" },
         { "source_read", "id text, section text, path text, revision text, page u32, refresh boolean" },
         { "benchmark_results", "" },
