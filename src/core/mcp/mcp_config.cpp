@@ -1,30 +1,14 @@
 #include "core/mcp/mcp_config.h"
 
 #include <string>
+#include <vector>
 
+#include "core/mcp/stdio_command.h"
 #include "util/url/url.h"
 
 namespace quv::core {
 
 namespace {
-
-constexpr std::size_t max_arguments = 16;
-constexpr std::size_t max_argument_bytes = 200;
-
-bool allowed_argument(const nlohmann::json& argument)
-{
-    if (!argument.is_string())
-        return false;
-    const auto& text = argument.get_ref<const std::string&>();
-    if (text.empty() || text.size() > max_argument_bytes)
-        return false;
-    for (char c : text) {
-        bool letter_or_digit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letter_or_digit && std::string_view("+-./:=@_").find(c) == std::string_view::npos)
-            return false;
-    }
-    return true;
-}
 
 Result<nlohmann::json> local_server(const Agent& agent, const nlohmann::json& config)
 {
@@ -36,12 +20,14 @@ Result<nlohmann::json> local_server(const Agent& agent, const nlohmann::json& co
     auto arguments = config.find("args");
     if (arguments == config.end() || !arguments->is_array())
         return fail("MCP komutu eksik.");
-    if (arguments->empty() || arguments->size() > max_arguments)
-        return fail("Geçersiz MCP komutu.");
+    std::vector<std::string> words;
     for (const auto& argument : *arguments) {
-        if (!allowed_argument(argument))
+        if (!argument.is_string())
             return fail("Geçersiz MCP komutu.");
+        words.push_back(argument.get<std::string>());
     }
+    if (!stdio_command_allowed(command->get_ref<const std::string&>(), words))
+        return fail("Geçersiz MCP komutu.");
     auto entry = nlohmann::json::object();
     if (agent.format == "opencode") {
         auto line = nlohmann::json::array({ *command });

@@ -35,11 +35,12 @@ TEST_P(Builds, EntryForFormat)
 }
 
 const json two_args = json::array({ "-y", "@scope/server@1.0.0" });
+const json uvx_args = json::array({ "mcp-server-fetch==2025.4.7", "--ignore-robots-txt" });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Builds,
     ::testing::Values(Built { "json", stdio(two_args), { { "command", "npx" }, { "args", two_args } } },
         Built { "cursor", stdio(two_args), { { "command", "npx" }, { "args", two_args } } },
-        Built { "toml", stdio(two_args, "uvx"), { { "command", "uvx" }, { "args", two_args } } },
+        Built { "toml", stdio(uvx_args, "uvx"), { { "command", "uvx" }, { "args", uvx_args } } },
         Built { "antigravity", stdio(two_args), { { "command", "npx" }, { "args", two_args } } },
         Built { "opencode", stdio(two_args),
             { { "type", "local" }, { "command", { "npx", "-y", "@scope/server@1.0.0" } } } },
@@ -122,7 +123,9 @@ TEST(McpConfig, LongestAllowedArgumentsPass)
     json args = json::array();
     for (int i = 0; i < 16; ++i)
         args.push_back(std::string(200, 'a'));
-    args[0] = "+-./:=@_AZaz09";
+    args[0] = "-y";
+    // Every character a word may hold, in a word for the server.
+    args[2] = "+-./:=@_AZaz09";
     QUV_ASSERT_OK(mcp_config(agent_for("json"), stdio(args)));
 }
 
