@@ -19,6 +19,7 @@
 #include "shell/commands/source_commands.h"
 #include "shell/startup/folders.h"
 #include "site/commands/bind.h"
+#include "site/support/bind.h"
 #include "util/time/clock.h"
 
 namespace quv::shell {
@@ -71,6 +72,7 @@ Status bind_application_commands(
     QUV_TRY(app_update::bind_update_commands(dispatcher, application.update));
     QUV_TRY(bind_source_commands(
         dispatcher, application.native, application.endpoints, std::make_shared<util::time::SystemClock>()));
+    QUV_TRY(site::support::bind_support_commands(dispatcher, application.site));
     auto native = application.native;
     return bind_link_commands(dispatcher,
         LinkTargets {

@@ -6,51 +6,9 @@
 
 namespace quv::site::commands {
 
-namespace {
-
 using shell::Answer;
-using shell::AnswerValue;
 using shell::Arguments;
 using shell::CommandContext;
-
-// Converts each kind of operation result to the command's JSON answer.
-template<typename T> SiteResult<AnswerValue> as_answer(SiteResult<T> result)
-{
-    if (!result)
-        return fail(std::move(result).error());
-    if constexpr (std::is_same_v<T, void>)
-        return AnswerValue(nullptr);
-    else if constexpr (std::is_same_v<T, nlohmann::json>)
-        return AnswerValue(std::move(*result));
-    else
-        return result->to_value();
-}
-
-// Binds a command in the frame: `operation(client, arguments)` gives the
-// operation's result, converted by `as_answer`.
-template<typename Operation>
-Status bind_framed(shell::Dispatcher& dispatcher, std::string_view name,
-    const std::shared_ptr<SiteState>& state, Operation operation)
-{
-    return dispatcher.bind(name, [state, operation](const Arguments& args, CommandContext& context) {
-        std::shared_ptr<SiteClient> client = state->client;
-        return run_in_frame(
-            *client, context, [&](SiteClient& held) { return as_answer(operation(held, args)); });
-    });
-}
-
-// The argument has been checked as an object; its members are read here with
-// the same reader as the site's records, so their errors read alike.
-Result<AccountAction> read_action(const Arguments& args)
-{
-    auto read
-        = util::json::read_text<AccountAction>(args.value("action").dump(), util::json::Positions::hidden);
-    if (!read)
-        return fail(args.invalid("action", read.error()));
-    return read;
-}
-
-} // namespace
 
 Status bind_site_commands(shell::Dispatcher& dispatcher, std::shared_ptr<SiteState> state)
 {
@@ -90,7 +48,7 @@ Status bind_site_commands(shell::Dispatcher& dispatcher, std::shared_ptr<SiteSta
     // The action is read before the frame starts: an unreadable one is an
     // argument error, answered as text like every other.
     QUV_TRY(dispatcher.bind("site_account_update", [state](const Arguments& args, CommandContext& context) {
-        auto action = read_action(args);
+        auto action = read_argument<AccountAction>(args, "action");
         if (!action)
             return Answer::failure_text(std::move(action).error());
         std::shared_ptr<SiteClient> client = state->client;

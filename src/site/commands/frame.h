@@ -6,11 +6,15 @@
 
 #include "shell/dispatch/dispatcher.h"
 #include "site/client/site_client.h"
+#include "site/commands/site_state.h"
+#include "util/json/read.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace quv::site::commands {
 
@@ -28,6 +32,45 @@ shell::Answer run_in_frame(SiteClient& client, shell::CommandContext& context, c
 
 // The session status as "site-session" carries it.
 void emit_session(SiteClient& client, shell::CommandContext& context);
+
+// Converts each kind of operation result to the command's JSON answer:
+// nothing is null, a JSON value passes as it is, a record writes itself.
+template<typename T> SiteResult<shell::AnswerValue> as_answer(SiteResult<T> result)
+{
+    if (!result)
+        return fail(std::move(result).error());
+    if constexpr (std::is_same_v<T, void>)
+        return shell::AnswerValue(nullptr);
+    else if constexpr (std::is_same_v<T, nlohmann::json>)
+        return shell::AnswerValue(std::move(*result));
+    else
+        return result->to_value();
+}
+
+// Binds a command in the frame: `operation(client, arguments)` gives the
+// operation's result, converted by `as_answer`. The command holds its own
+// reference to the client for the whole call.
+template<typename Operation>
+Status bind_framed(shell::Dispatcher& dispatcher, std::string_view name,
+    const std::shared_ptr<SiteState>& state, Operation operation)
+{
+    return dispatcher.bind(name, [state, operation](const shell::Arguments& args, shell::CommandContext& context) {
+        std::shared_ptr<SiteClient> client = state->client;
+        return run_in_frame(
+            *client, context, [&](SiteClient& held) { return as_answer(operation(held, args)); });
+    });
+}
+
+// Reads a record argument the dispatcher has checked as an object (or an
+// array of its fields) with the same reader as the site's records, so its
+// errors read like every other argument error.
+template<typename T> Result<T> read_argument(const shell::Arguments& args, std::string_view key)
+{
+    auto read = util::json::read_text<T>(args.value(key).dump(), util::json::Positions::hidden);
+    if (!read)
+        return fail(args.invalid(key, read.error()));
+    return read;
+}
 
 // "en" only for exactly "en"; every other value, and none, is "tr".
 std::string_view site_locale(const std::optional<std::string>& locale);

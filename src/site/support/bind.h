@@ -1,0 +1,14 @@
+#pragma once
+
+// Binds the support desk's six commands to the dispatcher.
+
+#include "shell/dispatch/dispatcher.h"
+#include "site/commands/site_state.h"
+
+#include <memory>
+
+namespace quv::site::support {
+
+Status bind_support_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state);
+
+} // namespace quv::site::support

@@ -1,0 +1,134 @@
+#include "site/support/text_checks.h"
+
+#include "site/client/checks.h"
+#include "util/text/utf8.h"
+
+#include <vector>
+
+namespace quv::site::support {
+
+namespace {
+
+// Characters that render as nothing or steer the text's direction: a reader
+// of the ticket would not see them, so they are not sent.
+bool is_removed(char32_t c)
+{
+    if (c <= 0x1F)
+        return c != U'\t' && c != U'\n' && c != U'\r';
+    if (c >= 0x7F && c <= 0x9F)
+        return true;
+    switch (c) {
+    case 0x00AD:
+    case 0x061C:
+    case 0x115F:
+    case 0x1160:
+    case 0x180E:
+    case 0x200B:
+    case 0x200E:
+    case 0x200F:
+    case 0x2028:
+    case 0x2029:
+    case 0x2060:
+    case 0x3164:
+    case 0xFEFF:
+    case 0xFFA0:
+        return true;
+    default:
+        return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    }
+}
+
+std::string without_invisible(std::string_view text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        auto decoded = util::text::decode_at(text, at);
+        if (!is_removed(decoded.code_point))
+            kept.append(text.substr(at, decoded.length));
+        at += decoded.length;
+    }
+    return kept;
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool passes_luhn(const std::vector<int>& digits)
+{
+    int sum = 0;
+    bool doubled = false;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        int value = *it;
+        if (doubled) {
+            value *= 2;
+            if (value > 9)
+                value -= 9;
+        }
+        sum += value;
+        doubled = !doubled;
+    }
+    return sum % 10 == 0;
+}
+
+constexpr std::size_t longest_card = 19;
+constexpr std::size_t shortest_card = 13;
+
+} // namespace
+
+Result<std::string, error::SiteError> clean(
+    std::string_view text, std::size_t min, std::size_t max, std::string_view field)
+{
+    return client::text(without_invisible(text), min, max, field);
+}
+
+bool card_like(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (!is_digit(text[at])) {
+            ++at;
+            continue;
+        }
+        std::vector<int> digits { text[at] - '0' };
+        std::size_t first = at;
+        std::size_t last = at;
+        std::size_t next = at + 1;
+        while (digits.size() < longest_card && next < text.size()) {
+            if (is_digit(text[next])) {
+                last = next;
+            } else if ((text[next] == ' ' || text[next] == '-') && next + 1 < text.size()
+                && is_digit(text[next + 1])) {
+                last = next + 1;
+            } else {
+                break;
+            }
+            digits.push_back(text[last] - '0');
+            next = last + 1;
+        }
+        if (digits.size() < shortest_card) {
+            at = first + 1;
+            continue;
+        }
+        if (passes_luhn(digits))
+            return true;
+        at = last + 1;
+    }
+    return false;
+}
+
+bool transaction_id(std::string_view text)
+{
+    if (text.size() < 3 || text.size() > 64)
+        return false;
+    for (char c : text) {
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !is_digit(c) && c != '-' && c != '_')
+            return false;
+    }
+    return true;
+}
+
+} // namespace quv::site::support

@@ -1,0 +1,89 @@
+#include "fakes/site/fake_site_support.h"
+
+#include <fmt/format.h>
+
+namespace quv::fakes {
+
+namespace {
+
+void answer_json(httplib::Response& response, const nlohmann::json& body, int status = 200)
+{
+    response.status = status;
+    response.set_content(body.dump(), "application/json");
+}
+
+} // namespace
+
+FakeSiteSupport::FakeSiteSupport(FakeSite& site)
+{
+    auto& routes = site.server().routes();
+    auto desk = m_desk;
+    routes.Get("/api/destek", [desk](const httplib::Request&, httplib::Response& response) {
+        std::lock_guard guard(desk->lock);
+        nlohmann::json rows = nlohmann::json::array();
+        for (const auto& ticket : desk->tickets)
+            rows.push_back({ { "id", ticket["id"] }, { "no", ticket["no"] }, { "kind", ticket["kind"] },
+                { "subject", ticket["subject"] }, { "status", ticket["status"] }, { "unread", false },
+                { "at", 1 } });
+        answer_json(response, { { "tickets", rows }, { "reports", nlohmann::json::array() } });
+    });
+    routes.Post("/api/destek", [desk](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard guard(desk->lock);
+        desk->bodies.push_back(request.body);
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        if (!body.is_object())
+            return answer_json(response, { { "error", "gecersiz" } }, 400);
+        ++desk->issued;
+        std::string id = fmt::format("00000000-0000-4000-8000-{:012x}", desk->issued);
+        std::string no = fmt::format("D-{}", desk->issued);
+        desk->tickets.push_back({ { "id", id }, { "no", no }, { "kind", body["kind"] },
+            { "subject", body["subject"] }, { "status", "acik" }, { "public", body["public"] },
+            { "messages", nlohmann::json::array({ { { "id", 1 }, { "body", body["body"] }, { "at", 1 } } }) } });
+        answer_json(response, { { "id", id }, { "no", no } }, 201);
+    });
+    auto find = [desk](const std::string& id) -> nlohmann::json* {
+        for (auto& ticket : desk->tickets)
+            if (ticket["id"] == id)
+                return &ticket;
+        return nullptr;
+    };
+    routes.Get(R"(/api/destek/([0-9a-f-]+))", [desk, find](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard guard(desk->lock);
+        auto* ticket = find(request.matches[1]);
+        if (!ticket)
+            return answer_json(response, { { "error", "bulunamadi" } }, 404);
+        nlohmann::json head = *ticket;
+        head.erase("messages");
+        answer_json(response, { { "ticket", head }, { "messages", (*ticket)["messages"] }, { "topic", nullptr } });
+    });
+    routes.Post(R"(/api/destek/([0-9a-f-]+))", [desk, find](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard guard(desk->lock);
+        desk->bodies.push_back(request.body);
+        auto* ticket = find(request.matches[1]);
+        if (!ticket)
+            return answer_json(response, { { "error", "bulunamadi" } }, 404);
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        std::string action = body.is_object() ? body.value("action", "") : "";
+        auto& messages = (*ticket)["messages"];
+        if (action == "kapat") {
+            (*ticket)["status"] = "cozuldu";
+            messages.push_back({ { "id", messages.size() + 1 }, { "event", "cozuldu" }, { "at", 2 } });
+        } else if (action == "acik-yap") {
+            (*ticket)["public"] = true;
+        } else if (action == "yanit") {
+            messages.push_back({ { "id", messages.size() + 1 }, { "body", body["body"] }, { "at", 2 } });
+        } else {
+            return answer_json(response, { { "error", "gecersiz" } }, 400);
+        }
+        // The site answers these changes with an empty body.
+        response.status = 204;
+    });
+}
+
+std::vector<std::string> FakeSiteSupport::bodies() const
+{
+    std::lock_guard guard(m_desk->lock);
+    return m_desk->bodies;
+}
+
+} // namespace quv::fakes

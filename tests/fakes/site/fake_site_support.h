@@ -1,0 +1,36 @@
+#pragma once
+
+// The site's support desk on a `FakeSite`: api/destek lists the tickets it
+// keeps and opens new ones (201 {id, no}), api/destek/{id} answers the
+// thread and takes "kapat", "acik-yap" and "yanit" with an empty body.
+// Install before `start()`.
+
+#include "fakes/site/fake_site.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace quv::fakes {
+
+class FakeSiteSupport {
+public:
+    explicit FakeSiteSupport(FakeSite& site);
+
+    // Every request body that reached the desk, in order.
+    std::vector<std::string> bodies() const;
+
+private:
+    struct Desk {
+        mutable std::mutex lock;
+        nlohmann::json tickets = nlohmann::json::array();
+        std::vector<std::string> bodies;
+        int issued = 0;
+    };
+    std::shared_ptr<Desk> m_desk = std::make_shared<Desk>();
+};
+
+} // namespace quv::fakes
