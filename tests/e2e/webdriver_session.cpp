@@ -66,6 +66,18 @@ nlohmann::json WebDriverSession::execute(const std::string& script)
     return post("/execute/sync", { { "script", script }, { "args", nlohmann::json::array() } });
 }
 
+std::string WebDriverSession::find_element(const std::string& css)
+{
+    auto value = post("/element", { { "using", "css selector" }, { "value", css } });
+    constexpr const char* element_key = "element-6066-11e4-a52e-4f735466cecf";
+    return value.is_object() && value.contains(element_key) ? value[element_key].get<std::string>() : std::string();
+}
+
+void WebDriverSession::send_keys(const std::string& element, const std::string& text)
+{
+    post("/element/" + element + "/value", { { "text", text } });
+}
+
 std::string WebDriverSession::current_url()
 {
     auto value = get("/url");

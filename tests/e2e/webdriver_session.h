@@ -23,6 +23,10 @@ public:
     nlohmann::json execute(const std::string& script);
     std::string current_url();
     std::string screenshot_png_base64();
+    // The id of the first element the CSS selector finds; empty when none.
+    std::string find_element(const std::string& css);
+    // Types the text into the element key by key, as a person would.
+    void send_keys(const std::string& element, const std::string& text);
 
 private:
     WebDriverSession(int port, std::string id);

@@ -6,6 +6,7 @@ import "./styles/base.css";
 import "./styles/ui.css";
 import "./styles/shell.css";
 import "./styles/pixel.css";
+import "./styles/catalog.css";
 import { App } from "./App";
 import { host, isMacUserAgent } from "./desktop/bridge";
 import { LanguageStore } from "./i18n/language";

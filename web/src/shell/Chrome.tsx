@@ -12,6 +12,10 @@ import { Wordmark } from "./Wordmark";
 import { TAB_IDS, VIEWS, type DisplayMode, type ViewId } from "./views";
 import { fitTray, traySpace, TRAY_MORE_WIDTH } from "./tray";
 import { DockFigure } from "./DockFigure";
+import type { CatalogItem } from "../desktop/types";
+import type { InstallJob } from "../queue/model";
+import { StatusIsland, useSeenJobs } from "../queue/StatusIsland";
+import type { InstallStatus } from "../queue/status";
 
 export type Crumb = { name: string; owner: string; from: string };
 
@@ -27,6 +31,8 @@ export type ChromeProps = {
   onSearch: () => void;
   onQueue: () => void;
   cartSize: number;
+  jobs: InstallJob[];
+  onOpenItem: (item: CatalogItem) => void;
   theme: "light" | "dark";
   canToggleTheme: boolean;
   onToggleTheme: () => void;
@@ -262,6 +268,7 @@ export function Chrome(props: ChromeProps) {
   const bandRef = useRef<HTMLElement | null>(null);
   const columnRef = useRef<HTMLDivElement | null>(null);
   const language = useLanguage();
+  const { status, markFinishedSeen } = useSeenJobs(props.jobs);
   const trayView: ViewId | null = display.mode === "tabs" ? display.tab : display.mode === "area" ? display.area : null;
   const mac = isMacPlatform();
   const focusTray = () => {
@@ -295,6 +302,7 @@ export function Chrome(props: ChromeProps) {
           <Dock display={display} crumb={props.crumb} onTab={props.onTab} onCloseArea={props.onCloseArea} onBack={props.onBack} focusTray={focusTray} />
           <Tray view={trayView} current={props.currentSubTab} onSubTab={props.onSubTab} focusDock={focusDock} trayRef={trayRef} />
         </div>
+        <StatusIsland status={status} onOpenQueue={props.onQueue} onOpenItem={props.onOpenItem} onSeen={markFinishedSeen} />
         <div className="utility-bar">
           <Tooltip content={bilingual("Search everywhere", "Her yerde ara")}>
             <button type="button" className="utility-search" aria-keyshortcuts="Meta+K Control+K" onClick={props.onSearch}>
@@ -303,7 +311,7 @@ export function Chrome(props: ChromeProps) {
               <KeyCap>{mac ? "⌘K" : "Ctrl K"}</KeyCap>
             </button>
           </Tooltip>
-          <QueueButton size={props.cartSize} onClick={props.onQueue} />
+          <QueueButton size={props.cartSize} status={status} onClick={props.onQueue} />
           <ThemeButton theme={props.theme} disabled={!props.canToggleTheme} onToggle={props.onToggleTheme} />
           <LanguageButton variant="chrome" />
           <AccountMenu account={props.account} {...props.accountHandlers} />
@@ -314,14 +322,21 @@ export function Chrome(props: ChromeProps) {
   );
 }
 
-function QueueButton({ size, onClick }: { size: number; onClick: () => void }): ReactNode {
+function QueueButton({ size, status, onClick }: { size: number; status: InstallStatus; onClick: () => void }): ReactNode {
   const label =
     size === 0
       ? bilingual("Install queue", "Kurulum kuyruğu")
       : bilingual(`Install queue, ${size} ${size === 1 ? "tool" : "tools"}`, `Kurulum kuyruğu, ${size} araç`);
   return (
     <button type="button" className="utility-queue" aria-label={label} onClick={onClick}>
-      <ShoppingBasket size={16} strokeWidth={1.5} aria-hidden="true" />
+      {status.kind === "installing" ? (
+        <svg className="queue-ring" viewBox="0 0 20 20" aria-hidden="true" data-indeterminate={status.percent === undefined ? "" : undefined}>
+          <circle cx="10" cy="10" r="8" pathLength="100" className="queue-ring-track" />
+          <circle cx="10" cy="10" r="8" pathLength="100" className="queue-ring-fill" strokeDasharray={`${status.percent ?? 25} 100`} />
+        </svg>
+      ) : (
+        <ShoppingBasket size={16} strokeWidth={1.5} aria-hidden="true" />
+      )}
       {size > 0 ? <span className="utility-badge" aria-hidden="true">{size}</span> : null}
     </button>
   );

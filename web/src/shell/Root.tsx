@@ -21,7 +21,13 @@ import {
 } from "../theme/theme";
 import { SignInDialog } from "../account/SignInDialog";
 import type { AccountShown } from "../account/AccountMenu";
-import { Chrome } from "./Chrome";
+import { Chrome, isMacPlatform } from "./Chrome";
+import { useCatalogQuery } from "../catalog/useCatalogQuery";
+import { BrowseView } from "../catalog/BrowseView";
+import { DestinationDialog } from "../catalog/DestinationDialog";
+import { QueueSheet } from "../queue/QueueSheet";
+import { useInstallActions } from "../queue/useInstallActions";
+import { useQueue } from "../queue/useQueue";
 import { Landing } from "./Landing";
 import { Placeholder } from "./Placeholder";
 import { ToastLayer } from "./Toasts";
@@ -32,7 +38,7 @@ import { useSectionTracking } from "./sections";
 import { usePrefersReducedMotion } from "./motion";
 import { RecoveryNotice, WorkspaceFailure } from "./WorkspaceNotices";
 import { useToast } from "./useToast";
-import { AREA_IDS, DEFAULT_QUERY, displayMode, resolveAlias, SECTION_IDS, TAB_IDS, VIEWS, type ViewId } from "./views";
+import { AREA_IDS, displayMode, resolveAlias, SECTION_IDS, TAB_IDS, VIEWS, type ViewId } from "./views";
 
 export type ViewScreens = Partial<Record<ViewId, ComponentType>>;
 
@@ -40,7 +46,10 @@ const LIVE_ID = /^quv-live:[A-Za-z0-9_-]{1,160}$/;
 
 type Gate = { reason: string; step: "form" | "verify" } | null;
 
-export function Root({ screens = {}, mac = false }: { screens?: ViewScreens; mac?: boolean }) {
+const DEFAULT_SCREENS: ViewScreens = { library: BrowseView };
+
+export function Root({ screens: given = {}, mac = false }: { screens?: ViewScreens; mac?: boolean }) {
+  const screens = { ...DEFAULT_SCREENS, ...given };
   useLanguage();
   const { desktop, site, session: sessionStore } = useServices();
   const session = useSession(sessionStore);
@@ -85,10 +94,9 @@ export function Root({ screens = {}, mac = false }: { screens?: ViewScreens; mac
   };
   const [settingsFocus, setSettingsFocus] = useState<string | null>(null);
   const [subTabs, setSubTabs] = useState<Partial<Record<ViewId, string>>>({});
-  const [query, setQuery] = useState<CatalogQuery>(DEFAULT_QUERY);
-  const [searchText, setSearchText] = useState("");
   const [quickSearch, setQuickSearch] = useState(false);
   const [queueOpen, setQueueOpen] = useState(false);
+  const [cheers, setCheers] = useState(0);
   const mainRef = useRef<HTMLElement | null>(null);
   const [detailItem, setDetailItem] = useState<CatalogItem | null>(null);
   const detailReturn = useRef<{ scroll: number; focus: Element | null } | null>(null);
@@ -180,6 +188,26 @@ export function Root({ screens = {}, mac = false }: { screens?: ViewScreens; mac
     return null;
   }, [accepted, session, previewChosen, desktop.inHost]);
 
+  const catalog = useCatalogQuery({
+    desktop,
+    active: view === "library" && account !== null && !detailItem,
+    identity: session.user?.email ?? (account ? "preview" : ""),
+    refreshCounter,
+    favorites: overview?.favorites ?? [],
+  });
+  const queue = useQueue({
+    desktop,
+    store,
+    overview,
+    setOverview,
+    showToast,
+    onInstalled: () => {
+      setRefreshCounter((n) => n + 1);
+      setCheers((n) => n + 1);
+    },
+    onRefreshed: () => setRefreshCounter((n) => n + 1),
+  });
+
   const scrollToSection = useSectionTracking(
     mainRef,
     account && !detailItem ? SECTION_IDS[view] : undefined,
@@ -203,8 +231,7 @@ export function Root({ screens = {}, mac = false }: { screens?: ViewScreens; mac
           if ((TAB_IDS as readonly string[]).includes(resolved.view)) setLastTab(resolved.view);
           setSettingsFocus(resolved.settingsFocus);
           if (resolved.communityTab) setSubTabs((current) => ({ ...current, community: resolved.communityTab! }));
-          setSearchText(typeof overrides?.search === "string" ? overrides.search : "");
-          setQuery({ ...DEFAULT_QUERY, kind: resolved.kind ?? "all", favoritesOnly: resolved.favoritesOnly, ...overrides });
+          catalog.enter({ kind: resolved.kind ?? "all", favoritesOnly: resolved.favoritesOnly }, overrides);
           setQuickSearch(false);
         },
         reducedMotion,
@@ -381,6 +408,7 @@ export function Root({ screens = {}, mac = false }: { screens?: ViewScreens; mac
   // --- sign-out -----------------------------------------------------------------------------
   const signOut = () => {
     setQueueOpen(false);
+    installs.closeDestination();
     dismissToast();
     if (!session.user && previewChosen) {
       setPreviewChosen(false);
@@ -416,12 +444,15 @@ export function Root({ screens = {}, mac = false }: { screens?: ViewScreens; mac
     await store.read();
   }, [store]);
 
+  // --- installs -----------------------------------------------------------------------------
+  const installs = useInstallActions({ desktop, queue, overview: overviewRef, store, savePreferences, showToast });
+
   const ops: RootOps = {
     overview,
     view,
     settingsFocus,
-    query,
-    searchText,
+    query: catalog.query,
+    searchText: catalog.searchText,
     refreshCounter,
     subTab: (target) => subTabs[target],
     navigate,
@@ -435,10 +466,35 @@ export function Root({ screens = {}, mac = false }: { screens?: ViewScreens; mac
     savePreferences,
     toggleFavorite,
     reload,
+    loading,
+    catalog,
+    queue,
+    installItem: installs.installItem,
+    openQueue: () => setQueueOpen(true),
+    rescan: installs.rescan,
+    scanning: installs.scanning,
+    cheers,
   };
 
   const overlays = (
     <>
+      <QueueSheet
+        open={queueOpen}
+        onClose={() => setQueueOpen(false)}
+        queue={queue}
+        overview={overview}
+        inHost={desktop.inHost}
+        mac={isMacPlatform()}
+        onBrowse={() => navigate("library")}
+        onSearch={() => setQuickSearch(true)}
+        onManageAgents={() => navigate("agents")}
+      />
+      <DestinationDialog
+        item={installs.destinationItem}
+        agents={(overview?.agents ?? []).filter((agent) => agent.detected)}
+        onPick={installs.pickDestination}
+        onClose={installs.closeDestination}
+      />
       <SignInDialog open={gate !== null} reason={gate?.reason} step={gate?.step ?? "form"} onClose={closeGate} onAccount={acceptFromGate} />
       <ToastLayer toast={toast} onDismiss={() => dismissToast()} />
     </>
@@ -484,7 +540,9 @@ export function Root({ screens = {}, mac = false }: { screens?: ViewScreens; mac
           onSubTab={(subTab) => selectSubTab(view, subTab)}
           onSearch={() => setQuickSearch(true)}
           onQueue={() => setQueueOpen(true)}
-          cartSize={0}
+          cartSize={queue.cart.length}
+          jobs={queue.jobs}
+          onOpenItem={openDetail}
           theme={effectiveTheme}
           canToggleTheme={overview !== null}
           onToggleTheme={toggleWorkspaceTheme}

@@ -1,6 +1,8 @@
 import { createContext, useContext } from "react";
 import type { CatalogItem, CatalogQuery, Overview, Preferences } from "../desktop/types";
 import type { ViewId } from "./views";
+import type { CatalogState } from "../catalog/useCatalogQuery";
+import type { Queue } from "../queue/useQueue";
 
 /** The operations the root hands to every screen; screens report back only through them. */
 export type RootOps = {
@@ -25,6 +27,20 @@ export type RootOps = {
   savePreferences: (patch: Partial<Preferences>) => Promise<Preferences>;
   toggleFavorite: (id: string) => Promise<void>;
   reload: () => Promise<void>;
+  /** The workspace's first load or a reload is running. */
+  loading: boolean;
+  /** The Browse query, its answer and the checked items. */
+  catalog: CatalogState;
+  /** The install cart and jobs. */
+  queue: Queue;
+  /** Installs to the default destination, or asks for one first. */
+  installItem: (item: CatalogItem) => void;
+  openQueue: () => void;
+  /** Reloads the workspace so newly installed agents show up. */
+  rescan: () => void;
+  scanning: boolean;
+  /** Grows with every finished install; the companion cheers. */
+  cheers: number;
 };
 
 export const RootContext = createContext<RootOps | null>(null);

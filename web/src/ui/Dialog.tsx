@@ -14,11 +14,17 @@ type DialogProps = {
   children?: ReactNode;
   /** A sheet is a modal panel at the window's edge. */
   side?: "right" | "left";
+  /** The close button's label, and whether it takes the focus when the dialog opens. */
+  closeLabel?: string;
+  focusClose?: boolean;
+  /** Marked while a closing animation runs. */
+  closing?: boolean;
+  onKeyDown?: (event: React.KeyboardEvent<HTMLDialogElement>) => void;
 };
 
 const FIRST_CONTROL = "input:not([disabled]), select:not([disabled]), textarea:not([disabled]), button:not([disabled]), a[href]";
 
-export function Dialog({ open, onClose, title, description, footer, size = "md", dismissible = true, initialFocus, children, side }: DialogProps) {
+export function Dialog({ open, onClose, title, description, footer, size = "md", dismissible = true, initialFocus, children, side, closeLabel, focusClose, closing, onKeyDown }: DialogProps) {
   useLanguage();
   const id = useId();
   const dialog = useRef<HTMLDialogElement | null>(null);
@@ -31,7 +37,7 @@ export function Dialog({ open, onClose, title, description, footer, size = "md",
     if (!element || !open) return;
     returnTo.current = document.activeElement;
     if (!element.open) element.showModal();
-    const target = initialFocus?.current ?? body.current?.querySelector<HTMLElement>(FIRST_CONTROL) ?? closeButton.current;
+    const target = focusClose ? closeButton.current : initialFocus?.current ?? body.current?.querySelector<HTMLElement>(FIRST_CONTROL) ?? closeButton.current;
     target?.focus({ preventScroll: true });
     return () => {
       if (element.open) element.close();
@@ -57,6 +63,8 @@ export function Dialog({ open, onClose, title, description, footer, size = "md",
       className={side ? "ui-sheet" : "ui-dialog"}
       data-size={size}
       data-side={side}
+      data-closing={closing ? "" : undefined}
+      onKeyDown={onKeyDown}
       aria-labelledby={`${id}-title`}
       aria-describedby={description ? `${id}-description` : undefined}
       onMouseDown={(event) => {
@@ -80,7 +88,7 @@ export function Dialog({ open, onClose, title, description, footer, size = "md",
                 </p>
               ) : null}
             </div>
-            <button ref={closeButton} type="button" className="ui-icon-button" data-variant="ghost" aria-label={bilingual("Close", "Kapat")} onClick={onClose}>
+            <button ref={closeButton} type="button" className="ui-icon-button" data-variant="ghost" aria-label={closeLabel ?? bilingual("Close", "Kapat")} data-dialog-close="" onClick={onClose}>
               <X size={16} strokeWidth={1.5} aria-hidden="true" />
             </button>
           </header>

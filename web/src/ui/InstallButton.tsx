@@ -1,9 +1,9 @@
 import { ChevronDown } from "lucide-react";
 import { forwardRef } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
-import { clampProgress } from "./feedback";
+import { clampProgress, Spinner } from "./feedback";
 
-export type InstallState = "install" | "queued" | "installing" | "installed" | "failed" | "inspect" | "update";
+export type InstallState = "install" | "queued" | "installing" | "busy" | "installed" | "failed" | "inspect" | "update";
 
 export function installTexts(state: InstallState, name: string | undefined, progress: number): { text: string; label: string } {
   const p = Math.round(clampProgress(progress));
@@ -21,6 +21,8 @@ export function installTexts(state: InstallState, name: string | undefined, prog
         text: bilingual(`Installing ${p}%`, `Kuruluyor %${p}`),
         label: bilingual(`Installing${en}, ${p} percent`, `${tr}kuruluyor, yüzde ${p}`),
       };
+    case "busy":
+      return { text: bilingual("Installing", "Kuruluyor"), label: bilingual(`Installing${en}`, `${tr}kuruluyor`) };
     case "installed":
       return { text: bilingual("Installed", "Kurulu"), label: bilingual(`Installed${en}. Manage`, `${tr}kurulu. Yönet`) };
     case "failed":
@@ -39,6 +41,7 @@ const LOOK: Record<InstallState, string> = {
   install: "secondary",
   queued: "ghost",
   installing: "secondary",
+  busy: "secondary",
   installed: "ghost",
   failed: "secondary",
   inspect: "ghost",
@@ -54,11 +57,13 @@ export const InstallButton = forwardRef<
     size?: "md" | "sm";
     primary?: boolean;
     onClick?: () => void;
+    /** A press while busy, when it has somewhere to go (the install queue). */
+    onBusyClick?: () => void;
   }
->(function InstallButton({ state, progress = 0, name, size = "md", primary, onClick }, ref) {
+>(function InstallButton({ state, progress = 0, name, size = "md", primary, onClick, onBusyClick }, ref) {
   useLanguage();
   const { text, label } = installTexts(state, name, progress);
-  const busy = state === "queued" || state === "installing";
+  const busy = state === "queued" || state === "installing" || state === "busy";
   const variant = state === "install" && primary ? "primary" : LOOK[state];
   const fill = Math.round(clampProgress(progress));
   return (
@@ -71,9 +76,10 @@ export const InstallButton = forwardRef<
       data-state={state}
       aria-label={label}
       aria-busy={busy || undefined}
-      onClick={busy ? undefined : onClick}
+      onClick={busy ? onBusyClick : onClick}
     >
       {state === "installing" ? <span className="ui-install-fill" style={{ width: `${fill}%` }} aria-hidden="true" /> : null}
+      {state === "busy" ? <Spinner size="sm" /> : null}
       {state === "update" ? <span className="ui-badge-dot" aria-hidden="true" /> : null}
       <span className="ui-button-label">{text}</span>
       {state === "installed" && size !== "sm" ? <ChevronDown size={14} strokeWidth={1.5} aria-hidden="true" /> : null}

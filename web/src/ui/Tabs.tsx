@@ -1,7 +1,7 @@
 import { useRef } from "react";
 import { rovingIndex } from "./rovingKeys";
 
-export type TabSpec<T extends string> = { id: T; label: string; count?: number; disabled?: boolean };
+export type TabSpec<T extends string> = { id: T; label: string; count?: number | string; disabled?: boolean };
 
 export function Tabs<T extends string>({
   value,

@@ -1,0 +1,343 @@
+import { LayoutGrid, List, RefreshCw, Search } from "lucide-react";
+import { useEffect, useRef } from "react";
+import { bilingual, locale, useLanguage } from "../i18n/language";
+import { agentName } from "../desktop/agents";
+import { useServices } from "../services";
+import { useRoot } from "../shell/rootContext";
+import { isInstalled, targetAgent, unfinishedJob } from "../queue/model";
+import { AgentFigure } from "../pixel/AgentFigure";
+import { Button } from "../ui/Button";
+import { Skeleton } from "../ui/feedback";
+import { TextField } from "../ui/fields";
+import { Chip } from "../ui/labels";
+import { Menu } from "../ui/Menu";
+import { Tabs } from "../ui/Tabs";
+import { SITE_HOST } from "../site/config";
+import { cardInstallState } from "./installState";
+import { ItemCard } from "./ItemCard";
+import { categoryName, sortLabel, tagLabel } from "./labels";
+import { countText, paging, resultCount, typeCounts } from "./paging";
+import { catalogStatus, StatusBadge } from "./StatusBadge";
+
+const KINDS = ["all", "skill", "mcp"] as const;
+type Kind = (typeof KINDS)[number];
+
+function unfiltered(query: { search: string; category: string; author: string; tag: string; onlyReady: boolean; favoritesOnly: boolean }): boolean {
+  return !query.search.trim() && !query.category && !query.author && !query.tag && !query.onlyReady && !query.favoritesOnly;
+}
+
+/** The Browse tab: one page of the catalog for the root's query, with its filters and installs. */
+export function BrowseView() {
+  useLanguage();
+  const root = useRoot();
+  const { desktop } = useServices();
+  const { catalog, queue, overview } = root;
+  const subTab = root.subTab("library") ?? "today";
+  const previousSubTab = useRef(subTab);
+  const search = useRef<HTMLInputElement | null>(null);
+  const { query, page, shownQuery, error, updating, stale } = catalog;
+
+  // Sub-tab rules: the charts sort by stars, favourites show only favourites.
+  useEffect(() => {
+    const before = previousSubTab.current;
+    previousSubTab.current = subTab;
+    if (before === subTab) {
+      if (subTab === "favorites" && !query.favoritesOnly) catalog.change({ favoritesOnly: true });
+      return;
+    }
+    const patch: Partial<typeof query> = {};
+    if (subTab === "top" && query.sort !== "stars") patch.sort = "stars";
+    if (before === "top" && subTab !== "top" && query.sort === "stars") patch.sort = "recommended";
+    if (before === "favorites" && query.favoritesOnly) patch.favoritesOnly = false;
+    if (subTab === "favorites" && !query.favoritesOnly) patch.favoritesOnly = true;
+    if (Object.keys(patch).length) catalog.change(patch);
+  }, [subTab, query.favoritesOnly]);
+
+  const target = targetAgent(overview);
+  const installed = overview?.installed ?? [];
+  const favorites = overview?.favorites ?? [];
+  const origin = page.origin ?? (desktop.inHost ? "local" : "preview");
+  const kind: Kind = (KINDS as readonly string[]).includes(query.kind) ? (query.kind as Kind) : "all";
+
+  // Type counts, remembered per origin from unfiltered answers.
+  if (shownQuery && !error && !stale && unfiltered(shownQuery)) {
+    typeCounts.set(`${origin}:${shownQuery.kind}`, { value: page.total, capped: !!page.totalCapped });
+  }
+  const countOf = (k: Kind): string | undefined => {
+    if (subTab === "favorites") {
+      if (k === "all") return countText(favorites.length, false);
+      if (shownQuery?.favoritesOnly && !error && !stale && shownQuery.kind === k) return countText(page.total, !!page.totalCapped);
+      return undefined;
+    }
+    const cached = typeCounts.get(`${origin}:${k}`);
+    if (cached) return countText(cached.value, cached.capped);
+    if (origin === "live" || !overview) return undefined;
+    return countText(k === "all" ? overview.total : k === "skill" ? overview.skills : overview.mcp, false);
+  };
+
+  const ranked = subTab === "top" && shownQuery?.sort === "stars";
+  const layout = overview?.preferences.layout ?? "grid";
+  const items = updating && !stale && !shownQuery ? [] : page.items;
+  const selectableIds = new Set(
+    items.filter((item) => !!item.install && !(target && isInstalled(installed, item.id, target)) && !(target && unfinishedJob(queue.jobs, item.id, target))).map((item) => item.id),
+  );
+  const checkedItems = updating || root.loading ? [] : items.filter((item) => catalog.checked.has(item.id) && selectableIds.has(item.id));
+  const pager = paging(page, updating);
+  const status = catalogStatus(error, shownQuery !== null, page.origin, desktop.inHost);
+  const detected = (overview?.agents ?? []).filter((agent) => agent.detected);
+
+  const chips: { facet?: string; label: string; remove: () => void }[] = [];
+  if (query.search.trim()) chips.push({ facet: bilingual("Search", "Arama"), label: `“${query.search.trim()}”`, remove: () => catalog.setSearchText("") });
+  if (query.category) chips.push({ facet: bilingual("Category", "Kategori"), label: categoryName(query.category), remove: () => catalog.change({ category: "" }) });
+  if (query.author) chips.push({ facet: bilingual("Publisher", "Yayıncı"), label: query.author, remove: () => catalog.change({ author: "" }) });
+  if (query.tag) chips.push({ facet: bilingual("Tag", "Etiket"), label: tagLabel(query.tag), remove: () => catalog.change({ tag: "" }) });
+  if (query.onlyReady) chips.push({ label: bilingual("Ready to install", "Kurulmaya hazır"), remove: () => catalog.change({ onlyReady: false }) });
+
+  const newCollection = query.favoritesOnly && !query.search.trim() && !query.category && !query.author && !query.tag && !query.onlyReady && kind === "all";
+  const empty = items.length === 0 && !updating && !error;
+
+  const dateLine =
+    subTab === "top"
+      ? bilingual("Top charts", "Popüler")
+      : subTab === "favorites"
+        ? bilingual("Favorites", "Favoriler")
+        : `${bilingual("Today", "Bugün")} · ${new Date().toLocaleDateString(locale(), { weekday: "long", day: "numeric", month: "long" })}`;
+
+  const emptyAction = () => {
+    const keep = query.favoritesOnly && !newCollection;
+    catalog.enter(keep ? { favoritesOnly: true } : {});
+    root.navigate("library", keep ? { favoritesOnly: true } : {});
+    requestAnimationFrame(() => search.current?.focus());
+  };
+
+  return (
+    <section className="browse" aria-labelledby="browse-title">
+      <header className="browse-header">
+        <p className="browse-date">{dateLine}</p>
+        <h1 id="browse-title">{bilingual("Browse", "Göz at")}</h1>
+        <StatusBadge state={status} onRetry={catalog.retry} />
+      </header>
+
+      <div className="browse-search">
+        <TextField
+          type="search"
+          inputRef={search}
+          leading={<Search size={16} strokeWidth={1.5} aria-hidden="true" />}
+          aria-label={bilingual("Search the catalog", "Katalogda ara")}
+          placeholder={bilingual("Search skills and MCP servers", "Skill ve MCP sunucularında ara")}
+          value={catalog.searchText}
+          onChange={(event) => catalog.setSearchText(event.target.value)}
+        />
+      </div>
+
+      <div className="browse-toolbar">
+        <Tabs
+          label={bilingual("Type", "Tür")}
+          value={kind}
+          onChange={(next) => catalog.change({ kind: next })}
+          tabs={[
+            { id: "all", label: bilingual("All tools", "Tüm araçlar") },
+            { id: "skill", label: bilingual("Skills", "Skill’ler") },
+            { id: "mcp", label: bilingual("MCP servers", "MCP sunucuları") },
+          ].map((tab) => ({ ...tab, id: tab.id as Kind, count: countOf(tab.id as Kind) }))}
+        />
+        <button type="button" className="ui-chip" aria-pressed={query.onlyReady} onClick={() => catalog.change({ onlyReady: !query.onlyReady })}>
+          {bilingual("Ready to install", "Kurulmaya hazır")}
+        </button>
+        <span className="browse-count" aria-live="polite">
+          {resultCount(page, shownQuery !== null, updating, error)}
+        </span>
+        <Menu
+          label={bilingual("Sort", "Sırala")}
+          items={["recommended", "stars", "name", "author"].map((sort) => ({
+            id: sort,
+            label: sortLabel(sort),
+            checked: (query.sort || "recommended") === sort,
+            onSelect: () => catalog.change({ sort }),
+          }))}
+          trigger={<button type="button" className="ui-button" data-variant="ghost" data-size="sm">{sortLabel(query.sort || "recommended")}</button>}
+        />
+        <button
+          type="button"
+          className="ui-icon-button"
+          data-variant="ghost"
+          aria-label={layout === "grid" ? bilingual("List", "Liste") : bilingual("Grid", "Izgara")}
+          onClick={() => void root.savePreferences({ layout: layout === "grid" ? "list" : "grid" }).catch((failure: unknown) => root.showToast(String(failure), true))}
+        >
+          {layout === "grid" ? <List size={16} strokeWidth={1.5} aria-hidden="true" /> : <LayoutGrid size={16} strokeWidth={1.5} aria-hidden="true" />}
+        </button>
+      </div>
+
+      <div className="browse-chips">
+        {chips.map((chip) => (
+          <Chip key={chip.label} facet={chip.facet} onRemove={chip.remove}>
+            {chip.label}
+          </Chip>
+        ))}
+        {chips.length >= 2 ? (
+          <button type="button" className="ui-link" onClick={catalog.clearAll}>
+            {bilingual("Clear all", "Tümünü temizle")}
+          </button>
+        ) : null}
+        <span className="browse-destination">
+          {detected.length === 0 ? (
+            desktop.inHost ? (
+              <span>{bilingual("No agents found", "Ajan bulunamadı")}</span>
+            ) : (
+              <span>{bilingual("Installs run in the desktop app", "Kurulum masaüstü uygulamasında yapılır")}</span>
+            )
+          ) : (
+            <Menu
+              label={bilingual("Install new tools to", "Yeni araçları şuraya kur")}
+              items={[
+                ...detected.map((agent) => ({
+                  id: agent.id,
+                  label: agent.name || agentName(agent.id),
+                  checked: agent.id === target,
+                  onSelect: () => void root.savePreferences({ target: agent.id }).catch((failure: unknown) => root.showToast(String(failure), true)),
+                })),
+                {
+                  id: "",
+                  label: bilingual("Choose when installing", "Kurarken seç"),
+                  checked: !target,
+                  onSelect: () => void root.savePreferences({ target: "" }).catch((failure: unknown) => root.showToast(String(failure), true)),
+                },
+              ]}
+              trigger={
+                <button
+                  type="button"
+                  className="ui-button"
+                  data-variant="ghost"
+                  data-size="sm"
+                  aria-label={bilingual(`Install to: ${target ? agentName(target) : "Choose when installing"}`, `Kurulum hedefi: ${target ? agentName(target) : "Kurarken seç"}`)}
+                >
+                  {target ? <AgentFigure id={target} /> : null}
+                  {bilingual("Install to", "Şuraya kur")} {target ? agentName(target) : bilingual("Choose when installing", "Kurarken seç")}
+                </button>
+              }
+            />
+          )}
+          {desktop.inHost ? (
+            <Button size="sm" variant="ghost" loading={root.scanning} disabled={root.scanning} leading={<RefreshCw size={14} strokeWidth={1.5} aria-hidden="true" />} onClick={root.rescan}>
+              {bilingual("Rescan agents", "Ajanları yeniden tara")}
+            </Button>
+          ) : null}
+        </span>
+      </div>
+
+      {page.origin === "offline" && !error ? (
+        <div className="browse-notice" role="status">
+          {bilingual(`${SITE_HOST} could not be reached. You are browsing the catalog bundled with the app.`, `${SITE_HOST}’a ulaşılamadı. Uygulamayla gelen kataloğa göz atıyorsun.`)}
+          <button type="button" className="ui-link" onClick={catalog.retry}>
+            {bilingual("Try live again", "Canlıyı tekrar dene")}
+          </button>
+        </div>
+      ) : null}
+
+      {error && !updating ? (
+        <div className="browse-error" role="alert">
+          <h2>{bilingual("The catalog could not load", "Katalog yüklenemedi")}</h2>
+          <p>{bilingual("Your search and filters were kept. Try the same request again.", "Araman ve filtrelerin korundu. Aynı isteği tekrar deneyebilirsin.")}</p>
+          <details>
+            <summary>{bilingual("Technical details", "Teknik ayrıntılar")}</summary>
+            <pre>{error}</pre>
+          </details>
+          <Button variant="primary" onClick={catalog.retry}>
+            {bilingual("Reload catalog", "Kataloğu yeniden yükle")}
+          </Button>
+        </div>
+      ) : items.length > 0 ? (
+        <div
+          className="browse-results"
+          data-layout={layout}
+          data-ranked={ranked ? "" : undefined}
+          data-stale={stale ? "" : undefined}
+          aria-busy={updating || undefined}
+          {...(stale ? { inert: true } : {})}
+        >
+          {items.map((item, index) => {
+            const install = cardInstallState(item, target, installed, queue.jobs, desktop.inHost);
+            return (
+              <ItemCard
+                key={item.id}
+                item={item}
+                layout={layout}
+                rank={ranked ? page.page * page.pageSize + index + 1 : undefined}
+                install={install}
+                favorite={favorites.includes(item.id)}
+                selectable={selectableIds.has(item.id)}
+                checked={checkedItems.includes(item)}
+                onToggleCheck={() => catalog.toggleCheck(item.id)}
+                onOpen={() => root.openDetail(item)}
+                onFavorite={() => root.toggleFavorite(item.id)}
+                onInstallAction={(action) => (action === "install" ? root.installItem(item) : action === "queue" ? root.openQueue() : root.openDetail(item))}
+              />
+            );
+          })}
+        </div>
+      ) : updating ? (
+        <div className="browse-results" data-layout={layout} aria-busy="true" role="status" aria-label={bilingual("Loading tools", "Araçlar yükleniyor")}>
+          {Array.from({ length: 8 }, (_, index) => (
+            <Skeleton key={index} />
+          ))}
+        </div>
+      ) : empty ? (
+        <div className="browse-empty">
+          <AgentFigure id={newCollection ? "opencode" : "goose"} scale={2} />
+          <h2>{newCollection ? bilingual("No favorites yet", "Seçkin burada başlıyor.") : bilingual("No matching tools", "Bu aramayla eşleşen araç yok.")}</h2>
+          <p>
+            {newCollection
+              ? subTab === "favorites"
+                ? bilingual("Star a tool in Today or Top charts and it will wait for you here.", "Bugün ya da Popüler’de bir aracı yıldızla, burada seni bekler.")
+                : bilingual("Star skills and MCP servers to find them here.", "Araç kartlarındaki yıldızı kullanarak favorilerini kaydet.")
+              : query.favoritesOnly
+                ? bilingual("Clear your search and filters to see all favorites.", "Favorilerin içinde eşleşme bulunamadı. Aramayı ve filtreleri temizleyerek seçkine dönebilirsin.")
+                : bilingual("Try a shorter query or remove your filters.", "Daha kısa bir kelime dene veya aramayı ve filtreleri temizle.")}
+          </p>
+          {newCollection && subTab === "favorites" ? null : (
+            <Button onClick={emptyAction}>
+              {newCollection
+                ? bilingual("Browse marketplace", "Kütüphaneyi keşfet")
+                : query.favoritesOnly
+                  ? bilingual("Show all favorites", "Tüm favorileri göster")
+                  : bilingual("Clear search and filters", "Aramayı ve filtreleri temizle")}
+            </Button>
+          )}
+        </div>
+      ) : null}
+
+      {items.length > 0 && !error && pager.show ? (
+        <nav className="browse-pager" aria-label={bilingual("Pages", "Sayfalar")}>
+          <span>{pager.range}</span>
+          <span>{pager.label}</span>
+          <Button size="sm" variant="ghost" disabled={!pager.previous} onClick={() => catalog.goToPage(Math.max(0, page.page - 1))}>
+            {bilingual("Previous", "Önceki")}
+          </Button>
+          <Button size="sm" variant="ghost" disabled={!pager.next} onClick={() => catalog.goToPage(page.page + 1)}>
+            {bilingual("Next", "Sonraki")}
+          </Button>
+        </nav>
+      ) : null}
+
+      {checkedItems.length > 0 ? (
+        <div className="browse-selection" role="region" aria-label={bilingual("Selection", "Seçim")}>
+          <span>{bilingual(`${checkedItems.length} selected`, `${checkedItems.length} seçili`)}</span>
+          <Button size="sm" variant="ghost" onClick={catalog.clearChecked}>
+            {bilingual("Clear", "Temizle")}
+          </Button>
+          <Button
+            size="sm"
+            variant="primary"
+            onClick={() => {
+              queue.addToCart(checkedItems);
+              catalog.clearChecked();
+              root.openQueue();
+            }}
+          >
+            {bilingual("Add to queue", "Kuyruğa ekle")}
+          </Button>
+        </div>
+      ) : null}
+    </section>
+  );
+}

@@ -1,0 +1,115 @@
+import { useEffect, useRef, useState } from "react";
+import { bilingual, useLanguage } from "../i18n/language";
+import type { Agent, CatalogItem } from "../desktop/types";
+import { AgentFigure } from "../pixel/AgentFigure";
+import { Button } from "../ui/Button";
+import { Dialog } from "../ui/Dialog";
+
+/** Asks where to install when no default destination is saved; the choice becomes the default. */
+export function DestinationDialog({
+  item,
+  agents,
+  onPick,
+  onClose,
+}: {
+  item: CatalogItem | null;
+  agents: Agent[];
+  onPick: (agentId: string) => Promise<void>;
+  onClose: () => void;
+}) {
+  useLanguage();
+  const [selected, setSelected] = useState<string | undefined>(agents[0]?.id);
+  const [running, setRunning] = useState(false);
+  const [failure, setFailure] = useState<string | null>(null);
+  const firstRadio = useRef<HTMLInputElement | null>(null);
+  const busy = useRef(false);
+
+  useEffect(() => {
+    setSelected(agents[0]?.id);
+    setFailure(null);
+  }, [item?.id]);
+
+  const pick = async (agentId: string | undefined) => {
+    if (!agentId || busy.current) return;
+    busy.current = true;
+    setRunning(true);
+    setFailure(null);
+    try {
+      await onPick(agentId);
+    } catch (error) {
+      setFailure(String(error));
+      requestAnimationFrame(() => document.querySelector<HTMLInputElement>(`input[name="destination"][value="${CSS.escape(agentId)}"]`)?.focus());
+    } finally {
+      busy.current = false;
+      setRunning(false);
+    }
+  };
+
+  const chosen = agents.find((agent) => agent.id === selected);
+  const name = item?.name ?? "";
+  return (
+    <Dialog
+      open={item !== null}
+      onClose={() => !busy.current && onClose()}
+      dismissible={!running}
+      initialFocus={firstRadio}
+      title={bilingual(`Install ${name} to…`, `${name} nereye kurulsun?`)}
+      description={bilingual("Your choice is remembered for the next installs. You can change it in Settings.", "Seçimin sonraki kurulumlar için hatırlanır. Ayarlardan değiştirebilirsin.")}
+      footer={
+        <>
+          <Button variant="ghost" disabled={running} onClick={onClose}>
+            {bilingual("Cancel", "Vazgeç")}
+          </Button>
+          {agents.length > 0 ? (
+            <Button variant="primary" type="submit" form="destination-form" disabled={running || !chosen} loading={running}>
+              {chosen ? bilingual(`Install to ${chosen.name}`, `${chosen.name} ajanına kur`) : bilingual("Install", "Kur")}
+            </Button>
+          ) : null}
+        </>
+      }
+    >
+      {agents.length === 0 ? (
+        <p>{bilingual("No agent detected. Install and open your agent, then scan again in Settings.", "Ajan algılanmadı. Ajanını kurup aç, sonra Ayarlar’dan yeniden tara.")}</p>
+      ) : (
+        <form
+          id="destination-form"
+          className="destination-list"
+          onSubmit={(event) => {
+            event.preventDefault();
+            void pick(selected);
+          }}
+          onKeyDown={(event) => {
+            if (event.key !== "Enter" || event.nativeEvent.isComposing) return;
+            event.preventDefault();
+            void pick(selected);
+          }}
+        >
+          {agents.map((agent, index) => (
+            <label key={agent.id} className="destination-row" onDoubleClick={() => void pick(agent.id)}>
+              <input
+                ref={agent.id === selected || (index === 0 && !selected) ? firstRadio : undefined}
+                type="radio"
+                name="destination"
+                value={agent.id}
+                checked={agent.id === selected}
+                disabled={running}
+                onChange={() => setSelected(agent.id)}
+              />
+              <AgentFigure id={agent.id} />
+              <span className="destination-name">{agent.name}</span>
+              <span className="destination-count">
+                {agent.skillCount === 1 ? bilingual("1 local skill", "1 yerel skill") : bilingual(`${agent.skillCount} local skills`, `${agent.skillCount} yerel skill`)}
+              </span>
+              <span className="destination-path">{agent.skills || agent.root}</span>
+            </label>
+          ))}
+          {failure ? (
+            <p className="destination-failure" role="alert">
+              {failure}
+            </p>
+          ) : null}
+        </form>
+      )}
+    </Dialog>
+  );
+}

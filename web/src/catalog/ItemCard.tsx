@@ -1,0 +1,117 @@
+import { Star } from "lucide-react";
+import { useState } from "react";
+import { bilingual, locale, useLanguage } from "../i18n/language";
+import type { CatalogItem } from "../desktop/types";
+import { itemDescription } from "../lib/itemDescription";
+import { Identicon } from "../ui/Identicon";
+import { InstallButton } from "../ui/InstallButton";
+import { Badge } from "../ui/labels";
+import { Tooltip } from "../ui/Tooltip";
+import { cardInstallState, type CardAction } from "./installState";
+import { trustDetail, trustKind, trustLabel, trustTone } from "./trust";
+import { UsageStatsList } from "./UsageStatsList";
+
+export type CardProps = {
+  item: CatalogItem;
+  layout: "grid" | "list";
+  rank?: number;
+  install: ReturnType<typeof cardInstallState>;
+  favorite: boolean;
+  selectable: boolean;
+  checked: boolean;
+  onToggleCheck: () => void;
+  onOpen: () => void;
+  onFavorite: () => Promise<void>;
+  onInstallAction: (action: CardAction) => void;
+};
+
+export function TrustBadge({ item }: { item: CatalogItem }) {
+  useLanguage();
+  const kind = trustKind(item);
+  return (
+    <Tooltip content={trustDetail(kind)}>
+      <span className="trust-badge" data-trust={kind} data-tone={trustTone(kind)} tabIndex={0}>
+        {trustLabel(kind)}
+      </span>
+    </Tooltip>
+  );
+}
+
+function Stars({ stars }: { stars?: number }) {
+  if (typeof stars !== "number") return <span className="card-stars" aria-hidden="true" />;
+  const compact = new Intl.NumberFormat(locale(), { notation: "compact", maximumFractionDigits: 1 }).format(stars);
+  const title = bilingual(`${stars} GitHub ${stars === 1 ? "star" : "stars"}`, `${stars} GitHub yıldızı`);
+  return (
+    <span className="card-stars" title={title}>
+      <Star size={12} strokeWidth={1.5} aria-hidden="true" /> {compact}
+    </span>
+  );
+}
+
+/** One catalog item as a card of the grid or a row of the list. */
+export function ItemCard({ item, layout, rank, install, favorite, selectable, checked, onToggleCheck, onOpen, onFavorite, onInstallAction }: CardProps) {
+  const language = useLanguage();
+  const [saving, setSaving] = useState(false);
+  const [favoriteFailed, setFavoriteFailed] = useState(false);
+  const owner = item.repo ? item.repo.split("/")[0] : item.author;
+  const favoriteClick = async () => {
+    if (saving) return;
+    setSaving(true);
+    setFavoriteFailed(false);
+    try {
+      await onFavorite();
+    } catch {
+      setFavoriteFailed(true);
+    } finally {
+      setSaving(false);
+    }
+  };
+  const buttonState = install.state === "busy" ? "busy" : install.state;
+  return (
+    <article className="catalog-card" data-layout={layout} data-card-id={item.id} data-kind={item.type} data-checked={checked ? "" : undefined} aria-label={item.name}>
+      <div className="card-avatar">
+        <Identicon name={owner || item.name} size={36} />
+        {selectable ? (
+          <input
+            type="checkbox"
+            className="card-check"
+            checked={checked}
+            title={checked ? bilingual("Unselect", "Seçimi kaldır") : bilingual("Select for batch install", "Toplu kurulum için seç")}
+            aria-label={checked ? bilingual("Unselect", "Seçimi kaldır") : bilingual("Select for batch install", "Toplu kurulum için seç")}
+            onChange={onToggleCheck}
+          />
+        ) : null}
+      </div>
+      {rank !== undefined ? <span className="card-rank">#{rank}</span> : null}
+      <div className="card-main">
+        <button type="button" className="card-name" onClick={onOpen}>
+          {item.name}
+        </button>
+        <Badge kind={item.type} />
+        <span className="card-source">{item.repo || item.author}</span>
+        <p className="card-description">
+          {favoriteFailed ? bilingual("Could not save the favorite. Try again.", "Favori kaydedilemedi. Tekrar dene.") : itemDescription(item, language)}
+        </p>
+        <div className="card-facts">
+          <TrustBadge item={item} />
+          <Stars stars={item.stars} />
+          <UsageStatsList stats={item.stats} language={language} />
+        </div>
+      </div>
+      <div className="card-actions">
+        <button
+          type="button"
+          className="ui-icon-button card-favorite"
+          data-variant="ghost"
+          aria-pressed={favorite}
+          disabled={saving}
+          aria-label={favorite ? bilingual(`Remove ${item.name} from favorites`, `${item.name} favorilerden çıkar`) : bilingual(`Add ${item.name} to favorites`, `${item.name} favorilere ekle`)}
+          onClick={() => void favoriteClick()}
+        >
+          <Star size={16} strokeWidth={1.5} aria-hidden="true" fill={favorite ? "currentColor" : "none"} />
+        </button>
+        <InstallButton state={buttonState} progress={install.percent ?? 0} name={item.name} size="sm" onClick={() => onInstallAction(install.action)} onBusyClick={() => onInstallAction(install.action)} />
+      </div>
+    </article>
+  );
+}

@@ -1,0 +1,36 @@
+import { Check, Download, ThumbsUp, Trash2 } from "lucide-react";
+import type { ReactNode } from "react";
+import type { UsageStats } from "../desktop/types";
+
+type Entry = { key: string; icon: ReactNode; value: string; word: string; prefix?: boolean };
+
+/** One line of an item's usage numbers, in the language it is told. */
+export function UsageStatsList({ stats, language }: { stats: UsageStats | undefined; language: "en" | "tr" }) {
+  if (!stats) return null;
+  const downloads = stats.downloads ?? 0;
+  const installs = stats.installs ?? 0;
+  const uninstalls = stats.uninstalls ?? 0;
+  const liked = stats.liked ?? 0;
+  const votes = liked + (stats.disliked ?? 0);
+  if (downloads <= 0 && installs <= 0 && uninstalls <= 0 && votes <= 0) return null;
+  const format = new Intl.NumberFormat(language === "tr" ? "tr-TR" : "en-US");
+  const en = language === "en";
+  const share = votes > 0 ? format.format(Math.round((liked / votes) * 100)) : "";
+  const icon = (node: ReactNode) => <span aria-hidden="true">{node}</span>;
+  const entries: Entry[] = [];
+  if (downloads > 0)
+    entries.push({ key: "downloads", icon: icon(<Download size={12} />), value: format.format(downloads), word: en ? (downloads === 1 ? "download" : "downloads") : "indirme" });
+  if (installs > 0) entries.push({ key: "installs", icon: icon(<Check size={12} />), value: format.format(installs), word: en ? "installed" : "kişi kurdu" });
+  if (uninstalls > 0) entries.push({ key: "uninstalls", icon: icon(<Trash2 size={12} />), value: format.format(uninstalls), word: en ? "removed" : "kişi kaldırdı" });
+  if (votes > 0) entries.push({ key: "votes", icon: icon(<ThumbsUp size={12} />), value: en ? `${share}%` : `%${share}`, word: en ? "liked it" : "beğendi" });
+  return (
+    <ul className="usage-stats" aria-label={en ? "Usage statistics" : "Kullanım istatistikleri"}>
+      {entries.map((entry) => (
+        <li key={entry.key} data-stat={entry.key}>
+          {entry.icon}
+          <b>{entry.value}</b> {entry.word}
+        </li>
+      ))}
+    </ul>
+  );
+}

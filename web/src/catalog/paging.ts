@@ -1,0 +1,36 @@
+import { bilingual, locale } from "../i18n/language";
+import type { CatalogPage } from "../desktop/types";
+
+export type Paging = { show: boolean; range: string; label: string; previous: boolean; next: boolean };
+
+/** The pager under the results: range, page label and which way it can move. */
+export function paging(page: CatalogPage, updating: boolean): Paging {
+  const exact = page.hasMore === undefined;
+  const pages = Math.max(1, Math.ceil(page.total / page.pageSize));
+  const hasNext = exact ? (page.page + 1) * page.pageSize < page.total : page.hasMore === true;
+  const first = page.page * page.pageSize + 1;
+  const last = page.page * page.pageSize + page.items.length;
+  const number = (n: number) => n.toLocaleString(locale());
+  return {
+    show: !(page.page === 0 && !hasNext),
+    range: exact ? bilingual(`${number(first)}–${number(last)} of ${number(page.total)}`, `${number(first)}–${number(last)} / ${number(page.total)}`) : `${number(first)}–${number(last)}`,
+    label: exact ? bilingual(`Page ${page.page + 1} of ${pages}`, `Sayfa ${page.page + 1} / ${pages}`) : bilingual(`Page ${page.page + 1}`, `Sayfa ${page.page + 1}`),
+    previous: page.page > 0 && !updating,
+    next: hasNext && !updating,
+  };
+}
+
+/** The result count beside the sort control. */
+export function resultCount(page: CatalogPage, shown: boolean, updating: boolean, error: string): string {
+  if (error) return bilingual("Results unavailable", "Sonuçlar alınamadı");
+  if (!shown && updating) return bilingual("Loading…", "Yükleniyor…");
+  const total = `${page.total.toLocaleString(locale())}${page.totalCapped ? "+" : ""}`;
+  return bilingual(`${total} ${page.total === 1 && !page.totalCapped ? "result" : "results"}`, `${total} sonuç`);
+}
+
+/** Type counts per (origin, kind), kept for the life of the page. */
+export const typeCounts = new Map<string, { value: number; capped: boolean }>();
+
+export function countText(value: number, capped: boolean): string {
+  return `${value.toLocaleString(locale())}${capped ? "+" : ""}`;
+}

@@ -1,0 +1,80 @@
+import { act, renderHook } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { DesktopApi } from "../desktop/api";
+import type { CatalogPage, CatalogQuery } from "../desktop/types";
+import { useCatalogQuery } from "./useCatalogQuery";
+
+type Pending = { query: CatalogQuery; resolve: (page: CatalogPage) => void; reject: (error: unknown) => void };
+
+function fakeDesktop() {
+  const pending: Pending[] = [];
+  const query = vi.fn((sent: CatalogQuery) => new Promise<CatalogPage>((resolve, reject) => pending.push({ query: sent, resolve, reject })));
+  return { desktop: { inHost: true, query } as unknown as DesktopApi, pending, query };
+}
+
+const answer = (total: number): CatalogPage => ({ items: [], total, page: 0, pageSize: 40, origin: "local" });
+
+describe("the Browse query", () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  function mount(active = true) {
+    const fake = fakeDesktop();
+    const hook = renderHook((props: { active: boolean }) =>
+      useCatalogQuery({ desktop: fake.desktop, active: props.active, identity: "ada@example.com", refreshCounter: 0, favorites: [] }),
+    { initialProps: { active } });
+    return { ...fake, ...hook };
+  }
+
+  it("sends one request for three quick keys, 200 ms after the last, at page 0", async () => {
+    const { result, query } = mount();
+    expect(query).toHaveBeenCalledTimes(1);
+    act(() => result.current.goToPage(2));
+    expect(query).toHaveBeenCalledTimes(2);
+    for (const text of ["d", "de", "dec"]) {
+      act(() => result.current.setSearchText(text));
+      act(() => void vi.advanceTimersByTime(50));
+    }
+    expect(query).toHaveBeenCalledTimes(2);
+    act(() => void vi.advanceTimersByTime(150));
+    expect(query).toHaveBeenCalledTimes(3);
+    expect(query.mock.calls[2][0]).toMatchObject({ search: "dec", page: 0 });
+  });
+
+  it("ignores the late answer and the late failure of an older run, and keeps stale results inert", async () => {
+    const { result, pending } = mount();
+    await act(async () => pending[0].resolve(answer(5)));
+    act(() => result.current.change({ kind: "skill" }));
+    expect(result.current.stale).toBe(true);
+    expect(result.current.page.total).toBe(5);
+    act(() => result.current.change({ kind: "mcp" }));
+    await act(async () => pending[1].reject("too late"));
+    await act(async () => pending[1].resolve(answer(99)));
+    expect(result.current.error).toBe("");
+    expect(result.current.updating).toBe(true);
+    await act(async () => pending[2].resolve(answer(7)));
+    expect(result.current.page.total).toBe(7);
+    expect(result.current.stale).toBe(false);
+    expect(result.current.updating).toBe(false);
+  });
+
+  it("keeps the query on failure and shows an empty page of its size", async () => {
+    const { result, pending } = mount();
+    act(() => result.current.change({ category: "kod" }));
+    await act(async () => pending[1].reject("offline"));
+    expect(result.current.error).toBe("offline");
+    expect(result.current.page).toEqual({ items: [], total: 0, page: 0, pageSize: 40 });
+    expect(result.current.query.category).toBe("kod");
+    act(() => result.current.retry());
+    expect(pending).toHaveLength(3);
+  });
+
+  it("runs only while Browse is shown; leaving makes a pending run stale", async () => {
+    const { result, pending, rerender, query } = mount(false);
+    expect(query).not.toHaveBeenCalled();
+    rerender({ active: true });
+    rerender({ active: false });
+    await act(async () => pending[0].resolve(answer(3)));
+    expect(result.current.shownQuery).toBeNull();
+  });
+});

@@ -1,0 +1,135 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import type { DesktopApi } from "../desktop/api";
+import type { CatalogPage, CatalogQuery } from "../desktop/types";
+import { DEFAULT_QUERY } from "../shell/views";
+
+export const SEARCH_DEBOUNCE_MS = 200;
+
+const FIRST_PAGE: CatalogPage = { items: [], total: 0, page: 0, pageSize: 12 };
+
+export function sameQuery(a: CatalogQuery | null, b: CatalogQuery | null): boolean {
+  if (!a || !b) return a === b;
+  return (Object.keys(DEFAULT_QUERY) as (keyof CatalogQuery)[]).every((key) => a[key] === b[key]);
+}
+
+type Inputs = {
+  desktop: DesktopApi;
+  /** Browse is the view and an account identity exists. */
+  active: boolean;
+  identity: string;
+  refreshCounter: number;
+  favorites: readonly string[];
+};
+
+/**
+ * The Browse query: the search text reaches the query 200 ms after the last key, every run is numbered
+ * and only the latest run's answer or failure applies; the previous results stay while a new one loads.
+ */
+export function useCatalogQuery({ desktop, active, identity, refreshCounter, favorites }: Inputs) {
+  const [query, setQuery] = useState<CatalogQuery>(DEFAULT_QUERY);
+  const [searchText, setSearchText] = useState("");
+  const [page, setPage] = useState<CatalogPage>(FIRST_PAGE);
+  const [shownQuery, setShownQuery] = useState<CatalogQuery | null>(null);
+  const [loading, setLoading] = useState(false);
+  const [error, setError] = useState("");
+  const [retries, setRetries] = useState(0);
+  const [checked, setChecked] = useState<ReadonlySet<string>>(new Set());
+  const runs = useRef(0);
+
+  useEffect(() => {
+    const timer = window.setTimeout(
+      () => setQuery((current) => (current.search === searchText ? current : { ...current, search: searchText, page: 0 })),
+      SEARCH_DEBOUNCE_MS,
+    );
+    return () => window.clearTimeout(timer);
+  }, [searchText]);
+
+  const favoritesKey = query.favoritesOnly ? favorites.join("\n") : "";
+  useEffect(() => {
+    if (!active) {
+      runs.current += 1;
+      setLoading(false);
+      return;
+    }
+    const mine = ++runs.current;
+    const sent = query;
+    setLoading(true);
+    desktop.query(sent).then(
+      (answer) => {
+        if (mine !== runs.current) return;
+        setPage(answer);
+        setError("");
+        setShownQuery(sent);
+        setLoading(false);
+      },
+      (failure: unknown) => {
+        if (mine !== runs.current) return;
+        setError(String(failure));
+        setPage({ items: [], total: 0, page: 0, pageSize: sent.pageSize });
+        setShownQuery(sent);
+        setLoading(false);
+      },
+    );
+  }, [desktop, active, identity, query, refreshCounter, retries, favoritesKey]);
+
+  /** Merges a change into the query; every change but paging starts again at page 0. */
+  const change = useCallback((patch: Partial<CatalogQuery>) => setQuery((current) => ({ ...current, ...patch, page: 0 })), []);
+  const goToPage = useCallback((n: number) => setQuery((current) => ({ ...current, page: n })), []);
+  const clearFilters = useCallback(
+    () => setQuery((current) => ({ ...current, kind: "all", category: "", author: "", tag: "", onlyReady: false, favoritesOnly: false, page: 0 })),
+    [],
+  );
+  const clearAll = useCallback(() => {
+    setSearchText("");
+    setQuery((current) => ({ ...current, search: "", kind: "all", category: "", author: "", tag: "", onlyReady: false, favoritesOnly: false, page: 0 }));
+  }, []);
+  /** Entry into Browse from elsewhere: the defaults, the alias's filters, then the overrides. */
+  const enter = useCallback((base: Partial<CatalogQuery>, overrides: Partial<CatalogQuery> = {}) => {
+    setSearchText(typeof overrides.search === "string" ? overrides.search : "");
+    setQuery({ ...DEFAULT_QUERY, ...base, ...overrides });
+    setChecked(new Set());
+  }, []);
+  const retry = useCallback(() => setRetries((n) => n + 1), []);
+  /** Replaces an item of the shown page (a resolved recipe). */
+  const replaceItem = useCallback(
+    (item: CatalogPage["items"][number]) =>
+      setPage((current) => (current.items.some((entry) => entry.id === item.id) ? { ...current, items: current.items.map((entry) => (entry.id === item.id ? item : entry)) } : current)),
+    [],
+  );
+
+  const toggleCheck = useCallback(
+    (id: string) =>
+      setChecked((current) => {
+        const next = new Set(current);
+        if (!next.delete(id)) next.add(id);
+        return next;
+      }),
+    [],
+  );
+  const clearChecked = useCallback(() => setChecked(new Set()), []);
+
+  const stale = shownQuery !== null && !sameQuery(query, shownQuery);
+  return {
+    query,
+    searchText,
+    setSearchText,
+    page,
+    shownQuery,
+    error,
+    loading,
+    updating: loading || stale,
+    stale,
+    change,
+    goToPage,
+    clearFilters,
+    clearAll,
+    enter,
+    retry,
+    replaceItem,
+    checked,
+    toggleCheck,
+    clearChecked,
+  };
+}
+
+export type CatalogState = ReturnType<typeof useCatalogQuery>;

@@ -1,0 +1,128 @@
+import { describe, expect, it, vi } from "vitest";
+import { LanguageStore } from "../i18n/language";
+import type { CatalogItem, Overview } from "../desktop/types";
+import { overviewFixture } from "../test/fakeServices";
+import { STALE_READ, WorkspaceStore } from "../workspace/store";
+import { failureText, mergeProgress, queueJobs, resolveCart, stagesOf, type InstallJob } from "./model";
+import { readiness } from "./readiness";
+import { installStatus } from "./status";
+import { readAfterInstall } from "./useQueue";
+
+const skill: CatalogItem = { id: "deck", name: "Deck", description: "", type: "skill", author: "ada", repo: "ada/deck", source: "", tags: [], install: { kind: "skill", repo: "ada/deck" }, featured: false, category: "kod" };
+const server: CatalogItem = { ...skill, id: "mcp:dots", name: "Dots", type: "mcp", install: { kind: "mcp", config: { type: "http", url: "https://x" } } };
+
+const agent = (id: string, detected = true) => ({ id, name: id, detected, evidence: "", skillCount: 0, root: "", skills: "", config: "", binary: null, command: "" });
+const overview = (patch: Partial<Overview> = {}) => overviewFixture({ agents: [agent("claude"), agent("codex")], ...patch });
+
+let ids = 0;
+const newId = () => `job-${++ids}`;
+
+describe("queuing", () => {
+  it("keeps one unfinished job per item and agent; a finished one can be queued again", () => {
+    const once = queueJobs([], [{ item: skill, agentId: "claude" }], newId);
+    const twice = queueJobs(once, [{ item: skill, agentId: "claude" }, { item: skill, agentId: "codex" }], newId);
+    expect(twice.map((job) => `${job.item.id}/${job.agentId}/${job.status}`)).toEqual(["deck/claude/waiting", "deck/codex/waiting"]);
+    expect(twice[0]).toMatchObject({ stage: "prepare", message: "Sırası bekleniyor", bytes: 0, total: null });
+    const done = twice.map((job) => ({ ...job, status: "done" as const }));
+    expect(queueJobs(done, [{ item: skill, agentId: "claude" }], newId)).toHaveLength(3);
+  });
+
+  it("merges progress only into the running job of that item and agent", () => {
+    const jobs: InstallJob[] = queueJobs([], [{ item: skill, agentId: "claude" }, { item: skill, agentId: "codex" }], newId).map((job, index) =>
+      index === 0 ? { ...job, status: "running" } : job,
+    );
+    const progress = { itemId: "deck", agentId: "claude", stage: "download" as const, message: "1 MB", bytes: 5, total: 10 };
+    const merged = mergeProgress(jobs, progress);
+    expect(merged[0]).toMatchObject({ stage: "download", bytes: 5, total: 10, message: "1 MB" });
+    expect(merged[1]).toBe(jobs[1]);
+    expect(mergeProgress(jobs, { ...progress, agentId: "codex" })).toBe(jobs);
+  });
+});
+
+describe("the cart", () => {
+  it.each([
+    ["no destination", [], undefined, "choose", false],
+    ["a destination no longer detected", ["cursor"], undefined, "unavailable", false],
+    ["a destination that still needs it", ["claude"], undefined, "ready", true],
+    ["a destination that has it installed", ["claude"], [{ id: "r1", itemId: "deck", agentId: "claude" }], "covered", false],
+  ] as const)("with %s", (_name, shared, installed, state, ready) => {
+    const cart = resolveCart([{ item: skill }], [...shared], overview({ installed: installed ? [...installed] : [] }), []);
+    expect(cart.rows[0].state).toBe(state);
+    expect(cart.ready).toBe(ready);
+  });
+
+  it("reads its readiness: covered rows only, and counts in Turkish", () => {
+    const covered = resolveCart([{ item: skill }], ["claude"], overview({ installed: [{ id: "r1", itemId: "deck", agentId: "claude" }] }), []);
+    expect(readiness(covered, true, 2).text).toBe("Already installed or queued for these agents.");
+    const ready = resolveCart([{ item: skill }, { item: server }], ["claude", "codex"], overview(), []);
+    expect(readiness(ready, true, 2).text).toBe("4 installs · 2 agents");
+    LanguageStore.setLanguage("tr");
+    expect(readiness(ready, true, 2).text).toBe("4 kurulum · 2 ajan");
+  });
+});
+
+describe("failure tags", () => {
+  it.each([
+    ["[pin-unreachable] gone", "This version is not on the repository’s main branch or in its releases (it may come from a fork), so nothing was installed."],
+    ["  Error: [pin-unreachable] gone", "This version is not on the repository’s main branch or in its releases (it may come from a fork), so nothing was installed."],
+    ["[no-recipe]", "The catalog page of this tool gives no install command the app can run, so nothing was installed. Open its source to install it by hand."],
+    ["[clawhub-no-version] x", "clawhub.ai did not say which version this is, so nothing was installed. Try again later."],
+    ["Error: [other-tag] raw", "Error: [other-tag] raw"],
+    ["Disk full", "Disk full"],
+  ])("%j reads as the front end's text or as it is", (text, shown) => {
+    expect(failureText(text)).toBe(shown);
+  });
+
+  it("have Turkish texts", () => {
+    LanguageStore.setLanguage("tr");
+    expect(failureText("[clawhub-hash-changed]")).toBe("İndirilen dosya bu sürümün daha önce kurulan kopyasından farklı, bu yüzden hiçbir şey kurulmadı.");
+  });
+});
+
+describe("stages and the island", () => {
+  it("strips a server through prepare, write and done, a skill through all five", () => {
+    expect(stagesOf(server)).toEqual(["prepare", "write", "done"]);
+    expect(stagesOf(skill)).toEqual(["prepare", "download", "extract", "write", "done"]);
+  });
+
+  it("shows the later of two failures with the failed count, and a waiting job behind a running one", () => {
+    const jobs = queueJobs([], [{ item: skill, agentId: "claude" }, { item: server, agentId: "claude" }], newId);
+    const failed = jobs.map((job) => ({ ...job, status: "error" as const }));
+    expect(installStatus(failed, new Set())).toMatchObject({ kind: "error", job: failed[1], failed: 2, more: 1 });
+    const running = [{ ...jobs[0], status: "running" as const }, jobs[1]];
+    expect(installStatus(running, new Set())).toMatchObject({ kind: "installing", job: running[0], queued: 1 });
+    expect(installStatus(failed, new Set(failed.map((job) => job.id)))).toEqual({ kind: "idle" });
+  });
+});
+
+describe("reading the workspace after an install", () => {
+  it("tries a read made stale by a change meanwhile once more", async () => {
+    const applied: Overview[] = [];
+    let calls = 0;
+    const store: WorkspaceStore = new WorkspaceStore(async () => {
+      calls += 1;
+      // A favourite toggle lands while the first read is under way.
+      if (calls === 1) store.invalidate();
+      return overview();
+    }, (value) => applied.push(value));
+    await readAfterInstall(store);
+    expect(calls).toBe(2);
+    expect(applied).toHaveLength(1);
+  });
+
+  it("gives up after the second stale read, and never retries other failures", async () => {
+    const stale = new WorkspaceStore(
+      vi.fn(async () => {
+        stale.invalidate();
+        return overview();
+      }),
+      () => {},
+    );
+    await expect(readAfterInstall(stale)).rejects.toBe(STALE_READ);
+    const loader = vi.fn(async () => {
+      throw "disk";
+    });
+    await expect(readAfterInstall(new WorkspaceStore(loader, () => {}))).rejects.toBe("disk");
+    expect(loader).toHaveBeenCalledTimes(1);
+  });
+});

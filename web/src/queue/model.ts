@@ -1,0 +1,172 @@
+import { bilingual } from "../i18n/language";
+import { SKILLS_REGISTRY_HOST } from "../site/config";
+import type { CatalogItem, Installed, Overview, Progress } from "../desktop/types";
+
+export type JobStatus = "waiting" | "running" | "done" | "error";
+export type Stage = Progress["stage"];
+
+export type InstallJob = {
+  id: string;
+  item: CatalogItem;
+  agentId: string;
+  status: JobStatus;
+  stage: Stage;
+  message: string;
+  bytes: number;
+  total: number | null;
+  unverified?: boolean;
+  refreshWarning?: string;
+};
+
+export type CartRow = { item: CatalogItem; agentIds?: string[] };
+
+export type RowState = "choose" | "unavailable" | "ready" | "covered";
+export type InstallRequest = { item: CatalogItem; agentId: string };
+export type ResolvedRow = CartRow & { resolvedAgents: string[]; state: RowState; requests: InstallRequest[] };
+export type ResolvedCart = { rows: ResolvedRow[]; requests: InstallRequest[]; ready: boolean };
+
+export const MESSAGE_WAITING = "Sırası bekleniyor";
+export const MESSAGE_RETRY = "Tekrar denemek için sırada.";
+export const MESSAGE_REFRESHING = "Kuruldu. Çalışma alanı yenileniyor…";
+export const MESSAGE_DONE = "Kuruldu. Ajanında yeni bir oturum aç.";
+
+export function unfinished(job: InstallJob): boolean {
+  return job.status !== "done";
+}
+
+export function unfinishedJob(jobs: InstallJob[], itemId: string, agentId: string): InstallJob | undefined {
+  return jobs.find((job) => unfinished(job) && job.item.id === itemId && job.agentId === agentId);
+}
+
+export function detectedAgents(overview: Overview | null): string[] {
+  return (overview?.agents ?? []).filter((agent) => agent.detected).map((agent) => agent.id);
+}
+
+/** The saved destination, when that agent is detected. */
+export function targetAgent(overview: Overview | null): string | undefined {
+  const target = overview?.preferences.target;
+  return target && detectedAgents(overview).includes(target) ? target : undefined;
+}
+
+export function isInstalled(installed: Installed[], itemId: string, agentId: string): boolean {
+  return installed.some((record) => record.itemId === itemId && record.agentId === agentId);
+}
+
+/** Each row's destinations, its state and what still needs installing. */
+export function resolveCart(rows: CartRow[], shared: string[], overview: Overview | null, jobs: InstallJob[]): ResolvedCart {
+  const detected = detectedAgents(overview);
+  const installed = overview?.installed ?? [];
+  const resolved = rows.map((row): ResolvedRow => {
+    const resolvedAgents = [...new Set(row.agentIds ?? shared)];
+    if (resolvedAgents.length === 0) return { ...row, resolvedAgents, state: "choose", requests: [] };
+    if (resolvedAgents.some((agent) => !detected.includes(agent))) return { ...row, resolvedAgents, state: "unavailable", requests: [] };
+    const requests = resolvedAgents
+      .filter((agentId) => !isInstalled(installed, row.item.id, agentId) && !unfinishedJob(jobs, row.item.id, agentId))
+      .map((agentId) => ({ item: row.item, agentId }));
+    return { ...row, resolvedAgents, state: requests.length ? "ready" : "covered", requests };
+  });
+  const requests = resolved.flatMap((row) => row.requests);
+  const ready = requests.length > 0 && resolved.every((row) => row.state === "ready" || row.state === "covered");
+  return { rows: resolved, requests, ready };
+}
+
+/** New waiting jobs for requests that have no unfinished job yet. */
+export function queueJobs(jobs: InstallJob[], requests: InstallRequest[], newId: () => string): InstallJob[] {
+  const next = [...jobs];
+  for (const request of requests) {
+    if (unfinishedJob(next, request.item.id, request.agentId)) continue;
+    next.push({
+      id: newId(),
+      item: request.item,
+      agentId: request.agentId,
+      status: "waiting",
+      stage: "prepare",
+      message: MESSAGE_WAITING,
+      bytes: 0,
+      total: null,
+    });
+  }
+  return next;
+}
+
+/** A progress event reaches only the running job of its item and agent. */
+export function mergeProgress(jobs: InstallJob[], progress: Progress): InstallJob[] {
+  let changed = false;
+  const next = jobs.map((job) => {
+    if (job.status !== "running" || job.item.id !== progress.itemId || job.agentId !== progress.agentId) return job;
+    changed = true;
+    return { ...job, stage: progress.stage, message: progress.message, bytes: progress.bytes, total: progress.total };
+  });
+  return changed ? next : jobs;
+}
+
+export function downloadPercent(bytes: number, total: number | null): number | undefined {
+  if (typeof total !== "number" || !Number.isFinite(total) || total <= 0 || !Number.isFinite(bytes)) return undefined;
+  return Math.min(100, Math.max(0, Math.round((bytes / total) * 100)));
+}
+
+const TAG = /^\s*(?:Error:\s*)?\[([a-z-]+)\]/;
+
+/** The front end's own text for the install failures it knows by tag; any other text as it is. */
+export function failureText(text: string): string {
+  const tag = TAG.exec(text)?.[1];
+  switch (tag) {
+    case "pin-unreachable":
+      return bilingual(
+        "This version is not on the repository’s main branch or in its releases (it may come from a fork), so nothing was installed.",
+        "Bu sürüm deponun ana dalında ya da sürümlerinde yok (bir çataldan gelmiş olabilir), bu yüzden hiçbir şey kurulmadı.",
+      );
+    case "clawhub-no-version":
+      return bilingual(
+        `${SKILLS_REGISTRY_HOST} did not say which version this is, so nothing was installed. Try again later.`,
+        `${SKILLS_REGISTRY_HOST} bunun hangi sürüm olduğunu bildirmedi, bu yüzden hiçbir şey kurulmadı. Biraz sonra tekrar dene.`,
+      );
+    case "clawhub-hash-changed":
+      return bilingual(
+        "The download differs from the copy of this version installed before, so nothing was installed.",
+        "İndirilen dosya bu sürümün daha önce kurulan kopyasından farklı, bu yüzden hiçbir şey kurulmadı.",
+      );
+    case "no-recipe":
+      return bilingual(
+        "The catalog page of this tool gives no install command the app can run, so nothing was installed. Open its source to install it by hand.",
+        "Bu aracın katalog sayfasında uygulamanın çalıştırabileceği bir kurulum komutu yok, bu yüzden hiçbir şey kurulmadı. Elle kurmak için kaynağını aç.",
+      );
+    default:
+      return text;
+  }
+}
+
+export function stagesOf(item: CatalogItem): Stage[] {
+  return item.type === "mcp" ? ["prepare", "write", "done"] : ["prepare", "download", "extract", "write", "done"];
+}
+
+export function stageLabel(stage: string): string {
+  switch (stage) {
+    case "download":
+      return bilingual("Download", "İndirme");
+    case "extract":
+      return bilingual("Verify", "Kontrol");
+    case "write":
+      return bilingual("Write", "Yazma");
+    case "done":
+      return bilingual("Done", "Bitti");
+    default:
+      return bilingual("Prepare", "Hazırlık");
+  }
+}
+
+/** The log line's text of a stage when the job has no message of its own. */
+export function stageText(stage: string): string {
+  switch (stage) {
+    case "prepare":
+      return bilingual("Preparing", "Hazırlanıyor");
+    case "download":
+      return bilingual("Downloading", "İndiriliyor");
+    case "extract":
+      return bilingual("Verifying files", "Dosyalar doğrulanıyor");
+    case "write":
+      return bilingual("Installing", "Kuruluyor");
+    default:
+      return bilingual("Working…", "İşlem sürüyor…");
+  }
+}

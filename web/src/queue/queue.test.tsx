@@ -1,0 +1,109 @@
+import { act, configure, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, describe, expect, test } from "vitest";
+import { App } from "../App";
+import { ServicesProvider } from "../services";
+import { ada, hostServices, overviewFixture } from "../test/fakeServices";
+import { makeItem } from "../test/fixtures";
+import type { Installed } from "../desktop/types";
+
+afterEach(() => localStorage.clear());
+
+// Every step waits on the fake host's promises; a busy machine can take a while for each.
+configure({ asyncUtilTimeout: 5000 });
+
+const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 2, root: "~/.claude", skills: "~/.claude/skills", config: "", binary: null, command: "" };
+const codex = { ...claude, id: "codex", name: "Codex", skills: "~/.codex/skills" };
+const server = makeItem({ id: "mcp:dots", name: "Dots", type: "mcp", install: { kind: "mcp", config: { type: "http", url: "https://dots.example/mcp" } } });
+const pinned = makeItem({ id: "deck", name: "Deck" });
+
+function workspace(target: string, answers: Record<string, (args: Record<string, unknown>) => unknown>, inHost = true) {
+  let installed: Installed[] = [];
+  const fake = hostServices({
+    site_session: () => ({ signedIn: true, user: ada }),
+    site_me: () => ({ user: ada }),
+    overview: () => overviewFixture({ agents: [claude, codex], installed, preferences: { theme: "system", layout: "grid", target } }),
+    query_catalog: () => ({ items: [server, pinned], total: 2, page: 0, pageSize: 40, origin: "local" }),
+    save_preferences: (args) => args.preferences,
+    ...answers,
+  });
+  const record = (id: string, agentId: string): Installed => {
+    const entry = { id: `r-${id}`, itemId: id, agentId, verified: true };
+    installed = [...installed, entry];
+    return entry;
+  };
+  const services = inHost ? fake.services : { ...fake.services, desktop: { ...fake.services.desktop!, inHost: false } };
+  render(
+    <ServicesProvider services={services}>
+      <App />
+    </ServicesProvider>,
+  );
+  return { ...fake, record };
+}
+
+const card = async (name: string) => (await screen.findByRole("article", { name })) as HTMLElement;
+
+describe("installing from Browse", () => {
+  test("a server's stages reach the island and the queue, then it shows as installed", async () => {
+    const user = userEvent.setup();
+    let finish: () => void = () => {};
+    const fake = workspace("claude", {
+      install_item: (args) =>
+        new Promise((resolve) => {
+          finish = () => resolve(fake.record(String(args.id), String(args.agentId)));
+        }),
+    });
+    await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
+    await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: "mcp:dots", agentId: "claude" }));
+    act(() => fake.emit("install-progress", { itemId: "mcp:dots", agentId: "claude", stage: "write", message: "Writing the entry", bytes: 0, total: null }));
+    expect(await screen.findByRole("button", { name: "Installing Dots in Claude Code. Open the install queue" })).toHaveTextContent("Writing files");
+    await user.click(screen.getByRole("button", { name: "Installing Dots in Claude Code. Open the install queue" }));
+    const sheet = await screen.findByRole("dialog", { name: "Install queue" });
+    expect(within(sheet).getByText("Writing the entry")).toBeInTheDocument();
+    expect(within(sheet).getAllByRole("listitem").filter((step) => step.closest(".queue-stages")).map((step) => step.textContent)).toEqual(["Prepare", "Write", "Done"]);
+    await act(async () => finish());
+    expect(await within(sheet).findByText("Installed to Claude Code. Open a new session to use it.")).toBeInTheDocument();
+    await waitFor(() => expect(within(screen.getByRole("article", { name: "Dots" })).getByRole("button", { name: /Installed Dots/ })).toBeInTheDocument());
+  });
+
+  test("a failed pin check shows its own text under Failed, and Retry runs the same job again", async () => {
+    const user = userEvent.setup();
+    let attempts = 0;
+    const fake = workspace("claude", {
+      install_item: (args) => {
+        attempts += 1;
+        if (attempts === 1) throw "Error: [pin-unreachable] the commit is not on any branch";
+        return fake.record(String(args.id), String(args.agentId));
+      },
+    });
+    await user.click(within(await card("Deck")).getByRole("button", { name: "Install Deck" }));
+    await user.click(await screen.findByRole("button", { name: "Details" }));
+    const sheet = await screen.findByRole("dialog", { name: "Install queue" });
+    const failed = within(sheet).getByText("This version is not on the repository’s main branch or in its releases (it may come from a fork), so nothing was installed.");
+    expect(failed.closest("section")).toHaveAttribute("data-section", "failed");
+    await user.click(within(sheet).getByRole("button", { name: "Retry" }));
+    expect(await within(sheet).findByText("Installed to Claude Code. Open a new session to use it.")).toBeInTheDocument();
+    expect(attempts).toBe(2);
+  });
+
+  test("without a saved destination the dialog asks, saves the pick and then queues", async () => {
+    const user = userEvent.setup();
+    const fake = workspace("", { install_item: (args) => fake.record(String(args.id), String(args.agentId)) });
+    await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
+    const dialog = await screen.findByRole("dialog", { name: "Install Dots to…" });
+    expect(within(dialog).getByRole("radio", { name: /Claude Code/ })).toBeChecked();
+    expect(within(dialog).getByRole("radio", { name: /Claude Code/ })).toHaveFocus();
+    await user.click(within(dialog).getByRole("radio", { name: /Codex/ }));
+    await user.keyboard("{Enter}");
+    await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: "mcp:dots", agentId: "codex" }));
+    expect(fake.invoke).toHaveBeenCalledWith("save_preferences", { preferences: { theme: "system", layout: "grid", target: "codex" } });
+  });
+
+  test("outside the desktop app an install opens the item instead of queuing", async () => {
+    const user = userEvent.setup();
+    const fake = workspace("claude", {}, false);
+    await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
+    expect(fake.invoke).not.toHaveBeenCalledWith("install_item", expect.anything());
+    expect(screen.getByRole("button", { name: "Install queue" })).toBeInTheDocument();
+  });
+});

@@ -1,0 +1,259 @@
+import { useCallback, useEffect, useMemo, useRef, useState, type Dispatch, type SetStateAction } from "react";
+import { bilingual } from "../i18n/language";
+import { agentName } from "../desktop/agents";
+import type { DesktopApi } from "../desktop/api";
+import type { CatalogItem, Installed, Overview } from "../desktop/types";
+import { STALE_READ, type WorkspaceStore } from "../workspace/store";
+import {
+  detectedAgents,
+  failureText,
+  MESSAGE_DONE,
+  MESSAGE_REFRESHING,
+  MESSAGE_RETRY,
+  queueJobs,
+  mergeProgress,
+  resolveCart,
+  targetAgent,
+  type CartRow,
+  type InstallJob,
+} from "./model";
+
+export function isInstallable(item: CatalogItem): boolean {
+  return !!item.install || item.id.startsWith("quv-live:");
+}
+
+type QueueDeps = {
+  desktop: DesktopApi;
+  store: WorkspaceStore;
+  overview: Overview | null;
+  setOverview: Dispatch<SetStateAction<Overview | null>>;
+  showToast: (text: string, error?: boolean) => void;
+  /** A finished install: Browse queries again and the companion cheers. */
+  onInstalled: () => void;
+  /** Details read again after an install: Browse queries again. */
+  onRefreshed: () => void;
+  newId?: () => string;
+};
+
+/** Reads the workspace again; a read made stale by a change that landed meanwhile is tried once more. */
+export async function readAfterInstall(store: WorkspaceStore): Promise<void> {
+  try {
+    await store.read();
+  } catch (failure) {
+    if (failure !== STALE_READ) throw failure;
+    await store.read();
+  }
+}
+
+/** The install cart and jobs: what waits for destinations, and one install_item at a time. */
+export function useQueue({ desktop, store, overview, setOverview, showToast, onInstalled, onRefreshed, newId = () => crypto.randomUUID() }: QueueDeps) {
+  const [cart, setCart] = useState<CartRow[]>([]);
+  const [jobs, setJobs] = useState<InstallJob[]>([]);
+  const [chosen, setChosen] = useState<string[] | null>(null);
+  const [refreshing, setRefreshing] = useState(false);
+  const running = useRef(false);
+  const deps = useRef({ desktop, store, setOverview, showToast, onInstalled, onRefreshed });
+  deps.current = { desktop, store, setOverview, showToast, onInstalled, onRefreshed };
+
+  const detected = detectedAgents(overview);
+  const shared = useMemo(() => {
+    if (chosen) return chosen;
+    const target = targetAgent(overview);
+    if (target) return [target];
+    return detected.length === 1 ? detected : [];
+  }, [chosen, overview, detected.join(",")]);
+  const resolved = useMemo(() => resolveCart(cart, shared, overview, jobs), [cart, shared, overview, jobs]);
+
+  const update = useCallback((id: string, patch: Partial<InstallJob>) => {
+    setJobs((current) => current.map((job) => (job.id === id ? { ...job, ...patch } : job)));
+  }, []);
+
+  const run = useCallback(
+    async (job: InstallJob) => {
+      const { desktop: api, store: workspace } = deps.current;
+      try {
+        const record: Installed = await api.install(job.item.id, job.agentId);
+        workspace.invalidate();
+        deps.current.setOverview((current) =>
+          current
+            ? {
+                ...current,
+                installed: [
+                  ...current.installed.filter(
+                    (entry) => entry.id !== record.id && !(entry.itemId === record.itemId && entry.agentId === record.agentId),
+                  ),
+                  record,
+                ],
+              }
+            : current,
+        );
+        update(job.id, { stage: "done", message: MESSAGE_REFRESHING, unverified: record.verified === false });
+        let refreshWarning: string | undefined;
+        try {
+          await readAfterInstall(workspace);
+        } catch (failure) {
+          refreshWarning = String(failure);
+        }
+        update(job.id, { status: "done", stage: "done", message: MESSAGE_DONE, refreshWarning });
+        deps.current.onInstalled();
+        if (refreshWarning !== undefined) {
+          const who = agentName(job.agentId);
+          deps.current.showToast(
+            bilingual(
+              `${job.item.name} → ${who} installed. Use the install queue to refresh details.`,
+              `${job.item.name} → ${who} kuruldu. Bilgileri kurulum kuyruğundan yenileyebilirsin.`,
+            ),
+            true,
+          );
+        }
+      } catch (failure) {
+        update(job.id, { status: "error", message: failureText(String(failure)) });
+      } finally {
+        running.current = false;
+        setJobs((current) => [...current]);
+      }
+    },
+    [update],
+  );
+
+  // One job at a time: whenever the list changes and nothing runs, the first waiting job starts.
+  useEffect(() => {
+    if (running.current) return;
+    const next = jobs.find((job) => job.status === "waiting");
+    if (!next) return;
+    running.current = true;
+    update(next.id, { status: "running" });
+    void run({ ...next, status: "running" });
+  }, [jobs, run, update]);
+
+  useEffect(() => {
+    let stop: (() => void) | undefined;
+    let live = true;
+    void desktop
+      .onProgress((progress) => setJobs((current) => mergeProgress(current, progress)))
+      .then((unlisten) => (live ? (stop = unlisten) : unlisten()));
+    return () => {
+      live = false;
+      stop?.();
+    };
+  }, [desktop]);
+
+  const addToCart = useCallback((items: CatalogItem[]) => {
+    setCart((current) => {
+      const next = [...current];
+      for (const item of items) if (isInstallable(item) && !next.some((row) => row.item.id === item.id)) next.push({ item });
+      return next;
+    });
+  }, []);
+
+  const toggleInCart = useCallback(
+    (item: CatalogItem) => {
+      const present = cart.some((row) => row.item.id === item.id);
+      setCart((current) => (present ? current.filter((row) => row.item.id !== item.id) : [...current, { item }]));
+      showToast(
+        present
+          ? bilingual("Removed from the install queue.", "Kurulum kuyruğundan çıkarıldı.")
+          : bilingual("Added to the install queue.", "Kurulum kuyruğuna eklendi."),
+      );
+    },
+    [cart, showToast],
+  );
+
+  const setRowAgents = useCallback((itemId: string, agentIds: string[] | undefined) => {
+    setCart((current) => current.map((row) => (row.item.id === itemId ? { item: row.item, agentIds } : row)));
+  }, []);
+
+  const removeRow = useCallback((itemId: string) => setCart((current) => current.filter((row) => row.item.id !== itemId)), []);
+
+  const setShared = useCallback(
+    (agentIds: string[]) => setChosen(agentIds.filter((id) => detected.includes(id))),
+    [detected.join(",")],
+  );
+
+  const submitCart = useCallback(() => {
+    if (!desktop.inHost || !resolved.ready) return false;
+    setJobs((current) => queueJobs(current, resolved.requests, newId));
+    setCart([]);
+    return true;
+  }, [desktop.inHost, resolved, newId]);
+
+  /** Installs items on the given agents straight away, without touching the cart. */
+  const installNow = useCallback(
+    (items: CatalogItem[], agentIds: string[]) => {
+      if (!desktop.inHost) {
+        showToast(bilingual("Open the desktop app to install.", "Kurulum için masaüstü uygulamasını aç."), true);
+        return false;
+      }
+      const temporary = resolveCart(
+        items.map((item) => ({ item, agentIds })),
+        [],
+        overview,
+        jobs,
+      );
+      if (!temporary.ready) {
+        showToast(bilingual("Choose an available agent to install.", "Kuruluma uygun bir hedef ajan seç."), true);
+        return false;
+      }
+      setJobs((current) => queueJobs(current, temporary.requests, newId));
+      return true;
+    },
+    [desktop.inHost, overview, jobs, showToast, newId],
+  );
+
+  const clearDone = useCallback(() => setJobs((current) => current.filter((job) => job.status !== "done")), []);
+  const dismiss = useCallback(
+    (id: string) => setJobs((current) => current.filter((job) => job.id !== id || job.status === "running" || job.status === "done")),
+    [],
+  );
+  const retry = useCallback(
+    (id: string) =>
+      setJobs((current) =>
+        current.map((job) =>
+          job.id === id && job.status === "error"
+            ? { ...job, status: "waiting", stage: "prepare", bytes: 0, total: null, message: MESSAGE_RETRY }
+            : job,
+        ),
+      ),
+    [],
+  );
+
+  /** Reads the workspace again for jobs whose details could not be refreshed after their install. */
+  const refreshDetails = useCallback(async (): Promise<boolean | undefined> => {
+    if (refreshing) return undefined;
+    setRefreshing(true);
+    try {
+      await deps.current.store.read();
+      setJobs((current) => current.map((job) => (job.refreshWarning === undefined ? job : { ...job, refreshWarning: undefined })));
+      deps.current.onRefreshed();
+      return true;
+    } catch {
+      return false;
+    } finally {
+      setRefreshing(false);
+    }
+  }, [refreshing]);
+
+  const installing = jobs.some((job) => job.status === "waiting" || job.status === "running");
+
+  return {
+    cart,
+    jobs,
+    shared,
+    resolved,
+    installing,
+    refreshing,
+    addToCart,
+    toggleInCart,
+    setRowAgents,
+    removeRow,
+    setShared,
+    submitCart,
+    installNow,
+    clearDone,
+    dismiss,
+    retry,
+    refreshDetails,
+  };
+}
+
+export type Queue = ReturnType<typeof useQueue>;
