@@ -1,6 +1,6 @@
 #include "app_update/commands/bind.h"
 
-#include "util/json/write.h"
+#include "app_update/commands/update_commands.h"
 
 namespace quv::app_update {
 
@@ -8,17 +8,35 @@ using shell::Answer;
 using shell::Arguments;
 using shell::CommandContext;
 
-quv::Status bind_update_commands(shell::Dispatcher& dispatcher, std::shared_ptr<AppUpdate> update)
+namespace {
+
+Answer answer(Result<shell::AnswerValue> result)
 {
-    QUV_TRY(dispatcher.bind("app_update_info", [update](const Arguments&, CommandContext&) {
-        return Answer::success(util::json::to_json(update->info()));
+    if (!result)
+        return Answer::failure_text(std::move(result).error());
+    return Answer::success(std::move(*result));
+}
+
+} // namespace
+
+quv::Status bind_update_commands(shell::Dispatcher& dispatcher, UpdateServices services)
+{
+    auto shared = std::make_shared<UpdateServices>(std::move(services));
+    QUV_TRY(dispatcher.bind("app_update_info", [shared](const Arguments&, CommandContext&) {
+        return Answer::success(util::json::to_json(shared->state->info()));
     }));
-    return dispatcher.bind("app_update_set_auto", [update](const Arguments& args, CommandContext&) {
-        auto stored = update->set_auto(args.boolean("enabled"));
-        if (!stored)
-            return Answer::failure_text(std::move(stored).error());
-        return Answer::success(*stored);
-    });
+    QUV_TRY(dispatcher.bind("app_update_set_auto", [shared](const Arguments& args, CommandContext&) {
+        return answer(shared->state->set_auto(args.boolean("enabled")).map([](bool stored) {
+            return shell::AnswerValue(stored);
+        }));
+    }));
+    QUV_TRY(dispatcher.bind("app_update_check",
+        [shared](const Arguments&, CommandContext&) { return answer(check_for_update(*shared)); }));
+    QUV_TRY(dispatcher.bind("app_update_download", [shared](const Arguments&, CommandContext& context) {
+        return answer(download_update(*shared, context));
+    }));
+    return dispatcher.bind("app_update_install",
+        [shared](const Arguments&, CommandContext&) { return answer(install_update(*shared)); });
 }
 
 } // namespace quv::app_update

@@ -1,14 +1,33 @@
 #pragma once
 
-// Binds the update commands to the dispatcher.
+// Binds the update commands to the dispatcher: the status and the
+// automatic-update switch on the main thread; check and download as tasks
+// (progress as "app-update-progress" events); install on the blocking pool,
+// ending with the restart.
 
+#include <functional>
 #include <memory>
 
 #include "app_update/app_update.h"
+#include "app_update/updater.h"
 #include "shell/dispatch/dispatcher.h"
+#include "shell/native/native.h"
 
 namespace quv::app_update {
 
-quv::Status bind_update_commands(shell::Dispatcher& dispatcher, std::shared_ptr<AppUpdate> update);
+inline constexpr std::string_view install_running = "An install is running. Update once it finishes.";
+
+struct UpdateServices {
+    std::shared_ptr<AppUpdate> state;
+    std::shared_ptr<Updater> updater;
+    // An install holds it until the restart, so no agent change runs on
+    // while the application is replaced.
+    std::shared_ptr<shell::Workspace> workspace;
+    // Starts the replaced application and ends this process; returns only
+    // in tests.
+    std::function<void()> restart;
+};
+
+quv::Status bind_update_commands(shell::Dispatcher& dispatcher, UpdateServices services);
 
 } // namespace quv::app_update

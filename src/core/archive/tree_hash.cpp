@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "core/files/file_descriptor.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "util/crypto/digest.h"
@@ -50,25 +51,6 @@ Result<std::vector<fs::path>> regular_files(const fs::path& folder)
         return fail(walk_error(folder, error));
     return files;
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 Result<util::crypto::Sha256Digest> contents_digest(const fs::path& file)
 {

@@ -9,6 +9,7 @@
 #include "platform/linux/gio_opener.h"
 #include "platform/linux/login_keychain.h"
 #include "platform/linux/main_window.h"
+#include "platform/linux/process_restarter.h"
 #include "platform/linux/window_toggle.h"
 #include "shell/app/setup.h"
 #include "shell/runtime/runtime.h"
@@ -53,6 +54,9 @@ Status bind_site_flow(
 int run(int argc, char** argv)
 {
     bool automation = automation_requested(argc, argv);
+    // Taken before GTK removes its own options, so that a restart repeats
+    // the command line as given.
+    auto restarter = ProcessRestarter::for_process(argc, argv);
     if (!gtk_init_check(&argc, &argv))
         return fail_start("QUV skills başlatılamadı: no display could be opened");
 
@@ -77,7 +81,7 @@ int run(int argc, char** argv)
     shell::SavedFrame saved_frame;
     GioOpener opener;
     auto bound
-        = shell::bind_application_commands(dispatcher, *state, opener)
+        = shell::bind_application_commands(dispatcher, *state, opener, restarter)
               .and_then([&] { return bind_window_commands(dispatcher, window->window(), saved_frame); })
               .and_then([&] { return bind_site_flow(dispatcher, *state, *window); });
     if (!bound)

@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include "app_update/commands/bind.h"
+#include "app_update/updater/http_updater.h"
+#include "app_update/updater/install_folder.h"
 #include "core/agents/agents.h"
 #include "core/backups/prune_backups.h"
 #include "picks/picks.h"
@@ -53,15 +55,22 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto live = QUV_TRY(live_catalog::LiveCatalog::create(folders.state, shared, endpoints));
     auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
         std::move(shared), std::move(lock), std::move(live));
-    auto update = app_update::AppUpdate::start(folders.state, app_update::running_version(),
-        app_update::SupportProbe::for_process(), std::make_shared<util::time::SystemClock>());
+    auto probe = app_update::SupportProbe::for_process();
+    auto update = app_update::AppUpdate::start(
+        folders.state, app_update::running_version(), probe, std::make_shared<util::time::SystemClock>());
+    auto executable = probe.executable();
+    auto installed = executable ? executable->parent_path() : std::filesystem::path();
+    if (!update->reason() && !installed.empty())
+        app_update::remove_install_leftovers(installed);
+    auto updater = std::make_shared<app_update::HttpUpdater>(
+        app_update::UpdaterSettings::from(endpoints, app_update::running_version(), installed));
     auto site = QUV_TRY(site::commands::SiteState::create(folders.state, endpoints, std::move(keys)));
     return Application { std::move(folders), std::move(endpoints), std::move(native), std::move(site),
-        std::move(update) };
+        std::move(update), std::move(updater) };
 }
 
-Status bind_application_commands(
-    Dispatcher& dispatcher, const Application& application, platform::Opener& opener)
+Status bind_application_commands(Dispatcher& dispatcher, const Application& application,
+    platform::Opener& opener, platform::Restarter& restarter)
 {
     QUV_TRY(bind_diagnostic_commands(dispatcher));
     QUV_TRY(bind_catalog_commands(dispatcher, application.native));
@@ -69,7 +78,13 @@ Status bind_application_commands(
         dispatcher, application.native, application.endpoints, report_skill::agent_state));
     QUV_TRY(bind_live_commands(dispatcher, application.native->live()));
     QUV_TRY(site::commands::bind_site_commands(dispatcher, application.site));
-    QUV_TRY(app_update::bind_update_commands(dispatcher, application.update));
+    QUV_TRY(app_update::bind_update_commands(dispatcher,
+        app_update::UpdateServices {
+            .state = application.update,
+            .updater = application.updater,
+            .workspace = application.native->workspace(),
+            .restart = [&restarter] { restarter.restart(); },
+        }));
     QUV_TRY(bind_source_commands(
         dispatcher, application.native, application.endpoints, std::make_shared<util::time::SystemClock>()));
     QUV_TRY(site::support::bind_support_commands(dispatcher, application.site));

@@ -8,8 +8,10 @@
 #include <memory>
 
 #include "app_update/app_update.h"
+#include "app_update/updater.h"
 #include "core/environment/environment.h"
 #include "platform/opener.h"
+#include "platform/restarter.h"
 #include "shell/dispatch/dispatcher.h"
 #include "shell/native/native.h"
 #include "site/commands/site_state.h"
@@ -36,6 +38,7 @@ struct Application {
     std::shared_ptr<site::commands::SiteState> site;
     // The self-update's record, cache and log.
     std::shared_ptr<app_update::AppUpdate> update;
+    std::shared_ptr<app_update::Updater> updater;
 };
 
 // Creates the state folder, takes the single-instance lock, reads the
@@ -44,8 +47,9 @@ struct Application {
 Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vault::keyed::KeyStore> keys);
 
 // Binds every command this build serves that needs no window; links and
-// folders open through `opener`.
-Status bind_application_commands(
-    Dispatcher& dispatcher, const Application& application, platform::Opener& opener);
+// folders open through `opener`, and an installed update restarts through
+// `restarter`.
+Status bind_application_commands(Dispatcher& dispatcher, const Application& application,
+    platform::Opener& opener, platform::Restarter& restarter);
 
 } // namespace quv::shell

@@ -14,6 +14,7 @@ Endpoints Endpoints::compiled_in()
         .skills_registry = "https://clawhub.ai",
         .mcp_registry = "https://registry.modelcontextprotocol.io",
         .ca_file = std::nullopt,
+        .update_public_key = std::nullopt,
     };
 }
 
@@ -44,6 +45,8 @@ Endpoints Endpoints::current()
     override_from("QUV_MCP_REGISTRY_URL", endpoints.mcp_registry);
     if (const char* ca_file = std::getenv("QUV_CA_FILE"); ca_file && *ca_file)
         endpoints.ca_file = ca_file;
+    if (const char* key = std::getenv("QUV_UPDATE_PUBLIC_KEY"); key && *key)
+        endpoints.update_public_key = key;
     return endpoints;
 }
 

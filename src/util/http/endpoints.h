@@ -22,6 +22,9 @@ struct Endpoints {
     std::string mcp_registry; // QUV_MCP_REGISTRY_URL
     // QUV_CA_FILE: trusted in addition to the system's store.
     std::optional<std::filesystem::path> ca_file;
+    // QUV_UPDATE_PUBLIC_KEY: the minisign key updates are checked against,
+    // in place of the release key.
+    std::optional<std::string> update_public_key;
 
     [[nodiscard]] static Endpoints compiled_in();
     [[nodiscard]] static Endpoints current();

@@ -68,6 +68,12 @@ public:
     }
 };
 
+// An installed update is not started again: the runner reports it and goes on.
+class NoRestart final : public quv::platform::Restarter {
+public:
+    void restart() override { std::fprintf(stderr, "quv-cmd: the application would restart now\n"); }
+};
+
 int usage()
 {
     std::fprintf(stderr, "usage: quv-cmd NAME 'JSON' [NAME 'JSON' ...]\n");
@@ -100,8 +106,9 @@ int main(int argc, char** argv)
     }
     PrintingOutbox outbox;
     RefusingOpener opener;
+    NoRestart restarter;
     quv::shell::Dispatcher dispatcher(outbox, **runtime);
-    auto bound = quv::shell::bind_application_commands(dispatcher, *application, opener);
+    auto bound = quv::shell::bind_application_commands(dispatcher, *application, opener, restarter);
     if (!bound) {
         std::fprintf(stderr, "%s\n", bound.error().c_str());
         return 1;

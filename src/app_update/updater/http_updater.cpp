@@ -1,0 +1,91 @@
+#include "app_update/updater/http_updater.h"
+
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "app_update/cache.h"
+#include "app_update/updater/fetch.h"
+#include "app_update/updater/install_folder.h"
+#include "app_update/updater/manifest.h"
+#include "app_update/updater/minisign.h"
+
+namespace quv::app_update {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint64_t manifest_cap = 1 << 20;
+
+Result<util::http::Client> client(
+    const UpdaterSettings& settings, std::chrono::milliseconds total, std::optional<std::uint64_t> body_cap)
+{
+    return util::http::Client::create({
+        .user_agent = fmt::format("QUV-skills/{}", settings.current.text()),
+        .connect_timeout = std::min<std::chrono::milliseconds>(total, 20s),
+        .total_timeout = total,
+        .idle_timeout = std::nullopt,
+        .body_cap = body_cap,
+        .ca_file = settings.ca_file,
+    });
+}
+
+// The bundle name the signature must name.
+Result<std::string> signed_file_name(const Update& update)
+{
+    auto version = parse(update.version);
+    if (!version)
+        return fail(fmt::format("the update has an invalid version: {}", update.version));
+    return bundle_file_name(*version);
+}
+
+} // namespace
+
+UpdaterSettings UpdaterSettings::from(
+    const util::http::Endpoints& endpoints, Version current, std::filesystem::path installed_folder)
+{
+    UpdaterSettings settings {
+        .site = endpoints.site,
+        .ca_file = endpoints.ca_file,
+        .current = std::move(current),
+        .installed_folder = std::move(installed_folder),
+    };
+    if (endpoints.update_public_key)
+        settings.public_key = *endpoints.update_public_key;
+    return settings;
+}
+
+Result<std::optional<Update>> HttpUpdater::check()
+{
+    auto http = QUV_TRY(client(m_settings, 20s, manifest_cap));
+    auto text = QUV_TRY(fetch_manifest(http, m_settings.site + "/app/latest.json"));
+    if (!text)
+        return std::optional<Update>();
+    return read_manifest(*text, m_settings.current);
+}
+
+Result<std::string> HttpUpdater::download(const Update& update, const ChunkCallback& on_chunk)
+{
+    auto http = QUV_TRY(client(m_settings, 900s, std::nullopt));
+    return fetch_archive(http, update.url, on_chunk);
+}
+
+quv::Status HttpUpdater::verify(const Update& update, std::string_view archive)
+{
+    auto file_name = QUV_TRY(signed_file_name(update));
+    return verify_minisign(m_settings.public_key, update.signature, archive, file_name);
+}
+
+Result<std::optional<Update>> HttpUpdater::restore(const nlohmann::json& manifest)
+{
+    return read_manifest(manifest.dump(), m_settings.current);
+}
+
+quv::Status HttpUpdater::install(const Update& update, std::string_view archive)
+{
+    // Checked again here: the archive was read back from the disk.
+    QUV_TRY(verify(update, archive));
+    return install_folder(m_settings.installed_folder, archive);
+}
+
+} // namespace quv::app_update

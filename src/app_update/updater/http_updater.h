@@ -1,0 +1,52 @@
+#pragma once
+
+// The updater facility over the site: the manifest at
+// `<site>/app/latest.json`, archives checked against the release key, and
+// the installed folder replaced as a whole.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app_update/updater.h"
+#include "app_update/updater/release_key.h"
+#include "app_update/version.h"
+#include "util/http/endpoints.h"
+
+namespace quv::app_update {
+
+struct UpdaterSettings {
+    // Scheme and host of the site, without a trailing "/".
+    std::string site;
+    std::optional<std::filesystem::path> ca_file;
+    Version current;
+    // The folder `install` replaces.
+    std::filesystem::path installed_folder;
+    // Base64 of a minisign public key file.
+    std::string public_key { release_public_key };
+
+    // The site and CA file of the endpoints, and the public key they name
+    // (the test build only), else the release key.
+    static UpdaterSettings from(
+        const util::http::Endpoints& endpoints, Version current, std::filesystem::path installed_folder);
+};
+
+class HttpUpdater final : public Updater {
+public:
+    explicit HttpUpdater(UpdaterSettings settings)
+        : m_settings(std::move(settings))
+    {
+    }
+
+    Result<std::optional<Update>> check() override;
+    Result<std::string> download(const Update& update, const ChunkCallback& on_chunk) override;
+    quv::Status verify(const Update& update, std::string_view archive) override;
+    Result<std::optional<Update>> restore(const nlohmann::json& manifest) override;
+    quv::Status install(const Update& update, std::string_view archive) override;
+
+private:
+    UpdaterSettings m_settings;
+};
+
+} // namespace quv::app_update

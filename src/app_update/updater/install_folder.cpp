@@ -1,0 +1,216 @@
+#include "app_update/updater/install_folder.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "app_update/support.h"
+#include "core/files/file_descriptor.h"
+#include "core/files/os_error.h"
+#include "core/files/path_rules.h"
+
+namespace quv::app_update {
+namespace {
+
+constexpr std::string_view staging_prefix = ".quv-update-";
+constexpr std::uint64_t max_entries = 100'000;
+constexpr std::uint64_t max_unpacked_bytes = 2ULL << 30;
+
+struct ArchiveFree {
+    void operator()(archive* handle) const { archive_read_free(handle); }
+};
+
+// Removes the staging folder unless the install went through.
+class Staging {
+public:
+    explicit Staging(std::filesystem::path path)
+        : m_path(std::move(path))
+    {
+    }
+    ~Staging()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string refused(std::string_view why)
+{
+    return fmt::format("the update archive was refused: {}", why);
+}
+
+quv::Status write_all(int fd, const void* data, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        auto written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return fail(core::os_error_text(errno));
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return {};
+}
+
+quv::Status write_entry(archive* reader, const std::filesystem::path& target, bool executable)
+{
+    core::FileDescriptor fd(::open(
+        target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, executable ? 0755 : 0644));
+    if (fd.get() < 0)
+        return fail(fmt::format("{}: {}", target.string(), core::os_error_text(errno)));
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    while (true) {
+        int status = archive_read_data_block(reader, &block, &size, &offset);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status != ARCHIVE_OK)
+            return fail(
+                refused(archive_error_string(reader) ? archive_error_string(reader) : "unreadable data"));
+        if (::lseek(fd.get(), offset, SEEK_SET) < 0)
+            return fail(core::os_error_text(errno));
+        QUV_TRY(write_all(fd.get(), block, size));
+    }
+    if (::fsync(fd.get()) != 0)
+        return fail(core::os_error_text(errno));
+    return {};
+}
+
+// Unpacks into `into`; answers the one top folder's name.
+Result<std::string> unpack(std::string_view bytes, const std::filesystem::path& into)
+{
+    std::unique_ptr<archive, ArchiveFree> reader(archive_read_new());
+    archive_read_support_filter_gzip(reader.get());
+    archive_read_support_format_tar(reader.get());
+    if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK)
+        return fail(refused("not a gzip-compressed tar archive"));
+
+    std::optional<std::string> top;
+    std::uint64_t entries = 0;
+    std::uint64_t unpacked = 0;
+    archive_entry* entry = nullptr;
+    while (true) {
+        int status = archive_read_next_header(reader.get(), &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status != ARCHIVE_OK)
+            return fail(refused(
+                archive_error_string(reader.get()) ? archive_error_string(reader.get()) : "unreadable"));
+        if (++entries > max_entries)
+            return fail(refused("too many entries"));
+        const char* raw_name = archive_entry_pathname(entry);
+        std::string name = raw_name ? raw_name : "";
+        while (name.size() > 1 && name.back() == '/')
+            name.pop_back();
+        while (name.starts_with("./"))
+            name.erase(0, 2);
+        if (name.empty() || name.starts_with('/') || !core::safe_relative(name))
+            return fail(refused(fmt::format("unsafe path {}", raw_name ? raw_name : "")));
+        if (archive_entry_hardlink(entry) != nullptr || archive_entry_symlink(entry) != nullptr)
+            return fail(refused(fmt::format("{} is a link", name)));
+        auto type = archive_entry_filetype(entry);
+        if (type != AE_IFREG && type != AE_IFDIR)
+            return fail(refused(fmt::format("{} is neither a file nor a folder", name)));
+
+        auto first = name.substr(0, name.find('/'));
+        if (top && *top != first)
+            return fail(refused("more than one top folder"));
+        top = first;
+        if (type == AE_IFREG && name == first)
+            return fail(refused("a file at the top"));
+
+        auto target = into / name;
+        std::error_code error;
+        if (type == AE_IFDIR) {
+            std::filesystem::create_directories(target, error);
+            if (error)
+                return fail(core::os_error_text(error));
+            continue;
+        }
+        if (archive_entry_size_is_set(entry)) {
+            unpacked += static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(entry), 0));
+            if (unpacked > max_unpacked_bytes)
+                return fail(refused("too large when unpacked"));
+        }
+        std::filesystem::create_directories(target.parent_path(), error);
+        if (error)
+            return fail(core::os_error_text(error));
+        bool executable = (archive_entry_perm(entry) & 0100) != 0;
+        QUV_TRY(write_entry(reader.get(), target, executable));
+    }
+    if (!top)
+        return fail(refused("it is empty"));
+    return *top;
+}
+
+quv::Status check_application(const std::filesystem::path& folder)
+{
+    for (auto name : { installed_executable, install_marker }) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / name, error)))
+            return fail(refused(fmt::format("its folder holds no {}", name)));
+    }
+    return {};
+}
+
+} // namespace
+
+quv::Status install_folder(const std::filesystem::path& installed, std::string_view archive)
+{
+    if (!installed.is_absolute() || !installed.has_parent_path())
+        return fail(fmt::format("the installed application folder is unknown: {}", installed.string()));
+    auto parent = installed.parent_path();
+    auto lock_path = parent / ".quv-update.lock";
+    core::FileDescriptor lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (lock.get() < 0)
+        return fail(fmt::format("{}: {}", lock_path.string(), core::os_error_text(errno)));
+    if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)
+        return fail(errno == EWOULDBLOCK ? std::string("Another update is being installed.")
+                                         : core::os_error_text(errno));
+
+    std::string pattern = (parent / (std::string(staging_prefix) + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        return fail(fmt::format("{}: {}", parent.string(), core::os_error_text(errno)));
+    Staging staging(pattern);
+
+    auto top = QUV_TRY(unpack(archive, staging.path()));
+    auto unpacked = staging.path() / top;
+    QUV_TRY(check_application(unpacked));
+    if (::renameat2(AT_FDCWD, unpacked.c_str(), AT_FDCWD, installed.c_str(), RENAME_EXCHANGE) != 0)
+        return fail(fmt::format("{}: {}", installed.string(), core::os_error_text(errno)));
+    // The old tree is now in the staging folder, which goes with it.
+    return {};
+}
+
+void remove_install_leftovers(const std::filesystem::path& installed)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(installed.parent_path(), error);
+    if (error)
+        return;
+    for (const auto& entry : entries) {
+        if (!entry.path().filename().string().starts_with(staging_prefix))
+            continue;
+        std::error_code ignored;
+        if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
+            std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
+} // namespace quv::app_update

@@ -1,0 +1,29 @@
+#pragma once
+
+// Owns an open file descriptor and closes it on the way out. A negative
+// value means none.
+
+#include <unistd.h>
+
+namespace quv::core {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace quv::core

@@ -1,0 +1,93 @@
+#pragma once
+
+// An updater facility whose answers the test sets, for driving the update
+// commands through the dispatcher without a network or an installed copy.
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "app_update/updater.h"
+
+namespace quv::app_update {
+
+class FakeUpdater final : public Updater {
+public:
+    Result<std::optional<Update>> check() override
+    {
+        std::unique_lock lock(m_mutex);
+        ++checks;
+        m_check_started = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !hold_check; });
+        return check_answer;
+    }
+
+    Result<std::string> download(const Update& update, const ChunkCallback& on_chunk) override
+    {
+        downloads.push_back(update.version);
+        if (!download_answer)
+            return fail(download_answer.error());
+        std::string archive;
+        for (std::size_t offset = 0; offset < download_answer->size(); offset += chunk) {
+            auto piece = download_answer->substr(offset, chunk);
+            archive += piece;
+            on_chunk(piece.size(), declare_length ? std::optional(download_answer->size()) : std::nullopt);
+        }
+        return archive;
+    }
+
+    quv::Status verify(const Update& update, std::string_view archive) override
+    {
+        verified.emplace_back(update.version + ":" + std::string(archive));
+        return verify_answer;
+    }
+
+    Result<std::optional<Update>> restore(const nlohmann::json& manifest) override
+    {
+        restored.push_back(manifest);
+        return restore_answer;
+    }
+
+    quv::Status install(const Update& update, std::string_view archive) override
+    {
+        installed.emplace_back(update.version + ":" + std::string(archive));
+        return install_answer;
+    }
+
+    // Lets a held check go on.
+    void release_check()
+    {
+        std::lock_guard lock(m_mutex);
+        hold_check = false;
+        m_changed.notify_all();
+    }
+
+    void wait_for_check()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_check_started; });
+    }
+
+    Result<std::optional<Update>> check_answer = std::optional<Update>();
+    bool hold_check { false };
+    Result<std::string> download_answer = std::string("archive");
+    std::size_t chunk { 16'384 };
+    bool declare_length { true };
+    quv::Status verify_answer;
+    Result<std::optional<Update>> restore_answer = std::optional<Update>();
+    quv::Status install_answer;
+
+    int checks { 0 };
+    std::vector<std::string> downloads;
+    std::vector<std::string> verified;
+    std::vector<nlohmann::json> restored;
+    std::vector<std::string> installed;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_check_started { false };
+};
+
+} // namespace quv::app_update
