@@ -14,6 +14,8 @@ import { Menu } from "../ui/Menu";
 import { Tabs } from "../ui/Tabs";
 import { SITE_HOST } from "../site/config";
 import { cardInstallState } from "./installState";
+import { Facet } from "./Facet";
+import { categoryOptions, publisherOptions, tagOptions } from "./facets";
 import { ItemCard } from "./ItemCard";
 import { categoryName, sortLabel, tagLabel } from "./labels";
 import { countText, paging, resultCount, typeCounts } from "./paging";
@@ -141,6 +143,9 @@ export function BrowseView() {
             { id: "mcp", label: bilingual("MCP servers", "MCP sunucuları") },
           ].map((tab) => ({ ...tab, id: tab.id as Kind, count: countOf(tab.id as Kind) }))}
         />
+        <Facet name={bilingual("Category", "Kategori")} options={categoryOptions(overview, query.category)} value={query.category} filterBox={categoryOptions(overview, query.category).length > 8} onChoose={(category) => catalog.change({ category })} />
+        <Facet name={bilingual("Publisher", "Yayıncı")} options={publisherOptions(overview, query.author)} value={query.author} filterBox onChoose={(author) => catalog.change({ author })} />
+        <Facet name={bilingual("Tag", "Etiket")} options={tagOptions(overview, query.tag)} value={query.tag} filterBox onChoose={(tag) => catalog.change({ tag })} />
         <button type="button" className="ui-chip" aria-pressed={query.onlyReady} onClick={() => catalog.change({ onlyReady: !query.onlyReady })}>
           {bilingual("Ready to install", "Kurulmaya hazır")}
         </button>
