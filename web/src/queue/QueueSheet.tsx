@@ -135,7 +135,9 @@ export function QueueSheet({
       event.stopPropagation();
       close(onSearch);
     } else if (event.key === "Tab") {
-      const items = Array.from(event.currentTarget.querySelectorAll<HTMLElement>(FOCUSABLE)).filter((element) => element.offsetParent !== null || element.getClientRects().length > 0 || element.matches("[data-dialog-close]"));
+      const items = Array.from(event.currentTarget.querySelectorAll<HTMLElement>(FOCUSABLE)).filter(
+        (element) => !element.closest("[hidden], [inert]") && getComputedStyle(element).visibility !== "hidden" && getComputedStyle(element).display !== "none",
+      );
       if (items.length === 0) return;
       const at = items.indexOf(document.activeElement as HTMLElement);
       event.preventDefault();

@@ -107,3 +107,25 @@ describe("installing from Browse", () => {
     expect(screen.getByRole("button", { name: "Install queue" })).toBeInTheDocument();
   });
 });
+
+describe("the queue sheet", () => {
+  test("takes the focus to its close button, cycles Tab inside, and hands Ctrl+K to the quick search", async () => {
+    const user = userEvent.setup();
+    workspace("claude", {});
+    document.documentElement.dataset.motion = "reduced";
+    await user.click(await screen.findByRole("button", { name: "Install queue" }));
+    const sheet = await screen.findByRole("dialog", { name: "Install queue" });
+    const close = within(sheet).getByRole("button", { name: "Close install queue" });
+    expect(close).toHaveFocus();
+    expect(within(sheet).getByText("Nothing to install yet")).toBeInTheDocument();
+    const buttons = within(sheet).getAllByRole("button");
+    await user.keyboard("{Shift>}{Tab}{/Shift}");
+    expect(buttons[buttons.length - 1]).toHaveFocus();
+    await user.keyboard("{Tab}");
+    expect(close).toHaveFocus();
+    await user.keyboard("{Control>}k{/Control}");
+    await waitFor(() => expect(screen.queryByRole("dialog", { name: "Install queue" })).toBeNull());
+    expect(document.querySelector(".workspace")).toHaveAttribute("data-quick-search");
+    delete document.documentElement.dataset.motion;
+  });
+});
