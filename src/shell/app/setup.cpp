@@ -21,6 +21,7 @@
 #include "shell/commands/source_commands.h"
 #include "shell/startup/folders.h"
 #include "site/commands/bind.h"
+#include "site/official/bind.h"
 #include "site/support/bind.h"
 #include "util/time/clock.h"
 
@@ -88,6 +89,7 @@ Status bind_application_commands(Dispatcher& dispatcher, const Application& appl
     QUV_TRY(bind_source_commands(
         dispatcher, application.native, application.endpoints, std::make_shared<util::time::SystemClock>()));
     QUV_TRY(site::support::bind_support_commands(dispatcher, application.site));
+    QUV_TRY(site::official::bind_official_commands(dispatcher, application.site));
     auto native = application.native;
     return bind_link_commands(dispatcher,
         LinkTargets {

@@ -11,6 +11,8 @@ namespace quv::site::client {
 namespace {
 
 constexpr std::size_t max_path_id_bytes = 120;
+constexpr std::size_t min_user_id_bytes = 6;
+constexpr std::size_t max_user_id_bytes = 64;
 constexpr std::size_t max_password_bytes = 200;
 constexpr std::size_t min_password_characters = 15;
 constexpr std::size_t min_email_bytes = 3;
@@ -106,6 +108,15 @@ Result<std::string, SiteError> path_id(std::string_view value, std::string_view 
     if (trimmed.empty() || trimmed.size() > max_path_id_bytes
         || !std::all_of(trimmed.begin(), trimmed.end(), is_id_byte))
         return fail(SiteError::invalid("gecersiz", field));
+    return std::string(trimmed);
+}
+
+Result<std::string, SiteError> user_id(std::string_view value)
+{
+    auto trimmed = util::text::trim(value);
+    if (trimmed.size() < min_user_id_bytes || trimmed.size() > max_user_id_bytes
+        || !std::all_of(trimmed.begin(), trimmed.end(), is_id_byte))
+        return fail(SiteError::invalid("gecersiz", "user"));
     return std::string(trimmed);
 }
 

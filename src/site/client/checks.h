@@ -29,6 +29,11 @@ Result<std::string, SiteError> email(std::string_view value);
 // "gecersiz" on the given field.
 Result<std::string, SiteError> path_id(std::string_view value, std::string_view field);
 
+// A person's site id: 6 to 64 bytes of ASCII letters, digits, "-" and "_"
+// after trimming, its case kept: "gecersiz" on field "user", whatever the
+// argument is called.
+Result<std::string, SiteError> user_id(std::string_view value);
+
 // The password is used as typed (never trimmed): "too-long" above 200 bytes,
 // else "zayif-sifre" when it is short, all one character, or the e-mail or
 // its local part.

@@ -80,6 +80,18 @@ INSTANTIATE_TEST_SUITE_P(Values, PathIdCheck,
         Case { std::string(121, 'a'), "gecersiz/id" },
         Case { std::string(120, 'a'), "ok:" + std::string(120, 'a') }));
 
+class UserIdCheck : public ::testing::TestWithParam<Case> { };
+TEST_P(UserIdCheck, keeps_six_to_sixty_four_identifier_bytes_and_their_case)
+{
+    EXPECT_EQ(outcome(user_id(GetParam().input)), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(Values, UserIdCheck,
+    ::testing::Values(Case { "abc12", "gecersiz/user" }, Case { " AbC-12_x\t", "ok:AbC-12_x" },
+        Case { "\u00a0abcdef\u3000", "ok:abcdef" }, Case { "abc.def", "gecersiz/user" },
+        Case { "abc def", "gecersiz/user" }, Case { "", "gecersiz/user" },
+        Case { std::string(64, 'a'), "ok:" + std::string(64, 'a') },
+        Case { std::string(65, 'a'), "gecersiz/user" }));
+
 TEST(NewPassword, rules)
 {
     constexpr std::string_view mail = "ada.lovelace@example.com";

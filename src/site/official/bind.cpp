@@ -1,0 +1,29 @@
+#include "site/official/bind.h"
+
+#include "site/commands/frame.h"
+#include "site/official/picks.h"
+#include "site/official/publishers.h"
+
+namespace quv::site::official {
+
+using commands::bind_framed;
+using shell::Arguments;
+
+Status bind_official_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
+{
+    QUV_TRY(bind_framed(
+        dispatcher, "site_official_publishers", state, [](SiteClient& client, const Arguments& args) {
+            auto filter = args.optional_text("filter").value_or(std::string(default_filter));
+            auto page = args.has("page") ? args.unsigned_32("page") : first_page;
+            return official_publishers(client, filter, page);
+        }));
+    QUV_TRY(bind_framed(dispatcher, "site_follow", state, [](SiteClient& client, const Arguments& args) {
+        return follow(client, args.text("user"), args.boolean("on"));
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_follows", state,
+        [](SiteClient& client, const Arguments& args) { return follows(client, args.text_list("users")); }));
+    return bind_framed(dispatcher, "site_official_picks", state,
+        [](SiteClient& client, const Arguments&) { return official_picks(client); });
+}
+
+} // namespace quv::site::official

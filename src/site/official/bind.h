@@ -1,0 +1,15 @@
+#pragma once
+
+// Binds the official module's commands to the dispatcher: the publisher
+// directory, follows and the site team's picks.
+
+#include "shell/dispatch/dispatcher.h"
+#include "site/commands/site_state.h"
+
+#include <memory>
+
+namespace quv::site::official {
+
+Status bind_official_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state);
+
+} // namespace quv::site::official
