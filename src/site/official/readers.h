@@ -9,6 +9,7 @@
 
 #include "site/models/lenient.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
