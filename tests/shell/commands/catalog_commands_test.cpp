@@ -100,6 +100,20 @@ TEST_F(CatalogCommandsTest, QueriesPageTheLocalCatalog)
         << wrong.value.dump();
 }
 
+TEST_F(CatalogCommandsTest, AddFavoritesStopsAfterTheTwoHundredthKeptId)
+{
+    ASSERT_TRUE(call("overview").ok);
+    ASSERT_EQ(call("add_favorites", { { "ids", { "quv-live:first" } } }).value, json::array({ "quv-live:first" }));
+    // The id already present is kept by the filter and so counts.
+    json ids = json::array({ "quv-live:first", "mcp:server-1" });
+    for (int i = 0; i < 200; ++i)
+        ids.push_back("quv-live:n" + std::to_string(i));
+    Answer added = call("add_favorites", { { "ids", ids } });
+    ASSERT_TRUE(added.ok) << added.value.dump();
+    ASSERT_EQ(added.value.size(), 200u);
+    EXPECT_EQ(added.value.back(), "quv-live:n198");
+}
+
 TEST_F(CatalogCommandsTest, GetItemAnswersTheRecordOrNotFound)
 {
     Answer item = call("get_item", { { "id", "skill:a/b:pdf/SKILL.md" } });
