@@ -388,6 +388,46 @@ describe("language and theme", () => {
     expect(screen.getByRole("button", { name: "Göz at" })).toHaveAttribute("aria-current", "page");
   });
 
+  test.each([
+    ["in the window", false],
+    ["in the browser preview", true],
+  ])("the landing's theme toggle stores and applies the opposite theme %s", async (_where, preview) => {
+    const user = userEvent.setup();
+    const { services, invoke } = hostServices({
+      site_session: () => ({ signedIn: false, user: null }),
+      overview: () => overviewFixture({ preferences: { theme: "system", layout: "grid", target: "" } }),
+    });
+    const fetchMock = vi.spyOn(globalThis, "fetch").mockResolvedValue(new Response(JSON.stringify({ items: [] })));
+    try {
+      renderApp(preview ? { ...services, desktop: createPreviewApi(new BrowserPreview(fetch, [])) } : services);
+      await screen.findByRole("heading", { name: "Welcome back" });
+      await user.click(screen.getByRole("button", { name: "Switch to dark theme" }));
+      expect(await screen.findByRole("button", { name: "Switch to light theme" })).toBeInTheDocument();
+      expect(document.documentElement.dataset.theme).toBe("dark");
+      expect(localStorage.getItem("quv-theme")).toBe("dark");
+      await user.click(screen.getByRole("button", { name: "Switch to light theme" }));
+      expect(document.documentElement.dataset.theme).toBe("light");
+      expect(localStorage.getItem("quv-theme")).toBe("light");
+      expect(invoke).not.toHaveBeenCalledWith("save_preferences", expect.anything());
+    } finally {
+      fetchMock.mockRestore();
+    }
+  });
+
+  test("after the session ends, the landing keeps the workspace's theme", async () => {
+    const { services, emit } = signedIn({
+      overview: () => overviewFixture({ preferences: { theme: "dark", layout: "grid", target: "" } }),
+    });
+    renderApp(services);
+    await screen.findByRole("button", { name: "Account menu, Ada" });
+    await waitFor(() => expect(document.documentElement.dataset.theme).toBe("dark"));
+    act(() => emit("site-session", { signedIn: false, user: null }));
+    expect(await screen.findByRole("heading", { name: "Welcome back" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Switch to light theme" })).toBeInTheDocument();
+    expect(document.documentElement.dataset.theme).toBe("dark");
+    expect(localStorage.getItem("quv-theme")).toBe("dark");
+  });
+
   test("the workspace theme toggle saves the opposite theme as a preference", async () => {
     const user = userEvent.setup();
     const { services, invoke } = signedIn({

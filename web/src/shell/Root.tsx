@@ -108,7 +108,9 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const reducedMotion = systemReduced || experience.motion === "reduced";
   const [system, setSystem] = useState<EffectiveTheme>(() => systemTheme());
   const [storedTheme, setStoredTheme] = useState<ThemePreference>(() => readPreference());
-  const themePreference: ThemePreference = overview?.preferences.theme ?? storedTheme;
+  // The workspace's saved theme is in force only while the workspace shows; the landing keeps its own.
+  const workspaceShown = (accepted && session.user !== null) || (previewChosen && !desktop.inHost);
+  const themePreference: ThemePreference = (workspaceShown ? overview?.preferences.theme : undefined) ?? storedTheme;
   const effectiveTheme = resolveTheme(themePreference, system);
 
   // --- toasts and the account gate ----------------------------------------------------------
@@ -119,6 +121,8 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   useEffect(() => subscribeSystemTheme(setSystem), []);
   useEffect(() => {
     writePreference(themePreference);
+    // The landing goes on from the theme the workspace last had.
+    setStoredTheme(themePreference);
     applyTheme(effectiveTheme);
   }, [themePreference, effectiveTheme]);
 
