@@ -8,7 +8,8 @@ const RUNTIME = /\/node_modules\//;
 export default defineConfig({
   plugins: [react()],
   base: "./",
-  server: { port: 1428, strictPort: true },
+  // The editorial summaries are shared with the back end and live in the repository's data folder.
+  server: { port: 1428, strictPort: true, fs: { allow: [".", "../data"] } },
   build: {
     outDir: "dist",
     assetsDir: "assets",

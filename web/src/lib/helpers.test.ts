@@ -4,11 +4,13 @@ import { detectedAgent, itemDescription } from "./itemDescription";
 import { saveQueue } from "./saveQueue";
 import { readJson, writeJson } from "./storage";
 import type { Agent } from "../desktop/types";
+import catalogText from "../../../data/catalog.json?raw";
+import summaries from "../../../data/editorial-summaries.json";
 
 afterEach(() => localStorage.clear());
 
 describe("itemDescription", () => {
-  const editorial = makeItem({ id: "e", name: "csv-cleaner", repo: "quv-samples/data-skills", description: "Cleans CSV files." });
+  const editorial = makeItem({ id: "e", name: "pdf", repo: "anthropics/skills", description: "Reads PDF files." });
   const pick = makeItem({
     ...editorial,
     id: "quv-pick:csv-cleaner",
@@ -20,12 +22,25 @@ describe("itemDescription", () => {
 
   test.each([
     ["tr", pick, "Seçkiden açıklama."],
-    ["tr", editorial, "CSV dosyalarındaki bozuk satırları bulur ve düzeltir."],
+    ["tr", editorial, "PDF dosyalarından metin ve tablo çıkarır, formları doldurur, belgeleri birleştirir ve böler."],
+    ["tr", makeItem({ ...editorial, repo: "other/skills" }), "Reads PDF files."],
     ["tr", makeItem({ id: "x", description: "Own." }), "Own."],
-    ["en", pick, "Cleans CSV files."],
+    ["en", pick, "Reads PDF files."],
   ] as const)("%s %s", (language, item, text) => {
     expect(itemDescription(item, language)).toBe(text);
   });
+});
+
+test("every editorial summary names an item of the shipped catalog and shows for it in Turkish", () => {
+  const items = (JSON.parse(catalogText) as { items: { name: string; repo: string; description: string }[] }).items;
+  const pairs = Object.entries(summaries).flatMap(([repo, skills]) => Object.keys(skills).map((name) => [repo, name]));
+  expect(pairs.length).toBeGreaterThan(0);
+  for (const [repo, name] of pairs) {
+    const item = items.find((entry) => entry.repo === repo && entry.name === name);
+    expect(item, `${repo} ${name}`).toBeDefined();
+    const shown = itemDescription(makeItem({ id: "x", name, repo, description: item!.description }), "tr");
+    expect(shown).toBe((summaries as Record<string, Record<string, string>>)[repo][name]);
+  }
 });
 
 test("detectedAgent needs the agent to be detected", () => {
