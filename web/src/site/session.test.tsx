@@ -68,6 +68,54 @@ describe("session refresh", () => {
     expect(store.snapshot()).toEqual({ status: "signed-out", user: null, me: null, error: null });
   });
 
+  test.each([
+    ["a sign-in", "siteSession"],
+    ["a sign-in", "siteMe"],
+    ["a site-session event", "siteSession"],
+  ])("a refresh answered after %s (waiting in %s) does not undo it", async (what, waitsIn) => {
+    let release: () => void = () => {};
+    const gate = new Promise<void>((resolve) => (release = resolve));
+    const late = <T,>(value: T) => async () => {
+      await gate;
+      return value;
+    };
+    const { store, emit } = makeStore({
+      siteSession: waitsIn === "siteSession" ? late({ signedIn: false, user: null }) : async () => ({ signedIn: true, user }),
+      siteMe: late({ user: null }),
+      siteLogin: async () => me,
+    });
+    store.subscribe(() => {});
+    const before = store.refresh();
+    if (what === "a sign-in") expect(await store.login("ada@example.com", "pw", "en")).toBe(true);
+    else act(() => emit({ signedIn: true, user }));
+    release();
+    await before;
+    expect(store.snapshot()).toMatchObject({ status: "signed-in", user });
+  });
+
+  test("of two refreshes only the later one applies", async () => {
+    const answers = [
+      { signedIn: false, user: null },
+      { signedIn: true, user },
+    ];
+    const gates: (() => void)[] = [];
+    const { store } = makeStore({
+      siteSession: () =>
+        new Promise((resolve) => {
+          const answer = answers.shift();
+          gates.push(() => resolve(answer));
+        }),
+      siteMe: async () => me,
+    });
+    const first = store.refresh();
+    const second = store.refresh();
+    gates[1]();
+    await second;
+    gates[0]();
+    await first;
+    expect(store.snapshot()).toEqual({ status: "signed-in", user, me, error: null });
+  });
+
   test("a non-transient failure is an error even with a known user", async () => {
     const { store } = makeStore({
       siteSession: async () => ({ signedIn: true, user }),

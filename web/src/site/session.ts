@@ -32,6 +32,8 @@ export class SessionStoreImpl {
   private state: SessionState = { status: "signing-in", user: null, me: null, error: null };
   private listeners = new Set<Listener>();
   private started = false;
+  /** Bumped by every refresh and every sign-in or sign-out, so an older refresh's answer is dropped. */
+  private generation = 0;
 
   constructor(
     private readonly commands: SessionCommands,
@@ -58,14 +60,18 @@ export class SessionStoreImpl {
   }
 
   private applyEvent(event: SessionEvent): void {
+    this.generation += 1;
     if (event.signedIn) this.set({ status: "signed-in", user: event.user ?? this.state.user, error: null });
     else this.set({ status: "signed-out", user: null, me: null });
   }
 
   async refresh(): Promise<Me | null> {
+    const generation = ++this.generation;
+    const current = () => generation === this.generation;
     let known = this.state.user;
     try {
       const session = await this.commands.siteSession();
+      if (!current()) return this.state.me;
       if (!session.signedIn) {
         this.set({ status: "signed-out", user: null, me: null });
         return null;
@@ -73,10 +79,12 @@ export class SessionStoreImpl {
       known = session.user ?? known;
       this.set({ user: known, status: this.state.status === "signed-in" ? "signed-in" : "signing-in" });
       const me = await this.commands.siteMe();
+      if (!current()) return this.state.me;
       if (me.user) this.set({ status: "signed-in", user: me.user, me, error: null });
       else this.set({ status: "signed-out", user: null, me });
       return me;
     } catch (failure) {
+      if (!current()) return this.state.me;
       const error = toSiteError(failure);
       if (error.kind === "unauthenticated") this.set({ status: "signed-out", user: null, me: null, error: null });
       else if (isTransient(error) && known) this.set({ status: "signed-in", user: known, error });
@@ -86,6 +94,7 @@ export class SessionStoreImpl {
   }
 
   private async signIn(run: () => Promise<Me>): Promise<boolean> {
+    this.generation += 1;
     this.set({ status: "signing-in", error: null });
     try {
       const me = await run();
@@ -111,11 +120,13 @@ export class SessionStoreImpl {
     } catch {
       // The page signs out whatever the site answered.
     }
+    this.generation += 1;
     this.set({ status: "signed-out", user: null, me: null, error: null });
   }
 
   async verifyEmail(link: string): Promise<SessionState> {
     const me = await this.commands.siteVerifyEmail(link);
+    this.generation += 1;
     this.set({ me, user: me.user ?? this.state.user });
     return this.state;
   }
@@ -126,6 +137,7 @@ export class SessionStoreImpl {
 
   async updateAccount(action: unknown): Promise<Me> {
     const me = await this.commands.siteAccountUpdate(action);
+    this.generation += 1;
     if (me.user) this.set({ me, user: me.user });
     else this.set({ status: "signed-out", user: null, me: null });
     return me;
