@@ -77,6 +77,32 @@ describe("registration", () => {
     expect(invoke).not.toHaveBeenCalledWith("site_register", expect.anything());
   });
 
+  test("one character ticks none of the checklist's rules but the e-mail one", async () => {
+    const user = userEvent.setup();
+    renderCard({});
+    await user.click(screen.getByRole("button", { name: "Create account" }));
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), "k");
+    const ticked = (text: string) => screen.getByText(text).closest("li")!.hasAttribute("data-ok");
+    expect(ticked("At least 15 characters (1/15)")).toBe(false);
+    expect(ticked("Hard to guess: not a common password or one repeated character")).toBe(false);
+    expect(ticked("Not your email address")).toBe(true);
+  });
+
+  test("Terms of use and Privacy are two links, each opening its own page in the flow window", async () => {
+    const user = userEvent.setup();
+    const { invoke } = renderCard({ site_flow_open: () => "flow-1" });
+    await user.click(screen.getByRole("button", { name: "Create account" }));
+    const terms = screen.getByRole("button", { name: "Terms of use" });
+    const privacy = screen.getByRole("button", { name: "Privacy" });
+    expect(terms.nextSibling).not.toBe(privacy);
+    expect(terms.parentElement!.textContent).toBe("Signing up means these apply: Terms of use·Privacy");
+    await user.click(terms);
+    expect(invoke).toHaveBeenLastCalledWith("site_flow_open", { request: { kind: "page", path: "yasal/kosullar" } });
+    await user.click(privacy);
+    expect(invoke).toHaveBeenLastCalledWith("site_flow_open", { request: { kind: "page", path: "yasal/gizlilik" } });
+  });
+
   test("an unverified new account goes to the verify step; continue without verifying lets the user in", async () => {
     const user = userEvent.setup();
     const fresh = { ...ada, emailVerified: false };

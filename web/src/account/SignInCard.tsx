@@ -709,7 +709,10 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
           {bilingual("Signing up means these apply:", "Kayıt olunca şu belgeler geçerli olur:")}{" "}
           <button type="button" className="signin-link" onClick={() => openLegal("yasal/kosullar")}>
             {bilingual("Terms of use", "Kullanım koşulları")}
-          </button>{" "}
+          </button>
+          <span className="signin-legal-gap" aria-hidden="true">
+            ·
+          </span>
           <button type="button" className="signin-link" onClick={() => openLegal("yasal/gizlilik")}>
             {bilingual("Privacy", "Gizlilik ve KVKK")}
           </button>

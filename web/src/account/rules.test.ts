@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import { isEmail, nameProblem, passwordAcceptable, passwordProblem } from "./rules";
+import { isEmail, nameProblem, passwordAcceptable, passwordProblem, passwordRules } from "./rules";
 
 describe("password rules", () => {
   test.each([
@@ -14,6 +14,15 @@ describe("password rules", () => {
     ["correct horse battery", "ada@example.com", null],
   ])("%s → %s", (password, email, problem) => {
     expect(passwordProblem(password, email)).toBe(problem);
+  });
+
+  test.each([
+    ["k", false],
+    ["😀", false],
+    ["kk", false],
+    ["k9", true],
+  ])("%s is hard to guess: %s", (password, hard) => {
+    expect(passwordRules(password, "ada@example.com").guessable).toBe(hard);
   });
 
   test("15 emoji pass the length rule by code points", () => {

@@ -57,7 +57,8 @@ export function passwordRules(password: string, email: string): PasswordRules {
   if (password === "") return { length: false, guessable: false, email: false };
   const lower = password.toLowerCase();
   const chars = Array.from(password);
-  const repeated = chars.length >= 2 && chars.every((c) => c === chars[0]);
+  // A single character counts as one repeated character, as the site's own check has it.
+  const repeated = chars.every((c) => c === chars[0]);
   const mail = email.trim().toLowerCase();
   const local = mail.split("@")[0];
   return {
