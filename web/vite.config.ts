@@ -29,6 +29,8 @@ export default defineConfig({
     environment: "jsdom",
     globals: true,
     setupFiles: ["./src/test-setup.ts"],
+    // Style sheets stay unapplied in tests; a sheet read as text ("?raw") keeps its text.
+    css: { include: [/\.css\?raw$/] },
     // Typing through user-event is slow on a loaded machine; the suites assert no timings.
     testTimeout: 20_000,
   },
