@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
         auth = std::make_unique<fakes::FakeSiteAuth>(*site, provider_url);
         auth->set_web_sign_in(
             std::string(64, 'e'), { { "id", "u9" }, { "name", "Web" }, { "email", "web@example.com" } });
-        provider->redirect("/login/oauth/authorize", 302, site->base_url() + "/auth/github/callback?code=1");
+        route_provider();
         site->start();
         provider->start();
 
@@ -43,6 +44,12 @@ protected:
         ::setenv("QUV_SITE_URL", site->base_url().c_str(), 1);
         ::setenv("QUV_GITHUB_WEB_URL", provider_url.c_str(), 1);
         ::setenv("QUV_CA_FILE", bundle.c_str(), 1);
+    }
+
+    // The provider's sign-in page: here it sends the browser straight back.
+    virtual void route_provider()
+    {
+        provider->redirect("/login/oauth/authorize", 302, site->base_url() + "/auth/github/callback?code=1");
     }
 
     void TearDown() override
@@ -84,6 +91,56 @@ TEST_F(FlowSignIn, ends_with_the_session_and_then_the_flow_completed)
     EXPECT_EQ(reply_of("site_session", "{}")["value"]["signedIn"], true);
     // The provider was visited in the window, never by the application.
     EXPECT_EQ(provider->requests().size(), 1u);
+}
+
+// The user gives up on the sign-in, again and again: every open flow window
+// is closed through the bridge, some while their provider page is still
+// loading. The window and its WebKit objects must go on the main loop each
+// time, whichever thread let go of them last.
+class FlowCancel : public FlowSignIn {
+protected:
+    void route_provider() override
+    {
+        provider->stall_before_head("/login/oauth/authorize", std::chrono::milliseconds(1500));
+    }
+};
+
+TEST_F(FlowCancel, opening_and_cancelling_many_times_keeps_the_application_up)
+{
+    start_session();
+    session->execute("window.__flowEvents = [];"
+                     "window.addEventListener('quv:host-event', e => window.__flowEvents.push(e.detail));");
+    constexpr int rounds = 24;
+    std::vector<std::string> ids;
+    for (int round = 0; round < rounds; ++round) {
+        auto opened = reply_of("site_flow_open", "{request: {kind: 'signIn', provider: 'github'}}");
+        ASSERT_EQ(opened["ok"], true) << "round " << round << ": " << opened << driver->standard_error();
+        ids.push_back(opened["value"].get<std::string>());
+        if (round % 2 == 1) {
+            // Close while the provider's page is loading.
+            auto before = provider->hits("/login/oauth/authorize");
+            for (int wait = 0; wait < 100 && provider->hits("/login/oauth/authorize") == before; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ASSERT_GT(provider->hits("/login/oauth/authorize"), before) << "round " << round;
+        }
+        auto closed = reply_of("site_flow_close", "{}");
+        ASSERT_EQ(closed["ok"], true) << "round " << round << ": " << closed << driver->standard_error();
+    }
+
+    nlohmann::json events;
+    for (int i = 0; i < 150; ++i) {
+        events = session->execute("return window.__flowEvents.filter(e => e.event === 'site-flow');");
+        if (events.size() >= ids.size())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(events.size(), ids.size()) << events << driver->standard_error();
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(events[i]["payload"],
+            (nlohmann::json { { "id", ids[i] }, { "flow", "signIn" }, { "status", "cancelled" } }));
+    // Still up, and still answering.
+    EXPECT_EQ(reply_of("site_session", "{}")["ok"], true);
+    EXPECT_EQ(reply_of("site_flow_close", "{}")["ok"], true);
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "platform/linux/flow_shell.h"
 
 #include <functional>
-#include <future>
 #include <vector>
 
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
 #include "platform/linux/gobject_ptr.h"
+#include "platform/linux/main_loop_door.h"
 
 namespace quv::platform::linux_host {
 namespace {
@@ -17,43 +17,16 @@ using site::flow::FlowHandlers;
 using site::flow::FlowWindow;
 using site::flow::FlowWindowSpec;
 
-bool on_main_thread()
-{
-    return g_main_context_is_owner(g_main_context_default()) != FALSE;
-}
-
-// Runs `start` on the main thread and waits for the value it hands to its
-// completion, which may come later from a main-loop callback.
+// The flow window's steps from any thread; on the main thread the cookie
+// calls cannot wait for WebKit and fail instead.
 template<typename T> T on_main(std::function<void(std::function<void(T)>)> start)
 {
-    if (on_main_thread()) {
-        std::optional<T> value;
-        start([&](T result) { value = std::move(result); });
-        if (value)
-            return std::move(*value);
-        return T(fail("the flow window was asked to wait on the main thread"));
-    }
-    struct Job {
-        std::function<void(std::function<void(T)>)> start;
-        std::promise<T> done;
-    };
-    auto* job = new Job { std::move(start), {} };
-    auto future = job->done.get_future();
-    g_main_context_invoke(
-        nullptr,
-        [](gpointer data) -> gboolean {
-            std::unique_ptr<Job> owned(static_cast<Job*>(data));
-            auto shared = std::make_shared<std::promise<T>>(std::move(owned->done));
-            owned->start([shared](T result) { shared->set_value(std::move(result)); });
-            return G_SOURCE_REMOVE;
-        },
-        job);
-    return future.get();
+    return call_on_main<T>(std::move(start), T(fail("the flow window was asked to wait on the main thread")));
 }
 
 void on_main_now(std::function<void()> work)
 {
-    on_main<Status>([&](auto done) {
+    (void)on_main<Status>([&](auto done) {
         work();
         done({});
     });
@@ -315,13 +288,21 @@ Result<std::shared_ptr<FlowWindow>> GtkFlowShell::create_flow_window(
 {
     using Answer = Result<std::shared_ptr<FlowWindow>>;
     return on_main<Answer>([&](std::function<void(Answer)> done) {
-        auto window = std::make_shared<GtkFlowWindow>(
-            std::move(handlers),
-            [this](GtkFlowWindow* gone) {
-                if (m_current.lock().get() == gone)
-                    m_current.reset();
-            },
-            m_extra_ca);
+        // Workers hold the window too; whichever holder lets it go last, the
+        // window and its WebKit objects are destroyed on the main loop.
+        std::shared_ptr<GtkFlowWindow> window(new GtkFlowWindow(
+                                                  std::move(handlers),
+                                                  [this](GtkFlowWindow* gone) {
+                                                      if (m_current.lock().get() == gone)
+                                                          m_current.reset();
+                                                  },
+                                                  m_extra_ca),
+            [](GtkFlowWindow* gone) {
+                if (on_main_thread())
+                    delete gone;
+                else
+                    post_to_main([gone] { delete gone; });
+            });
         window->build(spec, m_parent);
         m_current = window;
         done(std::shared_ptr<FlowWindow>(window));

@@ -6,9 +6,11 @@
 // IPC bridge), every navigation and new-window request put to the flow's
 // handlers, and every download cancelled.
 //
-// GTK is touched on the main thread only: calls from other threads are
-// posted to the main loop and waited for. The cookie calls wait for WebKit's
-// asynchronous answer and so must not be made on the main thread.
+// GTK is touched on the main thread only: calls from other threads go
+// through the main-loop door and wait for their step's result, and the
+// window is destroyed on the main loop whichever thread lets go of it last.
+// The cookie calls wait for WebKit's asynchronous answer and so must not be
+// made on the main thread.
 
 #include <filesystem>
 #include <memory>

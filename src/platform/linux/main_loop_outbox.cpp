@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "platform/linux/main_loop_door.h"
+
 namespace quv::platform::linux_host {
 
 MainLoopOutbox::~MainLoopOutbox()
@@ -26,7 +28,7 @@ void MainLoopOutbox::post(Message message)
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(message));
-        if (!g_main_context_is_owner(g_main_context_default())) {
+        if (!on_main_thread()) {
             if (m_idle_source == 0)
                 m_idle_source = g_idle_add_full(G_PRIORITY_DEFAULT, &MainLoopOutbox::drain_from_idle, this, nullptr);
             return;

@@ -1,7 +1,9 @@
 #include "platform/linux/run.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string_view>
+#include <thread>
 
 #include <gtk/gtk.h>
 
@@ -49,6 +51,21 @@ Status bind_site_flow(
         site::flow::FlowHosts::from_urls(endpoints.site, endpoints.github_web));
 }
 
+// Commands still running may be waiting for a step on the main loop (the
+// flow window's), so the loop keeps turning until the runtime has stopped.
+void shut_down_serving_main_loop(shell::Runtime& runtime)
+{
+    std::atomic<bool> stopped { false };
+    std::thread stopper([&] {
+        runtime.shut_down();
+        stopped = true;
+        g_main_context_wakeup(nullptr);
+    });
+    while (!stopped)
+        g_main_context_iteration(nullptr, TRUE);
+    stopper.join();
+}
+
 } // namespace
 
 int run(int argc, char** argv)
@@ -93,7 +110,7 @@ int run(int argc, char** argv)
     gtk_main();
     window->set_dispatcher(nullptr);
     // Commands still running finish against a live window before it goes.
-    (*runtime)->shut_down();
+    shut_down_serving_main_loop(**runtime);
     return 0;
 }
 
