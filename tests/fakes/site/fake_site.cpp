@@ -27,6 +27,7 @@ FakeSite::FakeSite(const std::filesystem::path& folder)
             if (token)
                 response.set_header("Set-Cookie", site_session_cookie("", 0));
         } else {
+            body.update(m_snapshot);
             body["user"] = account->second;
             std::string renewed = account->first;
             if (auto rotation = m_rotations.find(renewed); rotation != m_rotations.end()) {
@@ -80,6 +81,12 @@ void FakeSite::serve_counts(nlohmann::json counts, std::chrono::milliseconds del
                 return;
             response.set_content(counts.dump(), "application/json");
         });
+}
+
+void FakeSite::set_account_snapshot(nlohmann::json members)
+{
+    std::lock_guard guard(m_lock);
+    m_snapshot = std::move(members);
 }
 
 std::optional<std::string> FakeSite::session_of(const httplib::Request& request) const

@@ -39,6 +39,9 @@ public:
     // The next api/me of `token` moves the account to `next` and sets it as
     // the new cookie.
     void rotate_on_next_me(const std::string& token, const std::string& next);
+    // Members that api/me adds beside the user of a signed-in account (plans,
+    // providers, credits, lists, …); none by default.
+    void set_account_snapshot(nlohmann::json members);
 
     // The public catalog: api/catalog answers what `listing` makes of the
     // request (its JSON as the body), api/catalog/alanlar answers `counts`
@@ -54,6 +57,7 @@ private:
     mutable std::mutex m_lock;
     std::map<std::string, nlohmann::json> m_sessions;
     std::map<std::string, std::string> m_rotations;
+    nlohmann::json m_snapshot = nlohmann::json::object();
 };
 
 // "quv_session=<token>; Max-Age=<seconds>; Path=/; Secure; HttpOnly; SameSite=Lax".
