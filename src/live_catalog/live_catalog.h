@@ -180,6 +180,12 @@ public:
     [[nodiscard]] std::optional<core::Item> remember_find_item(
         std::span<const core::Item> items, const nlohmann::json& row);
 
+    // The item of a site record with the recipe its page on the site (and
+    // GitHub) gives, or none; the record is kept in memory. An item with a
+    // recipe comes back as it is. Fails only on a bad slug or an unreadable
+    // page, and then nothing changes.
+    [[nodiscard]] Result<core::Item> resolve(LiveRecord record);
+
     // The public listings; every check fails before any request.
     [[nodiscard]] Result<BenchmarkPage> benchmark(const BenchmarkQuery& query) const;
     [[nodiscard]] Result<nlohmann::json> benchmark_market() const;

@@ -77,7 +77,7 @@ Status bind_application_commands(Dispatcher& dispatcher, const Application& appl
     QUV_TRY(bind_catalog_commands(dispatcher, application.native));
     QUV_TRY(bind_install_commands(
         dispatcher, application.native, application.endpoints, report_skill::agent_state));
-    QUV_TRY(bind_live_commands(dispatcher, application.native->live()));
+    QUV_TRY(bind_live_commands(dispatcher, application.native));
     QUV_TRY(site::commands::bind_site_commands(dispatcher, application.site));
     QUV_TRY(app_update::bind_update_commands(dispatcher,
         app_update::UpdateServices {

@@ -2,6 +2,7 @@
 
 #include "core/agents/agents.h"
 #include "core/install/progress.h"
+#include "pin_check/for_item.h"
 #include "shell/commands/answers.h"
 
 namespace quv::shell {
@@ -16,18 +17,30 @@ core::ProgressCallback progress_events(CommandContext& context)
 }
 
 // The item and its commit-pin verdict as the install receives them. Items of
-// the compiled-in catalog carry no verdict.
-// FIXME: once the live catalog is part of this build, live items are
-// resolved and stored here, and their pin is checked with
-// pin_check::for_item before the workspace lock is taken.
+// the compiled-in catalog carry no verdict; a site item is resolved when it
+// has no recipe yet, stored, and its pin checked before the workspace lock is
+// taken, so that a slow site or GitHub never holds it.
 struct PreparedItem {
     core::Item item;
     std::optional<bool> verdict;
 };
 
-Result<PreparedItem> prepare_item(const Native& native, std::string_view id)
+Result<PreparedItem> prepare_item(
+    const Native& native, std::string_view id, const util::http::Endpoints& endpoints)
 {
-    return PreparedItem { QUV_TRY(native.item(id)), std::nullopt };
+    const auto& live = native.live();
+    auto record = live ? live->find(id) : std::nullopt;
+    if (!record)
+        return PreparedItem { QUV_TRY(native.item(id)), std::nullopt };
+    if (!record->item.install) {
+        QUV_TRY(live->resolve(*record));
+        record = live->find(id);
+        if (!record)
+            return fail("Catalog entry was not found.");
+    }
+    QUV_TRY(live->persist(*record));
+    auto verdict = QUV_TRY(pin_check::for_item(native.state(), record->item, endpoints));
+    return PreparedItem { std::move(record->item), verdict };
 }
 
 struct InstallCommands {
@@ -39,7 +52,7 @@ struct InstallCommands {
     {
         std::string id = args.text("id");
         std::string agent_id = args.text("agentId");
-        auto prepared = prepare_item(*native, id);
+        auto prepared = prepare_item(*native, id, endpoints);
         if (!prepared)
             return Answer::failure_text(prepared.error());
         // FIXME: the measurement bookkeeping of the reports store and the
@@ -79,7 +92,7 @@ struct InstallCommands {
         auto record = std::ranges::find(installed, record_id, &core::Installed::id);
         if (record == installed.end())
             return Answer::failure_text("Kurulum kaydı bulunamadı.");
-        auto prepared = prepare_item(*native, record->item_id);
+        auto prepared = prepare_item(*native, record->item_id, endpoints);
         if (!prepared)
             return Answer::failure_text(prepared.error());
         return answer_json(with_workspace(*native->workspace(), [&](core::Manager& manager) {

@@ -7,8 +7,17 @@ namespace quv::shell {
 
 using live_catalog::LiveCatalog;
 
-Status bind_live_commands(Dispatcher& dispatcher, std::shared_ptr<LiveCatalog> live)
+Status bind_live_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native)
 {
+    std::shared_ptr<LiveCatalog> live = native->live();
+    // A site record is resolved (the page asked, nothing written); any other
+    // id is the catalog's item, without a request.
+    QUV_TRY(dispatcher.bind("resolve_catalog_item", [native, live](const Arguments& args, CommandContext&) {
+        std::string id = args.text("id");
+        if (auto record = live->find(id))
+            return answer_json(live->resolve(std::move(*record)));
+        return answer_json(native->item(id));
+    }));
     QUV_TRY(dispatcher.bind("read_benchmark", [live](const Arguments& args, CommandContext&) {
         auto query = read_argument<live_catalog::BenchmarkQuery>(args, "query");
         if (!query)

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/support/catalog_items.h"
+#include "core/support/test_machine.h"
 #include "fakes/http/scripted_server.h"
 #include "fakes/site/fake_site.h"
+#include "live_catalog/live_fixture.h"
 #include "support/command_harness.h"
 #include "support/temp_folder.h"
 
@@ -20,15 +22,49 @@ protected:
         util::http::Endpoints endpoints;
         endpoints.site = site_url;
         endpoints.ca_file = site.ca_file();
-        auto live = live_catalog::LiveCatalog::create(
-            temp.path(), core::SharedCatalog::create(testing::catalog_of({})), endpoints);
-        ASSERT_TRUE(live) << live.error();
-        ASSERT_TRUE(bind_live_commands(dispatcher, *live));
+        auto catalog = core::SharedCatalog::create(
+            testing::catalog_of({ testing::item("mcp:local", "Local", "mcp") }));
+        auto made = live_catalog::LiveCatalog::create(temp.path(), catalog, endpoints);
+        ASSERT_TRUE(made) << made.error();
+        live = *made;
+        native = std::make_shared<Native>(
+            testing::test_machine(temp.path()), temp.path() / "state", catalog, std::nullopt, live);
+        ASSERT_TRUE(bind_live_commands(dispatcher, native));
     }
 
     testing::TempFolder temp;
     fakes::FakeSite site { temp.path() };
+    std::shared_ptr<live_catalog::LiveCatalog> live;
+    std::shared_ptr<Native> native;
 };
+
+TEST_F(LiveCommandsTest, ResolvingACompiledInItemAsksNothing)
+{
+    site.start();
+    bind(site.base_url());
+    Answer item = call("resolve_catalog_item", { { "id", "mcp:local" } });
+    ASSERT_TRUE(item.ok) << item.value.dump();
+    EXPECT_EQ(item.value["id"], "mcp:local");
+    EXPECT_EQ(
+        call("resolve_catalog_item", { { "id", "mcp:none" } }).value, json("Catalog entry was not found."));
+    EXPECT_TRUE(site.server().requests().empty());
+}
+
+TEST_F(LiveCommandsTest, ResolvingASiteItemReadsItsPageAndWritesNoFile)
+{
+    site.server().serve("/k/kit", 200,
+        R"(<script type="application/json" id="kur-veri">{"codex":["codex mcp add kit --url https://mcp.example.com/mcp"],"antigravity":["https://mcp.example.com/mcp"]}</script>)",
+        "text/html");
+    site.start();
+    bind(site.base_url());
+    auto item = live_catalog::testing::live_item("kit");
+    item.type = "mcp";
+    live->remember({ item, "kit" });
+    Answer resolved = call("resolve_catalog_item", { { "id", "quv-live:kit" } });
+    ASSERT_TRUE(resolved.ok) << resolved.value.dump();
+    EXPECT_EQ(resolved.value["install"]["config"]["url"], "https://mcp.example.com/mcp");
+    EXPECT_FALSE(std::filesystem::exists(live->record_path("quv-live:kit")));
+}
 
 TEST_F(LiveCommandsTest, ATopicInBracesAndUpperCaseIsSentLowerCaseAndHyphenated)
 {
