@@ -57,7 +57,10 @@ endfunction()
 function(quv_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;AREAS;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${QUV_WARNINGS})
+  # Line tables are enough debug information for the test files themselves:
+  # they compile faster and their objects are a fraction of the size to link.
+  # The library they link keeps its full debug information.
+  target_compile_options(${name} PRIVATE ${QUV_WARNINGS} $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   quv_link_areas(${name} ${ARG_AREAS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
