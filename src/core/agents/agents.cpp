@@ -35,8 +35,7 @@ std::vector<Agent> agents(const Machine& machine)
     const auto& environment = machine.environment();
 
     auto variable_or = [&](std::string_view name, const std::filesystem::path& fallback) {
-        auto value = environment.non_empty(name);
-        return value ? std::filesystem::path(*value) : fallback;
+        return environment.absolute_folder(name).value_or(fallback);
     };
     auto codex_root = variable_or("CODEX_HOME", home / ".codex");
     auto omp_root = variable_or("PI_CODING_AGENT_DIR", variable_or("PI_CONFIG_DIR", home / ".omp") / "agent");

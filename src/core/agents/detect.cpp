@@ -3,6 +3,7 @@
 
 #include "core/agents/agents.h"
 #include "core/files/file_status.h"
+#include "core/files/working_folders.h"
 #include "core/locate/command_path.h"
 
 namespace quv::core {
@@ -10,7 +11,8 @@ namespace quv::core {
 namespace {
 
 // Adds the names of the direct entries that hold a SKILL.md file; links are
-// followed, so a linked skill folder counts. An unreadable folder adds none.
+// followed, so a linked skill folder counts. This application's working
+// folders never count. An unreadable folder adds none.
 void collect_skills(const std::filesystem::path& folder, std::set<std::string>& names)
 {
     std::error_code error;
@@ -20,8 +22,9 @@ void collect_skills(const std::filesystem::path& folder, std::set<std::string>& 
     for (auto it = listing; it != std::filesystem::directory_iterator(); it.increment(error)) {
         if (error)
             return;
-        if (regular_file_at(it->path() / "SKILL.md"))
-            names.insert(it->path().filename().string());
+        auto name = it->path().filename().string();
+        if (!is_working_folder_name(name) && regular_file_at(it->path() / "SKILL.md"))
+            names.insert(std::move(name));
     }
 }
 

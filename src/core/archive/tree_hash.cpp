@@ -6,12 +6,11 @@
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
-#include "core/files/file_descriptor.h"
+#include "core/files/open_regular.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "util/crypto/digest.h"
@@ -54,14 +53,16 @@ Result<std::vector<fs::path>> regular_files(const fs::path& folder)
 
 Result<util::crypto::Sha256Digest> contents_digest(const fs::path& file)
 {
-    // The walk saw a regular file; a link swapped in since is not followed.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (fd.get() < 0)
-        return fail(os_error_text(errno));
+    // The walk saw a regular file; a link, FIFO or device swapped in since is
+    // refused.
+    auto opened = QUV_TRY(open_regular(file, FinalLink::refuse));
+    if (!opened)
+        return fail(os_error_text(ENOENT));
+    int fd = opened->get();
     util::crypto::Sha256 hasher;
     std::array<char, 65536> buffer;
     while (true) {
-        ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+        ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -35,7 +35,7 @@ Result<std::filesystem::path> back_up_config(const std::filesystem::path& state_
     QUV_TRY(owner_only_folder(folder));
     auto path = folder / QUV_TRY(backup_name(agent.id, agent.config, now));
     QUV_TRY(write_atomic(path, bytes));
-    transactions::prune_backups_at(state_dir, now);
+    transactions::prune_backups_at(state_dir, now, path);
     return path;
 }
 

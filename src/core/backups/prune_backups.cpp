@@ -21,11 +21,14 @@ struct Copy {
     std::int64_t seconds;
     std::string name;
     std::filesystem::path path;
+    // The copy of the change under way: it counts, but stays.
+    bool kept { false };
 };
 
 } // namespace
 
-void prune_backups_at(const std::filesystem::path& state_dir, util::time::TimePoint now)
+void prune_backups_at(
+    const std::filesystem::path& state_dir, util::time::TimePoint now, const std::filesystem::path& keep)
 {
     std::error_code error;
     std::filesystem::directory_iterator listing(state_dir / "backups", error);
@@ -44,15 +47,25 @@ void prune_backups_at(const std::filesystem::path& state_dir, util::time::TimePo
         auto parts = core::parse_backup_name(name);
         if (!parts)
             continue;
-        groups[parts->group].push_back({ parts->seconds, std::move(name), entry->path() });
+        bool kept = !keep.empty() && entry->path() == keep;
+        groups[parts->group].push_back({ parts->seconds, std::move(name), entry->path(), kept });
     }
-    auto cutoff = std::chrono::floor<std::chrono::seconds>(now).time_since_epoch().count() - max_age_seconds;
+    auto seconds_now = std::chrono::floor<std::chrono::seconds>(now).time_since_epoch().count();
+    auto cutoff = seconds_now - max_age_seconds;
     for (auto& [group, copies] : groups) {
-        std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        // The copy just written first, then the present, newest first, then
+        // the copies from the future.
+        std::sort(copies.begin(), copies.end(), [seconds_now](const Copy& a, const Copy& b) {
+            if (a.kept != b.kept)
+                return a.kept;
+            bool a_ahead = a.seconds > seconds_now;
+            bool b_ahead = b.seconds > seconds_now;
+            if (a_ahead != b_ahead)
+                return b_ahead;
             return a.seconds != b.seconds ? a.seconds > b.seconds : a.name > b.name;
         });
         for (std::size_t i = 0; i < copies.size(); ++i) {
-            if (i < kept_per_group && copies[i].seconds >= cutoff)
+            if (copies[i].kept || (i < kept_per_group && copies[i].seconds >= cutoff))
                 continue;
             std::error_code remove_error;
             if (!std::filesystem::remove(copies[i].path, remove_error) || remove_error) {

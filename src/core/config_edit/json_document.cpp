@@ -3,14 +3,12 @@
 #include <fmt/format.h>
 
 #include "core/config_edit/escapes.h"
+#include "util/json/depth.h"
 #include "util/text/utf8.h"
 
 namespace quv::core::config_edit {
 
 namespace {
-
-// Deep enough for any configuration file, shallow enough for the stack.
-constexpr int max_depth = 256;
 
 class Parser {
 public:
@@ -84,11 +82,13 @@ private:
 
     Result<JsonNode> value(int depth)
     {
-        if (depth > max_depth)
-            return fail(error("recursion limit exceeded"));
         if (m_at >= m_text.size())
             return fail(error("EOF while parsing a value"));
         char c = m_text[m_at];
+        // The reader recurses once per level: the kit's one limit keeps it
+        // off the end of the stack.
+        if ((c == '{' || c == '[') && static_cast<std::size_t>(depth) >= util::json::max_depth)
+            return fail(error(util::json::too_deep_text));
         if (c == '{')
             return object(depth);
         if (c == '[')

@@ -21,6 +21,14 @@ std::optional<std::string> Environment::non_empty(std::string_view name) const
     return value;
 }
 
+std::optional<std::filesystem::path> Environment::absolute_folder(std::string_view name) const
+{
+    auto value = non_empty(name);
+    if (!value || value->front() != '/')
+        return std::nullopt;
+    return std::filesystem::path(*value);
+}
+
 std::optional<std::string> ProcessEnvironment::get(std::string_view name) const
 {
     const char* value = std::getenv(std::string(name).c_str());

@@ -4,6 +4,7 @@
 // Behind an interface so that tests give every lookup a temporary home and
 // their own variables instead of the developer's.
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@ public:
 
     // The variable's value when it is set and not empty.
     [[nodiscard]] std::optional<std::string> non_empty(std::string_view name) const;
+
+    // The variable's value as a folder when it is an absolute path. A
+    // relative value would depend on the folder the process started in and
+    // is ignored, as the base-directory rules ignore it.
+    [[nodiscard]] std::optional<std::filesystem::path> absolute_folder(std::string_view name) const;
 };
 
 // The real environment of this process and the real password database.

@@ -3,6 +3,8 @@
 // Owns an open file descriptor and closes it on the way out. A negative
 // value means none.
 
+#include <utility>
+
 #include <unistd.h>
 
 namespace quv::core {
@@ -13,11 +15,16 @@ public:
         : m_fd(fd)
     {
     }
+    FileDescriptor(FileDescriptor&& other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    {
+    }
     ~FileDescriptor()
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return m_fd; }

@@ -46,10 +46,14 @@ bool unsafe_part(std::string_view part)
 Status refuse_symlinks(const std::filesystem::path& path)
 {
     auto current = path;
+    // Links of the superuser are accepted among the folders above the path
+    // (the system's own links at the top of the disk), never as the path
+    // itself: a write would replace the link instead of going through it.
+    bool target = true;
     while (!current.empty()) {
         struct stat status { };
         if (::lstat(current.c_str(), &status) == 0) {
-            if (S_ISLNK(status.st_mode) && status.st_uid != 0)
+            if (S_ISLNK(status.st_mode) && (target || status.st_uid != 0))
                 return fail(std::string(symlink_refused));
         } else if (errno != ENOENT) {
             return fail(os_error_text(errno));
@@ -58,6 +62,7 @@ Status refuse_symlinks(const std::filesystem::path& path)
         if (parent == current)
             break;
         current = std::move(parent);
+        target = false;
     }
     return {};
 }

@@ -10,8 +10,8 @@
 
 namespace quv::core {
 
-// Fails when the path or any of its ancestors is a symbolic link not owned by
-// the superuser. Components that do not exist yet pass. The check and a later
+// Fails when the path itself is a symbolic link, or when any of its ancestors
+// is a symbolic link not owned by the superuser. Components that do not exist yet pass. The check and a later
 // write are not atomic; a link created in between goes unnoticed.
 [[nodiscard]] Status refuse_symlinks(const std::filesystem::path& path);
 

@@ -112,7 +112,8 @@ void flush_folder(const std::filesystem::path& folder)
 
 } // namespace
 
-Status write_atomic(const std::filesystem::path& target, std::string_view bytes)
+Status write_atomic(
+    const std::filesystem::path& target, std::string_view bytes, const std::function<Status()>& before_rename)
 {
     if (target.empty() || !target.has_relative_path())
         return fail("Geçersiz hedef.");
@@ -131,6 +132,8 @@ Status write_atomic(const std::filesystem::path& target, std::string_view bytes)
         return status;
     if (auto status = flush(file->fd()); !status)
         return status;
+    if (before_rename)
+        QUV_TRY(before_rename());
     if (::rename(file->path().c_str(), target.c_str()) != 0)
         return fail("failed to persist temporary file: " + os_error_text(errno));
     file->set_persisted();

@@ -4,6 +4,7 @@
 // crash or a second writer sees either the old file or the new one.
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "util/result/result.h"
@@ -16,6 +17,12 @@ namespace quv::core {
 // flushes it to the device, renames it over the target and flushes the
 // folder. After a failure the target is unchanged and no temporary file
 // remains.
-[[nodiscard]] Status write_atomic(const std::filesystem::path& target, std::string_view bytes);
+//
+// `before_rename`, when given, runs after the new bytes are flushed and right
+// before the rename, so that a check of the target's current content leaves
+// the smallest window for another program's write; its failure is returned
+// and the target is left alone.
+[[nodiscard]] Status write_atomic(const std::filesystem::path& target, std::string_view bytes,
+    const std::function<Status()>& before_rename = {});
 
 } // namespace quv::core

@@ -10,19 +10,20 @@
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "core/files/path_text.h"
+#include "core/files/working_folders.h"
 #include "core/transactions/changes.h"
+#include "core/transactions/staging.h"
 #include "util/crypto/random.h"
 
 namespace quv::core {
 
 namespace {
 
-constexpr std::string_view stage_prefix = ".quv-stage-";
-
 Result<std::filesystem::path> make_staging_folder(const std::filesystem::path& skills)
 {
     for (;;) {
-        auto staging = skills / (std::string(stage_prefix) + QUV_TRY(util::crypto::random_alphanumeric(6)));
+        auto staging = skills
+            / (std::string(stage_prefix) + QUV_TRY(util::crypto::random_alphanumeric(stage_suffix_length)));
         if (::mkdir(staging.c_str(), 0777) == 0)
             return staging;
         if (errno != EEXIST)
@@ -109,6 +110,9 @@ Status stage_skill(Manager& manager, const Agent& agent, Installed& record,
 
     auto staging = QUV_TRY(make_staging_folder(agent.skills));
     StagingGuard guard(staging);
+    // Until the commit has moved it into place, recovery in any process of
+    // this application leaves the folder alone.
+    auto hold = QUV_TRY(transactions::hold_staging(staging));
     QUV_TRY(fill_staging(staging, files));
     record.hash = QUV_TRY(tree_hash(staging));
     record.revision = revision;

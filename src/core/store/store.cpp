@@ -86,9 +86,11 @@ Status read_value(util::json::Value& value, Preferences& out, util::json::Cursor
     return read_record(value, out, cursor, preferences_record);
 }
 
+// Always written as an object; an array or any other value is not a store
+// and must not be mistaken for an empty one.
 Status read_value(util::json::Value& value, Store& out, util::json::Cursor& cursor)
 {
-    return read_record(value, out, cursor, store_record);
+    return read_object_record(value, out, cursor, store_record);
 }
 
 void write_value(util::json::Ordered& out, const Installed& record)

@@ -151,13 +151,22 @@ Status run_config_change(Manager& manager, const PendingChange& pending, const s
     const std::optional<std::string>& read_before, const std::optional<std::string>& text)
 {
     return run_transaction(manager, pending, [&]() -> Status {
-        QUV_TRY(refuse_symlinks(path));
-        auto now = QUV_TRY(read_optional(path));
-        if (now != read_before)
-            return fail("Ayar dosyası başka bir uygulama tarafından değiştirildi. Tekrar deneyin.");
-        if (!text)
+        // Another program may write the file at any time: compare with what
+        // the edit started from as late as possible, on the bytes there right
+        // before the file is replaced.
+        auto unchanged = [&]() -> Status {
+            if (crash_at(CrashPoint::before_check))
+                return fail(simulated_crash);
+            QUV_TRY(refuse_symlinks(path));
+            if (QUV_TRY(read_optional(path)) != read_before)
+                return fail("Ayar dosyası başka bir uygulama tarafından değiştirildi. Tekrar deneyin.");
+            return {};
+        };
+        if (!text) {
+            QUV_TRY(unchanged());
             return delete_file(path);
-        return write_atomic(path, *text);
+        }
+        return write_atomic(path, *text, unchanged);
     });
 }
 

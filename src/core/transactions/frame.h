@@ -17,8 +17,9 @@ namespace quv::core::transactions {
 
 // The places where a test may cut a transaction short as a crash would: right
 // after the pending record is on disk, after the file-system step, and after
-// the store's commit.
-enum class CrashPoint { record_written, step_done, committed };
+// the store's commit; and, in a configuration change, right before the file
+// is compared for the last time (where a test plays another program's write).
+enum class CrashPoint { record_written, step_done, committed, before_check };
 
 // Test seam: when the hook answers true at a point, the transaction stops
 // there and returns `simulated_crash` without any clean-up. Unset in the

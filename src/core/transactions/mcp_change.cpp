@@ -5,6 +5,7 @@
 #include "core/files/read_optional.h"
 #include "core/mcp/edit_mcp_config.h"
 #include "core/transactions/changes.h"
+#include "core/transactions/edit_lock.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/record_paths.h"
 #include "health/health.h"
@@ -28,6 +29,8 @@ Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& 
 {
     QUV_TRY(check_record_paths(record, agent));
     std::filesystem::path path(record.path);
+    // Held from the read the edit starts from to the write.
+    auto lock = QUV_TRY(lock_for_edit(manager.machine(), path));
     auto bytes = QUV_TRY(read_optional(path));
     std::string text = bytes.value_or("");
     QUV_TRY(util::text::validate_utf8(text));

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/files/path_text.h"
+#include "core/files/working_folders.h"
 #include "util/crypto/uuid.h"
 #include "util/json/read.h"
 #include "util/json/record.h"
@@ -20,8 +21,6 @@ using util::json::field;
 using util::json::Presence;
 using util::json::Record;
 
-constexpr std::string_view stage_prefix = ".quv-stage-";
-constexpr std::string_view remove_prefix = ".quv-remove-";
 constexpr const char* bad_staging_path = "Invalid agent transaction staging path.";
 
 // The file's shape, with the change kept as the JSON it came in: a change

@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "core/files/read_optional.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/fingerprint.h"
 #include "core/transactions/frame.h"
+#include "core/transactions/staging.h"
 #include "util/crypto/digest.h"
 
 namespace quv::core::transactions {
@@ -15,14 +17,45 @@ namespace {
 
 enum class Outcome { committed, apply, drop, conflict };
 
-Result<std::optional<PendingChange>> read_pending_file(const Manager& manager)
+// The record on disk: none, a change, or damaged. A damaged record still
+// blocks every operation, since it is what recovery needs, but it can be
+// settled like a conflict.
+struct PendingFile {
+    std::optional<PendingChange> change;
+    std::optional<std::string> damage;
+};
+
+Result<PendingFile> read_pending_file(const Manager& manager)
 {
     auto path = pending_path(manager);
     QUV_TRY(refuse_symlinks(path));
-    auto text = QUV_TRY(read_optional(path));
+    auto text = read_optional(path);
     if (!text)
-        return std::optional<PendingChange>();
-    return std::optional<PendingChange>(QUV_TRY(read_pending(*text)));
+        return PendingFile { std::nullopt, text.error() };
+    if (!*text)
+        return PendingFile {};
+    auto change = read_pending(**text);
+    if (!change)
+        return PendingFile { std::nullopt, change.error() };
+    return PendingFile { std::move(*change), std::nullopt };
+}
+
+std::string damaged_text(const Manager& manager, std::string_view damage)
+{
+    return fmt::format("The recovery record \"{}\" is damaged ({}). To go on, remove the install the "
+                       "interrupted change was about: QUV then forgets it, deletes the damaged record and "
+                       "leaves the agents' files as they are.",
+        pending_path(manager).string(), damage);
+}
+
+// Removes a damaged record, be it a file or an empty folder in its place.
+Status remove_damaged(const Manager& manager)
+{
+    std::error_code error;
+    std::filesystem::remove(pending_path(manager), error);
+    if (error)
+        return fail(os_error_text(error));
+    return {};
 }
 
 Result<Outcome> decide_config(const PendingChange& pending, const ConfigChange& change)
@@ -103,17 +136,52 @@ const Installed& listed_record(const Manager& manager, const PendingChange& pend
     return pending.record;
 }
 
+Status recover_record(Manager& manager)
+{
+    auto file = QUV_TRY(read_pending_file(manager));
+    if (file.damage)
+        return fail(damaged_text(manager, *file.damage));
+    auto& pending = file.change;
+    if (!pending)
+        return {};
+    switch (QUV_TRY(decide(manager, *pending))) {
+    case Outcome::committed:
+    case Outcome::drop:
+        return finish_change(manager, *pending);
+    case Outcome::apply:
+        QUV_TRY(commit_change(manager, *pending));
+        return finish_change(manager, *pending);
+    case Outcome::conflict:
+        break;
+    }
+    return fail(
+        fmt::format("Agent files changed during the interrupted operation. The files and recovery record "
+                    "were preserved. To go on, remove the install \"{}\" ({}): QUV then forgets it and "
+                    "leaves its files as they are.",
+            listed_record(manager, *pending).name, pending->record.agent_id));
+}
+
 } // namespace
 
 Result<bool> settle_conflict_by_removal(Manager& manager, const std::string& record_id)
 {
-    auto pending = QUV_TRY(read_pending_file(manager));
+    auto file = QUV_TRY(read_pending_file(manager));
+    auto& installed = manager.store().installed;
+    auto found = std::ranges::find(installed, record_id, &Installed::id);
+    if (file.damage) {
+        // Which install the change was about cannot be read any more: the
+        // user names it by removing it.
+        if (found == installed.end())
+            return false;
+        QUV_TRY(commit_removal_without_files(manager, Installed(*found)));
+        QUV_TRY(remove_damaged(manager));
+        return true;
+    }
+    const auto& pending = file.change;
     if (!pending || (pending->record.id != record_id && pending->replaces != record_id))
         return false;
     if (QUV_TRY(decide(manager, *pending)) != Outcome::conflict)
         return false;
-    auto& installed = manager.store().installed;
-    auto found = std::ranges::find(installed, record_id, &Installed::id);
     if (found != installed.end())
         QUV_TRY(commit_removal_without_files(manager, Installed(*found)));
     QUV_TRY(delete_file(pending_path(manager)));
@@ -126,25 +194,10 @@ namespace quv::core {
 
 Status Manager::recover_pending()
 {
-    using namespace transactions;
-    auto pending = QUV_TRY(read_pending_file(*this));
-    if (!pending)
-        return {};
-    switch (QUV_TRY(decide(*this, *pending))) {
-    case Outcome::committed:
-    case Outcome::drop:
-        return finish_change(*this, *pending);
-    case Outcome::apply:
-        QUV_TRY(commit_change(*this, *pending));
-        return finish_change(*this, *pending);
-    case Outcome::conflict:
-        break;
-    }
-    return fail(
-        fmt::format("Agent files changed during the interrupted operation. The files and recovery record "
-                    "were preserved. To go on, remove the install \"{}\" ({}): QUV then forgets it and "
-                    "leaves its files as they are.",
-            listed_record(*this, *pending).name, pending->record.agent_id));
+    QUV_TRY(transactions::recover_record(*this));
+    // No pending change is left to name a staging folder.
+    transactions::sweep_staging(*this);
+    return {};
 }
 
 } // namespace quv::core

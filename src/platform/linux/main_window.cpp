@@ -5,6 +5,7 @@
 #include "platform/linux/app_scheme.h"
 #include "platform/linux/gobject_ptr.h"
 #include "platform/linux/window_geometry.h"
+#include "util/json/read.h"
 
 namespace quv::platform::linux_host {
 namespace {
@@ -151,7 +152,15 @@ void MainWindow::on_message(JSCValue* value, WebKitScriptMessageReply* reply)
         return;
     }
     GCharPtr text(jsc_value_to_json(value, 0));
-    nlohmann::json message = nlohmann::json::parse(text ? text.get() : "null", nullptr, false);
+    // Read like any JSON from outside: nested beyond the kit's limit, a call is
+    // refused before anything walks it.
+    auto read = util::json::read_text<nlohmann::json>(text ? text.get() : "null");
+    if (!read) {
+        this->reply(reply, context,
+            { { "ok", false }, { "error", "The page sent an unreadable call: " + read.error() } });
+        return;
+    }
+    nlohmann::json message = std::move(*read);
     if (!message.is_object() || !message.contains("name") || !message["name"].is_string()) {
         this->reply(reply, context, { { "ok", false }, { "error", "The page sent a call without a command name." } });
         return;

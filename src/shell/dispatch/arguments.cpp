@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "util/json/depth.h"
+
 namespace quv::shell {
 namespace {
 
@@ -142,6 +144,10 @@ std::string invalid_argument_text(std::string_view command, std::string_view key
 Result<Arguments> Arguments::check(
     std::string_view command, std::span<const ArgSpec> specs, const nlohmann::json& object)
 {
+    // Everything below, and every command body, may walk the value
+    // recursively.
+    if (util::json::too_deep(object))
+        return fail(fmt::format("invalid args for command `{}`: {}", command, util::json::too_deep_text));
     static const nlohmann::json empty_object = nlohmann::json::object();
     const nlohmann::json& arguments = object.is_object() ? object : empty_object;
     for (const ArgSpec& spec : specs) {

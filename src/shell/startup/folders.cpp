@@ -9,10 +9,7 @@ namespace {
 std::filesystem::path xdg_folder(const core::Environment& environment, std::string_view variable,
     const std::filesystem::path& fallback)
 {
-    // The base-directory rules ignore relative values.
-    if (auto value = environment.non_empty(variable); value && value->front() == '/')
-        return std::filesystem::path(*value) / application_identifier;
-    return fallback / application_identifier;
+    return environment.absolute_folder(variable).value_or(fallback) / application_identifier;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/files/read_optional.h"
 #include "site/client/session_cookie.h"
 #include "site/client/site_client.h"
 #include "site/vault/keyed/seal.h"
@@ -19,16 +20,10 @@ constexpr std::int64_t max_ms = std::numeric_limits<std::int64_t>::max();
 // The whole file, or none for any failure (a missing file included).
 std::optional<std::string> read_file(const std::filesystem::path& path)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
+    auto bytes = core::read_optional(path);
+    if (!bytes || !*bytes)
         return std::nullopt;
-    std::string content;
-    char buffer[4096];
-    while (auto count = std::fread(buffer, 1, sizeof buffer, file.get()))
-        content.append(buffer, count);
-    if (std::ferror(file.get()))
-        return std::nullopt;
-    return content;
+    return std::move(**bytes);
 }
 
 // A lifetime so long that the expiry would leave the signed range ends at the

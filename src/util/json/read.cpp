@@ -1,5 +1,7 @@
 #include "util/json/read.h"
 
+#include "util/json/depth.h"
+
 #include <limits>
 #include <variant>
 
@@ -216,6 +218,8 @@ Status read_document_text(simdjson::ondemand::parser& parser, simdjson::padded_s
 {
     std::string_view plain(text.data(), text.length());
     Cursor opening(nullptr, plain, positions);
+    if (auto deep = too_deep_at(plain))
+        return fail(opening.at(too_deep_text, plain.data() + *deep + 1));
     simdjson::ondemand::document document;
     if (auto code = parser.iterate(text).get(document))
         return fail(opening.syntax(code));

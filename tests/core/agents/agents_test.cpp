@@ -94,6 +94,34 @@ TEST_F(Agents, oh_my_pi_root_follows_its_variables)
     EXPECT_EQ(agent("omp").config, "/direct/mcp.json");
 }
 
+// A relative value would put the agent's files under whatever folder the
+// process started in, outside the home: it is ignored like an unset one.
+TEST_F(Agents, relative_folder_variables_are_ignored)
+{
+    struct Case {
+        const char* variable;
+        const char* agent;
+        std::filesystem::path root;
+    };
+    const Case cases[] = {
+        { "CODEX_HOME", "codex", home.path() / ".codex" },
+        { "XDG_CONFIG_HOME", "opencode", home.path() / ".config/opencode" },
+        { "PI_CONFIG_DIR", "omp", home.path() / ".omp/agent" },
+        { "PI_CODING_AGENT_DIR", "omp", home.path() / ".omp/agent" },
+    };
+    for (const auto& c : cases) {
+        for (const char* value : { "relcfg", "./rel", "~/rel" }) {
+            SCOPED_TRACE(std::string(c.variable) + "=" + value);
+            environment = FixedEnvironment {};
+            environment.set(c.variable, value);
+            auto record = agent(c.agent);
+            EXPECT_EQ(record.root, c.root);
+            EXPECT_TRUE(record.config.is_absolute());
+            EXPECT_TRUE(record.skills.is_absolute());
+        }
+    }
+}
+
 TEST_F(Agents, opencode_prefers_an_existing_jsonc_entry)
 {
     environment.set("XDG_CONFIG_HOME", (home.path() / "xdg").string());

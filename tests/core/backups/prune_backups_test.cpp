@@ -92,6 +92,40 @@ TEST_F(PruneBackups, LeavesWhatIsNotABackup)
     EXPECT_EQ(left(), strangers);
 }
 
+// A clock that was once ahead left copies dated in the future: they rank
+// after the present ones and never push them, or the copy just written, out.
+TEST_F(PruneBackups, CopiesFromTheFutureComeAfterThePresent)
+{
+    std::set<std::string> present;
+    for (int i = 0; i < 5; ++i)
+        present.insert(copy("claude", now - hours(i + 1)));
+    std::vector<std::string> future;
+    for (int i = 0; i < 20; ++i)
+        future.push_back(copy("claude", now + days(400) + minutes(i)));
+    auto written = copy("claude", now, ".claude.json");
+    present.insert(written);
+
+    prune_backups_at(m_state.path(), now, folder() / written);
+
+    auto kept = left();
+    for (const auto& name : present)
+        EXPECT_TRUE(kept.contains(name)) << name;
+    EXPECT_EQ(kept.size(), 20u);
+}
+
+TEST_F(PruneBackups, TheCopyOfTheChangeUnderWayIsNeverPruned)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 25; ++i)
+        names.push_back(put(stamp(now) + "-codex-" + uuid + "-config" + std::to_string(10 + i) + ".toml"));
+    // Of equal times the names decide, and this one sorts last.
+    auto written = put(stamp(now) + "-codex-" + uuid + "-config.toml");
+    prune_backups_at(m_state.path(), now, folder() / written);
+    auto kept = left();
+    EXPECT_TRUE(kept.contains(written));
+    EXPECT_EQ(kept.size(), 20u);
+}
+
 TEST_F(PruneBackups, MissingFolderIsNoError)
 {
     ::testing::internal::CaptureStderr();

@@ -99,6 +99,8 @@ TEST(RefuseSymlinks, accepts_links_owned_by_the_superuser)
     if (system_link.empty())
         GTEST_SKIP() << "no root-owned link at the top of this disk";
     QUV_ASSERT_OK(refuse_symlinks(system_link / "quv-missing-file"));
+    // Only above the path: the path itself is never a link.
+    QUV_ASSERT_ERROR(refuse_symlinks(system_link), "Sembolik bağlantı içeren hedefe yazılamaz.");
 }
 
 } // namespace

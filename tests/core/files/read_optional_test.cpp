@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
+#include "core/files/open_regular.h"
 #include "core/support/files.h"
 #include "support/result_assertions.h"
 
@@ -43,6 +49,47 @@ TEST(ReadOptional, reports_an_unreadable_file)
     quv::testing::write_file(folder.path() / "secret", "x");
     std::filesystem::permissions(folder.path() / "secret", std::filesystem::perms::none);
     QUV_ASSERT_ERROR(read_optional(folder.path() / "secret"), "Permission denied (os error 13)");
+}
+
+// Whatever stands at an agent's or the state's file name, reading neither
+// blocks nor runs out of memory: only regular files under the cap are read.
+TEST(ReadOptional, refuses_what_is_not_a_regular_file_without_blocking)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* error;
+    };
+    const Case cases[] = {
+        { "fifo", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+            "\"{}\" is not a regular file" },
+        { "link to /dev/zero", [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); },
+            "\"{}\" is not a regular file" },
+        { "sparse file over the cap",
+            [](const auto& path) {
+                quv::testing::write_file(path, "");
+                std::filesystem::resize_file(path, read_cap + 1);
+            },
+            "\"{}\" is larger than 256 MiB" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        auto path = folder.path() / ".claude.json";
+        c.make(path);
+        QUV_ASSERT_ERROR(read_optional(path), fmt::format(fmt::runtime(c.error), path.string()));
+    }
+}
+
+TEST(ReadOptional, reads_a_file_at_the_cap)
+{
+    TempFolder folder;
+    auto path = folder.path() / "big.json";
+    quv::testing::write_file(path, "");
+    std::filesystem::resize_file(path, read_cap);
+    QUV_ASSERT_OK_AND_ASSIGN(auto read, read_optional(path));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->size(), read_cap);
 }
 
 } // namespace

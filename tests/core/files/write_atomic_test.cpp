@@ -57,14 +57,29 @@ TEST(WriteAtomic, stores_bytes_unchanged)
     EXPECT_EQ(read_file(folder.path() / "raw"), bytes);
 }
 
-TEST(WriteAtomic, refuses_a_target_that_is_a_user_link)
+// A target that is a link is refused whoever owns it: writing would replace
+// the link with a file and leave the file it points to stale.
+TEST(WriteAtomic, refuses_a_target_that_is_a_link)
 {
-    TempFolder folder;
-    write_file(folder.path() / "real.json", "keep");
-    quv::testing::make_user_link(folder.path() / "real.json", folder.path() / "link.json");
-    QUV_ASSERT_ERROR(
-        write_atomic(folder.path() / "link.json", "x"), "Sembolik bağlantı içeren hedefe yazılamaz.");
-    EXPECT_EQ(read_file(folder.path() / "real.json"), "keep");
+    struct Case {
+        const char* owner;
+        void (*make)(const std::filesystem::path&, const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        { "user", quv::testing::make_user_link },
+        { "process owner, the superuser when the tests run as root",
+            [](const auto& target, const auto& link) { std::filesystem::create_symlink(target, link); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        TempFolder folder;
+        write_file(folder.path() / "real.json", "keep");
+        c.make(folder.path() / "real.json", folder.path() / "link.json");
+        QUV_ASSERT_ERROR(
+            write_atomic(folder.path() / "link.json", "x"), "Sembolik bağlantı içeren hedefe yazılamaz.");
+        EXPECT_EQ(read_file(folder.path() / "real.json"), "keep");
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "link.json"));
+    }
 }
 
 TEST(WriteAtomic, refuses_a_target_without_a_parent)

@@ -14,16 +14,6 @@ struct FormatCase {
 
 class McpInstallTest : public testing::InstallFixture, public ::testing::WithParamInterface<FormatCase> {
 protected:
-    static Item mcp_item()
-    {
-        auto made = testing::item("mcp:demo", "Demo server", "mcp");
-        made.install = nlohmann::json {
-            { "kind", "mcp" },
-            { "config", { { "type", "stdio" }, { "command", "npx" }, { "args", { "-y", "@acme/demo" } } } },
-        };
-        return made;
-    }
-
     void SetUp() override { m_workspace.make_present(GetParam().agent); }
 };
 
@@ -33,7 +23,7 @@ TEST_P(McpInstallTest, WritesTheEntryAndRemovalGivesTheFileBack)
     testing::write_file(agent.config, GetParam().existing);
     auto manager = m_workspace.load();
 
-    QUV_ASSERT_OK_AND_ASSIGN(auto record, install(manager, mcp_item(), agent.id));
+    QUV_ASSERT_OK_AND_ASSIGN(auto record, install(manager, testing::mcp_item(), agent.id));
 
     EXPECT_EQ(stages(), (std::vector<std::string> { "prepare", "write", "done" }));
     EXPECT_EQ(record.key, "quv-" + util::crypto::sha256_hex("mcp:demo").substr(0, 16));
@@ -53,7 +43,7 @@ TEST_P(McpInstallTest, AFileTheInstallCreatedIsDeletedOnRemoval)
     auto agent = m_workspace.agent(GetParam().agent);
     auto manager = m_workspace.load();
 
-    QUV_ASSERT_OK_AND_ASSIGN(auto record, install(manager, mcp_item(), agent.id));
+    QUV_ASSERT_OK_AND_ASSIGN(auto record, install(manager, testing::mcp_item(), agent.id));
     EXPECT_TRUE(record.created_map);
     EXPECT_TRUE(std::filesystem::exists(agent.config));
 

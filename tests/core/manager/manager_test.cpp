@@ -32,6 +32,28 @@ TEST_F(ManagerTest, a_file_that_does_not_parse_is_refused_and_kept)
     EXPECT_EQ(read_file(state_file()), hand_edited);
 }
 
+// JSON that is not an object is no store either: read as an empty one, it
+// would be overwritten by the next save.
+TEST_F(ManagerTest, a_state_file_that_is_not_an_object_is_refused_and_kept)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        { "[]", "invalid type: sequence, expected struct Store at line 1 column 0" },
+        { "[[], []]", "invalid type: sequence, expected struct Store at line 1 column 0" },
+        { "null", "invalid type: null, expected struct Store at line 1 column 4" },
+        { "\"x\"", "invalid type: string \"x\", expected struct Store at line 1 column 3" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        write_file(state_file(), c.text);
+        QUV_ASSERT_ERROR(load(), std::string("Kurulum kaydı okunamadı: ") + c.error);
+        EXPECT_EQ(read_file(state_file()), c.text);
+    }
+}
+
 TEST_F(ManagerTest, an_unreadable_state_file_gives_the_system_text)
 {
     std::filesystem::create_directories(state_file());

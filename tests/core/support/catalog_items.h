@@ -21,6 +21,17 @@ inline core::Item item(std::string id, std::string name, std::string type = "ski
     return made;
 }
 
+// An MCP server item run with npx, as the install tests use it.
+inline core::Item mcp_item(std::string id = "mcp:demo", std::string name = "Demo server")
+{
+    auto made = item(std::move(id), std::move(name), "mcp");
+    made.install = nlohmann::json {
+        { "kind", "mcp" },
+        { "config", { { "type", "stdio" }, { "command", "npx" }, { "args", { "-y", "@acme/demo" } } } },
+    };
+    return made;
+}
+
 inline core::Catalog catalog_of(std::vector<core::Item> items)
 {
     core::Catalog catalog;

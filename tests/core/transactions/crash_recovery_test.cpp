@@ -141,8 +141,8 @@ const Scenario scenarios[] = {
             auto record = TransactionFixture::record_of(m, "mcp");
             if (!record)
                 return fail("no record");
-            auto repaired = m.repair_checked(record->id, TransactionFixture::mcp_item(), std::nullopt, {},
-                util::http::Endpoints::compiled_in());
+            auto repaired = m.repair_checked(
+                record->id, testing::mcp_item(), std::nullopt, {}, util::http::Endpoints::compiled_in());
             return repaired ? Status {} : fail(repaired.error());
         },
         false },

@@ -37,23 +37,13 @@ public:
     std::filesystem::path claude_config() const { return m_workspace.home() / ".claude.json"; }
     std::filesystem::path skill_folder() const { return claude().skills / "demo"; }
 
-    static core::Item mcp_item()
-    {
-        auto made = item("mcp:demo", "Demo server", "mcp");
-        made.install = nlohmann::json {
-            { "kind", "mcp" },
-            { "config", { { "type", "stdio" }, { "command", "npx" }, { "args", { "-y", "@acme/demo" } } } },
-        };
-        return made;
-    }
-
     static std::vector<core::ExtractedFile> skill_files()
     {
         return { { "SKILL.md", "# demo\n", false }, { "scripts/run.sh", "#!/bin/sh\necho hi\n", true } };
     }
 
-    // The skill installed as the GitHub road would, without a download.
-    Status install_skill(core::Manager& manager) const
+    // The record of the skill before it is staged.
+    static core::Installed skill_record()
     {
         core::Installed record;
         record.id = skill_record_id;
@@ -62,6 +52,13 @@ public:
         record.name = "demo";
         record.type = "skill";
         record.at = "2026-11-08T15:58:35.116354Z";
+        return record;
+    }
+
+    // The skill installed as the GitHub road would, without a download.
+    Status install_skill(core::Manager& manager) const
+    {
+        auto record = skill_record();
         auto agent = claude();
         auto target = QUV_TRY(core::skill_target(agent, "demo"));
         return core::stage_skill(manager, agent, record, target, skill_files(), std::string(40, 'a'));

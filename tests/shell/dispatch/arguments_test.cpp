@@ -89,6 +89,30 @@ TEST(Arguments, NullIsAbsentForOptionalKeysAndMissingForRequiredOnes)
         "key id");
 }
 
+// Commands walk their arguments recursively; nesting beyond the one limit is
+// refused before anything does, whatever key or kind it hides under.
+TEST(Arguments, NestingBeyondTheLimitIsRefusedBeforeAnyWalk)
+{
+    // Arrays inside arrays, built in place: a copy would itself recurse.
+    auto arguments = [](std::string_view deep_key, std::size_t levels) {
+        json object = { { "payload", 1 } };
+        json* inner = &object[std::string(deep_key)];
+        *inner = json::array();
+        for (std::size_t i = 1; i < levels; ++i) {
+            inner->push_back(json::array());
+            inner = &inner->back();
+        }
+        return object;
+    };
+    const ArgSpec specs[] = { { "payload", ArgKind::any }, { "extra", ArgKind::list, Presence::optional } };
+    const std::string refused = "invalid args for command `probe_command`: recursion limit exceeded";
+    QUV_ASSERT_ERROR(Arguments::check("probe_command", specs, arguments("payload", 60000)), refused);
+    QUV_ASSERT_ERROR(Arguments::check("probe_command", specs, arguments("extra", 60000)), refused);
+    // The arguments object itself is the first level.
+    QUV_ASSERT_ERROR(Arguments::check("probe_command", specs, arguments("payload", 128)), refused);
+    QUV_ASSERT_OK(Arguments::check("probe_command", specs, arguments("payload", 127)));
+}
+
 TEST(Arguments, GettersReturnTheCheckedValues)
 {
     const ArgSpec specs[] = { { "page", ArgKind::unsigned_32 }, { "message", ArgKind::integer },

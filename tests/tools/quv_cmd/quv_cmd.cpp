@@ -16,6 +16,7 @@
 #include "fakes/site/memory_key_store.h"
 #include "shell/app/setup.h"
 #include "shell/runtime/runtime.h"
+#include "util/json/read.h"
 
 namespace {
 
@@ -117,12 +118,13 @@ int main(int argc, char** argv)
     bool all_answered = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string name = argv[i];
-        auto arguments = nlohmann::json::parse(argv[i + 1], nullptr, false);
-        if (arguments.is_discarded()) {
-            std::fprintf(stderr, "quv-cmd: the arguments of %s are not JSON\n", name.c_str());
+        auto arguments = quv::util::json::read_text<nlohmann::json>(argv[i + 1]);
+        if (!arguments) {
+            std::fprintf(stderr, "quv-cmd: the arguments of %s are not readable JSON: %s\n", name.c_str(),
+                arguments.error().c_str());
             return 2;
         }
-        dispatcher.invoke(static_cast<quv::shell::CallId>(i), name, arguments);
+        dispatcher.invoke(static_cast<quv::shell::CallId>(i), name, *arguments);
         quv::shell::Answer answer = outbox.wait();
         all_answered = all_answered && answer.ok;
         AnswerValue line { { "command", name }, { answer.ok ? "ok" : "error", std::move(answer.value) } };

@@ -1,0 +1,74 @@
+#include "core/transactions/edit_lock.h"
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/files/os_error.h"
+#include "util/crypto/digest.h"
+
+namespace quv::core::transactions {
+
+namespace {
+
+constexpr auto retry_interval = std::chrono::milliseconds(10);
+constexpr int attempts = 1000;
+
+Status make_private_folder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder.parent_path(), error);
+    if (error)
+        return fail(os_error_text(error));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return fail(os_error_text(errno));
+    return {};
+}
+
+// The same name for every spelling of the path: links and ".." resolved
+// as far as the path exists.
+std::string lock_name(const std::filesystem::path& file)
+{
+    std::error_code error;
+    auto real = std::filesystem::weakly_canonical(file, error);
+    if (error)
+        real = file.lexically_normal();
+    return util::crypto::sha256_hex(real.native()) + ".lock";
+}
+
+} // namespace
+
+std::filesystem::path edit_lock_folder(const Machine& machine)
+{
+    auto runtime = machine.environment().absolute_folder("XDG_RUNTIME_DIR");
+    auto base = runtime ? *runtime : machine.home() / ".cache";
+    return base / "com.quvskills.desktop" / "edit-locks";
+}
+
+Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesystem::path& file)
+{
+    auto folder = edit_lock_folder(machine);
+    QUV_TRY(make_private_folder(folder));
+    auto path = folder / lock_name(file);
+    FileDescriptor lock(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (lock.get() < 0)
+        return fail(os_error_text(errno));
+    for (int attempt = 1;; ++attempt) {
+        if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0)
+            return lock;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return fail(os_error_text(errno));
+        if (attempt >= attempts)
+            return fail("Another QUV skills process is editing the file. Try again.");
+        std::this_thread::sleep_for(retry_interval);
+    }
+}
+
+} // namespace quv::core::transactions
