@@ -35,15 +35,14 @@ Result<std::optional<FileDescriptor>> open_regular(const std::filesystem::path& 
     return std::optional<FileDescriptor>(std::move(file));
 }
 
-Result<std::string> read_whole(const FileDescriptor& file, const std::filesystem::path& path)
+Result<std::string> read_whole(const FileDescriptor& file, const std::filesystem::path& path, std::size_t cap)
 {
-    auto too_large = [&path] {
-        return fail(fmt::format("\"{}\" is larger than {} MiB", path.string(), read_cap >> 20));
-    };
+    auto too_large
+        = [&path, cap] { return fail(fmt::format("\"{}\" is larger than {} bytes", path.string(), cap)); };
     std::string bytes;
     struct stat status { };
     if (::fstat(file.get(), &status) == 0 && status.st_size > 0) {
-        if (static_cast<std::uintmax_t>(status.st_size) > read_cap)
+        if (static_cast<std::uintmax_t>(status.st_size) > cap)
             return too_large();
         bytes.reserve(static_cast<std::size_t>(status.st_size));
     }
@@ -56,7 +55,7 @@ Result<std::string> read_whole(const FileDescriptor& file, const std::filesystem
             return fail(os_error_text(errno));
         if (count == 0)
             return bytes;
-        if (bytes.size() + static_cast<std::size_t>(count) > read_cap)
+        if (bytes.size() + static_cast<std::size_t>(count) > cap)
             return too_large();
         bytes.append(block.data(), static_cast<std::size_t>(count));
     }

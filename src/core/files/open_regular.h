@@ -29,8 +29,9 @@ enum class FinalLink { follow, refuse };
 [[nodiscard]] Result<std::optional<FileDescriptor>> open_regular(
     const std::filesystem::path& path, FinalLink final_link = FinalLink::follow);
 
-// Reads an open file whole. More than `read_cap` bytes are refused with
-// "\"<path>\" is larger than 256 MiB".
-[[nodiscard]] Result<std::string> read_whole(const FileDescriptor& file, const std::filesystem::path& path);
+// Reads an open file whole. More than `cap` bytes are refused with
+// "\"<path>\" is larger than <cap> bytes".
+[[nodiscard]] Result<std::string> read_whole(
+    const FileDescriptor& file, const std::filesystem::path& path, std::size_t cap = read_cap);
 
 } // namespace quv::core

@@ -1,7 +1,7 @@
 #include "core/store/store.h"
 
 #include "core/files/path_text.h"
-#include "util/json/record.h"
+#include "util/json/object_record.h"
 
 namespace quv::core {
 

@@ -1,13 +1,9 @@
 #include "source/cache/cache_file.h"
 
-#include <array>
-#include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
+#include "core/files/open_regular.h"
 #include "core/files/write_atomic.h"
 #include "source/cache/prune_cache.h"
 #include "util/crypto/digest.h"
@@ -16,52 +12,16 @@ namespace quv::source {
 
 namespace {
 
-// Closes the descriptor on every way out.
-class OpenFile {
-public:
-    explicit OpenFile(int fd)
-        : m_fd(fd)
-    {
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// The whole file when it is a regular file of at most `cap` bytes. Opened
-// without blocking, so a FIFO planted in the folder cannot hang the reader.
-std::optional<std::string> read_capped(const std::filesystem::path& path, std::uintmax_t cap)
+// The whole file when it is a regular file of at most `cap` bytes.
+std::optional<std::string> read_capped(const std::filesystem::path& path, std::size_t cap)
 {
-    OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd() < 0)
+    auto file = core::open_regular(path);
+    if (!file || !*file)
         return std::nullopt;
-    struct stat info { };
-    if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode) || std::uintmax_t(info.st_size) > cap)
+    auto bytes = core::read_whole(**file, path, cap);
+    if (!bytes)
         return std::nullopt;
-    std::string bytes;
-    std::array<char, 65536> block {};
-    while (true) {
-        auto count = ::read(file.fd(), block.data(), block.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return std::nullopt;
-        if (count == 0)
-            break;
-        bytes.append(block.data(), std::size_t(count));
-        // The file grew since it was measured.
-        if (bytes.size() > cap)
-            return std::nullopt;
-    }
-    return bytes;
+    return std::move(*bytes);
 }
 
 } // namespace

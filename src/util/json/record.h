@@ -168,19 +168,6 @@ template<typename T, std::size_t N>
     return detail::read_record(value, record.name, fields, cursor);
 }
 
-// For a record that is only ever written as an object: any other value, an
-// array of its fields included, is refused as not being the record.
-template<typename T, std::size_t N>
-[[nodiscard]] Status read_object_record(Value& value, T& out, Cursor& cursor, const Record<T, N>& record)
-{
-    simdjson::ondemand::json_type type;
-    if (auto code = value.type().get(type))
-        return fail(cursor.syntax(code));
-    if (type != simdjson::ondemand::json_type::object)
-        return fail(cursor.invalid_type(value, record.name));
-    return read_record(value, out, cursor, record);
-}
-
 template<typename T, std::size_t N> void write_record(Ordered& out, const T& in, const Record<T, N>& record)
 {
     out = Ordered::object();

@@ -70,7 +70,7 @@ TEST(ReadOptional, refuses_what_is_not_a_regular_file_without_blocking)
                 quv::testing::write_file(path, "");
                 std::filesystem::resize_file(path, read_cap + 1);
             },
-            "\"{}\" is larger than 256 MiB" },
+            "\"{}\" is larger than 268435456 bytes" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
