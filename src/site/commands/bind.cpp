@@ -1,14 +1,54 @@
 #include "site/commands/bind.h"
 
 #include "site/commands/account.h"
+#include "site/commands/comments.h"
 #include "site/commands/frame.h"
 #include "site/commands/sign_in.h"
+#include "site/commands/topics.h"
+
+#include <fmt/format.h>
 
 namespace quv::site::commands {
 
 using shell::Answer;
 using shell::Arguments;
 using shell::CommandContext;
+
+namespace {
+
+Status bind_topics(shell::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state)
+{
+    QUV_TRY(bind_framed(dispatcher, "site_my_topics", state,
+        [](SiteClient& client, const Arguments&) { return my_topics(client); }));
+    QUV_TRY(bind_framed_with<NewTopic>(dispatcher, "site_topic_create", state, "topic",
+        [](SiteClient& client, const Arguments&, const NewTopic& topic) {
+            return create_topic(client, topic);
+        }));
+    QUV_TRY(bind_framed_with<TopicAction>(dispatcher, "site_topic_update", state, "action",
+        [](SiteClient& client, const Arguments& args, const TopicAction& action) {
+            return update_topic(client, args.text("id"), action);
+        }));
+    // The kind is one of two words; any other is an argument error before
+    // the frame starts.
+    QUV_TRY(dispatcher.bind("site_vote", [state](const Arguments& args, CommandContext& context) {
+        auto word = args.text("kind");
+        auto kind = vote_kind(word);
+        if (!kind)
+            return Answer::failure_text(args.invalid(
+                "kind", fmt::format("unknown variant `{}`, expected `topic` or `comment`", word)));
+        std::shared_ptr<SiteClient> client = state->client;
+        return run_in_frame(*client, context,
+            [&](SiteClient& held) { return as_answer(vote(held, *kind, args.text("id"))); });
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_my_comments", state,
+        [](SiteClient& client, const Arguments&) { return my_comments(client); }));
+    return bind_framed_with<NewComment>(dispatcher, "site_comment_create", state, "comment",
+        [](SiteClient& client, const Arguments&, const NewComment& comment) {
+            return create_comment(client, comment);
+        });
+}
+
+} // namespace
 
 Status bind_site_commands(shell::Dispatcher& dispatcher, std::shared_ptr<SiteState> state)
 {
@@ -45,16 +85,11 @@ Status bind_site_commands(shell::Dispatcher& dispatcher, std::shared_ptr<SiteSta
             return reset_password(client, args.text("link"), args.text("password"));
         }));
 
-    // The action is read before the frame starts: an unreadable one is an
-    // argument error, answered as text like every other.
-    QUV_TRY(dispatcher.bind("site_account_update", [state](const Arguments& args, CommandContext& context) {
-        auto action = read_argument<AccountAction>(args, "action");
-        if (!action)
-            return Answer::failure_text(std::move(action).error());
-        std::shared_ptr<SiteClient> client = state->client;
-        return run_in_frame(
-            *client, context, [&](SiteClient& held) { return as_answer(update_account(held, *action)); });
-    }));
+    QUV_TRY(bind_framed_with<AccountAction>(dispatcher, "site_account_update", state, "action",
+        [](SiteClient& client, const Arguments&, const AccountAction& action) {
+            return update_account(client, action);
+        }));
+    QUV_TRY(bind_topics(dispatcher, state));
     QUV_TRY(bind_framed(dispatcher, "site_whop_disconnect", state,
         [](SiteClient& client, const Arguments&) { return disconnect_whop(client); }));
     QUV_TRY(bind_framed(dispatcher, "site_profile", state,

@@ -8,6 +8,7 @@
 #include "site/client/site_client.h"
 #include "site/commands/site_state.h"
 #include "util/json/read.h"
+#include "util/json/write.h"
 
 #include <functional>
 #include <memory>
@@ -34,7 +35,8 @@ shell::Answer run_in_frame(SiteClient& client, shell::CommandContext& context, c
 void emit_session(SiteClient& client, shell::CommandContext& context);
 
 // Converts each kind of operation result to the command's JSON answer:
-// nothing is null, a JSON value passes as it is, a record writes itself.
+// nothing is null, a JSON value passes as it is, a record writes itself, and
+// a list of records is written as an array of them.
 template<typename T> SiteResult<shell::AnswerValue> as_answer(SiteResult<T> result)
 {
     if (!result)
@@ -43,8 +45,10 @@ template<typename T> SiteResult<shell::AnswerValue> as_answer(SiteResult<T> resu
         return shell::AnswerValue(nullptr);
     else if constexpr (std::is_same_v<T, nlohmann::json>)
         return shell::AnswerValue(std::move(*result));
-    else
+    else if constexpr (requires(const T& value) { value.to_value(); })
         return result->to_value();
+    else
+        return util::json::to_json(*result);
 }
 
 // Binds a command in the frame: `operation(client, arguments)` gives the
@@ -70,6 +74,25 @@ template<typename T> Result<T> read_argument(const shell::Arguments& args, std::
     if (!read)
         return fail(args.invalid(key, read.error()));
     return read;
+}
+
+// Binds a command in the frame whose record argument `key` is read before
+// the frame starts: an unreadable one is an argument error, answered as text
+// like every other. `operation(client, arguments, argument)` gives the
+// operation's result.
+template<typename Argument, typename Operation>
+Status bind_framed_with(shell::Dispatcher& dispatcher, std::string_view name,
+    const std::shared_ptr<SiteState>& state, std::string_view key, Operation operation)
+{
+    return dispatcher.bind(
+        name, [state, key, operation](const shell::Arguments& args, shell::CommandContext& context) {
+            auto argument = read_argument<Argument>(args, key);
+            if (!argument)
+                return shell::Answer::failure_text(std::move(argument).error());
+            std::shared_ptr<SiteClient> client = state->client;
+            return run_in_frame(*client, context,
+                [&](SiteClient& held) { return as_answer(operation(held, args, *argument)); });
+        });
 }
 
 // "en" only for exactly "en"; every other value, and none, is "tr".

@@ -22,16 +22,10 @@ Status bind_support_commands(shell::Dispatcher& dispatcher, std::shared_ptr<comm
     QUV_TRY(bind_framed(dispatcher, "site_ticket_reply", state, [](SiteClient& client, const Arguments& args) {
         return reply_ticket(client, args.text("id"), args.text("body"));
     }));
-    // The ticket is read before the frame starts: an unreadable one is an
-    // argument error, answered as text like every other.
-    return dispatcher.bind("site_ticket_create", [state](const Arguments& args, shell::CommandContext& context) {
-        auto ticket = commands::read_argument<NewTicket>(args, "ticket");
-        if (!ticket)
-            return shell::Answer::failure_text(std::move(ticket).error());
-        std::shared_ptr<SiteClient> client = state->client;
-        return commands::run_in_frame(*client, context,
-            [&](SiteClient& held) { return commands::as_answer(create_ticket(held, *ticket)); });
-    });
+    return commands::bind_framed_with<NewTicket>(dispatcher, "site_ticket_create", state, "ticket",
+        [](SiteClient& client, const Arguments&, const NewTicket& ticket) {
+            return create_ticket(client, ticket);
+        });
 }
 
 } // namespace quv::site::support

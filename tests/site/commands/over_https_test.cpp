@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/site/fake_site_auth.h"
+#include "fakes/site/fake_site_topics.h"
 #include "fakes/site/memory_key_store.h"
 #include "site/commands/bind.h"
 #include "site/transport/http/http.h"
@@ -40,6 +41,7 @@ protected:
     testing::TempFolder folder;
     fakes::FakeSite site { folder.path() };
     fakes::FakeSiteAuth auth { site };
+    fakes::FakeSiteTopics forum { site };
     std::shared_ptr<fakes::MemoryKeyStore> keys = std::make_shared<fakes::MemoryKeyStore>();
     std::shared_ptr<SiteState> state;
 };
@@ -80,6 +82,59 @@ TEST_F(OverHttps, registration_signs_the_new_account_in)
     auto again = call("site_register",
         { { "name", "Bob" }, { "email", "bob@example.com" }, { "password", "a long enough password" } });
     EXPECT_EQ(again.value, json({ { "code", "kayitli" }, { "field", "email" }, { "kind", "conflict" } }));
+}
+
+TEST_F(OverHttps, open_a_topic_comment_vote_and_solve_it)
+{
+    ASSERT_TRUE(
+        call("site_login", { { "email", "ada@example.com" }, { "password", "correct horse battery" } }).ok);
+
+    auto created = call("site_topic_create",
+        { { "topic",
+            { { "channel", "yardim" }, { "title", "Install fails" }, { "body", "It stops at step two." },
+                { "skill", " URUN:Pack-1 " } } } });
+    ASSERT_TRUE(created.ok) << created.value.dump();
+    std::string topic = created.value["id"];
+
+    auto voted = call("site_vote", { { "kind", "topic" }, { "id", topic } });
+    EXPECT_EQ(voted.value, json({ { "voted", true }, { "votes", 1 } }));
+
+    auto comment = call("site_comment_create",
+        { { "comment", { { "target", "konu:" + topic }, { "text", "Same here." }, { "kind", "Soru" } } } });
+    ASSERT_TRUE(comment.ok) << comment.value.dump();
+    std::string comment_id = comment.value["id"];
+    auto reply = call("site_comment_create",
+        { { "comment",
+            { { "target", "konu:" + topic }, { "text", "Fixed in 1.2." }, { "parent", comment_id } } } });
+    ASSERT_TRUE(reply.ok) << reply.value.dump();
+
+    EXPECT_EQ(call("site_vote", { { "kind", "comment" }, { "id", comment_id } }).value,
+        json({ { "voted", true }, { "votes", 1 } }));
+    EXPECT_EQ(call("site_vote", { { "kind", "comment" }, { "id", comment_id } }).value,
+        json({ { "voted", false }, { "votes", 0 } }));
+    EXPECT_EQ(forum.vote_content_types(), (std::vector<std::string> { "", "" }));
+
+    auto comments = call("site_my_comments");
+    ASSERT_TRUE(comments.ok) << comments.value.dump();
+    ASSERT_EQ(comments.value.size(), 2u);
+    EXPECT_EQ(comments.value[0]["place"], json({ { "kind", "topic" }, { "id", topic } }));
+    EXPECT_EQ(comments.value[1]["parent"], comment_id);
+    EXPECT_EQ(comments.value[1]["kind"], "Yorum");
+
+    // Answered with an empty body: the topic is solved all the same.
+    auto solved = call("site_topic_update", { { "id", topic }, { "action", { { "action", "solve" } } } });
+    EXPECT_TRUE(solved.ok) << solved.value.dump();
+
+    auto topics = call("site_my_topics");
+    ASSERT_TRUE(topics.ok) << topics.value.dump();
+    ASSERT_EQ(topics.value.size(), 1u);
+    EXPECT_EQ(topics.value[0]["skill"], "urun:pack-1");
+    EXPECT_EQ(topics.value[0]["solved"], "cozuldu");
+    EXPECT_EQ(topics.value[0]["votes"], 1);
+
+    EXPECT_EQ(call("site_topic_update", { { "id", topic }, { "action", { { "action", "delete" } } } }).value,
+        json(nullptr));
+    EXPECT_EQ(call("site_my_topics").value, json::array());
 }
 
 } // namespace

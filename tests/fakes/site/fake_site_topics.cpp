@@ -1,0 +1,123 @@
+#include "fakes/site/fake_site_topics.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+namespace quv::fakes {
+
+namespace {
+
+void answer_json(httplib::Response& response, const nlohmann::json& body, int status = 200)
+{
+    response.status = status;
+    response.set_content(body.dump(), "application/json");
+}
+
+bool signed_in(const httplib::Request& request, httplib::Response& response)
+{
+    if (request.get_header_value("Cookie").find("quv_session=") != std::string::npos)
+        return true;
+    answer_json(response, { { "error", "oturum" } }, 401);
+    return false;
+}
+
+nlohmann::json* find(nlohmann::json& rows, const std::string& id)
+{
+    for (auto& row : rows)
+        if (row["id"] == id)
+            return &row;
+    return nullptr;
+}
+
+// Casts the vote when it does not stand, withdraws it when it does.
+nlohmann::json toggle(nlohmann::json& row)
+{
+    bool voted = !row["voted"].get<bool>();
+    row["voted"] = voted;
+    row["votes"] = row["votes"].get<int>() + (voted ? 1 : -1);
+    return { { "voted", voted }, { "votes", row["votes"] } };
+}
+
+} // namespace
+
+FakeSiteTopics::FakeSiteTopics(FakeSite& site)
+{
+    auto& routes = site.server().routes();
+    auto forum = m_forum;
+    routes.Get("/api/konular", [forum](const httplib::Request& request, httplib::Response& response) {
+        if (!signed_in(request, response))
+            return;
+        std::lock_guard guard(forum->lock);
+        answer_json(response, { { "items", forum->topics }, { "more", false } });
+    });
+    routes.Post("/api/konular", [forum](const httplib::Request& request, httplib::Response& response) {
+        if (!signed_in(request, response))
+            return;
+        std::lock_guard guard(forum->lock);
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        if (!body.is_object())
+            return answer_json(response, { { "error", "gecersiz" } }, 400);
+        if (!body.contains("action")) {
+            std::string id = fmt::format("k{}", ++forum->issued);
+            forum->topics.push_back({ { "id", id }, { "channel", body["channel"] },
+                { "title", body["title"] }, { "body", body["body"] }, { "skill", body["skill"] },
+                { "replies", 0 }, { "votes", 0 }, { "voted", false }, { "solved", nullptr },
+                { "locked", false }, { "author", { { "id", "u1" }, { "name", "Ada" } } }, { "mine", true },
+                { "at", "2026-12-13" }, { "last", "" } });
+            return answer_json(response, { { "id", id } }, 201);
+        }
+        auto* topic = find(forum->topics, body.value("id", ""));
+        if (!topic)
+            return answer_json(response, { { "error", "bulunamadi" } }, 404);
+        std::string action = body["action"];
+        if (action == "oy")
+            return answer_json(response, toggle(*topic));
+        if (action == "cozuldu")
+            (*topic)["solved"] = "cozuldu";
+        else if (action == "sil")
+            forum->topics.erase(std::find(forum->topics.begin(), forum->topics.end(), *topic));
+        else
+            return answer_json(response, { { "error", "gecersiz" } }, 400);
+        // The site answers these changes with an empty body.
+        response.status = 204;
+    });
+    routes.Get("/api/comments", [forum](const httplib::Request& request, httplib::Response& response) {
+        if (!signed_in(request, response))
+            return;
+        std::lock_guard guard(forum->lock);
+        answer_json(response, { { "comments", forum->comments } });
+    });
+    routes.Post("/api/comments", [forum](const httplib::Request& request, httplib::Response& response) {
+        if (!signed_in(request, response))
+            return;
+        std::lock_guard guard(forum->lock);
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        if (!body.is_object())
+            return answer_json(response, { { "error", "gecersiz" } }, 400);
+        std::string id = fmt::format("c{}", ++forum->issued);
+        forum->comments.push_back({ { "id", id }, { "skill", body["skill"] }, { "parent", body["parent"] },
+            { "kind", body["kind"] }, { "text", body["text"] }, { "at", "2026-12-13" }, { "name", "Ada" },
+            { "product", nullptr }, { "votes", 0 }, { "voted", false } });
+        answer_json(response, { { "id", id } }, 201);
+    });
+    routes.Post(R"(/api/comments/([A-Za-z0-9_-]+)/vote)",
+        [forum](const httplib::Request& request, httplib::Response& response) {
+            if (!signed_in(request, response))
+                return;
+            std::lock_guard guard(forum->lock);
+            forum->vote_content_types.push_back(request.get_header_value("Content-Type"));
+            auto* comment = find(forum->comments, request.matches[1]);
+            if (!comment)
+                return answer_json(response, { { "error", "bulunamadi" } }, 404);
+            answer_json(response, toggle(*comment));
+        });
+}
+
+std::vector<std::string> FakeSiteTopics::vote_content_types() const
+{
+    std::lock_guard guard(m_forum->lock);
+    return m_forum->vote_content_types;
+}
+
+} // namespace quv::fakes

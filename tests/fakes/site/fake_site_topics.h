@@ -1,0 +1,39 @@
+#pragma once
+
+// The site's discussion topics and comments on a `FakeSite`: api/konular
+// lists the topics it keeps (one page) and takes new topics (201 {id}),
+// "sil", "cozuldu" and "oy"; api/comments lists and takes comments, and
+// api/comments/{id}/vote toggles a vote on one. Every request needs a
+// "quv_session" cookie, else 401. Install before `start()`.
+
+#include "fakes/site/fake_site.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace quv::fakes {
+
+class FakeSiteTopics {
+public:
+    explicit FakeSiteTopics(FakeSite& site);
+
+    // The Content-Type of every request that reached a vote path, in
+    // order ("" when there was none).
+    std::vector<std::string> vote_content_types() const;
+
+private:
+    struct Forum {
+        mutable std::mutex lock;
+        nlohmann::json topics = nlohmann::json::array();
+        nlohmann::json comments = nlohmann::json::array();
+        std::vector<std::string> vote_content_types;
+        int issued = 0;
+    };
+    std::shared_ptr<Forum> m_forum = std::make_shared<Forum>();
+};
+
+} // namespace quv::fakes
