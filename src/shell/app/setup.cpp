@@ -12,12 +12,13 @@
 #include "core/agents/agents.h"
 #include "core/backups/prune_backups.h"
 #include "picks/picks.h"
-#include "report_skill/agent_state.h"
+#include "report_skill/setup.h"
 #include "shell/app/diagnostic_commands.h"
 #include "shell/commands/catalog_commands.h"
 #include "shell/commands/install_commands.h"
 #include "shell/commands/link_commands.h"
 #include "shell/commands/live_commands.h"
+#include "shell/commands/report_commands.h"
 #include "shell/commands/source_commands.h"
 #include "shell/startup/folders.h"
 #include "site/commands/bind.h"
@@ -32,6 +33,23 @@ Result<ApplicationFolders> resolve_folders(const core::Environment& environment)
     auto home = QUV_TRY(home_folder(environment));
     return ApplicationFolders { home, state_folder(environment, home), cache_folder(environment, home) };
 }
+
+namespace {
+
+// Turns collection on when a report skill of ours is found while the user
+// never chose, then brings the copies in line; nobody waits for it.
+void adopt_report_skill_in_background(const std::shared_ptr<const Native>& native)
+{
+    std::thread([native] {
+        auto store = native->reports()->lock();
+        if (!store)
+            return;
+        if (auto adopted = report_skill::adopt(native->machine(), native->state(), **store); !adopted)
+            fmt::print(stderr, "QUV skills could not set up the report skill: {}\n", adopted.error());
+    }).detach();
+}
+
+} // namespace
 
 Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vault::keyed::KeyStore> keys)
 {
@@ -56,6 +74,7 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto live = QUV_TRY(live_catalog::LiveCatalog::create(folders.state, shared, endpoints));
     auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
         std::move(shared), std::move(lock), std::move(live));
+    adopt_report_skill_in_background(native);
     auto probe = app_update::SupportProbe::for_process();
     auto update = app_update::AppUpdate::start(
         folders.state, app_update::running_version(), probe, std::make_shared<util::time::SystemClock>());
@@ -75,9 +94,12 @@ Status bind_application_commands(Dispatcher& dispatcher, const Application& appl
 {
     QUV_TRY(bind_diagnostic_commands(dispatcher));
     QUV_TRY(bind_catalog_commands(dispatcher, application.native));
-    QUV_TRY(bind_install_commands(
-        dispatcher, application.native, application.endpoints, report_skill::agent_state));
+    QUV_TRY(bind_install_commands(dispatcher, application.native, application.endpoints,
+        [machine = application.native->machine()](const core::Agent& agent, const std::filesystem::path&) {
+            return report_skill::agent_state(agent, machine);
+        }));
     QUV_TRY(bind_live_commands(dispatcher, application.native));
+    QUV_TRY(bind_report_commands(dispatcher, application.native));
     QUV_TRY(site::commands::bind_site_commands(dispatcher, application.site));
     QUV_TRY(app_update::bind_update_commands(dispatcher,
         app_update::UpdateServices {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "report_skill/setup.h"
 #include "shell/commands/answers.h"
 
 namespace quv::shell {
@@ -23,8 +24,21 @@ Result<std::optional<std::string>> load_and_recover(const Native& native)
     return std::nullopt;
 }
 
+// Keeps the report skill in line with the settings while collection is on.
+// Never waits: a busy or broken report store skips this, and its lock is
+// released before the workspace lock is tried.
+void reconcile_report_skill(const Native& native)
+{
+    auto store = native.reports()->try_lock();
+    if (!store)
+        return;
+    if ((*store)->settings().collect == true)
+        (void)report_skill::reconcile(native.machine(), native.state(), (*store)->settings());
+}
+
 Answer overview(const Native& native)
 {
+    reconcile_report_skill(native);
     auto warning = load_and_recover(native);
     if (!warning)
         return Answer::failure_text(warning.error());

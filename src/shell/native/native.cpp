@@ -11,6 +11,7 @@ Native::Native(core::Machine machine, std::filesystem::path state,
     , m_state(std::move(state))
     , m_catalog(std::move(catalog))
     , m_workspace(std::make_shared<Workspace>())
+    , m_reports(std::make_shared<ReportsLock>(m_machine.home(), m_state))
     , m_lock(std::move(lock))
     , m_live(std::move(live))
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 // The main managed state: the folders, the shared compiled-in catalog, the
-// workspace and the single-instance lock, with the few operations several
-// commands share. Its own fields never change after start-up; the workspace
-// guards itself.
+// workspace, the report store and the single-instance lock, with the few
+// operations several commands share. Its own fields never change after
+// start-up; the workspace and the report store guard themselves.
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "core/manager/manager.h"
 #include "core/query/shared_catalog.h"
 #include "live_catalog/live_catalog.h"
+#include "reports/reports.h"
 #include "shell/startup/single_instance.h"
 #include "util/result/result.h"
 #include "util/sync/poisonable.h"
@@ -24,6 +25,9 @@ namespace quv::shell {
 
 // The one long-lived install manager, empty until `overview` first loads it.
 using Workspace = util::sync::Poisonable<std::optional<core::Manager>>;
+
+// The report store behind the one lock that every report operation holds.
+using ReportsLock = util::sync::Poisonable<reports::Reports>;
 
 inline constexpr std::string_view workspace_not_loaded
     = "Load the workspace before changing agent files or preferences.";
@@ -43,6 +47,7 @@ public:
     const std::shared_ptr<const core::SharedCatalog>& catalog() const { return m_catalog; }
     const std::shared_ptr<Workspace>& workspace() const { return m_workspace; }
     const std::shared_ptr<live_catalog::LiveCatalog>& live() const { return m_live; }
+    const std::shared_ptr<ReportsLock>& reports() const { return m_reports; }
 
     // A copy of the item with exactly this id: the live catalog's record
     // first, then the compiled-in catalog; or "Catalog entry was not found.".
@@ -56,6 +61,7 @@ private:
     std::filesystem::path m_state;
     std::shared_ptr<const core::SharedCatalog> m_catalog;
     std::shared_ptr<Workspace> m_workspace;
+    std::shared_ptr<ReportsLock> m_reports;
     std::optional<InstanceLock> m_lock;
     std::shared_ptr<live_catalog::LiveCatalog> m_live;
 };

@@ -94,7 +94,8 @@ Status read_value(Value& value, double& out, Cursor& cursor)
     return {};
 }
 
-Status read_value(Value& value, nlohmann::json& out, Cursor& cursor)
+// Both JSON types convert alike; only their key order differs.
+template<typename Json> Status read_any(Value& value, Json& out, Cursor& cursor)
 {
     simdjson::ondemand::json_type type;
     if (auto code = value.type().get(type))
@@ -104,10 +105,10 @@ Status read_value(Value& value, nlohmann::json& out, Cursor& cursor)
         simdjson::ondemand::object object;
         if (auto code = value.get_object().get(object))
             return fail(cursor.syntax(code));
-        out = nlohmann::json::object();
+        out = Json::object();
         for (auto entry : object) {
             auto member = QUV_TRY(detail::open_member(std::move(entry), cursor));
-            QUV_TRY(read_value(member.value, out[std::string(member.key)], cursor));
+            QUV_TRY(read_any(member.value, out[std::string(member.key)], cursor));
         }
         return {};
     }
@@ -115,12 +116,12 @@ Status read_value(Value& value, nlohmann::json& out, Cursor& cursor)
         simdjson::ondemand::array array;
         if (auto code = value.get_array().get(array))
             return fail(cursor.syntax(code));
-        out = nlohmann::json::array();
+        out = Json::array();
         for (auto element : array) {
             Value member;
             if (auto code = std::move(element).get(member))
                 return fail(cursor.syntax(code));
-            QUV_TRY(read_value(member, out.emplace_back(), cursor));
+            QUV_TRY(read_any(member, out.emplace_back(), cursor));
         }
         return {};
     }
@@ -151,6 +152,16 @@ Status read_value(Value& value, nlohmann::json& out, Cursor& cursor)
     }
     }
     return fail(cursor.syntax(simdjson::TAPE_ERROR));
+}
+
+Status read_value(Value& value, nlohmann::json& out, Cursor& cursor)
+{
+    return read_any(value, out, cursor);
+}
+
+Status read_value(Value& value, nlohmann::ordered_json& out, Cursor& cursor)
+{
+    return read_any(value, out, cursor);
 }
 
 namespace detail {

@@ -37,6 +37,9 @@ namespace quv::util::json {
 // Any JSON value, kept as sent (numbers keep their integer or floating form;
 // of a key given twice inside it the last one counts).
 [[nodiscard]] Status read_value(Value& value, nlohmann::json& out, Cursor& cursor);
+// The same keeping the object keys in the order they were sent; of a key given
+// twice the first place and the last value count.
+[[nodiscard]] Status read_value(Value& value, nlohmann::ordered_json& out, Cursor& cursor);
 
 // null reads as none; anything else as the inner type.
 template<typename T> [[nodiscard]] Status read_value(Value& value, std::optional<T>& out, Cursor& cursor);

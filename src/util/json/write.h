@@ -35,7 +35,7 @@ inline void write_value(Ordered& out, const std::string& value)
 }
 // Booleans and numbers of every width are stored as they are.
 template<typename T>
-    requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 inline void write_value(Ordered& out, T value)
 {
     out = value;
@@ -44,6 +44,11 @@ inline void write_value(Ordered& out, T value)
 inline void write_value(Ordered& out, const nlohmann::json& value)
 {
     out = Ordered(value);
+}
+// Objects inside keep their key order.
+inline void write_value(Ordered& out, const Ordered& value)
+{
+    out = value;
 }
 
 template<typename T> void write_value(Ordered& out, const std::optional<T>& value)

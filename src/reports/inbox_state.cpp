@@ -1,0 +1,73 @@
+#include "reports/inbox_state.h"
+
+#include "util/json/read.h"
+
+namespace quv::reports {
+namespace {
+
+using util::json::Emit;
+using util::json::field;
+using util::json::Presence;
+
+constexpr util::json::Record<IngestStats, 4> ingest_stats_record { "struct IngestStats",
+    {
+        field<&IngestStats::added>("added"),
+        field<&IngestStats::duplicate>("duplicate"),
+        field<&IngestStats::invalid>("invalid"),
+        field<&IngestStats::ignored>("ignored"),
+    } };
+
+constexpr util::json::Record<SyncReport, 8> sync_report_record { "struct SyncReport",
+    {
+        field<&SyncReport::at>("at"),
+        field<&SyncReport::attempted>("attempted"),
+        field<&SyncReport::sent>("sent"),
+        field<&SyncReport::rejected>("rejected"),
+        field<&SyncReport::pending>("pending"),
+        field<&SyncReport::accepted>("accepted"),
+        field<&SyncReport::duplicate>("duplicate"),
+        field<&SyncReport::error>("error", Presence::optional, Emit::when_present),
+    } };
+
+constexpr util::json::Record<InboxState, 4> inbox_state_record { "struct InboxState",
+    {
+        field<&InboxState::offsets>("offsets", Presence::defaulted),
+        field<&InboxState::invalid>("invalid", Presence::defaulted),
+        field<&InboxState::last_ingest>("lastIngest", Presence::defaulted),
+        field<&InboxState::last_sync>("lastSync", Presence::defaulted),
+    } };
+
+} // namespace
+
+Status read_value(util::json::Value& value, IngestStats& out, util::json::Cursor& cursor)
+{
+    return util::json::read_record(value, out, cursor, ingest_stats_record);
+}
+Status read_value(util::json::Value& value, SyncReport& out, util::json::Cursor& cursor)
+{
+    return util::json::read_record(value, out, cursor, sync_report_record);
+}
+Status read_value(util::json::Value& value, InboxState& out, util::json::Cursor& cursor)
+{
+    return util::json::read_record(value, out, cursor, inbox_state_record);
+}
+void write_value(util::json::Ordered& out, const IngestStats& stats)
+{
+    util::json::write_record(out, stats, ingest_stats_record);
+}
+void write_value(util::json::Ordered& out, const SyncReport& report)
+{
+    util::json::write_record(out, report, sync_report_record);
+}
+void write_value(util::json::Ordered& out, const InboxState& state)
+{
+    util::json::write_record(out, state, inbox_state_record);
+}
+
+InboxState inbox_state_of_text(std::string_view text)
+{
+    auto read = util::json::read_text<InboxState>(text);
+    return read ? std::move(*read) : InboxState {};
+}
+
+} // namespace quv::reports

@@ -1,0 +1,60 @@
+#pragma once
+
+// `inbox.json` in the report state folder: how far each inbox file has been
+// read, how many inbox lines could not be used, and the outcomes of the last
+// ingest and the last upload.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "util/json/record.h"
+
+namespace quv::reports {
+
+struct IngestStats {
+    std::uint64_t added { 0 };
+    std::uint64_t duplicate { 0 };
+    std::uint64_t invalid { 0 };
+    std::uint64_t ignored { 0 };
+
+    friend bool operator==(const IngestStats&, const IngestStats&) = default;
+};
+
+struct SyncReport {
+    // Milliseconds since the Unix epoch.
+    std::int64_t at { 0 };
+    std::uint64_t attempted { 0 };
+    std::uint64_t sent { 0 };
+    std::uint64_t rejected { 0 };
+    std::uint64_t pending { 0 };
+    std::uint64_t accepted { 0 };
+    std::uint64_t duplicate { 0 };
+    std::optional<std::string> error;
+
+    friend bool operator==(const SyncReport&, const SyncReport&) = default;
+};
+
+struct InboxState {
+    // Bytes read per inbox file; keys in byte order.
+    std::map<std::string, std::uint64_t> offsets;
+    std::uint64_t invalid { 0 };
+    std::optional<IngestStats> last_ingest;
+    std::optional<SyncReport> last_sync;
+
+    friend bool operator==(const InboxState&, const InboxState&) = default;
+};
+
+// The state of a file's text; anything that does not read gives the default.
+[[nodiscard]] InboxState inbox_state_of_text(std::string_view text);
+
+[[nodiscard]] Status read_value(util::json::Value& value, IngestStats& out, util::json::Cursor& cursor);
+[[nodiscard]] Status read_value(util::json::Value& value, SyncReport& out, util::json::Cursor& cursor);
+[[nodiscard]] Status read_value(util::json::Value& value, InboxState& out, util::json::Cursor& cursor);
+void write_value(util::json::Ordered& out, const IngestStats& stats);
+void write_value(util::json::Ordered& out, const SyncReport& report);
+void write_value(util::json::Ordered& out, const InboxState& state);
+
+} // namespace quv::reports

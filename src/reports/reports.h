@@ -1,0 +1,73 @@
+#pragma once
+
+// The report store: the one object through which the usage reports reach
+// their files. It keeps nothing in memory besides its two folders; every
+// operation reads its files afresh and writes them whole through the atomic
+// writer. It has no lock of its own: the application keeps the one store
+// behind one poisonable mutex and calls it only while holding that.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "reports/entry.h"
+#include "reports/inbox_state.h"
+#include "reports/settings.h"
+#include "reports/summary.h"
+#include "util/result/result.h"
+
+namespace quv::reports {
+
+inline constexpr std::string_view deletion_pending_text = "Wait for the measurement deletion to finish.";
+inline constexpr std::string_view reports_broken_text = "Could not access reports.";
+
+class Reports {
+public:
+    // The inbox root `<home>/.quv/reports` and the state folder
+    // `<support>/reports`; creates neither.
+    Reports(const std::filesystem::path& home, const std::filesystem::path& support);
+
+    const std::filesystem::path& inbox_root() const { return m_inbox_root; }
+    std::filesystem::path inbox_dir() const { return m_inbox_root / "inbox"; }
+    const std::filesystem::path& state_dir() const { return m_state; }
+
+    // Defaults when the file is missing or does not read.
+    [[nodiscard]] Settings settings() const;
+    [[nodiscard]] Status save_settings(const Settings& settings) const;
+    // Each answers the settings read back from the file.
+    [[nodiscard]] Result<Settings> set_collect(bool on) const;
+    [[nodiscard]] Result<Settings> set_agent_collect(std::string_view agent_id, bool on) const;
+
+    // `upload` of the settings, and false while a measurement deletion is
+    // pending.
+    [[nodiscard]] bool upload_enabled() const;
+    // Switching on during a pending deletion fails and changes nothing.
+    [[nodiscard]] Result<bool> set_upload_enabled(bool on) const;
+
+    [[nodiscard]] InboxState inbox_state() const;
+    [[nodiscard]] Status save_inbox_state(const InboxState& state) const;
+
+    // The outbox in file order; empty when it cannot be read.
+    [[nodiscard]] std::vector<Entry> outbox() const;
+    // Prunes the entries and writes them. An outbox that exists but cannot
+    // be read is never replaced: the read's error is the answer, so that the
+    // entries it holds are not lost to a list that missed them.
+    [[nodiscard]] Status save_outbox(std::vector<Entry> entries, std::int64_t now_ms) const;
+
+    [[nodiscard]] std::vector<Entry> list(std::uint64_t limit) const;
+    [[nodiscard]] Summary summary() const;
+
+    // Whether install credentials exist, sealed or in their older plain form.
+    [[nodiscard]] bool registered() const;
+    // Whether `measurement.json` holds a pending deletion.
+    [[nodiscard]] bool deletion_pending() const;
+
+private:
+    [[nodiscard]] Status write_pretty(const char* name, const util::json::Ordered& value) const;
+
+    std::filesystem::path m_inbox_root;
+    std::filesystem::path m_state;
+};
+
+} // namespace quv::reports
