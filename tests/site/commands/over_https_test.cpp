@@ -1,12 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "fakes/site/fake_site_auth.h"
 #include "fakes/site/fake_site_topics.h"
-#include "fakes/site/memory_key_store.h"
 #include "site/commands/bind.h"
-#include "site/transport/http/http.h"
-#include "support/command_harness.h"
-#include "support/temp_folder.h"
+#include "site/over_https_fixture.h"
 
 namespace quv::site::commands {
 namespace {
@@ -15,19 +10,13 @@ using json = nlohmann::ordered_json;
 
 // The account commands over the real transport against the loopback site:
 // the session arrives, is used and ends through the site's own cookies.
-class OverHttps : public ::testing::Test, protected testing::CommandHarness {
+class OverHttps : public testing::SiteOverHttps {
 protected:
     void SetUp() override
     {
         auth.add_account("ada@example.com", "correct horse battery",
             { { "id", "u1" }, { "name", "Ada" }, { "email", "ada@example.com" } });
-        site.start();
-        auto http = transport::Http::create(site.ca_file());
-        ASSERT_TRUE(http) << http.error();
-        auto client = std::make_shared<client::SiteClient>(
-            std::make_unique<transport::Http>(std::move(*http)), site.base_url(), folder.path(), keys);
-        state = std::make_shared<SiteState>(SiteState { client });
-        ASSERT_TRUE(bind_site_commands(dispatcher, state));
+        connect(bind_site_commands, SignedIn::no);
     }
 
     std::size_t session_events() const
@@ -38,12 +27,8 @@ protected:
         return count;
     }
 
-    testing::TempFolder folder;
-    fakes::FakeSite site { folder.path() };
     fakes::FakeSiteAuth auth { site };
     fakes::FakeSiteTopics forum { site };
-    std::shared_ptr<fakes::MemoryKeyStore> keys = std::make_shared<fakes::MemoryKeyStore>();
-    std::shared_ptr<SiteState> state;
 };
 
 TEST_F(OverHttps, sign_in_settings_and_sign_out)

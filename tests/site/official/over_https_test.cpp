@@ -1,11 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "fakes/site/fake_site_official.h"
-#include "fakes/site/memory_key_store.h"
 #include "site/official/bind.h"
-#include "site/transport/http/http.h"
-#include "support/command_harness.h"
-#include "support/temp_folder.h"
+#include "site/over_https_fixture.h"
 
 #include <fmt/format.h>
 
@@ -16,29 +11,13 @@ using json = nlohmann::ordered_json;
 
 // One road over the real transport: list the publishers, follow one, ask
 // about 60 ids (the site sees 50), unfollow.
-class OfficialOverHttps : public ::testing::Test, protected testing::CommandHarness {
+class OfficialOverHttps : public testing::SiteOverHttps {
 protected:
-    void SetUp() override
-    {
-        site.add_session(token, { { "id", "u1" }, { "name", "Ada" }, { "email", "ada@example.com" } });
-        site.start();
-        auto http = transport::Http::create(site.ca_file());
-        ASSERT_TRUE(http) << http.error();
-        auto client = std::make_shared<client::SiteClient>(
-            std::make_unique<transport::Http>(std::move(*http)), site.base_url(), folder.path(), keys);
-        client->store_token(token, 3600);
-        state = std::make_shared<commands::SiteState>(commands::SiteState { client });
-        ASSERT_TRUE(bind_official_commands(dispatcher, state));
-    }
+    void SetUp() override { connect(bind_official_commands, SignedIn::yes); }
 
-    const std::string token = std::string(64, 'c');
-    testing::TempFolder folder;
-    fakes::FakeSite site { folder.path() };
     fakes::FakeSiteOfficial official { site,
         nlohmann::json::parse(
             R"([{"id":"pub001","name":"First","tier":3},{"id":"pub002","name":"Second"}])") };
-    std::shared_ptr<fakes::MemoryKeyStore> keys = std::make_shared<fakes::MemoryKeyStore>();
-    std::shared_ptr<commands::SiteState> state;
 };
 
 TEST_F(OfficialOverHttps, list_follow_check_and_unfollow)

@@ -1,11 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "fakes/site/fake_site_support.h"
-#include "fakes/site/memory_key_store.h"
+#include "site/over_https_fixture.h"
 #include "site/support/bind.h"
-#include "site/transport/http/http.h"
-#include "support/command_harness.h"
-#include "support/temp_folder.h"
 
 namespace quv::site::support {
 namespace {
@@ -15,27 +10,11 @@ using json = nlohmann::ordered_json;
 // One road through the desk over the real transport: open an account
 // ticket, find it on the desk, have a card number refused before it leaves,
 // close the ticket.
-class SupportOverHttps : public ::testing::Test, protected testing::CommandHarness {
+class SupportOverHttps : public testing::SiteOverHttps {
 protected:
-    void SetUp() override
-    {
-        site.add_session(token, { { "id", "u1" }, { "name", "Ada" }, { "email", "ada@example.com" } });
-        site.start();
-        auto http = transport::Http::create(site.ca_file());
-        ASSERT_TRUE(http) << http.error();
-        auto client = std::make_shared<client::SiteClient>(
-            std::make_unique<transport::Http>(std::move(*http)), site.base_url(), folder.path(), keys);
-        client->store_token(token, 3600);
-        state = std::make_shared<commands::SiteState>(commands::SiteState { client });
-        ASSERT_TRUE(bind_support_commands(dispatcher, state));
-    }
+    void SetUp() override { connect(bind_support_commands, SignedIn::yes); }
 
-    const std::string token = std::string(64, 'b');
-    testing::TempFolder folder;
-    fakes::FakeSite site { folder.path() };
     fakes::FakeSiteSupport desk { site };
-    std::shared_ptr<fakes::MemoryKeyStore> keys = std::make_shared<fakes::MemoryKeyStore>();
-    std::shared_ptr<commands::SiteState> state;
 };
 
 TEST_F(SupportOverHttps, open_reply_and_close_an_account_ticket)
