@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "support/test_paths.h"
 #include "util/crypto/base64.h"
 
 namespace quv::testing {
@@ -110,7 +111,7 @@ void DesktopFixture::start_signed_in()
 void DesktopFixture::start_session()
 {
     std::string error;
-    session = WebDriverSession::start(m_port, QUV_SKILLS_BINARY, error);
+    session = WebDriverSession::start(m_port, build_path(QUV_SKILLS_BINARY).string(), error);
     ASSERT_NE(session, nullptr) << error;
     for (int i = 0; i < 100; ++i) {
         if (session->execute(
@@ -133,11 +134,11 @@ nlohmann::json DesktopFixture::reply_of(const std::string& name, const std::stri
 
 void DesktopFixture::save_screenshot(const std::string& name)
 {
-    fs::create_directories(QUV_E2E_ARTIFACTS);
+    fs::create_directories(build_path("e2e-artifacts"));
     auto png = util::crypto::base64_decode(session->screenshot_png_base64());
     ASSERT_TRUE(png) << png.error();
     EXPECT_GT(png->size(), 1000u);
-    std::ofstream(fs::path(QUV_E2E_ARTIFACTS) / (name + ".png"), std::ios::binary)
+    std::ofstream(build_path("e2e-artifacts") / (name + ".png"), std::ios::binary)
         .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/desktop_fixture.h"
+#include "support/test_paths.h"
 
 namespace quv::testing {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(HostTest, PageStorageSurvivesARestart)
 TEST_F(HostTest, ASecondInstanceIsRefused)
 {
     start_session();
-    ChildProcess second({ QUV_SKILLS_BINARY }, home / "second.log");
+    ChildProcess second({ build_path(QUV_SKILLS_BINARY).string() }, home / "second.log");
     auto status = second.wait_for_exit(std::chrono::seconds(20));
     ASSERT_TRUE(status.has_value());
     EXPECT_NE(*status, 0);

@@ -17,11 +17,28 @@
 #include "core/mcp/edit_support.h"
 #include "core/mcp/mcp_config.h"
 #include "support/result_assertions.h"
+#include "support/test_paths.h"
 
 namespace quv::core {
 namespace {
 
 using testing::agent_for;
+
+// Real configuration files of every agent format, and the same files with the
+// probe entry added.
+std::filesystem::path fixtures()
+{
+    return quv::testing::source_path("tests/fixtures/mcp_configs");
+}
+std::filesystem::path fixtures_added()
+{
+    return quv::testing::source_path("tests/fixtures/mcp_configs_added");
+}
+// Files the agents themselves cannot read.
+std::filesystem::path refused()
+{
+    return quv::testing::source_path("tests/fixtures/mcp_refused");
+}
 
 std::string read_file(const std::filesystem::path& path)
 {
@@ -87,7 +104,7 @@ class Corpus : public ::testing::TestWithParam<std::string> { };
 
 TEST_P(Corpus, AddThenRemoveGivesBackTheFile)
 {
-    auto path = std::filesystem::path(QUV_MCP_FIXTURES) / GetParam();
+    auto path = fixtures() / GetParam();
     auto original = read_file(path);
     auto agent = agent_for(format_of(GetParam()));
     auto empty_map = has_mcp_map(agent, original) ? EmptyMap::keep : EmptyMap::drop;
@@ -98,7 +115,7 @@ TEST_P(Corpus, AddThenRemoveGivesBackTheFile)
             auto added, edit_mcp_config(original, agent, "quv-probe", entry, McpEdit::add, empty_map));
         expect_only_insertions(original, added, "quv-probe");
         if (std::string_view(recipe.label) == "stdio") {
-            EXPECT_EQ(added, read_file(std::filesystem::path(QUV_MCP_ADDED) / GetParam()));
+            EXPECT_EQ(added, read_file(fixtures_added() / GetParam()));
         }
         QUV_ASSERT_OK_AND_ASSIGN(
             auto removed, edit_mcp_config(added, agent, "quv-probe", entry, McpEdit::remove, empty_map));
@@ -106,7 +123,7 @@ TEST_P(Corpus, AddThenRemoveGivesBackTheFile)
     }
 }
 
-std::vector<std::string> files_in(const char* folder)
+std::vector<std::string> files_in(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -123,14 +140,14 @@ std::string test_name(const ::testing::TestParamInfo<std::string>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Corpus, ::testing::ValuesIn(files_in(QUV_MCP_FIXTURES)), test_name);
+INSTANTIATE_TEST_SUITE_P(Files, Corpus, ::testing::ValuesIn(files_in(fixtures())), test_name);
 
 // Files the agents themselves could not read are never rewritten.
 class Unreadable : public ::testing::TestWithParam<std::string> { };
 
 TEST_P(Unreadable, IsRefused)
 {
-    auto original = read_file(std::filesystem::path(QUV_MCP_REFUSED) / GetParam());
+    auto original = read_file(refused() / GetParam());
     auto agent = agent_for(format_of(GetParam()));
     EXPECT_TRUE(has_mcp_map(agent, original));
     QUV_ASSERT_OK_AND_ASSIGN(auto entry, mcp_config(agent, recipes().back().config));
@@ -138,12 +155,12 @@ TEST_P(Unreadable, IsRefused)
         EXPECT_FALSE(edit_mcp_config(original, agent, "quv-probe", entry, edit, EmptyMap::drop).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Unreadable, ::testing::ValuesIn(files_in(QUV_MCP_REFUSED)), test_name);
+INSTANTIATE_TEST_SUITE_P(Files, Unreadable, ::testing::ValuesIn(files_in(refused())), test_name);
 
 TEST(CorpusSize, HoldsEveryFormat)
 {
     std::set<std::string> formats;
-    for (const auto& name : files_in(QUV_MCP_FIXTURES))
+    for (const auto& name : files_in(fixtures()))
         formats.insert(format_of(name));
     EXPECT_EQ(formats, (std::set<std::string> { "antigravity", "cursor", "json", "opencode", "toml" }));
 }

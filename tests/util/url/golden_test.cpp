@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/test_paths.h"
 #include "util/url/url.h"
 
 namespace quv::util::url {
@@ -23,7 +24,8 @@ struct GoldenRow {
 std::vector<GoldenRow> load_rows()
 {
     std::vector<GoldenRow> rows;
-    std::ifstream file(QUV_URL_GOLDEN_TABLE);
+    // The table made by tools/url_golden/generate.mjs from Node's URL.
+    std::ifstream file(quv::testing::source_path("tests/util/url/golden.jsonl"));
     std::string line;
     for (std::size_t number = 1; std::getline(file, line); ++number)
         rows.push_back({ number, nlohmann::json::parse(line) });
@@ -35,7 +37,7 @@ void PrintTo(const GoldenRow& row, std::ostream* out)
     *out << row.json.dump();
 }
 
-class Golden : public testing::TestWithParam<GoldenRow> { };
+class Golden : public ::testing::TestWithParam<GoldenRow> { };
 
 TEST(GoldenTable, IsPresentAndLarge)
 {
@@ -78,8 +80,8 @@ TEST_P(Golden, AgreesWithNode)
     EXPECT_EQ(again->href(), url->href());
 }
 
-INSTANTIATE_TEST_SUITE_P(Node, Golden, testing::ValuesIn(load_rows()),
-    [](const testing::TestParamInfo<GoldenRow>& info) { return "line" + std::to_string(info.param.line); });
+INSTANTIATE_TEST_SUITE_P(Node, Golden, ::testing::ValuesIn(load_rows()),
+    [](const ::testing::TestParamInfo<GoldenRow>& info) { return "line" + std::to_string(info.param.line); });
 
 } // namespace
 } // namespace quv::util::url
