@@ -232,15 +232,32 @@ void FakeGitHub::git_commit(const std::string& repo, const std::string& revision
         nlohmann::json { { "sha", revision }, { "tree", { { "sha", tree } } } }.dump());
 }
 
-void FakeGitHub::tree(
-    const std::string& repo, const std::string& sha, const std::vector<TreeEntry>& entries, bool truncated)
+std::string FakeGitHub::tree_json(
+    const std::string& sha, const std::vector<TreeEntry>& entries, bool truncated)
 {
     nlohmann::json listed = nlohmann::json::array();
     for (const auto& entry : entries)
         listed.push_back(
             { { "path", entry.path }, { "mode", entry.mode }, { "type", entry.type }, { "sha", entry.sha } });
-    answer("/repos/" + repo + "/git/trees/" + sha, 200,
-        nlohmann::json { { "sha", sha }, { "tree", listed }, { "truncated", truncated } }.dump());
+    return nlohmann::json { { "sha", sha }, { "tree", listed }, { "truncated", truncated } }.dump();
+}
+
+void FakeGitHub::tree(
+    const std::string& repo, const std::string& sha, const std::vector<TreeEntry>& entries, bool truncated)
+{
+    answer("/repos/" + repo + "/git/trees/" + sha, 200, tree_json(sha, entries, truncated));
+}
+
+void FakeGitHub::commit(const std::string& repo, const std::string& ref, const std::string& sha)
+{
+    answer("/repos/" + repo + "/commits/" + ref, 200,
+        nlohmann::json { { "sha", sha }, { "commit", { { "message", "change" } } } }.dump());
+}
+
+void FakeGitHub::recursive_tree(
+    const std::string& repo, const std::string& sha, const std::vector<TreeEntry>& entries, bool truncated)
+{
+    answer("/repos/" + repo + "/git/trees/" + sha + "?recursive=1", 200, tree_json(sha, entries, truncated));
 }
 
 util::http::Endpoints FakeGitHub::endpoints() const

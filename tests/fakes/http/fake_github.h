@@ -68,6 +68,11 @@ public:
     };
     void tree(const std::string& repo, const std::string& sha, const std::vector<TreeEntry>& entries,
         bool truncated = false);
+    // The resolution's answers: the commit a ref names, and the recursive
+    // listing of a commit's tree (cut short when `truncated`).
+    void commit(const std::string& repo, const std::string& ref, const std::string& sha);
+    void recursive_tree(const std::string& repo, const std::string& sha,
+        const std::vector<TreeEntry>& entries, bool truncated = false);
     // The contents address of a path, its segments as the reader encodes them.
     static std::string contents_target(
         const std::string& repo, const std::string& path, const std::string& revision);
@@ -89,6 +94,8 @@ private:
         std::chrono::milliseconds stall { 0 };
     };
 
+    static std::string tree_json(
+        const std::string& sha, const std::vector<TreeEntry>& entries, bool truncated);
     void send_stalling(httplib::Response& response, const Answer& answer);
 
     HttpsServer m_server;

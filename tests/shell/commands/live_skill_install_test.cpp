@@ -76,7 +76,8 @@ TEST_F(SiteSkillInstall, InstallsThePinnedFolderAndALaterStartKeepsTheRecipe)
         auto item = testing::item(id, "Kit Tool", "skill");
         item.repo = "owner/kit";
         (*live)->remember({ item, "kit_tool" });
-        auto native = std::make_shared<Native>(testing::test_machine(home), state, catalog, std::nullopt, *live);
+        auto native
+            = std::make_shared<Native>(testing::test_machine(home), state, catalog, std::nullopt, *live);
         bind(dispatcher, native);
         ASSERT_TRUE(call("overview").ok);
         Answer installed = call("install_item", { { "id", id }, { "agentId", "claude" } });
