@@ -151,12 +151,6 @@ void write_value(Ordered& out, const BenchmarkRow& row)
 {
     write_record(out, row, benchmark_row_record);
 }
-void write_value(Ordered& out, const std::vector<BenchmarkRow>& rows)
-{
-    out = Ordered::array();
-    for (const auto& row : rows)
-        write_value(out.emplace_back(), row);
-}
 void write_value(Ordered& out, const BenchmarkPage& page)
 {
     write_record(out, page, benchmark_page_record);

@@ -110,7 +110,6 @@ struct CommentPage {
 void write_value(util::json::Ordered& out, const BenchmarkAgent& agent);
 void write_value(util::json::Ordered& out, const BenchmarkRow& row);
 // For the optional row lists of a response.
-void write_value(util::json::Ordered& out, const std::vector<BenchmarkRow>& rows);
 void write_value(util::json::Ordered& out, const BenchmarkPage& page);
 void write_value(util::json::Ordered& out, const CommunityAuthor& author);
 void write_value(util::json::Ordered& out, const CommunityTopic& topic);

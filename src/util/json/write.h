@@ -51,6 +51,12 @@ inline void write_value(Ordered& out, const Ordered& value)
     out = value;
 }
 
+// The containers are declared before any is defined, so that one nested in
+// another (an optional list, a list of maps) finds the inner overload.
+template<typename T> void write_value(Ordered& out, const std::optional<T>& value);
+template<typename T> void write_value(Ordered& out, const std::vector<T>& values);
+template<typename T> void write_value(Ordered& out, const std::map<std::string, T>& values);
+
 template<typename T> void write_value(Ordered& out, const std::optional<T>& value)
 {
     if (value)
