@@ -1,6 +1,7 @@
 #include "site/official/bind.h"
 
 #include "site/commands/frame.h"
+#include "site/official/news.h"
 #include "site/official/picks.h"
 #include "site/official/publishers.h"
 
@@ -22,6 +23,9 @@ Status bind_official_commands(shell::Dispatcher& dispatcher, std::shared_ptr<com
     }));
     QUV_TRY(bind_framed(dispatcher, "site_follows", state,
         [](SiteClient& client, const Arguments& args) { return follows(client, args.text_list("users")); }));
+    QUV_TRY(bind_framed(dispatcher, "site_official_news", state, [](SiteClient& client, const Arguments& args) {
+        return official_news(client, args.has("page") ? args.unsigned_32("page") : first_page);
+    }));
     return bind_framed(dispatcher, "site_official_picks", state,
         [](SiteClient& client, const Arguments&) { return official_picks(client); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Binds the official module's commands to the dispatcher: the publisher
-// directory, follows and the site team's picks.
+// directory, follows, the site team's picks and the news feed.
 
 #include "shell/dispatch/dispatcher.h"
 #include "site/commands/site_state.h"
