@@ -5,6 +5,7 @@
 #include "util/text/utf8.h"
 
 #include <algorithm>
+#include <array>
 
 namespace quv::site::client {
 
@@ -20,6 +21,8 @@ constexpr std::size_t max_email_bytes = 254;
 constexpr std::size_t max_owner_length = 39;
 constexpr std::size_t max_repository_length = 100;
 constexpr std::string_view github_prefix = "https://github.com/";
+constexpr std::size_t max_note_units = 500;
+constexpr std::array<std::string_view, 5> report_reasons = { "spam", "taciz", "diger", "kimlik", "uygunsuz" };
 
 bool is_ascii_alnum(char c)
 {
@@ -118,6 +121,15 @@ Result<std::string, SiteError> user_id(std::string_view value)
         || !std::all_of(trimmed.begin(), trimmed.end(), is_id_byte))
         return fail(SiteError::invalid("gecersiz", "user"));
     return std::string(trimmed);
+}
+
+Result<std::string, SiteError> reason_note(std::string_view reason, const std::optional<std::string>& note)
+{
+    if (std::find(report_reasons.begin(), report_reasons.end(), reason) == report_reasons.end())
+        return fail(SiteError::invalid("gecersiz", "reason"));
+    if (!note)
+        return std::string();
+    return text(*note, 0, max_note_units, "note");
 }
 
 Result<void, SiteError> new_password(

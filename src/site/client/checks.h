@@ -34,6 +34,12 @@ Result<std::string, SiteError> path_id(std::string_view value, std::string_view 
 // argument is called.
 Result<std::string, SiteError> user_id(std::string_view value);
 
+// A report's reason and note: the reason must be one of the site's five
+// words exactly ("gecersiz" on field "reason"); the note is trimmed, "" when
+// none or blank, and at most 500 UTF-16 units ("too-long" on field "note").
+// The reason is sent as given.
+Result<std::string, SiteError> reason_note(std::string_view reason, const std::optional<std::string>& note);
+
 // The password is used as typed (never trimmed): "too-long" above 200 bytes,
 // else "zayif-sifre" when it is short, all one character, or the e-mail or
 // its local part.

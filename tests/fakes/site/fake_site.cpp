@@ -21,6 +21,8 @@ FakeSite::FakeSite(const std::filesystem::path& folder)
         auto token = session_of(request);
         nlohmann::json body = { { "user", nullptr }, { "wallet", 0 } };
         std::lock_guard guard(m_lock);
+        if (m_official)
+            body["official"] = *m_official;
         auto account = token ? m_sessions.find(*token) : m_sessions.end();
         if (account == m_sessions.end()) {
             // A cookie the site does not know is cleared.
@@ -87,6 +89,22 @@ void FakeSite::set_account_snapshot(nlohmann::json members)
 {
     std::lock_guard guard(m_lock);
     m_snapshot = std::move(members);
+}
+
+void FakeSite::set_official(nlohmann::json card)
+{
+    std::lock_guard guard(m_lock);
+    m_official = std::move(card);
+}
+
+std::optional<nlohmann::json> FakeSite::user_of(const httplib::Request& request) const
+{
+    auto token = session_of(request);
+    std::lock_guard guard(m_lock);
+    auto account = token ? m_sessions.find(*token) : m_sessions.end();
+    if (account == m_sessions.end())
+        return std::nullopt;
+    return account->second;
 }
 
 std::optional<std::string> FakeSite::session_of(const httplib::Request& request) const

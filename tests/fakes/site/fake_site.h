@@ -42,6 +42,13 @@ public:
     // Members that api/me adds beside the user of a signed-in account (plans,
     // providers, credits, lists, …); none by default.
     void set_account_snapshot(nlohmann::json members);
+    // The official community card api/me hands out, signed in or not; none
+    // (no "official" key) by default.
+    void set_official(nlohmann::json card);
+
+    // The user of the session a request carries; none when it carries no
+    // session the site knows.
+    std::optional<nlohmann::json> user_of(const httplib::Request& request) const;
 
     // The public catalog: api/catalog answers what `listing` makes of the
     // request (its JSON as the body), api/catalog/alanlar answers `counts`
@@ -58,6 +65,7 @@ private:
     std::map<std::string, nlohmann::json> m_sessions;
     std::map<std::string, std::string> m_rotations;
     nlohmann::json m_snapshot = nlohmann::json::object();
+    std::optional<nlohmann::json> m_official;
 };
 
 // "quv_session=<token>; Max-Age=<seconds>; Path=/; Secure; HttpOnly; SameSite=Lax".

@@ -92,6 +92,43 @@ INSTANTIATE_TEST_SUITE_P(Values, UserIdCheck,
         Case { std::string(64, 'a'), "ok:" + std::string(64, 'a') },
         Case { std::string(65, 'a'), "gecersiz/user" }));
 
+std::string repeated(std::string_view piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+struct NoteCase {
+    std::string reason;
+    std::optional<std::string> note;
+    std::string expected;
+};
+
+void PrintTo(const NoteCase& row, std::ostream* out)
+{
+    *out << '"' << row.reason << "\" " << (row.note ? "\"" + row.note->substr(0, 20) + "\"" : "none");
+}
+
+class ReasonNoteCheck : public ::testing::TestWithParam<NoteCase> { };
+TEST_P(ReasonNoteCheck, takes_one_of_five_reasons_and_a_trimmed_note)
+{
+    EXPECT_EQ(outcome(reason_note(GetParam().reason, GetParam().note)), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(Values, ReasonNoteCheck,
+    ::testing::Values(NoteCase { "spam", std::nullopt, "ok:" }, NoteCase { "taciz", "   ", "ok:" },
+        NoteCase { "diger", " why \n", "ok:why" }, NoteCase { "kimlik", "", "ok:" },
+        NoteCase { "uygunsuz", std::nullopt, "ok:" }, NoteCase { "Spam", std::nullopt, "gecersiz/reason" },
+        NoteCase { " spam", std::nullopt, "gecersiz/reason" }, NoteCase { "", "x", "gecersiz/reason" },
+        // The reason is checked before the note.
+        NoteCase { "other", repeated("a", 501), "gecersiz/reason" },
+        NoteCase { "spam", repeated("\u00e7", 500), "ok:" + repeated("\u00e7", 500) },
+        NoteCase { "spam", repeated("\u00e7", 501), "too-long/note" },
+        NoteCase { "spam", repeated("a", 500) + "  ", "ok:" + repeated("a", 500) },
+        NoteCase { "spam", repeated("\U0001F600", 250), "ok:" + repeated("\U0001F600", 250) },
+        NoteCase { "spam", repeated("\U0001F600", 251), "too-long/note" }));
+
 TEST(NewPassword, rules)
 {
     constexpr std::string_view mail = "ada.lovelace@example.com";

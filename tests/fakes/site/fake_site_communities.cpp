@@ -1,0 +1,160 @@
+#include "fakes/site/fake_site_communities.h"
+
+#include <fmt/format.h>
+
+namespace quv::fakes {
+
+namespace {
+
+void answer_json(httplib::Response& response, const nlohmann::json& body, int status = 200)
+{
+    response.status = status;
+    response.set_content(body.dump(), "application/json");
+}
+
+std::string user_id(const std::optional<nlohmann::json>& user)
+{
+    return user ? user->value("id", "") : "";
+}
+
+nlohmann::json membership(const nlohmann::json& community, const std::string& user)
+{
+    const auto& members = community["members"];
+    return members.contains(user) ? members[user] : nlohmann::json();
+}
+
+std::string lowered(std::string text)
+{
+    for (auto& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+nlohmann::json card(const nlohmann::json& community, const std::string& user)
+{
+    return { { "id", community["id"] }, { "slug", community["slug"] }, { "name", community["name"] },
+        { "about", community.value("about", nlohmann::json()) },
+        { "avatar", community.value("avatar", nlohmann::json()) },
+        { "cover", community.value("cover", nlohmann::json()) }, { "members", community["members"].size() },
+        { "visibility", community["visibility"] },
+        { "category", community.value("category", nlohmann::json()) },
+        { "mark", community.value("mark", nlohmann::json()) }, { "me", membership(community, user) },
+        { "unread", false } };
+}
+
+nlohmann::json page(const nlohmann::json& community, const std::string& user)
+{
+    auto body = card(community, user);
+    body.erase("unread");
+    auto me = membership(community, user);
+    bool member = me.is_object() && me.value("state", "") == "uye";
+    bool owner = member && me.value("role", "") == "sahip";
+    body["rules"] = community.value("rules", nlohmann::json());
+    body["agents"] = community.value("agents", nlohmann::json::array());
+    body["created_at"] = community.value("created_at", nlohmann::json());
+    body["tabs"] = { "konular", "sohbet", "uyeler", "hakkinda" };
+    body["owner"] = community.value("owner", nlohmann::json());
+    body["can"] = { { "post", member }, { "chat", member }, { "manage", owner },
+        { "join", !member && community["visibility"] == "acik" },
+        { "request", !member && community["visibility"] == "onayli" }, { "owner", owner },
+        { "perms", owner ? 127 : 0 } };
+    return body;
+}
+
+const nlohmann::json* find(const nlohmann::json& communities, const std::string& key)
+{
+    for (const auto& community : communities)
+        if (community["slug"] == key || community["id"] == key)
+            return &community;
+    return nullptr;
+}
+
+} // namespace
+
+FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
+{
+    auto& routes = site.server().routes();
+    auto clubs = m_clubs;
+    routes.Get(
+        "/api/communities", [clubs, &site](const httplib::Request& request, httplib::Response& response) {
+            auto user = site.user_of(request);
+            std::lock_guard guard(clubs->lock);
+            auto query = request.target.find('?');
+            clubs->list_queries.push_back(query == std::string::npos ? "" : request.target.substr(query + 1));
+            auto items = nlohmann::json::array();
+            if (request.has_param("mine")) {
+                if (!user)
+                    return answer_json(response, { { "error", "oturum" } }, 401);
+                auto word = request.get_param_value("mine");
+                for (const auto& community : clubs->communities)
+                    if (membership(community, user_id(user)).value("state", "") == word)
+                        items.push_back(card(community, user_id(user)));
+                return answer_json(response, { { "items", items }, { "next", nullptr } });
+            }
+            auto q = lowered(request.get_param_value("q"));
+            auto category = request.get_param_value("category");
+            auto before = request.get_param_value("before");
+            bool started = before.empty();
+            for (const auto& community : clubs->communities) {
+                if (!started) {
+                    started = community["id"] == before;
+                    continue;
+                }
+                if (community["visibility"] == "gizli")
+                    continue;
+                if (!q.empty() && lowered(community["name"]).find(q) == std::string::npos)
+                    continue;
+                if (!category.empty() && community.value("category", nlohmann::json()) != category)
+                    continue;
+                items.push_back(card(community, user_id(user)));
+            }
+            answer_json(response, { { "items", items }, { "next", nullptr } });
+        });
+    routes.Post(
+        "/api/communities", [clubs, &site](const httplib::Request& request, httplib::Response& response) {
+            auto user = site.user_of(request);
+            if (!user)
+                return answer_json(response, { { "error", "oturum" } }, 401);
+            auto body = nlohmann::json::parse(request.body, nullptr, false);
+            if (!body.is_object() || !body["slug"].is_string() || !body["name"].is_string())
+                return answer_json(response, { { "error", "gecersiz" } }, 400);
+            std::lock_guard guard(clubs->lock);
+            if (find(clubs->communities, body["slug"]))
+                return answer_json(response, { { "error", "alinmis" } }, 409);
+            std::string id = fmt::format("club{}", ++clubs->issued);
+            std::string me = user_id(user);
+            clubs->communities.push_back({ { "id", id }, { "slug", body["slug"] }, { "name", body["name"] },
+                { "about", body["about"] }, { "category", body["category"] },
+                { "visibility", body["visibility"] }, { "agents", body["agents"] },
+                { "created_at", 1'765'000'000'000 },
+                { "owner", { { "id", me }, { "name", user->value("name", "") } } },
+                { "members", { { me, { { "state", "uye" }, { "role", "sahip" }, { "muted", false } } } } } });
+            answer_json(response, { { "id", id }, { "slug", body["slug"] } }, 201);
+        });
+    routes.Get(R"(/api/communities/([A-Za-z0-9_-]+))",
+        [clubs, &site](const httplib::Request& request, httplib::Response& response) {
+            auto user = site.user_of(request);
+            std::lock_guard guard(clubs->lock);
+            const auto* community = find(clubs->communities, request.matches[1]);
+            if (!community)
+                return answer_json(response, { { "error", "bulunamadi" } }, 404);
+            answer_json(response, page(*community, user_id(user)));
+        });
+}
+
+void FakeSiteCommunities::add(nlohmann::json community)
+{
+    std::lock_guard guard(m_clubs->lock);
+    if (!community.contains("members"))
+        community["members"] = nlohmann::json::object();
+    m_clubs->communities.push_back(std::move(community));
+}
+
+std::vector<std::string> FakeSiteCommunities::list_queries() const
+{
+    std::lock_guard guard(m_clubs->lock);
+    return m_clubs->list_queries;
+}
+
+} // namespace quv::fakes

@@ -1,0 +1,44 @@
+#pragma once
+
+// The site's communities on a `FakeSite`: api/communities lists the
+// directory (secret communities left out; "q" matches names, "category" and
+// "before" filter, "sira" is taken and ignored), the signed-in user's lists
+// ("mine" = "uye", "davet" or "istek") and takes new communities (201 {id,
+// slug}, 409 "alinmis" for a taken slug); api/communities/{key} answers one
+// community by slug or id with the caller's membership and permissions.
+// Creating and the personal lists need the session cookie, else 401.
+// Install before `start()`.
+
+#include "fakes/site/fake_site.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace quv::fakes {
+
+class FakeSiteCommunities {
+public:
+    explicit FakeSiteCommunities(FakeSite& site);
+
+    // A community as the site keeps it (id, slug, name, visibility, …),
+    // with `members` mapping user ids to their membership {state, role,
+    // muted}.
+    void add(nlohmann::json community);
+    // The query strings api/communities was listed with, in order.
+    std::vector<std::string> list_queries() const;
+
+private:
+    struct Clubs {
+        mutable std::mutex lock;
+        nlohmann::json communities = nlohmann::json::array();
+        std::vector<std::string> list_queries;
+        int issued = 0;
+    };
+    std::shared_ptr<Clubs> m_clubs = std::make_shared<Clubs>();
+};
+
+} // namespace quv::fakes
