@@ -1,3 +1,4 @@
+import { commandShortcut } from "../lib/platform";
 import { useRef, useState, type KeyboardEvent } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
@@ -206,7 +207,7 @@ export function QueueSheet({
             <p>{bilingual("Add skills and MCP servers to the install queue, then install them to your agents in one go.", "Skill ve MCP sunucularını kurulum kuyruğuna ekle, sonra ajanlarına tek seferde kur.")}</p>
             <div className="queue-empty-actions">
               <Button onClick={() => close(onBrowse)}>{bilingual("Browse tools", "Araçlara göz at")}</Button>
-              <Button variant="ghost" onClick={() => close(onSearch)} trailing={<KeyCap>{mac ? "⌘K" : "Ctrl K"}</KeyCap>}>
+              <Button variant="ghost" onClick={() => close(onSearch)} trailing={<KeyCap>{commandShortcut("K", mac)}</KeyCap>}>
                 {bilingual("Search", "Ara")}
               </Button>
               {inHost ? (

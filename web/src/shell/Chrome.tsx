@@ -9,6 +9,7 @@ import { Menu } from "../ui/Menu";
 import { Tooltip } from "../ui/Tooltip";
 import { KeyCap } from "../ui/labels";
 import { Wordmark } from "./Wordmark";
+import { backShortcut, commandShortcut, isMacPlatform } from "../lib/platform";
 import { TAB_IDS, VIEWS, type DisplayMode, type ViewId } from "./views";
 import { fitTray, traySpace, TRAY_MORE_WIDTH } from "./tray";
 import { DockFigure } from "./DockFigure";
@@ -44,9 +45,7 @@ export type ChromeProps = {
   reducedMotion?: boolean;
 };
 
-export function isMacPlatform(): boolean {
-  return /Mac/.test(navigator.platform || navigator.userAgent);
-}
+export { isMacPlatform };
 
 function dragProps(desktop: DesktopApi) {
   if (!desktop.inHost) return { "data-drag-region": "deep" };
@@ -96,7 +95,7 @@ function Dock({ display, crumb, onTab, onCloseArea, onBack, focusTray }: Pick<Ch
   if (display.mode === "deep") {
     return (
       <nav className="dock" data-face="crumb" aria-label={bilingual("Sections", "Bölümler")}>
-        <Tooltip content={bilingual("Back", "Geri")} shortcut={isMacPlatform() ? "⌥←" : "Alt ←"}>
+        <Tooltip content={bilingual("Back", "Geri")} shortcut={backShortcut()}>
           <button type="button" className="dock-back" aria-label={bilingual("Back", "Geri")} aria-keyshortcuts="Alt+ArrowLeft" onClick={onBack}>
             <ChevronLeft size={16} strokeWidth={1.5} aria-hidden="true" />
           </button>
@@ -308,7 +307,7 @@ export function Chrome(props: ChromeProps) {
             <button type="button" className="utility-search" aria-keyshortcuts="Meta+K Control+K" onClick={props.onSearch}>
               <Search size={16} strokeWidth={1.5} aria-hidden="true" />
               <span className="utility-search-label">{bilingual("Search", "Ara")}</span>
-              <KeyCap>{mac ? "⌘K" : "Ctrl K"}</KeyCap>
+              <KeyCap>{commandShortcut("K", mac)}</KeyCap>
             </button>
           </Tooltip>
           <QueueButton size={props.cartSize} status={status} onClick={props.onQueue} />

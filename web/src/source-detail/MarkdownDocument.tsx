@@ -1,30 +1,20 @@
-import type { ReactNode } from "react";
+import { createContext, useContext } from "react";
 import Markdown, { type Components } from "react-markdown";
 import { ImageOff } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
+import { readFrontMatter } from "../lib/frontMatter";
+import { RoutedLink } from "../lib/LinkRouter";
 import { safeLink } from "../lib/links";
-import { useServices } from "../services";
+import { markdownTables } from "../lib/markdownTables";
 
 type HeadingLevel = 1 | 2 | 3 | 4 | 5 | 6;
 
-function DocumentLink({ href, children }: { href: string; children: ReactNode }) {
-  const { desktop } = useServices();
-  return (
-    <a
-      href={href}
-      rel="noopener noreferrer"
-      onClick={(event) => {
-        event.preventDefault();
-        void desktop.openDocument(href).catch(() => undefined);
-      }}
-    >
-      {children}
-    </a>
-  );
-}
+/** Set below a link, so that an image there gets no link of its own. */
+const InsideLink = createContext(false);
 
-export function DocumentImage({ src, alt, insideLink }: { src?: string; alt?: string; insideLink?: boolean }) {
+export function DocumentImage({ src, alt }: { src?: string; alt?: string }) {
   useLanguage();
+  const insideLink = useContext(InsideLink);
   return (
     <span className="md-image">
       <ImageOff size={15} strokeWidth={1.5} aria-hidden="true" />
@@ -32,7 +22,7 @@ export function DocumentImage({ src, alt, insideLink }: { src?: string; alt?: st
       {src && !insideLink ? (
         <>
           {" "}
-          <DocumentLink href={src}>{bilingual("Open in source", "Kaynakta aç")}</DocumentLink>
+          <RoutedLink href={src}>{bilingual("Open in source", "Kaynakta aç")}</RoutedLink>
         </>
       ) : null}
     </span>
@@ -54,22 +44,45 @@ function headings(offset: number): Components {
   return map;
 }
 
-/** A Markdown text shown safely: raw HTML skipped, addresses checked, images never loaded. */
-export function MarkdownDocument({ text, base, headingOffset = 1, prose = false }: { text: string; base?: string; headingOffset?: number; prose?: boolean }) {
-  const components: Components = {
-    ...headings(headingOffset),
-    a: ({ href, children }) => (href ? <DocumentLink href={href}>{children}</DocumentLink> : <>{children}</>),
-    img: ({ src, alt }) => <DocumentImage src={typeof src === "string" && src ? src : undefined} alt={alt} />,
-    table: ({ children }) => (
-      <div className="md-table">
-        <table>{children}</table>
-      </div>
+const replaced: Components = {
+  a: ({ href, children }) =>
+    href ? (
+      <RoutedLink href={href}>
+        <InsideLink.Provider value>{children}</InsideLink.Provider>
+      </RoutedLink>
+    ) : (
+      <InsideLink.Provider value>{children}</InsideLink.Provider>
     ),
-  };
+  img: ({ src, alt }) => <DocumentImage src={typeof src === "string" && src ? src : undefined} alt={alt} />,
+  table: ({ children }) => (
+    <div className="md-table">
+      <table>{children}</table>
+    </div>
+  ),
+};
+
+const plugins = [markdownTables];
+
+/**
+ * A Markdown text shown safely: raw HTML skipped (no raw-HTML plugin, so third-party text never
+ * becomes markup), addresses checked, images never loaded, headings kept below the page's own.
+ */
+export function MarkdownDocument({ text, base, headingOffset = 1, prose = false }: { text: string; base?: string; headingOffset?: number; prose?: boolean }) {
+  const { meta, body } = readFrontMatter(text);
   return (
     <div className="md-document" data-prose={prose ? "" : undefined}>
-      <Markdown skipHtml urlTransform={(url) => safeLink(url, base) ?? ""} components={components}>
-        {text}
+      {meta.length ? (
+        <dl className="md-front-matter">
+          {meta.map(([key, value], index) => (
+            <div key={`${key}-${index}`}>
+              <dt>{key}</dt>
+              <dd>{value}</dd>
+            </div>
+          ))}
+        </dl>
+      ) : null}
+      <Markdown skipHtml remarkPlugins={plugins} urlTransform={(url) => safeLink(url, base) ?? ""} components={{ ...headings(headingOffset), ...replaced }}>
+        {body}
       </Markdown>
     </div>
   );

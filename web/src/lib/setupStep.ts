@@ -1,0 +1,31 @@
+import type { Agent, CatalogItem, SetupStep } from "../desktop/types";
+
+export type SetupChoice = {
+  steps: SetupStep[];
+  step: SetupStep | undefined;
+  /** Detected agents that have a step, and those that have none. */
+  detected: Agent[];
+  unsupported: Agent[];
+  /** Every step runs in the user's project: the pick is a library, not an agent extension. */
+  library: boolean;
+};
+
+/** Which of a staff pick's official setup steps to show first. */
+export function chooseSetupStep(item: CatalogItem, agents: Agent[], native: boolean, chosen: string | undefined, preferred: string[]): SetupChoice {
+  const steps = item.pick?.setup ?? [];
+  const stepOf = (agentId: string | undefined) => (agentId ? steps.find((step) => step.agent === agentId) : undefined);
+  const present = native ? agents.filter((agent) => agent.detected) : [];
+  const detected = present.filter((agent) => stepOf(agent.id));
+  const step =
+    stepOf(chosen) ??
+    preferred.map(stepOf).find(Boolean) ??
+    detected.map((agent) => stepOf(agent.id)).find(Boolean) ??
+    steps[0];
+  return {
+    steps,
+    step,
+    detected,
+    unsupported: present.filter((agent) => !stepOf(agent.id)),
+    library: steps.length > 0 && steps.every((entry) => entry.agent === "project"),
+  };
+}
