@@ -12,13 +12,6 @@
 namespace quv::reports {
 namespace {
 
-// The text of a state file; empty when it is missing or cannot be read.
-std::string read_or_empty(const std::filesystem::path& path)
-{
-    auto text = core::read_optional(path);
-    return text && *text ? std::move(**text) : std::string();
-}
-
 bool is_file(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -47,9 +40,15 @@ Reports::Reports(const std::filesystem::path& home, const std::filesystem::path&
 {
 }
 
+std::string Reports::read_state_file(const char* name) const
+{
+    auto text = core::read_optional(m_state / name);
+    return text && *text ? std::move(**text) : std::string();
+}
+
 Settings Reports::settings() const
 {
-    return settings_of_text(read_or_empty(m_state / "settings.json"));
+    return settings_of_text(read_state_file("settings.json"));
 }
 
 Status Reports::write_pretty(const char* name, const util::json::Ordered& value) const
@@ -86,7 +85,7 @@ Result<Settings> Reports::set_agent_collect(std::string_view agent_id, bool on) 
 
 bool Reports::deletion_pending() const
 {
-    auto flag = util::json::read_text<DeletionFlag>(read_or_empty(m_state / "measurement.json"));
+    auto flag = util::json::read_text<DeletionFlag>(read_state_file("measurement.json"));
     return flag && flag->deletion_pending;
 }
 
@@ -107,7 +106,7 @@ Result<bool> Reports::set_upload_enabled(bool on) const
 
 InboxState Reports::inbox_state() const
 {
-    return inbox_state_of_text(read_or_empty(m_state / "inbox.json"));
+    return inbox_state_of_text(read_state_file("inbox.json"));
 }
 
 Status Reports::save_inbox_state(const InboxState& state) const
@@ -117,7 +116,7 @@ Status Reports::save_inbox_state(const InboxState& state) const
 
 std::vector<Entry> Reports::outbox() const
 {
-    return parse_outbox(read_or_empty(m_state / "outbox.jsonl"));
+    return parse_outbox(read_state_file("outbox.jsonl"));
 }
 
 Status Reports::save_outbox(std::vector<Entry> entries, std::int64_t now_ms) const

@@ -8,11 +8,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reports/entry.h"
 #include "reports/inbox_state.h"
+#include "reports/measurement/state.h"
 #include "reports/settings.h"
 #include "reports/summary.h"
 #include "util/result/result.h"
@@ -63,7 +66,38 @@ public:
     // Whether `measurement.json` holds a pending deletion.
     [[nodiscard]] bool deletion_pending() const;
 
+    // Measurement (measurement_state.cpp). Times are milliseconds since the
+    // Unix epoch.
+
+    // The defaults when `measurement.json` is missing or does not read.
+    [[nodiscard]] measurement::State measurement_state() const;
+    // Writes the state with its queue capped.
+    [[nodiscard]] Status save_measurement_state(measurement::State state) const;
+    [[nodiscard]] measurement::Status measurement_status() const;
+    // Switching on fails while a deletion is pending.
+    [[nodiscard]] Result<measurement::Status> set_measurement_enabled(bool enabled) const;
+    // Switches measurement and report upload off, drops everything kept for
+    // measurement and, when the install is registered, leaves the deletion
+    // request pending for the measurement loop.
+    [[nodiscard]] Result<measurement::Status> request_measurement_forget(std::int64_t now) const;
+    // Queues an install made by this application; does nothing while
+    // measurement is off or for an agent nobody knows.
+    [[nodiscard]] Status observe_app_install(
+        std::string_view reference, std::string_view agent, std::int64_t now) const;
+    // Queues a usefulness vote for an item measurement has seen.
+    [[nodiscard]] Status queue_feedback(std::string_view reference, const std::optional<std::string>& agent,
+        bool useful, std::int64_t now) const;
+    // Notes a project folder the finder inspected, for later inventories;
+    // only while measurement is on.
+    [[nodiscard]] Status observe_project(const std::filesystem::path& path) const;
+    // Empty when `measurement-projects.json` is missing or does not read.
+    [[nodiscard]] std::vector<std::filesystem::path> measurement_projects() const;
+    [[nodiscard]] Status remove_measurement_projects() const;
+
 private:
+    // The text of a file of the state folder; empty when it is missing or
+    // cannot be read.
+    [[nodiscard]] std::string read_state_file(const char* name) const;
     [[nodiscard]] Status write_pretty(const char* name, const util::json::Ordered& value) const;
 
     std::filesystem::path m_inbox_root;
