@@ -24,6 +24,7 @@
 #include "site/commands/bind.h"
 #include "site/official/bind.h"
 #include "site/support/bind.h"
+#include "site/updates/bind.h"
 #include "util/time/clock.h"
 
 namespace quv::shell {
@@ -112,6 +113,7 @@ Status bind_application_commands(Dispatcher& dispatcher, const Application& appl
         dispatcher, application.native, application.endpoints, std::make_shared<util::time::SystemClock>()));
     QUV_TRY(site::support::bind_support_commands(dispatcher, application.site));
     QUV_TRY(site::official::bind_official_commands(dispatcher, application.site));
+    QUV_TRY(site::updates::bind_update_commands(dispatcher, application.site));
     auto native = application.native;
     return bind_link_commands(dispatcher,
         LinkTargets {

@@ -1,6 +1,7 @@
 #include "site/official/bind.h"
 
 #include "site/commands/frame.h"
+#include "site/official/community_calls.h"
 #include "site/official/news.h"
 #include "site/official/picks.h"
 #include "site/official/publishers.h"
@@ -25,6 +26,9 @@ Status bind_official_commands(shell::Dispatcher& dispatcher, std::shared_ptr<com
         [](SiteClient& client, const Arguments& args) { return follows(client, args.text_list("users")); }));
     QUV_TRY(bind_framed(dispatcher, "site_official_news", state, [](SiteClient& client, const Arguments& args) {
         return official_news(client, args.has("page") ? args.unsigned_32("page") : first_page);
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_community_chat_delete", state, [](SiteClient& client, const Arguments& args) {
+        return community_chat_delete(client, args.text("id"), args.integer("message"));
     }));
     return bind_framed(dispatcher, "site_official_picks", state,
         [](SiteClient& client, const Arguments&) { return official_picks(client); });

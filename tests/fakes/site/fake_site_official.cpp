@@ -29,7 +29,68 @@ std::vector<std::string> split(const std::string& text, char separator)
     return parts;
 }
 
+nlohmann::json posts_where(const nlohmann::json& posts, const std::string& key, const std::string& value)
+{
+    nlohmann::json items = nlohmann::json::array();
+    for (const auto& post : posts)
+        if (post.value(key, "") == value) {
+            auto shown = post;
+            shown.erase("user");
+            shown.erase("community");
+            items.push_back(std::move(shown));
+        }
+    return items;
+}
+
 } // namespace
+
+void FakeSiteOfficial::serve_updates(FakeSite& site)
+{
+    auto& routes = site.server().routes();
+    auto follows = m_follows;
+    routes.Get("/api/guncellemeler", [follows, &site](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard guard(follows->lock);
+        if (request.has_param("ben")) {
+            auto user = site.user_of(request);
+            if (!user)
+                return answer_json(response, { { "error", "oturum" } }, 401);
+            return answer_json(response, { { "items", posts_where(follows->posts, "user", user->value("id", "")) } });
+        }
+        if (request.has_param("skill")) {
+            auto items = posts_where(follows->posts, "skill", request.get_param_value("skill"));
+            for (auto& item : items)
+                item.erase("status");
+            return answer_json(response, { { "items", items } });
+        }
+        auto items = posts_where(follows->posts, "community", request.get_param_value("topluluk"));
+        for (auto& item : items)
+            item.erase("status");
+        answer_json(response, { { "items", items } });
+    });
+    routes.Post("/api/guncellemeler", [follows, &site](const httplib::Request& request, httplib::Response& response) {
+        auto user = site.user_of(request);
+        if (!user)
+            return answer_json(response, { { "error", "oturum" } }, 401);
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        if (!body.is_object() || !body["skill"].is_string() || !body["note"].is_string())
+            return answer_json(response, { { "error", "gecersiz" } }, 400);
+        std::lock_guard guard(follows->lock);
+        follows->announcements.push_back(request.body);
+        std::string skill = body["skill"];
+        auto linked = follows->skills.find(skill);
+        if (linked == follows->skills.end() || (*linked)["user"] != user->value("id", ""))
+            return answer_json(response, { { "error", "yok" } }, 404);
+        std::string version = body.value("version", "1.0.0");
+        for (const auto& post : follows->posts)
+            if (post["skill"] == skill && post["v"] == version)
+                return answer_json(response, { { "error", "var" } }, 409);
+        follows->posts.push_back({ { "skill", skill }, { "title", skill.substr(2) }, { "v", version },
+            { "note", body["note"] }, { "at", 1'765'000'000 }, { "auto", 0 }, { "state", "bekliyor" },
+            { "queued", true }, { "status", "inceleme" }, { "user", (*linked)["user"] },
+            { "community", (*linked)["community"] } });
+        answer_json(response, { { "status", "inceleme" }, { "version", version }, { "verified", false } });
+    });
+}
 
 FakeSiteOfficial::FakeSiteOfficial(FakeSite& site, nlohmann::json publishers)
 {
@@ -75,6 +136,32 @@ FakeSiteOfficial::FakeSiteOfficial(FakeSite& site, nlohmann::json publishers)
                 following.push_back(user);
         answer_json(response, { { "following", following }, { "me", "u1" } });
     });
+    routes.Get("/api/yenilikler", [follows](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard guard(follows->lock);
+        auto page = std::atoi(request.get_param_value("sayfa").c_str());
+        if (page < 1 || static_cast<std::size_t>(page) > follows->news.size())
+            return answer_json(response, { { "error", "sayfa" } }, 400);
+        answer_json(response, follows->news[page - 1]);
+    });
+    serve_updates(site);
+}
+
+void FakeSiteOfficial::set_news(std::vector<nlohmann::json> pages)
+{
+    std::lock_guard guard(m_follows->lock);
+    m_follows->news = std::move(pages);
+}
+
+void FakeSiteOfficial::link_skill(const std::string& user, const std::string& skill, const std::string& community)
+{
+    std::lock_guard guard(m_follows->lock);
+    m_follows->skills[skill] = { { "user", user }, { "community", community } };
+}
+
+std::vector<std::string> FakeSiteOfficial::announcements() const
+{
+    std::lock_guard guard(m_follows->lock);
+    return m_follows->announcements;
 }
 
 std::vector<std::vector<std::string>> FakeSiteOfficial::asked() const

@@ -3,7 +3,13 @@
 // The site's official module on a `FakeSite`: api/yayincilar answers one
 // page of a fixed publisher directory, api/follows takes follow changes
 // (POST {on, user}) and answers which of the asked users are followed (GET
-// ?users=a,b). Follows need the session cookie. Install before `start()`.
+// ?users=a,b). Follows need the session cookie. api/yenilikler answers the
+// news pages it is given (?sayfa=N, from 1). api/guncellemeler keeps update
+// posts: POST {note, skill, version} announces a version of a skill linked
+// to the signed-in user (404 "yok" otherwise, 409 "var" for a version
+// already announced) and the post goes to review; GET lists the user's own
+// (?ben=1, with their status), a skill's (?skill=) or a community's
+// (?topluluk=). Install before `start()`.
 
 #include "fakes/site/fake_site.h"
 
@@ -26,15 +32,30 @@ public:
     // The query strings api/yayincilar was called with.
     std::vector<std::string> directory_queries() const;
 
+    // The answers of api/yenilikler?sayfa=1, 2, …; a page past them is 400.
+    void set_news(std::vector<nlohmann::json> pages);
+    // Lets `user` announce versions of `skill`, whose posts show in
+    // `community` when given.
+    void link_skill(const std::string& user, const std::string& skill, const std::string& community = "");
+    // The bodies of the announcements, as sent.
+    std::vector<std::string> announcements() const;
+
 private:
-    struct Follows {
+    void serve_updates(FakeSite& site);
+
+    struct State {
         mutable std::mutex lock;
         nlohmann::json publishers;
         std::set<std::string> followed;
         std::vector<std::vector<std::string>> asked;
         std::vector<std::string> directory_queries;
+        std::vector<nlohmann::json> news;
+        // skill -> {user, community}
+        nlohmann::json skills = nlohmann::json::object();
+        nlohmann::json posts = nlohmann::json::array();
+        std::vector<std::string> announcements;
     };
-    std::shared_ptr<Follows> m_follows = std::make_shared<Follows>();
+    std::shared_ptr<State> m_follows = std::make_shared<State>();
 };
 
 } // namespace quv::fakes

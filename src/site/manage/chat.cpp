@@ -1,0 +1,15 @@
+#include "site/manage/chat.h"
+
+#include "site/commands/applied.h"
+
+#include <string>
+
+namespace quv::site::manage {
+
+client::SiteResult<void> delete_chat_message(client::SiteClient& client, std::string_view key, std::int64_t message)
+{
+    return commands::send_applied(client, transport::Method::Post, "api/communities/" + std::string(key) + "/chat",
+        nlohmann::json { { "action", "sil" }, { "id", message } });
+}
+
+} // namespace quv::site::manage

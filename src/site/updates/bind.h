@@ -1,0 +1,16 @@
+#pragma once
+
+// Binds the skill update commands to the dispatcher: the author's own
+// updates, a skill's and a community's update posts, and the announcement of
+// a new version.
+
+#include "shell/dispatch/dispatcher.h"
+#include "site/commands/site_state.h"
+
+#include <memory>
+
+namespace quv::site::updates {
+
+Status bind_update_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state);
+
+} // namespace quv::site::updates
