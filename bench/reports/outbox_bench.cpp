@@ -82,5 +82,3 @@ BENCHMARK(list)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quv::reports
-
-BENCHMARK_MAIN();

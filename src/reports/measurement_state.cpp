@@ -8,6 +8,7 @@
 #include "core/files/write_atomic.h"
 #include "find_skill/agent_id/agent_id.h"
 #include "reports/measurement/event.h"
+#include "reports/measurement/scan.h"
 #include "reports/reports.h"
 #include "util/json/read.h"
 
@@ -134,6 +135,38 @@ Status Reports::remove_measurement_projects() const
     if (error)
         return fail(core::os_error_text(error));
     return {};
+}
+
+Status Reports::record_inventory(measurement::inventory::Snapshot snapshot, std::int64_t now) const
+{
+    auto state = measurement_state();
+    if (!state.enabled)
+        return {};
+    auto& found = snapshot.found;
+    for (const auto& [reference, presence] : state.inventory) {
+        if (snapshot.incomplete.contains(presence.agent))
+            found.try_emplace(reference, presence);
+    }
+    if (found == state.inventory)
+        return {};
+    for (const auto& [reference, presence] : found) {
+        if (!state.inventory.contains(reference)) {
+            // An agent that reported installing the item itself knows better
+            // than a plain find.
+            auto known = state.seen.find(reference);
+            bool by_agent = known != state.seen.end() && known->second.via == measurement::via_agent
+                && presence.via == measurement::via_found;
+            state.queue.push_back(
+                QUV_TRY(measurement::event("install", reference, by_agent ? known->second : presence, now)));
+        }
+        state.seen.insert_or_assign(reference, presence);
+    }
+    for (const auto& [reference, presence] : state.inventory) {
+        if (!found.contains(reference))
+            state.queue.push_back(QUV_TRY(measurement::event("uninstall", reference, presence, now)));
+    }
+    state.inventory = std::move(found);
+    return save_measurement_state(std::move(state));
 }
 
 } // namespace quv::reports

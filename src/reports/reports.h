@@ -22,6 +22,10 @@
 
 namespace quv::reports {
 
+namespace measurement::inventory {
+struct Snapshot;
+}
+
 inline constexpr std::string_view deletion_pending_text = "Wait for the measurement deletion to finish.";
 inline constexpr std::string_view reports_broken_text = "Could not access reports.";
 
@@ -93,6 +97,11 @@ public:
     // Empty when `measurement-projects.json` is missing or does not read.
     [[nodiscard]] std::vector<std::filesystem::path> measurement_projects() const;
     [[nodiscard]] Status remove_measurement_projects() const;
+    // Compares a scan with the stored inventory and queues an install or
+    // uninstall event for each difference; the stored items of an agent the
+    // scan could not read completely are kept. Nothing is written when
+    // nothing changed, or while measurement is off.
+    [[nodiscard]] Status record_inventory(measurement::inventory::Snapshot snapshot, std::int64_t now) const;
 
 private:
     // The text of a file of the state folder; empty when it is missing or

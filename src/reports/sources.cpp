@@ -1,0 +1,35 @@
+#include "reports/sources.h"
+
+#include "core/manager/manager.h"
+#include "reports/measurement/scan.h"
+
+namespace quv::reports {
+
+MeasurementSources::MeasurementSources(core::Machine machine, std::filesystem::path state_folder,
+    std::shared_ptr<const core::SharedCatalog> catalog, std::shared_ptr<live_catalog::LiveCatalog> live,
+    std::shared_ptr<const measurement::inventory::CatalogRefs> refs)
+    : m_machine(std::move(machine))
+    , m_state_folder(std::move(state_folder))
+    , m_catalog(std::move(catalog))
+    , m_live(std::move(live))
+    , m_refs(std::move(refs))
+{
+}
+
+Result<std::vector<core::Installed>> MeasurementSources::records() const
+{
+    auto manager = QUV_TRY(core::Manager::load(m_machine, m_state_folder, m_catalog));
+    return manager.store().installed;
+}
+
+Status MeasurementSources::inventory(
+    const Reports& reports, std::span<const core::Installed> records, std::int64_t now) const
+{
+    if (!reports.measurement_state().enabled)
+        return {};
+    auto projects = reports.measurement_projects();
+    auto snapshot = measurement::inventory::scan(m_machine, projects, records, *m_refs, m_live.get());
+    return reports.record_inventory(std::move(snapshot), now);
+}
+
+} // namespace quv::reports
