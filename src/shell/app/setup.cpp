@@ -23,6 +23,7 @@
 #include "shell/startup/folders.h"
 #include "site/commands/bind.h"
 #include "site/official/bind.h"
+#include "site/people/bind.h"
 #include "site/support/bind.h"
 #include "site/updates/bind.h"
 #include "util/time/clock.h"
@@ -114,6 +115,7 @@ Status bind_application_commands(Dispatcher& dispatcher, const Application& appl
     QUV_TRY(site::support::bind_support_commands(dispatcher, application.site));
     QUV_TRY(site::official::bind_official_commands(dispatcher, application.site));
     QUV_TRY(site::updates::bind_update_commands(dispatcher, application.site));
+    QUV_TRY(site::people::bind_people_commands(dispatcher, application.site));
     auto native = application.native;
     return bind_link_commands(dispatcher,
         LinkTargets {

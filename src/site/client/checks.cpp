@@ -114,11 +114,16 @@ Result<std::string, SiteError> path_id(std::string_view value, std::string_view 
     return std::string(trimmed);
 }
 
+bool is_user_id(std::string_view value)
+{
+    return value.size() >= min_user_id_bytes && value.size() <= max_user_id_bytes
+        && std::all_of(value.begin(), value.end(), is_id_byte);
+}
+
 Result<std::string, SiteError> user_id(std::string_view value)
 {
     auto trimmed = util::text::trim(value);
-    if (trimmed.size() < min_user_id_bytes || trimmed.size() > max_user_id_bytes
-        || !std::all_of(trimmed.begin(), trimmed.end(), is_id_byte))
+    if (!is_user_id(trimmed))
         return fail(SiteError::invalid("gecersiz", "user"));
     return std::string(trimmed);
 }

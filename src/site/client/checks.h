@@ -29,6 +29,9 @@ Result<std::string, SiteError> email(std::string_view value);
 // "gecersiz" on the given field.
 Result<std::string, SiteError> path_id(std::string_view value, std::string_view field);
 
+// 6 to 64 bytes of ASCII letters, digits, "-" and "_", as they are.
+bool is_user_id(std::string_view value);
+
 // A person's site id: 6 to 64 bytes of ASCII letters, digits, "-" and "_"
 // after trimming, its case kept: "gecersiz" on field "user", whatever the
 // argument is called.

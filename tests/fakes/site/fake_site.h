@@ -57,9 +57,10 @@ public:
     void serve_catalog(std::function<nlohmann::json(const httplib::Request&)> listing);
     void serve_counts(nlohmann::json counts, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
-private:
+    // The token of the request's "quv_session" cookie, known to the site or not.
     std::optional<std::string> session_of(const httplib::Request& request) const;
 
+private:
     HttpsServer m_server;
     mutable std::mutex m_lock;
     std::map<std::string, nlohmann::json> m_sessions;

@@ -68,14 +68,12 @@ FakeSiteAuth::FakeSiteAuth(FakeSite& site, std::string provider_url)
             path, [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
     routes.Delete("/api/whop/account",
         [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
-    for (const char* path : { "/api/profil", "/api/gelistirici" }) {
-        routes.Get(path, [](const httplib::Request&, httplib::Response& response) {
-            answer_json(response, { { "status", "basvuru" } });
-        });
-        routes.Post(path, [](const httplib::Request& request, httplib::Response& response) {
-            answer_json(response, nlohmann::json::parse(request.body, nullptr, false));
-        });
-    }
+    routes.Get("/api/gelistirici", [](const httplib::Request&, httplib::Response& response) {
+        answer_json(response, { { "status", "basvuru" } });
+    });
+    routes.Post("/api/gelistirici", [](const httplib::Request& request, httplib::Response& response) {
+        answer_json(response, nlohmann::json::parse(request.body, nullptr, false));
+    });
     routes.Get("/api/kazanc", [](const httplib::Request&, httplib::Response& response) {
         answer_json(response, { { "credits", 0 } });
     });

@@ -1,8 +1,8 @@
 #pragma once
 
 // The site's account endpoints on a `FakeSite`: sign-in, registration,
-// sign-out, the mailed-link endpoints, account settings, profile and the
-// developer programme, plus the pages of a web sign-in (the site's
+// sign-out, the mailed-link endpoints, account settings and the developer
+// programme, plus the pages of a web sign-in (the site's
 // provider entry, its callback that sets the session cookie, and the panel
 // that ends the flow). Install before `start()`.
 

@@ -17,6 +17,7 @@
 
 #include "fakes/site/fake_site.h"
 #include "fakes/site/fake_site_auth.h"
+#include "fakes/site/fake_site_people.h"
 #include "util/crypto/hex.h"
 #include "util/crypto/random.h"
 
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
     // so that its host differs from the site's.
     auto provider_url = "https://localhost:" + std::to_string(site.server().port());
     quv::fakes::FakeSiteAuth auth(site, provider_url);
+    quv::fakes::FakeSitePeople people(site);
     site.server().redirect("/login/oauth/authorize", 302, site.base_url() + "/auth/github/callback?code=1");
 
     // A fresh password every run: the fake never carries a fixed secret.

@@ -1,0 +1,226 @@
+#pragma once
+
+// A person's profile as the site sends it (`RawProfile` with its nested
+// records) and as the window gets it (`Profile`), and the answer of a
+// picture upload. Every member of the site's records is optional; counts,
+// flags, times, texts and lists are read leniently, nested records and
+// lists of records strictly, and a key given twice makes the answer
+// unreadable.
+
+#include "util/json/read.h"
+#include "util/json/write.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quv::site::people {
+
+using util::json::Cursor;
+using util::json::Ordered;
+using util::json::Value;
+
+struct Relation {
+    std::string state;
+    std::optional<std::string> mine;
+};
+
+struct ProfileCan {
+    bool connect = false;
+    bool message = false;
+};
+
+struct Feat {
+    std::string key;
+    std::optional<std::int64_t> at;
+};
+
+struct ProfileProduct {
+    std::string id;
+    std::string title;
+    std::string summary;
+    std::int64_t price = 0;
+    std::optional<std::string> category;
+    std::vector<std::string> agents;
+};
+
+struct RawPick {
+    std::optional<std::string> slug;
+    std::optional<std::string> id;
+    std::optional<std::string> type;
+    std::optional<std::string> title;
+    std::optional<std::string> description;
+    std::optional<std::int64_t> stars;
+    std::optional<std::int64_t> price;
+    std::vector<std::string> agents;
+};
+
+struct ProfileCommunity {
+    std::string id;
+    std::string slug;
+    std::string name;
+    std::optional<std::string> avatar;
+    std::optional<std::string> role;
+};
+
+struct ActivityTopic {
+    std::string id;
+    std::string title;
+    std::int64_t replies = 0;
+    std::optional<std::int64_t> at;
+    std::optional<std::string> community;
+};
+
+struct ActivityComment {
+    std::string id;
+    std::string skill;
+    std::string text;
+    std::optional<std::int64_t> at;
+    std::optional<std::string> community;
+};
+
+struct RawPost {
+    std::string body;
+    std::string id;
+    std::optional<std::int64_t> created_at;
+};
+
+struct RawActivity {
+    std::vector<ActivityTopic> topics;
+    std::vector<ActivityComment> comments;
+    std::vector<RawPost> posts;
+};
+
+struct RawProfile {
+    std::string id;
+    std::string name;
+    std::optional<std::string> handle;
+    std::optional<std::int64_t> since;
+    std::string motto;
+    std::string bio;
+    std::vector<std::string> links;
+    std::vector<std::string> agents;
+    std::optional<std::string> avatar;
+    std::optional<std::string> cover;
+    std::optional<std::string> mate;
+    bool chosen = false;
+    bool open = false;
+    bool publisher = false;
+    bool verified = false;
+    bool staff = false;
+    bool me = false;
+    std::vector<Feat> feats;
+    std::vector<ProfileProduct> products;
+    std::vector<std::string> repos;
+    std::vector<RawPick> picks;
+    std::optional<RawActivity> activity;
+    std::vector<ProfileCommunity> communities;
+    std::int64_t connections = 0;
+    std::optional<Relation> rel;
+    std::optional<ProfileCan> can;
+};
+
+// The answer of a picture upload: the stored picture's path on the site.
+struct Uploaded {
+    std::optional<std::string> url;
+};
+
+// A pinned skill as the window opens it: by `localId` (its id in the live
+// catalog) when there is one, else by `skill`.
+struct Pick {
+    std::string skill;
+    std::optional<std::string> local_id;
+    std::optional<std::string> title;
+    std::optional<std::string> kind;
+    std::optional<std::string> description;
+    std::optional<std::int64_t> stars;
+    std::optional<std::int64_t> price;
+    std::vector<std::string> agents;
+
+    // None for a pick with neither a slug nor an id.
+    static std::optional<Pick> from(RawPick raw);
+};
+
+struct Post {
+    std::string id;
+    std::string body;
+    std::optional<std::int64_t> at;
+};
+
+struct Activity {
+    std::vector<ActivityTopic> topics;
+    std::vector<ActivityComment> comments;
+    std::vector<Post> posts;
+};
+
+struct Profile {
+    std::string id;
+    std::string name;
+    std::optional<std::string> handle;
+    std::optional<std::int64_t> since;
+    std::string motto;
+    std::string bio;
+    std::vector<std::string> links;
+    std::vector<std::string> agents;
+    std::optional<std::string> avatar;
+    std::optional<std::string> cover;
+    std::optional<std::string> mate;
+    bool chosen_mate = false;
+    bool open = false;
+    bool publisher = false;
+    bool verified = false;
+    bool staff = false;
+    bool me = false;
+    std::vector<Feat> feats;
+    std::vector<ProfileProduct> products;
+    std::vector<std::string> repos;
+    std::vector<Pick> picks;
+    std::optional<Activity> activity;
+    std::vector<ProfileCommunity> communities;
+    std::int64_t connections = 0;
+    std::optional<Relation> rel;
+    std::optional<ProfileCan> can;
+
+    // Only https links, at most 3; feats without a key, picks without a
+    // skill and a relation without a state are left out.
+    static Profile from(RawProfile raw);
+};
+
+Status read_value(Value& value, Relation& out, Cursor& cursor);
+Status read_value(Value& value, ProfileCan& out, Cursor& cursor);
+Status read_value(Value& value, Feat& out, Cursor& cursor);
+Status read_value(Value& value, ProfileProduct& out, Cursor& cursor);
+Status read_value(Value& value, RawPick& out, Cursor& cursor);
+Status read_value(Value& value, ProfileCommunity& out, Cursor& cursor);
+Status read_value(Value& value, ActivityTopic& out, Cursor& cursor);
+Status read_value(Value& value, ActivityComment& out, Cursor& cursor);
+Status read_value(Value& value, RawPost& out, Cursor& cursor);
+Status read_value(Value& value, RawActivity& out, Cursor& cursor);
+Status read_value(Value& value, RawProfile& out, Cursor& cursor);
+Status read_value(Value& value, Uploaded& out, Cursor& cursor);
+// The written forms read back and the site's forms written, as the record
+// tables give both.
+Status read_value(Value& value, Pick& out, Cursor& cursor);
+Status read_value(Value& value, Post& out, Cursor& cursor);
+Status read_value(Value& value, Activity& out, Cursor& cursor);
+Status read_value(Value& value, Profile& out, Cursor& cursor);
+void write_value(Ordered& out, const RawPick& in);
+void write_value(Ordered& out, const RawPost& in);
+void write_value(Ordered& out, const RawActivity& in);
+void write_value(Ordered& out, const RawProfile& in);
+void write_value(Ordered& out, const Uploaded& in);
+
+void write_value(Ordered& out, const Relation& in);
+void write_value(Ordered& out, const ProfileCan& in);
+void write_value(Ordered& out, const Feat& in);
+void write_value(Ordered& out, const ProfileProduct& in);
+void write_value(Ordered& out, const ProfileCommunity& in);
+void write_value(Ordered& out, const ActivityTopic& in);
+void write_value(Ordered& out, const ActivityComment& in);
+void write_value(Ordered& out, const Pick& in);
+void write_value(Ordered& out, const Post& in);
+void write_value(Ordered& out, const Activity& in);
+void write_value(Ordered& out, const Profile& in);
+
+} // namespace quv::site::people

@@ -1,0 +1,170 @@
+#include "fakes/site/fake_site_people.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace quv::fakes {
+
+namespace {
+
+constexpr std::size_t showcase_size = 6;
+
+void answer_json(httplib::Response& response, const nlohmann::json& body, int status = 200)
+{
+    response.status = status;
+    response.set_content(body.dump(), "application/json");
+}
+
+// A member's text, empty when it is missing or not a string.
+std::string text_of(const nlohmann::json& record, const char* key)
+{
+    auto at = record.find(key);
+    return at != record.end() && at->is_string() ? at->get<std::string>() : std::string();
+}
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// Signed out or an unknown session: 401, and the cookie cleared when one came.
+void refuse(const FakeSite& site, const httplib::Request& request, httplib::Response& response)
+{
+    if (site.session_of(request))
+        response.set_header("Set-Cookie", site_session_cookie("", 0));
+    answer_json(response, { { "error", "oturum" } }, 401);
+}
+
+} // namespace
+
+FakeSitePeople::FakeSitePeople(FakeSite& site)
+{
+    auto& routes = site.server().routes();
+    auto people = m_people;
+    // The profile of `id` (or whose handle is `key`), created for a signed-in
+    // user the first time; null when nobody matches. Called with the lock held.
+    auto find = [people](const std::string& key) -> nlohmann::json* {
+        for (auto& profile : people->profiles)
+            if (text_of(profile, "id") == key || lowered(text_of(profile, "handle")) == lowered(key))
+                return &profile;
+        return nullptr;
+    };
+    auto own = [people, find](const nlohmann::json& user) -> nlohmann::json& {
+        std::string id = text_of(user, "id");
+        if (auto* profile = find(id))
+            return *profile;
+        people->profiles.push_back({ { "id", id }, { "name", text_of(user, "name") } });
+        return people->profiles.back();
+    };
+    auto answer_own = [](httplib::Response& response, const nlohmann::json& profile) {
+        auto body = profile;
+        body["me"] = true;
+        answer_json(response, body);
+    };
+
+    routes.Get("/api/profil", [&site, people, find, own, answer_own](const httplib::Request& request,
+                                    httplib::Response& response) {
+        auto user = site.user_of(request);
+        std::lock_guard guard(people->lock);
+        if (request.has_param("u")) {
+            auto* profile = find(request.get_param_value("u"));
+            if (!profile)
+                return answer_json(response, { { "error", "yok" } }, 404);
+            auto body = *profile;
+            body["me"] = user && text_of(*user, "id") == text_of(body, "id");
+            return answer_json(response, body);
+        }
+        if (!user)
+            return refuse(site, request, response);
+        answer_own(response, own(*user));
+    });
+    routes.Post("/api/profil", [&site, people, find, own, answer_own](const httplib::Request& request,
+                                     httplib::Response& response) {
+        auto user = site.user_of(request);
+        if (!user)
+            return refuse(site, request, response);
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        if (!body.is_object())
+            return answer_json(response, { { "error", "gecersiz" } }, 400);
+        std::lock_guard guard(people->lock);
+        auto& profile = own(*user);
+        if (text_of(body, "action") == "handle") {
+            std::string handle = text_of(body, "handle");
+            auto* holder = find(handle);
+            if (holder && holder != &profile)
+                return answer_json(response, { { "error", "alinmis" } }, 409);
+            profile["handle"] = handle;
+        } else {
+            for (const char* key : { "motto", "mate", "bio", "links", "agents" })
+                profile[key] = body[key];
+        }
+        answer_own(response, profile);
+    });
+    routes.Post("/api/shelf", [&site, people, own](const httplib::Request& request, httplib::Response& response) {
+        auto user = site.user_of(request);
+        if (!user)
+            return refuse(site, request, response);
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        std::lock_guard guard(people->lock);
+        auto& picks = own(*user)["picks"];
+        if (!picks.is_array())
+            picks = nlohmann::json::array();
+        nlohmann::json pick = { { "slug", text_of(body, "skill") } };
+        auto at = std::find(picks.begin(), picks.end(), pick);
+        if (!body.is_object() || body["on"] != true) {
+            if (at != picks.end())
+                picks.erase(at);
+        } else if (at == picks.end()) {
+            if (picks.size() == showcase_size)
+                return answer_json(response, { { "error", "vitrin-dolu" } }, 422);
+            picks.push_back(pick);
+        }
+        answer_json(response, { { "ok", true } });
+    });
+    routes.Post(R"(/m/(avatar|cover))", [&site, people, own](const httplib::Request& request,
+                                             httplib::Response& response) {
+        auto user = site.user_of(request);
+        if (!user)
+            return refuse(site, request, response);
+        std::string kind = request.matches[1];
+        // The bytes must be the picture the content type names.
+        auto type = request.get_header_value("Content-Type");
+        const std::map<std::string, std::string> magic
+            = { { "image/png", "\x89PNG\r\n\x1A\n" }, { "image/jpeg", "\xFF\xD8\xFF" }, { "image/webp", "RIFF" } };
+        auto expected = magic.find(type);
+        if (expected == magic.end() || !request.body.starts_with(expected->second))
+            return answer_json(response, { { "error", "gorsel" } }, 422);
+        std::lock_guard guard(people->lock);
+        auto& profile = own(*user);
+        std::string url = "/m/u/" + text_of(profile, "id") + "/" + kind + "." + type.substr(6);
+        profile[kind] = url;
+        answer_json(response, { { "url", url } }, 201);
+    });
+    routes.Delete("/api/media", [&site, people, own](const httplib::Request& request, httplib::Response& response) {
+        auto user = site.user_of(request);
+        if (!user)
+            return refuse(site, request, response);
+        std::lock_guard guard(people->lock);
+        own(*user).erase(request.get_param_value("kind"));
+        response.status = 204;
+    });
+}
+
+void FakeSitePeople::add_person(nlohmann::json profile)
+{
+    std::lock_guard guard(m_people->lock);
+    m_people->profiles.push_back(std::move(profile));
+}
+
+nlohmann::json FakeSitePeople::person(const std::string& id) const
+{
+    std::lock_guard guard(m_people->lock);
+    for (const auto& profile : m_people->profiles)
+        if (text_of(profile, "id") == id)
+            return profile;
+    return nullptr;
+}
+
+} // namespace quv::fakes
