@@ -6,9 +6,8 @@ import { itemDescription } from "../lib/itemDescription";
 import { Identicon } from "../ui/Identicon";
 import { InstallButton } from "../ui/InstallButton";
 import { Badge } from "../ui/labels";
-import { Tooltip } from "../ui/Tooltip";
 import { cardInstallState, type CardAction } from "./installState";
-import { trustDetail, trustKind, trustLabel, trustTone } from "./trust";
+import { TrustBadge } from "../item/blocks";
 import { UsageStatsList } from "./UsageStatsList";
 
 export type CardProps = {
@@ -24,18 +23,6 @@ export type CardProps = {
   onFavorite: () => Promise<void>;
   onInstallAction: (action: CardAction) => void;
 };
-
-export function TrustBadge({ item }: { item: CatalogItem }) {
-  useLanguage();
-  const kind = trustKind(item);
-  return (
-    <Tooltip content={trustDetail(kind)}>
-      <span className="trust-badge" data-trust={kind} data-tone={trustTone(kind)} tabIndex={0}>
-        {trustLabel(kind)}
-      </span>
-    </Tooltip>
-  );
-}
 
 function Stars({ stars }: { stars?: number }) {
   if (typeof stars !== "number") return <span className="card-stars" aria-hidden="true" />;

@@ -4,26 +4,8 @@ import type { CatalogItem, CatalogPage } from "../desktop/types";
 import type { InstallJob } from "../queue/model";
 import { cardInstallState } from "./installState";
 import { paging, resultCount } from "./paging";
-import { trustKind, trustLabel, trustTone } from "./trust";
 
 const base: CatalogItem = { id: "deck", name: "Deck", description: "", type: "skill", author: "ada", repo: "ada/deck", source: "", tags: [], install: null, featured: false, category: "kod" };
-
-describe("trust badge", () => {
-  it.each([
-    ["agent", { pick: { id: "p", setup: [{ agent: "claude", name: "Claude", command: "claude mcp add" }] } }, "Official setup", "success"],
-    ["pinned", { install: { kind: "skill", repo: "a/b", revision: "a".repeat(40) } }, "Pinned source", "success"],
-    ["remote", { install: { kind: "mcp", config: { type: "http", url: "https://x" } } }, "HTTPS recipe", "neutral"],
-    ["local", { install: { kind: "mcp", config: { type: "stdio", command: "npx", args: ["-y", "x"] } } }, "Local command", "warning"],
-    ["registry", { install: { kind: "skill", provider: "clawhub", owner: "o", slug: "s" } }, "Registry", "neutral"],
-    ["catalog", { id: "quv-live:deck" }, "QUV catalog", "neutral"],
-    ["unverified", {}, "Unverified", "warning"],
-  ] as [string, Partial<CatalogItem>, string, string][])("%s", (kind, patch, label, tone) => {
-    const item = { ...base, ...patch };
-    expect(trustKind(item)).toBe(kind);
-    expect(trustLabel(trustKind(item))).toBe(label);
-    expect(trustTone(trustKind(item))).toBe(tone);
-  });
-});
 
 describe("install button of a card", () => {
   const ready = { ...base, install: { kind: "skill", repo: "a/b" } };
