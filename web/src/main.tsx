@@ -7,6 +7,7 @@ import "./styles/ui.css";
 import "./styles/shell.css";
 import "./styles/pixel.css";
 import "./styles/catalog.css";
+import "./styles/item.css";
 import { App } from "./App";
 import { host, isMacUserAgent } from "./desktop/bridge";
 import { LanguageStore } from "./i18n/language";

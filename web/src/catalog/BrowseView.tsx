@@ -273,9 +273,9 @@ export function BrowseView() {
                 selectable={selectableIds.has(item.id)}
                 checked={checkedItems.includes(item)}
                 onToggleCheck={() => catalog.toggleCheck(item.id)}
-                onOpen={() => root.openDetail(item)}
+                onOpen={() => root.openItem(item)}
                 onFavorite={() => root.toggleFavorite(item.id)}
-                onInstallAction={(action) => (action === "install" ? root.installItem(item) : action === "queue" ? root.openQueue() : root.openDetail(item))}
+                onInstallAction={(action) => (action === "install" ? root.installItem(item) : action === "queue" ? root.openQueue() : root.openItem(item))}
               />
             );
           })}

@@ -10,7 +10,9 @@ import { Tooltip } from "../ui/Tooltip";
 import { KeyCap } from "../ui/labels";
 import { Wordmark } from "./Wordmark";
 import { backShortcut, commandShortcut, isMacPlatform } from "../lib/platform";
-import { TAB_IDS, VIEWS, type DisplayMode, type ViewId } from "./views";
+import { DETAIL_SECTION_LABEL, TAB_IDS, VIEWS, type DisplayMode, type SubTab, type ViewId } from "./views";
+import type { InstallState } from "../item/installState";
+import { CrumbInstallButton } from "./CrumbInstallButton";
 import { fitTray, traySpace, TRAY_MORE_WIDTH } from "./tray";
 import { DockFigure } from "./DockFigure";
 import type { CatalogItem } from "../desktop/types";
@@ -18,7 +20,8 @@ import type { InstallJob } from "../queue/model";
 import { StatusIsland, useSeenJobs } from "../queue/StatusIsland";
 import type { InstallStatus } from "../queue/status";
 
-export type Crumb = { name: string; owner: string; from: string };
+export type CrumbInstall = { state: InstallState; quiet: boolean; onAction: () => void };
+export type Crumb = { name: string; owner: string; from: string; install?: CrumbInstall };
 
 export type ChromeProps = {
   display: DisplayMode;
@@ -34,6 +37,8 @@ export type ChromeProps = {
   cartSize: number;
   jobs: InstallJob[];
   onOpenItem: (item: CatalogItem) => void;
+  /** The detail page's sections, shown in the tray while an item is open. */
+  detail?: { tabs: SubTab[]; current: string; onSection: (section: string) => void };
   theme: "light" | "dark";
   canToggleTheme: boolean;
   onToggleTheme: () => void;
@@ -110,6 +115,7 @@ function Dock({ display, crumb, onTab, onCloseArea, onBack, focusTray }: Pick<Ch
               <Identicon name={crumb.owner} size={20} />
               <span>{crumb.name}</span>
             </span>
+            {crumb.install ? <CrumbInstallButton name={crumb.name} {...crumb.install} /> : null}
           </>
         ) : null}
       </nav>
@@ -169,20 +175,23 @@ function Dock({ display, crumb, onTab, onCloseArea, onBack, focusTray }: Pick<Ch
   );
 }
 
+type TraySection = { key: string; label: string; tabs: SubTab[]; deep: boolean };
+
 function Tray({
-  view,
+  section,
   current,
   onSubTab,
   focusDock,
   trayRef,
 }: {
-  view: ViewId | null;
+  section: TraySection | null;
   current: string | undefined;
   onSubTab: (subTab: string) => void;
   focusDock: () => void;
   trayRef: React.MutableRefObject<HTMLDivElement | null>;
 }) {
-  const subTabs = view ? VIEWS[view].subTabs : [];
+  const subTabs = section?.tabs ?? [];
+  const view = section?.key;
   const measure = useRef<HTMLDivElement | null>(null);
   const [fit, setFit] = useState({ shown: subTabs.length, more: false });
   const language = useLanguage();
@@ -192,16 +201,16 @@ function Tray({
     if (!row) return;
     const update = () => {
       const widths = Array.from(row.children).map((child) => (child as HTMLElement).offsetWidth);
-      setFit(fitTray(widths, traySpace(row.closest(".chrome")?.querySelector<HTMLElement>(".dock")?.offsetWidth ?? 880, false)));
+      setFit(fitTray(widths, traySpace(row.closest(".chrome")?.querySelector<HTMLElement>(".dock")?.offsetWidth ?? 880, section?.deep ?? false)));
     };
     update();
     const observer = typeof ResizeObserver !== "undefined" ? new ResizeObserver(update) : null;
     observer?.observe(row);
     return () => observer?.disconnect();
-  }, [view, language]);
+  }, [view, subTabs.length, language]);
 
   if (!view || subTabs.length === 0) return null;
-  const sectionName = pick(VIEWS[view].label);
+  const sectionName = section!.label;
   const shownTabs = subTabs.slice(0, fit.shown);
   const hidden = subTabs.slice(fit.shown);
   const currentId = current ?? subTabs[0].id;
@@ -299,7 +308,21 @@ export function Chrome(props: ChromeProps) {
             watch={`${display.mode}:${display.mode === "tabs" ? display.tab : display.mode === "area" ? display.area : props.crumb?.name ?? ""}:${language}`}
           />
           <Dock display={display} crumb={props.crumb} onTab={props.onTab} onCloseArea={props.onCloseArea} onBack={props.onBack} focusTray={focusTray} />
-          <Tray view={trayView} current={props.currentSubTab} onSubTab={props.onSubTab} focusDock={focusDock} trayRef={trayRef} />
+          <Tray
+            section={
+              display.mode === "deep"
+                ? props.detail
+                  ? { key: "detail", label: pick(DETAIL_SECTION_LABEL), tabs: props.detail.tabs, deep: true }
+                  : null
+                : trayView
+                  ? { key: trayView, label: pick(VIEWS[trayView].label), tabs: VIEWS[trayView].subTabs, deep: false }
+                  : null
+            }
+            current={display.mode === "deep" ? props.detail?.current : props.currentSubTab}
+            onSubTab={display.mode === "deep" ? (props.detail?.onSection ?? (() => undefined)) : props.onSubTab}
+            focusDock={focusDock}
+            trayRef={trayRef}
+          />
         </div>
         <StatusIsland status={status} onOpenQueue={props.onQueue} onOpenItem={props.onOpenItem} onSeen={markFinishedSeen} />
         <div className="utility-bar">

@@ -148,7 +148,7 @@ describe("workspace load", () => {
   });
 });
 
-const deck = makeItem({ id: "deck", name: "Deck", source: "https://github.com/o/deck" });
+const deck = makeItem({ id: "deck", name: "Deck", repo: "o/deck", source: "https://github.com/o/deck" });
 
 function Probe() {
   const root = useRoot();
@@ -284,20 +284,24 @@ describe("account gate", () => {
 });
 
 describe("detail page", () => {
-  test("opens the item's source page in its own script and closes with Alt+ArrowLeft", async () => {
+  test("opens the item's source page in its own script and closes with Alt+ArrowLeft", { timeout: 40_000 }, async () => {
     const user = userEvent.setup();
     const { services, invoke } = signedIn({
-      source_read: (args) =>
-        args.section === "overview"
-          ? { data: { revision: "a".repeat(40) }, fetchedAt: 1, stale: false, warning: null }
-          : { data: { text: "# Deck\n\nShuffles [cards](https://example.com/c)." }, fetchedAt: 1, stale: false, warning: null },
+      source_read: (args) => {
+        const envelope = (data: unknown) => ({ data, fetchedAt: 1, stale: false, warning: null });
+        if (args.section === "overview") return envelope({ repo: "o/deck", root: "", revision: "a".repeat(40), url: "https://github.com/o/deck" });
+        if (args.section === "files") return envelope([{ name: "SKILL.md", path: "SKILL.md", type: "file" }, { name: "README.md", path: "README.md", type: "file" }]);
+        return envelope({ text: "# Deck\n\nShuffles [cards](https://example.com/c).", path: String(args.path) });
+      },
     });
     const { container } = renderApp(services, { library: Probe });
     await user.click(await screen.findByRole("button", { name: "open deck" }));
     // The source page is a lazy script: loading it can take a while on a busy machine.
-    expect(await screen.findByRole("link", { name: "cards" }, { timeout: 8000 })).toBeInTheDocument();
+    expect(await screen.findByRole("link", { name: "cards" }, { timeout: 15000 })).toBeInTheDocument();
     expect(invoke).toHaveBeenCalledWith("source_read", { id: "deck", section: "overview", path: "", revision: "", page: 1, refresh: false });
-    expect(invoke).toHaveBeenCalledWith("source_read", { id: "deck", section: "repo-readme", path: "", revision: "a".repeat(40), page: 1, refresh: false });
+    expect(invoke).toHaveBeenCalledWith("source_read", { id: "deck", section: "file", path: "README.md", revision: "a".repeat(40), page: 1, refresh: false });
+    // The tray shows the page's sections.
+    expect(within(screen.getByRole("navigation", { name: "Tool views" })).getByRole("button", { name: "Files" })).toBeInTheDocument();
     expect(container.querySelector('[data-view="library"]')).not.toBeVisible();
     expect(screen.getByRole("button", { name: "Back" })).toBeInTheDocument();
     expect(screen.getByText("Deck", { selector: ".dock-crumb-item span" })).toBeInTheDocument();

@@ -1,11 +1,17 @@
-import { Suspense, useCallback, useEffect, useMemo, useRef, useState, type ComponentType } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type ComponentType } from "react";
 import { bilingual, pick, useLanguage } from "../i18n/language";
 import { useSession } from "../site/session";
 import { errorText, toSiteError } from "../site/errors";
 import { useServices } from "../services";
 import type { CatalogItem, CatalogQuery, Overview, Preferences } from "../desktop/types";
-import { SourceDetail } from "../source-detail/lazy";
-import { Spinner } from "../ui/feedback";
+import { ItemDetailPage } from "../item/ItemDetailPage";
+import { InstallPanel } from "../item/InstallPanel";
+import { ItemSheet } from "../item/ItemSheet";
+import { OpenInBrowserDialog } from "../lib/LinkRouter";
+import { linkDestination } from "../lib/links";
+import { InstalledRecordsStore } from "../updates/hooks";
+import { installInputsFor } from "./installInputs";
+import { useItemSelection, useTargets } from "./useItemSelection";
 import { saveQueue } from "../lib/saveQueue";
 import { loadRunner, WorkspaceStore } from "../workspace/store";
 import { LoadingScreen } from "../workspace/LoadingScreen";
@@ -21,7 +27,8 @@ import {
 } from "../theme/theme";
 import { SignInDialog } from "../account/SignInDialog";
 import type { AccountShown } from "../account/AccountMenu";
-import { Chrome, isMacPlatform } from "./Chrome";
+import { Chrome, isMacPlatform, type CrumbInstall } from "./Chrome";
+import { installState, selectedAgents } from "../item/installState";
 import { useCatalogQuery } from "../catalog/useCatalogQuery";
 import { BrowseView } from "../catalog/BrowseView";
 import { DestinationDialog } from "../catalog/DestinationDialog";
@@ -38,7 +45,7 @@ import { useSectionTracking } from "./sections";
 import { usePrefersReducedMotion } from "./motion";
 import { RecoveryNotice, WorkspaceFailure } from "./WorkspaceNotices";
 import { useToast } from "./useToast";
-import { AREA_IDS, displayMode, resolveAlias, SECTION_IDS, TAB_IDS, VIEWS, type ViewId } from "./views";
+import { AREA_IDS, displayMode, resolveAlias, SECTION_IDS, TAB_IDS, VIEWS, detailTabs, type DetailSection, type ViewId } from "./views";
 
 export type ViewScreens = Partial<Record<ViewId, ComponentType>>;
 
@@ -51,7 +58,7 @@ const DEFAULT_SCREENS: ViewScreens = { library: BrowseView };
 export function Root({ screens: given = {}, mac = false }: { screens?: ViewScreens; mac?: boolean }) {
   const screens = { ...DEFAULT_SCREENS, ...given };
   useLanguage();
-  const { desktop, site, session: sessionStore } = useServices();
+  const { desktop, site, siteLayer, session: sessionStore } = useServices();
   const session = useSession(sessionStore);
 
   // --- session-dependent mode ---------------------------------------------------------------
@@ -100,6 +107,9 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const mainRef = useRef<HTMLElement | null>(null);
   const [detailItem, setDetailItem] = useState<CatalogItem | null>(null);
   const detailReturn = useRef<{ scroll: number; focus: Element | null } | null>(null);
+  const [detailTab, setDetailTab] = useState<DetailSection>("overview");
+  const [detailInstallVisible, setDetailInstallVisible] = useState(true);
+  const [linkConfirm, setLinkConfirm] = useState<string | null>(null);
   const [scrolled, setScrolled] = useState(false);
 
   // --- experience, motion, theme ------------------------------------------------------------
@@ -212,6 +222,18 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     onRefreshed: () => setRefreshCounter((n) => n + 1),
   });
 
+  const selection = useItemSelection({
+    desktop,
+    replaceInPage: catalog.replaceItem,
+    showToast,
+    onInspected: () => updateExperience({ inspected: true }),
+  });
+  const openItem = selection.openItem;
+  const [sheetTargets, setSheetTargets] = useTargets(overview, selection.selected?.id);
+  const [detailTargets, setDetailTargets] = useTargets(overview, detailItem?.id);
+
+  useEffect(() => InstalledRecordsStore.replace(overview?.installed ?? []), [overview?.installed]);
+
   const scrollToSection = useSectionTracking(
     mainRef,
     account && !detailItem ? SECTION_IDS[view] : undefined,
@@ -236,12 +258,13 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           setSettingsFocus(resolved.settingsFocus);
           if (resolved.communityTab) setSubTabs((current) => ({ ...current, community: resolved.communityTab! }));
           catalog.enter({ kind: resolved.kind ?? "all", favoritesOnly: resolved.favoritesOnly }, overrides);
+          openItem(null);
           setQuickSearch(false);
         },
         reducedMotion,
       );
     },
-    [reducedMotion, scrollTop, updateExperience],
+    [reducedMotion, scrollTop, updateExperience, openItem],
   );
 
   const switchTab = useCallback(
@@ -252,10 +275,11 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
       runTransition([forward ? "tab-forward" : "tab-back"], () => {
         setView(tab);
         setLastTab(tab);
+        openItem(null);
         scrollTop();
       }, reducedMotion);
     },
-    [view, detailItem, navigate, reducedMotion, scrollTop],
+    [view, detailItem, navigate, reducedMotion, scrollTop, openItem],
   );
 
   const selectSubTab = useCallback(
@@ -275,17 +299,20 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         ["detail-open"],
         () => {
           updateExperience({ welcomeDone: true, ...(item.install ? { inspected: true } : {}) });
-          setDetailItem((current) => {
-            if (current?.id === item.id) return current;
-            if (!current) detailReturn.current = { scroll: mainRef.current?.scrollTop ?? 0, focus: document.activeElement };
-            return item;
-          });
-          scrollTop();
+          const same = detailItem?.id === item.id;
+          if (!same) {
+            if (!detailItem) detailReturn.current = { scroll: mainRef.current?.scrollTop ?? 0, focus: selection.focusBefore.current ?? document.activeElement };
+            setDetailTab("overview");
+            setDetailInstallVisible(true);
+            setDetailItem(item);
+          }
+          openItem(null);
+          if (!same) scrollTop();
         },
         reducedMotion,
       );
     },
-    [reducedMotion, scrollTop, updateExperience],
+    [reducedMotion, scrollTop, updateExperience, detailItem, openItem],
   );
 
   const closeDetail = useCallback(() => {
@@ -437,12 +464,13 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         closeDetail();
       } else if (event.key === "Escape" && !event.defaultPrevented) {
         setQuickSearch(false);
+        openItem(null);
         setQueueOpen(false);
       }
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, [account, detailItem, closeDetail]);
+  }, [account, detailItem, closeDetail, openItem]);
 
   const reload = useCallback(async () => {
     await store.read();
@@ -450,6 +478,51 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
 
   // --- installs -----------------------------------------------------------------------------
   const installs = useInstallActions({ desktop, queue, overview: overviewRef, store, savePreferences, showToast });
+
+  /** Links from screens: site pages in the site window, anything else after a confirmation. */
+  const openLink = useCallback(
+    (address: string) => {
+      const destination = linkDestination(address, siteLayer.siteMode === "native");
+      if (destination.kind === "site") {
+        site.siteFlowOpen({ kind: "page", path: destination.path }).catch((failure: unknown) => showToast(errorText(toSiteError(failure)), true));
+        return;
+      }
+      setLinkConfirm(address);
+    },
+    [siteLayer, site, showToast],
+  );
+
+  const installContext = {
+    overview,
+    desktop,
+    queue,
+    onManageAgents: () => navigate("agents"),
+    showToast,
+  };
+
+  /** The dock's install button for the open item: the same state and action as its install panel. */
+  const crumbInstall = (item: CatalogItem): CrumbInstall => {
+    const inputs = installInputsFor(item, { ...installContext, targets: detailTargets, onTargets: setDetailTargets });
+    const state = installState({ ...inputs, item });
+    const rail = () => document.querySelector<HTMLElement>(".detail-rail");
+    const bring = (selector: string) => {
+      rail()?.scrollIntoView?.({ block: "nearest" });
+      rail()?.querySelector<HTMLElement>(selector)?.focus();
+    };
+    return {
+      state,
+      quiet: detailInstallVisible && state.kind !== "installing" && state.kind !== "installed",
+      onAction: () => {
+        if (state.kind === "install") inputs.onInstall(selectedAgents({ ...inputs, item }));
+        else if (state.kind === "agents") navigate("agents");
+        else if (state.kind === "source") {
+          setDetailTab("overview");
+          scrollTop();
+        } else if (state.kind === "setup") bring('.install-panel [data-state="setup"]');
+        else if (state.kind === "select") bring(".install-panel-row input:not([disabled])");
+      },
+    };
+  };
 
   const ops: RootOps = {
     overview,
@@ -464,6 +537,9 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     selectSubTab,
     openDetail,
     closeDetail,
+    openItem,
+    openTool: selection.openTool,
+    openLink,
     showToast,
     requireAccount,
     requireVerified,
@@ -498,6 +574,27 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         agents={(overview?.agents ?? []).filter((agent) => agent.detected)}
         onPick={installs.pickDestination}
         onClose={installs.closeDestination}
+      />
+      <ItemSheet
+        item={selection.selected}
+        onClose={() => openItem(null)}
+        favorite={!!selection.selected && (overview?.favorites ?? []).includes(selection.selected.id)}
+        onFavorite={() => selection.selected && void toggleFavorite(selection.selected.id)}
+        onPublisher={(author) => navigate("library", { author })}
+        onTag={(tag) => navigate("library", { tag })}
+        onFullDetails={() => selection.selected && openDetail(selection.selected)}
+        recipe={selection.recipe}
+        onRetryRecipe={selection.retryRecipe}
+        install={selection.selected ? installInputsFor(selection.selected, { ...installContext, targets: sheetTargets, onTargets: setSheetTargets }) : null}
+      />
+      <OpenInBrowserDialog
+        address={linkConfirm}
+        onClose={() => setLinkConfirm(null)}
+        onConfirm={() => {
+          const address = linkConfirm;
+          setLinkConfirm(null);
+          if (address) desktop.openDocument(address).catch((failure: unknown) => showToast(String(failure), true));
+        }}
       />
       <SignInDialog open={gate !== null} reason={gate?.reason} step={gate?.step ?? "form"} onClose={closeGate} onAccount={acceptFromGate} />
       <ToastLayer toast={toast} onDismiss={() => dismissToast()} />
@@ -535,7 +632,17 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
       <div className="workspace" data-quick-search={quickSearch ? "" : undefined} data-queue-open={queueOpen ? "" : undefined}>
         <Chrome
           display={display}
-          crumb={detailItem ? { name: detailItem.name, owner: detailItem.author || detailItem.name, from: pick(VIEWS[view].label) } : undefined}
+          crumb={
+            detailItem
+              ? {
+                  name: detailItem.name,
+                  owner: detailItem.author || detailItem.name,
+                  from: pick(VIEWS[view].label),
+                  install: crumbInstall(detailItem),
+                }
+              : undefined
+          }
+          detail={detailItem ? { tabs: detailTabs(detailItem), current: detailTab, onSection: (section) => setDetailTab(section as DetailSection) } : undefined}
           currentSubTab={subTabs[view]}
           onHome={() => navigate("library")}
           onTab={switchTab}
@@ -588,9 +695,27 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
             <RecoveryNotice warning={overview.recoveryWarning} onCheck={() => reload().catch((failure: unknown) => showToast(String(failure), true))} />
           ) : null}
           {showViews && detailItem ? (
-            <Suspense fallback={<Spinner label={bilingual("Loading", "Yükleniyor")} />}>
-              <SourceDetail item={detailItem} />
-            </Suspense>
+            <ItemDetailPage
+              key={detailItem.id}
+              item={detailItem}
+              section={detailTab}
+              onSection={setDetailTab}
+              favorite={(overview?.favorites ?? []).includes(detailItem.id)}
+              onFavorite={() => void toggleFavorite(detailItem.id)}
+              install={
+                <InstallPanel
+                  {...installInputsFor(detailItem, { ...installContext, targets: detailTargets, onTargets: setDetailTargets })}
+                  item={detailItem}
+                  level={2}
+                  onReadGuide={() => {
+                    setDetailTab("overview");
+                    scrollTop();
+                  }}
+                />
+              }
+              onInstallVisible={setDetailInstallVisible}
+              onBack={closeDetail}
+            />
           ) : null}
           {views.map((id) => {
             const Screen = screens[id];

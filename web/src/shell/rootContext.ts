@@ -21,6 +21,12 @@ export type RootOps = {
   selectSubTab: (view: ViewId, subTab: string) => void;
   openDetail: (item: CatalogItem) => void;
   closeDetail: () => void;
+  /** Opens an item in the item sheet (none closes it). */
+  openItem: (item: CatalogItem | null) => void;
+  /** Opens a catalog item named by a key from a link or a notification. */
+  openTool: (key: string) => Promise<void>;
+  /** Opens an address: site pages in the site window, anything else after a confirmation. */
+  openLink: (address: string) => void;
   showToast: (text: string, error?: boolean) => void;
   requireAccount: (reason: string) => Promise<boolean>;
   requireVerified: (reason: string) => Promise<boolean>;

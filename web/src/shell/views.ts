@@ -1,4 +1,5 @@
 import type { TextPair } from "../i18n/language";
+import { GITHUB_HOST, MCP_REGISTRY_HOST, SKILLS_REGISTRY_HOST } from "../site/config";
 import type { CatalogQuery } from "../desktop/types";
 
 export const TAB_IDS = ["library", "explore", "benchmark", "community"] as const;
@@ -132,4 +133,43 @@ export function displayMode(view: string, detailOpen: boolean): DisplayMode {
   if (detailOpen) return { mode: "deep" };
   if ((AREA_IDS as readonly string[]).includes(view)) return { mode: "area", area: view as AreaId };
   return { mode: "tabs", tab: (TAB_IDS as readonly string[]).includes(view) ? (view as TabId) : "library" };
+}
+
+export type DetailSection = "overview" | "files" | "releases" | "commits" | "source";
+
+const DETAIL_TABS: { id: DetailSection; label: TextPair }[] = [
+  { id: "overview", label: { en: "Overview", tr: "Genel bakış" } },
+  { id: "files", label: { en: "Files", tr: "Dosyalar" } },
+  { id: "releases", label: { en: "Releases", tr: "Sürümler" } },
+  { id: "commits", label: { en: "Commits", tr: "Commitler" } },
+  { id: "source", label: { en: "Source", tr: "Kaynak" } },
+];
+
+export const DETAIL_SECTION_LABEL: TextPair = { en: "Tool", tr: "Araç" };
+
+/** The item's source is a repository on GitHub's site: the detail page reads it section by section. */
+export function isGitHubItem(item: { source: string; repo: string }): boolean {
+  return item.source.startsWith(`https://${GITHUB_HOST}/`) && item.repo.trim() !== "";
+}
+
+/** The detail page's tabs: all five for a GitHub repository, else overview and source. */
+export function detailTabs(item: { source: string; repo: string }): SubTab[] {
+  return isGitHubItem(item) ? DETAIL_TABS : DETAIL_TABS.filter((tab) => tab.id === "overview" || tab.id === "source");
+}
+
+export function detailTabLabel(section: string): TextPair {
+  return (DETAIL_TABS.find((tab) => tab.id === section) ?? DETAIL_TABS[0]).label;
+}
+
+/** Which reader an item's page uses: GitHub's, a registry's, or none (the catalog description only). */
+export function sourceKind(item: { id: string; source: string; repo: string; install?: { provider?: string } | null }): "github" | "registry" | "none" {
+  if (isGitHubItem(item)) return "github";
+  let host = "";
+  try {
+    host = new URL(item.source).host;
+  } catch {
+    // Not an address: no reader applies.
+  }
+  if (host === SKILLS_REGISTRY_HOST || host === MCP_REGISTRY_HOST || item.install?.provider === "clawhub" || item.id.startsWith("mcp:")) return "registry";
+  return "none";
 }

@@ -1,46 +1,46 @@
-import { useEffect, useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
-import type { CatalogItem } from "../desktop/types";
+import { type Fact } from "../item/blocks";
+import { kindLabel } from "../item/trust";
 import { itemDescription } from "../lib/itemDescription";
-import { useServices } from "../services";
-import { Spinner } from "../ui/feedback";
-import { MarkdownDocument } from "./MarkdownDocument";
+import { RoutedLink } from "../lib/LinkRouter";
+import { sourceKind } from "../shell/views";
+import { DetailFrame } from "./DetailFrame";
+import { GitHubSourceView } from "./GitHubSourceView";
+import { RegistrySourceView } from "./RegistrySourceView";
+import { sectionName, type DetailInputs } from "./types";
 
-/** The item's source page: its README read through the item source reader. */
-export default function SourceDetail({ item }: { item: CatalogItem }) {
+/** A source no reader knows: the page shows the catalog's description, not a failure. */
+function DescriptionOnlyView(props: DetailInputs) {
   const language = useLanguage();
-  const { desktop } = useServices();
-  const [state, setState] = useState<{ text?: string; error?: string; warning?: string | null }>({});
-  useEffect(() => {
-    let current = true;
-    setState({});
-    // The README is read at the revision the overview settles on (the
-    // install recipe's pin, else the default branch's head).
-    desktop
-      .source(item.id, "overview")
-      .then((overview) => {
-        const revision = (overview.data as { revision?: string } | null)?.revision ?? "";
-        return desktop.source(item.id, "repo-readme", "", revision);
-      })
-      .then(
-        (envelope) => {
-          const data = envelope.data as { text?: string } | null;
-          if (current) setState({ text: data?.text ?? "", warning: envelope.warning });
-        },
-        (failure: unknown) => current && setState({ error: String(failure) }),
-      );
-    return () => {
-      current = false;
-    };
-  }, [desktop, item.id]);
+  const { item, section } = props;
+  const about: Fact[] = [
+    { id: "publisher", label: bilingual("Publisher", "Yayıncı"), value: item.author },
+    { id: "type", label: bilingual("Type", "Tür"), value: kindLabel(item) },
+    { id: "license", label: bilingual("License", "Lisans"), value: item.license || bilingual("See the source", "Kaynakta belirtilir") },
+  ];
   return (
-    <article className="source-detail">
-      <h1>{item.name}</h1>
-      <p>{itemDescription(item, language)}</p>
-      {state.warning ? <p className="source-warning">{state.warning}</p> : null}
-      {state.error ? <p role="alert">{state.error}</p> : null}
-      {state.text === undefined && !state.error ? <Spinner label={bilingual("Loading", "Yükleniyor")} /> : null}
-      {state.text ? <MarkdownDocument text={state.text} base={item.source} prose /> : null}
-    </article>
+    <DetailFrame
+      item={item}
+      stats={[]}
+      favorite={props.favorite}
+      onFavorite={props.onFavorite}
+      install={props.install}
+      onInstallVisible={props.onInstallVisible}
+      section={section}
+      sectionName={sectionName(section)}
+      about={about}
+      aboutLink={item.source ? <RoutedLink href={item.source}>{bilingual("View the publisher’s page", "Yayıncının sayfasını gör")}</RoutedLink> : null}
+      busy={false}
+    >
+      <p className="detail-description-only">{itemDescription(item, language)}</p>
+    </DetailFrame>
   );
+}
+
+/** The item's source pages, by where the item comes from. */
+export default function SourceDetail(props: DetailInputs) {
+  const kind = sourceKind(props.item);
+  if (kind === "github") return <GitHubSourceView {...props} />;
+  if (kind === "registry") return <RegistrySourceView {...props} />;
+  return <DescriptionOnlyView {...props} />;
 }
