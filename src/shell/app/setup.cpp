@@ -22,6 +22,7 @@
 #include "shell/commands/source_commands.h"
 #include "shell/startup/folders.h"
 #include "site/commands/bind.h"
+#include "site/communities/bind.h"
 #include "site/official/bind.h"
 #include "site/people/bind.h"
 #include "site/support/bind.h"
@@ -116,6 +117,7 @@ Status bind_application_commands(Dispatcher& dispatcher, const Application& appl
     QUV_TRY(site::official::bind_official_commands(dispatcher, application.site));
     QUV_TRY(site::updates::bind_update_commands(dispatcher, application.site));
     QUV_TRY(site::people::bind_people_commands(dispatcher, application.site));
+    QUV_TRY(site::communities::bind_community_commands(dispatcher, application.site));
     auto native = application.native;
     return bind_link_commands(dispatcher,
         LinkTargets {

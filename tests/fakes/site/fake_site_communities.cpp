@@ -88,7 +88,8 @@ FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
                     return answer_json(response, { { "error", "oturum" } }, 401);
                 auto word = request.get_param_value("mine");
                 for (const auto& community : clubs->communities)
-                    if (membership(community, user_id(user)).value("state", "") == word)
+                    if (auto me = membership(community, user_id(user));
+                        me.is_object() && me.value("state", "") == word)
                         items.push_back(card(community, user_id(user)));
                 return answer_json(response, { { "items", items }, { "next", nullptr } });
             }
