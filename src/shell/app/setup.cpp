@@ -23,6 +23,7 @@
 #include "shell/startup/folders.h"
 #include "site/commands/bind.h"
 #include "site/communities/bind.h"
+#include "site/manage/bind.h"
 #include "site/official/bind.h"
 #include "site/people/bind.h"
 #include "site/support/bind.h"
@@ -115,6 +116,7 @@ Status bind_application_commands(Dispatcher& dispatcher, const Application& appl
         dispatcher, application.native, application.endpoints, std::make_shared<util::time::SystemClock>()));
     QUV_TRY(site::support::bind_support_commands(dispatcher, application.site));
     QUV_TRY(site::official::bind_official_commands(dispatcher, application.site));
+    QUV_TRY(site::manage::bind_manage_commands(dispatcher, application.site));
     QUV_TRY(site::updates::bind_update_commands(dispatcher, application.site));
     QUV_TRY(site::people::bind_people_commands(dispatcher, application.site));
     QUV_TRY(site::communities::bind_community_commands(dispatcher, application.site));

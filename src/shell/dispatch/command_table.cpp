@@ -131,7 +131,7 @@ constexpr ArgSpec args_site_manage_edit[] = { { "id", text }, { "edit", record, 
 constexpr ArgSpec args_site_manage_insights[] = { { "id", text }, { "days", unsigned_32 } };
 constexpr ArgSpec args_site_manage_media_remove[] = { { "id", text }, { "kind", text } };
 constexpr ArgSpec args_site_manage_media_upload[] = { { "id", text }, { "kind", text }, { "dataUrl", text } };
-constexpr ArgSpec args_site_manage_member[] = { { "id", text }, { "action", object } };
+constexpr ArgSpec args_site_manage_member[] = { { "id", text }, { "action", record } };
 constexpr ArgSpec args_site_manage_members[]
     = { { "id", text }, { "list", text }, { "team", boolean, optional }, { "before", text, optional } };
 constexpr ArgSpec args_site_manage_topic[] = { { "topic", text }, { "action", text } };

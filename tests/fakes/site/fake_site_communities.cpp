@@ -55,6 +55,7 @@ nlohmann::json page(const nlohmann::json& community, const std::string& user)
     body["created_at"] = community.value("created_at", nlohmann::json());
     body["tabs"] = { "konular", "sohbet", "uyeler", "hakkinda" };
     body["owner"] = community.value("owner", nlohmann::json());
+    body["transfer"] = community.value("transfer", nlohmann::json());
     body["can"] = { { "post", member }, { "chat", member }, { "manage", owner },
         { "join", !member && community["visibility"] == "acik" },
         { "request", !member && community["visibility"] == "onayli" }, { "owner", owner },
@@ -62,12 +63,54 @@ nlohmann::json page(const nlohmann::json& community, const std::string& user)
     return body;
 }
 
-const nlohmann::json* find(const nlohmann::json& communities, const std::string& key)
+// The community of a slug or id, as const as the list it is found in.
+template<typename Json> Json* find(Json& communities, const std::string& key)
 {
-    for (const auto& community : communities)
+    for (auto& community : communities)
         if (community["slug"] == key || community["id"] == key)
             return &community;
     return nullptr;
+}
+
+// One person of a member list as the site sends it.
+nlohmann::json person(const std::string& id, const nlohmann::json& membership)
+{
+    return { { "id", id }, { "name", membership.value("name", id) }, { "role", membership.value("role", "uye") },
+        { "state", membership["state"] }, { "joined_at", membership.value("joined_at", 1'765'000'000'000) },
+        { "perms", membership.value("perms", nlohmann::json()) } };
+}
+
+// Applies one member action; the answer is the person's state after it.
+nlohmann::json apply_action(nlohmann::json& community, const nlohmann::json& body)
+{
+    auto& members = community["members"];
+    std::string action = body.value("action", "");
+    std::string user = body.value("user", "");
+    if (action == "devir")
+        community["transfer"] = { { "to", user }, { "until", 1'766'000'000'000 } };
+    else if (action == "devir-iptal")
+        community["transfer"] = nullptr;
+    else if (action == "kabul" || action == "davet")
+        members[user] = { { "state", action == "kabul" ? "uye" : "davet" }, { "role", "uye" }, { "muted", false } };
+    else if (action == "yasakla")
+        members[user] = { { "state", "yasakli" }, { "role", "uye" }, { "muted", false } };
+    else if (action == "reddet" || action == "at" || action == "yasak-kaldir")
+        members.erase(user);
+    else if (action == "rol" || action == "izin") {
+        if (!members.contains(user))
+            return nullptr;
+        if (body.contains("role"))
+            members[user]["role"] = body["role"];
+        members[user]["perms"] = body.value("perms", nlohmann::json());
+    } else
+        return nullptr;
+    nlohmann::json result { { "transfer", community.value("transfer", nlohmann::json()) } };
+    if (members.contains(user)) {
+        result["state"] = members[user]["state"];
+        result["role"] = members[user]["role"];
+        result["perms"] = members[user].value("perms", nlohmann::json());
+    }
+    return result;
 }
 
 } // namespace
@@ -142,6 +185,66 @@ FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
                 return answer_json(response, { { "error", "bulunamadi" } }, 404);
             answer_json(response, page(*community, user_id(user)));
         });
+    serve_members(site);
+}
+
+void FakeSiteCommunities::serve_members(FakeSite& site)
+{
+    auto& routes = site.server().routes();
+    auto clubs = m_clubs;
+    routes.Get(R"(/api/communities/([A-Za-z0-9_-]+)/members)",
+        [clubs, &site](const httplib::Request& request, httplib::Response& response) {
+            if (!site.user_of(request))
+                return answer_json(response, { { "error", "oturum" } }, 401);
+            std::lock_guard guard(clubs->lock);
+            const auto* community = find(clubs->communities, request.matches[1]);
+            if (!community)
+                return answer_json(response, { { "error", "bulunamadi" } }, 404);
+            auto state = request.get_param_value("state");
+            bool team = request.get_param_value("rol") == "ekip";
+            std::size_t skip = request.has_param("before") ? std::stoul(request.get_param_value("before")) : 0;
+            auto items = nlohmann::json::array();
+            std::size_t seen = 0;
+            nlohmann::json next = nullptr;
+            for (const auto& [id, membership] : (*community)["members"].items()) {
+                if (membership["state"] != state || (team && membership.value("role", "uye") == "uye"))
+                    continue;
+                if (seen++ < skip)
+                    continue;
+                if (items.size() == clubs->member_page_size) {
+                    next = std::to_string(skip + items.size());
+                    break;
+                }
+                items.push_back(person(id, membership));
+            }
+            answer_json(response, { { "items", items }, { "next", next } });
+        });
+    routes.Post(R"(/api/communities/([A-Za-z0-9_-]+)/members)",
+        [clubs, &site](const httplib::Request& request, httplib::Response& response) {
+            if (!site.user_of(request))
+                return answer_json(response, { { "error", "oturum" } }, 401);
+            std::lock_guard guard(clubs->lock);
+            clubs->member_actions.push_back(request.body);
+            auto* community = find(clubs->communities, request.matches[1]);
+            if (!community)
+                return answer_json(response, { { "error", "bulunamadi" } }, 404);
+            auto result = apply_action(*community, nlohmann::json::parse(request.body, nullptr, false));
+            if (result.is_null())
+                return answer_json(response, { { "error", "gecersiz" } }, 400);
+            answer_json(response, result);
+        });
+}
+
+void FakeSiteCommunities::set_member_page_size(std::size_t size)
+{
+    std::lock_guard guard(m_clubs->lock);
+    m_clubs->member_page_size = size;
+}
+
+std::vector<std::string> FakeSiteCommunities::member_actions() const
+{
+    std::lock_guard guard(m_clubs->lock);
+    return m_clubs->member_actions;
 }
 
 void FakeSiteCommunities::add(nlohmann::json community)

@@ -7,6 +7,10 @@
 // slug}, 409 "alinmis" for a taken slug); api/communities/{key} answers one
 // community by slug or id with the caller's membership and permissions.
 // Creating and the personal lists need the session cookie, else 401.
+// The management side: a community's `transfer` shows on its page;
+// {key}/members pages through one list (?state=, ?rol=ekip for the team
+// only, ?before= the cursor of the previous page) and applies member
+// actions (POST {action, user, role, perms}), keeping each body as sent.
 // Install before `start()`.
 
 #include "fakes/site/fake_site.h"
@@ -30,12 +34,20 @@ public:
     void add(nlohmann::json community);
     // The query strings api/communities was listed with, in order.
     std::vector<std::string> list_queries() const;
+    // How many people one page of a member list holds (50 by default).
+    void set_member_page_size(std::size_t size);
+    // The bodies of the member actions, as sent.
+    std::vector<std::string> member_actions() const;
 
 private:
+    void serve_members(FakeSite& site);
+
     struct Clubs {
         mutable std::mutex lock;
         nlohmann::json communities = nlohmann::json::array();
         std::vector<std::string> list_queries;
+        std::size_t member_page_size = 50;
+        std::vector<std::string> member_actions;
         int issued = 0;
     };
     std::shared_ptr<Clubs> m_clubs = std::make_shared<Clubs>();

@@ -140,7 +140,7 @@ TEST(CommandTable, DeclaredArgumentsPerSubsystem)
         { "site_manage_members", "id text, list text, team boolean?, before text?" },
         { "site_manage_media_upload", "id text, kind text, dataUrl text" },
         { "site_manage_insights", "id text, days u32" },
-        { "site_manage_member", "id text, action object" },
+        { "site_manage_member", "id text, action record" },
         { "site_community_visit", "id text, visit record" },
         { "site_official_publishers", "filter text?, page u32?" },
         { "site_community_chat_delete", "id text, message i64" },
