@@ -2,8 +2,11 @@
 
 #include "site/commands/frame.h"
 #include "site/people/checks.h"
+#include "site/people/directory.h"
 #include "site/people/pictures.h"
 #include "site/people/profiles.h"
+#include "site/people/relations.h"
+#include "site/people/settings.h"
 #include "util/text/unicode.h"
 
 namespace quv::site::people {
@@ -40,11 +43,49 @@ Status bind_profile_commands(shell::Dispatcher& dispatcher, const std::shared_pt
         [](SiteClient& client, const Arguments& args) { return people_picture_remove(client, args.text("kind")); });
 }
 
+Status bind_discovery_commands(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
+{
+    QUV_TRY(bind_framed(dispatcher, "site_people_search", state,
+        [](SiteClient& client, const Arguments& args) { return people_search(client, args.text("q")); }));
+    return bind_framed(dispatcher, "site_people_directory", state, [](SiteClient& client, const Arguments& args) {
+        return people_directory(client, args.text("view"), args.optional_text("after"));
+    });
+}
+
+Status bind_relation_commands(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
+{
+    QUV_TRY(bind_framed(dispatcher, "site_people_connections", state, [](SiteClient& client, const Arguments& args) {
+        return people_connections(client, args.text("list"), args.optional_text("before"));
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_people_connection_states", state,
+        [](SiteClient& client, const Arguments& args) {
+            return people_connection_states(client, args.text_list("users"));
+        }));
+    QUV_TRY(bind_framed(dispatcher, "site_people_connect", state, [](SiteClient& client, const Arguments& args) {
+        return people_connect(client, args.text("user"), args.text("action"));
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_people_blocks", state,
+        [](SiteClient& client, const Arguments& args) { return people_blocks(client, args.optional_text("before")); }));
+    QUV_TRY(bind_framed(dispatcher, "site_people_block", state, [](SiteClient& client, const Arguments& args) {
+        return people_block(client, args.text("user"), args.optional_text("kind"));
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_people_report", state, [](SiteClient& client, const Arguments& args) {
+        return people_report(client, args.text("user"), args.text("reason"), args.optional_text("note"));
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_people_settings", state,
+        [](SiteClient& client, const Arguments&) { return people_settings(client); }));
+    return bind_framed(dispatcher, "site_people_settings_update", state, [](SiteClient& client, const Arguments& args) {
+        return people_settings_update(client, args.integer_map("patch"));
+    });
+}
+
 } // namespace
 
 Status bind_people_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
 {
-    return bind_profile_commands(dispatcher, state);
+    QUV_TRY(bind_profile_commands(dispatcher, state));
+    QUV_TRY(bind_discovery_commands(dispatcher, state));
+    return bind_relation_commands(dispatcher, state);
 }
 
 } // namespace quv::site::people

@@ -42,6 +42,28 @@ FakeSite::FakeSite(const std::filesystem::path& folder)
         }
         response.set_content(body.dump(), "application/json");
     });
+    // One route for every report, whatever it reports.
+    m_server.routes().Post("/api/reports", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!user_of(request))
+            return refuse(request, response);
+        std::lock_guard guard(m_lock);
+        m_reports.push_back(nlohmann::json::parse(request.body, nullptr, false));
+        response.set_content(R"({"ok":true})", "application/json");
+    });
+}
+
+void FakeSite::refuse(const httplib::Request& request, httplib::Response& response) const
+{
+    if (session_of(request))
+        response.set_header("Set-Cookie", site_session_cookie("", 0));
+    response.status = 401;
+    response.set_content(R"({"error":"oturum"})", "application/json");
+}
+
+std::vector<nlohmann::json> FakeSite::reports() const
+{
+    std::lock_guard guard(m_lock);
+    return m_reports;
 }
 
 void FakeSite::start()

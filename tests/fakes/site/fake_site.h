@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +58,14 @@ public:
     void serve_catalog(std::function<nlohmann::json(const httplib::Request&)> listing);
     void serve_counts(nlohmann::json counts, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
+    // Every report api/reports took from a signed-in user, people and
+    // community content alike, in order.
+    std::vector<nlohmann::json> reports() const;
+
+    // Answers a call that needs an account from someone signed out: 401, and
+    // the cookie cleared when one came.
+    void refuse(const httplib::Request& request, httplib::Response& response) const;
+
     // The token of the request's "quv_session" cookie, known to the site or not.
     std::optional<std::string> session_of(const httplib::Request& request) const;
 
@@ -66,6 +75,7 @@ private:
     std::map<std::string, nlohmann::json> m_sessions;
     std::map<std::string, std::string> m_rotations;
     nlohmann::json m_snapshot = nlohmann::json::object();
+    std::vector<nlohmann::json> m_reports;
     std::optional<nlohmann::json> m_official;
 };
 

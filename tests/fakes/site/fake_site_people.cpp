@@ -1,41 +1,19 @@
 #include "fakes/site/fake_site_people.h"
 
+#include "fakes/site/fake_site_people_rules.h"
+
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace quv::fakes {
 
 namespace {
 
+using people_rules::answer_json;
+using people_rules::lowered;
+using people_rules::text_of;
+
 constexpr std::size_t showcase_size = 6;
-
-void answer_json(httplib::Response& response, const nlohmann::json& body, int status = 200)
-{
-    response.status = status;
-    response.set_content(body.dump(), "application/json");
-}
-
-// A member's text, empty when it is missing or not a string.
-std::string text_of(const nlohmann::json& record, const char* key)
-{
-    auto at = record.find(key);
-    return at != record.end() && at->is_string() ? at->get<std::string>() : std::string();
-}
-
-std::string lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-// Signed out or an unknown session: 401, and the cookie cleared when one came.
-void refuse(const FakeSite& site, const httplib::Request& request, httplib::Response& response)
-{
-    if (site.session_of(request))
-        response.set_header("Set-Cookie", site_session_cookie("", 0));
-    answer_json(response, { { "error", "oturum" } }, 401);
-}
 
 } // namespace
 
@@ -77,14 +55,14 @@ FakeSitePeople::FakeSitePeople(FakeSite& site)
             return answer_json(response, body);
         }
         if (!user)
-            return refuse(site, request, response);
+            return site.refuse(request, response);
         answer_own(response, own(*user));
     });
     routes.Post("/api/profil", [&site, people, find, own, answer_own](const httplib::Request& request,
                                      httplib::Response& response) {
         auto user = site.user_of(request);
         if (!user)
-            return refuse(site, request, response);
+            return site.refuse(request, response);
         auto body = nlohmann::json::parse(request.body, nullptr, false);
         if (!body.is_object())
             return answer_json(response, { { "error", "gecersiz" } }, 400);
@@ -105,7 +83,7 @@ FakeSitePeople::FakeSitePeople(FakeSite& site)
     routes.Post("/api/shelf", [&site, people, own](const httplib::Request& request, httplib::Response& response) {
         auto user = site.user_of(request);
         if (!user)
-            return refuse(site, request, response);
+            return site.refuse(request, response);
         auto body = nlohmann::json::parse(request.body, nullptr, false);
         std::lock_guard guard(people->lock);
         auto& picks = own(*user)["picks"];
@@ -127,7 +105,7 @@ FakeSitePeople::FakeSitePeople(FakeSite& site)
                                              httplib::Response& response) {
         auto user = site.user_of(request);
         if (!user)
-            return refuse(site, request, response);
+            return site.refuse(request, response);
         std::string kind = request.matches[1];
         // The bytes must be the picture the content type names.
         auto type = request.get_header_value("Content-Type");
@@ -145,11 +123,12 @@ FakeSitePeople::FakeSitePeople(FakeSite& site)
     routes.Delete("/api/media", [&site, people, own](const httplib::Request& request, httplib::Response& response) {
         auto user = site.user_of(request);
         if (!user)
-            return refuse(site, request, response);
+            return site.refuse(request, response);
         std::lock_guard guard(people->lock);
         own(*user).erase(request.get_param_value("kind"));
         response.status = 204;
     });
+    serve_relations(site);
 }
 
 void FakeSitePeople::add_person(nlohmann::json profile)

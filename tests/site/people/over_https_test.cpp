@@ -14,6 +14,8 @@ protected:
     void SetUp() override
     {
         people.add_person({ { "id", "grace-hopper" }, { "name", "Grace" }, { "handle", "Grace_H" } });
+        people.add_person({ { "id", "alan-turing" }, { "name", "Alan & co" }, { "mate", "codex" } });
+        people.add_person({ { "id", "katherine-j" }, { "name", "Katherine" }, { "followers", 1204 } });
         connect(bind_people_commands, SignedIn::yes);
     }
 
@@ -71,6 +73,68 @@ TEST_F(PeopleOverHttps, a_refused_stored_session_signs_out_before_the_answer)
     EXPECT_EQ(sessions[0]["signedIn"], false);
     ASSERT_EQ(outbox.log().size(), 2u);
     EXPECT_TRUE(std::holds_alternative<testing::RecordedEvent>(outbox.log().front()));
+    EXPECT_FALSE(state->client->token().has_value());
+}
+
+TEST_F(PeopleOverHttps, find_connect_block_and_lose_the_session_on_the_people_page)
+{
+    auto first = call("site_people_directory", { { "view", "all" }, { "after", nullptr } });
+    ASSERT_TRUE(first.ok) << first.value.dump();
+    ASSERT_EQ(first.value["items"].size(), 2u);
+    EXPECT_EQ(first.value["items"][0]["key"], "grace-hopper");
+    EXPECT_EQ(first.value["items"][1]["name"], "Alan & co");
+    EXPECT_EQ(first.value["items"][1]["mate"], "codex");
+    ASSERT_TRUE(first.value["next"].is_string()) << first.value.dump();
+
+    auto second = call("site_people_directory", { { "view", "all" }, { "after", first.value["next"] } });
+    ASSERT_TRUE(second.ok) << second.value.dump();
+    ASSERT_EQ(second.value["items"].size(), 1u);
+    EXPECT_EQ(second.value["items"][0]["followers"], 1204);
+    EXPECT_EQ(second.value["next"], json(nullptr));
+    auto key = second.value["items"][0]["key"].get<std::string>();
+
+    auto profile = call("site_people_profile", { { "key", key } });
+    ASSERT_TRUE(profile.ok) << profile.value.dump();
+    EXPECT_EQ(profile.value["name"], "Katherine");
+
+    auto found = call("site_people_search", { { "q", " ALAN " } });
+    ASSERT_TRUE(found.ok) << found.value.dump();
+    ASSERT_EQ(found.value["items"].size(), 1u);
+    EXPECT_EQ(found.value["items"][0]["key"], "alan-turing");
+
+    EXPECT_EQ(call("site_people_connect", { { "user", key }, { "action", "request" } }).value,
+        json({ { "state", "out" } }));
+    auto states = call("site_people_connection_states", { { "users", { key, "alan-turing", key } } });
+    EXPECT_EQ(states.value.dump(), R"({"states":{"alan-turing":"none","katherine-j":"out"},"me":"u1"})");
+    auto sent = call("site_people_connections", { { "list", "out" } });
+    ASSERT_EQ(sent.value["items"].size(), 1u);
+    EXPECT_EQ(sent.value["items"][0]["id"], key);
+
+    EXPECT_EQ(call("site_people_block", { { "user", key }, { "kind", "engel" } }).value, json({ { "kind", "engel" } }));
+    auto blocked = call("site_people_blocks", { { "before", nullptr } });
+    ASSERT_EQ(blocked.value["items"].size(), 1u);
+    EXPECT_EQ(blocked.value["items"][0]["at"], 1767225600000);
+    EXPECT_EQ(call("site_people_block", { { "user", key } }).value, json({ { "kind", nullptr } }));
+    EXPECT_TRUE(call("site_people_blocks").value["items"].empty());
+
+    EXPECT_EQ(call("site_people_report", { { "user", key }, { "reason", "spam" }, { "note", " fake " } }).value,
+        json(nullptr));
+    ASSERT_EQ(site.reports().size(), 1u);
+    EXPECT_EQ(site.reports()[0].dump(), R"({"id":"katherine-j","kind":"kisi","note":"fake","reason":"spam"})");
+
+    auto changed = call("site_people_settings_update", { { "patch", { { "notify_mail", 64 } } } });
+    ASSERT_TRUE(changed.ok) << changed.value.dump();
+    EXPECT_EQ(changed.value["notify_mail"], 64);
+    EXPECT_EQ(call("site_people_settings").value["notify_mail"], 64);
+    EXPECT_TRUE(events_named("site-session").empty());
+
+    site.end_session(token);
+    auto ended = call("site_people_directory", { { "view", "all" } });
+    EXPECT_EQ(ended.value, json({ { "kind", "unauthenticated" } }));
+    auto sessions = events_named("site-session");
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0]["signedIn"], false);
+    EXPECT_TRUE(std::holds_alternative<testing::RecordedEvent>(outbox.log()[outbox.log().size() - 2]));
     EXPECT_FALSE(state->client->token().has_value());
 }
 
