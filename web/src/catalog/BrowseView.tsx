@@ -274,6 +274,8 @@ export function BrowseView() {
                 checked={checkedItems.includes(item)}
                 onToggleCheck={() => catalog.toggleCheck(item.id)}
                 onOpen={() => root.openItem(item)}
+                onPeek={(anchor) => root.setPeek(anchor ? { item, anchor } : null)}
+                peeking={root.peek?.item.id === item.id}
                 onFavorite={() => root.toggleFavorite(item.id)}
                 onInstallAction={(action) => (action === "install" ? root.installItem(item) : action === "queue" ? root.openQueue() : root.openItem(item))}
               />

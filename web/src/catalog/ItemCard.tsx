@@ -1,5 +1,6 @@
 import { Star } from "lucide-react";
-import { useState } from "react";
+import { useEffect, useRef, useState } from "react";
+import type { Rect } from "./peek";
 import { bilingual, locale, useLanguage } from "../i18n/language";
 import type { CatalogItem } from "../desktop/types";
 import { itemDescription } from "../lib/itemDescription";
@@ -22,7 +23,12 @@ export type CardProps = {
   onOpen: () => void;
   onFavorite: () => Promise<void>;
   onInstallAction: (action: CardAction) => void;
+  /** Opens the quick peek anchored to this card (none closes it). */
+  onPeek?: (anchor: Rect | null) => void;
+  peeking?: boolean;
 };
+
+export const PEEK_DELAY_MS = 600;
 
 function Stars({ stars }: { stars?: number }) {
   if (typeof stars !== "number") return <span className="card-stars" aria-hidden="true" />;
@@ -36,8 +42,14 @@ function Stars({ stars }: { stars?: number }) {
 }
 
 /** One catalog item as a card of the grid or a row of the list. */
-export function ItemCard({ item, layout, rank, install, favorite, selectable, checked, onToggleCheck, onOpen, onFavorite, onInstallAction }: CardProps) {
+export function ItemCard({ item, layout, rank, install, favorite, selectable, checked, onToggleCheck, onOpen, onFavorite, onInstallAction, onPeek, peeking }: CardProps) {
   const language = useLanguage();
+  const hover = useRef<number | undefined>(undefined);
+  useEffect(() => () => window.clearTimeout(hover.current), []);
+  const anchorOf = (element: Element): Rect => {
+    const box = (element.closest("[data-card-id]") ?? element).getBoundingClientRect();
+    return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width };
+  };
   const [saving, setSaving] = useState(false);
   const [favoriteFailed, setFavoriteFailed] = useState(false);
   const owner = item.repo ? item.repo.split("/")[0] : item.author;
@@ -55,7 +67,17 @@ export function ItemCard({ item, layout, rank, install, favorite, selectable, ch
   };
   const buttonState = install.state === "busy" ? "busy" : install.state;
   return (
-    <article className="catalog-card" data-layout={layout} data-card-id={item.id} data-kind={item.type} data-checked={checked ? "" : undefined} aria-label={item.name}>
+    <article
+      className="catalog-card"
+      data-layout={layout}
+      data-card-id={item.id}
+      data-kind={item.type}
+      data-checked={checked ? "" : undefined}
+      aria-label={item.name}
+      onPointerLeave={() => peeking && onPeek?.(null)}
+      onPointerDown={() => peeking && onPeek?.(null)}
+      onBlur={(event) => peeking && !event.currentTarget.contains(event.relatedTarget as Node | null) && onPeek?.(null)}
+    >
       <div className="card-avatar">
         <Identicon name={owner || item.name} size={36} />
         {selectable ? (
@@ -71,7 +93,24 @@ export function ItemCard({ item, layout, rank, install, favorite, selectable, ch
       </div>
       {rank !== undefined ? <span className="card-rank">#{rank}</span> : null}
       <div className="card-main">
-        <button type="button" className="card-name" onClick={onOpen}>
+        <button
+          type="button"
+          className="card-name"
+          aria-keyshortcuts={onPeek ? "Shift+Space" : undefined}
+          onClick={onOpen}
+          onPointerEnter={(event) => {
+            if (!onPeek || event.pointerType !== "mouse" || peeking) return;
+            const target = event.currentTarget;
+            window.clearTimeout(hover.current);
+            hover.current = window.setTimeout(() => onPeek(anchorOf(target)), PEEK_DELAY_MS);
+          }}
+          onPointerLeave={() => window.clearTimeout(hover.current)}
+          onKeyDown={(event) => {
+            if (!onPeek || !event.shiftKey || event.key !== " ") return;
+            event.preventDefault();
+            if (!event.repeat) onPeek(peeking ? null : anchorOf(event.currentTarget));
+          }}
+        >
           {item.name}
         </button>
         <Badge kind={item.type} />

@@ -11,6 +11,7 @@ import { OpenInBrowserDialog } from "../lib/LinkRouter";
 import { linkDestination } from "../lib/links";
 import { InstalledRecordsStore } from "../updates/hooks";
 import { installInputsFor } from "./installInputs";
+import { QuickPeek, type Peek } from "../catalog/QuickPeek";
 import { useItemSelection, useTargets } from "./useItemSelection";
 import { saveQueue } from "../lib/saveQueue";
 import { loadRunner, WorkspaceStore } from "../workspace/store";
@@ -110,6 +111,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const [detailTab, setDetailTab] = useState<DetailSection>("overview");
   const [detailInstallVisible, setDetailInstallVisible] = useState(true);
   const [linkConfirm, setLinkConfirm] = useState<string | null>(null);
+  const [peek, setPeek] = useState<Peek | null>(null);
   const [scrolled, setScrolled] = useState(false);
 
   // --- experience, motion, theme ------------------------------------------------------------
@@ -233,6 +235,8 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const [detailTargets, setDetailTargets] = useTargets(overview, detailItem?.id);
 
   useEffect(() => InstalledRecordsStore.replace(overview?.installed ?? []), [overview?.installed]);
+  // The peek closes whenever the view, the query or the open item changes.
+  useEffect(() => setPeek(null), [view, catalog.query, selection.selected, detailItem]);
 
   const scrollToSection = useSectionTracking(
     mainRef,
@@ -463,6 +467,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         event.preventDefault();
         closeDetail();
       } else if (event.key === "Escape" && !event.defaultPrevented) {
+        setPeek(null);
         setQuickSearch(false);
         openItem(null);
         setQueueOpen(false);
@@ -540,6 +545,8 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     openItem,
     openTool: selection.openTool,
     openLink,
+    peek,
+    setPeek,
     showToast,
     requireAccount,
     requireVerified,
@@ -587,6 +594,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         onRetryRecipe={selection.retryRecipe}
         install={selection.selected ? installInputsFor(selection.selected, { ...installContext, targets: sheetTargets, onTargets: setSheetTargets }) : null}
       />
+      <QuickPeek peek={peek} />
       <OpenInBrowserDialog
         address={linkConfirm}
         onClose={() => setLinkConfirm(null)}
@@ -681,7 +689,14 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           scrolled={scrolled}
           reducedMotion={reducedMotion}
         />
-        <main className="workspace-main" ref={mainRef} onScroll={(event) => setScrolled(event.currentTarget.scrollTop > 4)}>
+        <main
+          className="workspace-main"
+          ref={mainRef}
+          onScroll={(event) => {
+            setScrolled(event.currentTarget.scrollTop > 4);
+            setPeek(null);
+          }}
+        >
           {loading && !loadError ? <LoadingScreen /> : null}
           {loadError ? (
             <WorkspaceFailure

@@ -3,6 +3,7 @@ import type { CatalogItem, CatalogQuery, Overview, Preferences } from "../deskto
 import type { ViewId } from "./views";
 import type { CatalogState } from "../catalog/useCatalogQuery";
 import type { Queue } from "../queue/useQueue";
+import type { Peek } from "../catalog/QuickPeek";
 
 /** The operations the root hands to every screen; screens report back only through them. */
 export type RootOps = {
@@ -27,6 +28,9 @@ export type RootOps = {
   openTool: (key: string) => Promise<void>;
   /** Opens an address: site pages in the site window, anything else after a confirmation. */
   openLink: (address: string) => void;
+  /** The quick peek shown beside a card, and its setter (none closes it). */
+  peek: Peek | null;
+  setPeek: (peek: Peek | null) => void;
   showToast: (text: string, error?: boolean) => void;
   requireAccount: (reason: string) => Promise<boolean>;
   requireVerified: (reason: string) => Promise<boolean>;
