@@ -72,11 +72,42 @@ template<typename Json> Json* find(Json& communities, const std::string& key)
     return nullptr;
 }
 
+nlohmann::json chat_page(
+    const nlohmann::json& community, const httplib::Request& request, const std::string& user)
+{
+    auto after = request.has_param("after") ? std::stoll(request.get_param_value("after")) : -1;
+    auto before = request.has_param("before") ? std::stoll(request.get_param_value("before")) : -1;
+    auto items = nlohmann::json::array();
+    for (auto message : community["chat"]) {
+        auto id = message["id"].get<long long>();
+        if ((after >= 0 && id <= after) || (after < 0 && before >= 0 && id >= before))
+            continue;
+        message["mine"] = message["sender"]["id"] == user;
+        items.push_back(std::move(message));
+    }
+    const auto& marks = community["read"];
+    auto me = membership(community, user);
+    return { { "items", items }, { "more", false },
+        { "last_read", marks.contains(user) ? marks[user] : nlohmann::json() }, { "slow", nullptr },
+        { "mod", me.is_object() && me.value("role", "") == "sahip" } };
+}
+
+void acknowledge(httplib::Response& response, FakeSiteCommunities::Acknowledgement form)
+{
+    using Form = FakeSiteCommunities::Acknowledgement;
+    if (form == Form::json)
+        return answer_json(response, { { "ok", true } });
+    response.status = 200;
+    if (form == Form::html)
+        response.set_content("<!doctype html><p>tamam</p>", "text/html");
+}
+
 // One person of a member list as the site sends it.
 nlohmann::json person(const std::string& id, const nlohmann::json& membership)
 {
-    return { { "id", id }, { "name", membership.value("name", id) }, { "role", membership.value("role", "uye") },
-        { "state", membership["state"] }, { "joined_at", membership.value("joined_at", 1'765'000'000'000) },
+    return { { "id", id }, { "name", membership.value("name", id) },
+        { "role", membership.value("role", "uye") }, { "state", membership["state"] },
+        { "joined_at", membership.value("joined_at", 1'765'000'000'000) },
         { "perms", membership.value("perms", nlohmann::json()) } };
 }
 
@@ -91,7 +122,8 @@ nlohmann::json apply_action(nlohmann::json& community, const nlohmann::json& bod
     else if (action == "devir-iptal")
         community["transfer"] = nullptr;
     else if (action == "kabul" || action == "davet")
-        members[user] = { { "state", action == "kabul" ? "uye" : "davet" }, { "role", "uye" }, { "muted", false } };
+        members[user]
+            = { { "state", action == "kabul" ? "uye" : "davet" }, { "role", "uye" }, { "muted", false } };
     else if (action == "yasakla")
         members[user] = { { "state", "yasakli" }, { "role", "uye" }, { "muted", false } };
     else if (action == "reddet" || action == "at" || action == "yasak-kaldir")
@@ -173,7 +205,8 @@ FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
                 { "visibility", body["visibility"] }, { "agents", body["agents"] },
                 { "created_at", 1'765'000'000'000 },
                 { "owner", { { "id", me }, { "name", user->value("name", "") } } },
-                { "members", { { me, { { "state", "uye" }, { "role", "sahip" }, { "muted", false } } } } } });
+                { "members", { { me, { { "state", "uye" }, { "role", "sahip" }, { "muted", false } } } } },
+                { "read", nlohmann::json::object() }, { "chat", nlohmann::json::array() } });
             answer_json(response, { { "id", id }, { "slug", body["slug"] } }, 201);
         });
     routes.Get(R"(/api/communities/([A-Za-z0-9_-]+))",
@@ -186,6 +219,52 @@ FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
             answer_json(response, page(*community, user_id(user)));
         });
     serve_members(site);
+    serve_chat(site);
+}
+
+void FakeSiteCommunities::serve_chat(FakeSite& site)
+{
+    auto& routes = site.server().routes();
+    auto clubs = m_clubs;
+    routes.Get(R"(/api/communities/([A-Za-z0-9_-]+)/chat)",
+        [clubs, &site](const httplib::Request& request, httplib::Response& response) {
+            auto user = site.user_of(request);
+            if (!user)
+                return answer_json(response, { { "error", "oturum" } }, 401);
+            std::lock_guard guard(clubs->lock);
+            const auto* community = find(clubs->communities, request.matches[1]);
+            if (!community)
+                return answer_json(response, { { "error", "bulunamadi" } }, 404);
+            answer_json(response, chat_page(*community, request, user_id(user)));
+        });
+    routes.Post(R"(/api/communities/([A-Za-z0-9_-]+)/chat)",
+        [clubs, &site](const httplib::Request& request, httplib::Response& response) {
+            auto user = site.user_of(request);
+            if (!user)
+                return answer_json(response, { { "error", "oturum" } }, 401);
+            auto body = nlohmann::json::parse(request.body, nullptr, false);
+            std::lock_guard guard(clubs->lock);
+            auto* community = find(clubs->communities, request.matches[1]);
+            if (!community)
+                return answer_json(response, { { "error", "bulunamadi" } }, 404);
+            auto action = body.is_object() ? body.value("action", "") : "";
+            if (action == "gonder") {
+                auto& chat = (*community)["chat"];
+                nlohmann::json message = { { "id", static_cast<long long>(chat.size()) + 1 },
+                    { "text", body["text"] }, { "at", "2026-12-13T21:00:00Z" },
+                    { "sender", { { "id", user_id(user) }, { "name", user->value("name", "") } } } };
+                chat.push_back(message);
+                message["mine"] = true;
+                return answer_json(response, { { "message", message } }, 201);
+            }
+            if (action == "okundu")
+                (*community)["read"][user_id(user)] = body["id"];
+            else if (action == "sikayet")
+                clubs->chat_reports.push_back(body);
+            else
+                return answer_json(response, { { "error", "gecersiz" } }, 400);
+            acknowledge(response, clubs->acknowledgement);
+        });
 }
 
 void FakeSiteCommunities::serve_members(FakeSite& site)
@@ -202,7 +281,8 @@ void FakeSiteCommunities::serve_members(FakeSite& site)
                 return answer_json(response, { { "error", "bulunamadi" } }, 404);
             auto state = request.get_param_value("state");
             bool team = request.get_param_value("rol") == "ekip";
-            std::size_t skip = request.has_param("before") ? std::stoul(request.get_param_value("before")) : 0;
+            std::size_t skip
+                = request.has_param("before") ? std::stoul(request.get_param_value("before")) : 0;
             auto items = nlohmann::json::array();
             std::size_t seen = 0;
             nlohmann::json next = nullptr;
@@ -250,9 +330,24 @@ std::vector<std::string> FakeSiteCommunities::member_actions() const
 void FakeSiteCommunities::add(nlohmann::json community)
 {
     std::lock_guard guard(m_clubs->lock);
-    if (!community.contains("members"))
-        community["members"] = nlohmann::json::object();
+    for (const char* key : { "members", "read" })
+        if (!community.contains(key))
+            community[key] = nlohmann::json::object();
+    if (!community.contains("chat"))
+        community["chat"] = nlohmann::json::array();
     m_clubs->communities.push_back(std::move(community));
+}
+
+void FakeSiteCommunities::acknowledge_with(Acknowledgement form)
+{
+    std::lock_guard guard(m_clubs->lock);
+    m_clubs->acknowledgement = form;
+}
+
+std::vector<nlohmann::json> FakeSiteCommunities::chat_reports() const
+{
+    std::lock_guard guard(m_clubs->lock);
+    return m_clubs->chat_reports;
 }
 
 std::vector<std::string> FakeSiteCommunities::list_queries() const

@@ -6,7 +6,10 @@
 // ("mine" = "uye", "davet" or "istek") and takes new communities (201 {id,
 // slug}, 409 "alinmis" for a taken slug); api/communities/{key} answers one
 // community by slug or id with the caller's membership and permissions.
-// Creating and the personal lists need the session cookie, else 401.
+// api/communities/{key}/chat answers the chat's messages (all, "after" or
+// "before" an id) with the caller's read mark and takes "gonder" (201
+// {message}), "okundu" and "sikayet". Creating, the personal lists, the
+// chat and the member lists need the session cookie, else 401.
 // The management side: a community's `transfer` shows on its page;
 // {key}/members pages through one list (?state=, ?rol=ekip for the team
 // only, ?before= the cursor of the previous page) and applies member
@@ -39,8 +42,16 @@ public:
     // The bodies of the member actions, as sent.
     std::vector<std::string> member_actions() const;
 
+    // How the site acknowledges a read mark or a report: a JSON body, no
+    // body at all, or an HTML page.
+    enum class Acknowledgement { json, empty, html };
+    void acknowledge_with(Acknowledgement form);
+    // The "sikayet" bodies the chat received, in order.
+    std::vector<nlohmann::json> chat_reports() const;
+
 private:
     void serve_members(FakeSite& site);
+    void serve_chat(FakeSite& site);
 
     struct Clubs {
         mutable std::mutex lock;
@@ -48,6 +59,8 @@ private:
         std::vector<std::string> list_queries;
         std::size_t member_page_size = 50;
         std::vector<std::string> member_actions;
+        Acknowledgement acknowledgement = Acknowledgement::json;
+        std::vector<nlohmann::json> chat_reports;
         int issued = 0;
     };
     std::shared_ptr<Clubs> m_clubs = std::make_shared<Clubs>();

@@ -39,6 +39,12 @@ nlohmann::json toggle(nlohmann::json& row)
     return { { "voted", voted }, { "votes", row["votes"] } };
 }
 
+std::string query_of(const httplib::Request& request)
+{
+    auto query = request.target.find('?');
+    return query == std::string::npos ? "" : request.target.substr(query + 1);
+}
+
 } // namespace
 
 FakeSiteTopics::FakeSiteTopics(FakeSite& site)
@@ -49,7 +55,21 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
         if (!signed_in(request, response))
             return;
         std::lock_guard guard(forum->lock);
-        answer_json(response, { { "items", forum->topics }, { "more", false } });
+        forum->topic_queries.push_back(query_of(request));
+        if (request.has_param("id")) {
+            const auto* topic = find(forum->topics, request.get_param_value("id"));
+            return answer_json(response, { { "topic", topic ? *topic : nlohmann::json() } });
+        }
+        if (!request.has_param("topluluk"))
+            return answer_json(response, { { "items", forum->topics }, { "more", false } });
+        auto community = request.get_param_value("topluluk");
+        auto q = request.get_param_value("q");
+        auto items = nlohmann::json::array();
+        for (const auto& topic : forum->topics)
+            if (topic.value("community", "") == community
+                && topic["title"].get<std::string>().find(q) != std::string::npos)
+                items.push_back(topic);
+        answer_json(response, { { "items", items }, { "more", false } });
     });
     routes.Post("/api/konular", [forum](const httplib::Request& request, httplib::Response& response) {
         if (!signed_in(request, response))
@@ -60,11 +80,15 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
             return answer_json(response, { { "error", "gecersiz" } }, 400);
         if (!body.contains("action")) {
             std::string id = fmt::format("k{}", ++forum->issued);
-            forum->topics.push_back({ { "id", id }, { "channel", body["channel"] },
-                { "title", body["title"] }, { "body", body["body"] }, { "skill", body["skill"] },
+            nlohmann::json topic = { { "id", id }, { "channel", body["channel"] }, { "title", body["title"] },
+                { "body", body["body"] }, { "skill", body.value("skill", nlohmann::json()) },
                 { "replies", 0 }, { "votes", 0 }, { "voted", false }, { "solved", nullptr },
                 { "locked", false }, { "author", { { "id", "u1" }, { "name", "Ada" } } }, { "mine", true },
-                { "at", "2026-12-13" }, { "last", "" } });
+                { "at", "2026-12-13" }, { "last", "" } };
+            // A topic of a community's board.
+            if (body.contains("topluluk"))
+                topic["community"] = body["topluluk"];
+            forum->topics.push_back(std::move(topic));
             return answer_json(response, { { "id", id } }, 201);
         }
         auto* topic = find(forum->topics, body.value("id", ""));
@@ -86,7 +110,15 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
         if (!signed_in(request, response))
             return;
         std::lock_guard guard(forum->lock);
-        answer_json(response, { { "comments", forum->comments } });
+        if (!request.has_param("skill"))
+            return answer_json(response, { { "comments", forum->comments } });
+        // The comments on one target, such as a community topic's replies.
+        auto target = request.get_param_value("skill");
+        auto comments = nlohmann::json::array();
+        for (const auto& comment : forum->comments)
+            if (comment["skill"] == target)
+                comments.push_back(comment);
+        answer_json(response, { { "comments", comments } });
     });
     routes.Post("/api/comments", [forum](const httplib::Request& request, httplib::Response& response) {
         if (!signed_in(request, response))
@@ -112,6 +144,12 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
                 return answer_json(response, { { "error", "bulunamadi" } }, 404);
             answer_json(response, toggle(*comment));
         });
+}
+
+std::vector<std::string> FakeSiteTopics::topic_queries() const
+{
+    std::lock_guard guard(m_forum->lock);
+    return m_forum->topic_queries;
 }
 
 std::vector<std::string> FakeSiteTopics::vote_content_types() const

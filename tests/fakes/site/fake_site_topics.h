@@ -1,9 +1,13 @@
 #pragma once
 
-// The site's discussion topics and comments on a `FakeSite`: api/konular
-// lists the topics it keeps (one page) and takes new topics (201 {id}),
-// "sil", "cozuldu" and "oy"; api/comments lists and takes comments, and
-// api/comments/{id}/vote toggles a vote on one. Every request needs a
+// The site's discussion topics and comments on a `FakeSite`, the
+// communities' boards included: api/konular lists the topics it keeps (one
+// page; with "topluluk" only that community's topics whose title holds
+// "q"; with "id" {topic} of that one) and takes new topics (201 {id};
+// "topluluk" puts one on a community's board), "sil", "cozuldu" and "oy";
+// api/comments lists (with "skill" only those of that target) and takes
+// comments, and api/comments/{id}/vote toggles a vote on one. Every
+// request needs a
 // "quv_session" cookie, else 401. Install before `start()`.
 
 #include "fakes/site/fake_site.h"
@@ -21,6 +25,8 @@ class FakeSiteTopics {
 public:
     explicit FakeSiteTopics(FakeSite& site);
 
+    // The query strings api/konular was read with, in order.
+    std::vector<std::string> topic_queries() const;
     // The Content-Type of every request that reached a vote path, in
     // order ("" when there was none).
     std::vector<std::string> vote_content_types() const;
@@ -31,6 +37,7 @@ private:
         nlohmann::json topics = nlohmann::json::array();
         nlohmann::json comments = nlohmann::json::array();
         std::vector<std::string> vote_content_types;
+        std::vector<std::string> topic_queries;
         int issued = 0;
     };
     std::shared_ptr<Forum> m_forum = std::make_shared<Forum>();

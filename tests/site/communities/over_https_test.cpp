@@ -1,4 +1,6 @@
 #include "fakes/site/fake_site_communities.h"
+#include "fakes/site/fake_site_topics.h"
+#include "site/commands/bind.h"
 #include "site/communities/bind.h"
 #include "site/over_https_fixture.h"
 
@@ -16,10 +18,18 @@ protected:
         site.set_official({ { "id", "o1" }, { "slug", "resmi" }, { "name", "Official" }, { "members", 3 } });
         communities.add({ { "id", "club0" }, { "slug", "hidden" }, { "name", "Data hideout" },
             { "visibility", "gizli" } });
-        connect(bind_community_commands, SignedIn::yes);
+        communities.add({ { "id", "club1" }, { "slug", "team" }, { "name", "Team" }, { "visibility", "acik" },
+            { "members", { { "u1", { { "state", "uye" }, { "role", "uye" } } } } } });
+        connect(
+            [](shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state) -> Status {
+                QUV_TRY(commands::bind_site_commands(dispatcher, state));
+                return bind_community_commands(dispatcher, state);
+            },
+            SignedIn::yes);
     }
 
     fakes::FakeSiteCommunities communities { site };
+    fakes::FakeSiteTopics topics { site };
 };
 
 TEST_F(CommunitiesOverHttps, create_open_and_find_a_community)
@@ -53,8 +63,10 @@ TEST_F(CommunitiesOverHttps, create_open_and_find_a_community)
 
     auto mine = call("site_communities_mine", { { "list", "uye" } });
     ASSERT_TRUE(mine.ok) << mine.value.dump();
-    ASSERT_EQ(mine.value["items"].size(), 1u);
-    EXPECT_EQ(mine.value["items"][0]["me"]["role"], "sahip");
+    // The community joined before, then the new one.
+    ASSERT_EQ(mine.value["items"].size(), 2u);
+    EXPECT_EQ(mine.value["items"][1]["slug"], "data-club");
+    EXPECT_EQ(mine.value["items"][1]["me"]["role"], "sahip");
     EXPECT_EQ(call("site_communities_mine", { { "list", "davet" } }).value["items"], json::array());
 
     auto official = call("site_community_official");
@@ -65,6 +77,75 @@ TEST_F(CommunitiesOverHttps, create_open_and_find_a_community)
     auto events = events_named("site-session");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["user"]["name"], "Ada");
+}
+
+TEST_F(CommunitiesOverHttps, post_list_open_and_answer_a_topic)
+{
+    auto created = call("site_community_topic_create",
+        { { "id", "Team" }, { "title", "First question" }, { "body", "How does this work?" } });
+    ASSERT_TRUE(created.ok) << created.value.dump();
+    std::string id = created.value["id"];
+
+    auto listed = call("site_community_topics", { { "id", "team" }, { "q", " First " }, { "sort", "yeni" } });
+    ASSERT_TRUE(listed.ok) << listed.value.dump();
+    ASSERT_EQ(listed.value["items"].size(), 1u);
+    EXPECT_EQ(listed.value["items"][0]["id"], id);
+    EXPECT_EQ(listed.value["items"][0]["community"], "team");
+    EXPECT_EQ(topics.topic_queries().back(), "topluluk=team&q=First&sira=yeni&sayfa=1");
+    EXPECT_EQ(call("site_community_topics", { { "id", "other" } }).value["items"], json::array());
+
+    auto opened = call("site_community_topic", { { "id", id } });
+    ASSERT_TRUE(opened.ok) << opened.value.dump();
+    EXPECT_EQ(opened.value["title"], "First question");
+    EXPECT_EQ(opened.value["body"], "How does this work?");
+
+    for (const char* text : { "Like this.", "Or like that." }) {
+        auto reply = call(
+            "site_comment_create", { { "comment", { { "target", "konu:" + id }, { "text", text } } } });
+        ASSERT_TRUE(reply.ok) << reply.value.dump();
+    }
+    auto replies = call("site_community_replies", { { "topic", id } });
+    ASSERT_TRUE(replies.ok) << replies.value.dump();
+    ASSERT_EQ(replies.value.size(), 2u);
+    EXPECT_EQ(replies.value[0]["text"], "Like this.");
+    EXPECT_EQ(replies.value[1]["text"], "Or like that.");
+    EXPECT_EQ(replies.value[1]["name"], "Ada");
+}
+
+TEST_F(CommunitiesOverHttps, chat_send_poll_mark_read_and_report)
+{
+    auto first = call("site_community_chat_send", { { "id", "Team" }, { "text", " hello " } });
+    ASSERT_TRUE(first.ok) << first.value.dump();
+    EXPECT_EQ(first.value["text"], "hello");
+    EXPECT_EQ(first.value["mine"], true);
+    EXPECT_EQ(first.value["sender"]["id"], "u1");
+    auto second = call("site_community_chat_send", { { "id", "team" }, { "text", "again" } });
+    ASSERT_TRUE(second.ok) << second.value.dump();
+
+    auto page = call("site_community_chat", { { "id", "team" } });
+    ASSERT_TRUE(page.ok) << page.value.dump();
+    EXPECT_EQ(page.value["items"].size(), 2u);
+    EXPECT_EQ(page.value["lastRead"], nullptr);
+    auto newer = call("site_community_chat", { { "id", "team" }, { "after", first.value["id"] } });
+    ASSERT_EQ(newer.value["items"].size(), 1u);
+    EXPECT_EQ(newer.value["items"][0]["text"], "again");
+
+    EXPECT_EQ(
+        call("site_community_chat_read", { { "id", "team" }, { "last", second.value["id"] } }).value, json());
+    EXPECT_EQ(call("site_community_chat", { { "id", "team" } }).value["lastRead"], second.value["id"]);
+
+    // The site's acknowledgement is not read, whatever its form.
+    communities.acknowledge_with(fakes::FakeSiteCommunities::Acknowledgement::empty);
+    EXPECT_EQ(call("site_community_chat_report",
+                  { { "id", "team" }, { "message", first.value["id"] }, { "reason", "spam" },
+                      { "note", " loud " } })
+                  .value,
+        json());
+    communities.acknowledge_with(fakes::FakeSiteCommunities::Acknowledgement::html);
+    EXPECT_EQ(call("site_community_chat_read", { { "id", "team" }, { "last", 1 } }).value, json());
+    auto reports = communities.chat_reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].dump(), R"({"action":"sikayet","id":1,"note":"loud","reason":"spam"})");
 }
 
 } // namespace
