@@ -3,6 +3,7 @@
 #include "site/commands/frame.h"
 #include "site/people/checks.h"
 #include "site/people/directory.h"
+#include "site/people/messages.h"
 #include "site/people/pictures.h"
 #include "site/people/profiles.h"
 #include "site/people/relations.h"
@@ -16,6 +17,12 @@ using commands::bind_framed_with;
 using shell::Arguments;
 
 namespace {
+
+// None for a missing or null integer argument.
+std::optional<std::int64_t> optional_integer(const Arguments& args, std::string_view key)
+{
+    return args.has(key) ? std::optional<std::int64_t>(args.integer(key)) : std::nullopt;
+}
 
 Status bind_profile_commands(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
 {
@@ -79,13 +86,41 @@ Status bind_relation_commands(shell::Dispatcher& dispatcher, const std::shared_p
     });
 }
 
+Status bind_message_commands(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
+{
+    QUV_TRY(bind_framed(dispatcher, "site_messages_inbox", state, [](SiteClient& client, const Arguments& args) {
+        return messages_inbox(client, args.boolean("requests"), args.optional_text("before"));
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_messages_thread", state, [](SiteClient& client, const Arguments& args) {
+        return messages_thread(
+            client, args.integer("id"), optional_integer(args, "after"), optional_integer(args, "before"));
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_messages_send", state, [](SiteClient& client, const Arguments& args) {
+        return messages_send(client, args.text("to"), args.text("text"));
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_messages_reply", state, [](SiteClient& client, const Arguments& args) {
+        return messages_reply(client, args.integer("id"), args.text("text"));
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_messages_act", state, [](SiteClient& client, const Arguments& args) {
+        return messages_act(client, args.integer("id"), args.text("action"));
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_messages_undo", state, [](SiteClient& client, const Arguments& args) {
+        return messages_undo(client, args.integer("id"), args.integer("message"));
+    }));
+    return bind_framed(dispatcher, "site_messages_report", state, [](SiteClient& client, const Arguments& args) {
+        return messages_report(client, args.integer("id"), optional_integer(args, "message"), args.text("reason"),
+            args.optional_text("note"));
+    });
+}
+
 } // namespace
 
 Status bind_people_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
 {
     QUV_TRY(bind_profile_commands(dispatcher, state));
     QUV_TRY(bind_discovery_commands(dispatcher, state));
-    return bind_relation_commands(dispatcher, state);
+    QUV_TRY(bind_relation_commands(dispatcher, state));
+    return bind_message_commands(dispatcher, state);
 }
 
 } // namespace quv::site::people

@@ -129,12 +129,25 @@ FakeSitePeople::FakeSitePeople(FakeSite& site)
         response.status = 204;
     });
     serve_relations(site);
+    serve_messages(site);
 }
 
 void FakeSitePeople::add_person(nlohmann::json profile)
 {
     std::lock_guard guard(m_people->lock);
     m_people->profiles.push_back(std::move(profile));
+}
+
+void FakeSitePeople::set_undo_window(std::chrono::milliseconds window)
+{
+    std::lock_guard guard(m_people->lock);
+    m_people->undo_window = window;
+}
+
+std::vector<nlohmann::json> FakeSitePeople::message_reports() const
+{
+    std::lock_guard guard(m_people->lock);
+    return m_people->message_reports;
 }
 
 nlohmann::json FakeSitePeople::person(const std::string& id) const

@@ -7,15 +7,21 @@
 // picture) and removals (api/media); the people search (api/search), the
 // people page in pages of two cards (people, 204 to a session the site does
 // not know), connections with their states (api/connections), mutes and
-// blocks (api/blocks) and the settings (api/settings). Calls that need an
+// blocks (api/blocks), the settings (api/settings) and direct messages
+// (api/messages: a first message to someone not connected waits in their
+// box of requests; a message can be taken back within the undo window,
+// after which the site answers 404). Calls that need an
 // account answer 401 and clear the cookie when the session is not one the
 // site knows. Install before `start()`.
 
 #include "fakes/site/fake_site.h"
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +35,10 @@ public:
     void add_person(nlohmann::json profile);
     // The stored profile of `id`, or null.
     nlohmann::json person(const std::string& id) const;
+    // How long a sent message may be taken back; a minute by default.
+    void set_undo_window(std::chrono::milliseconds window);
+    // The bodies of the reports of conversations, in order.
+    std::vector<nlohmann::json> message_reports() const;
 
     struct People {
         mutable std::mutex lock;
@@ -39,10 +49,16 @@ public:
         nlohmann::json blocks = nlohmann::json::object();
         // Viewer id to the settings record.
         nlohmann::json settings = nlohmann::json::object();
+        // {id, a (who wrote first), b, state, messages [{id, from, text, sent}]}.
+        nlohmann::json conversations = nlohmann::json::array();
+        std::int64_t messages = 0;
+        std::chrono::milliseconds undo_window = std::chrono::minutes(1);
+        std::vector<nlohmann::json> message_reports;
     };
 
 private:
     void serve_relations(FakeSite& site);
+    void serve_messages(FakeSite& site);
 
     std::shared_ptr<People> m_people = std::make_shared<People>();
 };

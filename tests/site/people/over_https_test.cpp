@@ -138,5 +138,55 @@ TEST_F(PeopleOverHttps, find_connect_block_and_lose_the_session_on_the_people_pa
     EXPECT_FALSE(state->client->token().has_value());
 }
 
+TEST_F(PeopleOverHttps, write_poll_answer_take_back_and_report_messages)
+{
+    auto sent = call("site_messages_send", { { "to", " grace-hopper " }, { "text", " hello " } });
+    ASSERT_TRUE(sent.ok) << sent.value.dump();
+    auto conversation = sent.value["conversation"].get<std::int64_t>();
+    auto first = sent.value["message"]["id"].get<std::int64_t>();
+    EXPECT_EQ(sent.value["message"]["mine"], true);
+    EXPECT_EQ(sent.value["message"]["at"], "2026-01-01T00:00:00Z");
+
+    auto inbox = call("site_messages_inbox", { { "requests", false }, { "before", nullptr } });
+    ASSERT_TRUE(inbox.ok) << inbox.value.dump();
+    ASSERT_EQ(inbox.value["items"].size(), 1u);
+    EXPECT_EQ(inbox.value["items"][0]["with"]["name"], "Grace");
+    EXPECT_EQ(inbox.value["items"][0]["last"]["text"], "hello");
+    EXPECT_TRUE(call("site_messages_inbox", { { "requests", true } }).value["items"].empty());
+
+    auto reply = call("site_messages_reply", { { "id", conversation }, { "text", "second" } });
+    ASSERT_TRUE(reply.ok) << reply.value.dump();
+    auto second = reply.value["message"]["id"].get<std::int64_t>();
+    auto polled = call("site_messages_thread", { { "id", conversation }, { "after", first } });
+    ASSERT_TRUE(polled.ok) << polled.value.dump();
+    ASSERT_EQ(polled.value["items"].size(), 1u);
+    EXPECT_EQ(polled.value["items"][0]["text"], "second");
+    EXPECT_EQ(polled.value["state"], "istek");
+
+    EXPECT_EQ(call("site_messages_act", { { "id", conversation }, { "action", "okundu" } }).value, json(nullptr));
+    EXPECT_EQ(call("site_messages_undo", { { "id", conversation }, { "message", second } }).value, json(nullptr));
+    EXPECT_EQ(call("site_messages_thread", { { "id", conversation } }).value["items"].size(), 1u);
+    people.set_undo_window(std::chrono::milliseconds(0));
+    auto late = call("site_messages_undo", { { "id", conversation }, { "message", first } });
+    EXPECT_EQ(late.value, json({ { "code", "yok" }, { "kind", "notFound" } }));
+
+    EXPECT_EQ(call("site_messages_report", { { "id", conversation }, { "message", first }, { "reason", "spam" } }).value,
+        json(nullptr));
+    ASSERT_EQ(people.message_reports().size(), 1u);
+    EXPECT_EQ(people.message_reports()[0].dump(),
+        nlohmann::json({ { "action", "sikayet" }, { "message", first }, { "note", "" }, { "reason", "spam" } }).dump());
+    EXPECT_TRUE(events_named("site-session").empty());
+
+    site.end_session(token);
+    EXPECT_EQ(call("site_messages_inbox", { { "requests", false } }).value, json({ { "kind", "unauthenticated" } }));
+    ASSERT_EQ(events_named("site-session").size(), 1u);
+    EXPECT_EQ(events_named("site-session")[0]["signedIn"], false);
+    EXPECT_TRUE(std::holds_alternative<testing::RecordedEvent>(outbox.log()[outbox.log().size() - 2]));
+    auto requests = site.server().requests().size();
+    EXPECT_EQ(call("site_messages_inbox", { { "requests", false } }).value, json({ { "kind", "unauthenticated" } }));
+    EXPECT_EQ(site.server().requests().size(), requests);
+    EXPECT_EQ(events_named("site-session").size(), 1u);
+}
+
 } // namespace
 } // namespace quv::site::people

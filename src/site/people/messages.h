@@ -1,0 +1,108 @@
+#pragma once
+
+// Direct messages: the inbox and the box of message requests, one
+// conversation read page by page and polled for newer messages, a first
+// message, replies, the conversation actions, taking a message back and
+// reporting a conversation. The inbox and threads need a session; the
+// others go out without a local check, so the site decides. Times stay the
+// text the site sent.
+
+#include "site/client/site_client.h"
+#include "util/json/read.h"
+#include "util/json/write.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quv::site::people {
+
+using client::SiteClient;
+using client::SiteResult;
+using util::json::Cursor;
+using util::json::Ordered;
+using util::json::Value;
+
+struct Person {
+    std::string id;
+    std::string name;
+    std::optional<std::string> handle;
+    std::optional<std::string> mate;
+    bool staff = false;
+};
+
+struct LastMessage {
+    std::string text;
+    std::string at;
+    bool mine = false;
+};
+
+struct Conversation {
+    std::int64_t id = 0;
+    Person with;
+    std::int64_t unread = 0;
+    std::optional<LastMessage> last;
+};
+
+struct Inbox {
+    std::vector<Conversation> items;
+    std::optional<std::string> next;
+    std::int64_t unread = 0;
+    std::int64_t requests = 0;
+};
+
+struct DirectMessage {
+    std::int64_t id = 0;
+    bool mine = false;
+    std::string text;
+    std::string at;
+};
+
+struct Thread {
+    Person with;
+    // "istek" while a request, "acik" when open, as the site sends it.
+    std::string state;
+    std::vector<DirectMessage> items;
+    bool more = false;
+};
+
+struct SentMessage {
+    std::int64_t conversation = 0;
+    DirectMessage message;
+};
+
+// `requests` lists the box of message requests; `before` is a numeric cursor.
+SiteResult<Inbox> messages_inbox(SiteClient& client, bool requests, const std::optional<std::string>& before);
+// An id below 1 is notFound "yok"; `after` wins over `before`, and negative
+// values are sent as 0.
+SiteResult<Thread> messages_thread(SiteClient& client, std::int64_t id, std::optional<std::int64_t> after,
+    std::optional<std::int64_t> before);
+SiteResult<SentMessage> messages_send(SiteClient& client, std::string_view to, std::string_view text);
+// The conversation's id below 1 is sent as 0, here and in the calls below;
+// the site refuses a conversation that does not exist.
+SiteResult<SentMessage> messages_reply(SiteClient& client, std::int64_t id, std::string_view text);
+// "sil", "kabul", "okundu" or "engelle", exactly.
+SiteResult<void> messages_act(SiteClient& client, std::int64_t id, std::string_view action);
+SiteResult<void> messages_undo(SiteClient& client, std::int64_t id, std::int64_t message);
+// `message` is sent only when above 0; `note` always, "" when none.
+SiteResult<void> messages_report(SiteClient& client, std::int64_t id, std::optional<std::int64_t> message,
+    std::string_view reason, const std::optional<std::string>& note);
+
+Status read_value(Value& value, Person& out, Cursor& cursor);
+Status read_value(Value& value, LastMessage& out, Cursor& cursor);
+Status read_value(Value& value, Conversation& out, Cursor& cursor);
+Status read_value(Value& value, Inbox& out, Cursor& cursor);
+Status read_value(Value& value, DirectMessage& out, Cursor& cursor);
+Status read_value(Value& value, Thread& out, Cursor& cursor);
+Status read_value(Value& value, SentMessage& out, Cursor& cursor);
+void write_value(Ordered& out, const Person& in);
+void write_value(Ordered& out, const LastMessage& in);
+void write_value(Ordered& out, const Conversation& in);
+void write_value(Ordered& out, const Inbox& in);
+void write_value(Ordered& out, const DirectMessage& in);
+void write_value(Ordered& out, const Thread& in);
+void write_value(Ordered& out, const SentMessage& in);
+
+} // namespace quv::site::people

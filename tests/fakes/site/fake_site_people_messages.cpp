@@ -1,0 +1,150 @@
+#include "fakes/site/fake_site_people.h"
+
+#include "fakes/site/fake_site_people_rules.h"
+
+namespace quv::fakes {
+
+namespace {
+
+using people_rules::answer_json;
+using people_rules::text_of;
+
+const char* const sent_at = "2026-01-01T00:00:00Z";
+
+nlohmann::json message_of(const nlohmann::json& stored, const std::string& viewer)
+{
+    return { { "id", stored["id"] }, { "mine", stored["from"] == viewer }, { "text", stored["text"] },
+        { "at", sent_at } };
+}
+
+} // namespace
+
+void FakeSitePeople::serve_messages(FakeSite& site)
+{
+    auto& routes = site.server().routes();
+    auto people = m_people;
+    // The conversation `id` of `viewer`; null when there is none.
+    auto find = [people](std::int64_t id, const std::string& viewer) -> nlohmann::json* {
+        for (auto& conversation : people->conversations)
+            if (conversation["id"] == id && (conversation["a"] == viewer || conversation["b"] == viewer))
+                return &conversation;
+        return nullptr;
+    };
+    auto person = [people](const std::string& id) {
+        for (const auto& profile : people->profiles)
+            if (text_of(profile, "id") == id)
+                return nlohmann::json { { "id", id }, { "name", profile["name"] }, { "handle", profile.value("handle", "") } };
+        return nlohmann::json { { "id", id } };
+    };
+    auto add_message = [people](nlohmann::json& conversation, const std::string& from, const std::string& text) {
+        nlohmann::json stored = { { "id", ++people->messages }, { "from", from }, { "text", text },
+            { "sent", std::chrono::steady_clock::now().time_since_epoch().count() } };
+        conversation["messages"].push_back(stored);
+        return stored;
+    };
+    routes.Get("/api/messages", [&site, people, person](const httplib::Request& request, httplib::Response& response) {
+        auto user = site.user_of(request);
+        if (!user)
+            return site.refuse(request, response);
+        auto viewer = text_of(*user, "id");
+        bool requests = request.get_param_value("box") == "istek";
+        std::lock_guard guard(people->lock);
+        nlohmann::json items = nlohmann::json::array();
+        int waiting = 0;
+        for (const auto& conversation : people->conversations) {
+            if (conversation["a"] != viewer && conversation["b"] != viewer)
+                continue;
+            // A request waits in the box of the one it was sent to.
+            bool request_box = conversation["state"] == "istek" && conversation["a"] != viewer;
+            waiting += request_box ? 1 : 0;
+            if (request_box != requests)
+                continue;
+            auto other = conversation["a"] == viewer ? conversation["b"] : conversation["a"];
+            nlohmann::json last = nullptr;
+            if (const auto& messages = conversation["messages"]; !messages.empty())
+                last = { { "text", messages.back()["text"] }, { "at", sent_at }, { "mine", messages.back()["from"] == viewer } };
+            items.push_back({ { "id", conversation["id"] }, { "with", person(other) }, { "unread", 0 }, { "last", last } });
+        }
+        answer_json(response, { { "items", items }, { "next", nullptr }, { "unread", 0 }, { "requests", waiting } });
+    });
+    routes.Post("/api/messages", [&site, people, add_message](const httplib::Request& request, httplib::Response& response) {
+        auto user = site.user_of(request);
+        if (!user)
+            return site.refuse(request, response);
+        auto viewer = text_of(*user, "id");
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        auto to = text_of(body, "to");
+        std::lock_guard guard(people->lock);
+        nlohmann::json* conversation = nullptr;
+        for (auto& existing : people->conversations)
+            if ((existing["a"] == viewer && existing["b"] == to) || (existing["a"] == to && existing["b"] == viewer))
+                conversation = &existing;
+        if (!conversation) {
+            people->conversations.push_back({ { "id", people->conversations.size() + 1 }, { "a", viewer }, { "b", to },
+                { "state", "istek" }, { "messages", nlohmann::json::array() } });
+            conversation = &people->conversations.back();
+        }
+        auto stored = add_message(*conversation, viewer, text_of(body, "text"));
+        answer_json(response, { { "conversation", (*conversation)["id"] }, { "message", message_of(stored, viewer) } }, 201);
+    });
+    routes.Get(R"(/api/messages/(\d+))", [&site, people, find, person](const httplib::Request& request,
+                                            httplib::Response& response) {
+        auto user = site.user_of(request);
+        if (!user)
+            return site.refuse(request, response);
+        auto viewer = text_of(*user, "id");
+        std::lock_guard guard(people->lock);
+        auto* conversation = find(std::stoll(request.matches[1]), viewer);
+        if (!conversation)
+            return answer_json(response, { { "error", "yok" } }, 404);
+        std::int64_t after = request.has_param("after") ? std::stoll(request.get_param_value("after")) : 0;
+        nlohmann::json items = nlohmann::json::array();
+        for (const auto& stored : (*conversation)["messages"])
+            if (stored["id"].get<std::int64_t>() > after)
+                items.push_back(message_of(stored, viewer));
+        auto other = (*conversation)["a"] == viewer ? (*conversation)["b"] : (*conversation)["a"];
+        answer_json(response, { { "with", person(other) }, { "state", (*conversation)["state"] }, { "items", items },
+                                  { "more", false } });
+    });
+    routes.Post(R"(/api/messages/(\d+))", [&site, people, find, add_message](const httplib::Request& request,
+                                             httplib::Response& response) {
+        auto user = site.user_of(request);
+        if (!user)
+            return site.refuse(request, response);
+        auto viewer = text_of(*user, "id");
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        auto action = text_of(body, "action");
+        std::lock_guard guard(people->lock);
+        auto* conversation = find(std::stoll(request.matches[1]), viewer);
+        if (!conversation)
+            return answer_json(response, { { "error", "yok" } }, 404);
+        auto& messages = (*conversation)["messages"];
+        if (action == "gonder") {
+            auto stored = add_message(*conversation, viewer, text_of(body, "text"));
+            return answer_json(response, { { "conversation", (*conversation)["id"] }, { "message", message_of(stored, viewer) } }, 201);
+        }
+        if (action == "geri") {
+            auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+            auto window = std::chrono::duration_cast<std::chrono::steady_clock::duration>(people->undo_window).count();
+            for (auto at = messages.begin(); at != messages.end(); ++at)
+                if ((*at)["id"] == body["message"] && (*at)["from"] == viewer && now - (*at)["sent"].get<std::int64_t>() <= window) {
+                    messages.erase(at);
+                    response.status = 204;
+                    return;
+                }
+            return answer_json(response, { { "error", "yok" } }, 404);
+        }
+        if (action == "kabul" || action == "okundu") {
+            if (action == "kabul")
+                (*conversation)["state"] = "acik";
+        } else if (action == "sikayet") {
+            people->message_reports.push_back(body);
+        } else if (action != "sil" && action != "engelle") {
+            return answer_json(response, { { "error", "gecersiz" } }, 400);
+        }
+        // The site acknowledges the other actions with an empty body.
+        response.status = 204;
+    });
+}
+
+} // namespace quv::fakes
