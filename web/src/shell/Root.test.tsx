@@ -448,3 +448,93 @@ describe("language and theme", () => {
     expect(localStorage.getItem("quv-theme")).toBe("dark");
   });
 });
+
+describe("item sheet, tools and links", () => {
+  const live = makeItem({ id: "quv-live:deck", name: "Deck", install: null, source: "https://quvskills.com/k/deck" });
+
+  function ItemProbe() {
+    const root = useRoot();
+    return (
+      <div>
+        <button type="button" onClick={() => root.openItem(live)}>
+          sheet live
+        </button>
+        <button type="button" onClick={() => void root.openTool("nothing-here")}>
+          tool missing
+        </button>
+        <button type="button" onClick={() => void root.openTool("quv-pick:no-such-pick")}>
+          tool other
+        </button>
+        <button type="button" onClick={() => root.openLink("https://quvskills.com/k/deck")}>
+          link site
+        </button>
+        <button type="button" onClick={() => root.openLink("https://example.com/x")}>
+          link outside
+        </button>
+      </div>
+    );
+  }
+
+  test("a live item without a recipe is checked while its sheet shows, then carries the pinned recipe", async () => {
+    const user = userEvent.setup();
+    let answer: (item: unknown) => void = () => {};
+    const { services, invoke } = signedIn({
+      resolve_catalog_item: () => new Promise((resolve) => (answer = resolve)),
+      site_skill_updates: () => [],
+    });
+    renderApp(services, { library: ItemProbe });
+    await user.click(await screen.findByRole("button", { name: "sheet live" }));
+    expect(await screen.findByText("Checking the publisher’s install recipe…")).toBeInTheDocument();
+    expect(screen.getByText("QUV catalog")).toBeInTheDocument();
+    await act(async () => answer({ ...live, install: { kind: "skill", repo: "o/deck", revision: "d".repeat(40), directory: "." } }));
+    expect(await screen.findByText("Pinned source")).toBeInTheDocument();
+    expect(screen.queryByText("Checking the publisher’s install recipe…")).toBeNull();
+    expect(invoke).toHaveBeenCalledWith("resolve_catalog_item", { id: "quv-live:deck" });
+    expect(invoke).toHaveBeenCalledWith("site_skill_updates", { skill: "k:deck" });
+  });
+
+  test("a failed recipe check offers Retry, which checks again", async () => {
+    const user = userEvent.setup();
+    let calls = 0;
+    const { services } = signedIn({
+      resolve_catalog_item: () => {
+        calls++;
+        throw "GitHub could not be reached.";
+      },
+      site_skill_updates: () => [],
+    });
+    renderApp(services, { library: ItemProbe });
+    await user.click(await screen.findByRole("button", { name: "sheet live" }));
+    expect(await screen.findByText("Could not check the install recipe.")).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Retry" }));
+    await waitFor(() => expect(calls).toBe(2));
+  });
+
+  test.each([
+    ["tool missing", "This tool could not be found."],
+    ["tool other", "This tool could not be found."],
+  ])("%s shows %s", async (button, toast) => {
+    const user = userEvent.setup();
+    const { services, invoke } = signedIn({
+      get_item: () => {
+        throw "Catalog entry was not found.";
+      },
+    });
+    renderApp(services, { library: ItemProbe });
+    await user.click(await screen.findByRole("button", { name: button }));
+    expect(await screen.findByText(toast)).toBeInTheDocument();
+    if (button === "tool missing") expect(invoke).toHaveBeenCalledWith("get_item", { id: "quv-live:nothing-here" });
+  });
+
+  test("a site page opens in the site window; another address asks first and then opens in the browser", async () => {
+    const user = userEvent.setup();
+    const { services, invoke } = signedIn({ site_flow_open: () => "flow", open_document_link: () => undefined });
+    renderApp(services, { library: ItemProbe });
+    await user.click(await screen.findByRole("button", { name: "link site" }));
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_flow_open", { request: { kind: "page", path: "k/deck" } }));
+    await user.click(screen.getByRole("button", { name: "link outside" }));
+    expect(await screen.findByRole("button", { name: "Stay in QUV skills" })).toHaveFocus();
+    await user.click(screen.getByRole("button", { name: "Open in browser" }));
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("open_document_link", { url: "https://example.com/x" }));
+  });
+});
