@@ -3,6 +3,9 @@
 #include "site/commands/account.h"
 #include "site/commands/comments.h"
 #include "site/commands/frame.h"
+#include "site/commands/market.h"
+#include "site/commands/notifications.h"
+#include "site/commands/shelf.h"
 #include "site/commands/sign_in.h"
 #include "site/commands/topics.h"
 
@@ -48,6 +51,44 @@ Status bind_topics(shell::Dispatcher& dispatcher, const std::shared_ptr<SiteStat
         });
 }
 
+// The unlock id is checked as sent before the frame starts: a bad one sends
+// nothing and emits no event.
+template<typename Unlock>
+Status bind_unlock(shell::Dispatcher& dispatcher, std::string_view name, const std::shared_ptr<SiteState>& state,
+    Unlock unlock)
+{
+    return dispatcher.bind(name, [state, unlock](const Arguments& args, CommandContext& context) {
+        auto id = args.text("id");
+        if (auto checked = check_unlock_id(id); !checked)
+            return Answer::failure(shell::AnswerValue(checked.error().to_json()));
+        std::shared_ptr<SiteClient> client = state->client;
+        return run_in_frame(*client, context, [&](SiteClient& held) { return as_answer(unlock(held, id)); });
+    });
+}
+
+Status bind_marketplace(shell::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state)
+{
+    QUV_TRY(bind_framed(dispatcher, "site_bundles", state, [](SiteClient& client, const Arguments& args) {
+        return bundles(client, args.optional_text("q"), args.optional_text("agent"));
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_bundle", state, [](SiteClient& client, const Arguments& args) {
+        auto page = args.has("page") ? std::optional(args.unsigned_32("page")) : std::nullopt;
+        return bundle(client, args.text("id"), page);
+    }));
+    QUV_TRY(bind_unlock(dispatcher, "site_bundle_unlock", state, unlock_bundle));
+    QUV_TRY(bind_unlock(dispatcher, "site_product_unlock", state, unlock_product));
+    QUV_TRY(bind_framed(
+        dispatcher, "site_shelf", state, [](SiteClient& client, const Arguments&) { return shelf(client); }));
+    QUV_TRY(bind_framed(dispatcher, "site_shelf_add", state,
+        [](SiteClient& client, const Arguments& args) { return shelf_add(client, args.text("skill")); }));
+    QUV_TRY(bind_framed(dispatcher, "site_shelf_remove", state,
+        [](SiteClient& client, const Arguments& args) { return shelf_remove(client, args.text("skill")); }));
+    QUV_TRY(bind_framed(dispatcher, "site_notifications", state,
+        [](SiteClient& client, const Arguments&) { return notifications(client); }));
+    return bind_framed(dispatcher, "site_notifications_read", state,
+        [](SiteClient& client, const Arguments&) { return read_notifications(client); });
+}
+
 } // namespace
 
 Status bind_site_commands(shell::Dispatcher& dispatcher, std::shared_ptr<SiteState> state)
@@ -90,6 +131,7 @@ Status bind_site_commands(shell::Dispatcher& dispatcher, std::shared_ptr<SiteSta
             return update_account(client, action);
         }));
     QUV_TRY(bind_topics(dispatcher, state));
+    QUV_TRY(bind_marketplace(dispatcher, state));
     QUV_TRY(bind_framed(dispatcher, "site_whop_disconnect", state,
         [](SiteClient& client, const Arguments&) { return disconnect_whop(client); }));
     QUV_TRY(bind_framed(dispatcher, "site_profile", state,

@@ -12,8 +12,8 @@ namespace {
 using Verdict = Decision::Verdict;
 
 constexpr std::array<std::string_view, 4> checkout_hosts
-    = { "whop.com", "stripe.com", "stripe.network", "paypal.com" };
-constexpr std::array<std::string_view, 1> whop_hosts = { "whop.com" };
+    = { whop_main_host, "stripe.com", "stripe.network", "paypal.com" };
+constexpr std::array<std::string_view, 1> whop_hosts = { whop_main_host };
 
 constexpr std::string_view google_accounts = "accounts.google.com";
 constexpr std::string_view google_accounts_stem = "accounts.google";

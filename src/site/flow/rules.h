@@ -13,6 +13,11 @@
 
 namespace quv::site::flow {
 
+// Whop's hosts: a checkout the site starts must open on one of these two
+// exactly; the flow then also allows every subdomain of the main one.
+inline constexpr std::string_view whop_main_host = "whop.com";
+inline constexpr std::string_view whop_sandbox_host = "sandbox.whop.com";
+
 // The hosts the rules compare with, as the URL parser writes them.
 struct FlowHosts {
     std::string site;

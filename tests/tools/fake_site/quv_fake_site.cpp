@@ -18,6 +18,7 @@
 #include "fakes/site/fake_site.h"
 #include "fakes/site/fake_site_auth.h"
 #include "fakes/site/fake_site_people.h"
+#include "fakes/site/fake_site_market.h"
 #include "util/crypto/hex.h"
 #include "util/crypto/random.h"
 
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
     auto provider_url = "https://localhost:" + std::to_string(site.server().port());
     quv::fakes::FakeSiteAuth auth(site, provider_url);
     quv::fakes::FakeSitePeople people(site);
+    quv::fakes::FakeSiteMarket market(site);
     site.server().redirect("/login/oauth/authorize", 302, site.base_url() + "/auth/github/callback?code=1");
 
     // A fresh password every run: the fake never carries a fixed secret.

@@ -1,0 +1,34 @@
+#include "site/models/unlock.h"
+
+#include "util/json/record.h"
+
+namespace quv::site::models {
+
+namespace {
+
+using util::json::field;
+
+constexpr auto defaulted = util::json::Presence::defaulted;
+
+constexpr util::json::Record<Unlock, 3> unlock_record { "struct Unlock",
+    {
+        field<&Unlock::status>("status", defaulted),
+        field<&Unlock::cost>("cost", defaulted),
+        field<&Unlock::free>("free", defaulted),
+    } };
+
+} // namespace
+
+Status read_value(util::json::Value& value, Unlock& out, util::json::Cursor& cursor)
+{
+    return util::json::read_record(value, out, cursor, unlock_record);
+}
+
+util::json::Ordered Unlock::to_value() const
+{
+    util::json::Ordered out;
+    util::json::write_record(out, *this, unlock_record);
+    return out;
+}
+
+} // namespace quv::site::models

@@ -1,0 +1,41 @@
+#pragma once
+
+// The marketplace, the shelf and the notifications on a `FakeSite`:
+// api/bundles lists two bundles (filtered by "q" and "ajan") and answers
+// one bundle's page; a bundle or product is unlocked once, then refused as
+// 409 "zaten"; api/checkout answers a checkout page on Whop's sandbox host;
+// api/shelf keeps up to three skills (409 "raf-dolu" beyond) and answers
+// changes with an empty body, as api/notifications does for "okundu". Every
+// request but the bundle listing and pages needs a "quv_session" cookie,
+// else 401. Install before `start()`.
+
+#include "fakes/site/fake_site.h"
+
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace quv::fakes {
+
+class FakeSiteMarket {
+public:
+    explicit FakeSiteMarket(FakeSite& site);
+
+    // The ids unlocked so far ("bundle:<id>" and "product:<id>").
+    std::set<std::string> unlocked() const;
+
+private:
+    struct Market {
+        mutable std::mutex lock;
+        std::set<std::string> unlocked;
+        std::vector<std::string> shelf;
+        bool read = false;
+    };
+    std::shared_ptr<Market> m_market = std::make_shared<Market>();
+};
+
+} // namespace quv::fakes

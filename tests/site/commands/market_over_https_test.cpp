@@ -1,0 +1,87 @@
+#include "fakes/site/fake_site_market.h"
+#include "site/commands/bind.h"
+#include "site/commands/flow_commands.h"
+#include "site/flow/fake_shell.h"
+#include "site/over_https_fixture.h"
+
+namespace quv::site::commands {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// The marketplace, the shelf and the notifications over the real transport
+// against the loopback site; the checkout opens on a window shell without a
+// display.
+class MarketOverHttps : public testing::SiteOverHttps {
+protected:
+    void SetUp() override
+    {
+        connect(
+            [this](shell::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state) -> Status {
+                QUV_TRY(bind_site_commands(dispatcher, state));
+                return bind_flow_commands(dispatcher, state, shell,
+                    flow::FlowHosts::from_urls(state->client->base_url(), "https://github.com"));
+            },
+            SignedIn::yes);
+    }
+
+    fakes::FakeSiteMarket market { site };
+    std::shared_ptr<flow::FakeShell> shell = std::make_shared<flow::FakeShell>();
+};
+
+TEST_F(MarketOverHttps, browse_unlock_and_check_out)
+{
+    auto listed = call("site_bundles", { { "q", "review pack" }, { "agent", "codex" } });
+    ASSERT_TRUE(listed.ok) << listed.value.dump();
+    ASSERT_EQ(listed.value.size(), 1u);
+    EXPECT_EQ(listed.value[0]["id"], "review-pack");
+
+    auto page = call("site_bundle", { { "id", "docs-kit" }, { "page", 0 } });
+    ASSERT_TRUE(page.ok) << page.value.dump();
+    EXPECT_EQ(page.value["page"], 1);
+
+    EXPECT_EQ(call("site_bundle_unlock", { { "id", "docs-kit" } }).value,
+        json({ { "status", "acildi" }, { "cost", 40 }, { "free", false } }));
+    EXPECT_EQ(call("site_bundle_unlock", { { "id", "docs-kit" } }).value["kind"], "conflict");
+    EXPECT_TRUE(call("site_product_unlock", { { "id", "pdf-kit" } }).ok);
+    EXPECT_EQ(market.unlocked(), (std::set<std::string> { "bundle:docs-kit", "product:pdf-kit" }));
+
+    auto checkout = call("site_checkout_start", { { "item", { { "pack", "small" } } } });
+    ASSERT_TRUE(checkout.ok) << checkout.value.dump();
+    ASSERT_EQ(shell->windows.size(), 1u);
+    EXPECT_EQ(shell->windows[0]->spec.start_url, "https://sandbox.whop.com/checkout/small");
+}
+
+TEST_F(MarketOverHttps, keep_a_shelf_and_read_notifications)
+{
+    // The site answers shelf changes with an empty body: still applied.
+    for (const char* skill : { "quv-live:pdf-kit", " md-lint ", "a", "b" }) {
+        auto added = call("site_shelf_add", { { "skill", skill } });
+        if (std::string_view(skill) == "b")
+            EXPECT_EQ(added.value, json({ { "code", "raf-dolu" }, { "field", "skill" }, { "kind", "conflict" } }));
+        else
+            EXPECT_EQ(added.value, json(nullptr)) << skill << added.value.dump();
+    }
+    EXPECT_EQ(call("site_shelf_remove", { { "skill", "quv-live:a" } }).value, json(nullptr));
+    auto shelf = call("site_shelf");
+    ASSERT_TRUE(shelf.ok) << shelf.value.dump();
+    ASSERT_EQ(shelf.value.size(), 2u);
+    EXPECT_EQ(shelf.value[0]["localId"], "quv-live:pdf-kit");
+    EXPECT_EQ(shelf.value[1]["localId"], "quv-live:md-lint");
+    EXPECT_EQ(shelf.value[1]["stats"], json({ { "installs", 2 } }));
+
+    auto unread = call("site_notifications");
+    ASSERT_TRUE(unread.ok) << unread.value.dump();
+    EXPECT_EQ(unread.value["unread"], 2);
+    EXPECT_EQ(unread.value["dm"], 1);
+    EXPECT_EQ(unread.value["items"][0]["route"]["kind"], "skill");
+    EXPECT_EQ(unread.value["items"][0]["route"]["id"], "pdf-kit");
+    EXPECT_EQ(unread.value["items"][1]["route"], json(nullptr));
+    EXPECT_EQ(call("site_notifications_read").value, json(nullptr));
+    auto read = call("site_notifications");
+    EXPECT_EQ(read.value["unread"], 0);
+    EXPECT_EQ(read.value["items"][0]["read"], true);
+}
+
+} // namespace
+} // namespace quv::site::commands
