@@ -17,8 +17,8 @@
 
 #include "fakes/site/fake_site.h"
 #include "fakes/site/fake_site_auth.h"
-#include "fakes/site/fake_site_people.h"
 #include "fakes/site/fake_site_market.h"
+#include "fakes/site/fake_site_people.h"
 #include "util/crypto/hex.h"
 #include "util/crypto/random.h"
 
