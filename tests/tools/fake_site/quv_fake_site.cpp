@@ -104,6 +104,8 @@ int main(int argc, char** argv)
     auto provider_url = "https://localhost:" + std::to_string(site.server().port());
     quv::fakes::FakeSiteAuth auth(site, provider_url);
     quv::fakes::FakeSitePeople people(site);
+    // Both take POST api/shelf; the first one installed answers it, so here
+    // showcase pins work and shelf changes are answered without being kept.
     quv::fakes::FakeSiteMarket market(site);
     site.server().redirect("/login/oauth/authorize", 302, site.base_url() + "/auth/github/callback?code=1");
 
