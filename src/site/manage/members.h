@@ -5,7 +5,6 @@
 // team) and the actions on one person. The application's English action
 // words become the site's words here; who may do what is the site's to say.
 
-#include "site/client/query.h"
 #include "site/client/site_client.h"
 #include "site/manage/page.h"
 #include "util/json/read.h"
@@ -20,9 +19,6 @@
 #include <nlohmann/json.hpp>
 
 namespace quv::site::manage {
-
-// The query builder of the management calls.
-using client::query;
 
 // One person of a member list; read under the site's keys ("joined_at"),
 // written under the window's ("joinedAt").

@@ -111,6 +111,19 @@ nlohmann::json person(const std::string& id, const nlohmann::json& membership)
         { "perms", membership.value("perms", nlohmann::json()) } };
 }
 
+// Appends an entry to a community's audit log, numbered from 1.
+void append_audit(nlohmann::json& community, const nlohmann::json& actor, const std::string& action,
+    const nlohmann::json& target)
+{
+    auto& log = community["audit"];
+    if (!log.is_array())
+        log = nlohmann::json::array();
+    log.push_back({ { "id", log.size() + 1 },
+        { "actor", { { "id", actor.value("id", "") }, { "name", actor.value("name", "") }, { "handle", nullptr } } },
+        { "action", action }, { "target", target }, { "target_user", nullptr }, { "detail", nullptr },
+        { "at", 1'765'000'000'000 + static_cast<std::int64_t>(log.size()) } });
+}
+
 // Applies one member action; the answer is the person's state after it.
 nlohmann::json apply_action(nlohmann::json& community, const nlohmann::json& body)
 {
@@ -220,6 +233,7 @@ FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
         });
     serve_members(site);
     serve_chat(site);
+    serve_reports(site);
 }
 
 void FakeSiteCommunities::serve_chat(FakeSite& site)
@@ -256,6 +270,17 @@ void FakeSiteCommunities::serve_chat(FakeSite& site)
                 chat.push_back(message);
                 message["mine"] = true;
                 return answer_json(response, { { "message", message } }, 201);
+            }
+            if (action == "sil") {
+                auto& chat = (*community)["chat"];
+                for (auto message = chat.begin(); message != chat.end(); ++message)
+                    if ((*message)["id"] == body["id"]) {
+                        chat.erase(message);
+                        append_audit(*community, *user, "mesaj-sil", nullptr);
+                        response.status = 204;
+                        return;
+                    }
+                return answer_json(response, { { "error", "bulunamadi" } }, 404);
             }
             if (action == "okundu")
                 (*community)["read"][user_id(user)] = body["id"];
@@ -313,6 +338,77 @@ void FakeSiteCommunities::serve_members(FakeSite& site)
                 return answer_json(response, { { "error", "gecersiz" } }, 400);
             answer_json(response, result);
         });
+}
+
+void FakeSiteCommunities::serve_reports(FakeSite& site)
+{
+    auto& routes = site.server().routes();
+    auto clubs = m_clubs;
+    routes.Get(R"(/api/communities/([A-Za-z0-9_-]+)/denetim)",
+        [clubs](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard guard(clubs->lock);
+            const auto* community = find(clubs->communities, request.matches[1]);
+            if (!community)
+                return answer_json(response, { { "error", "bulunamadi" } }, 404);
+            std::int64_t before = request.has_param("before") ? std::stoll(request.get_param_value("before")) : 0;
+            auto items = nlohmann::json::array();
+            nlohmann::json next = nullptr;
+            const auto& log = community->value("audit", nlohmann::json::array());
+            for (auto entry = log.rbegin(); entry != log.rend(); ++entry) {
+                if (before && (*entry)["id"].get<std::int64_t>() >= before)
+                    continue;
+                if (items.size() == clubs->audit_page_size) {
+                    next = std::to_string(items.back()["id"].get<std::int64_t>());
+                    break;
+                }
+                items.push_back(*entry);
+            }
+            answer_json(response, { { "items", items }, { "next", next } });
+        });
+    routes.Get(R"(/api/communities/([A-Za-z0-9_-]+)/icgoru)",
+        [clubs](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard guard(clubs->lock);
+            clubs->insight_periods.push_back(request.get_param_value("gun"));
+            answer_json(response, clubs->insights);
+        });
+    routes.Post(R"(/api/communities/([A-Za-z0-9_-]+)/iz)",
+        [clubs](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard guard(clubs->lock);
+            clubs->visits.push_back(request.body);
+            response.status = 204;
+        });
+}
+
+void FakeSiteCommunities::log_action(
+    const std::string& key, const nlohmann::json& actor, const std::string& action, const nlohmann::json& target)
+{
+    std::lock_guard guard(m_clubs->lock);
+    if (auto* community = find(m_clubs->communities, key))
+        append_audit(*community, actor, action, target);
+}
+
+void FakeSiteCommunities::set_audit_page_size(std::size_t size)
+{
+    std::lock_guard guard(m_clubs->lock);
+    m_clubs->audit_page_size = size;
+}
+
+void FakeSiteCommunities::set_insights(nlohmann::json insights)
+{
+    std::lock_guard guard(m_clubs->lock);
+    m_clubs->insights = std::move(insights);
+}
+
+std::vector<std::string> FakeSiteCommunities::insight_periods() const
+{
+    std::lock_guard guard(m_clubs->lock);
+    return m_clubs->insight_periods;
+}
+
+std::vector<std::string> FakeSiteCommunities::visits() const
+{
+    std::lock_guard guard(m_clubs->lock);
+    return m_clubs->visits;
 }
 
 void FakeSiteCommunities::set_member_page_size(std::size_t size)

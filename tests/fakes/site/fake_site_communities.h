@@ -14,7 +14,11 @@
 // {key}/members pages through one list (?state=, ?rol=ekip for the team
 // only, ?before= the cursor of the previous page) and applies member
 // actions (POST {action, user, role, perms}), keeping each body as sent.
-// Install before `start()`.
+// Moderation: {key}/chat takes "sil" on a chat message (204, no body) and
+// writes the audit log that {key}/denetim pages through, newest first;
+// topic moderation goes to `FakeSiteTopics`, whose hook can write the log
+// through `log_action`. {key}/icgoru answers the insights it is given and
+// {key}/iz keeps each visit body. Install before `start()`.
 
 #include "fakes/site/fake_site.h"
 
@@ -41,6 +45,16 @@ public:
     void set_member_page_size(std::size_t size);
     // The bodies of the member actions, as sent.
     std::vector<std::string> member_actions() const;
+    // Appends an entry to the audit log of the community `key`.
+    void log_action(const std::string& key, const nlohmann::json& actor, const std::string& action,
+        const nlohmann::json& target);
+    // How many entries one page of the audit log holds (50 by default).
+    void set_audit_page_size(std::size_t size);
+    // What {key}/icgoru answers, and the periods it was asked for.
+    void set_insights(nlohmann::json insights);
+    std::vector<std::string> insight_periods() const;
+    // The visit bodies, as sent.
+    std::vector<std::string> visits() const;
 
     // How the site acknowledges a read mark or a report: a JSON body, no
     // body at all, or an HTML page.
@@ -52,6 +66,7 @@ public:
 private:
     void serve_members(FakeSite& site);
     void serve_chat(FakeSite& site);
+    void serve_reports(FakeSite& site);
 
     struct Clubs {
         mutable std::mutex lock;
@@ -61,6 +76,10 @@ private:
         std::vector<std::string> member_actions;
         Acknowledgement acknowledgement = Acknowledgement::json;
         std::vector<nlohmann::json> chat_reports;
+        std::size_t audit_page_size = 50;
+        nlohmann::json insights = nlohmann::json::object();
+        std::vector<std::string> insight_periods;
+        std::vector<std::string> visits;
         int issued = 0;
     };
     std::shared_ptr<Clubs> m_clubs = std::make_shared<Clubs>();

@@ -97,12 +97,19 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
         std::string action = body["action"];
         if (action == "oy")
             return answer_json(response, toggle(*topic));
+        auto before = *topic;
         if (action == "cozuldu")
             (*topic)["solved"] = "cozuldu";
         else if (action == "sil")
             forum->topics.erase(std::find(forum->topics.begin(), forum->topics.end(), *topic));
+        else if (action == "kilit")
+            (*topic)["locked"] = !topic->value("locked", false);
+        else if (action == "sabitle")
+            (*topic)["pinned"] = !topic->value("pinned", false);
         else
             return answer_json(response, { { "error", "gecersiz" } }, 400);
+        if (action != "cozuldu" && forum->moderated)
+            forum->moderated(before, action);
         // The site answers these changes with an empty body.
         response.status = 204;
     });
@@ -150,6 +157,12 @@ std::vector<std::string> FakeSiteTopics::topic_queries() const
 {
     std::lock_guard guard(m_forum->lock);
     return m_forum->topic_queries;
+}
+
+void FakeSiteTopics::on_moderation(std::function<void(const nlohmann::json&, const std::string&)> moderated)
+{
+    std::lock_guard guard(m_forum->lock);
+    m_forum->moderated = std::move(moderated);
 }
 
 std::vector<std::string> FakeSiteTopics::vote_content_types() const

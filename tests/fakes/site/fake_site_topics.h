@@ -4,7 +4,8 @@
 // communities' boards included: api/konular lists the topics it keeps (one
 // page; with "topluluk" only that community's topics whose title holds
 // "q"; with "id" {topic} of that one) and takes new topics (201 {id};
-// "topluluk" puts one on a community's board), "sil", "cozuldu" and "oy";
+// "topluluk" puts one on a community's board), "sil", "cozuldu", "oy" and
+// the moderators' "kilit" and "sabitle", which switch `locked` and `pinned`;
 // api/comments lists (with "skill" only those of that target) and takes
 // comments, and api/comments/{id}/vote toggles a vote on one. Every
 // request needs a
@@ -12,6 +13,7 @@
 
 #include "fakes/site/fake_site.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,6 +27,9 @@ class FakeSiteTopics {
 public:
     explicit FakeSiteTopics(FakeSite& site);
 
+    // Called with the topic and the word after each "sil", "kilit" and
+    // "sabitle", under the fake's lock (a community's audit log, say).
+    void on_moderation(std::function<void(const nlohmann::json& topic, const std::string& word)> moderated);
     // The query strings api/konular was read with, in order.
     std::vector<std::string> topic_queries() const;
     // The Content-Type of every request that reached a vote path, in
@@ -38,6 +43,7 @@ private:
         nlohmann::json comments = nlohmann::json::array();
         std::vector<std::string> vote_content_types;
         std::vector<std::string> topic_queries;
+        std::function<void(const nlohmann::json&, const std::string&)> moderated;
         int issued = 0;
     };
     std::shared_ptr<Forum> m_forum = std::make_shared<Forum>();

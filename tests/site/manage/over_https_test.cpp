@@ -1,4 +1,6 @@
 #include "fakes/site/fake_site_communities.h"
+#include "fakes/site/fake_site_topics.h"
+#include "site/communities/bind.h"
 #include "site/manage/bind.h"
 #include "site/over_https_fixture.h"
 
@@ -6,6 +8,12 @@ namespace quv::site::manage {
 namespace {
 
 using json = nlohmann::ordered_json;
+
+Status bind_communities_and_management(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
+{
+    QUV_TRY(communities::bind_community_commands(dispatcher, state));
+    return bind_manage_commands(dispatcher, state);
+}
 
 // One road over the real transport: the management page, two pages of
 // members, then a role change whose body the site receives exactly.
@@ -16,13 +24,19 @@ protected:
         communities.set_member_page_size(2);
         communities.add(nlohmann::json::parse(R"({"id":"club1","slug":"ada-club","name":"Ada Club",
             "visibility":"acik","transfer":{"to":"cem","until":"1766000000000"},
+            "chat":[{"id":42,"text":"spam"}],
             "members":{"u1":{"state":"uye","role":"sahip"},"ada":{"state":"uye","role":"uye","name":"Ada"},
                        "bo":{"state":"uye","role":"uye"},"cem":{"state":"uye","role":"yonetici","perms":"3"},
                        "dan":{"state":"istek","role":"uye"}}})"));
-        connect(bind_manage_commands, SignedIn::yes);
+        topics.on_moderation([this](const nlohmann::json& topic, const std::string& word) {
+            communities.log_action(topic.value("community", ""), { { "id", "u1" }, { "name", "Ada" } },
+                word == "sabitle" ? "konu-sabit" : "konu-" + word, topic["title"]);
+        });
+        connect(bind_communities_and_management, SignedIn::yes);
     }
 
     fakes::FakeSiteCommunities communities { site };
+    fakes::FakeSiteTopics topics { site };
 };
 
 TEST_F(ManageOverHttps, pages_members_then_changes_a_role)
@@ -57,6 +71,51 @@ TEST_F(ManageOverHttps, pages_members_then_changes_a_role)
         R"({"state":"uye","role":"yonetici","perms":15,"transfer":{"to":"cem","until":1766000000000}})");
     EXPECT_EQ(communities.member_actions(),
         std::vector<std::string> { R"({"action":"rol","perms":15,"role":"yonetici","user":"ada"})" });
+}
+
+// One road of moderation: pin and lock a topic, delete a chat message, find
+// the three entries in the audit log, read the insights and report a visit
+// whose unknown words never reach the site.
+TEST_F(ManageOverHttps, moderates_then_reads_the_log_and_reports_a_visit)
+{
+    communities.set_audit_page_size(2);
+    communities.set_insights(nlohmann::json::parse(R"({"members":5,"tabs":{"sohbet":"2"}})"));
+    auto created = call("site_community_topic_create",
+        { { "id", "ada-club" }, { "title", "Pinned and locked" }, { "body", "Read the rules first." } });
+    ASSERT_TRUE(created.ok) << created.value.dump();
+    std::string topic = created.value["id"];
+    auto pinned = call("site_manage_topic", { { "topic", topic }, { "action", "pin" } });
+    ASSERT_TRUE(pinned.ok) << pinned.value.dump();
+    EXPECT_EQ(pinned.value, nullptr);
+    ASSERT_EQ(call("site_manage_topic", { { "topic", topic }, { "action", "lock" } }).value, nullptr);
+    ASSERT_EQ(call("site_manage_chat_delete", { { "id", "Ada-Club" }, { "message", 42 } }).value, nullptr);
+    auto gone = call("site_manage_chat_delete", { { "id", "Ada-Club" }, { "message", 42 } });
+    EXPECT_EQ(gone.value["kind"], "notFound");
+
+    auto newest = call("site_manage_audit", { { "id", "ada-club" } });
+    ASSERT_TRUE(newest.ok) << newest.value.dump();
+    ASSERT_EQ(newest.value["items"].size(), 2u);
+    EXPECT_EQ(newest.value["items"][0]["action"], "mesaj-sil");
+    EXPECT_EQ(newest.value["items"][1]["action"], "konu-kilit");
+    EXPECT_EQ(newest.value["items"][1]["target"], "Pinned and locked");
+    EXPECT_EQ(newest.value["items"][1]["actor"].dump(), R"({"id":"u1","name":"Ada","handle":null,"staff":false})");
+    auto older = call("site_manage_audit", { { "id", "ada-club" }, { "before", newest.value["next"] } });
+    ASSERT_TRUE(older.ok) << older.value.dump();
+    ASSERT_EQ(older.value["items"].size(), 1u);
+    EXPECT_EQ(older.value["items"][0]["action"], "konu-sabit");
+    EXPECT_EQ(older.value["next"], nullptr);
+
+    auto insights = call("site_manage_insights", { { "id", "ada-club" }, { "days", 7 } });
+    ASSERT_TRUE(insights.ok) << insights.value.dump();
+    EXPECT_EQ(insights.value["members"], 5);
+    EXPECT_EQ(insights.value["tabs"].dump(), R"({"sohbet":2})");
+    EXPECT_EQ(communities.insight_periods(), std::vector<std::string> { "7" });
+
+    auto visit = call("site_community_visit",
+        { { "id", "ada-club" },
+            { "visit", { { "source", "reklam" }, { "tabs", { "sohbet", "ayarlar" } }, { "clicks", { { "uye", 1 }, { "x", 2 } } } } } });
+    EXPECT_EQ(visit.value, nullptr);
+    EXPECT_EQ(communities.visits(), std::vector<std::string> { R"({"clicks":{"uye":1},"s":"dogrudan","tabs":["sohbet"]})" });
 }
 
 } // namespace
