@@ -1,4 +1,5 @@
 import { LayoutGrid, List, RefreshCw, Search } from "lucide-react";
+import type { CatalogQuery } from "../desktop/types";
 import { useEffect, useRef } from "react";
 import { bilingual, locale, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
@@ -26,6 +27,22 @@ type Kind = (typeof KINDS)[number];
 
 function unfiltered(query: { search: string; category: string; author: string; tag: string; onlyReady: boolean; favoritesOnly: boolean }): boolean {
   return !query.search.trim() && !query.category && !query.author && !query.tag && !query.onlyReady && !query.favoritesOnly;
+}
+
+/** Today's landing (collections, stories) sits above the results only for an untouched first page. */
+export function showsTodayLanding(subTab: string, searchText: string, query: CatalogQuery, error: string): boolean {
+  return (
+    subTab === "today" &&
+    !searchText.trim() &&
+    query.kind === "all" &&
+    !query.favoritesOnly &&
+    !query.onlyReady &&
+    !query.category &&
+    !query.author &&
+    !query.tag &&
+    query.page === 0 &&
+    !error
+  );
 }
 
 /** The Browse tab: one page of the catalog for the root's query, with its filters and installs. */
@@ -230,6 +247,8 @@ export function BrowseView() {
         </span>
       </div>
 
+      {showsTodayLanding(subTab, catalog.searchText, query, error) ? <div className="browse-today" data-slot="today" /> : null}
+
       {page.origin === "offline" && !error ? (
         <div className="browse-notice" role="status">
           {bilingual(`${SITE_HOST} could not be reached. You are browsing the catalog bundled with the app.`, `${SITE_HOST}’a ulaşılamadı. Uygulamayla gelen kataloğa göz atıyorsun.`)}
@@ -260,6 +279,17 @@ export function BrowseView() {
           aria-busy={updating || undefined}
           {...(stale ? { inert: true } : {})}
         >
+          {layout === "list" ? (
+            <div className="browse-list-head" role="presentation">
+              <span>{ranked ? "#" : ""}</span>
+              <span />
+              <span>{bilingual("Tool", "Araç")}</span>
+              <span>{bilingual("Description", "Açıklama")}</span>
+              <span>{bilingual("Source", "Kaynak")}</span>
+              <span>{bilingual("Stars", "Yıldız")}</span>
+              <span>{bilingual("Action", "İşlem")}</span>
+            </div>
+          ) : null}
           {items.map((item, index) => {
             const install = cardInstallState(item, target, installed, queue.jobs, desktop.inHost);
             return (

@@ -105,6 +105,7 @@ export function ItemCard({ item, layout, rank, install, favorite, selectable, ch
             hover.current = window.setTimeout(() => onPeek(anchorOf(target)), PEEK_DELAY_MS);
           }}
           onPointerLeave={() => window.clearTimeout(hover.current)}
+          onPointerDown={() => window.clearTimeout(hover.current)}
           onKeyDown={(event) => {
             if (!onPeek || !event.shiftKey || event.key !== " ") return;
             event.preventDefault();

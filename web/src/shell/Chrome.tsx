@@ -15,6 +15,7 @@ import type { InstallState } from "../item/installState";
 import { CrumbInstallButton } from "./CrumbInstallButton";
 import { fitTray, traySpace, TRAY_MORE_WIDTH } from "./tray";
 import { DockFigure } from "./DockFigure";
+import { condensedState } from "./band";
 import type { CatalogItem } from "../desktop/types";
 import type { InstallJob } from "../queue/model";
 import { StatusIsland, useSeenJobs } from "../queue/StatusIsland";
@@ -47,6 +48,8 @@ export type ChromeProps = {
   desktop: DesktopApi;
   mac: boolean;
   scrolled: boolean;
+  /** Scrolled down past the band's threshold. */
+  condensed?: boolean;
   reducedMotion?: boolean;
 };
 
@@ -291,7 +294,13 @@ export function Chrome(props: ChromeProps) {
   };
 
   return (
-    <header ref={bandRef} className="chrome" data-scrolled={props.scrolled ? "" : undefined} {...dragProps(desktop)}>
+    <header
+      ref={bandRef}
+      className="chrome"
+      data-scrolled={props.scrolled ? "" : undefined}
+      data-condensed={condensedState(status.kind !== "idle", props.condensed ?? false)}
+      {...dragProps(desktop)}
+    >
       <div className="chrome-row">
         <button
           type="button"

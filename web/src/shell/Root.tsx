@@ -46,6 +46,7 @@ import { useSectionTracking } from "./sections";
 import { usePrefersReducedMotion } from "./motion";
 import { RecoveryNotice, WorkspaceFailure } from "./WorkspaceNotices";
 import { useToast } from "./useToast";
+import { BAND_START, nextBandScroll, type BandScroll } from "./band";
 import { AREA_IDS, displayMode, resolveAlias, SECTION_IDS, TAB_IDS, VIEWS, detailTabs, type DetailSection, type ViewId } from "./views";
 
 export type ViewScreens = Partial<Record<ViewId, ComponentType>>;
@@ -112,7 +113,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const [detailInstallVisible, setDetailInstallVisible] = useState(true);
   const [linkConfirm, setLinkConfirm] = useState<string | null>(null);
   const [peek, setPeek] = useState<Peek | null>(null);
-  const [scrolled, setScrolled] = useState(false);
+  const [band, setBand] = useState<BandScroll>(BAND_START);
 
   // --- experience, motion, theme ------------------------------------------------------------
   const [experience, setExperience] = useState<Experience>(() => readExperience());
@@ -235,6 +236,20 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const [detailTargets, setDetailTargets] = useTargets(overview, detailItem?.id);
 
   useEffect(() => InstalledRecordsStore.replace(overview?.installed ?? []), [overview?.installed]);
+  // A change of view or area starts the band afresh.
+  useEffect(() => setBand(BAND_START), [view, detailItem === null]);
+
+  // A new page of results starts at the top.
+  const shownPage = catalog.query.page;
+  const firstPage = useRef(true);
+  useEffect(() => {
+    if (firstPage.current) {
+      firstPage.current = false;
+      return;
+    }
+    mainRef.current?.scrollTo?.({ top: 0, behavior: reducedMotion ? "auto" : "smooth" });
+  }, [shownPage]);
+
   // The peek closes whenever the view, the query or the open item changes.
   useEffect(() => setPeek(null), [view, catalog.query, selection.selected, detailItem]);
 
@@ -686,14 +701,19 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           }}
           desktop={desktop}
           mac={mac}
-          scrolled={scrolled}
+          scrolled={band.scrolled}
+          condensed={band.condensed}
           reducedMotion={reducedMotion}
         />
         <main
           className="workspace-main"
           ref={mainRef}
           onScroll={(event) => {
-            setScrolled(event.currentTarget.scrollTop > 4);
+            const top = event.currentTarget.scrollTop;
+            setBand((current) => {
+              const next = nextBandScroll(current, top);
+              return next.scrolled === current.scrolled && next.condensed === current.condensed ? { ...current, top } : next;
+            });
             setPeek(null);
           }}
         >

@@ -1,0 +1,56 @@
+import { configure, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, describe, expect, test } from "vitest";
+import { App } from "../App";
+import { ServicesProvider } from "../services";
+import { ada, hostServices, overviewFixture } from "../test/fakeServices";
+import { makeItem, makeQuery } from "../test/fixtures";
+import { showsTodayLanding } from "./BrowseView";
+
+afterEach(() => localStorage.clear());
+configure({ asyncUtilTimeout: 5000 });
+
+const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 0, root: "~/.claude", skills: "~/.claude/skills", config: "", binary: null, command: "" };
+const deck = makeItem({ id: "deck", name: "Deck", install: { kind: "skill", repo: "o/deck", revision: "e".repeat(40), directory: "skills/deck" } });
+
+function browse(layout: "grid" | "list") {
+  const fake = hostServices({
+    site_session: () => ({ signedIn: true, user: ada }),
+    site_me: () => ({ user: ada }),
+    overview: () => overviewFixture({ agents: [claude], preferences: { theme: "system", layout, target: "claude" } }),
+    query_catalog: () => ({ items: [deck], total: 1, page: 0, pageSize: 40, origin: "local" }),
+    install_item: (args) => ({ id: "r1", itemId: args.id, agentId: args.agentId }),
+  });
+  const { container } = render(
+    <ServicesProvider services={fake.services}>
+      <App />
+    </ServicesProvider>,
+  );
+  return { ...fake, container };
+}
+
+describe("Browse", () => {
+  test.each([
+    ["an untouched first page", {}, "", "", true],
+    ["typed search text", {}, "pdf", "", false],
+    ["a second page", { page: 1 }, "", "", false],
+    ["a tag", { tag: "cli" }, "", "", false],
+    ["a failed query", {}, "", "boom", false],
+  ])("the Today landing shows for %s: %s", (_name, patch, search, error, shown) => {
+    expect(showsTodayLanding("today", search, makeQuery(patch), error)).toBe(shown);
+    expect(showsTodayLanding("top", search, makeQuery(patch), error)).toBe(false);
+  });
+
+  test("the list layout has its header row; the card's name opens the item sheet, whose plan names the folder written", async () => {
+    const user = userEvent.setup();
+    const { container, invoke } = browse("list");
+    const row = await screen.findByRole("article", { name: "Deck" });
+    expect([...container.querySelectorAll(".browse-list-head span")].map((cell) => cell.textContent)).toEqual(["", "", "Tool", "Description", "Source", "Stars", "Action"]);
+    expect(container.querySelector('[data-slot="today"]')).not.toBeNull();
+    await user.click(within(row).getByRole("button", { name: "Deck" }));
+    const sheet = await screen.findByRole("dialog", { description: /by someone/ });
+    expect(within(sheet).getByText("~/.claude/skills/Deck")).toBeInTheDocument();
+    await user.click(within(sheet).getByRole("button", { name: "Install now" }));
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: "deck", agentId: "claude" }));
+  });
+});
