@@ -1,11 +1,15 @@
 #include "site/communities/bind.h"
 
 #include "site/commands/frame.h"
+#include "site/communities/badges.h"
 #include "site/communities/chat.h"
 #include "site/communities/create.h"
 #include "site/communities/lists.h"
+#include "site/communities/media.h"
+#include "site/communities/membership.h"
 #include "site/communities/page.h"
 #include "site/communities/replies.h"
+#include "site/communities/report.h"
 #include "site/communities/topics.h"
 
 namespace quv::site::communities {
@@ -62,6 +66,27 @@ Status bind_chat(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::
         });
 }
 
+Status bind_members_and_more(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
+{
+    QUV_TRY(bind_framed_with<MembershipAction>(dispatcher, "site_community_membership", state, "action",
+        [](SiteClient& client, const Arguments& args, const MembershipAction& action) {
+            return community_membership(client, args.text("id"), action);
+        }));
+    QUV_TRY(bind_framed(
+        dispatcher, "site_community_members", state, [](SiteClient& client, const Arguments& args) {
+            return community_members(client, args.text("id"), args.optional_text("before"));
+        }));
+    QUV_TRY(bind_framed(
+        dispatcher, "site_community_report", state, [](SiteClient& client, const Arguments& args) {
+            return community_report(
+                client, args.text("kind"), args.text("id"), args.text("reason"), args.optional_text("note"));
+        }));
+    QUV_TRY(bind_framed(dispatcher, "site_community_badges", state,
+        [](SiteClient& client, const Arguments& args) { return community_badges(client, args.text("id")); }));
+    return bind_framed(dispatcher, "site_community_media", state,
+        [](SiteClient& client, const Arguments& args) { return community_media(client, args.text("path")); });
+}
+
 } // namespace
 
 Status bind_community_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
@@ -83,7 +108,8 @@ Status bind_community_commands(shell::Dispatcher& dispatcher, std::shared_ptr<co
             return community_create(client, community);
         }));
     QUV_TRY(bind_discussion(dispatcher, state));
-    return bind_chat(dispatcher, state);
+    QUV_TRY(bind_chat(dispatcher, state));
+    return bind_members_and_more(dispatcher, state);
 }
 
 } // namespace quv::site::communities

@@ -1,5 +1,7 @@
 #include "fakes/site/fake_site_communities.h"
 
+#include <set>
+
 #include <fmt/format.h>
 
 namespace quv::fakes {
@@ -119,7 +121,8 @@ void append_audit(nlohmann::json& community, const nlohmann::json& actor, const 
     if (!log.is_array())
         log = nlohmann::json::array();
     log.push_back({ { "id", log.size() + 1 },
-        { "actor", { { "id", actor.value("id", "") }, { "name", actor.value("name", "") }, { "handle", nullptr } } },
+        { "actor",
+            { { "id", actor.value("id", "") }, { "name", actor.value("name", "") }, { "handle", nullptr } } },
         { "action", action }, { "target", target }, { "target_user", nullptr }, { "detail", nullptr },
         { "at", 1'765'000'000'000 + static_cast<std::int64_t>(log.size()) } });
 }
@@ -156,6 +159,37 @@ nlohmann::json apply_action(nlohmann::json& community, const nlohmann::json& bod
         result["perms"] = members[user].value("perms", nlohmann::json());
     }
     return result;
+}
+
+bool is_own_action(const nlohmann::json& body)
+{
+    static const std::set<std::string> words = { "katil", "istek", "istek-iptal", "ayril", "sessiz" };
+    return body.is_object() && words.contains(body.value("action", ""));
+}
+
+// Changes the caller's own membership; the answer is the membership after
+// it, with a null state once there is none.
+nlohmann::json apply_own_action(
+    nlohmann::json& community, const nlohmann::json& user, const nlohmann::json& body)
+{
+    auto& members = community["members"];
+    std::string id = user.value("id", "");
+    std::string action = body["action"];
+    if (action == "katil")
+        members[id] = { { "state", "uye" }, { "role", "uye" }, { "muted", false },
+            { "name", user.value("name", id) } };
+    else if (action == "istek")
+        members[id] = { { "state", "istek" }, { "role", nullptr }, { "muted", false },
+            { "name", user.value("name", id) } };
+    else if (action == "istek-iptal" || action == "ayril")
+        members.erase(id);
+    else if (members.contains(id))
+        members[id]["muted"] = body.value("on", false);
+    if (!members.contains(id))
+        return { { "state", nullptr }, { "role", nullptr }, { "muted", false } };
+    const auto& me = members[id];
+    return { { "state", me["state"] }, { "role", me.value("role", nlohmann::json()) },
+        { "muted", me.value("muted", false) } };
 }
 
 } // namespace
@@ -234,6 +268,21 @@ FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
     serve_members(site);
     serve_chat(site);
     serve_reports(site);
+    routes.Get(R"(/api/communities/([A-Za-z0-9_-]+)/rozetler)",
+        [clubs](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard guard(clubs->lock);
+            const auto* community = find(clubs->communities, request.matches[1]);
+            if (!community)
+                return answer_json(response, { { "error", "bulunamadi" } }, 404);
+            answer_json(response, community->value("badges", nlohmann::json::object()));
+        });
+    routes.Get(R"(/m/[uc]/.+)", [clubs](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard guard(clubs->lock);
+        auto picture = clubs->pictures.find(request.path.substr(1));
+        if (picture == clubs->pictures.end())
+            return answer_json(response, { { "error", "bulunamadi" } }, 404);
+        response.set_content(picture->second.first, picture->second.second);
+    });
 }
 
 void FakeSiteCommunities::serve_chat(FakeSite& site)
@@ -326,14 +375,17 @@ void FakeSiteCommunities::serve_members(FakeSite& site)
         });
     routes.Post(R"(/api/communities/([A-Za-z0-9_-]+)/members)",
         [clubs, &site](const httplib::Request& request, httplib::Response& response) {
-            if (!site.user_of(request))
+            auto user = site.user_of(request);
+            if (!user)
                 return answer_json(response, { { "error", "oturum" } }, 401);
             std::lock_guard guard(clubs->lock);
             clubs->member_actions.push_back(request.body);
             auto* community = find(clubs->communities, request.matches[1]);
             if (!community)
                 return answer_json(response, { { "error", "bulunamadi" } }, 404);
-            auto result = apply_action(*community, nlohmann::json::parse(request.body, nullptr, false));
+            auto body = nlohmann::json::parse(request.body, nullptr, false);
+            auto result = is_own_action(body) ? apply_own_action(*community, *user, body)
+                                              : apply_action(*community, body);
             if (result.is_null())
                 return answer_json(response, { { "error", "gecersiz" } }, 400);
             answer_json(response, result);
@@ -350,7 +402,8 @@ void FakeSiteCommunities::serve_reports(FakeSite& site)
             const auto* community = find(clubs->communities, request.matches[1]);
             if (!community)
                 return answer_json(response, { { "error", "bulunamadi" } }, 404);
-            std::int64_t before = request.has_param("before") ? std::stoll(request.get_param_value("before")) : 0;
+            std::int64_t before
+                = request.has_param("before") ? std::stoll(request.get_param_value("before")) : 0;
             auto items = nlohmann::json::array();
             nlohmann::json next = nullptr;
             const auto& log = community->value("audit", nlohmann::json::array());
@@ -379,8 +432,8 @@ void FakeSiteCommunities::serve_reports(FakeSite& site)
         });
 }
 
-void FakeSiteCommunities::log_action(
-    const std::string& key, const nlohmann::json& actor, const std::string& action, const nlohmann::json& target)
+void FakeSiteCommunities::log_action(const std::string& key, const nlohmann::json& actor,
+    const std::string& action, const nlohmann::json& target)
 {
     std::lock_guard guard(m_clubs->lock);
     if (auto* community = find(m_clubs->communities, key))
@@ -432,6 +485,12 @@ void FakeSiteCommunities::add(nlohmann::json community)
     if (!community.contains("chat"))
         community["chat"] = nlohmann::json::array();
     m_clubs->communities.push_back(std::move(community));
+}
+
+void FakeSiteCommunities::add_picture(std::string path, std::string bytes, std::string content_type)
+{
+    std::lock_guard guard(m_clubs->lock);
+    m_clubs->pictures[std::move(path)] = { std::move(bytes), std::move(content_type) };
 }
 
 void FakeSiteCommunities::acknowledge_with(Acknowledgement form)

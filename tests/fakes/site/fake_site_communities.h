@@ -8,8 +8,12 @@
 // community by slug or id with the caller's membership and permissions.
 // api/communities/{key}/chat answers the chat's messages (all, "after" or
 // "before" an id) with the caller's read mark and takes "gonder" (201
-// {message}), "okundu" and "sikayet". Creating, the personal lists, the
-// chat and the member lists need the session cookie, else 401.
+// {message}), "okundu" and "sikayet"; {key}/rozetler answers the
+// community's "badges" as added; {key}/members also takes the caller's own
+// membership actions ("katil", "istek", "istek-iptal", "ayril", "sessiz")
+// and answers the membership after them. Pictures are served under m/u/ and
+// m/c/ as added. Creating, the personal lists, the chat and the member
+// lists need the session cookie, else 401.
 // The management side: a community's `transfer` shows on its page;
 // {key}/members pages through one list (?state=, ?rol=ekip for the team
 // only, ?before= the cursor of the previous page) and applies member
@@ -22,6 +26,7 @@
 
 #include "fakes/site/fake_site.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,6 +61,9 @@ public:
     // The visit bodies, as sent.
     std::vector<std::string> visits() const;
 
+    // A picture at `path` ("m/u/…" or "m/c/…"), served as `content_type`.
+    void add_picture(std::string path, std::string bytes, std::string content_type);
+
     // How the site acknowledges a read mark or a report: a JSON body, no
     // body at all, or an HTML page.
     enum class Acknowledgement { json, empty, html };
@@ -80,6 +88,7 @@ private:
         nlohmann::json insights = nlohmann::json::object();
         std::vector<std::string> insight_periods;
         std::vector<std::string> visits;
+        std::map<std::string, std::pair<std::string, std::string>> pictures;
         int issued = 0;
     };
     std::shared_ptr<Clubs> m_clubs = std::make_shared<Clubs>();

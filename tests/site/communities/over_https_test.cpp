@@ -3,6 +3,7 @@
 #include "site/commands/bind.h"
 #include "site/communities/bind.h"
 #include "site/over_https_fixture.h"
+#include "util/crypto/base64.h"
 
 namespace quv::site::communities {
 namespace {
@@ -146,6 +147,63 @@ TEST_F(CommunitiesOverHttps, chat_send_poll_mark_read_and_report)
     auto reports = communities.chat_reports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].dump(), R"({"action":"sikayet","id":1,"note":"loud","reason":"spam"})");
+}
+
+TEST_F(CommunitiesOverHttps, join_find_yourself_report_read_badges_and_fetch_a_picture)
+{
+    communities.add({ { "id", "club2" }, { "slug", "open" }, { "name", "Open" }, { "visibility", "acik" },
+        { "members", { { "u7", { { "state", "uye" }, { "role", "sahip" }, { "name", "Cem" } } } } },
+        { "badges",
+            { { "community", { { { "key", "yil" }, { "at", "1700000000000" }, { "years", 2 } } } },
+                { "progress", { { "canli", { 3, 40 } } } }, { "stars", "[\"u1\"]" } } } });
+    std::string picture = "\x89PNG\r\n\x1A\n" + std::string(3000, '\x07');
+    communities.add_picture("m/c/club2/avatar-0123abcd.png", picture, "text/plain");
+
+    auto joined
+        = call("site_community_membership", { { "id", "Open" }, { "action", { { "action", "join" } } } });
+    ASSERT_TRUE(joined.ok) << joined.value.dump();
+    EXPECT_EQ(joined.value.dump(), R"({"state":"uye","role":"uye","muted":false})");
+    auto muted = call(
+        "site_community_membership", { { "id", "open" }, { "action", json::array({ "mute", true }) } });
+    EXPECT_EQ(muted.value.dump(), R"({"state":"uye","role":"uye","muted":true})");
+
+    auto members = call("site_community_members", { { "id", "open" } });
+    ASSERT_TRUE(members.ok) << members.value.dump();
+    std::vector<std::string> ids;
+    for (const auto& member : members.value["items"])
+        ids.push_back(member["id"]);
+    EXPECT_EQ(ids, (std::vector<std::string> { "u1", "u7" }));
+    EXPECT_EQ(members.value["items"][0]["name"], "Ada");
+    EXPECT_TRUE(members.value["items"][0]["joinedAt"].is_number());
+
+    EXPECT_EQ(
+        call("site_community_report",
+            { { "kind", "topluluk" }, { "id", " club2 " }, { "reason", "uygunsuz" }, { "note", nullptr } })
+            .value,
+        json());
+    auto reports = site.reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].dump(), R"({"id":"club2","kind":"topluluk","note":"","reason":"uygunsuz"})");
+
+    auto badges = call("site_community_badges", { { "id", "open" } });
+    EXPECT_EQ(badges.value.dump(),
+        R"({"community":[{"key":"yil","at":1700000000000,"years":2}],"progress":{"canli":[3,40]},"stars":["u1"]})");
+
+    auto media
+        = call("site_community_media", { { "path", site.base_url() + "/m/c/club2/avatar-0123abcd.png" } });
+    ASSERT_TRUE(media.ok) << media.value.dump();
+    std::string url = media.value;
+    constexpr std::string_view prefix = "data:image/png;base64,";
+    ASSERT_TRUE(url.starts_with(prefix)) << url.substr(0, 40);
+    auto bytes = util::crypto::base64_decode(url.substr(prefix.size()));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), picture);
+    EXPECT_EQ(call("site_community_media", { { "path", "/m/u/u1/avatar-0123abcd.png" } }).value["kind"],
+        "notFound");
+
+    auto left
+        = call("site_community_membership", { { "id", "open" }, { "action", { { "action", "leave" } } } });
+    EXPECT_EQ(left.value.dump(), R"({"state":null,"role":null,"muted":false})");
 }
 
 } // namespace

@@ -24,7 +24,8 @@ TEST_F(Replies, the_topic_is_a_checked_comment_target)
     transport.reply(200, "{}");
     EXPECT_TRUE(call("site_community_replies", { { "topic", std::string(120, 'K') } }).ok);
     EXPECT_EQ(last_path(), "comments?skill=konu%3A" + std::string(120, 'K'));
-    for (const std::string& topic : { std::string("a/b"), std::string("a b"), std::string(), std::string(121, 'a') })
+    for (const std::string& topic :
+        { std::string("a/b"), std::string("a b"), std::string(), std::string(121, 'a') })
         EXPECT_EQ(
             call("site_community_replies", { { "topic", topic } }).value, validation("gecersiz", "topic"));
     EXPECT_TRUE(call("site_community_replies", { { "topic", 5 } }).value.is_string());
