@@ -29,12 +29,13 @@ constexpr util::json::Record<SyncReport, 8> sync_report_record { "struct SyncRep
         field<&SyncReport::error>("error", Presence::optional, Emit::when_present),
     } };
 
-constexpr util::json::Record<InboxState, 4> inbox_state_record { "struct InboxState",
+constexpr util::json::Record<InboxState, 5> inbox_state_record { "struct InboxState",
     {
         field<&InboxState::offsets>("offsets", Presence::defaulted),
         field<&InboxState::invalid>("invalid", Presence::defaulted),
         field<&InboxState::last_ingest>("lastIngest", Presence::defaulted),
         field<&InboxState::last_sync>("lastSync", Presence::defaulted),
+        field<&InboxState::skipping>("skipping", Presence::defaulted, Emit::when_present),
     } };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/json/record.h"
 
@@ -43,6 +44,9 @@ struct InboxState {
     std::uint64_t invalid { 0 };
     std::optional<IngestStats> last_ingest;
     std::optional<SyncReport> last_sync;
+    // Files whose reading stopped inside a line too long to take in; the
+    // rest of that line is passed over up to its line feed.
+    std::optional<std::vector<std::string>> skipping;
 
     friend bool operator==(const InboxState&, const InboxState&) = default;
 };

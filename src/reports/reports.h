@@ -25,6 +25,7 @@ namespace quv::reports {
 namespace measurement::inventory {
 struct Snapshot;
 }
+struct SkillIndex;
 
 inline constexpr std::string_view deletion_pending_text = "Wait for the measurement deletion to finish.";
 inline constexpr std::string_view reports_broken_text = "Could not access reports.";
@@ -51,6 +52,12 @@ public:
     [[nodiscard]] bool upload_enabled() const;
     // Switching on during a pending deletion fails and changes nothing.
     [[nodiscard]] Result<bool> set_upload_enabled(bool on) const;
+
+    // Takes in the new lines of the agents' inbox files: each usable one
+    // becomes a kept report in the outbox (once, by its id) and, while
+    // measurement is on, measurement events; files read to their end and
+    // idle for two days move to `processed` (ingest.cpp).
+    [[nodiscard]] Result<IngestStats> queue_task_reports(const SkillIndex& index, std::int64_t now) const;
 
     [[nodiscard]] InboxState inbox_state() const;
     [[nodiscard]] Status save_inbox_state(const InboxState& state) const;

@@ -153,9 +153,9 @@ public:
             auto reference = m_refs.item_ref(record.item_id, m_live);
             if (!reference)
                 continue;
-            std::string folder_name = fs::path(record.path).filename().string();
-            if (util::text::is_valid_utf8(folder_name)) {
-                auto by_name = m_refs.name_ref(record.type, folder_name);
+            auto folder_name = last_component(record.path);
+            if (folder_name && util::text::is_valid_utf8(*folder_name)) {
+                auto by_name = m_refs.name_ref(record.type, *folder_name);
                 if (by_name && *by_name != *reference)
                     m_snapshot.found.erase(*by_name);
             }
@@ -316,6 +316,15 @@ private:
 };
 
 } // namespace
+
+std::optional<std::string> last_component(const fs::path& path)
+{
+    fs::path named = path.has_filename() ? path : path.parent_path();
+    auto name = named.filename();
+    if (name.empty() || name == "..")
+        return std::nullopt;
+    return name.string();
+}
 
 Snapshot scan(const core::Machine& machine, std::span<const fs::path> projects,
     std::span<const core::Installed> records, const CatalogRefs& refs, const live_catalog::LiveCatalog* live)

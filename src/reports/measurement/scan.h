@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -30,6 +31,10 @@ struct Snapshot {
 
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
+
+// The last component of a recorded path ("b" of "a/b/"), or none for a path
+// that ends in ".." or has no name.
+[[nodiscard]] std::optional<std::string> last_component(const std::filesystem::path& path);
 
 // Scans the machine's home folder, then the projects in order.
 [[nodiscard]] Snapshot scan(const core::Machine& machine, std::span<const std::filesystem::path> projects,
