@@ -14,6 +14,7 @@
 #include "core/locate/login_shell.h"
 #include "reports/measurement/scan.h"
 #include "reports/reports.h"
+#include "typical_reports.h"
 
 namespace quv::reports {
 namespace {
@@ -47,7 +48,7 @@ struct Fixture {
     std::vector<core::Installed> records;
 
     Fixture()
-        : root(make_root())
+        : root(bench_root())
         , machine(root / "home", std::make_shared<core::FixedEnvironment>(), core::locate::LoginShellPath::fixed({}))
         , store(root / "home", root / "support")
     {
@@ -100,11 +101,6 @@ struct Fixture {
         return measurement::inventory::scan(machine, projects, records, refs, nullptr);
     }
 
-    static fs::path make_root()
-    {
-        std::string pattern = (fs::temp_directory_path() / "quv-bench-XXXXXX").string();
-        return ::mkdtemp(pattern.data());
-    }
 };
 
 Fixture& fixture()

@@ -8,32 +8,17 @@
 #include <fmt/format.h>
 
 #include "reports/reports.h"
+#include "typical_reports.h"
 
 namespace quv::reports {
 namespace {
-
-constexpr const char* agents[] = { "claude", "codex", "cursor", "gemini", "opencode", "pi", "antigravity" };
-constexpr const char* outcomes[] = { "completed", "completed", "partial", "failed" };
-
-std::string typical_outbox(std::size_t count)
-{
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-        text += fmt::format(
-            R"({{"report":{{"id":"r{:031x}","schema":1,"at":{},"agent":{{"name":"{}","version":"1.2.3"}},"model":"model-{}","skills":[{{"id":"skill-{}","ref":"k:skill-{}"}},{{"id":"pdf"}}],"task":{{"category":"kod"}},"outcome":"{}","rating":{},"useful":true,"tags":["tek-seferde"],"turns":6,"tools":{{"calls":14,"errors":1}},"duration_ms":{{"active":95000,"total":180000}},"tokens":{{"input":42000,"output":3800}},"user":{{"corrections":0,"stopped":false}},"os":"linux","app":"quvskills-desktop/0.8.3"}},"status":"{}","attempts":{},"receivedAt":{}}})",
-            i, 1'790'000'000'000 + i * 1000, agents[i % 7], i % 5, i % 40, i % 40, outcomes[i % 4], 1 + i % 5,
-            i % 3 == 0 ? "sent" : "pending", i % 3, 1'790'000'000'000 + i * 1000);
-        text += '\n';
-    }
-    return text;
-}
 
 struct Fixture {
     std::filesystem::path root;
     Reports store;
 
     Fixture()
-        : root(make_root())
+        : root(bench_root())
         , store(root / "home", root / "support")
     {
         std::filesystem::create_directories(root / "support" / "reports");
@@ -44,11 +29,6 @@ struct Fixture {
     }
     ~Fixture() { std::filesystem::remove_all(root); }
 
-    static std::filesystem::path make_root()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quv-bench-XXXXXX").string();
-        return ::mkdtemp(pattern.data());
-    }
 };
 
 Fixture& fixture()

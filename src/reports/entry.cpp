@@ -44,9 +44,12 @@ bool valid_report_id(std::string_view id)
 
 std::string entry_line(const Entry& entry)
 {
-    // The report goes in as its text; the other fields after it, in order.
+    // The report goes in as its text, unparsed; the other fields after it,
+    // in order.
+    Entry others_only = entry;
+    others_only.report = Report();
     util::json::Ordered rest;
-    util::json::write_record(rest, entry, entry_record);
+    util::json::write_record(rest, others_only, entry_record);
     rest.erase("report");
     std::string others = util::json::to_text(rest);
     std::string line = "{\"report\":";

@@ -245,7 +245,8 @@ private:
             m_added.push_back({ report, agent, list("installed_skills"), list("skill_errors") });
         }
         Entry entry;
-        entry.report = Report::from_json(util::json::Ordered(report));
+        // Our own writer's text of an object always reads back.
+        entry.report = QUV_MUST(Report::from_text(util::json::to_text(report)));
         entry.status = agent == "other" ? EntryStatus::local : EntryStatus::pending;
         entry.received_at = m_now;
         m_entries.push_back(std::move(entry));
@@ -306,6 +307,9 @@ Result<IngestStats> Reports::queue_task_reports(const SkillIndex& index, std::in
     }
 
     auto entries = outbox();
+    // Room for the lines of a full read, so that growing the list does not
+    // move every kept report again and again.
+    entries.reserve(entries.size() + 4096);
     bool measuring = measurement_state().enabled;
     Run run(index, now, key, settings, measuring, entries);
     bool changed = false;

@@ -1,7 +1,10 @@
 #include "shell/commands/report_commands.h"
 
+#include <chrono>
+
 #include "core/agents/agents.h"
 #include "report_skill/setup.h"
+#include "reports/skill_index.h"
 #include "shell/commands/answers.h"
 
 namespace quv::shell {
@@ -15,6 +18,31 @@ template<typename Body> Answer with_reports(const Native& native, Body&& body)
     if (!store)
         return Answer::failure_text(std::string(reports::reports_broken_text));
     return answer_json(body(**store));
+}
+
+// Milliseconds since the Unix epoch, 0 before it.
+std::int64_t now_ms()
+{
+    auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    return std::max<std::int64_t>(since, 0);
+}
+
+// Brings the inventory up to date; whatever fails is left for the next try.
+void take_inventory(const Native& native, const reports::Reports& store)
+{
+    if (auto records = native.measurement().records())
+        (void)native.measurement().inventory(store, *records, now_ms());
+}
+
+// A measurement command wakes the loop once it succeeded, so that the change
+// is shared at once.
+Answer waking(const Native& native, Answer answer)
+{
+    if (answer.ok)
+        native.wake_measurement();
+    return answer;
 }
 
 Answer set_collection(
@@ -57,6 +85,62 @@ Status bind_report_commands(Dispatcher& dispatcher, std::shared_ptr<const Native
         bool enabled = args.boolean("enabled");
         return with_reports(
             *native, [enabled](reports::Reports& store) { return store.set_upload_enabled(enabled); });
+    }));
+    QUV_TRY(dispatcher.bind("reports_summary", [native](const Arguments&, CommandContext&) {
+        auto index = native->skill_index();
+        return with_reports(*native, [&](reports::Reports& store) -> Result<reports::Summary> {
+            (void)store.queue_task_reports(index, now_ms());
+            return store.summary();
+        });
+    }));
+    QUV_TRY(dispatcher.bind("reports_list", [native](const Arguments& args, CommandContext&) {
+        std::uint64_t limit = args.has("limit") ? args.unsigned_integer("limit") : 100;
+        auto index = native->skill_index();
+        return with_reports(*native, [&](reports::Reports& store) -> Result<std::vector<reports::Entry>> {
+            (void)store.queue_task_reports(index, now_ms());
+            return store.list(limit);
+        });
+    }));
+    QUV_TRY(dispatcher.bind("get_measurement_status", [native](const Arguments&, CommandContext&) {
+        return with_reports(*native, [](reports::Reports& store) -> Result<reports::measurement::Status> {
+            return store.measurement_status();
+        });
+    }));
+    QUV_TRY(dispatcher.bind("set_measurement_enabled", [native](const Arguments& args, CommandContext&) {
+        bool enabled = args.boolean("enabled");
+        auto index = native->skill_index();
+        return waking(*native,
+            with_reports(*native, [&](reports::Reports& store) -> Result<reports::measurement::Status> {
+                // Reports written while measurement was off are taken in
+                // without events before it starts.
+                if (enabled && !store.measurement_status().enabled)
+                    QUV_TRY(store.queue_task_reports(index, now_ms()));
+                auto status = QUV_TRY(store.set_measurement_enabled(enabled));
+                if (enabled)
+                    take_inventory(*native, store);
+                return status;
+            }));
+    }));
+    QUV_TRY(dispatcher.bind("measurement_feedback", [native](const Arguments& args, CommandContext&) {
+        std::string item_id = args.text("itemId");
+        bool useful = args.boolean("useful");
+        auto agent_id = args.optional_text("agentId");
+        auto index = native->skill_index();
+        return waking(*native, with_reports(*native, [&](reports::Reports& store) -> Result<util::json::Ordered> {
+            take_inventory(*native, store);
+            QUV_TRY(store.queue_task_reports(index, now_ms()));
+            const auto& refs = *native->refs();
+            auto reference = refs.item_ref(item_id, native->live().get());
+            if (!reference)
+                reference = refs.report_ref(item_id);
+            QUV_TRY(store.queue_feedback(reference.value_or(item_id), agent_id, useful, now_ms()));
+            return util::json::Ordered(nullptr);
+        }));
+    }));
+    QUV_TRY(dispatcher.bind("measurement_forget", [native](const Arguments&, CommandContext&) {
+        return waking(*native, with_reports(*native, [](reports::Reports& store) {
+            return store.request_measurement_forget(now_ms());
+        }));
     }));
     return {};
 }

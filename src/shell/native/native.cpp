@@ -2,7 +2,19 @@
 
 #include <algorithm>
 
+#include "util/http/endpoints.h"
+
 namespace quv::shell {
+namespace {
+
+// The site whose pages name catalog items: the live catalog's, else the one
+// compiled in.
+std::string site_of(const live_catalog::LiveCatalog* live)
+{
+    return live ? live->endpoints().site : util::http::Endpoints::compiled_in().site;
+}
+
+} // namespace
 
 Native::Native(core::Machine machine, std::filesystem::path state,
     std::shared_ptr<const core::SharedCatalog> catalog, std::optional<InstanceLock> lock,
@@ -14,6 +26,9 @@ Native::Native(core::Machine machine, std::filesystem::path state,
     , m_reports(std::make_shared<ReportsLock>(m_machine.home(), m_state))
     , m_lock(std::move(lock))
     , m_live(std::move(live))
+    , m_refs(std::make_shared<const reports::measurement::inventory::CatalogRefs>(
+          reports::measurement::inventory::CatalogRefs::build(m_catalog->items(), site_of(m_live.get()))))
+    , m_measurement(m_machine, m_state, m_catalog, m_live, m_refs)
 {
 }
 
@@ -33,6 +48,19 @@ Result<core::Item> Native::item(std::string_view id) const
 Result<core::Manager> Native::snapshot() const
 {
     return core::Manager::load(m_machine, m_state, m_catalog);
+}
+
+reports::SkillIndex Native::skill_index() const
+{
+    auto records = m_measurement.records();
+    auto index = reports::build_skill_index(
+        records ? std::span<const core::Installed>(*records) : std::span<const core::Installed>(), m_live.get());
+    index.refs = m_refs;
+    return index;
+}
+
+void Native::wake_measurement() const
+{
 }
 
 } // namespace quv::shell

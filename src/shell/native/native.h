@@ -16,7 +16,10 @@
 #include "core/manager/manager.h"
 #include "core/query/shared_catalog.h"
 #include "live_catalog/live_catalog.h"
+#include "reports/measurement/refs.h"
 #include "reports/reports.h"
+#include "reports/skill_index.h"
+#include "reports/sources.h"
 #include "shell/startup/single_instance.h"
 #include "util/result/result.h"
 #include "util/sync/poisonable.h"
@@ -48,6 +51,10 @@ public:
     const std::shared_ptr<Workspace>& workspace() const { return m_workspace; }
     const std::shared_ptr<live_catalog::LiveCatalog>& live() const { return m_live; }
     const std::shared_ptr<ReportsLock>& reports() const { return m_reports; }
+    // The item references made from the catalog at start-up, and what the
+    // measurement reads besides the report store.
+    const std::shared_ptr<const reports::measurement::inventory::CatalogRefs>& refs() const { return m_refs; }
+    const reports::MeasurementSources& measurement() const { return m_measurement; }
 
     // A copy of the item with exactly this id: the live catalog's record
     // first, then the compiled-in catalog; or "Catalog entry was not found.".
@@ -55,6 +62,14 @@ public:
 
     // A manager loaded afresh from `state.json`, for reading only.
     Result<core::Manager> snapshot() const;
+
+    // The application's skill installs as the ingest looks them up, read
+    // afresh; no install records when `state.json` does not load.
+    reports::SkillIndex skill_index() const;
+
+    // Ends the measurement loop's wait, so that a change is shared at once;
+    // nothing while no loop runs.
+    void wake_measurement() const;
 
 private:
     core::Machine m_machine;
@@ -64,6 +79,8 @@ private:
     std::shared_ptr<ReportsLock> m_reports;
     std::optional<InstanceLock> m_lock;
     std::shared_ptr<live_catalog::LiveCatalog> m_live;
+    std::shared_ptr<const reports::measurement::inventory::CatalogRefs> m_refs;
+    reports::MeasurementSources m_measurement;
 };
 
 // Runs one operation on the loaded workspace, holding its lock for the whole

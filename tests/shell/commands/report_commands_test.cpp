@@ -105,6 +105,12 @@ TEST_F(ReportCommandsTest, ABrokenStoreAnswersEveryCommandAlike)
              { "set_report_agent", { { "agentId", "claude" }, { "enabled", true } } },
              { "get_report_upload", json::object() },
              { "set_report_upload", { { "enabled", true } } },
+             { "reports_summary", json::object() },
+             { "reports_list", json::object() },
+             { "get_measurement_status", json::object() },
+             { "set_measurement_enabled", { { "enabled", true } } },
+             { "measurement_feedback", { { "itemId", "x" }, { "useful", true } } },
+             { "measurement_forget", json::object() },
          }) {
         Answer answer = call(name, args);
         EXPECT_FALSE(answer.ok) << name;
@@ -113,6 +119,80 @@ TEST_F(ReportCommandsTest, ABrokenStoreAnswersEveryCommandAlike)
     EXPECT_FALSE(fs::exists(temp.path() / "state/reports/settings.json"));
     // The overview skips its report step and answers all the same.
     EXPECT_TRUE(call("overview").ok);
+}
+
+TEST_F(ReportCommandsTest, SummaryAndListShowWhatTheAgentsReported)
+{
+    testing::write_file(home() / ".quv/reports/inbox/claude-20250101.jsonl",
+        "{\"outcome\":\"completed\",\"rating\":4}\nnot json\n");
+    Answer summary = call("reports_summary");
+    ASSERT_TRUE(summary.ok) << summary.value.dump();
+    EXPECT_EQ(summary.value["total"], 1);
+    EXPECT_EQ(summary.value["invalidLines"], 1);
+    Answer list = call("reports_list", { { "limit", nullptr } });
+    ASSERT_TRUE(list.ok) << list.value.dump();
+    ASSERT_EQ(list.value.size(), 1U);
+    EXPECT_EQ(list.value[0]["report"]["os"], "linux");
+    EXPECT_EQ(list.value[0]["status"], "pending");
+    // A failed ingest leaves the answers alone.
+    fs::remove(temp.path() / "state/reports/report-ids.key");
+    fs::create_directories(temp.path() / "state/reports/report-ids.key/x");
+    testing::write_file(home() / ".quv/reports/inbox/codex-1.jsonl", "{\"outcome\":\"failed\"}\n");
+    Answer kept = call("reports_list", { { "limit", 5 } });
+    ASSERT_TRUE(kept.ok) << kept.value.dump();
+    EXPECT_EQ(kept.value.size(), 1U);
+}
+
+TEST_F(ReportCommandsTest, MeasurementSwitchForgetAndVotes)
+{
+    EXPECT_EQ(call("get_measurement_status").value.dump(),
+        R"({"enabled":false,"deletionPending":false,"registered":false})");
+    EXPECT_EQ(call("measurement_feedback", { { "itemId", "x" }, { "useful", true } }).value,
+        json("Measurement sharing is off."));
+    Answer on = call("set_measurement_enabled", { { "enabled", true } });
+    ASSERT_TRUE(on.ok) << on.value.dump();
+    EXPECT_EQ(on.value["enabled"], true);
+    EXPECT_EQ(call("measurement_feedback", { { "itemId", "x" }, { "useful", true }, { "agentId", nullptr } }).value,
+        json("No shared install or use was found for this skill."));
+
+    // A reference measurement has seen takes a vote.
+    {
+        auto store = native->reports()->lock();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE((*store)->observe_app_install("k:voted", "claude", 1));
+    }
+    Answer vote = call("measurement_feedback", { { "itemId", "k:voted" }, { "useful", false } });
+    ASSERT_TRUE(vote.ok) << vote.value.dump();
+    EXPECT_EQ(vote.value, json(nullptr));
+
+    // With the install registered, forget leaves the deletion pending, and
+    // switching on is refused after the inbox was taken in.
+    testing::write_file(temp.path() / "state/reports/install.bin", "sealed");
+    EXPECT_EQ(call("measurement_forget").value.dump(),
+        R"({"enabled":false,"deletionPending":true,"registered":true})");
+    testing::write_file(home() / ".quv/reports/inbox/codex-1.jsonl", "{\"outcome\":\"failed\"}\n");
+    EXPECT_EQ(call("set_measurement_enabled", { { "enabled", true } }).value,
+        json("Wait for the measurement deletion to finish."));
+    EXPECT_EQ(call("reports_list").value.size(), 1U);
+}
+
+TEST_F(ReportCommandsTest, TheSkillIndexKeysAgentsByTheirCanonicalId)
+{
+    testing::write_file(temp.path() / "state/state.json", R"({"installed":[
+        {"id":"1","itemId":"a","agentId":"Claude Code","name":"A","type":"skill","at":"2026-01-01T00:00:00Z","path":"/h/.claude/skills/PDF"},
+        {"id":"2","itemId":"quv-live:pdf-site","agentId":"codex","name":"B","type":"skill","at":"2026-01-01T00:00:00Z","path":"/h/.agents/skills/pdf/"},
+        {"id":"3","itemId":"c","agentId":"codex","name":"C","type":"mcp","at":"2026-01-01T00:00:00Z","path":"/h/.codex/config.toml","key":"quv-1"}
+    ]})");
+    auto index = native->skill_index();
+    EXPECT_EQ(index.by_agent.size(), 2U);
+    ASSERT_TRUE(index.for_agent("claude", "pdf"));
+    EXPECT_EQ(*index.for_agent("claude", "pdf"), std::nullopt);
+    EXPECT_EQ(index.by_folder.size(), 1U);
+    EXPECT_TRUE(index.refs);
+    // Without a live catalog no slug is known.
+    EXPECT_EQ(*index.for_folder("pdf"), std::nullopt);
+    testing::write_file(temp.path() / "state/state.json", "garbage");
+    EXPECT_TRUE(native->skill_index().by_agent.empty());
 }
 
 } // namespace
