@@ -2,10 +2,12 @@
 
 #include "site/commands/frame.h"
 #include "site/manage/audit.h"
+#include "site/manage/edit.h"
 #include "site/manage/insights.h"
 #include "site/manage/members.h"
 #include "site/manage/moderation.h"
 #include "site/manage/page.h"
+#include "site/manage/pictures.h"
 #include "site/manage/visit.h"
 
 namespace quv::site::manage {
@@ -27,6 +29,18 @@ Status bind_manage_commands(shell::Dispatcher& dispatcher, std::shared_ptr<comma
         [](SiteClient& client, const Arguments& args, const MemberAction& action) {
             return manage_member(client, args.text("id"), action);
         }));
+    QUV_TRY(commands::bind_framed_with<CommunityEdit>(dispatcher, "site_manage_edit", state, "edit",
+        [](SiteClient& client, const Arguments& args, const CommunityEdit& edit) {
+            return manage_edit(client, args.text("id"), edit);
+        }));
+    QUV_TRY(bind_framed(dispatcher, "site_manage_delete", state,
+        [](SiteClient& client, const Arguments& args) { return manage_delete(client, args.text("id")); }));
+    QUV_TRY(bind_framed(dispatcher, "site_manage_media_upload", state, [](SiteClient& client, const Arguments& args) {
+        return manage_media_upload(client, args.text("id"), args.text("kind"), args.text("dataUrl"));
+    }));
+    QUV_TRY(bind_framed(dispatcher, "site_manage_media_remove", state, [](SiteClient& client, const Arguments& args) {
+        return manage_media_remove(client, args.text("id"), args.text("kind"));
+    }));
     QUV_TRY(bind_framed(dispatcher, "site_manage_topic", state, [](SiteClient& client, const Arguments& args) {
         return manage_topic(client, args.text("topic"), args.text("action"));
     }));
