@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "e2e/desktop_fixture.h"
+#include "fakes/http/fake_github.h"
 
 namespace quv::testing {
 namespace {
@@ -79,6 +81,89 @@ TEST_F(BrowseInstall, ASearchSendsOneQueryAndAServerInstallsThroughTheQueue)
     std::string text((std::istreambuf_iterator<char>(config)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("https://dotprompts.com/mcp"), std::string::npos) << text;
     EXPECT_NE(text.find("\"theme\": \"dark\""), std::string::npos) << text;
+}
+
+
+// A pinned skill whose revision GitHub does not know: the install stops
+// before any file is written and the queue says why.
+class PinCheckFails : public BrowseInstall {
+protected:
+    void before_driver_starts() override
+    {
+        fs::create_directories(home / "github");
+        github.emplace(home / "github");
+        github->repository(repo, "main");
+        github->compare(repo, "main", pin, 404);
+        github->tags(repo, {});
+        github->start();
+        serve_site({ github->server().ca_file() });
+        // A site skill whose page links its SKILL.md at a pinned commit.
+        site->serve_catalog([](const httplib::Request&) {
+            return nlohmann::json { { "page", 1 }, { "more", false }, { "total", 1 },
+                { "items",
+                    nlohmann::json::array({ { { "slug", "kit_tool" }, { "type", "skill" }, { "title", "Kit Tool" },
+                        { "repo", "owner/kit" } } }) } };
+        });
+        site->server().serve("/k/kit_tool", 200,
+            "<p><a href=\"https://github.com/" + repo + "/blob/" + pin + "/skills/kit-tool/SKILL.md\">SKILL.md</a></p>",
+            "text/html");
+        fs::create_directories(home / ".claude");
+        ::setenv("QUV_GITHUB_API_URL", github->server().base_url().c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        ::unsetenv("QUV_GITHUB_API_URL");
+        BrowseInstall::TearDown();
+        github.reset();
+    }
+
+    std::string asked()
+    {
+        std::string all;
+        for (const auto& request : github->server().requests())
+            all += request.target + " ";
+        return all;
+    }
+
+    const std::string repo = "owner/kit";
+    const std::string pin = "9d2f1ae187231d8199c64b5b762e1bdf2244733d";
+    std::optional<fakes::FakeGitHub> github;
+};
+
+TEST_F(PinCheckFails, TheQueueShowsTheUnreachablePinAndRetriesIt)
+{
+    const std::string card = "article[data-card-id=\"quv-live:kit_tool\"]";
+    start_signed_in();
+    auto field = session->find_element("input[type=search]");
+    ASSERT_FALSE(field.empty());
+    session->send_keys(field, "kit");
+    ASSERT_TRUE(wait_for("return !!document.querySelector('" + card + "');", 150))
+        << session->execute("return document.querySelector('main').innerText;");
+    record_commands();
+
+    session->execute("document.querySelector('" + card + " .ui-install-button').click();");
+    ASSERT_TRUE(wait_for("return !!document.querySelector('input[name=destination]:checked');"));
+    session->execute("document.querySelector('#destination-form').requestSubmit();");
+    session->execute("document.querySelector('button.utility-queue').click();");
+    ASSERT_TRUE(wait_for("return !!document.querySelector('.queue-section[data-section=failed] .queue-job');", 150))
+        << session->execute("return document.body.innerText;");
+    EXPECT_EQ(session->execute("return document.querySelector('.queue-section[data-section=failed]').textContent"
+                               ".includes('This version is not on the repository’s main branch or in its releases');"),
+        true)
+        << session->execute("return document.querySelector('.queue-section[data-section=failed]').textContent;")
+        << asked();
+    EXPECT_FALSE(fs::exists(home / ".claude/skills/kit-tool"));
+    save_screenshot("pin-check-failed");
+
+    // Retry sends the install again. GitHub's verdict on this revision is
+    // kept for a day, so the second attempt stops the same way.
+    github->compare(repo, "main", pin, 200, "behind");
+    session->execute("[...document.querySelectorAll('.queue-section[data-section=failed] button')]"
+                     ".find(b => b.textContent === 'Retry').click();");
+    ASSERT_TRUE(wait_for("return (window.__sent || []).filter(m => m.name === 'install_item').length === 2;", 150));
+    ASSERT_TRUE(wait_for("return !!document.querySelector('.queue-section[data-section=failed] .queue-job');", 150));
+    EXPECT_FALSE(fs::exists(home / ".claude/skills/kit-tool"));
 }
 
 } // namespace
