@@ -17,8 +17,10 @@
 
 #include "fakes/site/fake_site.h"
 #include "fakes/site/fake_site_auth.h"
+#include "fakes/site/fake_site_communities.h"
 #include "fakes/site/fake_site_market.h"
 #include "fakes/site/fake_site_people.h"
+#include "fakes/site/fake_site_topics.h"
 #include "util/crypto/hex.h"
 #include "util/crypto/random.h"
 
@@ -107,6 +109,10 @@ int main(int argc, char** argv)
     // Both take POST api/shelf; the first one installed answers it, so here
     // showcase pins work and shelf changes are answered without being kept.
     quv::fakes::FakeSiteMarket market(site);
+    // Communities with their chat, members and badges; their topic boards
+    // and replies live on the discussion fake.
+    quv::fakes::FakeSiteCommunities communities(site);
+    quv::fakes::FakeSiteTopics topics(site);
     site.server().redirect("/login/oauth/authorize", 302, site.base_url() + "/auth/github/callback?code=1");
 
     // A fresh password every run: the fake never carries a fixed secret.
