@@ -117,10 +117,14 @@ void DesktopFixture::start_session()
         if (session->execute(
                 "return document.readyState === 'complete' && !!document.getElementById('root');")
             == true)
-            return;
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    FAIL() << "the page did not load";
+    // The launch splash covers the page for its first seconds; tests start once it has gone.
+    ASSERT_TRUE(wait_for("return document.readyState === 'complete' && !!document.getElementById('root')"
+                         " && !document.documentElement.hasAttribute('data-boot');",
+        150))
+        << "the page did not load, or its splash never ended";
 }
 
 nlohmann::json DesktopFixture::reply_of(const std::string& name, const std::string& args_json)

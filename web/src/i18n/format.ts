@@ -8,6 +8,11 @@ export function formatCompact(n: number): string {
   return new Intl.NumberFormat(locale(), { notation: "compact", maximumFractionDigits: 1 }).format(n);
 }
 
+/** A count in the locale's long compact words, such as "2.3 million". */
+export function formatCompactLong(n: number): string {
+  return new Intl.NumberFormat(locale(), { notation: "compact", compactDisplay: "long", maximumFractionDigits: 1 }).format(n);
+}
+
 export function formatPlus(n: number, plus: boolean): string {
   return formatNumber(n) + (plus ? "+" : "");
 }

@@ -37,6 +37,7 @@ import { QueueSheet } from "../queue/QueueSheet";
 import { useInstallActions } from "../queue/useInstallActions";
 import { useQueue } from "../queue/useQueue";
 import { Landing } from "./Landing";
+import { Splash } from "../splash/Splash";
 import { Placeholder } from "./Placeholder";
 import { ToastLayer } from "./Toasts";
 import { readExperience, writeExperience, type Experience } from "./experience";
@@ -624,10 +625,15 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     </>
   );
 
+  // The splash leaves once the boot phase ends on the landing or the first workspace load has settled.
+  const splash = <Splash ready={account ? !loading || loadError !== null : !boot} />;
+
+  // One fragment in every branch keeps the splash mounted while the page behind it changes.
   if (!account) {
-    if (boot) return <div className="boot" aria-busy="true" />;
+    if (boot) return <>{splash}</>;
     return (
       <>
+        {splash}
         <Landing
           desktop={desktop}
           theme={effectiveTheme}
@@ -651,6 +657,8 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const shownView = display.mode === "area" ? display.area : display.mode === "tabs" ? display.tab : null;
 
   return (
+    <>
+      {splash}
     <RootContext.Provider value={ops}>
       <div className="workspace" data-quick-search={quickSearch ? "" : undefined} data-queue-open={queueOpen ? "" : undefined}>
         <Chrome
@@ -764,5 +772,6 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         {overlays}
       </div>
     </RootContext.Provider>
+    </>
   );
 }
