@@ -40,6 +40,13 @@ void DesktopFixture::SetUp()
     ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    // Animations off, as a user can set them: the page then asks for reduced
+    // motion and its animated scenes stay still, so a loaded machine's
+    // software rendering is not spent on them.
+    if (!full_motion()) {
+        fs::create_directories(home / ".config/gtk-3.0");
+        std::ofstream(home / ".config/gtk-3.0/settings.ini") << "[Settings]\ngtk-enable-animations=false\n";
+    }
     // No site unless a test brings its own: live catalog queries fail at
     // once on the loopback and answer offline.
     ::setenv("QUV_SITE_URL", "https://127.0.0.1:9", 1);

@@ -26,6 +26,8 @@ protected:
     // Runs after the home exists and before the driver starts, so that the
     // variables it sets reach the application.
     virtual void before_driver_starts() { }
+    // Whether the page runs with animations on; off unless a test looks at them.
+    virtual bool full_motion() const { return false; }
 
     // Starts the application and waits until its page has loaded.
     void start_session();

@@ -10,6 +10,8 @@ namespace {
 class DockFigure : public DesktopFixture {
 protected:
     void before_driver_starts() override { serve_site(); }
+    // The figure's walk is the subject here.
+    bool full_motion() const override { return true; }
 
     // How far the figure's centre stands from the centre of the tab named.
     double offset_from(const std::string& label)

@@ -108,6 +108,7 @@ protected:
 TEST_F(FlowCancel, opening_and_cancelling_many_times_keeps_the_application_up)
 {
     start_session();
+    ASSERT_EQ(session->execute("return matchMedia('(prefers-reduced-motion: reduce)').matches;"), true);
     session->execute("window.__flowEvents = [];"
                      "window.addEventListener('quv:host-event', e => window.__flowEvents.push(e.detail));");
     constexpr int rounds = 24;

@@ -38,20 +38,40 @@ function startDots(element: HTMLElement, canvas: HTMLCanvasElement): (() => void
   let last = started;
   let frame = 0;
 
+  // The canvas covers the phrase and the room the dots need to scatter and be pushed about.
+  const margin = Math.ceil(Math.max(80, 1.5 * fontSize) + 1.6 * fontSize + 30);
+  const ratio = Math.min(2, window.devicePixelRatio || 1);
+  let placed = "";
+  const place = (box: DOMRect) => {
+    const width = Math.ceil(box.width + 2 * margin);
+    const height = Math.ceil(box.height + 2 * margin);
+    if (canvas.width !== Math.ceil(width * ratio) || canvas.height !== Math.ceil(height * ratio)) {
+      canvas.width = Math.ceil(width * ratio);
+      canvas.height = Math.ceil(height * ratio);
+      canvas.style.width = `${width}px`;
+      canvas.style.height = `${height}px`;
+      context.setTransform(ratio, 0, 0, ratio, 0, 0);
+      placed = "";
+    }
+    const position = `translate(${box.left - margin}px, ${box.top - margin}px)`;
+    if (position !== canvas.style.transform) canvas.style.transform = position;
+  };
   const resize = () => {
-    const ratio = Math.min(2, window.devicePixelRatio || 1);
-    canvas.width = Math.ceil(window.innerWidth * ratio);
-    canvas.height = Math.ceil(window.innerHeight * ratio);
-    context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    placed = "";
   };
   const draw = (now: number) => {
-    frame = 0;
+    frame = requestAnimationFrame(draw);
     if (document.hidden) return;
     stepDots(dots, (now - last) / (1000 / 60), now - started, fontSize, pointer, now);
     last = now;
     const box = element.getBoundingClientRect();
+    place(box);
     const shine = shineCentre(now - started, box.width, fontSize);
-    context.clearRect(0, 0, window.innerWidth, window.innerHeight);
+    // Settled dots out of the shine need no new frame.
+    const state = dots.map((dot) => `${dot.x.toFixed(1)},${dot.y.toFixed(1)},${dotOpacity(dot, now - started).toFixed(2)}`).join(";") + (shine === null ? "" : shine.toFixed(0));
+    if (state === placed) return;
+    placed = state;
+    context.clearRect(0, 0, canvas.width, canvas.height);
     for (const dot of dots) {
       const opacity = dotOpacity(dot, now - started);
       if (opacity <= 0) continue;
@@ -59,10 +79,9 @@ function startDots(element: HTMLElement, canvas: HTMLCanvasElement): (() => void
       context.globalAlpha = opacity;
       context.fillStyle = shining ? highlight : tones[dot.tone];
       context.beginPath();
-      context.arc(box.left + dot.x, box.top + dot.y - (shining ? 1.5 : 0), dot.radius, 0, Math.PI * 2);
+      context.arc(margin + dot.x, margin + dot.y - (shining ? 1.5 : 0), dot.radius, 0, Math.PI * 2);
       context.fill();
     }
-    frame = requestAnimationFrame(draw);
   };
   const onPointer = (event: PointerEvent) => {
     const box = element.getBoundingClientRect();
@@ -73,13 +92,13 @@ function startDots(element: HTMLElement, canvas: HTMLCanvasElement): (() => void
   };
   const onVisibility = () => {
     last = performance.now();
-    if (!document.hidden && !frame) frame = requestAnimationFrame(draw);
+    placed = "";
   };
   const stopTheme = watchRootAttributes(["data-theme"], () => {
     tones = TONES.map((name) => rootProperty(name, "#f76b15"));
     highlight = rootProperty("--en-dot-hi", "#18140e");
+    placed = "";
   });
-  resize();
   window.addEventListener("resize", resize);
   window.addEventListener("pointermove", onPointer);
   document.addEventListener("visibilitychange", onVisibility);

@@ -38,6 +38,7 @@ import { useInstallActions } from "../queue/useInstallActions";
 import { useQueue } from "../queue/useQueue";
 import { Landing } from "./Landing";
 import { Splash } from "../splash/Splash";
+import { Companion } from "../companion/Companion";
 import { Placeholder } from "./Placeholder";
 import { ToastLayer } from "./Toasts";
 import { readExperience, writeExperience, type Experience } from "./experience";
@@ -770,6 +771,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           })}
         </main>
         {overlays}
+        <Companion view={detailItem ? "detail" : view} cheers={cheers} />
       </div>
     </RootContext.Provider>
     </>

@@ -21,3 +21,24 @@ export function rovingIndex(key: string, current: number, enabled: boolean[]): n
       return null;
   }
 }
+
+/** Arrow keys, Home and End in a grid of `columns`, without wrapping. Answers the index to focus. */
+export function gridIndex(key: string, current: number, count: number, columns: number): number | null {
+  const move = (to: number) => (to >= 0 && to < count ? to : current);
+  switch (key) {
+    case "ArrowRight":
+      return move(current + 1);
+    case "ArrowLeft":
+      return move(current - 1);
+    case "ArrowDown":
+      return move(current + columns);
+    case "ArrowUp":
+      return move(current - columns);
+    case "Home":
+      return 0;
+    case "End":
+      return count - 1;
+    default:
+      return null;
+  }
+}

@@ -55,7 +55,7 @@ function poseOf(world: World, figure: Figure): Pose {
 function drawSky(context: Context, world: World, sky: Sky, palette: ScenePalette, pointerShift: number): void {
   const { width, ground } = world.layout;
   rect(context, palette.sky, 0, 0, width, ground);
-  rect(context, palette["sky-2"], 0, ground * 0.6, width, ground * 0.4);
+  rect(context, palette["sky-2"], 0, ground * 0.8, width, ground * 0.2);
   if (visible(palette.star)) {
     for (const star of sky.stars) {
       if (Math.sin(world.time / 700 + star.phase) > -0.6) rect(context, palette.star, star.x + pointerShift * 0.5, star.y, 1, 1);
