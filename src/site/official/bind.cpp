@@ -2,6 +2,7 @@
 
 #include "site/commands/frame.h"
 #include "site/official/community_calls.h"
+#include "site/official/my_badges.h"
 #include "site/official/news.h"
 #include "site/official/picks.h"
 #include "site/official/publishers.h"
@@ -30,6 +31,8 @@ Status bind_official_commands(shell::Dispatcher& dispatcher, std::shared_ptr<com
     QUV_TRY(bind_framed(dispatcher, "site_community_chat_delete", state, [](SiteClient& client, const Arguments& args) {
         return community_chat_delete(client, args.text("id"), args.integer("message"));
     }));
+    QUV_TRY(bind_framed(dispatcher, "site_community_my_badges", state,
+        [](SiteClient& client, const Arguments& args) { return community_my_badges(client, args.text("id")); }));
     return bind_framed(dispatcher, "site_official_picks", state,
         [](SiteClient& client, const Arguments&) { return official_picks(client); });
 }

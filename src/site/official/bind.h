@@ -1,8 +1,8 @@
 #pragma once
 
 // Binds the official module's commands to the dispatcher: the publisher
-// directory, follows, the site team's picks, the news feed and the deletion
-// of one's own community chat message.
+// directory, follows, the site team's picks, the news feed, the deletion of
+// one's own community chat message and one's own badges in a community.
 
 #include "shell/dispatch/dispatcher.h"
 #include "site/commands/site_state.h"

@@ -1,6 +1,7 @@
 #include "site/support/bind.h"
 
 #include "site/commands/frame.h"
+#include "site/support/badges.h"
 #include "site/support/tickets.h"
 
 namespace quv::site::support {
@@ -22,6 +23,8 @@ Status bind_support_commands(shell::Dispatcher& dispatcher, std::shared_ptr<comm
     QUV_TRY(bind_framed(dispatcher, "site_ticket_reply", state, [](SiteClient& client, const Arguments& args) {
         return reply_ticket(client, args.text("id"), args.text("body"));
     }));
+    QUV_TRY(bind_framed(dispatcher, "site_badges", state,
+        [](SiteClient& client, const Arguments& args) { return badges(client, args.optional_text("user")); }));
     return commands::bind_framed_with<NewTicket>(dispatcher, "site_ticket_create", state, "ticket",
         [](SiteClient& client, const Arguments&, const NewTicket& ticket) {
             return create_ticket(client, ticket);

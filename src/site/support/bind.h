@@ -1,6 +1,7 @@
 #pragma once
 
-// Binds the support desk's six commands to the dispatcher.
+// Binds the support desk's six commands and the badge list to the
+// dispatcher.
 
 #include "shell/dispatch/dispatcher.h"
 #include "site/commands/site_state.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 // Binds the skill update commands to the dispatcher: the author's own
-// updates, a skill's and a community's update posts, and the announcement of
-// a new version.
+// updates, a skill's and a community's update posts, the announcement of a
+// new version and the benchmark summary.
 
 #include "shell/dispatch/dispatcher.h"
 #include "site/commands/site_state.h"
