@@ -193,3 +193,19 @@ describe("ItemSheet", () => {
     expect(props.onPublisher).toHaveBeenCalledWith("ada");
   });
 });
+
+describe("in Turkish", () => {
+  test("the panel and the trust badge speak Turkish", async () => {
+    const { LanguageStore } = await import("../i18n/language");
+    LanguageStore.setLanguage("tr");
+    try {
+      render(<InstallPanel {...panelInputs({ targets: ["claude", "codex"] })} />);
+      expect(screen.getByRole("button", { name: "2 ajana kur" })).toBeInTheDocument();
+      expect(screen.getByRole("status")).toHaveTextContent("2 ajan için kuruluma hazır.");
+      expect(trustLabel(trustKind(pinned))).toBe("Sabit kaynak");
+      expect(methodText(makeItem({ id: "s", type: "mcp", install: { kind: "mcp", config: { type: "stdio", command: "npx" } } }))).toBe("Yerel komut");
+    } finally {
+      LanguageStore.setLanguage("en");
+    }
+  });
+});

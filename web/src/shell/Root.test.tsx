@@ -538,3 +538,28 @@ describe("item sheet, tools and links", () => {
     await waitFor(() => expect(invoke).toHaveBeenCalledWith("open_document_link", { url: "https://example.com/x" }));
   });
 });
+
+describe("the dock's install button on an item page", () => {
+  test("it installs on the page's chosen agents, then reads installing", async () => {
+    const user = userEvent.setup();
+    const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 0, root: "", skills: "~/.claude/skills", config: "", binary: null, command: "" };
+    let finish: (value: unknown) => void = () => {};
+    const { services, invoke } = signedIn({
+      overview: () => overviewFixture({ agents: [claude], preferences: { theme: "system", layout: "grid", target: "claude" } }),
+      source_read: () => Promise.reject("offline"),
+      install_item: () => new Promise((resolve) => (finish = resolve)),
+    });
+    const { container } = renderApp(services, { library: Probe });
+    await user.click(await screen.findByRole("button", { name: "open deck" }));
+    const crumb = await waitFor(() => {
+      const button = container.querySelector<HTMLButtonElement>("button.crumb-install");
+      expect(button).not.toBeNull();
+      return button!;
+    });
+    expect(crumb).toHaveTextContent("Install");
+    await user.click(crumb);
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: "deck", agentId: "claude" }));
+    expect(await screen.findByRole("img", { name: /Installing Deck/ })).toBeInTheDocument();
+    await act(async () => finish({ id: "r", itemId: "deck", agentId: "claude" }));
+  });
+});
