@@ -9,6 +9,7 @@
 
 #include "platform/linux/flow_shell.h"
 #include "platform/linux/gio_opener.h"
+#include "platform/linux/gtk_folder_picker.h"
 #include "platform/linux/login_keychain.h"
 #include "platform/linux/main_window.h"
 #include "platform/linux/process_restarter.h"
@@ -97,8 +98,9 @@ int run(int argc, char** argv)
     shell::Dispatcher dispatcher(window->outbox(), **runtime);
     shell::SavedFrame saved_frame;
     GioOpener opener;
+    GtkFolderPicker picker(window->window(), state->endpoints.picked_folder);
     auto bound
-        = shell::bind_application_commands(dispatcher, *state, opener, restarter)
+        = shell::bind_application_commands(dispatcher, *state, opener, restarter, picker)
               .and_then([&] { return bind_window_commands(dispatcher, window->window(), saved_frame); })
               .and_then([&] { return bind_site_flow(dispatcher, *state, *window); });
     if (!bound)

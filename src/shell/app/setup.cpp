@@ -15,6 +15,7 @@
 #include "report_skill/setup.h"
 #include "shell/app/diagnostic_commands.h"
 #include "shell/commands/catalog_commands.h"
+#include "shell/commands/find_commands.h"
 #include "shell/commands/install_commands.h"
 #include "shell/commands/link_commands.h"
 #include "shell/commands/live_commands.h"
@@ -94,7 +95,7 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
 }
 
 Status bind_application_commands(Dispatcher& dispatcher, const Application& application,
-    platform::Opener& opener, platform::Restarter& restarter)
+    platform::Opener& opener, platform::Restarter& restarter, platform::FolderPicker& picker)
 {
     QUV_TRY(bind_diagnostic_commands(dispatcher));
     QUV_TRY(bind_catalog_commands(dispatcher, application.native));
@@ -104,6 +105,7 @@ Status bind_application_commands(Dispatcher& dispatcher, const Application& appl
         }));
     QUV_TRY(bind_live_commands(dispatcher, application.native));
     QUV_TRY(bind_report_commands(dispatcher, application.native));
+    QUV_TRY(bind_find_commands(dispatcher, application.native, application.endpoints, picker));
     QUV_TRY(site::commands::bind_site_commands(dispatcher, application.site));
     QUV_TRY(app_update::bind_update_commands(dispatcher,
         app_update::UpdateServices {

@@ -10,6 +10,7 @@
 #include "app_update/app_update.h"
 #include "app_update/updater.h"
 #include "core/environment/environment.h"
+#include "platform/folder_picker.h"
 #include "platform/opener.h"
 #include "platform/restarter.h"
 #include "shell/dispatch/dispatcher.h"
@@ -47,9 +48,9 @@ struct Application {
 Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vault::keyed::KeyStore> keys);
 
 // Binds every command this build serves that needs no window; links and
-// folders open through `opener`, and an installed update restarts through
-// `restarter`.
+// folders open through `opener`, an installed update restarts through
+// `restarter`, and the finder asks for a project folder through `picker`.
 Status bind_application_commands(Dispatcher& dispatcher, const Application& application,
-    platform::Opener& opener, platform::Restarter& restarter);
+    platform::Opener& opener, platform::Restarter& restarter, platform::FolderPicker& picker);
 
 } // namespace quv::shell

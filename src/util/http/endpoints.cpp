@@ -15,6 +15,7 @@ Endpoints Endpoints::compiled_in()
         .mcp_registry = "https://registry.modelcontextprotocol.io",
         .ca_file = std::nullopt,
         .update_public_key = std::nullopt,
+        .picked_folder = std::nullopt,
     };
 }
 
@@ -47,6 +48,8 @@ Endpoints Endpoints::current()
         endpoints.ca_file = ca_file;
     if (const char* key = std::getenv("QUV_UPDATE_PUBLIC_KEY"); key && *key)
         endpoints.update_public_key = key;
+    if (const char* folder = std::getenv("QUV_PICKED_FOLDER"); folder && *folder)
+        endpoints.picked_folder = folder;
     return endpoints;
 }
 

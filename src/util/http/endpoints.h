@@ -25,6 +25,9 @@ struct Endpoints {
     // QUV_UPDATE_PUBLIC_KEY: the minisign key updates are checked against,
     // in place of the release key.
     std::optional<std::string> update_public_key;
+    // QUV_PICKED_FOLDER: the folder the native folder chooser answers
+    // without showing itself, as WebDriver cannot drive that dialog.
+    std::optional<std::string> picked_folder;
 
     [[nodiscard]] static Endpoints compiled_in();
     [[nodiscard]] static Endpoints current();

@@ -18,6 +18,7 @@
 #include "fakes/site/fake_site.h"
 #include "fakes/site/fake_site_auth.h"
 #include "fakes/site/fake_site_communities.h"
+#include "fakes/site/fake_site_find.h"
 #include "fakes/site/fake_site_market.h"
 #include "fakes/site/fake_site_people.h"
 #include "fakes/site/fake_site_topics.h"
@@ -62,6 +63,21 @@ const nlohmann::json account_snapshot = {
     { "owned", nlohmann::json::array() },
     { "bundles", nlohmann::json::array() },
 };
+
+// What the finder suggests for the needs the project scan finds most often.
+void add_finder_suggestions(quv::fakes::FakeSiteFind& finder)
+{
+    auto row = [](const char* slug, const char* title, const char* type, const char* repo) {
+        return nlohmann::json { { "slug", slug }, { "title", title }, { "type", type }, { "repo", repo },
+            { "description", std::string(title) + " for your agent." }, { "power", 80 } };
+    };
+    finder.add_suggestions("postgres",
+        { row("postgres", "Postgres MCP", "mcp", "example/postgres-mcp"),
+            row("pg-admin", "PG admin", "mcp", "example/pg-admin") });
+    finder.add_suggestions("redis", { row("redis-mcp", "Redis MCP", "mcp", "example/redis-mcp") });
+    finder.add_suggestions(
+        "react", { row("react-patterns", "React patterns", "skill", "example/react-patterns") });
+}
 
 std::string random_hex(std::size_t bytes)
 {
@@ -120,6 +136,8 @@ int main(int argc, char** argv)
     auth.add_account(account_email, password, account_user);
     auth.set_web_sign_in(random_hex(32), account_user);
     site.set_account_snapshot(account_snapshot);
+    quv::fakes::FakeSiteFind finder(site);
+    add_finder_suggestions(finder);
     site.start();
 
     auto ca_file = fs::absolute(site.ca_file()).string();

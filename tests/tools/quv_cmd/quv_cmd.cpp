@@ -69,6 +69,12 @@ public:
     }
 };
 
+// The runner shows no dialog: the folder chooser is always cancelled.
+class CancelledPicker final : public quv::platform::FolderPicker {
+public:
+    std::optional<std::filesystem::path> pick_folder() override { return std::nullopt; }
+};
+
 // An installed update is not started again: the runner reports it and goes on.
 class NoRestart final : public quv::platform::Restarter {
 public:
@@ -108,8 +114,9 @@ int main(int argc, char** argv)
     PrintingOutbox outbox;
     RefusingOpener opener;
     NoRestart restarter;
+    CancelledPicker picker;
     quv::shell::Dispatcher dispatcher(outbox, **runtime);
-    auto bound = quv::shell::bind_application_commands(dispatcher, *application, opener, restarter);
+    auto bound = quv::shell::bind_application_commands(dispatcher, *application, opener, restarter, picker);
     if (!bound) {
         std::fprintf(stderr, "%s\n", bound.error().c_str());
         return 1;

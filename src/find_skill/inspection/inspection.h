@@ -1,0 +1,43 @@
+#pragma once
+
+// Inspecting a project: the needs an agent's tool names for it, or those of
+// the project scan, with a notice saying how they were found.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/agents/machine.h"
+#include "find_skill/needs/need.h"
+#include "util/json/write.h"
+#include "util/result/result.h"
+
+namespace quv::find_skill {
+
+struct Inspection {
+    std::vector<Need> needs;
+    // "agent", "scan", or the outcome word of the agent's run.
+    std::string notice;
+
+    friend bool operator==(const Inspection&, const Inspection&) = default;
+};
+
+void write_value(util::json::Ordered& out, const Inspection& inspection);
+
+struct InspectRequest {
+    // As the page sent it.
+    std::string folder;
+    std::optional<std::string> agent;
+    bool resume { false };
+    bool use_skill { false };
+};
+
+// Fails with "project" for anything but an existing absolute folder, before
+// `observe` (which records the inspected project) runs.
+[[nodiscard]] Result<Inspection> inspect_project(const core::Machine& machine, const InspectRequest& request,
+    const std::function<void(const std::filesystem::path&)>& observe);
+
+} // namespace quv::find_skill
