@@ -51,7 +51,12 @@ Status bind_find_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> 
             .use_skill = args.boolean("useSkill"),
         };
         try {
-            auto inspection = find_skill::inspect_project(native->machine(), request, {});
+            auto inspection
+                = find_skill::inspect_project(native->machine(), request, [&native](const auto& project) {
+                      // Only around this call; a broken lock skips the record.
+                      if (auto store = native->reports()->lock())
+                          (void)(*store)->observe_project(project);
+                  });
             if (!inspection)
                 return Answer::failure_text(inspection.error());
             return Answer::success(util::json::to_json(*inspection));

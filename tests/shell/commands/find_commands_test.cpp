@@ -94,6 +94,19 @@ TEST_F(FindCommandsTest, inspect_fails_with_project_for_anything_but_an_absolute
         EXPECT_EQ(inspect(folder), (json { { "failed", "project" } })) << folder;
 }
 
+TEST_F(FindCommandsTest, inspect_records_the_project_while_measurement_is_on)
+{
+    bind();
+    auto projects = [&] { return (*native->reports()->lock())->measurement_projects(); };
+    inspect(compose);
+    EXPECT_TRUE(projects().empty());
+    ASSERT_TRUE((*native->reports()->lock())->set_measurement_enabled(true));
+    inspect(compose + "/");
+    inspect("tests/fixtures/projects/compose");
+    inspect(compose + "/missing");
+    EXPECT_EQ(projects(), (std::vector<std::filesystem::path> { std::filesystem::canonical(compose) }));
+}
+
 TEST_F(FindCommandsTest, arguments_of_the_wrong_kind_are_refused_before_any_work)
 {
     bind();
