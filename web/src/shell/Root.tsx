@@ -40,6 +40,8 @@ import { Landing } from "./Landing";
 import { Splash } from "../splash/Splash";
 import { Companion } from "../companion/Companion";
 import { Placeholder } from "./Placeholder";
+import { CommunityScreen } from "../community/CommunityScreen";
+import { parseCommunityLink, type CommunityLink } from "../community/links";
 import { ToastLayer } from "./Toasts";
 import { readExperience, writeExperience, type Experience } from "./experience";
 import { RootContext, type RootOps } from "./rootContext";
@@ -57,7 +59,7 @@ const LIVE_ID = /^quv-live:[A-Za-z0-9_-]{1,160}$/;
 
 type Gate = { reason: string; step: "form" | "verify" } | null;
 
-const DEFAULT_SCREENS: ViewScreens = { library: BrowseView };
+const DEFAULT_SCREENS: ViewScreens = { library: BrowseView, community: CommunityScreen };
 
 export function Root({ screens: given = {}, mac = false }: { screens?: ViewScreens; mac?: boolean }) {
   const screens = { ...DEFAULT_SCREENS, ...given };
@@ -502,8 +504,16 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const installs = useInstallActions({ desktop, queue, overview: overviewRef, store, savePreferences, showToast });
 
   /** Links from screens: site pages in the site window, anything else after a confirmation. */
+  const [communityLink, setCommunityLink] = useState<{ n: number; target: CommunityLink } | null>(null);
   const openLink = useCallback(
     (address: string) => {
+      const community = parseCommunityLink(address);
+      if (community) {
+        setCommunityLink((last) => ({ n: (last?.n ?? 0) + 1, target: community }));
+        navigate("community");
+        setSubTabs((current) => ({ ...current, community: community.kind === "forum-topic" ? "discussions" : "communities" }));
+        return;
+      }
       const destination = linkDestination(address, siteLayer.siteMode === "native");
       if (destination.kind === "site") {
         site.siteFlowOpen({ kind: "page", path: destination.path }).catch((failure: unknown) => showToast(errorText(toSiteError(failure)), true));
@@ -511,7 +521,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
       }
       setLinkConfirm(address);
     },
-    [siteLayer, site, showToast],
+    [siteLayer, site, showToast, navigate],
   );
 
   const installContext = {
@@ -562,6 +572,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     openItem,
     openTool: selection.openTool,
     openLink,
+    communityLink,
     peek,
     setPeek,
     showToast,

@@ -1,6 +1,7 @@
 import { createContext, useContext } from "react";
 import type { CatalogItem, CatalogQuery, Overview, Preferences } from "../desktop/types";
 import type { ViewId } from "./views";
+import type { CommunityLink } from "../community/links";
 import type { CatalogState } from "../catalog/useCatalogQuery";
 import type { Queue } from "../queue/useQueue";
 import type { Peek } from "../catalog/QuickPeek";
@@ -26,6 +27,8 @@ export type RootOps = {
   openItem: (item: CatalogItem | null) => void;
   /** Opens a catalog item named by a key from a link or a notification. */
   openTool: (key: string) => Promise<void>;
+  /** The last community route a link asked for; `n` grows with every request, so the same link opens again. */
+  communityLink: { n: number; target: CommunityLink } | null;
   /** Opens an address: site pages in the site window, anything else after a confirmation. */
   openLink: (address: string) => void;
   /** The quick peek shown beside a card, and its setter (none closes it). */

@@ -1,0 +1,117 @@
+import { useMemo, type ReactNode } from "react";
+import { bilingual, useLanguage } from "../i18n/language";
+import { useServices } from "../services";
+import { useRoot } from "../shell/rootContext";
+import { gateState } from "../account/AccessGate";
+import { useSession } from "../site/session";
+import { Button } from "../ui/Button";
+import { EmptyState } from "../ui/feedback";
+import type { CommunityLink } from "./links";
+import { useFlash } from "./useFlash";
+import { VoteStore } from "./votes";
+
+export type CommunitySubTab = "discussions" | "communities" | "mine" | "comments" | "people" | "messages";
+
+const EYEBROWS: Record<string, [string, string]> = {
+  discussions: ["Discussions", "Tartışmalar"],
+  communities: ["Communities", "Topluluklar"],
+  mine: ["My communities", "Topluluklarım"],
+  comments: ["Skill comments", "Skill yorumları"],
+};
+
+/** What the view hands to its lists: votes, the flash line and the sign-in requests. */
+export type CommunityShare = {
+  votes: VoteStore;
+  flash: (text: string) => void;
+  signIn: () => void;
+  verify: () => void;
+};
+
+/** Shown outside the desktop window, where the live community cannot load. */
+function PreviewState() {
+  return (
+    <EmptyState
+      level={2}
+      title={bilingual("Live community is available in the desktop app", "Canlı topluluk masaüstü uygulamasında")}
+      body={bilingual(
+        "Discussions, communities and skill comments load inside the QUV skills desktop app for Linux, where you can also post, reply, chat and vote.",
+        "Tartışmalar, topluluklar ve skill yorumları Linux için QUV skills masaüstü uygulamasında yüklenir; orada konu açıp yanıtlayabilir, sohbet edebilir ve oy verebilirsin.",
+      )}
+    />
+  );
+}
+
+function LaterSlot() {
+  return <p className="placeholder-note">{bilingual("This screen arrives in a later build.", "Bu ekran sonraki bir sürümde gelecek.")}</p>;
+}
+
+/**
+ * The Community tab: its header, the flash line and the body of the selected sub-tab. A link
+ * target from the root picks what opens first.
+ */
+export function CommunityView({
+  bodies = {},
+  actions = {},
+}: {
+  bodies?: Partial<Record<CommunitySubTab, (share: CommunityShare, link: CommunityLink | undefined) => ReactNode>>;
+  actions?: Partial<Record<CommunitySubTab, () => void>>;
+}) {
+  useLanguage();
+  const { siteLayer, site, session: sessionStore } = useServices();
+  const root = useRoot();
+  const session = useSession(sessionStore);
+  const sessionRef = useMemo(() => ({ current: session }), []);
+  sessionRef.current = session;
+  const [flashText, flash] = useFlash();
+  const subTab = (root.subTab("community") ?? "discussions") as CommunitySubTab;
+  const share = useMemo<CommunityShare>(() => {
+    const signIn = () => void root.requireAccount(bilingual("vote", "oy vermek"));
+    const verify = () => void root.requireVerified(bilingual("vote", "oy vermek"));
+    const votes = new VoteStore({
+      vote: (kind, id) => site.siteVote(kind, id),
+      gate: () => gateState(sessionRef.current),
+      notice: (need) => (need === "signin" ? signIn() : verify()),
+      flash,
+    });
+    return { votes, flash, signIn, verify };
+    // One store for the life of the view: votes keep their values while lists reload.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+
+  if (siteLayer.siteMode !== "native") return <PreviewState />;
+  const link = root.communityLink?.target;
+  const primary = actions[subTab];
+  const groups = subTab === "communities" || subTab === "mine";
+  const eyebrow = EYEBROWS[subTab];
+  const body = bodies[subTab];
+  return (
+    <div className="community-view" data-sub-tab={subTab}>
+      {eyebrow ? (
+        <header className="community-head">
+          <p className="community-eyebrow">{bilingual(eyebrow[0], eyebrow[1])}</p>
+          <h1>{bilingual("Community", "Topluluk")}</h1>
+          <p className="community-lede">
+            {groups
+              ? bilingual(
+                  "Groups around agents and fields. Join one to read its topics, talk in its chat and meet its members.",
+                  "Ajanlar ve alanlar etrafında gruplar. Birine katıl; konularını oku, sohbetinde konuş, üyeleriyle tanış.",
+                )
+              : bilingual(
+                  "Questions, setups and tips from people using QUV. Read, reply and vote right here.",
+                  "QUV kullananlardan sorular, kurulumlar ve ipuçları. Burada oku, yanıtla, oy ver.",
+                )}
+          </p>
+          {primary ? (
+            <Button variant="primary" onClick={primary}>
+              {groups ? bilingual("Create community", "Topluluk kur") : bilingual("New topic", "Yeni konu")}
+            </Button>
+          ) : null}
+        </header>
+      ) : null}
+      <p className="community-flash" role="status" aria-live="polite">
+        {flashText}
+      </p>
+      {body ? body(share, link) : <LaterSlot />}
+    </div>
+  );
+}
