@@ -11,14 +11,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "reports/credentials.h"
 #include "reports/entry.h"
 #include "reports/inbox_state.h"
 #include "reports/measurement/state.h"
 #include "reports/settings.h"
 #include "reports/summary.h"
 #include "util/result/result.h"
+
+namespace quv::site::vault::keyed {
+class KeyStore;
+}
 
 namespace quv::reports {
 
@@ -74,6 +80,18 @@ public:
 
     // Whether install credentials exist, sealed or in their older plain form.
     [[nodiscard]] bool registered() const;
+    // Install credentials (stored_credentials.cpp), sealed with keys of
+    // `keys`. Unreadable, foreign or unopenable `install.bin` counts as
+    // none; valid credentials of an older plain `install.json` are sealed
+    // into `install.bin`, and the plain file goes once that worked.
+    [[nodiscard]] std::optional<Credentials> credentials(site::vault::keyed::KeyStore& keys) const;
+    [[nodiscard]] Status save_credentials(site::vault::keyed::KeyStore& keys, const Credentials& credentials) const;
+    // Removes `install.bin`, then `install.json`; a missing file is no error.
+    [[nodiscard]] Status forget_credentials() const;
+    // The move of an older `install.json` when the store is made; says on
+    // standard error why it stays when it cannot be sealed.
+    void adopt_legacy_credentials(site::vault::keyed::KeyStore& keys) const;
+
     // Whether `measurement.json` holds a pending deletion.
     [[nodiscard]] bool deletion_pending() const;
 
@@ -111,6 +129,11 @@ public:
     [[nodiscard]] Status record_inventory(measurement::inventory::Snapshot snapshot, std::int64_t now) const;
 
 private:
+    [[nodiscard]] std::optional<Credentials> sealed_credentials(site::vault::keyed::KeyStore& keys) const;
+    // The credentials of `install.json` and how sealing them went; none
+    // when it holds no valid ones.
+    [[nodiscard]] std::optional<std::pair<Credentials, Status>> move_legacy_credentials(
+        site::vault::keyed::KeyStore& keys) const;
     // The text of a file of the state folder; empty when it is missing or
     // cannot be read.
     [[nodiscard]] std::string read_state_file(const char* name) const;

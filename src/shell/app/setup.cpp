@@ -41,14 +41,17 @@ Result<ApplicationFolders> resolve_folders(const core::Environment& environment)
 
 namespace {
 
-// Turns collection on when a report skill of ours is found while the user
-// never chose, then brings the copies in line; nobody waits for it.
-void adopt_report_skill_in_background(const std::shared_ptr<const Native>& native)
+// Seals install credentials an older version left in plain text, turns
+// collection on when a report skill of ours is found while the user never
+// chose, then brings the copies in line; nobody waits for it.
+void adopt_report_files_in_background(
+    const std::shared_ptr<const Native>& native, std::shared_ptr<site::vault::keyed::KeyStore> keys)
 {
-    std::thread([native] {
+    std::thread([native, keys = std::move(keys)] {
         auto store = native->reports()->lock();
         if (!store)
             return;
+        (*store)->adopt_legacy_credentials(*keys);
         if (auto adopted = report_skill::adopt(native->machine(), native->state(), **store); !adopted)
             fmt::print(stderr, "QUV skills could not set up the report skill: {}\n", adopted.error());
     }).detach();
@@ -79,7 +82,7 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto live = QUV_TRY(live_catalog::LiveCatalog::create(folders.state, shared, endpoints));
     auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
         std::move(shared), std::move(lock), std::move(live));
-    adopt_report_skill_in_background(native);
+    adopt_report_files_in_background(native, keys);
     auto probe = app_update::SupportProbe::for_process();
     auto update = app_update::AppUpdate::start(
         folders.state, app_update::running_version(), probe, std::make_shared<util::time::SystemClock>());
