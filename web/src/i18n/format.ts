@@ -69,6 +69,11 @@ export function formatDateTime(date: Date): string {
   );
 }
 
+/** Short month, day, hour and minute, such as "Mar 4, 09:30". */
+export function formatMonthDayTime(date: Date): string {
+  return dateFormat({ day: "numeric", month: "short", hour: "2-digit", minute: "2-digit" }, date);
+}
+
 export function formatLongDate(date: Date): string {
   return dateFormat({ day: "numeric", month: "long", year: "numeric" }, date);
 }

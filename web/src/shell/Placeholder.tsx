@@ -6,7 +6,7 @@ export function Placeholder({ view }: { view: ViewId }) {
   useLanguage();
   const spec = VIEWS[view];
   const sections = SECTION_IDS[view];
-  const titleId = view === "settings" ? "settings-title" : view === "support" ? "hd-title" : undefined;
+  const titleId = view === "settings" ? "settings-title" : undefined;
   return (
     <div className="placeholder" data-view={view}>
       <h1 id={titleId} tabIndex={titleId ? -1 : undefined}>

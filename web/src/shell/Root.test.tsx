@@ -471,6 +471,9 @@ describe("item sheet, tools and links", () => {
         <button type="button" onClick={() => root.openLink("https://example.com/x")}>
           link outside
         </button>
+        <button type="button" onClick={() => root.openLink("https://quvskills.com/c/ada?kayit=0f8fad5b-d9cb-469f-a165-70867728950e")}>
+          link ticket
+        </button>
       </div>
     );
   }
@@ -536,6 +539,21 @@ describe("item sheet, tools and links", () => {
     expect(await screen.findByRole("button", { name: "Stay in QUV skills" })).toHaveFocus();
     await user.click(screen.getByRole("button", { name: "Open in browser" }));
     await waitFor(() => expect(invoke).toHaveBeenCalledWith("open_document_link", { url: "https://example.com/x" }));
+  });
+
+  test("a support link opens its ticket in the support area", async () => {
+    const user = userEvent.setup();
+    const { services, invoke } = signedIn({
+      site_support_desk: () => ({ tickets: [], reports: [] }),
+      site_ticket: () => {
+        throw { kind: "notFound" };
+      },
+    });
+    const { container } = renderApp(services, { library: ItemProbe });
+    await user.click(await screen.findByRole("button", { name: "link ticket" }));
+    await waitFor(() => expect(container.querySelector('[data-view="support"]')).toBeVisible());
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_ticket", { id: "0f8fad5b-d9cb-469f-a165-70867728950e" }));
+    expect(await screen.findByText("Request not found")).toBeInTheDocument();
   });
 });
 

@@ -42,6 +42,8 @@ import { Companion } from "../companion/Companion";
 import { Placeholder } from "./Placeholder";
 import { CommunityScreen } from "../community/CommunityScreen";
 import { parseCommunityLink, type CommunityLink } from "../community/links";
+import { parseSupportLink } from "../support/link";
+import { SupportView, type SupportRoute } from "../support/SupportArea";
 import { ToastLayer } from "./Toasts";
 import { readExperience, writeExperience, type Experience } from "./experience";
 import { RootContext, type RootOps } from "./rootContext";
@@ -59,7 +61,7 @@ const LIVE_ID = /^quv-live:[A-Za-z0-9_-]{1,160}$/;
 
 type Gate = { reason: string; step: "form" | "verify" } | null;
 
-const DEFAULT_SCREENS: ViewScreens = { library: BrowseView, community: CommunityScreen };
+const DEFAULT_SCREENS: ViewScreens = { library: BrowseView, community: CommunityScreen, support: SupportView };
 
 export function Root({ screens: given = {}, mac = false }: { screens?: ViewScreens; mac?: boolean }) {
   const screens = { ...DEFAULT_SCREENS, ...given };
@@ -503,10 +505,21 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   // --- installs -----------------------------------------------------------------------------
   const installs = useInstallActions({ desktop, queue, overview: overviewRef, store, savePreferences, showToast });
 
-  /** Links from screens: site pages in the site window, anything else after a confirmation. */
   const [communityLink, setCommunityLink] = useState<{ n: number; target: CommunityLink } | null>(null);
+  const [supportRoute, setSupportRoute] = useState<SupportRoute | null>(null);
+
+  /**
+   * Links from screens: support links in the support area, community links in the community view,
+   * site pages in the site window, anything else after a confirmation.
+   */
   const openLink = useCallback(
     (address: string) => {
+      const support = parseSupportLink(address);
+      if (support) {
+        setSupportRoute((current) => ({ ticket: support.ticket, seq: (current?.seq ?? 0) + 1 }));
+        navigate("support");
+        return;
+      }
       const community = parseCommunityLink(address);
       if (community) {
         setCommunityLink((last) => ({ n: (last?.n ?? 0) + 1, target: community }));
@@ -573,6 +586,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     openTool: selection.openTool,
     openLink,
     communityLink,
+    supportRoute,
     peek,
     setPeek,
     showToast,

@@ -5,6 +5,7 @@ import type { CommunityLink } from "../community/links";
 import type { CatalogState } from "../catalog/useCatalogQuery";
 import type { Queue } from "../queue/useQueue";
 import type { Peek } from "../catalog/QuickPeek";
+import type { SupportRoute } from "../support/SupportArea";
 
 /** The operations the root hands to every screen; screens report back only through them. */
 export type RootOps = {
@@ -29,7 +30,9 @@ export type RootOps = {
   openTool: (key: string) => Promise<void>;
   /** The last community route a link asked for; `n` grows with every request, so the same link opens again. */
   communityLink: { n: number; target: CommunityLink } | null;
-  /** Opens an address: site pages in the site window, anything else after a confirmation. */
+  /** The support ticket (or area) a link last asked to open. */
+  supportRoute: SupportRoute | null;
+  /** Opens an address: support and community links in their areas, site pages in the site window, anything else after a confirmation. */
   openLink: (address: string) => void;
   /** The quick peek shown beside a card, and its setter (none closes it). */
   peek: Peek | null;

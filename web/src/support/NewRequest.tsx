@@ -1,0 +1,191 @@
+import { useRef, useState } from "react";
+import { bilingual } from "../i18n/language";
+import { cleanText, codePointLength } from "../lib/cleanText";
+import { toSiteError } from "../site/errors";
+import { Button } from "../ui/Button";
+import type { SupportCommands } from "./api";
+import { checkRequest, LIMITS, TICKET_KINDS, type RequestDraft, type RequestField } from "./checks";
+import { SupportBanner } from "./Desk";
+import { counterText, KIND_TEXTS, problemText, supportErrorText } from "./texts";
+
+const FIELD_ORDER: RequestField[] = ["kind", "subject", "message", "transactionId"];
+
+export type AccountHandlers = { signIn: () => void; verify: () => void };
+
+export function Counter({ text, limit }: { text: string; limit: number }) {
+  const length = codePointLength(cleanText(text));
+  return (
+    <span className="support-counter" data-over={length > limit ? "" : undefined}>
+      {counterText(length, limit)}
+    </span>
+  );
+}
+
+/** The form of a new request; sends only when no local problem remains. */
+export function NewRequest({
+  commands,
+  handlers,
+  onSent,
+  onCancel,
+}: {
+  commands: SupportCommands;
+  handlers: AccountHandlers;
+  onSent: (ticket: { id: string; no: string }) => void;
+  onCancel: () => void;
+}) {
+  const [draft, setDraft] = useState<RequestDraft>({ kind: "", subject: "", message: "", transactionId: "", shareable: false });
+  const [submitted, setSubmitted] = useState(false);
+  const [sending, setSending] = useState(false);
+  const [failure, setFailure] = useState<string | null>(null);
+  const form = useRef<HTMLFormElement | null>(null);
+  const { problems } = checkRequest(draft);
+  const shown = (field: RequestField) => {
+    const problem = problems[field];
+    if (!problem || (!submitted && problem !== "card")) return undefined;
+    return problemText(field, problem);
+  };
+  const set = (patch: Partial<RequestDraft>) => setDraft((current) => ({ ...current, ...patch }));
+
+  const send = async () => {
+    setSubmitted(true);
+    const checked = checkRequest(draft);
+    if (!checked.ticket) {
+      const first = FIELD_ORDER.find((field) => checked.problems[field]);
+      form.current?.querySelector<HTMLElement>(`[data-field="${first}"]`)?.focus();
+      return;
+    }
+    setSending(true);
+    setFailure(null);
+    try {
+      onSent(await commands.create(checked.ticket));
+    } catch (caught) {
+      const error = toSiteError(caught);
+      if (error.kind === "unauthenticated") handlers.signIn();
+      else if (error.kind === "emailUnverified") handlers.verify();
+      setFailure(supportErrorText(error, "create"));
+    } finally {
+      setSending(false);
+    }
+  };
+
+  const field = (name: RequestField, label: string, control: React.ReactNode, help?: string, counter?: React.ReactNode) => {
+    const error = shown(name);
+    return (
+      <div className="support-field" data-invalid={error ? "" : undefined}>
+        <label htmlFor={`support-${name}`}>{label}</label>
+        {control}
+        {counter}
+        {error ? (
+          <p className="support-field-error" id={`support-${name}-note`} role="alert">
+            {error}
+          </p>
+        ) : help ? (
+          <p className="support-field-help" id={`support-${name}-note`}>
+            {help}
+          </p>
+        ) : null}
+      </div>
+    );
+  };
+
+  return (
+    <form
+      ref={form}
+      className="support-new"
+      noValidate
+      onSubmit={(event) => {
+        event.preventDefault();
+        void send();
+      }}
+    >
+      <h2>{bilingual("New request", "Yeni kayıt")}</h2>
+      <p className="support-note">
+        {bilingual(
+          "The QUV team reads every request and answers here. You get a notification when they reply.",
+          "QUV ekibi her kaydı okur ve buradan yanıtlar. Yanıt geldiğinde bildirim alırsın.",
+        )}
+      </p>
+      <fieldset className="support-kinds" data-field="kind" tabIndex={-1} aria-invalid={shown("kind") ? true : undefined}>
+        <legend>{bilingual("What is it about?", "Ne hakkında?")}</legend>
+        {TICKET_KINDS.map((kind) => {
+          const text = KIND_TEXTS[kind]();
+          return (
+            <label key={kind} className="support-kind">
+              <input type="radio" name="support-kind" value={kind} checked={draft.kind === kind} onChange={() => set({ kind })} />
+              <span className="support-kind-label">{text.label}</span>
+              <span className="support-kind-description">{text.description}</span>
+            </label>
+          );
+        })}
+        {shown("kind") ? <p className="support-field-error" role="alert">{shown("kind")}</p> : null}
+      </fieldset>
+      {field(
+        "subject",
+        bilingual("Subject", "Konu"),
+        <input
+          id="support-subject"
+          data-field="subject"
+          value={draft.subject}
+          placeholder={bilingual("In a few words", "Birkaç kelimeyle")}
+          aria-invalid={shown("subject") ? true : undefined}
+          aria-describedby={shown("subject") ? "support-subject-note" : undefined}
+          onChange={(event) => set({ subject: event.target.value })}
+        />,
+        undefined,
+        <Counter text={draft.subject} limit={LIMITS.subject[1]} />,
+      )}
+      {field(
+        "message",
+        bilingual("Message", "Mesaj"),
+        <textarea
+          id="support-message"
+          data-field="message"
+          value={draft.message}
+          rows={6}
+          aria-invalid={shown("message") ? true : undefined}
+          aria-describedby="support-message-note"
+          onChange={(event) => set({ message: event.target.value })}
+        />,
+        bilingual("What you did, what you expected and what happened. Error text helps.", "Ne yaptın, ne bekledin, ne oldu. Hata metni çok yardımcı olur."),
+        <Counter text={draft.message} limit={LIMITS.message[1]} />,
+      )}
+      {draft.kind === "hesap"
+        ? field(
+            "transactionId",
+            bilingual("Transaction id (optional)", "İşlem kimliği (isteğe bağlı)"),
+            <input
+              id="support-transactionId"
+              data-field="transactionId"
+              value={draft.transactionId}
+              aria-invalid={shown("transactionId") ? true : undefined}
+              aria-describedby="support-transactionId-note"
+              onChange={(event) => set({ transactionId: event.target.value })}
+            />,
+            bilingual("From your purchase receipt, such as pay_… or mem_…. Never a card number.", "Satın alma makbuzundan, pay_… ya da mem_… gibi. Asla kart numarası değil."),
+          )
+        : null}
+      {draft.kind === "oneri" ? (
+        <label className="support-share">
+          <input type="checkbox" checked={draft.shareable} onChange={(event) => set({ shareable: event.target.checked })} />
+          <span>{bilingual("My suggestion may be shared publicly", "Önerim herkese açık paylaşılabilir")}</span>
+          <span className="support-note">
+            {bilingual(
+              "The team may turn it into a community topic under your name. Without this, they may still describe the idea in their own words. Your request number and account details are never shown.",
+              "Ekip onu adınla bir topluluk konusuna çevirebilir. İzin vermezsen fikri kendi sözleriyle anlatabilir. Kayıt numaran ve hesap bilgilerin hiç gösterilmez.",
+            )}
+          </span>
+        </label>
+      ) : null}
+      {failure ? <SupportBanner text={failure} /> : null}
+      <div className="support-actions">
+        <Button type="submit" variant="primary" loading={sending}>
+          {bilingual("Send request", "Kaydı gönder")}
+        </Button>
+        <Button onClick={onCancel}>{bilingual("Cancel", "Vazgeç")}</Button>
+      </div>
+      <p className="support-note">
+        {bilingual("Never write card numbers or passwords. The QUV team will never ask for them.", "Kart numarası ya da şifre yazma. QUV ekibi bunları asla istemez.")}
+      </p>
+    </form>
+  );
+}
