@@ -52,9 +52,12 @@ function LaterSlot() {
 export function CommunityView({
   bodies = {},
   actions = {},
+  dialogs,
 }: {
   bodies?: Partial<Record<CommunitySubTab, (share: CommunityShare, link: CommunityLink | undefined) => ReactNode>>;
   actions?: Partial<Record<CommunitySubTab, () => void>>;
+  /** Dialogs the view's header actions open, whatever the sub-tab. */
+  dialogs?: (share: CommunityShare) => ReactNode;
 }) {
   useLanguage();
   const { siteLayer, site, session: sessionStore } = useServices();
@@ -112,6 +115,7 @@ export function CommunityView({
         {flashText}
       </p>
       {body ? body(share, link) : <LaterSlot />}
+      {dialogs?.(share)}
     </div>
   );
 }

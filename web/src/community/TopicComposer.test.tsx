@@ -1,0 +1,77 @@
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ServicesProvider } from "../services";
+import { RootContext, type RootOps } from "../shell/rootContext";
+import { ada, hostServices } from "../test/fakeServices";
+import { CommunityScreen } from "./CommunityScreen";
+
+async function mount(create: (args: Record<string, unknown>) => unknown) {
+  const { services, invoke } = hostServices({
+    site_session: () => ({ signedIn: true, user: ada }),
+    site_me: () => ({ user: ada }),
+    read_community: () => ({ items: [], more: false }),
+    site_topic_create: create,
+  });
+  await services.session!.refresh();
+  const ops = { subTab: () => "discussions", communityLink: null, requireAccount: async () => true, requireVerified: async () => true } as unknown as RootOps;
+  render(
+    <ServicesProvider services={services}>
+      <RootContext.Provider value={ops}>
+        <CommunityScreen />
+      </RootContext.Provider>
+    </ServicesProvider>,
+  );
+  await act(() => vi.advanceTimersByTimeAsync(0));
+  fireEvent.click(screen.getByRole("button", { name: "New topic" }));
+  return { invoke };
+}
+
+function fill(title: string) {
+  fireEvent.click(screen.getByRole("radio", { name: "Help" }));
+  fireEvent.change(screen.getByLabelText(/^Title/), { target: { value: title } });
+  fireEvent.change(screen.getByLabelText(/^Text/), { target: { value: "A body long enough." } });
+}
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+describe("TopicComposer", () => {
+  it("posts a topic, which shows first as just posted and is flashed", async () => {
+    const { invoke } = await mount(() => ({ id: "n1" }));
+    expect(screen.queryByRole("radio", { name: "Announcements" })).toBeNull();
+    fill("  How do I pin a skill?  ");
+    fireEvent.click(screen.getByRole("button", { name: "Post topic" }));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(invoke).toHaveBeenCalledWith("site_topic_create", {
+      topic: { channel: "yardim", title: "How do I pin a skill?", body: "A body long enough.", skill: null },
+    });
+    expect(screen.getByText("How do I pin a skill?")).toBeTruthy();
+    expect(screen.getByText("Just posted")).toBeTruthy();
+    expect(screen.getByText("Your topic is posted in Help.")).toBeTruthy();
+  });
+
+  it("blocks a five-character title", async () => {
+    const { invoke } = await mount(() => ({ id: "n1" }));
+    fill("abcde");
+    fireEvent.click(screen.getByRole("button", { name: "Post topic" }));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(screen.getByText("Write at least 6 characters.")).toBeTruthy();
+    expect(invoke).not.toHaveBeenCalledWith("site_topic_create", expect.anything());
+  });
+
+  it("counts a rate limit down and then lets the post go again", async () => {
+    await mount(() => {
+      throw { kind: "rateLimited", retryAfter: 90 };
+    });
+    fill("How do I pin a skill?");
+    fireEvent.click(screen.getByRole("button", { name: "Post topic" }));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    const button = screen.getByRole("button", { name: "Try again in 2 min" }) as HTMLButtonElement;
+    expect(button.disabled).toBe(true);
+    expect(screen.getByRole("alert").textContent).toBe("You are posting faster than the community allows. Try again in 2 min.");
+    await act(() => vi.advanceTimersByTimeAsync(31_000));
+    expect(screen.getByRole("button", { name: "Try again in 59 s" })).toBeTruthy();
+    await act(() => vi.advanceTimersByTimeAsync(60_000));
+    expect((screen.getByRole("button", { name: "Post topic" }) as HTMLButtonElement).disabled).toBe(false);
+  });
+});
