@@ -3,18 +3,14 @@
 #include <array>
 #include <cerrno>
 #include <condition_variable>
-#include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "core/files/file_status.h"
+#include "core/locate/spawn.h"
 #include "util/text/unicode.h"
 #include "util/text/utf8.h"
-
-extern char** environ;
 
 namespace quv::core::locate {
 
@@ -76,52 +72,21 @@ void read_output(int fd, std::shared_ptr<Channel> channel)
     ::close(fd);
 }
 
-// The spawned shell with its pipe; the file actions and attributes are
-// released whatever happens.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions {};
-    posix_spawnattr_t attributes {};
-    SpawnSetup()
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-};
-
 std::optional<pid_t> start_shell(const std::filesystem::path& shell, int write_end)
 {
-    SpawnSetup setup;
-    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&setup.actions, write_end, STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // A session of its own: an interactive shell must not grab the terminal
     // of the application, and the whole group can be killed at once.
-    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSID);
-
-    auto shell_text = shell.string();
-    auto script = probe_script();
-    std::array<char*, 6> arguments = { shell_text.data(), const_cast<char*>("-l"), const_cast<char*>("-i"),
-        const_cast<char*>("-c"), script.data(), nullptr };
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, shell_text.c_str(), &setup.actions, &setup.attributes, arguments.data(), environ)
-        != 0)
+    auto pid = spawn({
+        .program = shell,
+        .arguments = { "-l", "-i", "-c", probe_script() },
+        .working_folder = std::nullopt,
+        .output = write_end,
+        .errors = -1,
+        .detach = Detach::session,
+    });
+    if (!pid)
         return std::nullopt;
-    return pid;
-}
-
-void stop_shell(pid_t pid)
-{
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid)
-        return;
-    ::kill(-pid, SIGKILL);
-    ::kill(pid, SIGKILL);
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    return *pid;
 }
 
 } // namespace
@@ -147,7 +112,7 @@ std::optional<std::string> shell_path(const std::filesystem::path& shell, std::c
         channel->ready.wait_for(lock, timeout, [&] { return channel->text.has_value(); });
         text = channel->text;
     }
-    stop_shell(*pid);
+    end_group(*pid);
     if (!text)
         return std::nullopt;
     return extract_path(*text);

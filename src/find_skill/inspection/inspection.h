@@ -12,6 +12,7 @@
 
 #include "core/agents/machine.h"
 #include "find_skill/needs/need.h"
+#include "util/http/endpoints.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
@@ -37,7 +38,11 @@ struct InspectRequest {
 
 // Fails with "project" for anything but an existing absolute folder, before
 // `observe` (which records the inspected project) runs.
-[[nodiscard]] Result<Inspection> inspect_project(const core::Machine& machine, const InspectRequest& request,
+// An agent's tool answers through the site's prompt at `endpoints`; a tool
+// that is missing, unsupported or answers nothing readable leaves the needs
+// to the project scan.
+[[nodiscard]] Result<Inspection> inspect_project(const core::Machine& machine,
+    const util::http::Endpoints& endpoints, const InspectRequest& request,
     const std::function<void(const std::filesystem::path&)>& observe);
 
 } // namespace quv::find_skill

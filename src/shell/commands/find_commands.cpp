@@ -1,6 +1,7 @@
 #include "shell/commands/find_commands.h"
 
 #include "core/files/path_text.h"
+#include "find_skill/agents/check.h"
 #include "find_skill/inspection/inspection.h"
 #include "find_skill/lookup/lookup.h"
 #include "find_skill/needs/query.h"
@@ -43,7 +44,15 @@ Status bind_find_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> 
         }
         return Answer::success(nullptr);
     }));
-    QUV_TRY(dispatcher.bind("find_inspect", [native](const Arguments& args, CommandContext&) {
+    QUV_TRY(dispatcher.bind("find_agents", [native](const Arguments&, CommandContext&) {
+        try {
+            return Answer::success(util::json::to_json(find_skill::agents::availability(native->machine())));
+        } catch (...) {
+            // A check thread that could not start fails the whole list.
+            return Answer::failure_text("agents");
+        }
+    }));
+    QUV_TRY(dispatcher.bind("find_inspect", [native, endpoints](const Arguments& args, CommandContext&) {
         find_skill::InspectRequest request {
             .folder = args.text("folder"),
             .agent = args.optional_text("agent"),
@@ -51,12 +60,12 @@ Status bind_find_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> 
             .use_skill = args.boolean("useSkill"),
         };
         try {
-            auto inspection
-                = find_skill::inspect_project(native->machine(), request, [&native](const auto& project) {
-                      // Only around this call; a broken lock skips the record.
-                      if (auto store = native->reports()->lock())
-                          (void)(*store)->observe_project(project);
-                  });
+            auto inspection = find_skill::inspect_project(
+                native->machine(), endpoints, request, [&native](const auto& project) {
+                    // Only around this call; a broken lock skips the record.
+                    if (auto store = native->reports()->lock())
+                        (void)(*store)->observe_project(project);
+                });
             if (!inspection)
                 return Answer::failure_text(inspection.error());
             return Answer::success(util::json::to_json(*inspection));

@@ -36,3 +36,22 @@ if "$runner" find_inspect '{"folder": "shop", "agent": null, "resume": false, "u
   exit 1
 fi
 grep -qx '{"command":"find_inspect","error":"project"}' "$home/relative.out"
+
+# The fake agent CLIs: claude is ready with its read-only arguments, runs
+# with the finder skill, answers its needs and leaves no skill behind; a
+# user's own skill stays; kimi cannot be driven and the scan answers.
+export PATH=$fixtures/../../fakes/agents:$PATH
+inspect_claude="{\"folder\": \"$project\", \"agent\": \"claude\", \"resume\": false, \"useSkill\": true}"
+out=$("$runner" find_agents '{}' find_inspect "$inspect_claude" \
+  find_inspect "{\"folder\": \"$project\", \"agent\": \"kimi\", \"resume\": false, \"useSkill\": false}")
+echo "$out"
+echo "$out" | sed -n 1p | grep -q '{"id":"claude","name":"Claude Code","ready":true,"resume":true,"installed":true,"access":\["--permission-mode","dontAsk","--tools","Read,Glob,Grep","--allowedTools","Read,Glob,Grep","--disallowedTools","mcp__\*"\]}'
+echo "$out" | sed -n 2p | grep -qx '{"command":"find_inspect","ok":{"needs":\[{"q":"postgres","why":"stores the orders","type":"mcp"},{"q":"stripe payments","type":"any"}\],"notice":"agent"}}'
+[ ! -e "$project/.claude" ]
+echo "$out" | sed -n 3p | grep -q '"notice":"missing"}}$'
+echo "$out" | sed -n 3p | grep -q '"needs":\[{"q":"postgres","type":"mcp"}'
+
+mkdir -p "$project/.claude/skills/quv-find"
+printf 'my own finder\n' > "$project/.claude/skills/quv-find/SKILL.md"
+"$runner" find_inspect "$inspect_claude" | grep -q '"notice":"agent"'
+[ "$(cat "$project/.claude/skills/quv-find/SKILL.md")" = "my own finder" ]

@@ -1,0 +1,44 @@
+#pragma once
+
+// The agents whose command-line tools the finder can drive, with what their
+// help must offer and the read-only arguments of a run, and the agents it
+// only lists.
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quv::find_skill::agents {
+
+struct HandledAgent {
+    std::string_view id;
+    std::string_view name;
+    // Tried in this order.
+    std::span<const std::string_view> commands;
+    // Before "--help".
+    std::span<const std::string_view> help_arguments;
+    // Each must be offered by the help text.
+    std::span<const std::string_view> required_flags;
+    // All offered: the tool can continue the last conversation. None: never.
+    std::span<const std::string_view> resume_flags;
+    // The permission and sandbox arguments every run passes (gemini adds
+    // "--sandbox" when its help offers it).
+    std::span<const std::string_view> access;
+};
+
+struct ListedAgent {
+    std::string_view id;
+    std::string_view name;
+    std::string_view command;
+};
+
+[[nodiscard]] std::span<const HandledAgent> handled_agents();
+[[nodiscard]] std::span<const ListedAgent> listed_agents();
+[[nodiscard]] const HandledAgent* find_handled(std::string_view id);
+
+// Whether a help text offers the flag: one of its pieces, split at white
+// space and at , = | [ ] ( ) < >, equals it.
+[[nodiscard]] bool offers(std::string_view help, std::string_view flag);
+
+} // namespace quv::find_skill::agents

@@ -1,0 +1,93 @@
+#include "find_skill/agents/run.h"
+
+#include <cerrno>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
+
+namespace quv::find_skill::agents {
+namespace {
+
+namespace fs = std::filesystem;
+
+Result<Output, RunFailure> shell(const fs::path& folder, const std::string& script, int seconds = 20)
+{
+    return run("/bin/sh", folder, { "-c", script }, std::chrono::seconds(seconds));
+}
+
+// Gone, or a zombie nobody reaps in this container.
+bool ended(const std::string& pid)
+{
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    auto close = line.rfind(')');
+    return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
+}
+
+TEST(Run, answers_both_streams_and_the_exit)
+{
+    testing::TempFolder temp;
+    auto output = shell(temp.path(), "pwd; echo oops >&2; cat; exit 0");
+    ASSERT_TRUE(output);
+    EXPECT_EQ(output->out, fs::canonical(temp.path()).string() + "\n");
+    EXPECT_EQ(output->err, "oops\n");
+    EXPECT_TRUE(output->success);
+    EXPECT_FALSE(shell(temp.path(), "exit 3")->success);
+}
+
+TEST(Run, keeps_the_newest_bytes_of_a_flood)
+{
+    testing::TempFolder temp;
+    auto output = shell(temp.path(),
+        "head -c 10000000 /dev/zero | tr '\\0' a; printf END; head -c 10000000 /dev/zero | tr '\\0' b >&2; "
+        "printf '\\377' >&2");
+    ASSERT_TRUE(output);
+    EXPECT_EQ(output->out.size(), kept_output_bytes);
+    EXPECT_TRUE(output->out.ends_with("aaaEND"));
+    // The invalid last byte reads as the replacement character.
+    EXPECT_TRUE(output->err.ends_with("bbb\xEF\xBF\xBD"));
+}
+
+TEST(Run, kills_the_whole_group_when_the_wait_ends)
+{
+    testing::TempFolder temp;
+    auto child = temp.path() / "child";
+    auto output = shell(temp.path(), "sleep 300 & echo $! > " + child.string() + "; echo done");
+    ASSERT_TRUE(output);
+    EXPECT_EQ(output->out, "done\n");
+    std::string pid;
+    std::ifstream(child) >> pid;
+    ASSERT_FALSE(pid.empty());
+    EXPECT_TRUE(ended(pid));
+}
+
+TEST(Run, times_out_and_kills_a_hanging_tool)
+{
+    testing::TempFolder temp;
+    auto child = temp.path() / "child";
+    auto started = std::chrono::steady_clock::now();
+    auto output = shell(temp.path(), "sleep 300 & echo $! > " + child.string() + "; sleep 300", 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    ASSERT_FALSE(output);
+    EXPECT_EQ(output.error().kind, RunFailure::Kind::timeout);
+    std::string pid;
+    std::ifstream(child) >> pid;
+    EXPECT_TRUE(ended(pid));
+}
+
+TEST(Run, reports_a_tool_that_cannot_start)
+{
+    testing::TempFolder temp;
+    auto output = run(temp.path() / "missing", temp.path(), {}, std::chrono::seconds(5));
+    ASSERT_FALSE(output);
+    EXPECT_EQ(output.error().kind, RunFailure::Kind::os_error);
+    EXPECT_EQ(output.error().error, ENOENT);
+}
+
+} // namespace
+} // namespace quv::find_skill::agents
