@@ -274,6 +274,9 @@ FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
             const auto* community = find(clubs->communities, request.matches[1]);
             if (!community)
                 return answer_json(response, { { "error", "bulunamadi" } }, 404);
+            // The caller's own badges and progress there.
+            if (request.get_param_value("ben") == "1")
+                return answer_json(response, community->value("my_badges", nlohmann::json::object()));
             answer_json(response, community->value("badges", nlohmann::json::object()));
         });
     routes.Get(R"(/m/[uc]/.+)", [clubs](const httplib::Request& request, httplib::Response& response) {

@@ -9,9 +9,10 @@
 // api/communities/{key}/chat answers the chat's messages (all, "after" or
 // "before" an id) with the caller's read mark and takes "gonder" (201
 // {message}), "okundu" and "sikayet"; {key}/rozetler answers the
-// community's "badges" as added; {key}/members also takes the caller's own
-// membership actions ("katil", "istek", "istek-iptal", "ayril", "sessiz")
-// and answers the membership after them. Pictures are served under m/u/ and
+// community's "badges" as added (with ?ben=1 its "my_badges");
+// {key}/members also takes the caller's own membership actions ("katil",
+// "istek", "istek-iptal", "ayril", "sessiz") and answers the membership
+// after them. Pictures are served under m/u/ and
 // m/c/ as added. Creating, the personal lists, the chat and the member
 // lists need the session cookie, else 401.
 // The management side: a community's `transfer` shows on its page;

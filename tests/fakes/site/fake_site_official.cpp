@@ -143,7 +143,30 @@ FakeSiteOfficial::FakeSiteOfficial(FakeSite& site, nlohmann::json publishers)
             return answer_json(response, { { "error", "sayfa" } }, 400);
         answer_json(response, follows->news[page - 1]);
     });
+    routes.Get("/api/rozetler", [follows](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard guard(follows->lock);
+        auto user = request.get_param_value("user");
+        answer_json(response, follows->badges.value(user, nlohmann::json { { "items", nlohmann::json::array() } }));
+    });
+    routes.Get("/api/benchmark", [follows](const httplib::Request& request, httplib::Response& response) {
+        if (request.get_param_value("sira") != "sonuclar")
+            return answer_json(response, { { "error", "gecersiz" } }, 400);
+        std::lock_guard guard(follows->lock);
+        answer_json(response, follows->benchmark);
+    });
     serve_updates(site);
+}
+
+void FakeSiteOfficial::set_badges(const std::string& user, nlohmann::json answer)
+{
+    std::lock_guard guard(m_follows->lock);
+    m_follows->badges[user] = std::move(answer);
+}
+
+void FakeSiteOfficial::set_benchmark(nlohmann::json answer)
+{
+    std::lock_guard guard(m_follows->lock);
+    m_follows->benchmark = std::move(answer);
 }
 
 void FakeSiteOfficial::set_news(std::vector<nlohmann::json> pages)

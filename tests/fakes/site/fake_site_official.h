@@ -9,7 +9,9 @@
 // to the signed-in user (404 "yok" otherwise, 409 "var" for a version
 // already announced) and the post goes to review; GET lists the user's own
 // (?ben=1, with their status), a skill's (?skill=) or a community's
-// (?topluluk=). Install before `start()`.
+// (?topluluk=). api/rozetler?user= answers the badges set for that user
+// ({"items":[]} otherwise) and api/benchmark?sira=sonuclar the benchmark
+// summary set. Install before `start()`.
 
 #include "fakes/site/fake_site.h"
 
@@ -39,6 +41,10 @@ public:
     void link_skill(const std::string& user, const std::string& skill, const std::string& community = "");
     // The bodies of the announcements, as sent.
     std::vector<std::string> announcements() const;
+    // The answer of api/rozetler?user=`user`.
+    void set_badges(const std::string& user, nlohmann::json answer);
+    // The answer of api/benchmark?sira=sonuclar.
+    void set_benchmark(nlohmann::json answer);
 
 private:
     void serve_updates(FakeSite& site);
@@ -54,6 +60,8 @@ private:
         nlohmann::json skills = nlohmann::json::object();
         nlohmann::json posts = nlohmann::json::array();
         std::vector<std::string> announcements;
+        nlohmann::json badges = nlohmann::json::object();
+        nlohmann::json benchmark = nlohmann::json::object();
     };
     std::shared_ptr<State> m_follows = std::make_shared<State>();
 };

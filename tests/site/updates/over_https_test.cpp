@@ -1,6 +1,9 @@
+#include "fakes/site/fake_site_communities.h"
 #include "fakes/site/fake_site_official.h"
+#include "fakes/site/fake_site_people.h"
 #include "site/official/bind.h"
 #include "site/over_https_fixture.h"
+#include "site/support/bind.h"
 #include "site/updates/bind.h"
 
 namespace quv::site::updates {
@@ -68,6 +71,56 @@ TEST_F(UpdatesOverHttps, announce_then_read_updates_and_news)
     ASSERT_EQ(second.value["items"].size(), 1u);
     EXPECT_EQ(second.value["items"][0]["kind"], "topluluk");
     EXPECT_EQ(second.value["next"], nullptr);
+}
+
+Status bind_badges_and_summary(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
+{
+    QUV_TRY(support::bind_support_commands(dispatcher, state));
+    QUV_TRY(official::bind_official_commands(dispatcher, state));
+    return bind_update_commands(dispatcher, state);
+}
+
+// One road of a signed-in user whose stored session carries no user yet:
+// their own badges (the profile names them), their badges in a community
+// and the benchmark summary.
+class BadgesOverHttps : public testing::SiteOverHttps {
+protected:
+    void SetUp() override
+    {
+        site.add_session(own_token, { { "id", "ada01" }, { "name", "Ada" }, { "email", "ada@example.com" } });
+        official.set_badges("ada01", nlohmann::json::parse(R"({"items":[{"key":"kurucu","at":1700000000000,
+            "community":{"slug":"team","name":"Team"}},{"key":""}]})"));
+        official.set_benchmark(nlohmann::json::parse(R"({"window_days":7,"totals":{"reports":3,"rating":4},
+            "agents":[{"agent":"claude","reports":2,"tokens":1500}]})"));
+        communities.add(nlohmann::json::parse(R"({"id":"c1","slug":"team","name":"Team","visibility":"acik",
+            "my_badges":{"mine":[{"key":"ilk10","at":5}],"progress":{"cozum":["2",3.5],"canli":[5]}}})"));
+        connect(bind_badges_and_summary, SignedIn::no);
+        state->client->store_token(own_token, 3600);
+    }
+
+    const std::string own_token = std::string(64, 'c');
+    fakes::FakeSiteOfficial official { site, nlohmann::json::array() };
+    fakes::FakeSiteCommunities communities { site };
+    fakes::FakeSitePeople people { site };
+};
+
+TEST_F(BadgesOverHttps, own_badges_community_badges_and_the_summary)
+{
+    auto own = call("site_badges");
+    ASSERT_TRUE(own.ok) << own.value.dump();
+    EXPECT_EQ(own.value.dump(),
+        R"([{"key":"kurucu","at":1700000000000,"community":{"slug":"team","name":"Team"}}])");
+
+    auto mine = call("site_community_my_badges", { { "id", "Team" } });
+    ASSERT_TRUE(mine.ok) << mine.value.dump();
+    EXPECT_EQ(mine.value.dump(), R"({"mine":[{"key":"ilk10","at":5,"years":null}],"progress":{"cozum":[2,4]}})");
+
+    auto summary = call("site_benchmark_summary");
+    ASSERT_TRUE(summary.ok) << summary.value.dump();
+    EXPECT_EQ(summary.value.dump(),
+        R"({"agents":[{"agent":"claude","rating":null,"reports":2,"success":null,"tokens":1500.0}],"days":[],)"
+        R"("models":[],"skills":[],"totals":{"installs":0,"rating":4.0,"reports":3,"success":null,"tokens":null},)"
+        R"("window_days":7})");
 }
 
 } // namespace
