@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 namespace quv::core {
@@ -67,6 +68,11 @@ const CatalogIndex& SharedCatalog::index() const
         number_source_groups(items, m_index);
     });
     return m_index;
+}
+
+void build_index_in_background(std::shared_ptr<const SharedCatalog> shared)
+{
+    std::thread([shared = std::move(shared)] { static_cast<void>(shared->index()); }).detach();
 }
 
 } // namespace quv::core

@@ -3,7 +3,8 @@
 // The catalog as the application shares it once start-up has prepared it:
 // the records, read-only, and what every query would otherwise recompute for
 // all 20,000 items (their search-folded texts, the three sorted orders and the
-// source group of each item), built once on the first query.
+// source group of each item), built once: in the background right after
+// start-up reads the catalog, or else on the first query.
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +39,8 @@ public:
     [[nodiscard]] const Catalog& catalog() const { return m_catalog; }
     [[nodiscard]] const std::vector<Item>& items() const { return m_catalog.items; }
 
-    // Built on first use, safely from any thread.
+    // Built on first use, safely from any thread; a caller that comes while
+    // another thread builds it waits for that build.
     [[nodiscard]] const CatalogIndex& index() const;
 
 private:
@@ -46,5 +48,9 @@ private:
     mutable std::once_flag m_index_once;
     mutable CatalogIndex m_index;
 };
+
+// Builds the index on a thread of its own, so that no query pays for it; the
+// thread keeps the catalog alive until it is done.
+void build_index_in_background(std::shared_ptr<const SharedCatalog> shared);
 
 } // namespace quv::core

@@ -79,6 +79,7 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     }).detach();
     auto endpoints = util::http::Endpoints::current();
     auto shared = core::SharedCatalog::create(std::move(catalog));
+    core::build_index_in_background(shared);
     auto live = QUV_TRY(live_catalog::LiveCatalog::create(folders.state, shared, endpoints));
     auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
         std::move(shared), std::move(lock), std::move(live));
