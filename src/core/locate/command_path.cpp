@@ -63,30 +63,31 @@ std::string folder_key(std::string_view folder)
     return key;
 }
 
-std::vector<std::string> search_folders(
-    const std::filesystem::path& home, const Environment& environment, LoginShellPath& login_path)
-{
-    std::vector<std::string> candidates;
-    if (auto path = environment.get("PATH"))
-        append_split(candidates, *path);
-    const auto& login = login_path.folders();
-    candidates.insert(candidates.end(), login.begin(), login.end());
-    candidates.insert(candidates.end(), package_manager_folders.begin(), package_manager_folders.end());
-    for (auto folder : home_tool_folders)
-        candidates.push_back((home / folder).string());
-    for (const auto& folder : nvm_versions(home))
-        candidates.push_back(folder.string());
-
-    std::vector<std::string> folders;
-    std::set<std::string> seen;
-    for (auto& candidate : candidates) {
-        if (!candidate.starts_with('/'))
-            continue;
-        if (seen.insert(folder_key(candidate)).second)
-            folders.push_back(std::move(candidate));
+// The search folders in order, each spelling of a folder searched once;
+// relative entries are never searched.
+class FolderSearch {
+public:
+    explicit FolderSearch(std::string_view command)
+        : m_command(command)
+    {
     }
-    return folders;
-}
+
+    std::optional<std::filesystem::path> first_in(std::vector<std::string> candidates)
+    {
+        for (auto& candidate : candidates) {
+            if (!candidate.starts_with('/') || !m_seen.insert(folder_key(candidate)).second)
+                continue;
+            auto path = std::filesystem::path(std::move(candidate)) / m_command;
+            if (regular_file_at(path))
+                return path;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::string_view m_command;
+    std::set<std::string> m_seen;
+};
 
 std::optional<std::filesystem::path> bundled_command(
     const std::filesystem::path& home, std::string_view command)
@@ -110,11 +111,23 @@ std::optional<std::filesystem::path> bundled_command(
 std::optional<std::filesystem::path> command_path(const std::filesystem::path& home, std::string_view command,
     const Environment& environment, LoginShellPath& login_path)
 {
-    for (const auto& folder : search_folders(home, environment, login_path)) {
-        auto candidate = std::filesystem::path(folder) / command;
-        if (regular_file_at(candidate))
-            return candidate;
-    }
+    FolderSearch search(command);
+    std::vector<std::string> process_path;
+    if (auto path = environment.get("PATH"))
+        append_split(process_path, *path);
+    // The process PATH comes first, so a command found there needs no login
+    // shell: it can take seconds to start.
+    if (auto found = search.first_in(std::move(process_path)))
+        return found;
+    const auto& login = login_path.folders();
+    std::vector<std::string> rest(login.begin(), login.end());
+    rest.insert(rest.end(), package_manager_folders.begin(), package_manager_folders.end());
+    for (auto folder : home_tool_folders)
+        rest.push_back((home / folder).string());
+    for (const auto& folder : nvm_versions(home))
+        rest.push_back(folder.string());
+    if (auto found = search.first_in(std::move(rest)))
+        return found;
     return bundled_command(home, command);
 }
 

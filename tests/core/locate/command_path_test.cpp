@@ -51,6 +51,22 @@ TEST_F(CommandPath, process_path_comes_before_the_login_shell_path)
     EXPECT_EQ(find("omp", { (tools.path() / "login").string() }), tools.path() / "login/omp");
 }
 
+TEST_F(CommandPath, starts_the_login_shell_only_when_the_process_path_misses)
+{
+    write_file(tools.path() / "process/claude", "");
+    write_file(tools.path() / "login/codex", "");
+    environment.set("PATH", (tools.path() / "process").string());
+    int probes = 0;
+    LoginShellPath login_path([&]() -> std::optional<std::string> {
+        ++probes;
+        return (tools.path() / "login").string();
+    });
+    EXPECT_EQ(command_path(home.path(), "claude", environment, login_path), tools.path() / "process/claude");
+    EXPECT_EQ(probes, 0);
+    EXPECT_EQ(command_path(home.path(), "codex", environment, login_path), tools.path() / "login/codex");
+    EXPECT_EQ(probes, 1);
+}
+
 TEST_F(CommandPath, never_searches_a_relative_entry)
 {
     write_file(tools.path() / "bin/opencode", "");
