@@ -3,31 +3,25 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <mutex>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "util/http/curl_handle.h"
 #include "util/http/extra_ca.h"
+#include "util/http/shared_transport.h"
 
 namespace quv::util::http {
 
 struct Client::State {
     ClientSettings settings;
-    std::shared_ptr<const ExtraCa> extra_ca;
+    std::shared_ptr<SharedTransport> transport;
     std::string no_proxy;
-
-    // Finished handles keep their connections open for the next request.
-    std::mutex mutex;
-    std::vector<CurlEasy> idle;
 };
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr std::size_t idle_handles_kept = 4;
 
 // Loopback peers are never reached through a proxy; hosts the user exempts
 // stay exempt, since setting this option overrides libcurl's own reading of
@@ -202,12 +196,6 @@ private:
     Response m_response;
 };
 
-CURLcode add_extra_ca(CURL*, void* ssl_context, void* extra_ca)
-{
-    static_cast<const ExtraCa*>(extra_ca)->add_to(static_cast<SSL_CTX*>(ssl_context));
-    return CURLE_OK;
-}
-
 std::string header_line(const Header& header)
 {
     // libcurl sends "Name;" as a header with an empty value; "Name:" would
@@ -272,8 +260,10 @@ Result<Client> Client::create(ClientSettings settings)
     if (auto started = start_curl(); !started)
         return fail(std::move(started).error());
     auto state = std::make_shared<State>();
+    std::shared_ptr<const ExtraCa> extra_ca;
     if (settings.ca_file)
-        state->extra_ca = QUV_TRY(ExtraCa::load(*settings.ca_file));
+        extra_ca = QUV_TRY(ExtraCa::load(*settings.ca_file));
+    state->transport = SharedTransport::trusting(std::move(extra_ca));
     state->settings = std::move(settings);
     state->no_proxy = no_proxy_list();
     return Client(std::move(state));
@@ -292,18 +282,7 @@ HttpResult<Response> Client::send(const Request& request, BodySink& sink) const
 HttpResult<Response> Client::perform(const Request& request, BodySink* sink) const
 {
     const ClientSettings& settings = m_state->settings;
-    CurlEasy handle;
-    {
-        std::lock_guard lock(m_state->mutex);
-        if (!m_state->idle.empty()) {
-            handle = std::move(m_state->idle.back());
-            m_state->idle.pop_back();
-        }
-    }
-    if (handle)
-        curl_easy_reset(handle.get());
-    else
-        handle.reset(curl_easy_init());
+    CurlEasy handle = m_state->transport->take();
     if (!handle)
         return tl::unexpected(Failure { FailureKind::Offline, "could not start an HTTP transfer" });
 
@@ -333,13 +312,7 @@ HttpResult<Response> Client::perform(const Request& request, BodySink* sink) con
     set(h, CURLOPT_NOPROGRESS, 0L);
     set(h, CURLOPT_XFERINFOFUNCTION, &Transfer::on_progress);
     set(h, CURLOPT_XFERINFODATA, &transfer);
-    if (m_state->extra_ca) {
-        // The shared CA cache would keep the extra certificates beyond this
-        // client; each transfer builds its own store instead.
-        set(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-        set(h, CURLOPT_SSL_CTX_FUNCTION, &add_extra_ca);
-        set(h, CURLOPT_SSL_CTX_DATA, const_cast<ExtraCa*>(m_state->extra_ca.get()));
-    }
+    m_state->transport->prepare(h);
     switch (request.method) {
     case Method::Get:
         set(h, CURLOPT_HTTPGET, 1L);
@@ -375,9 +348,7 @@ HttpResult<Response> Client::perform(const Request& request, BodySink* sink) con
             response.redirect_url = target;
     }
 
-    std::lock_guard lock(m_state->mutex);
-    if (m_state->idle.size() < idle_handles_kept)
-        m_state->idle.push_back(std::move(handle));
+    m_state->transport->give_back(std::move(handle));
     return response;
 }
 

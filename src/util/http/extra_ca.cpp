@@ -23,8 +23,15 @@ Result<std::shared_ptr<const ExtraCa>> ExtraCa::load(const std::filesystem::path
         return fail(fmt::format("could not read the CA file {}", path.string()));
     }
     auto extra = std::make_shared<ExtraCa>();
-    while (X509* certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr))
+    while (X509* certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
         extra->m_certificates.emplace_back(certificate);
+        unsigned char* encoded = nullptr;
+        int length = i2d_X509(certificate, &encoded);
+        if (length > 0)
+            extra->m_fingerprint.append(
+                reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(length));
+        OPENSSL_free(encoded);
+    }
     // The loop always ends on a "no start line" error at the end of the text.
     ERR_clear_error();
     if (extra->m_certificates.empty())
@@ -32,9 +39,8 @@ Result<std::shared_ptr<const ExtraCa>> ExtraCa::load(const std::filesystem::path
     return std::shared_ptr<const ExtraCa>(std::move(extra));
 }
 
-void ExtraCa::add_to(SSL_CTX* context) const
+void ExtraCa::add_to(X509_STORE* store) const
 {
-    X509_STORE* store = SSL_CTX_get_cert_store(context);
     for (const auto& certificate : m_certificates)
         X509_STORE_add_cert(store, certificate.get());
     // A certificate already in the store is refused with an error that means

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include "util/result/result.h"
@@ -20,8 +20,12 @@ public:
     // Reads every certificate of a PEM bundle; a bundle without one fails.
     [[nodiscard]] static Result<std::shared_ptr<const ExtraCa>> load(const std::filesystem::path& path);
 
-    // Adds the certificates to the store of a TLS context about to be used.
-    void add_to(SSL_CTX* context) const;
+    // Adds the certificates to a store of trusted certificates.
+    void add_to(X509_STORE* store) const;
+
+    // The certificates' encodings one after another: two bundles with the
+    // same certificates in the same order have the same fingerprint.
+    [[nodiscard]] const std::string& fingerprint() const { return m_fingerprint; }
 
 private:
     struct X509Deleter {
@@ -29,6 +33,7 @@ private:
     };
 
     std::vector<std::unique_ptr<X509, X509Deleter>> m_certificates;
+    std::string m_fingerprint;
 };
 
 } // namespace quv::util::http

@@ -105,6 +105,21 @@ TEST_F(HttpClientTest, RefusesAPeerSignedByAnUnknownAuthority)
         << answer.error().message;
 }
 
+// Clients share open connections and TLS sessions only with clients that
+// trust the same authorities.
+TEST_F(HttpClientTest, AConnectionOfATrustingClientIsNotReusedByAnUntrustingOne)
+{
+    m_server.serve("/thing", 200, "hello");
+    m_server.start();
+    for (int round = 0; round < 2; ++round) {
+        auto trusted = client().send({ .url = url("/thing") });
+        ASSERT_TRUE(trusted.has_value()) << trusted.error().message;
+        EXPECT_EQ(trusted->body, "hello");
+        QUV_ASSERT_OK_AND_ASSIGN(Client untrusting, Client::create({ .user_agent = "quv-test/1.0" }));
+        EXPECT_FALSE(untrusting.send({ .url = url("/thing") }).has_value());
+    }
+}
+
 TEST(HttpClientCreate, FailsOnAMissingOrEmptyCaFile)
 {
     testing::TempFolder folder;

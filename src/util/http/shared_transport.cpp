@@ -1,0 +1,182 @@
+#include "util/http/shared_transport.h"
+
+#include <map>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+namespace quv::util::http {
+
+namespace {
+
+constexpr std::size_t idle_handles_kept = 8;
+
+struct StoreDeleter {
+    void operator()(X509_STORE* store) const { X509_STORE_free(store); }
+};
+using Store = std::unique_ptr<X509_STORE, StoreDeleter>;
+
+// libcurl's built-in CA bundle and CA folder, as it would read them itself.
+struct SystemAuthorities {
+    std::string bundle;
+    std::string folder;
+    // The bundle's certificates, parsed once; null when it did not read.
+    Store certificates;
+};
+
+const SystemAuthorities& system_authorities()
+{
+    static const SystemAuthorities authorities = [] {
+        SystemAuthorities found;
+        CurlEasy probe(curl_easy_init());
+        char* text = nullptr;
+        if (probe && curl_easy_getinfo(probe.get(), CURLINFO_CAINFO, &text) == CURLE_OK && text)
+            found.bundle = text;
+        text = nullptr;
+        if (probe && curl_easy_getinfo(probe.get(), CURLINFO_CAPATH, &text) == CURLE_OK && text)
+            found.folder = text;
+        Store store(X509_STORE_new());
+        if (store && !found.bundle.empty() && X509_STORE_load_file(store.get(), found.bundle.c_str()) == 1)
+            found.certificates = std::move(store);
+        ERR_clear_error();
+        return found;
+    }();
+    return authorities;
+}
+
+// A store like the one libcurl builds for a verifying transfer: the system's
+// bundle, its CA folder looked up by hash, the extra authorities, trusted
+// certificates tried first and any of them accepted as an anchor.
+Store build_store(const ExtraCa* extra)
+{
+    const auto& system = system_authorities();
+    if (!system.certificates)
+        return nullptr;
+    Store store(X509_STORE_new());
+    if (!store)
+        return nullptr;
+    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(system.certificates.get());
+    for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i)
+        if (X509* certificate = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i)))
+            X509_STORE_add_cert(store.get(), certificate);
+    if (!system.folder.empty())
+        X509_STORE_load_path(store.get(), system.folder.c_str());
+    if (extra)
+        extra->add_to(store.get());
+    X509_STORE_set_flags(store.get(), X509_V_FLAG_TRUSTED_FIRST | X509_V_FLAG_PARTIAL_CHAIN);
+    // Duplicates between the bundle and the extra file are refused with an
+    // error that means nothing here.
+    ERR_clear_error();
+    return store;
+}
+
+template<typename T> void set(CURL* handle, CURLoption option, T value)
+{
+    static_cast<void>(curl_easy_setopt(handle, option, value));
+}
+
+} // namespace
+
+std::shared_ptr<SharedTransport> SharedTransport::trusting(std::shared_ptr<const ExtraCa> extra)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<SharedTransport>> transports;
+    std::string key = extra ? extra->fingerprint() : std::string();
+    std::lock_guard lock(mutex);
+    auto& transport = transports[key];
+    if (!transport)
+        transport = std::make_shared<SharedTransport>(extra, build_store(extra.get()).release());
+    return transport;
+}
+
+SharedTransport::SharedTransport(std::shared_ptr<const ExtraCa> extra, X509_STORE* store)
+    : m_extra(std::move(extra))
+    , m_store(store)
+    , m_share(curl_share_init())
+{
+    if (!m_share)
+        return;
+    curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &SharedTransport::lock);
+    curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &SharedTransport::unlock);
+    curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+}
+
+SharedTransport::~SharedTransport()
+{
+    m_idle.clear();
+    if (m_share)
+        curl_share_cleanup(m_share);
+    X509_STORE_free(m_store);
+}
+
+void SharedTransport::lock(CURL*, curl_lock_data data, curl_lock_access, void* self)
+{
+    static_cast<SharedTransport*>(self)->m_share_locks[data].lock();
+}
+
+void SharedTransport::unlock(CURL*, curl_lock_data data, void* self)
+{
+    static_cast<SharedTransport*>(self)->m_share_locks[data].unlock();
+}
+
+CurlEasy SharedTransport::take()
+{
+    CurlEasy handle;
+    {
+        std::lock_guard lock(m_idle_mutex);
+        if (!m_idle.empty()) {
+            handle = std::move(m_idle.back());
+            m_idle.pop_back();
+        }
+    }
+    if (handle)
+        curl_easy_reset(handle.get());
+    else
+        handle.reset(curl_easy_init());
+    return handle;
+}
+
+void SharedTransport::give_back(CurlEasy handle)
+{
+    std::lock_guard lock(m_idle_mutex);
+    if (m_idle.size() < idle_handles_kept)
+        m_idle.push_back(std::move(handle));
+}
+
+void SharedTransport::prepare(CURL* handle) const
+{
+    if (m_share)
+        set(handle, CURLOPT_SHARE, m_share);
+    void* self = const_cast<SharedTransport*>(this);
+    if (m_store) {
+        // The store replaces the bundle and folder libcurl would read for
+        // every handshake.
+        set(handle, CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+        set(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        set(handle, CURLOPT_SSL_CTX_FUNCTION, &SharedTransport::use_store);
+        set(handle, CURLOPT_SSL_CTX_DATA, self);
+    } else if (m_extra) {
+        // libcurl's own cache would keep the extra certificates for clients
+        // that do not trust them; each transfer builds its own store instead.
+        set(handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        set(handle, CURLOPT_SSL_CTX_FUNCTION, &SharedTransport::add_extra_ca);
+        set(handle, CURLOPT_SSL_CTX_DATA, self);
+    }
+}
+
+CURLcode SharedTransport::use_store(CURL*, void* ssl_context, void* self)
+{
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_context), static_cast<SharedTransport*>(self)->m_store);
+    return CURLE_OK;
+}
+
+CURLcode SharedTransport::add_extra_ca(CURL*, void* ssl_context, void* self)
+{
+    static_cast<SharedTransport*>(self)->m_extra->add_to(
+        SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context)));
+    return CURLE_OK;
+}
+
+} // namespace quv::util::http
