@@ -1,12 +1,13 @@
-// Reading the 20,000-item catalog: straight into records, against the two
-// DOM parses that bound it (simdjson's, the floor; nlohmann's, the road not
-// taken).
+// Reading the 20,000-item catalog in a warm process: straight into records,
+// against the two DOM parses that bound it (simdjson's, the floor; nlohmann's,
+// the road not taken). The cold-process reads are in cold_read_bench.cpp.
 
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include "cold_read_bench.h"
 #include "core/catalog/item.h"
 #include "generate_catalog.h"
 #include "util/json/read.h"
@@ -98,4 +99,15 @@ BENCHMARK(add_install_recipes)->Unit(benchmark::kMillisecond);
 BENCHMARK(simdjson_dom)->Unit(benchmark::kMillisecond);
 BENCHMARK(nlohmann_dom)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && argv[1] == quv::bench::cold_child_flag)
+        return quv::bench::run_cold_child(argv[2]);
+    quv::bench::register_cold_reads();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
