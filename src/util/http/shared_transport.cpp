@@ -24,24 +24,29 @@ struct SystemAuthorities {
     Store certificates;
 };
 
+SystemAuthorities read_system_authorities()
+{
+    SystemAuthorities found;
+    CurlEasy probe(curl_easy_init());
+    char* text = nullptr;
+    if (probe && curl_easy_getinfo(probe.get(), CURLINFO_CAINFO, &text) == CURLE_OK && text)
+        found.bundle = text;
+    text = nullptr;
+    if (probe && curl_easy_getinfo(probe.get(), CURLINFO_CAPATH, &text) == CURLE_OK && text)
+        found.folder = text;
+    Store store(X509_STORE_new());
+    if (store && !found.bundle.empty() && X509_STORE_load_file(store.get(), found.bundle.c_str()) == 1)
+        found.certificates = std::move(store);
+    ERR_clear_error();
+    return found;
+}
+
+// Kept for the life of the process, past the end of `main`, since detached
+// threads may still be in a transfer then.
 const SystemAuthorities& system_authorities()
 {
-    static const SystemAuthorities authorities = [] {
-        SystemAuthorities found;
-        CurlEasy probe(curl_easy_init());
-        char* text = nullptr;
-        if (probe && curl_easy_getinfo(probe.get(), CURLINFO_CAINFO, &text) == CURLE_OK && text)
-            found.bundle = text;
-        text = nullptr;
-        if (probe && curl_easy_getinfo(probe.get(), CURLINFO_CAPATH, &text) == CURLE_OK && text)
-            found.folder = text;
-        Store store(X509_STORE_new());
-        if (store && !found.bundle.empty() && X509_STORE_load_file(store.get(), found.bundle.c_str()) == 1)
-            found.certificates = std::move(store);
-        ERR_clear_error();
-        return found;
-    }();
-    return authorities;
+    static const auto* authorities = new SystemAuthorities(read_system_authorities());
+    return *authorities;
 }
 
 // A store like the one libcurl builds for a verifying transfer: the system's
@@ -79,11 +84,12 @@ template<typename T> void set(CURL* handle, CURLoption option, T value)
 
 std::shared_ptr<SharedTransport> SharedTransport::trusting(std::shared_ptr<const ExtraCa> extra)
 {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<SharedTransport>> transports;
+    // Like the authorities, kept past the end of `main`.
+    static auto* mutex = new std::mutex;
+    static auto* transports = new std::map<std::string, std::shared_ptr<SharedTransport>>;
     std::string key = extra ? extra->fingerprint() : std::string();
-    std::lock_guard lock(mutex);
-    auto& transport = transports[key];
+    std::lock_guard lock(*mutex);
+    auto& transport = (*transports)[key];
     if (!transport)
         transport = std::make_shared<SharedTransport>(extra, build_store(extra.get()).release());
     return transport;
