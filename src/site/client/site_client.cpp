@@ -49,13 +49,27 @@ SiteClient::SiteClient(std::unique_ptr<transport::Transport> transport, std::str
 SiteResult<transport::Response> SiteClient::request(Method method, std::string_view path,
     const std::optional<nlohmann::json>& body, std::size_t cap, FieldTable table)
 {
+    std::optional<std::string> encoded;
+    if (body)
+        encoded = QUV_TRY(encode(*body));
+    return send(method, path, std::move(encoded), cap, table);
+}
+
+SiteResult<transport::Response> SiteClient::post_written(
+    std::string_view path, std::string body, std::size_t cap, FieldTable table)
+{
+    return send(Method::Post, path, std::move(body), cap, table);
+}
+
+SiteResult<transport::Response> SiteClient::send(
+    Method method, std::string_view path, std::optional<std::string> body, std::size_t cap, FieldTable table)
+{
     transport::Request outgoing { .method = method, .url = fmt::format("{}/{}", m_base_url, path) };
     outgoing.headers.push_back({ "Accept", "application/json" });
     if (body) {
-        auto encoded = QUV_TRY(encode(*body));
-        if (encoded.size() > cap)
+        if (body->size() > cap)
             return fail(SiteError::of(Kind::TooLarge));
-        outgoing.body = std::move(encoded);
+        outgoing.body = std::move(body);
         outgoing.headers.push_back({ "Content-Type", "application/json" });
     }
     if (method != Method::Get)

@@ -79,6 +79,12 @@ public:
     SiteResult<transport::Response> request(transport::Method method, std::string_view path,
         const std::optional<nlohmann::json>& body, std::size_t cap, FieldTable table = {});
 
+    // A JSON body the caller has written already (compact, keys in byte
+    // order), moved into the request as it is: for bodies too large to copy
+    // or write twice. tooLarge above `cap`, before anything is sent.
+    SiteResult<transport::Response> post_written(
+        std::string_view path, std::string body, std::size_t cap, FieldTable table = {});
+
     // A raw upload (pictures): POST with the caller's content type, no cap.
     SiteResult<transport::Response> post_bytes(
         std::string_view path, std::string_view content_type, std::string body);
@@ -125,6 +131,8 @@ public:
     SiteResult<models::Me> signed_in();
 
 private:
+    SiteResult<transport::Response> send(transport::Method method, std::string_view path,
+        std::optional<std::string> body, std::size_t cap, FieldTable table);
     SiteResult<transport::Response> exchange(
         transport::Request request, const std::optional<std::string>& sent, FieldTable table);
     void load_session();

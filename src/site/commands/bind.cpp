@@ -5,6 +5,7 @@
 #include "site/commands/frame.h"
 #include "site/commands/market.h"
 #include "site/commands/notifications.h"
+#include "site/commands/publishing.h"
 #include "site/commands/shelf.h"
 #include "site/commands/sign_in.h"
 #include "site/commands/topics.h"
@@ -89,6 +90,21 @@ Status bind_marketplace(shell::Dispatcher& dispatcher, const std::shared_ptr<Sit
         [](SiteClient& client, const Arguments&) { return read_notifications(client); });
 }
 
+Status bind_publishing(shell::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state)
+{
+    QUV_TRY(bind_framed(dispatcher, "site_my_products", state,
+        [](SiteClient& client, const Arguments&) { return my_products(client); }));
+    QUV_TRY(bind_framed(dispatcher, "site_submit_free", state, [](SiteClient& client, const Arguments& args) {
+        auto agents = args.has("agents") ? args.text_list("agents") : std::vector<std::string>();
+        return submit_free(client, args.text("repo"), args.optional_text("note"), agents);
+    }));
+    // The submission moves into the body: its files are not copied.
+    return bind_framed_with<upload::PaidSubmission>(dispatcher, "site_submit_paid", state, "submission",
+        [](SiteClient& client, const Arguments&, upload::PaidSubmission& submission) {
+            return submit_paid(client, std::move(submission));
+        });
+}
+
 } // namespace
 
 Status bind_site_commands(shell::Dispatcher& dispatcher, std::shared_ptr<SiteState> state)
@@ -132,6 +148,7 @@ Status bind_site_commands(shell::Dispatcher& dispatcher, std::shared_ptr<SiteSta
         }));
     QUV_TRY(bind_topics(dispatcher, state));
     QUV_TRY(bind_marketplace(dispatcher, state));
+    QUV_TRY(bind_publishing(dispatcher, state));
     QUV_TRY(bind_framed(dispatcher, "site_whop_disconnect", state,
         [](SiteClient& client, const Arguments&) { return disconnect_whop(client); }));
     QUV_TRY(bind_framed(dispatcher, "site_profile", state,

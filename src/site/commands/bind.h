@@ -2,8 +2,9 @@
 
 // Binds the site commands of the account (session, sign-in, account
 // settings, profile, developer programme), the topics and comments, the
-// marketplace, the shelf and the notifications to the dispatcher; the
-// checkout, which needs the window shell, is bound with the flow commands.
+// marketplace, the shelf, the notifications and publishing to the
+// dispatcher; the checkout, which needs the window shell, is bound with the
+// flow commands.
 
 #include "shell/dispatch/dispatcher.h"
 #include "site/commands/site_state.h"

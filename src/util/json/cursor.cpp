@@ -128,6 +128,20 @@ std::string eof_text(std::string_view text)
     return open.back() == '{' ? "EOF while parsing an object" : "EOF while parsing a list";
 }
 
+// serde's list of the expected names: "`a`", "`a` or `b`" or
+// "one of `a`, `b`, `c`".
+std::string one_of(std::span<const std::string_view> names)
+{
+    if (names.size() == 1)
+        return fmt::format("`{}`", names[0]);
+    if (names.size() == 2)
+        return fmt::format("`{}` or `{}`", names[0], names[1]);
+    std::string expected = "one of ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        expected += fmt::format("{}`{}`", i ? ", " : "", names[i]);
+    return expected;
+}
+
 } // namespace
 
 std::string describe(Value& value)
@@ -200,7 +214,7 @@ std::string Cursor::missing_field(std::string_view key)
     return after_consumed(fmt::format("missing field `{}`", key));
 }
 
-std::string Cursor::duplicate_field(std::string_view key, const char* raw_key) const
+const char* Cursor::after_key(const char* raw_key) const
 {
     // The original reader stands on the colon after the key when it notices.
     const char* key_end = raw_key;
@@ -213,7 +227,20 @@ std::string Cursor::duplicate_field(std::string_view key, const char* raw_key) c
     const char* end = m_text.data() + m_text.size();
     while (key_end < end && is_space(*key_end))
         ++key_end;
-    return at(fmt::format("duplicate field `{}`", key), key_end);
+    return key_end;
+}
+
+std::string Cursor::duplicate_field(std::string_view key, const char* raw_key) const
+{
+    return at(fmt::format("duplicate field `{}`", key), after_key(raw_key));
+}
+
+std::string Cursor::unknown_field(
+    std::string_view key, std::span<const std::string_view> names, const char* raw_key) const
+{
+    if (names.empty())
+        return at(fmt::format("unknown field `{}`, there are no fields", key), after_key(raw_key));
+    return at(fmt::format("unknown field `{}`, expected {}", key, one_of(names)), after_key(raw_key));
 }
 
 std::optional<std::string> Cursor::out_of_range(Value& value)
@@ -266,19 +293,9 @@ std::string Cursor::too_many_elements(std::size_t length, const char* extra) con
 std::string Cursor::unknown_variant(
     std::string_view variant, std::span<const std::string_view> names, const char* tag_end) const
 {
-    std::string expected;
     if (names.empty())
         return at(fmt::format("unknown variant `{}`, there are no variants", variant), tag_end);
-    if (names.size() == 1)
-        expected = fmt::format("`{}`", names[0]);
-    else if (names.size() == 2)
-        expected = fmt::format("`{}` or `{}`", names[0], names[1]);
-    else {
-        expected = "one of ";
-        for (std::size_t i = 0; i < names.size(); ++i)
-            expected += fmt::format("{}`{}`", i ? ", " : "", names[i]);
-    }
-    return at(fmt::format("unknown variant `{}`, expected {}", variant, expected), tag_end);
+    return at(fmt::format("unknown variant `{}`, expected {}", variant, one_of(names)), tag_end);
 }
 
 std::string Cursor::syntax(simdjson::error_code code)

@@ -62,6 +62,10 @@ public:
     // "unknown variant `x`, expected one of `a`, `b`", placed after the tag.
     [[nodiscard]] std::string unknown_variant(
         std::string_view variant, std::span<const std::string_view> names, const char* tag_end) const;
+    // "unknown field `x`, expected one of `a`, `b`" for a key no field of
+    // the record names; `raw_key` as for `duplicate_field`.
+    [[nodiscard]] std::string unknown_field(
+        std::string_view key, std::span<const std::string_view> names, const char* raw_key) const;
     // A failure of the underlying parser (malformed JSON), in serde's words
     // where they are known.
     [[nodiscard]] std::string syntax(simdjson::error_code code);
@@ -74,6 +78,8 @@ public:
     [[nodiscard]] std::string at(std::string_view message, const char* where) const;
 
 private:
+    // Where the reader stands once it has read the key starting at `raw_key`.
+    [[nodiscard]] const char* after_key(const char* raw_key) const;
     [[nodiscard]] const char* next_token();
     [[nodiscard]] const char* consumed_end();
 

@@ -3,6 +3,7 @@
 #include "util/json/container.h"
 
 #include <cstdint>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -30,17 +31,30 @@ std::size_t find_field(const RecordFields& fields, std::string_view key, std::si
     return not_found;
 }
 
+std::string unknown_field(const RecordFields& fields, const detail::Member& member, Cursor& cursor)
+{
+    std::vector<std::string_view> names;
+    names.reserve(fields.count());
+    for (std::size_t i = 0; i < fields.count(); ++i)
+        names.push_back(fields.spec(i).key);
+    return cursor.unknown_field(member.key, names, member.raw_key);
+}
+
 } // namespace
 
-Status read_object_fields(simdjson::ondemand::object& object, RecordFields& fields, Cursor& cursor)
+Status read_object_fields(
+    simdjson::ondemand::object& object, RecordFields& fields, Cursor& cursor, UnknownKeys unknown)
 {
     std::uint64_t seen = 0;
     std::size_t guess = 0;
     for (auto entry : object) {
         auto member = QUV_TRY(open_member(std::move(entry), cursor));
         std::size_t index = find_field(fields, member.key, guess);
-        if (index == not_found)
+        if (index == not_found) {
+            if (unknown == UnknownKeys::refused)
+                return fail(unknown_field(fields, member, cursor));
             continue;
+        }
         guess = index + 1;
         if (seen & (std::uint64_t(1) << index))
             return fail(cursor.duplicate_field(fields.spec(index).key, member.raw_key));
@@ -80,10 +94,11 @@ Status read_array_fields(simdjson::ondemand::array_iterator& next,
     return {};
 }
 
-Status read_record(Value& value, std::string_view name, RecordFields& fields, Cursor& cursor)
+Status read_record(
+    Value& value, std::string_view name, RecordFields& fields, Cursor& cursor, UnknownKeys unknown)
 {
     return open_container(
-        value, name, cursor, [&](auto& object) { return read_object_fields(object, fields, cursor); },
+        value, name, cursor, [&](auto& object) { return read_object_fields(object, fields, cursor, unknown); },
         [&](auto& next, const auto& end) { return read_array_fields(next, end, name, fields, cursor); });
 }
 

@@ -4,8 +4,9 @@
 // writing, so the key order of a written record is its field order.
 //
 // Reading accepts a JSON object (members by key, in any order; unknown keys
-// skipped; a known key given twice refused) or a JSON array of the members in
-// field order. Writing gives an object in field order.
+// skipped unless the record refuses them; a known key given twice refused) or
+// a JSON array of the members in field order. Writing gives an object in field
+// order.
 //
 //   struct Point { std::uint64_t x = 0; std::optional<std::string> label; };
 //
@@ -55,6 +56,14 @@ struct FieldSpec {
     std::array<std::string_view, 2> aliases {};
 };
 
+// What reading does with a key no field names.
+enum class UnknownKeys {
+    skipped,
+    // "unknown field `x`, expected one of `a`, `b`": for records the program
+    // is handed by a caller who must not be able to slip anything past it.
+    refused,
+};
+
 template<typename T> struct Field : FieldSpec {
     Status (*read)(Value&, T&, Cursor&) = nullptr;
     void (*write)(Ordered&, const T&) = nullptr;
@@ -66,6 +75,7 @@ template<typename T, std::size_t N> struct Record {
     // "struct Item".
     std::string_view name;
     std::array<Field<T>, N> fields;
+    UnknownKeys unknown = UnknownKeys::skipped;
 };
 
 namespace detail {
@@ -132,10 +142,11 @@ private:
     std::size_t m_count;
 };
 
-[[nodiscard]] Status read_record(Value& value, std::string_view name, RecordFields& fields, Cursor& cursor);
+[[nodiscard]] Status read_record(
+    Value& value, std::string_view name, RecordFields& fields, Cursor& cursor, UnknownKeys unknown);
 // The two forms, also read by tagged variants after their tag.
-[[nodiscard]] Status read_object_fields(
-    simdjson::ondemand::object& object, RecordFields& fields, Cursor& cursor);
+[[nodiscard]] Status read_object_fields(simdjson::ondemand::object& object, RecordFields& fields,
+    Cursor& cursor, UnknownKeys unknown = UnknownKeys::skipped);
 [[nodiscard]] Status read_array_fields(simdjson::ondemand::array_iterator& next,
     const simdjson::ondemand::array_iterator& end, std::string_view name, RecordFields& fields,
     Cursor& cursor);
@@ -165,7 +176,7 @@ template<typename T, std::size_t N>
 {
     static_assert(N >= 1 && N <= 64, "a record reads 1 to 64 fields");
     detail::TypedFields<T, N> fields(out, record);
-    return detail::read_record(value, record.name, fields, cursor);
+    return detail::read_record(value, record.name, fields, cursor, record.unknown);
 }
 
 template<typename T, std::size_t N> void write_record(Ordered& out, const T& in, const Record<T, N>& record)

@@ -1,4 +1,5 @@
 #include "fakes/site/fake_site_market.h"
+#include "fakes/site/fake_site_publishing.h"
 #include "site/commands/bind.h"
 #include "site/commands/flow_commands.h"
 #include "site/flow/fake_shell.h"
@@ -26,6 +27,7 @@ protected:
     }
 
     fakes::FakeSiteMarket market { site };
+    fakes::FakeSitePublishing publishing { site };
     std::shared_ptr<flow::FakeShell> shell = std::make_shared<flow::FakeShell>();
 };
 
@@ -81,6 +83,39 @@ TEST_F(MarketOverHttps, keep_a_shelf_and_read_notifications)
     auto read = call("site_notifications");
     EXPECT_EQ(read.value["unread"], 0);
     EXPECT_EQ(read.value["items"][0]["read"], true);
+}
+
+TEST_F(MarketOverHttps, submit_free_and_paid_skills_and_list_them)
+{
+    auto free = call("site_submit_free", { { "repo", "https://github.com/Ada/PDF" }, { "note", " first " } });
+    EXPECT_EQ(free.value, json({ { "repo", "ada/pdf" } }));
+    EXPECT_EQ(call("site_submit_free", { { "repo", "ada/pdf" } }).value,
+        json({ { "code", "var" }, { "field", "repo" }, { "kind", "conflict" } }));
+
+    const std::string png = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGP4//8/AwAI/AL+hc2rNAAAAABJRU5ErkJggg==";
+    auto paid = call("site_submit_paid",
+        { { "submission",
+            { { "title", "PDF kit" }, { "summary", "Reads PDF files well" }, { "price", 40 },
+                { "agents", { "claude" } }, { "files", { { { "path", "SKILL.md" }, { "content", "# PDF" } } } },
+                { "images", { { { "dataUrl", "data:image/png;base64," + png } } } } } } });
+    ASSERT_TRUE(paid.ok) << paid.value.dump();
+    EXPECT_EQ(paid.value, json({ { "id", "urun 1" } }));
+    ASSERT_EQ(publishing.products().size(), 1u);
+    EXPECT_EQ(publishing.products()[0]["category"], "diger");
+
+    // Until the address is verified, only the submissions are listed.
+    auto unverified = call("site_my_products");
+    ASSERT_TRUE(unverified.ok) << unverified.value.dump();
+    EXPECT_EQ(unverified.value["submissions"][0]["status"], "review");
+    EXPECT_EQ(unverified.value["submissions"][0]["note"], "first");
+    EXPECT_EQ(unverified.value["productsNeedVerification"], true);
+
+    site.add_session(token, { { "id", "u1" }, { "name", "Ada" }, { "emailVerified", true } });
+    auto verified = call("site_my_products");
+    ASSERT_TRUE(verified.ok) << verified.value.dump();
+    EXPECT_EQ(verified.value["productsNeedVerification"], false);
+    EXPECT_EQ(verified.value["products"][0]["coverUrl"], site.base_url() + "/api/products/urun%201/media/0");
+    EXPECT_EQ(verified.value["products"][0]["note"], nullptr);
 }
 
 } // namespace

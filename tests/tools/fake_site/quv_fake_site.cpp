@@ -21,6 +21,7 @@
 #include "fakes/site/fake_site_find.h"
 #include "fakes/site/fake_site_market.h"
 #include "fakes/site/fake_site_people.h"
+#include "fakes/site/fake_site_publishing.h"
 #include "fakes/site/fake_site_topics.h"
 #include "util/crypto/hex.h"
 #include "util/crypto/random.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
     // Both take POST api/shelf; the first one installed answers it, so here
     // showcase pins work and shelf changes are answered without being kept.
     quv::fakes::FakeSiteMarket market(site);
+    quv::fakes::FakeSitePublishing publishing(site);
     // Communities with their chat, members and badges; their topic boards
     // and replies live on the discussion fake.
     quv::fakes::FakeSiteCommunities communities(site);

@@ -48,6 +48,30 @@ Status read_value(Value& value, Sample& out, Cursor& cursor)
 {
     return read_record(value, out, cursor, sample_record);
 }
+// Refuses keys it does not declare; the records inside it keep their own
+// rule.
+struct Strict {
+    std::uint64_t a = 0;
+    std::optional<Inner> inner;
+    friend bool operator==(const Strict&, const Strict&) = default;
+};
+
+constexpr Record<Strict, 2> strict_record { "struct Strict",
+    {
+        field<&Strict::a>("a"),
+        field<&Strict::inner>("inner", Presence::defaulted),
+    },
+    UnknownKeys::refused };
+
+Status read_value(Value& value, Strict& out, Cursor& cursor)
+{
+    return read_record(value, out, cursor, strict_record);
+}
+void write_value(Ordered& out, const Strict& in)
+{
+    write_record(out, in, strict_record);
+}
+
 void write_value(Ordered& out, const Inner& in)
 {
     write_record(out, in, inner_record);
@@ -155,6 +179,20 @@ TEST(RecordReader, ReadsAnObjectInAnyOrderSkippingUnknownKeys)
         read_text<Sample>(R"({"zzz":{"deep":[1,{"a":null}]},"count":7,"zzz":1,"na\u006de":"é","stars":null,
             "inner":{"n":3},"tags":["a","b"]})"));
     EXPECT_EQ(sample, (Sample { "é", 7, std::nullopt, { "a", "b" }, false, Inner { 3 }, 0 }));
+}
+
+TEST(RecordReader, RefusesUnknownKeysOnlyWhereTheRecordAsks)
+{
+    QUV_ASSERT_OK_AND_ASSIGN(auto strict, read_text<Strict>(R"({"inner":{"n":2,"extra":1},"a":1})"));
+    EXPECT_EQ(strict, (Strict { 1, Inner { 2 } }));
+    QUV_ASSERT_OK_AND_ASSIGN(auto array, read_text<Strict>(R"([3])"));
+    EXPECT_EQ(array, (Strict { 3, std::nullopt }));
+    QUV_ASSERT_ERROR(read_text<Strict>(R"({"a":1, "x" : 2})"),
+        "unknown field `x`, expected `a` or `inner` at line 1 column 12");
+    QUV_ASSERT_ERROR(read_text<Strict>(R"({"b":1,"a":1})", Positions::hidden),
+        "unknown field `b`, expected `a` or `inner`");
+    // The unknown key is refused before a missing field is looked for.
+    QUV_ASSERT_ERROR(read_text<Strict>(R"({"x":1})", Positions::hidden), "unknown field `x`, expected `a` or `inner`");
 }
 
 TEST(RecordReader, ReadsAnArrayInFieldOrderWithDefaultedTail)
