@@ -6,7 +6,6 @@ import { COMMUNITY_CHANNELS, communityMemberLabel } from "../site/community";
 import { toSiteError } from "../site/errors";
 import { Button } from "../ui/Button";
 import { EmptyState, Skeleton } from "../ui/feedback";
-import { Select } from "../ui/Select";
 import { TextField } from "../ui/fields";
 import { boardRows, DEFAULT_QUERY, type BoardQuery, type BoardTopic } from "./board";
 import { communityErrorText } from "./errors";
@@ -116,15 +115,20 @@ export function DiscussionBoard({
             ) : undefined
           }
         />
-        <Select
-          label={bilingual("Channel", "Kanal")}
+        {/* A plain select: the listbox widget would pull its whole package into the page for one filter. */}
+        <select
+          className="ui-native-select"
+          aria-label={bilingual("Channel", "Kanal")}
           value={query.channel}
-          onChange={(channel) => go({ channel, page: 1 })}
-          options={[
-            { value: "", label: bilingual("All channels", "Tüm kanallar") },
-            ...COMMUNITY_CHANNELS.map((channel) => ({ value: channel.key, label: bilingual(channel.en, channel.tr) })),
-          ]}
-        />
+          onChange={(event) => go({ channel: event.target.value, page: 1 })}
+        >
+          <option value="">{bilingual("All channels", "Tüm kanallar")}</option>
+          {COMMUNITY_CHANNELS.map((channel) => (
+            <option key={channel.key} value={channel.key}>
+              {bilingual(channel.en, channel.tr)}
+            </option>
+          ))}
+        </select>
       </div>
       {failed ? (
         <div role="alert" className="community-error">
