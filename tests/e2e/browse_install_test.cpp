@@ -52,7 +52,21 @@ TEST_F(BrowseInstall, ASearchSendsOneQueryAndAServerInstallsThroughTheQueue)
     session->send_keys(field, ".prompts");
     ASSERT_TRUE(wait_for("return !!document.querySelector('article[data-card-id=\"mcp:com.dotprompts/dotprompts\"]');"));
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_EQ(sent("query_catalog"), 1);
+    // On a loaded machine two keys can arrive further apart than the page's
+    // pause, so a prefix may go out first (the pause itself is tested in the
+    // page's unit tests); the whole text goes out once, and last.
+    auto searches = session->execute(
+        "return (window.__sent || []).filter(m => m.name === 'query_catalog')"
+        ".map(m => (typeof m.args === 'string' ? JSON.parse(m.args) : m.args).query.search);");
+    ASSERT_TRUE(searches.is_array() && !searches.empty()) << searches;
+    EXPECT_EQ(searches.back(), ".prompts") << searches;
+    int whole = 0;
+    for (const auto& search : searches) {
+        ASSERT_TRUE(search.is_string()) << searches;
+        EXPECT_EQ(std::string(".prompts").rfind(search.get<std::string>(), 0), 0u) << searches;
+        whole += search == ".prompts" ? 1 : 0;
+    }
+    EXPECT_EQ(whole, 1) << searches;
 
     // The island shows the install while it runs; the queue keeps the result.
     session->execute("window.__island = [];"
