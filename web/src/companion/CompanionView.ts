@@ -138,8 +138,8 @@ export class CompanionView {
     this.cleanups.push(() => observer.disconnect());
     this.hit.addEventListener("pointerdown", (event) => this.pointerDown(event));
     this.hit.addEventListener("pointermove", (event) => this.pointerDrag(event));
-    this.hit.addEventListener("pointerup", (event) => this.pointerUp(event, false));
-    this.hit.addEventListener("pointercancel", (event) => this.pointerUp(event, true));
+    this.hit.addEventListener("pointerup", () => this.pointerUp(false));
+    this.hit.addEventListener("pointercancel", () => this.pointerUp(true));
   }
 
   private pointerDown(event: PointerEvent): void {
@@ -171,7 +171,7 @@ export class CompanionView {
     this.schedule();
   }
 
-  private pointerUp(event: PointerEvent, cancelled: boolean): void {
+  private pointerUp(cancelled: boolean): void {
     const press = this.press;
     this.press = null;
     if (!press) return;
@@ -190,7 +190,6 @@ export class CompanionView {
         this.brain.pet(env);
       }
     }
-    void event;
     this.schedule();
   }
 

@@ -36,7 +36,6 @@ export type Pose = {
 };
 
 export const REST_STATES: BrainState[] = ["idle", "sit", "lie", "sleep", "peek"];
-const GROUND_STATES: BrainState[] = ["idle", "walk", "run", "skid", "turn", "sit", "lie", "sleep", "peek", "stand"];
 
 export const MOTION = {
   margin: 10,
@@ -686,7 +685,7 @@ export class CompanionBrain {
 
   /** A rest state, on the ground, not moving, no particles and no goal. */
   calm(): boolean {
-    return REST_STATES.includes(this.state) && GROUND_STATES.includes(this.state) && this.y === 0 && this.vx === 0 && this.particles.length === 0 && this.goal === null;
+    return REST_STATES.includes(this.state) && this.y === 0 && this.vx === 0 && this.particles.length === 0 && this.goal === null;
   }
 
   /** Forces a state for thumbnails (the picker's wave). */
