@@ -46,7 +46,7 @@ describe("NotificationPoller", () => {
   });
   afterEach(() => vi.useRealTimers());
 
-  const make = (site: ReturnType<typeof fakeSite>) => new NotificationPollerImpl({ list: site.list, markRead: site.markRead, document: doc });
+  const make = (site: ReturnType<typeof fakeSite>) => new NotificationPollerImpl({ list: site.list, markRead: site.markRead, document: doc as never });
 
   it.each<[number, number | null, number]>([
     [0, null, 45_000],
