@@ -11,7 +11,7 @@ function unquote(value: string): string {
 /** Splits a SKILL.md-style text into its front-matter pairs (in file order) and its body. */
 export function readFrontMatter(text: string): FrontMatter {
   const normalized = text.replace(/\r\n/g, "\n");
-  const match = /^---\n([\s\S]*?\n)?---(?:\n|$)/.exec(normalized);
+  const match = /^---\n([\s\S]*?\n)?---[ \t]*(?:\n|$)/.exec(normalized);
   if (!match) return { meta: [], body: text };
   const meta: [string, string][] = [];
   for (const line of (match[1] ?? "").split("\n")) {

@@ -53,6 +53,7 @@ describe("readFrontMatter", () => {
     ["a folded block joins its lines", "---\ndescription: >\n  Reads PDFs\n  and forms.\nname: x\n---\nB", [["description", "Reads PDFs and forms."], ["name", "x"]], "B"],
     ["a literal block folds too", "---\nnote: |-\n  one\n  two\n---", [["note", "one two"]], ""],
     ["CRLF line ends", "---\r\nname: x\r\n---\r\nBody\r\n", [["name", "x"]], "Body\n"],
+    ["the closing line may end in spaces or tabs", "---\nname: x\n--- \t\nB", [["name", "x"]], "B"],
     ["lines that are not pairs are skipped", "---\n- item\n1x: no\nok_key-2: yes\n---\n", [["ok_key-2", "yes"]], ""],
   ])("%s", (_name, text, meta, body) => {
     expect(readFrontMatter(text)).toEqual({ meta, body });
