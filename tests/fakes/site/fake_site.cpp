@@ -14,6 +14,14 @@ std::string site_session_cookie(const std::string& token, long max_age_seconds)
         + "; Path=/; Secure; HttpOnly; SameSite=Lax";
 }
 
+bool picture_matches_type(const httplib::Request& request)
+{
+    static const std::map<std::string, std::string> magic
+        = { { "image/png", "\x89PNG\r\n\x1A\n" }, { "image/jpeg", "\xFF\xD8\xFF" }, { "image/webp", "RIFF" } };
+    auto expected = magic.find(request.get_header_value("Content-Type"));
+    return expected != magic.end() && request.body.starts_with(expected->second);
+}
+
 FakeSite::FakeSite(const std::filesystem::path& folder)
     : m_server(folder)
 {
@@ -50,6 +58,32 @@ FakeSite::FakeSite(const std::filesystem::path& folder)
         m_reports.push_back(nlohmann::json::parse(request.body, nullptr, false));
         response.set_content(R"({"ok":true})", "application/json");
     });
+    m_server.routes().Delete("/api/media", [this](const httplib::Request& request, httplib::Response& response) {
+        auto user = user_of(request);
+        if (!user)
+            return refuse(request, response);
+        MediaRemoval removal;
+        {
+            std::lock_guard guard(m_lock);
+            auto chosen = m_media_removals.find("");
+            for (auto at = m_media_removals.begin(); at != m_media_removals.end(); ++at)
+                if (!at->first.empty() && request.has_param(at->first))
+                    chosen = at;
+            if (chosen != m_media_removals.end())
+                removal = chosen->second;
+        }
+        if (!removal) {
+            response.status = 404;
+            return response.set_content(R"({"error":"bulunamadi"})", "application/json");
+        }
+        removal(*user, request, response);
+    });
+}
+
+void FakeSite::on_media_removal(std::string owner, MediaRemoval removal)
+{
+    std::lock_guard guard(m_lock);
+    m_media_removals[std::move(owner)] = std::move(removal);
 }
 
 void FakeSite::refuse(const httplib::Request& request, httplib::Response& response) const

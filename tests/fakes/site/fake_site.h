@@ -69,6 +69,14 @@ public:
     // The token of the request's "quv_session" cookie, known to the site or not.
     std::optional<std::string> session_of(const httplib::Request& request) const;
 
+    // DELETE api/media removes a picture: one route for every owner of
+    // pictures. A request that carries the query key `owner` goes to
+    // `removal`; an empty key takes the requests that carry none of the
+    // others (the caller's own pictures). Signed-out calls are refused first.
+    using MediaRemoval
+        = std::function<void(const nlohmann::json& user, const httplib::Request&, httplib::Response&)>;
+    void on_media_removal(std::string owner, MediaRemoval removal);
+
 private:
     HttpsServer m_server;
     mutable std::mutex m_lock;
@@ -77,7 +85,12 @@ private:
     nlohmann::json m_snapshot = nlohmann::json::object();
     std::vector<nlohmann::json> m_reports;
     std::optional<nlohmann::json> m_official;
+    std::map<std::string, MediaRemoval> m_media_removals;
 };
+
+// Whether an uploaded picture's bytes begin as the picture its content type
+// names (PNG, JPEG or WebP).
+bool picture_matches_type(const httplib::Request& request);
 
 // "quv_session=<token>; Max-Age=<seconds>; Path=/; Secure; HttpOnly; SameSite=Lax".
 std::string site_session_cookie(const std::string& token, long max_age_seconds);

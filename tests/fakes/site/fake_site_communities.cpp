@@ -1,5 +1,6 @@
 #include "fakes/site/fake_site_communities.h"
 
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
@@ -161,6 +162,16 @@ nlohmann::json apply_action(nlohmann::json& community, const nlohmann::json& bod
     return result;
 }
 
+// The caller's role in the community when they are a member: "sahip",
+// "yonetici" or "uye"; empty otherwise.
+std::string role_of(const nlohmann::json& community, const std::optional<nlohmann::json>& user)
+{
+    auto me = membership(community, user_id(user));
+    if (!me.is_object() || me.value("state", "") != "uye" || !me["role"].is_string())
+        return "";
+    return me["role"];
+}
+
 bool is_own_action(const nlohmann::json& body)
 {
     static const std::set<std::string> words = { "katil", "istek", "istek-iptal", "ayril", "sessiz" };
@@ -268,6 +279,7 @@ FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
     serve_members(site);
     serve_chat(site);
     serve_reports(site);
+    serve_management(site);
     routes.Get(R"(/api/communities/([A-Za-z0-9_-]+)/rozetler)",
         [clubs](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard guard(clubs->lock);
@@ -433,6 +445,105 @@ void FakeSiteCommunities::serve_reports(FakeSite& site)
             clubs->visits.push_back(request.body);
             response.status = 204;
         });
+}
+
+void FakeSiteCommunities::serve_management(FakeSite& site)
+{
+    auto& routes = site.server().routes();
+    auto clubs = m_clubs;
+    // Finds the community a manager acts on, or answers why not.
+    auto managed = [clubs, &site](const httplib::Request& request, httplib::Response& response,
+                       bool owner_only) -> nlohmann::json* {
+        auto user = site.user_of(request);
+        if (!user) {
+            site.refuse(request, response);
+            return nullptr;
+        }
+        auto* community = find(clubs->communities, request.matches[1]);
+        if (!community) {
+            answer_json(response, { { "error", "bulunamadi" } }, 404);
+            return nullptr;
+        }
+        auto role = role_of(*community, user);
+        if (role != "sahip" && (owner_only || role != "yonetici")) {
+            answer_json(response, { { "error", "yetki" } }, 403);
+            return nullptr;
+        }
+        return community;
+    };
+    routes.Post(R"(/api/communities/([A-Za-z0-9_-]+))",
+        [clubs, managed](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard guard(clubs->lock);
+            auto* community = managed(request, response, false);
+            if (!community)
+                return;
+            clubs->edits.push_back(request.body);
+            auto body = nlohmann::json::parse(request.body, nullptr, false);
+            if (!body.is_object())
+                return answer_json(response, { { "error", "gecersiz" } }, 400);
+            if (body.contains("name"))
+                for (const auto& other : clubs->communities)
+                    if (&other != community && other["name"] == body["name"])
+                        return answer_json(response, { { "error", "ayrilmis" } }, 400);
+            for (const auto& [key, value] : body.items())
+                (*community)[key] = value;
+            answer_json(response, { { "ok", true } });
+        });
+    routes.Delete(R"(/api/communities/([A-Za-z0-9_-]+))",
+        [clubs, managed](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard guard(clubs->lock);
+            auto* community = managed(request, response, true);
+            if (!community)
+                return;
+            auto& all = clubs->communities;
+            all.erase(all.begin() + (community - &all[0]));
+            response.status = 204;
+        });
+    routes.Post(R"(/m/community/([A-Za-z0-9_-]+)/(avatar|cover))",
+        [clubs, managed](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard guard(clubs->lock);
+            auto* community = managed(request, response, false);
+            if (!community)
+                return;
+            if (!picture_matches_type(request))
+                return answer_json(response, { { "error", "gorsel" } }, 422);
+            static const std::map<std::string, std::string> extensions
+                = { { "image/png", "png" }, { "image/jpeg", "jpg" }, { "image/webp", "webp" } };
+            std::string kind = request.matches[2];
+            auto path = fmt::format("m/c/{}/{}-{:08x}.{}", (*community)["id"].get<std::string>(), kind,
+                ++clubs->issued, extensions.at(request.get_header_value("Content-Type")));
+            clubs->pictures[path] = { request.body, request.get_header_value("Content-Type") };
+            (*community)[kind] = "/" + path;
+            answer_json(response, { { "url", "/" + path } }, 201);
+        });
+    site.on_media_removal("community",
+        [clubs](const nlohmann::json& user, const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard guard(clubs->lock);
+            auto* community = find(clubs->communities, request.get_param_value("community"));
+            if (!community)
+                return answer_json(response, { { "error", "bulunamadi" } }, 404);
+            auto role = role_of(*community, user);
+            if (role != "sahip" && role != "yonetici")
+                return answer_json(response, { { "error", "yetki" } }, 403);
+            auto kind = request.get_param_value("kind");
+            if (auto link = community->value(kind, nlohmann::json()); link.is_string())
+                clubs->pictures.erase(link.get<std::string>().substr(1));
+            (*community)[kind] = nullptr;
+            response.status = 204;
+        });
+}
+
+std::vector<std::string> FakeSiteCommunities::edits() const
+{
+    std::lock_guard guard(m_clubs->lock);
+    return m_clubs->edits;
+}
+
+nlohmann::json FakeSiteCommunities::community(const std::string& key) const
+{
+    std::lock_guard guard(m_clubs->lock);
+    const auto* found = find(m_clubs->communities, key);
+    return found ? *found : nlohmann::json();
 }
 
 void FakeSiteCommunities::log_action(const std::string& key, const nlohmann::json& actor,

@@ -23,7 +23,12 @@
 // writes the audit log that {key}/denetim pages through, newest first;
 // topic moderation goes to `FakeSiteTopics`, whose hook can write the log
 // through `log_action`. {key}/icgoru answers the insights it is given and
-// {key}/iz keeps each visit body. Install before `start()`.
+// {key}/iz keeps each visit body. An owner or moderator changes the details
+// (POST {key}, each body kept as sent; a name another community holds is
+// "ayrilmis") and the pictures (m/community/{key}/avatar|cover keeps the
+// bytes and answers their /m/c/ link; DELETE api/media?community=… removes
+// one); the owner deletes the community (DELETE {key}). Install before
+// `start()`.
 
 #include "fakes/site/fake_site.h"
 
@@ -61,6 +66,10 @@ public:
     std::vector<std::string> insight_periods() const;
     // The visit bodies, as sent.
     std::vector<std::string> visits() const;
+    // The bodies of the detail changes, as sent.
+    std::vector<std::string> edits() const;
+    // The community as kept now (slug or id), null once it is gone.
+    nlohmann::json community(const std::string& key) const;
 
     // A picture at `path` ("m/u/…" or "m/c/…"), served as `content_type`.
     void add_picture(std::string path, std::string bytes, std::string content_type);
@@ -76,6 +85,7 @@ private:
     void serve_members(FakeSite& site);
     void serve_chat(FakeSite& site);
     void serve_reports(FakeSite& site);
+    void serve_management(FakeSite& site);
 
     struct Clubs {
         mutable std::mutex lock;
@@ -89,6 +99,7 @@ private:
         nlohmann::json insights = nlohmann::json::object();
         std::vector<std::string> insight_periods;
         std::vector<std::string> visits;
+        std::vector<std::string> edits;
         std::map<std::string, std::pair<std::string, std::string>> pictures;
         int issued = 0;
     };

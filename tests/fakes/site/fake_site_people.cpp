@@ -3,7 +3,6 @@
 #include "fakes/site/fake_site_people_rules.h"
 
 #include <algorithm>
-#include <map>
 
 namespace quv::fakes {
 
@@ -107,25 +106,19 @@ FakeSitePeople::FakeSitePeople(FakeSite& site)
         if (!user)
             return site.refuse(request, response);
         std::string kind = request.matches[1];
-        // The bytes must be the picture the content type names.
-        auto type = request.get_header_value("Content-Type");
-        const std::map<std::string, std::string> magic
-            = { { "image/png", "\x89PNG\r\n\x1A\n" }, { "image/jpeg", "\xFF\xD8\xFF" }, { "image/webp", "RIFF" } };
-        auto expected = magic.find(type);
-        if (expected == magic.end() || !request.body.starts_with(expected->second))
+        if (!picture_matches_type(request))
             return answer_json(response, { { "error", "gorsel" } }, 422);
+        auto type = request.get_header_value("Content-Type");
         std::lock_guard guard(people->lock);
         auto& profile = own(*user);
         std::string url = "/m/u/" + text_of(profile, "id") + "/" + kind + "." + type.substr(6);
         profile[kind] = url;
         answer_json(response, { { "url", url } }, 201);
     });
-    routes.Delete("/api/media", [&site, people, own](const httplib::Request& request, httplib::Response& response) {
-        auto user = site.user_of(request);
-        if (!user)
-            return site.refuse(request, response);
+    site.on_media_removal("", [people, own](const nlohmann::json& user, const httplib::Request& request,
+                                  httplib::Response& response) {
         std::lock_guard guard(people->lock);
-        own(*user).erase(request.get_param_value("kind"));
+        own(user).erase(request.get_param_value("kind"));
         response.status = 204;
     });
     serve_relations(site);

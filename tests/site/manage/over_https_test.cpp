@@ -3,6 +3,7 @@
 #include "site/communities/bind.h"
 #include "site/manage/bind.h"
 #include "site/over_https_fixture.h"
+#include "util/crypto/base64.h"
 
 namespace quv::site::manage {
 namespace {
@@ -116,6 +117,47 @@ TEST_F(ManageOverHttps, moderates_then_reads_the_log_and_reports_a_visit)
             { "visit", { { "source", "reklam" }, { "tabs", { "sohbet", "ayarlar" } }, { "clicks", { { "uye", 1 }, { "x", 2 } } } } } });
     EXPECT_EQ(visit.value, nullptr);
     EXPECT_EQ(communities.visits(), std::vector<std::string> { R"({"clicks":{"uye":1},"s":"dogrudan","tabs":["sohbet"]})" });
+}
+
+// One road of the owner's changes: edit the details (a name another
+// community holds is refused on "name"), upload a cover and read the same
+// bytes back through the picture link, remove it, then delete the community.
+TEST_F(ManageOverHttps, edits_then_replaces_and_removes_the_cover_then_deletes)
+{
+    communities.add(nlohmann::json::parse(R"({"id":"club2","slug":"bo-club","name":"Bo Club","visibility":"acik"})"));
+    auto edited = call("site_manage_edit",
+        { { "id", "Ada-Club" },
+            { "edit", { { "name", " Ada  Club Two" }, { "slow", 30 }, { "category", nullptr }, { "agents", { "claude" } } } } });
+    ASSERT_TRUE(edited.ok) << edited.value.dump();
+    EXPECT_EQ(edited.value, nullptr);
+    EXPECT_EQ(communities.edits(),
+        std::vector<std::string> { R"({"agents":["claude"],"category":null,"name":"Ada Club Two","slow":30})" });
+    auto renamed = call("site_community", { { "id", "ada-club" } });
+    ASSERT_TRUE(renamed.ok) << renamed.value.dump();
+    EXPECT_EQ(renamed.value["name"], "Ada Club Two");
+    EXPECT_EQ(call("site_manage_edit", { { "id", "ada-club" }, { "edit", { { "name", "Bo Club" } } } }).value,
+        json({ { "code", "ayrilmis" }, { "field", "name" }, { "kind", "validation" } }));
+
+    std::string png = "\x89PNG\r\n\x1A\n";
+    for (int i = 0; png.size() < 300'000; ++i)
+        png.push_back(static_cast<char>(i * 7));
+    std::string data_url = "data:image/png;base64," + util::crypto::base64_encode(png);
+    auto uploaded = call("site_manage_media_upload", { { "id", "ada-club" }, { "kind", "cover" }, { "dataUrl", data_url } });
+    ASSERT_TRUE(uploaded.ok) << uploaded.value.dump();
+    ASSERT_TRUE(uploaded.value.is_string());
+    std::string link = uploaded.value;
+    EXPECT_TRUE(link.starts_with("/m/c/club1/cover-")) << link;
+    auto fetched = call("site_community_media", { { "path", link } });
+    ASSERT_TRUE(fetched.ok) << fetched.value.dump();
+    EXPECT_TRUE(fetched.value == data_url) << fetched.value.dump().substr(0, 80);
+
+    EXPECT_EQ(call("site_manage_media_remove", { { "id", "ada-club" }, { "kind", "cover" } }).value, nullptr);
+    EXPECT_EQ(call("site_community_media", { { "path", link } }).value["kind"], "notFound");
+    EXPECT_EQ(communities.community("club1")["cover"], nullptr);
+
+    EXPECT_EQ(call("site_manage_delete", { { "id", "ada-club" } }).value, nullptr);
+    EXPECT_EQ(communities.community("club1"), nullptr);
+    EXPECT_EQ(call("site_community", { { "id", "ada-club" } }).value["kind"], "notFound");
 }
 
 } // namespace
