@@ -20,6 +20,10 @@ import type { CatalogItem } from "../desktop/types";
 import type { InstallJob } from "../queue/model";
 import { StatusIsland, useSeenJobs } from "../queue/StatusIsland";
 import type { InstallStatus } from "../queue/status";
+import { NotificationBell, type InboxTarget } from "../notifications/Inbox";
+import type { NotificationPollerImpl } from "../notifications/poller";
+import { useNotifications } from "../notifications/store";
+import { unreadMarks, type UnreadMarks } from "./marks";
 
 export type CrumbInstall = { state: InstallState; quiet: boolean; onAction: () => void };
 export type Crumb = { name: string; owner: string; from: string; install?: CrumbInstall };
@@ -51,6 +55,8 @@ export type ChromeProps = {
   /** Scrolled down past the band's threshold. */
   condensed?: boolean;
   reducedMotion?: boolean;
+  /** The bell: the page's notification poller, the signed-in account's key (none hides it) and where a notification leads. */
+  notifications: { poller: NotificationPollerImpl; account: string | null; onOpen: (target: InboxTarget) => void };
 };
 
 export { isMacPlatform };
@@ -96,7 +102,24 @@ export function ThemeButton({ theme, disabled, onToggle }: { theme: "light" | "d
   );
 }
 
-function Dock({ display, crumb, onTab, onCloseArea, onBack, focusTray }: Pick<ChromeProps, "display" | "crumb" | "onTab" | "onCloseArea" | "onBack"> & { focusTray: () => void }) {
+function Mark({ text }: { text: string | null }) {
+  if (!text) return null;
+  return (
+    <span className="unread-mark" data-unread-mark="">
+      <span className="ui-sr-only">{`, ${text}`}</span>
+    </span>
+  );
+}
+
+function Dock({
+  display,
+  crumb,
+  onTab,
+  onCloseArea,
+  onBack,
+  focusTray,
+  marks,
+}: Pick<ChromeProps, "display" | "crumb" | "onTab" | "onCloseArea" | "onBack"> & { focusTray: () => void; marks: UnreadMarks }) {
   const tabs = useRef<(HTMLButtonElement | null)[]>([]);
   const current = display.mode === "tabs" ? display.tab : null;
   const tabbable = current ?? TAB_IDS[0];
@@ -171,6 +194,7 @@ function Dock({ display, crumb, onTab, onCloseArea, onBack, focusTray }: Pick<Ch
           }}
         >
           {pick(VIEWS[tab].label)}
+          <Mark text={marks.tabs[tab] ?? null} />
           {tab === current ? <span className="dock-indicator" aria-hidden="true" /> : null}
         </button>
       ))}
@@ -186,7 +210,9 @@ function Tray({
   onSubTab,
   focusDock,
   trayRef,
+  marks,
 }: {
+  marks: Record<string, string>;
   section: TraySection | null;
   current: string | undefined;
   onSubTab: (subTab: string) => void;
@@ -256,12 +282,16 @@ function Tray({
           onClick={() => onSubTab(tab.id)}
         >
           {pick(tab.label)}
+          <Mark text={marks[`${view}:${tab.id}`] ?? null} />
         </button>
       ))}
       {fit.more ? (
         <Menu
           label={bilingual("More views", "Diğer görünümler")}
-          items={hidden.map((tab) => ({ id: tab.id, label: pick(tab.label), checked: tab.id === currentId, onSelect: () => onSubTab(tab.id) }))}
+          items={hidden.map((tab) => {
+            const mark = marks[`${view}:${tab.id}`];
+            return { id: tab.id, label: mark ? `${pick(tab.label)} •` : pick(tab.label), ariaLabel: mark ? `${pick(tab.label)}, ${mark}` : undefined, checked: tab.id === currentId, onSelect: () => onSubTab(tab.id) };
+          })}
           trigger={
             <button type="button" className="tray-item tray-more" data-tray-item="" aria-current={hiddenCurrent ? "true" : undefined} tabIndex={hiddenCurrent ? 0 : -1} style={{ minWidth: TRAY_MORE_WIDTH }}>
               {hiddenCurrent ? pick(hiddenCurrent.label) : bilingual("More", "Daha fazla")}
@@ -282,6 +312,7 @@ export function Chrome(props: ChromeProps) {
   const { status, markFinishedSeen } = useSeenJobs(props.jobs);
   const trayView: ViewId | null = display.mode === "tabs" ? display.tab : display.mode === "area" ? display.area : null;
   const mac = isMacPlatform();
+  const marks = unreadMarks(useNotifications(props.notifications.poller));
   const focusTray = () => {
     const items = Array.from(trayRef.current?.querySelectorAll<HTMLElement>("[data-tray-item]") ?? []);
     (items.find((item) => item.getAttribute("aria-current") === "true") ?? items[0])?.focus();
@@ -316,7 +347,7 @@ export function Chrome(props: ChromeProps) {
             reducedMotion={props.reducedMotion ?? false}
             watch={`${display.mode}:${display.mode === "tabs" ? display.tab : display.mode === "area" ? display.area : props.crumb?.name ?? ""}:${language}`}
           />
-          <Dock display={display} crumb={props.crumb} onTab={props.onTab} onCloseArea={props.onCloseArea} onBack={props.onBack} focusTray={focusTray} />
+          <Dock display={display} crumb={props.crumb} onTab={props.onTab} onCloseArea={props.onCloseArea} onBack={props.onBack} focusTray={focusTray} marks={marks} />
           <Tray
             section={
               display.mode === "deep"
@@ -331,6 +362,7 @@ export function Chrome(props: ChromeProps) {
             onSubTab={display.mode === "deep" ? (props.detail?.onSection ?? (() => undefined)) : props.onSubTab}
             focusDock={focusDock}
             trayRef={trayRef}
+            marks={marks.tray}
           />
         </div>
         <StatusIsland status={status} onOpenQueue={props.onQueue} onOpenItem={props.onOpenItem} onSeen={markFinishedSeen} />
@@ -345,7 +377,10 @@ export function Chrome(props: ChromeProps) {
           <QueueButton size={props.cartSize} status={status} onClick={props.onQueue} />
           <ThemeButton theme={props.theme} disabled={!props.canToggleTheme} onToggle={props.onToggleTheme} />
           <LanguageButton variant="chrome" />
-          <AccountMenu account={props.account} {...props.accountHandlers} />
+          {props.notifications.account ? (
+            <NotificationBell poller={props.notifications.poller} account={props.notifications.account} onOpen={props.notifications.onOpen} />
+          ) : null}
+          <AccountMenu account={props.account} {...props.accountHandlers} unreadMessages={marks.dm} />
           {desktop.inHost && !props.mac ? <WindowButtons desktop={desktop} /> : null}
         </div>
       </div>

@@ -44,6 +44,11 @@ import { CommunityScreen } from "../community/CommunityScreen";
 import { parseCommunityLink, type CommunityLink } from "../community/links";
 import { parseSupportLink } from "../support/link";
 import { SupportView, type SupportRoute } from "../support/SupportArea";
+import { parsePeopleLink } from "../people/link";
+import { peopleChannel, type PeopleRequest } from "../people/channel";
+import { notificationPollerFor } from "../notifications/store";
+import type { InboxTarget } from "../notifications/Inbox";
+import { SITE_URL } from "../site/config";
 import { ToastLayer } from "./Toasts";
 import { readExperience, writeExperience, type Experience } from "./experience";
 import { RootContext, type RootOps } from "./rootContext";
@@ -507,6 +512,34 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
 
   const [communityLink, setCommunityLink] = useState<{ n: number; target: CommunityLink } | null>(null);
   const [supportRoute, setSupportRoute] = useState<SupportRoute | null>(null);
+  const [peopleRoute, setPeopleRoute] = useState<{ n: number; request: PeopleRequest } | null>(null);
+
+  // The people channel's one receiver: Community opens on People or Messages with the request.
+  useEffect(
+    () =>
+      peopleChannel.register((request) => {
+        setPeopleRoute((last) => ({ n: (last?.n ?? 0) + 1, request }));
+        navigate(request.kind === "people" || request.kind === "profile" ? "people" : "messages");
+      }),
+    [navigate],
+  );
+
+  const openSupport = useCallback(
+    (ticket: string | null) => {
+      setSupportRoute((current) => ({ ticket, seq: (current?.seq ?? 0) + 1 }));
+      navigate("support");
+    },
+    [navigate],
+  );
+
+  const openCommunity = useCallback(
+    (community: CommunityLink) => {
+      setCommunityLink((last) => ({ n: (last?.n ?? 0) + 1, target: community }));
+      navigate("community");
+      setSubTabs((current) => ({ ...current, community: community.kind === "forum-topic" ? "discussions" : "communities" }));
+    },
+    [navigate],
+  );
 
   /**
    * Links from screens: support links in the support area, community links in the community view,
@@ -514,17 +547,23 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
    */
   const openLink = useCallback(
     (address: string) => {
+      const people = parsePeopleLink(address);
+      if (people) {
+        if (people.kind === "profile") peopleChannel.profile(people.key);
+        else if (people.kind === "message") {
+          if (people.to) peopleChannel.compose(people.to);
+          else peopleChannel.messages();
+        } else peopleChannel.people();
+        return;
+      }
       const support = parseSupportLink(address);
       if (support) {
-        setSupportRoute((current) => ({ ticket: support.ticket, seq: (current?.seq ?? 0) + 1 }));
-        navigate("support");
+        openSupport(support.ticket);
         return;
       }
       const community = parseCommunityLink(address);
       if (community) {
-        setCommunityLink((last) => ({ n: (last?.n ?? 0) + 1, target: community }));
-        navigate("community");
-        setSubTabs((current) => ({ ...current, community: community.kind === "forum-topic" ? "discussions" : "communities" }));
+        openCommunity(community);
         return;
       }
       const destination = linkDestination(address, siteLayer.siteMode === "native");
@@ -534,7 +573,36 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
       }
       setLinkConfirm(address);
     },
-    [siteLayer, site, showToast, navigate],
+    [siteLayer, site, showToast, openSupport, openCommunity],
+  );
+
+  // --- notifications --------------------------------------------------------------------------
+  const notificationPoller = useMemo(() => notificationPollerFor(site), [site]);
+  const notificationAccount = accepted && session.user ? session.user.id || session.user.email.toLowerCase() : null;
+  const openNotification = useCallback(
+    (target: InboxTarget) => {
+      switch (target.kind) {
+        case "community":
+          return openCommunity(target.route);
+        case "support":
+          return openSupport(target.ticket);
+        case "item":
+          return void selection.openTool(target.id);
+        case "profile":
+          return peopleChannel.profile(target.key);
+        case "messages":
+          return target.user ? peopleChannel.compose(target.user) : peopleChannel.messages();
+        case "account":
+        case "developer":
+          return navigate(target.kind);
+        case "my-communities":
+          navigate("community");
+          return setSubTabs((current) => ({ ...current, community: "mine" }));
+        case "page":
+          return openLink(`${SITE_URL}/${target.path}`);
+      }
+    },
+    [openCommunity, openSupport, selection.openTool, navigate, openLink],
   );
 
   const installContext = {
@@ -587,6 +655,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     openLink,
     communityLink,
     supportRoute,
+    peopleRoute,
     peek,
     setPeek,
     showToast,
@@ -729,15 +798,16 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
             },
             onVerify: () => void requireVerified(bilingual("Verify your email.", "E-postanı doğrula.")),
             onSignIn: () => void requireAccount(""),
-            onProfile: () => navigate("people"),
-            onMessages: () => navigate("messages"),
-            onPeople: () => navigate("people"),
+            onProfile: () => peopleChannel.profile(),
+            onMessages: () => peopleChannel.messages(),
+            onPeople: () => peopleChannel.people(),
           }}
           desktop={desktop}
           mac={mac}
           scrolled={band.scrolled}
           condensed={band.condensed}
           reducedMotion={reducedMotion}
+          notifications={{ poller: notificationPoller, account: notificationAccount, onOpen: openNotification }}
         />
         <main
           className="workspace-main"

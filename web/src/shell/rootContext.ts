@@ -6,6 +6,7 @@ import type { CatalogState } from "../catalog/useCatalogQuery";
 import type { Queue } from "../queue/useQueue";
 import type { Peek } from "../catalog/QuickPeek";
 import type { SupportRoute } from "../support/SupportArea";
+import type { PeopleRequest } from "../people/channel";
 
 /** The operations the root hands to every screen; screens report back only through them. */
 export type RootOps = {
@@ -32,6 +33,8 @@ export type RootOps = {
   communityLink: { n: number; target: CommunityLink } | null;
   /** The support ticket (or area) a link last asked to open. */
   supportRoute: SupportRoute | null;
+  /** The last request of the people channel; `n` grows with every request. */
+  peopleRoute: { n: number; request: PeopleRequest } | null;
   /** Opens an address: support and community links in their areas, site pages in the site window, anything else after a confirmation. */
   openLink: (address: string) => void;
   /** The quick peek shown beside a card, and its setter (none closes it). */
