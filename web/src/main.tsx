@@ -9,6 +9,7 @@ import "./styles/pixel.css";
 import "./styles/catalog.css";
 import "./styles/item.css";
 import "./styles/support.css";
+import "./styles/developer.css";
 import { App } from "./App";
 import { host, isMacUserAgent } from "./desktop/bridge";
 import { LanguageStore } from "./i18n/language";

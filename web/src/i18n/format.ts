@@ -62,6 +62,11 @@ export function formatShortDate(date: Date): string {
   return dateFormat({ day: "numeric", month: "short", year: "numeric" }, date);
 }
 
+/** Day and short month, such as "4 Mar". */
+export function formatDayMonth(date: Date): string {
+  return dateFormat({ day: "numeric", month: "short" }, date);
+}
+
 export function formatDateTime(date: Date): string {
   return dateFormat(
     { day: "numeric", month: "short", year: "numeric", hour: "2-digit", minute: "2-digit" },

@@ -40,6 +40,7 @@ import { Landing } from "./Landing";
 import { Splash } from "../splash/Splash";
 import { Companion } from "../companion/Companion";
 import { Placeholder } from "./Placeholder";
+import { DeveloperView } from "../developer/DeveloperPortal";
 import { CommunityScreen } from "../community/CommunityScreen";
 import { parseCommunityLink, type CommunityLink } from "../community/links";
 import { parseSupportLink } from "../support/link";
@@ -66,7 +67,7 @@ const LIVE_ID = /^quv-live:[A-Za-z0-9_-]{1,160}$/;
 
 type Gate = { reason: string; step: "form" | "verify" } | null;
 
-const DEFAULT_SCREENS: ViewScreens = { library: BrowseView, community: CommunityScreen, support: SupportView };
+const DEFAULT_SCREENS: ViewScreens = { library: BrowseView, community: CommunityScreen, support: SupportView, developer: DeveloperView };
 
 export function Root({ screens: given = {}, mac = false }: { screens?: ViewScreens; mac?: boolean }) {
   const screens = { ...DEFAULT_SCREENS, ...given };
