@@ -336,6 +336,21 @@ describe("favourites", () => {
   });
 });
 
+describe("shelf merge at sign-in", () => {
+  test("adopts the shelf's desktop items once per address and says how many synced", async () => {
+    const { services, invoke } = signedIn({
+      overview: () => overviewFixture({ favorites: ["local-only"] }),
+      site_shelf: () => [{ id: "deck", localId: "quv-live:deck", title: "Deck" }],
+      add_favorites: (args) => ["local-only", ...(args.ids as string[])],
+    });
+    renderApp(services, { library: Probe });
+    expect(await screen.findByText("Synced 1 favourite.")).toBeInTheDocument();
+    await waitFor(() => expect(screen.getByTestId("favorites").textContent).toBe("local-only,quv-live:deck"));
+    expect(invoke).toHaveBeenCalledWith("add_favorites", { ids: ["quv-live:deck"] });
+    expect(JSON.parse(window.localStorage.getItem("quv.site.shelf-merged") ?? "[]")).toEqual([ada.email.toLowerCase()]);
+  });
+});
+
 describe("toasts and keyboard", () => {
   test("a second toast replaces the first and gets its own 6.5 s", async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });

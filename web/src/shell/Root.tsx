@@ -40,6 +40,7 @@ import { Landing } from "./Landing";
 import { Splash } from "../splash/Splash";
 import { Companion } from "../companion/Companion";
 import { Placeholder } from "./Placeholder";
+import { isLiveId, mergeAtSignIn, mergeToasts, mirrorToggle } from "../account/shelfSync";
 import { DeveloperView } from "../developer/DeveloperPortal";
 import { CommunityScreen } from "../community/CommunityScreen";
 import { parseCommunityLink, type CommunityLink } from "../community/links";
@@ -62,8 +63,6 @@ import { BAND_START, nextBandScroll, type BandScroll } from "./band";
 import { AREA_IDS, displayMode, resolveAlias, SECTION_IDS, TAB_IDS, VIEWS, detailTabs, type DetailSection, type ViewId } from "./views";
 
 export type ViewScreens = Partial<Record<ViewId, ComponentType>>;
-
-const LIVE_ID = /^quv-live:[A-Za-z0-9_-]{1,160}$/;
 
 type Gate = { reason: string; step: "form" | "verify" } | null;
 
@@ -403,23 +402,43 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
       }
       const state = sessionStore.snapshot();
       const offline = state.error?.kind === "offline" || state.error?.kind === "timeout";
-      if (!state.user || offline || !LIVE_ID.test(id)) return;
+      if (!state.user || offline || !isLiveId(id)) return;
+      const error = await mirrorToggle(id, wasFavorite, site);
+      if (!error) return;
       try {
-        if (wasFavorite) await site.siteShelfRemove(id);
-        else await site.siteShelfAdd(id);
-      } catch (failure) {
-        const error = toSiteError(failure);
-        if (["offline", "timeout", "unavailable", "unauthenticated"].includes(error.kind)) return;
-        try {
-          apply(await desktop.favorite(id));
-        } catch {
-          // The local list keeps the change; the toast below says why the shelf did not follow.
-        }
-        showToast(errorText(error), true);
+        apply(await desktop.favorite(id));
+      } catch {
+        // The local list keeps the change; the toast below says why the shelf did not follow.
       }
+      showToast(errorText(error), true);
     },
     [desktop, site, sessionStore, store, showToast],
   );
+
+  // --- shelf merge at sign-in -----------------------------------------------------------------
+  // Once per signed-in address and page: the local favourites go to the site shelf and the shelf's
+  // desktop items come back as favourites. A failed merge is forgotten, so the next change tries again.
+  const mergeTried = useRef(new Set<string>());
+  const mergeEmail = session.status === "signed-in" ? (session.user?.email ?? "") : "";
+  const mergeOffline = session.error?.kind === "offline" || session.error?.kind === "timeout";
+  useEffect(() => {
+    const current = overviewRef.current;
+    if (!mergeEmail || mergeOffline || !current) return;
+    const key = mergeEmail.toLowerCase();
+    if (mergeTried.current.has(key)) return;
+    mergeTried.current.add(key);
+    mergeAtSignIn(mergeEmail, current.favorites, site, (ids) => desktop.addFavorites(ids)).then(
+      (result) => {
+        if (!result) return;
+        store.invalidate();
+        setOverview((latest) => (latest ? { ...latest, favorites: result.favorites } : latest));
+        for (const toast of mergeToasts(result)) showToast(toast.text, toast.error);
+      },
+      () => {
+        mergeTried.current.delete(key);
+      },
+    );
+  }, [mergeEmail, mergeOffline, overview, site, desktop, store, showToast]);
 
   // --- account gate -------------------------------------------------------------------------
   const requireAccount = useCallback(
