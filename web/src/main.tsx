@@ -10,6 +10,7 @@ import "./styles/catalog.css";
 import "./styles/item.css";
 import "./styles/support.css";
 import "./styles/developer.css";
+import "./styles/collections.css";
 import { App } from "./App";
 import { host, isMacUserAgent } from "./desktop/bridge";
 import { LanguageStore } from "./i18n/language";

@@ -21,6 +21,7 @@ import { ItemCard } from "./ItemCard";
 import { categoryName, sortLabel, tagLabel } from "./labels";
 import { countText, paging, resultCount, typeCounts } from "./paging";
 import { catalogStatus, StatusBadge } from "./StatusBadge";
+import { TodayLanding } from "../collections/TodayLanding";
 
 const KINDS = ["all", "skill", "mcp"] as const;
 type Kind = (typeof KINDS)[number];
@@ -247,7 +248,11 @@ export function BrowseView() {
         </span>
       </div>
 
-      {showsTodayLanding(subTab, catalog.searchText, query, error) ? <div className="browse-today" data-slot="today" /> : null}
+      {showsTodayLanding(subTab, catalog.searchText, query, error) ? (
+        <div className="browse-today" data-slot="today">
+          <TodayLanding pageItems={page.items} allCount={countOf("all")} />
+        </div>
+      ) : null}
 
       {page.origin === "offline" && !error ? (
         <div className="browse-notice" role="status">

@@ -43,6 +43,7 @@ import { Placeholder } from "./Placeholder";
 import { isLiveId, mergeAtSignIn, mergeToasts, mirrorToggle } from "../account/shelfSync";
 import { DeveloperView } from "../developer/DeveloperPortal";
 import { CommunityScreen } from "../community/CommunityScreen";
+import { CollectionsView } from "../collections/CollectionsView";
 import { parseCommunityLink, type CommunityLink } from "../community/links";
 import { parseSupportLink } from "../support/link";
 import { SupportView, type SupportRoute } from "../support/SupportArea";
@@ -66,7 +67,7 @@ export type ViewScreens = Partial<Record<ViewId, ComponentType>>;
 
 type Gate = { reason: string; step: "form" | "verify" } | null;
 
-const DEFAULT_SCREENS: ViewScreens = { library: BrowseView, community: CommunityScreen, support: SupportView, developer: DeveloperView };
+const DEFAULT_SCREENS: ViewScreens = { library: BrowseView, explore: CollectionsView, community: CommunityScreen, support: SupportView, developer: DeveloperView };
 
 export function Root({ screens: given = {}, mac = false }: { screens?: ViewScreens; mac?: boolean }) {
   const screens = { ...DEFAULT_SCREENS, ...given };

@@ -1,0 +1,140 @@
+import { act, configure, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { CatalogItem } from "../desktop/types";
+import { ServicesProvider } from "../services";
+import { RootContext, type RootOps } from "../shell/rootContext";
+import { hostServices, overviewFixture } from "../test/fakeServices";
+import { makeItem } from "../test/fixtures";
+import { compose, dayNumber, stabilise, storyCountLine, type ComposeInput } from "./stories";
+import { EVERGREEN_STORIES } from "./storyData";
+import { landingFields, TodayLanding } from "./TodayLanding";
+
+// Answers come through several promise hops; a loaded machine needs more than a second.
+configure({ asyncUtilTimeout: 5000 });
+
+const star = (id: string, stars: number, repo = `owner/${id}`) => makeItem({ id, stars, repo, author: repo.split("/")[0] });
+const input = (overrides: Partial<ComposeInput>): ComposeInput => ({ featured: [], pageItems: [], evergreen: new Map(), leaders: [], settled: true, day: 0, ...overrides });
+const evergreenOf = (storyId: string, count: number) => {
+  const story = EVERGREEN_STORIES.find((entry) => entry.id === storyId)!;
+  return new Map(story.ids.slice(0, count).map((id) => [id, makeItem({ id, repo: "one/repo" })]));
+};
+const allEvergreen = () => new Map(EVERGREEN_STORIES.flatMap((story) => story.ids).map((id) => [id, makeItem({ id })]));
+
+describe("story composition", () => {
+  it("starts consecutive days at consecutive positions of the id order", () => {
+    const featured = [star("a", 1), star("b", 2)];
+    const ids = (day: number) => compose(input({ featured, evergreen: allEvergreen(), day }))!.stories.map((story) => story.id);
+    const sorted = ["anthropic-starter-shelf", "auto-staff-picks", "design-studio", "docs-your-team-reads", "mcp-servers-worth-wiring", "reverse-engineering-bench", "security-review-five-steps"];
+    expect(ids(14)).toEqual([...sorted.slice(0, 6)]);
+    expect(ids(15)).toEqual(sorted.slice(1, 7));
+    expect(ids(16)[0]).toBe(sorted[2]);
+  });
+
+  it.each([
+    [3, true],
+    [4, false],
+  ])("with %d trending items the star-leaders story shows: %s", (count, shown) => {
+    const leaders = Array.from({ length: count }, (_, index) => star(`l${index}`, 100 - index));
+    const result = compose(input({ leaders }))!;
+    expect(result.trending).toHaveLength(count);
+    expect(result.stories.some((story) => story.id === "auto-star-leaders")).toBe(shown);
+  });
+
+  it.each([
+    ["mcp-servers-worth-wiring", 2, false],
+    ["mcp-servers-worth-wiring", 3, true],
+    ["reverse-engineering-bench", 3, true],
+  ])("keeps %s with %d found items: %s", (id, found, kept) => {
+    const result = compose(input({ evergreen: evergreenOf(id, found) }));
+    expect(result!.stories.some((story) => story.id === id)).toBe(kept);
+  });
+
+  it("waits for the loads until it settles, then composes from what it has", () => {
+    const pageItems = [star("p1", 0, "x/one"), star("p2", 0, "y/two")];
+    expect(compose(input({ pageItems, leaders: undefined, settled: false }))).toBeNull();
+    const settled = compose(input({ pageItems, leaders: undefined, evergreen: undefined, settled: true }))!;
+    expect(settled.stories.map((story) => story.id)).toEqual(["auto-catalog-shelf"]);
+  });
+
+  it("keeps one trending entry per publisher: the last met, where the publisher first appeared", () => {
+    const leaders = [star("a", 90, "acme/tools"), star("b", 80, "beta/x"), star("c", 70, "acme/tools")];
+    expect(compose(input({ leaders }))!.trending.map((item) => item.id)).toEqual(["c", "b"]);
+  });
+
+  it("keeps six stories shown before and a longer trending list, and the same object when nothing changed", () => {
+    const full = compose(input({ featured: [star("a", 1), star("b", 2)], evergreen: allEvergreen(), leaders: [star("l1", 9), star("l2", 8)] }))!;
+    expect(full.stories).toHaveLength(6);
+    const smaller = compose(input({ featured: [star("a", 1), star("b", 2)], evergreen: evergreenOf("design-studio", 5) }))!;
+    const kept = stabilise(full, smaller)!;
+    expect(kept.stories).toBe(full.stories);
+    expect(kept.trending).toBe(full.trending);
+    expect(stabilise(full, compose(input({ featured: [star("a", 1), star("b", 2)], evergreen: allEvergreen(), leaders: [star("l1", 9), star("l2", 8)] })))).toBe(full);
+  });
+
+  it.each([
+    [[makeItem({ id: "m1", type: "mcp", repo: "a/b" }), makeItem({ id: "m2", type: "mcp", repo: "a/b" })], "2 MCP servers · a/b"],
+    [[makeItem({ id: "s1", repo: "a/b" })], "1 skill · a/b"],
+    [[makeItem({ id: "s1", repo: "a/b" }), makeItem({ id: "m1", type: "mcp", repo: "c/d" })], "2 tools"],
+  ])("counts a story's items", (items, line) => {
+    expect(storyCountLine(items as CatalogItem[])).toBe(line);
+  });
+
+  it("counts days by the local calendar date", () => {
+    expect(dayNumber(new Date(1970, 0, 2, 23, 59))).toBe(1);
+  });
+
+  it.each([
+    [[["kod", 3], ["veri", 2], ["diger", 9], ["bos", 0]], false, ["kod", "ajan", "icerik", "veri", "devops", "guvenlik"]],
+    [[["kod", 3], ["veri", 2], ["web", 1], ["ajan", 4]], true, ["kod", "veri", "web"]],
+  ] as const)("offers fields", (categories, chart, fields) => {
+    expect(landingFields(categories.map(([a, b]) => [a, b]), chart)).toEqual(fields);
+  });
+});
+
+function landing(table: Record<string, (args: Record<string, unknown>) => unknown>, featured: CatalogItem[], pageItems: CatalogItem[] = []) {
+  const { services } = hostServices(table);
+  const root = {
+    overview: overviewFixture({ featured }),
+    catalog: { change: vi.fn(), setSearchText: vi.fn() },
+    queue: { jobs: [], addToCart: vi.fn() },
+    openItem: vi.fn(),
+    installItem: vi.fn(),
+    openQueue: vi.fn(),
+    selectSubTab: vi.fn(),
+  } as unknown as RootOps;
+  render(
+    <ServicesProvider services={services}>
+      <RootContext.Provider value={root}>
+        <TodayLanding pageItems={pageItems} allCount="2" />
+      </RootContext.Provider>
+    </ServicesProvider>,
+  );
+  return root;
+}
+
+describe("TodayLanding", () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it("settles after 4 s when neither load answers, with a single-installable hero offering to open it", async () => {
+    const never = () => new Promise(() => undefined);
+    const featured = [makeItem({ id: "f1", name: "First", repo: "a/one" }), makeItem({ id: "f2", name: "Second", repo: "b/two", install: null })];
+    const root = landing({ get_item: never, query_catalog: never }, featured);
+    expect(screen.queryByText("Staff picks this week")).toBeNull();
+    await act(async () => vi.advanceTimersByTimeAsync(4000));
+    expect(screen.getByText("Staff picks this week")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Open First" }));
+    expect(root.openItem).toHaveBeenCalledWith(featured[0]);
+    expect(screen.queryByText("Most starred right now")).toBeNull();
+    expect(screen.getAllByRole("button").filter((button) => button.className === "today-field")).toHaveLength(6);
+  });
+
+  it("adds every installable item of the hero to the cart", async () => {
+    const featured = [makeItem({ id: "f1", repo: "a/one" }), makeItem({ id: "f2", repo: "b/two" })];
+    const root = landing({ get_item: () => undefined, query_catalog: () => ({ items: [], total: 0, page: 0, pageSize: 24 }) }, featured);
+    await act(async () => vi.advanceTimersByTimeAsync(0));
+    fireEvent.click(screen.getByRole("button", { name: "Get all 2" }));
+    expect(root.queue.addToCart).toHaveBeenCalledWith(featured);
+    expect(root.openQueue).toHaveBeenCalled();
+  });
+});
