@@ -11,6 +11,7 @@ import "./styles/item.css";
 import "./styles/support.css";
 import "./styles/developer.css";
 import "./styles/collections.css";
+import "./styles/settings.css";
 import { App } from "./App";
 import { host, isMacUserAgent } from "./desktop/bridge";
 import { LanguageStore } from "./i18n/language";

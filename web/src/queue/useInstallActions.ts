@@ -38,9 +38,9 @@ export function useInstallActions({ desktop, queue, overview, store, savePrefere
     if (item) queue.installNow([item], [agentId]);
   };
 
-  const rescan = useCallback(() => {
+  const rescan = useCallback((): Promise<void> => {
     setScanning(true);
-    store
+    return store
       .read()
       .then(
         () =>

@@ -6,12 +6,9 @@ export function Placeholder({ view }: { view: ViewId }) {
   useLanguage();
   const spec = VIEWS[view];
   const sections = SECTION_IDS[view];
-  const titleId = view === "settings" ? "settings-title" : undefined;
   return (
     <div className="placeholder" data-view={view}>
-      <h1 id={titleId} tabIndex={titleId ? -1 : undefined}>
-        {pick(spec.label)}
-      </h1>
+      <h1>{pick(spec.label)}</h1>
       <p className="placeholder-note">{bilingual("This screen arrives in a later build.", "Bu ekran sonraki bir sürümde gelecek.")}</p>
       {sections
         ? spec.subTabs.map((tab) => (

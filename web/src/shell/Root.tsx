@@ -42,6 +42,8 @@ import { Companion } from "../companion/Companion";
 import { Placeholder } from "./Placeholder";
 import { isLiveId, mergeAtSignIn, mergeToasts, mirrorToggle } from "../account/shelfSync";
 import { DeveloperView } from "../developer/DeveloperPortal";
+import { SettingsScreen } from "../settings/SettingsPage";
+import { useInstallRecords } from "./useInstallRecords";
 import { CommunityScreen } from "../community/CommunityScreen";
 import { CollectionsView } from "../collections/CollectionsView";
 import { parseCommunityLink, type CommunityLink } from "../community/links";
@@ -67,7 +69,14 @@ export type ViewScreens = Partial<Record<ViewId, ComponentType>>;
 
 type Gate = { reason: string; step: "form" | "verify" } | null;
 
-const DEFAULT_SCREENS: ViewScreens = { library: BrowseView, explore: CollectionsView, community: CommunityScreen, support: SupportView, developer: DeveloperView };
+const DEFAULT_SCREENS: ViewScreens = {
+  library: BrowseView,
+  explore: CollectionsView,
+  community: CommunityScreen,
+  support: SupportView,
+  developer: DeveloperView,
+  settings: SettingsScreen,
+};
 
 export function Root({ screens: given = {}, mac = false }: { screens?: ViewScreens; mac?: boolean }) {
   const screens = { ...DEFAULT_SCREENS, ...given };
@@ -162,6 +171,15 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
       return next;
     });
   }, []);
+
+  const setMotion = useCallback(
+    async (motion: "full" | "reduced") => {
+      const next = { ...experience, motion };
+      if (!writeExperience(next)) throw bilingual("The motion preference could not be saved.", "Hareket tercihi yerel depolamaya yazılamadı.");
+      setExperience(next);
+    },
+    [experience],
+  );
 
   // --- start-up -----------------------------------------------------------------------------
   useEffect(() => {
@@ -530,6 +548,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
 
   // --- installs -----------------------------------------------------------------------------
   const installs = useInstallActions({ desktop, queue, overview: overviewRef, store, savePreferences, showToast });
+  const records = useInstallRecords({ desktop, store, setOverview, showToast });
 
   const [communityLink, setCommunityLink] = useState<{ n: number; target: CommunityLink } | null>(null);
   const [supportRoute, setSupportRoute] = useState<SupportRoute | null>(null);
@@ -693,6 +712,11 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     rescan: installs.rescan,
     scanning: installs.scanning,
     cheers,
+    motion: experience.motion,
+    setMotion,
+    busyRecord: records.busyRecord,
+    setInstallEnabled: records.setInstallEnabled,
+    removeInstall: records.removeInstall,
   };
 
   const overlays = (

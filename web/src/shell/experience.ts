@@ -16,9 +16,9 @@ export function readExperience(): Experience {
   };
 }
 
-/** Writes the whole record and mirrors its motion on the document; answers whether the write succeeded. */
+/** Writes the whole record and, once written, mirrors its motion on the document; answers whether the write succeeded. */
 export function writeExperience(experience: Experience): boolean {
   const ok = writeJson(KEY, experience);
-  document.documentElement.dataset.motion = experience.motion;
+  if (ok) document.documentElement.dataset.motion = experience.motion;
   return ok;
 }

@@ -1,5 +1,5 @@
 import { createContext, useContext } from "react";
-import type { CatalogItem, CatalogQuery, Overview, Preferences } from "../desktop/types";
+import type { CatalogItem, CatalogQuery, Installed, Overview, Preferences } from "../desktop/types";
 import type { ViewId } from "./views";
 import type { CommunityLink } from "../community/links";
 import type { CatalogState } from "../catalog/useCatalogQuery";
@@ -55,11 +55,20 @@ export type RootOps = {
   /** Installs to the default destination, or asks for one first. */
   installItem: (item: CatalogItem) => void;
   openQueue: () => void;
-  /** Reloads the workspace so newly installed agents show up. */
-  rescan: () => void;
+  /** Reloads the workspace so newly installed agents show up; reports the outcome as a toast. */
+  rescan: () => Promise<void>;
   scanning: boolean;
   /** Grows with every finished install; the companion cheers. */
   cheers: number;
+  /** The motion choice of the experience record, and its setter (fails when the record cannot be written). */
+  motion: "full" | "reduced";
+  setMotion: (motion: "full" | "reduced") => Promise<void>;
+  /** The install record being turned on, off or removed, if any. */
+  busyRecord: string | null;
+  setInstallEnabled: (record: Installed, enabled: boolean) => Promise<Installed>;
+  removeInstall: (record: Installed) => Promise<void>;
+  /** Opens the setup guide; only in the desktop application. */
+  openSetup?: () => void;
 };
 
 export const RootContext = createContext<RootOps | null>(null);

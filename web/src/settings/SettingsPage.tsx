@@ -1,0 +1,101 @@
+import { useEffect } from "react";
+import { bilingual, useLanguage } from "../i18n/language";
+import { useServices } from "../services";
+import { useRoot } from "../shell/rootContext";
+import type { Overview } from "../desktop/types";
+import { useAgentHealth } from "./healthStore";
+import { useRowSave } from "./useRowSave";
+import { GeneralSection } from "./GeneralSection";
+import { AgentsSection } from "./AgentsSection";
+import { InstalledSection } from "./InstalledSection";
+import { ActivitySection } from "./ActivitySection";
+import { PrivacySlot } from "./PrivacySlot";
+import { ReportsSection } from "./ReportsSection";
+
+const FOCUS_SECTIONS: Record<string, string> = {
+  agents: "settings-agents",
+  installed: "settings-installed",
+  activity: "settings-activity",
+};
+
+/** The Settings area; it is built only while the area shows. */
+export function SettingsScreen() {
+  const root = useRoot();
+  if (root.view !== "settings" || !root.overview) return null;
+  return <SettingsPage overview={root.overview} />;
+}
+
+function SettingsPage({ overview }: { overview: Overview }) {
+  useLanguage();
+  const root = useRoot();
+  const { desktop, commands } = useServices();
+  const rows = useRowSave();
+  const health = useAgentHealth(commands);
+  const focus = root.settingsFocus;
+
+  useEffect(() => {
+    const id = focus ? FOCUS_SECTIONS[focus] : undefined;
+    if (!id) return;
+    const frame = requestAnimationFrame(() => {
+      const section = document.getElementById(id);
+      section?.scrollIntoView?.({ block: "start", behavior: "instant" as ScrollBehavior });
+      section?.querySelector<HTMLElement>("h2")?.focus({ preventScroll: true });
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [focus]);
+
+  const openFolder = (id: string) => desktop.openFolder(id);
+  const browse = () => root.navigate("skills");
+
+  return (
+    <div className="settings-page">
+      <header className="settings-page-head">
+        <h1 id="settings-title" tabIndex={-1}>
+          {bilingual("Settings", "Ayarlar")}
+        </h1>
+        <p className="settings-lede">
+          {bilingual("Appearance, agents, reports and everything QUV has installed on this computer.", "Görünüm, ajanlar, raporlar ve QUV’un bu bilgisayara kurduğu her şey.")}
+        </p>
+        {!desktop.inHost ? (
+          <p className="settings-note">
+            {bilingual(
+              "This is the browser preview. Agent detection, installs, health checks and task reports run in the QUV desktop app, so those sections stay empty here.",
+              "Bu tarayıcı önizlemesi. Ajan bulma, kurulum, sağlık denetimi ve görev raporları QUV masaüstü uygulamasında çalışır; bu bölümler burada boş kalır.",
+            )}
+          </p>
+        ) : null}
+      </header>
+      <GeneralSection
+        overview={overview}
+        inHost={desktop.inHost}
+        motion={root.motion}
+        rows={rows}
+        savePreferences={root.savePreferences}
+        setMotion={root.setMotion}
+        openFolder={openFolder}
+        onSetup={root.openSetup}
+      />
+      <PrivacySlot />
+      <AgentsSection
+        overview={overview}
+        inHost={desktop.inHost}
+        health={health.snapshot}
+        refreshHealth={() => health.store.read()}
+        rescan={root.rescan}
+        openFolder={openFolder}
+      />
+      <ReportsSection />
+      <InstalledSection
+        records={overview.installed}
+        busyRecord={root.busyRecord}
+        getItem={(id) => desktop.item(id)}
+        openItem={root.openItem}
+        setEnabled={root.setInstallEnabled}
+        remove={root.removeInstall}
+        refresh={root.reload}
+        browse={browse}
+      />
+      <ActivitySection history={overview.history} refresh={root.reload} browse={browse} />
+    </div>
+  );
+}

@@ -1,0 +1,157 @@
+import { afterEach, describe, expect, test } from "vitest";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { App } from "../App";
+import { ServicesProvider } from "../services";
+import { ada, hostServices, overviewFixture } from "../test/fakeServices";
+import type { Agent, Overview } from "../desktop/types";
+
+afterEach(() => localStorage.clear());
+
+type Table = Record<string, (args: Record<string, unknown>) => unknown>;
+
+export function agent(id: string, name: string, detected = true): Agent {
+  return { id, name, detected, evidence: `${name} found`, skillCount: 1, root: `/home/${id}`, skills: `/home/${id}/skills`, config: `/home/${id}/mcp.json`, binary: null, command: id };
+}
+
+export async function openSettings(overview: Partial<Overview> = {}, table: Table = {}) {
+  const user = userEvent.setup();
+  const fake = hostServices({
+    site_session: () => ({ signedIn: true, user: ada }),
+    site_me: () => ({ user: ada }),
+    overview: () => overviewFixture(overview),
+    agent_health: () => [],
+    report_setup: () => ({ collect: null, off: [], agents: [] }),
+    reports_summary: () => ({}),
+    get_measurement_status: () => ({ enabled: false, registered: false, deletionPending: false }),
+    app_update_info: () => ({ supported: false, reason: "dev", current: "0.1.0", auto: true, lastChecked: null, attempts: [], ready: null, justUpdated: null }),
+    ...table,
+  });
+  render(
+    <ServicesProvider services={fake.services}>
+      <App />
+    </ServicesProvider>,
+  );
+  await user.click(await screen.findByRole("button", { name: "Account menu, Ada" }));
+  await user.click(screen.getByRole("menuitem", { name: "Settings" }));
+  await screen.findByRole("heading", { name: "Settings", level: 1 });
+  return { user, ...fake };
+}
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (reason: unknown) => void;
+  const promise = new Promise<T>((ok, fail) => {
+    resolve = ok;
+    reject = fail;
+  });
+  return { promise, resolve, reject };
+}
+
+describe("general rows", () => {
+  test("while one row saves the other rows are disabled; a failure keeps the old value and says so", async () => {
+    const save = deferred<never>();
+    const { user, invoke } = await openSettings({}, { save_preferences: () => save.promise });
+    const theme = screen.getByRole("group", { name: "Theme" });
+    await user.click(within(theme).getByRole("button", { name: "Dark" }));
+    expect(await screen.findByText("Saving…")).toBeInTheDocument();
+    const layout = screen.getByRole("group", { name: "Catalog layout" });
+    expect(within(layout).getByRole("button", { name: "List" })).toBeDisabled();
+    expect(within(theme).getByRole("button", { name: "Light" })).toBeDisabled();
+    await act(async () => save.reject("disk full"));
+    expect(await screen.findByText("Could not save. Your previous setting was kept.")).toBeInTheDocument();
+    expect(within(theme).getByRole("button", { name: "System" })).toHaveAttribute("aria-pressed", "true");
+    expect(within(layout).getByRole("button", { name: "List" })).toBeEnabled();
+    expect(invoke.mock.calls.filter(([name]) => name === "save_preferences")).toHaveLength(1);
+  });
+
+  test("a saved destination whose agent is no longer detected shows the placeholder", async () => {
+    await openSettings({ agents: [agent("claude", "Claude Code"), agent("codex", "Codex", false)], preferences: { theme: "system", layout: "grid", target: "codex" } });
+    const select = screen.getByRole("combobox", { name: "Default install destination" });
+    expect(select).toHaveValue("");
+    expect(within(select).getByRole("option", { name: "Ask every time" })).toBeInTheDocument();
+  });
+
+  test.each([
+    [0, "QUV backs up agent files before it changes them.", true],
+    [1, "1 backup of agent files QUV changed.", false],
+    [3, "3 backups of agent files QUV changed.", false],
+  ])("%i backups", async (backups, text, disabled) => {
+    await openSettings({ backups });
+    expect(screen.getByText((content) => content.startsWith(text))).toBeInTheDocument();
+    const button = screen.getByRole("button", { name: "Open backups" });
+    if (disabled) expect(button).toBeDisabled();
+    else expect(button).toBeEnabled();
+  });
+
+  test("the motion choice is written to the experience record and the document", async () => {
+    const { user } = await openSettings();
+    await user.click(within(screen.getByRole("group", { name: "Motion" })).getByRole("button", { name: "Reduced" }));
+    await screen.findByText("Saved");
+    expect(JSON.parse(localStorage.getItem("quv-experience-v1")!).motion).toBe("reduced");
+    expect(document.documentElement.dataset.motion).toBe("reduced");
+  });
+
+  test("a failed folder opening shows its own text in the row", async () => {
+    const { user } = await openSettings({}, { open_folder: () => Promise.reject("No such folder") });
+    await user.click(screen.getByRole("button", { name: "Open folder" }));
+    expect(await screen.findByText("No such folder")).toBeInTheDocument();
+  });
+});
+
+describe("installed tools", () => {
+  const installed = [
+    { id: "r1", itemId: "lint", agentId: "claude", name: "Lint kit", type: "skill" as const, path: "/home/claude/skills/lint", at: "2026-03-01T10:00:00Z" },
+    { id: "r2", itemId: "db", agentId: "codex", name: "Database", type: "mcp" as const, path: "/home/codex/mcp.json", at: "2026-03-02T10:00:00Z", disabled: true },
+  ];
+
+  test("removing asks first, then removes only that record and says so", async () => {
+    const { user, invoke } = await openSettings({ installed }, { remove_item: () => null });
+    await user.click(screen.getByRole("button", { name: "Remove Lint kit from Claude Code" }));
+    const dialog = await screen.findByRole("dialog", { name: "Remove Lint kit?" });
+    await user.click(within(dialog).getByRole("button", { name: "Remove" }));
+    expect(await screen.findByText("Lint kit was removed from Claude Code.")).toBeInTheDocument();
+    expect(invoke).toHaveBeenCalledWith("remove_item", { id: "r1" });
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  test("a failed removal closes the dialog and shows the error box with the text", async () => {
+    const { user } = await openSettings({ installed }, { remove_item: () => Promise.reject("[no-recipe] gone") });
+    await user.click(screen.getByRole("button", { name: "Remove Lint kit from Claude Code" }));
+    await user.click(within(await screen.findByRole("dialog")).getByRole("button", { name: "Remove" }));
+    expect(await screen.findByText("The operation could not complete.")).toBeInTheDocument();
+    expect(screen.getByText(/gives no install command the app can run/)).toBeInTheDocument();
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  test("toggling asks for the opposite state and reports it", async () => {
+    const { user, invoke } = await openSettings({ installed }, { set_install_enabled: (args) => ({ ...installed[1], disabled: !args.enabled }) });
+    await user.click(screen.getByRole("button", { name: "Turn Database on in Codex" }));
+    expect(await screen.findByText("Database is on again in Codex.")).toBeInTheDocument();
+    expect(invoke).toHaveBeenCalledWith("set_install_enabled", { id: "r2", enabled: true });
+  });
+
+  test("inspecting a tool the catalog no longer has fails in the error box", async () => {
+    const { user } = await openSettings({ installed }, { get_item: () => null });
+    await user.click(screen.getByRole("button", { name: "Lint kit" }));
+    expect(await screen.findByText("This tool could not be found.")).toBeInTheDocument();
+  });
+
+  test("the type filter and the search narrow the table, and clearing brings all back", async () => {
+    const { user } = await openSettings({ installed });
+    const section = document.getElementById("settings-installed")!;
+    await user.click(within(section).getByRole("button", { name: "MCP" }));
+    expect(within(section).getByText("1 of 2")).toBeInTheDocument();
+    await user.type(within(section).getByRole("searchbox"), "lint");
+    expect(within(section).getByText("No matching installs")).toBeInTheDocument();
+    await user.click(within(section).getByRole("button", { name: "Clear filters" }));
+    await waitFor(() => expect(within(section).getByText("2 of 2")).toBeInTheDocument());
+  });
+});
+
+test("the page keeps its section ids and an empty privacy slot in order", async () => {
+  await openSettings();
+  const ids = Array.from(document.querySelectorAll(".settings-page > section")).map((section) => section.id);
+  expect(ids).toEqual(["settings-appearance", "settings-privacy", "settings-agents", "settings-reports", "settings-installed", "settings-activity"]);
+  expect(document.getElementById("settings-privacy")).toBeEmptyDOMElement();
+});
