@@ -1,4 +1,4 @@
-import { useMemo, type ReactNode } from "react";
+import { useMemo, useState, type ReactNode } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
 import { useRoot } from "../shell/rootContext";
@@ -8,6 +8,8 @@ import { Button } from "../ui/Button";
 import { EmptyState } from "../ui/feedback";
 import type { CommunityLink } from "./links";
 import { useFlash } from "./useFlash";
+import { ReplyStore } from "./replies";
+import { ReportDialog, type ReportTarget } from "./ReportDialog";
 import { VoteStore } from "./votes";
 
 export type CommunitySubTab = "discussions" | "communities" | "mine" | "comments" | "people" | "messages";
@@ -19,13 +21,27 @@ const EYEBROWS: Record<string, [string, string]> = {
   comments: ["Skill comments", "Skill yorumları"],
 };
 
-/** What the view hands to its lists: votes, the flash line and the sign-in requests. */
+/** A community page to open: its slug or id, and the tab and topic a link asked for. */
+export type PageTarget = { key: string; tab?: string; topic?: string };
+
+/**
+ * What the view hands to its lists and community pages: votes, local replies, the flash line, the
+ * sign-in requests, the report dialog and the community page.
+ */
 export type CommunityShare = {
   votes: VoteStore;
+  replies: ReplyStore;
   flash: (text: string) => void;
   signIn: () => void;
   verify: () => void;
+  report: (target: ReportTarget) => void;
+  /** Opens a community page; it belongs to the sub-tab it was opened from. */
+  openPage: (target: PageTarget) => void;
+  /** Shows another sub-tab. */
+  selectSubTab: (subTab: CommunitySubTab) => void;
 };
+
+export type PageProps = { target: PageTarget; from: CommunitySubTab; close: () => void; share: CommunityShare };
 
 /** Shown outside the desktop window, where the live community cannot load. */
 function PreviewState() {
@@ -53,11 +69,14 @@ export function CommunityView({
   bodies = {},
   actions = {},
   dialogs,
+  page,
 }: {
   bodies?: Partial<Record<CommunitySubTab, (share: CommunityShare, link: CommunityLink | undefined) => ReactNode>>;
   actions?: Partial<Record<CommunitySubTab, () => void>>;
   /** Dialogs the view's header actions open, whatever the sub-tab. */
   dialogs?: (share: CommunityShare) => ReactNode;
+  /** The community page, when one is open for the shown sub-tab. */
+  page?: (props: PageProps) => ReactNode;
 }) {
   useLanguage();
   const { siteLayer, site, session: sessionStore } = useServices();
@@ -67,6 +86,13 @@ export function CommunityView({
   sessionRef.current = session;
   const [flashText, flash] = useFlash();
   const subTab = (root.subTab("community") ?? "discussions") as CommunitySubTab;
+  const link = root.communityLink?.target;
+  const [open, setOpen] = useState<{ target: PageTarget; from: CommunitySubTab } | null>(() =>
+    link?.kind === "community" ? { target: { key: link.slug, tab: link.tab, topic: link.topic }, from: "communities" } : null,
+  );
+  const [reporting, setReporting] = useState<ReportTarget | null>(null);
+  const subTabRef = useMemo(() => ({ current: subTab }), []);
+  subTabRef.current = subTab;
   const share = useMemo<CommunityShare>(() => {
     const signIn = () => void root.requireAccount(bilingual("vote", "oy vermek"));
     const verify = () => void root.requireVerified(bilingual("vote", "oy vermek"));
@@ -76,13 +102,40 @@ export function CommunityView({
       notice: (need) => (need === "signin" ? signIn() : verify()),
       flash,
     });
-    return { votes, flash, signIn, verify };
+    const replies = new ReplyStore({
+      comment: (comment) => site.siteCommentCreate(comment) as Promise<{ id: string }>,
+      name: () => sessionRef.current.user?.name ?? "",
+    });
+    return {
+      votes,
+      replies,
+      flash,
+      signIn,
+      verify,
+      report: setReporting,
+      openPage: (target) => setOpen({ target, from: subTabRef.current }),
+      selectSubTab: (next) => root.selectSubTab("community", next),
+    };
     // One store for the life of the view: votes keep their values while lists reload.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
   if (siteLayer.siteMode !== "native") return <PreviewState />;
-  const link = root.communityLink?.target;
+  const report = (
+    <ReportDialog target={reporting} onClose={() => setReporting(null)} onDone={flash} onSignIn={share.signIn} />
+  );
+  if (open && open.from === subTab && page) {
+    return (
+      <div className="community-view" data-sub-tab={subTab}>
+        <p className="community-flash" role="status" aria-live="polite">
+          {flashText}
+        </p>
+        {page({ target: open.target, from: open.from, close: () => setOpen(null), share })}
+        {dialogs?.(share)}
+        {report}
+      </div>
+    );
+  }
   const primary = actions[subTab];
   const groups = subTab === "communities" || subTab === "mine";
   const eyebrow = EYEBROWS[subTab];
@@ -116,6 +169,7 @@ export function CommunityView({
       </p>
       {body ? body(share, link) : <LaterSlot />}
       {dialogs?.(share)}
+      {report}
     </div>
   );
 }

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { RootContext, type RootOps } from "../shell/rootContext";
 import { ada, hostServices } from "../test/fakeServices";
-import { CommunityScreen } from "./CommunityScreen";
+import { CommunityTab } from "./CommunityTab";
 
 const topic = { id: "t1", title: "Which agent for tests?", body: "Body", channel: "yardim", author: { name: "Ada" }, at: "2026-01-01T00:00:00Z", replies: 2, votes: 3, locked: false };
 
@@ -17,7 +17,7 @@ function mount(table: Record<string, (args: Record<string, unknown>) => unknown>
   render(
     <ServicesProvider services={services}>
       <RootContext.Provider value={ops}>
-        <CommunityScreen />
+        <CommunityTab />
       </RootContext.Provider>
     </ServicesProvider>,
   );

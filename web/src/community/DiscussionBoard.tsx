@@ -1,7 +1,6 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import { Lock } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
-import { formatDateTime, formatRelative } from "../i18n/format";
 import { COMMUNITY_CHANNELS, communityMemberLabel } from "../site/community";
 import { toSiteError } from "../site/errors";
 import { Button } from "../ui/Button";
@@ -10,6 +9,9 @@ import { TextField } from "../ui/fields";
 import { boardRows, DEFAULT_QUERY, type BoardQuery, type BoardTopic } from "./board";
 import { communityErrorText } from "./errors";
 import type { CommunityShare } from "./CommunityView";
+import { PersonName, reducedMotion, StaffMark, When } from "./display";
+import { useReplies } from "./replies";
+import { TopicThread, type ReplyRecord } from "./TopicThread";
 import { VoteButton } from "./VoteButton";
 
 export type BoardPage = { items: BoardTopic[]; more: boolean };
@@ -19,29 +21,39 @@ function channelLabel(key: string): string {
   return channel ? bilingual(channel.en, channel.tr) : key;
 }
 
-function When({ at }: { at: string }) {
-  const time = new Date(at);
-  if (Number.isNaN(time.getTime())) return null;
-  return (
-    <time dateTime={time.toISOString()} title={formatDateTime(time)}>
-      {formatRelative(time)}
-    </time>
-  );
-}
+/** What a board inside a community page changes: texts, limits, the reply gate and moderation. */
+export type BoardCommunity = {
+  name: string;
+  /** Stands where the reply box would be, for viewers who may not reply. */
+  replyGate?: string;
+  /** Replaces voting for viewers who may not vote. */
+  voteBlock?: string;
+  moderation?: (topic: BoardTopic) => ReactNode;
+};
 
-/** The site-wide topic list: search, channel filter, pages and one open topic at a time. */
+/**
+ * A topic list: the site-wide discussions (search, channel filter) or a community's topics, with
+ * pages, one open topic at a time and the focused topic of a link or a new post.
+ */
 export function DiscussionBoard({
   share,
   load,
+  loadReplies,
+  loadTopic,
   posted = [],
-  focused,
+  focusedId,
+  community,
 }: {
   share: CommunityShare;
   load: (query: BoardQuery) => Promise<BoardPage>;
+  loadReplies: (topic: string) => Promise<ReplyRecord[]>;
+  loadTopic?: (id: string) => Promise<BoardTopic>;
   posted?: BoardTopic[];
-  focused?: BoardTopic;
+  focusedId?: string;
+  community?: BoardCommunity;
 }) {
   useLanguage();
+  useReplies(share.replies);
   const [query, setQuery] = useState<BoardQuery>(DEFAULT_QUERY);
   const [box, setBox] = useState("");
   const [page, setPage] = useState<BoardPage | null>(null);
@@ -50,6 +62,25 @@ export function DiscussionBoard({
   const [open, setOpen] = useState<string | null>(null);
   const [again, setAgain] = useState(0);
   const generation = useRef(0);
+  const [focused, setFocused] = useState<BoardTopic | undefined>(undefined);
+  const scrolled = useRef(false);
+  const list = useRef<HTMLUListElement | null>(null);
+
+  useEffect(() => {
+    if (!focusedId) return;
+    setBox("");
+    setQuery(DEFAULT_QUERY);
+    setOpen(focusedId);
+    scrolled.current = false;
+    let live = true;
+    loadTopic?.(focusedId).then(
+      (topic) => live && topic && setFocused(topic),
+      () => {},
+    );
+    return () => {
+      live = false;
+    };
+  }, [focusedId, loadTopic]);
 
   useEffect(() => {
     const timer = setTimeout(() => {
@@ -92,13 +123,20 @@ export function DiscussionBoard({
 
   const rows = page ? boardRows(page.items, query, posted, focused) : [];
   const filtered = !!query.search || !!query.channel;
+  const focusedListed = !!focusedId && rows.some((topic) => topic.id === focusedId);
+  useEffect(() => {
+    if (!focusedListed || scrolled.current) return;
+    scrolled.current = true;
+    const row = list.current?.querySelector<HTMLElement>(`[data-topic="${CSS.escape(focusedId!)}"]`);
+    row?.scrollIntoView?.({ block: "start", behavior: reducedMotion() ? "auto" : "smooth" });
+  }, [focusedListed, focusedId]);
   return (
     <section className="community-board" aria-busy={loading || undefined}>
       <div className="community-board-tools">
         <TextField
           type="search"
           aria-label={bilingual("Search discussions", "Tartışmalarda ara")}
-          maxLength={180}
+          maxLength={community ? 60 : 180}
           value={box}
           onChange={(event) => setBox(event.target.value)}
           onKeyDown={(event) => {
@@ -116,7 +154,7 @@ export function DiscussionBoard({
           }
         />
         {/* A plain select: the listbox widget would pull its whole package into the page for one filter. */}
-        <select
+        {community ? null : <select
           className="ui-native-select"
           aria-label={bilingual("Channel", "Kanal")}
           value={query.channel}
@@ -128,17 +166,19 @@ export function DiscussionBoard({
               {bilingual(channel.en, channel.tr)}
             </option>
           ))}
-        </select>
+        </select>}
       </div>
       {failed ? (
         <div role="alert" className="community-error">
-          <p>{bilingual("Discussions could not load.", "Tartışmalar yüklenemedi.")} {failed}</p>
+          <p>
+            {community ? bilingual("Topics could not load.", "Konular yüklenemedi.") : bilingual("Discussions could not load.", "Tartışmalar yüklenemedi.")} {failed}
+          </p>
           <Button onClick={() => setAgain((n) => n + 1)}>{bilingual("Try again", "Tekrar dene")}</Button>
         </div>
       ) : null}
       {!page && loading ? (
         <ul className="community-rows">
-          {Array.from({ length: 6 }, (_, index) => (
+          {Array.from({ length: community ? 4 : 6 }, (_, index) => (
             <li key={index}>
               <Skeleton width="100%" height={48} />
             </li>
@@ -149,25 +189,33 @@ export function DiscussionBoard({
         filtered ? (
           <EmptyState
             title={bilingual("No topics match", "Eşleşen konu yok")}
-            body={bilingual("Try another word or channel.", "Başka bir kelime ya da kanal dene.")}
+            body={community ? bilingual("Try another word.", "Başka bir kelime dene.") : bilingual("Try another word or channel.", "Başka bir kelime ya da kanal dene.")}
             actions={<Button onClick={clearFilters}>{bilingual("Clear filters", "Filtreleri temizle")}</Button>}
           />
         ) : (
-          <EmptyState
-            title={bilingual("No discussions yet", "Henüz tartışma yok")}
-            body={bilingual("Start the first topic with New topic.", "İlk konuyu Yeni konu ile sen aç.")}
-          />
+          community ? (
+            <EmptyState title={bilingual("No topics yet", "Henüz konu yok")} body={bilingual("Members can start the first topic.", "İlk konuyu üyeler açabilir.")} />
+          ) : (
+            <EmptyState
+              title={bilingual("No discussions yet", "Henüz tartışma yok")}
+              body={bilingual("Start the first topic with New topic.", "İlk konuyu Yeni konu ile sen aç.")}
+            />
+          )
         )
       ) : null}
       {page && rows.length > 0 ? (
-        <ul className="community-rows" data-stale={loading ? "" : undefined}>
+        <ul ref={list} className="community-rows" data-stale={loading ? "" : undefined}>
           {rows.map((topic) => {
             const isOpen = open === topic.id;
+            const replies = topic.replies + share.replies.sentCount(`topic:${topic.id}`);
+            const label = bilingual(`the topic “${topic.title}”`, `“${topic.title}” konusu`);
             return (
-              <li key={topic.id} className="community-row" data-open={isOpen ? "" : undefined}>
-                <span className="community-chip" data-channel={topic.channel}>
-                  {channelLabel(topic.channel)}
-                </span>
+              <li key={topic.id} className="community-row" data-topic={topic.id} data-open={isOpen ? "" : undefined}>
+                {community ? null : (
+                  <span className="community-chip" data-channel={topic.channel}>
+                    {channelLabel(topic.channel)}
+                  </span>
+                )}
                 <button type="button" className="community-title" aria-expanded={isOpen} onClick={() => setOpen(isOpen ? null : topic.id)}>
                   {topic.title}
                   {topic.locked ? (
@@ -177,20 +225,32 @@ export function DiscussionBoard({
                   ) : null}
                 </button>
                 {"justPosted" in topic && topic.justPosted ? <span className="community-new">{bilingual("Just posted", "Yeni paylaşıldı")}</span> : null}
-                {isOpen ? <p className="community-body">{topic.body}</p> : <p className="community-excerpt">{topic.body}</p>}
+                {community && topic.pinned ? <span className="community-pinned">{bilingual("Pinned", "Sabit")}</span> : null}
+                {isOpen ? null : <p className="community-excerpt">{topic.body}</p>}
                 <p className="community-meta">
-                  <span>{topic.author?.name || communityMemberLabel()}</span>
-                  {topic.author?.staff ? <span className="community-staff" title={bilingual("A member of the QUV skills team", "QUV skills ekibinden")}>QUV team</span> : null}
+                  <PersonName person={topic.author} name={topic.author?.name || communityMemberLabel()} />
+                  <StaffMark staff={topic.author?.staff} />
                   <When at={topic.at} />
-                  <span>{bilingual(`${topic.replies} ${topic.replies === 1 ? "reply" : "replies"}`, `${topic.replies} yanıt`)}</span>
+                  <span>{bilingual(`${replies} ${replies === 1 ? "reply" : "replies"}`, `${replies} yanıt`)}</span>
                 </p>
                 <VoteButton
                   store={share.votes}
                   kind="topic"
                   id={topic.id}
                   server={{ voted: !!topic.voted, votes: topic.votes }}
-                  label={bilingual(`the topic “${topic.title}”`, `“${topic.title}” konusu`)}
+                  label={label}
+                  blocked={community?.voteBlock ? () => share.flash(community.voteBlock!) : undefined}
                 />
+                {isOpen ? (
+                  <TopicThread
+                    topic={topic}
+                    replies={replies}
+                    share={share}
+                    load={loadReplies}
+                    gate={community?.replyGate}
+                    moderation={community?.moderation?.(topic)}
+                  />
+                ) : null}
               </li>
             );
           })}

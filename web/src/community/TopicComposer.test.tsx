@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { RootContext, type RootOps } from "../shell/rootContext";
 import { ada, hostServices } from "../test/fakeServices";
-import { CommunityScreen } from "./CommunityScreen";
+import { CommunityTab } from "./CommunityTab";
 
 async function mount(create: (args: Record<string, unknown>) => unknown) {
   const { services, invoke } = hostServices({
@@ -17,7 +17,7 @@ async function mount(create: (args: Record<string, unknown>) => unknown) {
   render(
     <ServicesProvider services={services}>
       <RootContext.Provider value={ops}>
-        <CommunityScreen />
+        <CommunityTab />
       </RootContext.Provider>
     </ServicesProvider>,
   );

@@ -9,8 +9,9 @@ import { toSiteError } from "../site/errors";
 import { useSession } from "../site/session";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
+import { SegmentedControl } from "../ui/Segmented";
 import type { BoardTopic } from "./board";
-import { durationText, postFailure } from "./errors";
+import { communityErrorText, durationText, postFailure, type PostFailure } from "./errors";
 import { checkText, fieldMessage, LIMITS, type CheckResult } from "./limits";
 import { useCountdown } from "./useCountdown";
 
@@ -21,14 +22,34 @@ export function postableChannels(admin: boolean) {
   return COMMUNITY_CHANNELS.filter((channel) => channel.key !== "duyuru" || admin);
 }
 
-/** The "New topic" dialog of the discussions board. */
-export function TopicComposer({ open, onClose, onPosted }: { open: boolean; onClose: () => void; onPosted: (topic: BoardTopic) => void }) {
+function channelName(key: string): string {
+  const entry = COMMUNITY_CHANNELS.find((channel) => channel.key === key);
+  return entry ? bilingual(entry.en, entry.tr) : key;
+}
+
+/** The "New topic" dialog: of the discussions board, or of one community (fixed to its general channel). */
+export function TopicComposer({
+  open,
+  onClose,
+  onPosted,
+  community,
+  topGateShown,
+}: {
+  open: boolean;
+  onClose: () => void;
+  onPosted: (topic: BoardTopic) => void;
+  community?: { id: string; name: string };
+  /** The screen already shows a sign-in or verify prompt above the dialog. */
+  topGateShown?: boolean;
+}) {
   useLanguage();
-  const { site, session: store } = useServices();
+  const { site, siteExtras, session: store } = useServices();
   const session = useSession(store);
   const gate = gateState(session);
   const channels = postableChannels(session.me?.admin === true);
-  const [channel, setChannel] = useState("");
+  const [channel, setChannel] = useState(community ? "genel" : "");
+  const [view, setView] = useState<"write" | "preview">("write");
+  const [postGate, setPostGate] = useState<"signin" | "verify" | null>(null);
   const [title, setTitle] = useState("");
   const [body, setBody] = useState("");
   const [touched, setTouched] = useState(false);
@@ -42,7 +63,7 @@ export function TopicComposer({ open, onClose, onPosted }: { open: boolean; onCl
   const channelRef = useRef<HTMLFieldSetElement | null>(null);
 
   const checks: Record<string, CheckResult> = {
-    channel: !channel ? "required" : channels.some((entry) => entry.key === channel) ? undefined : "kanal",
+    channel: community ? undefined : !channel ? "required" : channels.some((entry) => entry.key === channel) ? undefined : "kanal",
     title: checkText(title, "title"),
     body: checkText(body, "body"),
   };
@@ -58,13 +79,17 @@ export function TopicComposer({ open, onClose, onPosted }: { open: boolean; onCl
     if (gated || busy || left > 0) return;
     const failing = (["channel", "title", "body"] as const).find((field) => checks[field]);
     if (failing) {
-      ({ channel: channelRef, title: titleRef, body: bodyRef })[failing].current?.focus();
+      setView("write");
+      requestAnimationFrame(() => ({ channel: channelRef, title: titleRef, body: bodyRef })[failing].current?.focus());
       return;
     }
     setBusy(true);
     setNote(null);
+    setPostGate(null);
     try {
-      const answer = await site.siteTopicCreate({ channel, title: title.trim(), body: body.trim() });
+      const answer = community
+        ? ((await siteExtras.createTopic(community.id, title.trim(), body.trim())) as { id: string })
+        : await site.siteTopicCreate({ channel, title: title.trim(), body: body.trim() });
       onPosted({
         id: answer.id,
         title: title.trim(),
@@ -76,16 +101,22 @@ export function TopicComposer({ open, onClose, onPosted }: { open: boolean; onCl
         votes: 0,
         locked: false,
       });
-      setChannel("");
+      setChannel(community ? "genel" : "");
       setTitle("");
       setBody("");
       setTouched(false);
+      setView("write");
       onClose();
     } catch (failure) {
-      const result = postFailure(toSiteError(failure));
+      const error = toSiteError(failure);
+      const result: PostFailure =
+        community && error.kind === "forbidden" ? { kind: "message", retry: false, text: communityErrorText(error, "topics") } : postFailure(error);
       if (result.kind === "fields") {
         setServerFields(result.fields);
-        (result.fields.title ? titleRef : bodyRef).current?.focus();
+        setView("write");
+        requestAnimationFrame(() => (result.fields.title ? titleRef : bodyRef).current?.focus());
+      } else if (result.kind === "signin" || result.kind === "verify") {
+        setPostGate(result.kind);
       } else if (result.kind === "rate") {
         setUntil(Date.now() + result.retryAfter * 1000);
         setNote({ text: result.text, tone: "warning" });
@@ -114,11 +145,15 @@ export function TopicComposer({ open, onClose, onPosted }: { open: boolean; onCl
     <Dialog
       open={open}
       onClose={onClose}
-      title={bilingual("New topic", "Yeni konu")}
-      description={bilingual(
-        `Ask a question, share a setup or suggest an idea. Topics are public on QUV skills and ${SITE_HOST}.`,
-        `Soru sor, kurulumunu paylaş ya da fikir öner. Konular QUV skills’te ve ${SITE_HOST}’da herkese açıktır.`,
-      )}
+      title={community ? bilingual(`New topic in ${community.name}`, `${community.name} topluluğunda yeni konu`) : bilingual("New topic", "Yeni konu")}
+      description={
+        community
+          ? bilingual("Members get a notification. Anyone who can see the community can read it.", "Üyelere bildirim gider. Topluluğu görebilen herkes okuyabilir.")
+          : bilingual(
+              `Ask a question, share a setup or suggest an idea. Topics are public on QUV skills and ${SITE_HOST}.`,
+              `Soru sor, kurulumunu paylaş ya da fikir öner. Konular QUV skills’te ve ${SITE_HOST}’da herkese açıktır.`,
+            )
+      }
       onKeyDown={(event) => {
         if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
           event.preventDefault();
@@ -135,7 +170,33 @@ export function TopicComposer({ open, onClose, onPosted }: { open: boolean; onCl
       }
     >
       {gated ? <AccessGate purpose={POST_A_TOPIC} compact /> : null}
-      <fieldset ref={channelRef} tabIndex={-1} className="community-channels">
+      {!gated && postGate && !topGateShown ? <AccessGate purpose={POST_A_TOPIC} compact /> : null}
+      <SegmentedControl
+        label={bilingual("Composer view", "Yazım görünümü")}
+        value={view}
+        onChange={setView}
+        options={[
+          { value: "write", label: bilingual("Write", "Yaz") },
+          { value: "preview", label: bilingual("Preview", "Önizleme") },
+        ]}
+      />
+      {view === "preview" ? (
+        <div className="community-preview">
+          {community ? (
+            <span className="community-chip">{community.name}</span>
+          ) : channel ? (
+            <span className="community-chip" data-channel={channel}>
+              {channelName(channel)}
+            </span>
+          ) : (
+            <span className="community-chip">{bilingual("No channel yet", "Kanal seçilmedi")}</span>
+          )}
+          <h3>{title.trim() || bilingual("No title yet", "Başlık yok")}</h3>
+          <p className="community-text">{body.trim() || bilingual("Nothing written yet.", "Henüz bir şey yazılmadı.")}</p>
+        </div>
+      ) : null}
+      <div hidden={view === "preview"}>
+      {community ? null : <fieldset ref={channelRef} tabIndex={-1} className="community-channels">
         <legend>{bilingual("Channel", "Kanal")}</legend>
         {channels.map((entry) => (
           <label key={entry.key}>
@@ -153,7 +214,7 @@ export function TopicComposer({ open, onClose, onPosted }: { open: boolean; onCl
           </label>
         ))}
         {message("channel") ? <p className="community-field-error">{message("channel")}</p> : null}
-      </fieldset>
+      </fieldset>}
       <label className="community-field">
         <span>{bilingual("Title", "Başlık")}</span>
         <input
@@ -184,6 +245,7 @@ export function TopicComposer({ open, onClose, onPosted }: { open: boolean; onCl
         {counter(body.trim().length, LIMITS.body.max)}
         {message("body") ? <span className="community-field-error">{message("body")}</span> : null}
       </label>
+      </div>
       <p className="community-hint">
         {bilingual(`${submitShortcut()} posts. Plain text; line breaks are kept.`, `${submitShortcut()} paylaşır. Düz metin; satır sonları korunur.`)}
       </p>

@@ -4,7 +4,22 @@ import { formatNumber } from "../i18n/format";
 import { useVotes, type VoteKind, type VoteStore, type VoteValues } from "./votes";
 
 /** The up-vote toggle of a topic or reply; it shows this view's vote when one exists. */
-export function VoteButton({ store, kind, id, server, label }: { store: VoteStore; kind: VoteKind; id: string; server: VoteValues; label: string }) {
+export function VoteButton({
+  store,
+  kind,
+  id,
+  server,
+  label,
+  blocked,
+}: {
+  store: VoteStore;
+  kind: VoteKind;
+  id: string;
+  server: VoteValues;
+  label: string;
+  /** Called instead of voting, for viewers who may not vote here. */
+  blocked?: () => void;
+}) {
   useLanguage();
   useVotes(store);
   const { voted, votes } = store.shown(kind, id, server);
@@ -21,7 +36,7 @@ export function VoteButton({ store, kind, id, server, label }: { store: VoteStor
           ? bilingual(`Remove your vote from ${label}, ${count} ${noun}`, `${label} için oyunu geri al, ${count} oy`)
           : bilingual(`Up-vote ${label}, ${count} ${noun}`, `${label} için oy ver, ${count} oy`)
       }
-      onClick={() => void store.vote(kind, id, server)}
+      onClick={() => (blocked ? blocked() : void store.vote(kind, id, server))}
     >
       <ThumbsUp size={14} strokeWidth={1.5} fill={voted ? "currentColor" : "none"} aria-hidden="true" />
       <span>{count}</span>

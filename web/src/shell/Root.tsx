@@ -44,7 +44,7 @@ import { isLiveId, mergeAtSignIn, mergeToasts, mirrorToggle } from "../account/s
 import { DeveloperView } from "../developer/DeveloperPortal";
 import { SettingsScreen } from "../settings/SettingsPage";
 import { useInstallRecords } from "./useInstallRecords";
-import { CommunityScreen } from "../community/CommunityScreen";
+import { CommunityTab } from "../community/CommunityTab";
 import { CollectionsView } from "../collections/CollectionsView";
 import { parseCommunityLink, type CommunityLink } from "../community/links";
 import { parseSupportLink } from "../support/link";
@@ -72,7 +72,7 @@ type Gate = { reason: string; step: "form" | "verify" } | null;
 const DEFAULT_SCREENS: ViewScreens = {
   library: BrowseView,
   explore: CollectionsView,
-  community: CommunityScreen,
+  community: CommunityTab,
   support: SupportView,
   developer: DeveloperView,
   settings: SettingsScreen,

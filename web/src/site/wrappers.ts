@@ -30,21 +30,23 @@ export function siteWrappers(call: SiteCall, mode: SiteMode, me: () => Me | null
     community: (id: string) => call<unknown>("site_community", { id }),
     createCommunity: (community: NewCommunity) =>
       call<unknown>("site_community_create", { community: { ...community, about: community.about ?? null, category: community.category ?? null } }),
-    membership: (id: string, action: string) => call<unknown>("site_community_membership", { id, action }),
+    membership: (id: string, action: Record<string, unknown>) => call<unknown>("site_community_membership", { id, action }),
     members: (id: string, before?: string | null) => call<unknown>("site_community_members", { id, before: orNull(before) }),
     topics: (id: string, q?: string | null, page?: number) => call<unknown>("site_community_topics", { id, q: orNull(q), sort: null, page: page ?? 1 }),
     topic: (id: string) => call<unknown>("site_community_topic", { id }),
     createTopic: (id: string, title: string, body: string) => call<unknown>("site_community_topic_create", { id, title, body }),
     replies: (topic: string) => call<unknown>("site_community_replies", { topic }),
-    chat: (id: string, after?: string | null, before?: string | null) =>
+    chat: (id: string, after?: number | null, before?: number | null) =>
       call<unknown>("site_community_chat", { id, after: orNull(after), before: orNull(before) }),
     sendChat: (id: string, text: string) => call<unknown>("site_community_chat_send", { id, text }),
-    chatRead: (id: string, last: string) => call<unknown>("site_community_chat_read", { id, last }),
-    reportChatMessage: (id: string, message: string, reason: string, note?: string | null) =>
+    chatRead: (id: string, last: number) => call<unknown>("site_community_chat_read", { id, last }),
+    reportChatMessage: (id: string, message: number, reason: string, note?: string | null) =>
       call<unknown>("site_community_chat_report", { id, message, reason, note: orNull(note) }),
     report: (kind: string, id: string, reason: string, note?: string | null) =>
       call<unknown>("site_community_report", { kind, id, reason, note: orNull(note) }),
+    deleteChatMessage: (id: string, message: number) => call<unknown>("site_community_chat_delete", { id, message }),
     badges: (id: string) => call<unknown>("site_community_badges", { id }),
+    myBadges: (id: string) => call<unknown>("site_community_my_badges", { id }),
     /** One request per path for the life of the page; nothing on failure and in the preview. */
     communityMedia: (path: string): Promise<unknown | null> => {
       if (mode !== "native") return Promise.resolve(null);

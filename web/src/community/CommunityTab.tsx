@@ -1,0 +1,70 @@
+import { useCallback, useState } from "react";
+import { bilingual } from "../i18n/language";
+import { useServices } from "../services";
+import { COMMUNITY_CHANNELS } from "../site/community";
+import { useRoot } from "../shell/rootContext";
+import type { BoardQuery, BoardTopic } from "./board";
+import { CommunityScreen } from "./CommunityScreen";
+import { CommunityView } from "./CommunityView";
+import { DiscussionBoard, type BoardPage } from "./DiscussionBoard";
+import { SkillCommentsList } from "./SkillCommentsList";
+import { TopicComposer } from "./TopicComposer";
+import type { ReplyRecord } from "./TopicThread";
+
+function channelName(key: string): string {
+  const channel = COMMUNITY_CHANNELS.find((entry) => entry.key === key);
+  return channel ? bilingual(channel.en, channel.tr) : key;
+}
+
+/** The Community tab as the root mounts it: every new link starts the view afresh. */
+export function CommunityTab() {
+  const root = useRoot();
+  return <CommunityBody key={root.communityLink?.n ?? 0} />;
+}
+
+function CommunityBody() {
+  const { desktop, siteExtras } = useServices();
+  const root = useRoot();
+  const link = root.communityLink?.target;
+  const [composing, setComposing] = useState(false);
+  const [posted, setPosted] = useState<BoardTopic[]>([]);
+  const [focused, setFocused] = useState<string | undefined>(link?.kind === "forum-topic" ? link.id : undefined);
+  const loadTopics = useCallback((query: BoardQuery) => desktop.community(query) as Promise<BoardPage>, [desktop]);
+  const loadReplies = useCallback(
+    async (topic: string | null) => ((await desktop.communityComments(topic)) as { comments?: ReplyRecord[] } | null)?.comments ?? [],
+    [desktop],
+  );
+  const loadTopic = useCallback(async (id: string) => (await siteExtras.topic(id)) as BoardTopic, [siteExtras]);
+  const compose = () => setComposing(true);
+  return (
+    <CommunityView
+      actions={{ discussions: compose, comments: compose }}
+      bodies={{
+        discussions: (share) => (
+          <DiscussionBoard share={share} load={loadTopics} loadReplies={loadReplies} loadTopic={loadTopic} posted={posted} focusedId={focused} />
+        ),
+        comments: (share) => <SkillCommentsList share={share} load={() => loadReplies(null)} />,
+      }}
+      page={({ target, from, close, share }) => (
+        <CommunityScreen
+          key={`${target.key}:${target.topic ?? ""}`}
+          target={target}
+          backLabel={from === "mine" ? bilingual("My communities", "Topluluklarım") : bilingual("All communities", "Tüm topluluklar")}
+          onBack={close}
+          share={share}
+        />
+      )}
+      dialogs={(share) => (
+        <TopicComposer
+          open={composing}
+          onClose={() => setComposing(false)}
+          onPosted={(topic) => {
+            setPosted((current) => [topic, ...current]);
+            setFocused(topic.id);
+            share.flash(bilingual(`Your topic is posted in ${channelName(topic.channel)}.`, `Konun ${channelName(topic.channel)} kanalında paylaşıldı.`));
+          }}
+        />
+      )}
+    />
+  );
+}

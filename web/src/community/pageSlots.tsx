@@ -1,0 +1,50 @@
+import type { ComponentType, ReactNode } from "react";
+import { bilingual } from "../i18n/language";
+import type { BoardTopic } from "./board";
+import type { CommunityShare } from "./CommunityView";
+import type { Community } from "./models";
+import type { Standing } from "./standing";
+
+/** What a tab or entry filled in by the management screens receives from its community page. */
+export type PageSlotProps = {
+  community: Community;
+  standing: Standing;
+  share: CommunityShare;
+  /** Loads the community again, for example after its settings changed. */
+  reload: () => void;
+  /** Sets the page's note (a polite live region). */
+  note: (text: string) => void;
+  /** Shows another tab of the page. */
+  showTab: (tab: string) => void;
+};
+
+export type SlotTab = "manage" | "news" | "picks" | "publishers" | "support" | "updates";
+
+/** A chat message as the moderation action beside it sees it. */
+export type ChatMessageRef = { id: string; mine: boolean; sender: { id?: string | null; name?: string | null } | null };
+
+/**
+ * The parts of a community page that the management screens provide: the tabs they own, the
+ * Manage entry of the header, the sections the viewer may manage, and the moderation actions on
+ * topics and chat messages.
+ */
+export type PageSlots = {
+  tabs: Record<SlotTab, ComponentType<PageSlotProps>>;
+  ManageEntry: ComponentType<PageSlotProps> | null;
+  /** The management sections the viewer may open; Manage shows only when there is one. */
+  manageSections: (community: Community) => readonly string[];
+  topicModeration: ((props: PageSlotProps & { topic: BoardTopic }) => ReactNode) | null;
+  chatModeration: ((props: PageSlotProps & { message: ChatMessageRef; remove: () => void }) => ReactNode) | null;
+};
+
+function LaterTab() {
+  return <p className="placeholder-note">{bilingual("This part arrives in a later build.", "Bu bölüm sonraki bir sürümde gelecek.")}</p>;
+}
+
+export const PAGE_SLOTS: PageSlots = {
+  tabs: { manage: LaterTab, news: LaterTab, picks: LaterTab, publishers: LaterTab, support: LaterTab, updates: LaterTab },
+  ManageEntry: null,
+  manageSections: (community) => (community.can?.manage || community.can?.owner ? ["settings"] : []),
+  topicModeration: null,
+  chatModeration: null,
+};
