@@ -4,9 +4,12 @@ import { useServices } from "../services";
 import { COMMUNITY_CHANNELS } from "../site/community";
 import { useRoot } from "../shell/rootContext";
 import type { BoardQuery, BoardTopic } from "./board";
+import { CommunityDirectory } from "./CommunityDirectory";
 import { CommunityScreen } from "./CommunityScreen";
+import { CreateCommunityDialog } from "./CreateCommunityDialog";
 import { CommunityView } from "./CommunityView";
 import { DiscussionBoard, type BoardPage } from "./DiscussionBoard";
+import { MyCommunities } from "./MyCommunities";
 import { SkillCommentsList } from "./SkillCommentsList";
 import { TopicComposer } from "./TopicComposer";
 import type { ReplyRecord } from "./TopicThread";
@@ -27,6 +30,7 @@ function CommunityBody() {
   const root = useRoot();
   const link = root.communityLink?.target;
   const [composing, setComposing] = useState(false);
+  const [creating, setCreating] = useState(false);
   const [posted, setPosted] = useState<BoardTopic[]>([]);
   const [focused, setFocused] = useState<string | undefined>(link?.kind === "forum-topic" ? link.id : undefined);
   const loadTopics = useCallback((query: BoardQuery) => desktop.community(query) as Promise<BoardPage>, [desktop]);
@@ -38,11 +42,13 @@ function CommunityBody() {
   const compose = () => setComposing(true);
   return (
     <CommunityView
-      actions={{ discussions: compose, comments: compose }}
+      actions={{ discussions: compose, comments: compose, communities: () => setCreating(true), mine: () => setCreating(true) }}
       bodies={{
         discussions: (share) => (
           <DiscussionBoard share={share} load={loadTopics} loadReplies={loadReplies} loadTopic={loadTopic} posted={posted} focusedId={focused} />
         ),
+        communities: (share) => <CommunityDirectory share={share} />,
+        mine: (share) => <MyCommunities share={share} />,
         comments: (share) => <SkillCommentsList share={share} load={() => loadReplies(null)} />,
       }}
       page={({ target, from, close, share }) => (
@@ -55,6 +61,16 @@ function CommunityBody() {
         />
       )}
       dialogs={(share) => (
+        <>
+        <CreateCommunityDialog
+          open={creating}
+          onClose={() => setCreating(false)}
+          onCreated={(created) => {
+            share.flash(bilingual(`${created.name} is ready. You are its founder.`, `${created.name} hazır. Kurucusu sensin.`));
+            share.openPage({ key: created.slug }, "communities");
+            share.selectSubTab("communities");
+          }}
+        />
         <TopicComposer
           open={composing}
           onClose={() => setComposing(false)}
@@ -64,6 +80,7 @@ function CommunityBody() {
             share.flash(bilingual(`Your topic is posted in ${channelName(topic.channel)}.`, `Konun ${channelName(topic.channel)} kanalında paylaşıldı.`));
           }}
         />
+        </>
       )}
     />
   );

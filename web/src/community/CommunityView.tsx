@@ -35,8 +35,8 @@ export type CommunityShare = {
   signIn: () => void;
   verify: () => void;
   report: (target: ReportTarget) => void;
-  /** Opens a community page; it belongs to the sub-tab it was opened from. */
-  openPage: (target: PageTarget) => void;
+  /** Opens a community page; it belongs to the sub-tab it was opened from (or the one given). */
+  openPage: (target: PageTarget, from?: CommunitySubTab) => void;
   /** Shows another sub-tab. */
   selectSubTab: (subTab: CommunitySubTab) => void;
 };
@@ -113,7 +113,7 @@ export function CommunityView({
       signIn,
       verify,
       report: setReporting,
-      openPage: (target) => setOpen({ target, from: subTabRef.current }),
+      openPage: (target, from) => setOpen({ target, from: from ?? subTabRef.current }),
       selectSubTab: (next) => root.selectSubTab("community", next),
     };
     // One store for the life of the view: votes keep their values while lists reload.

@@ -51,14 +51,13 @@ export function MembersTab({ community, standing }: PageSlotProps) {
 
   if (gate === "checking") return <p role="status">{bilingual("Checking your account…", "Hesabın kontrol ediliyor…")}</p>;
   if (gate === "signin") return <AccessGate purpose={{ en: "see the members", tr: "üyeleri görmek" }} />;
-  const failure = list.error ? communityErrorText(list.error, "members") : "";
   return (
     <div className="community-members">
       <h3>{membersCount(community.members ?? 0)}</h3>
       {isMember(standing) ? null : (
         <p className="community-quiet">{bilingual("Members with private profiles are visible to members only.", "Profili kapalı üyeleri yalnız üyeler görür.")}</p>
       )}
-      {list.error ? <ErrorBlock text={failure || bilingual("Members could not load.", "Üyeler yüklenemedi.")} onRetry={list.retry} /> : null}
+      {list.error ? <ErrorBlock text={`${bilingual("Members could not load.", "Üyeler yüklenemedi.")} ${communityErrorText(list.error, "members")}`} onRetry={list.retry} /> : null}
       {list.loading && list.items.length === 0 ? <Skeleton width="100%" height={120} /> : null}
       {!list.loading && !list.error && list.items.length === 0 ? (
         <EmptyState
