@@ -91,6 +91,10 @@ public:
     // The move of an older `install.json` when the store is made; says on
     // standard error why it stays when it cannot be sealed.
     void adopt_legacy_credentials(site::vault::keyed::KeyStore& keys) const;
+    // The time of `registration-retry.json` before which the install does
+    // not ask the site to register it; 0 when the file holds no integer.
+    [[nodiscard]] std::int64_t registration_retry_at() const;
+    [[nodiscard]] Status save_registration_retry(std::int64_t at) const;
 
     // Whether `measurement.json` holds a pending deletion.
     [[nodiscard]] bool deletion_pending() const;

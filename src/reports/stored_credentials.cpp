@@ -10,6 +10,7 @@
 
 #include "core/files/os_error.h"
 #include "core/files/read_optional.h"
+#include "core/files/write_atomic.h"
 #include "reports/reports.h"
 #include "site/vault/keyed/seal.h"
 #include "site/vault/write_file.h"
@@ -96,6 +97,16 @@ Status Reports::save_credentials(site::vault::keyed::KeyStore& keys, const Crede
     auto sealed = QUV_TRY(site::vault::keyed::seal(keys, install_purpose, plain));
     return site::vault::write_file(
         m_state / "install.bin", std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()));
+}
+
+std::int64_t Reports::registration_retry_at() const
+{
+    return util::json::read_text<std::int64_t>(read_state_file("registration-retry.json")).value_or(0);
+}
+
+Status Reports::save_registration_retry(std::int64_t at) const
+{
+    return core::write_atomic(m_state / "registration-retry.json", std::to_string(at));
 }
 
 Status Reports::forget_credentials() const

@@ -93,9 +93,9 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
         app_update::remove_install_leftovers(installed);
     auto updater = std::make_shared<app_update::HttpUpdater>(
         app_update::UpdaterSettings::from(endpoints, app_update::running_version(), installed));
-    auto site = QUV_TRY(site::commands::SiteState::create(folders.state, endpoints, std::move(keys)));
-    return Application { std::move(folders), std::move(endpoints), std::move(native), std::move(site),
-        std::move(update), std::move(updater) };
+    auto site = QUV_TRY(site::commands::SiteState::create(folders.state, endpoints, keys));
+    return Application { std::move(folders), std::move(endpoints), std::move(native), std::move(keys),
+        std::move(site), std::move(update), std::move(updater) };
 }
 
 Status bind_application_commands(Dispatcher& dispatcher, const Application& application,
@@ -108,7 +108,8 @@ Status bind_application_commands(Dispatcher& dispatcher, const Application& appl
             return report_skill::agent_state(agent, machine);
         }));
     QUV_TRY(bind_live_commands(dispatcher, application.native));
-    QUV_TRY(bind_report_commands(dispatcher, application.native));
+    QUV_TRY(bind_report_commands(
+        dispatcher, application.native, ReportUpload { application.keys, application.endpoints }));
     QUV_TRY(bind_find_commands(dispatcher, application.native, application.endpoints, picker));
     QUV_TRY(site::commands::bind_site_commands(dispatcher, application.site));
     QUV_TRY(app_update::bind_update_commands(dispatcher,

@@ -35,6 +35,8 @@ struct Application {
     // Where every peer is; decided once, at start.
     util::http::Endpoints endpoints;
     std::shared_ptr<const Native> native;
+    // Seals the install credentials of the report store.
+    std::shared_ptr<site::vault::keyed::KeyStore> keys;
     // The site client shared by the site commands and the web flow window.
     std::shared_ptr<site::commands::SiteState> site;
     // The self-update's record, cache and log.

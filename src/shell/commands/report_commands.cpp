@@ -5,6 +5,8 @@
 #include "core/agents/agents.h"
 #include "report_skill/setup.h"
 #include "reports/skill_index.h"
+#include "reports/transport.h"
+#include "reports/upload.h"
 #include "shell/commands/answers.h"
 
 namespace quv::shell {
@@ -56,7 +58,7 @@ Answer set_collection(
 
 } // namespace
 
-Status bind_report_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native)
+Status bind_report_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native, ReportUpload upload)
 {
     QUV_TRY(dispatcher.bind("report_setup", [native](const Arguments&, CommandContext&) {
         return with_reports(*native, [&](reports::Reports& store) -> Result<report_skill::Setup> {
@@ -101,6 +103,22 @@ Status bind_report_commands(Dispatcher& dispatcher, std::shared_ptr<const Native
             return store.list(limit);
         });
     }));
+    QUV_TRY(dispatcher.bind("reports_sync", [native, upload](const Arguments&, CommandContext&) {
+        auto index = native->skill_index();
+        Answer ingested = with_reports(*native, [&](reports::Reports& store) -> Result<util::json::Ordered> {
+            if (!store.upload_enabled())
+                return fail(std::string(reports::upload_off_text));
+            QUV_TRY(store.queue_task_reports(index, now_ms()));
+            return util::json::Ordered(nullptr);
+        });
+        if (!ingested.ok)
+            return ingested;
+        auto http = reports::Http::create(upload.endpoints);
+        if (!http)
+            return Answer::failure_text(http.error());
+        return answer_json(
+            reports::sync({ *native->reports(), *native->sender(), *http, *upload.keys }, now_ms()));
+    }));
     QUV_TRY(dispatcher.bind("get_measurement_status", [native](const Arguments&, CommandContext&) {
         return with_reports(*native, [](reports::Reports& store) -> Result<reports::measurement::Status> {
             return store.measurement_status();
@@ -126,16 +144,17 @@ Status bind_report_commands(Dispatcher& dispatcher, std::shared_ptr<const Native
         bool useful = args.boolean("useful");
         auto agent_id = args.optional_text("agentId");
         auto index = native->skill_index();
-        return waking(*native, with_reports(*native, [&](reports::Reports& store) -> Result<util::json::Ordered> {
-            take_inventory(*native, store);
-            QUV_TRY(store.queue_task_reports(index, now_ms()));
-            const auto& refs = *native->refs();
-            auto reference = refs.item_ref(item_id, native->live().get());
-            if (!reference)
-                reference = refs.report_ref(item_id);
-            QUV_TRY(store.queue_feedback(reference.value_or(item_id), agent_id, useful, now_ms()));
-            return util::json::Ordered(nullptr);
-        }));
+        return waking(
+            *native, with_reports(*native, [&](reports::Reports& store) -> Result<util::json::Ordered> {
+                take_inventory(*native, store);
+                QUV_TRY(store.queue_task_reports(index, now_ms()));
+                const auto& refs = *native->refs();
+                auto reference = refs.item_ref(item_id, native->live().get());
+                if (!reference)
+                    reference = refs.report_ref(item_id);
+                QUV_TRY(store.queue_feedback(reference.value_or(item_id), agent_id, useful, now_ms()));
+                return util::json::Ordered(nullptr);
+            }));
     }));
     QUV_TRY(dispatcher.bind("measurement_forget", [native](const Arguments&, CommandContext&) {
         return waking(*native, with_reports(*native, [](reports::Reports& store) {

@@ -1,16 +1,30 @@
 #pragma once
 
 // The report commands: the report skill per agent and its collection
-// switches, and the upload switch. Each holds the report store's lock for its
-// whole body.
+// switches, the kept reports and their upload, and the measurement switches.
+// Each holds the report store's lock for its body, except the upload, which
+// holds it only between its requests.
 
 #include <memory>
 
 #include "shell/dispatch/dispatcher.h"
 #include "shell/native/native.h"
+#include "util/http/endpoints.h"
+
+namespace quv::site::vault::keyed {
+class KeyStore;
+}
 
 namespace quv::shell {
 
-Status bind_report_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native);
+// What the upload needs besides the main state: the keys that seal the
+// install credentials and the site to send to.
+struct ReportUpload {
+    std::shared_ptr<site::vault::keyed::KeyStore> keys;
+    util::http::Endpoints endpoints;
+};
+
+Status bind_report_commands(
+    Dispatcher& dispatcher, std::shared_ptr<const Native> native, ReportUpload upload);
 
 } // namespace quv::shell

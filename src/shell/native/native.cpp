@@ -24,6 +24,7 @@ Native::Native(core::Machine machine, std::filesystem::path state,
     , m_catalog(std::move(catalog))
     , m_workspace(std::make_shared<Workspace>())
     , m_reports(std::make_shared<ReportsLock>(m_machine.home(), m_state))
+    , m_sender(std::make_shared<reports::SenderLock>())
     , m_lock(std::move(lock))
     , m_live(std::move(live))
     , m_refs(std::make_shared<const reports::measurement::inventory::CatalogRefs>(
@@ -54,7 +55,8 @@ reports::SkillIndex Native::skill_index() const
 {
     auto records = m_measurement.records();
     auto index = reports::build_skill_index(
-        records ? std::span<const core::Installed>(*records) : std::span<const core::Installed>(), m_live.get());
+        records ? std::span<const core::Installed>(*records) : std::span<const core::Installed>(),
+        m_live.get());
     index.refs = m_refs;
     return index;
 }

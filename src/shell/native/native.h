@@ -16,6 +16,7 @@
 #include "core/manager/manager.h"
 #include "core/query/shared_catalog.h"
 #include "live_catalog/live_catalog.h"
+#include "reports/locked.h"
 #include "reports/measurement/refs.h"
 #include "reports/reports.h"
 #include "reports/skill_index.h"
@@ -30,7 +31,7 @@ namespace quv::shell {
 using Workspace = util::sync::Poisonable<std::optional<core::Manager>>;
 
 // The report store behind the one lock that every report operation holds.
-using ReportsLock = util::sync::Poisonable<reports::Reports>;
+using ReportsLock = reports::ReportsLock;
 
 inline constexpr std::string_view workspace_not_loaded
     = "Load the workspace before changing agent files or preferences.";
@@ -51,6 +52,8 @@ public:
     const std::shared_ptr<Workspace>& workspace() const { return m_workspace; }
     const std::shared_ptr<live_catalog::LiveCatalog>& live() const { return m_live; }
     const std::shared_ptr<ReportsLock>& reports() const { return m_reports; }
+    // Held by whoever sends to the site for the report store.
+    const std::shared_ptr<reports::SenderLock>& sender() const { return m_sender; }
     // The item references made from the catalog at start-up, and what the
     // measurement reads besides the report store.
     const std::shared_ptr<const reports::measurement::inventory::CatalogRefs>& refs() const { return m_refs; }
@@ -77,6 +80,7 @@ private:
     std::shared_ptr<const core::SharedCatalog> m_catalog;
     std::shared_ptr<Workspace> m_workspace;
     std::shared_ptr<ReportsLock> m_reports;
+    std::shared_ptr<reports::SenderLock> m_sender;
     std::optional<InstanceLock> m_lock;
     std::shared_ptr<live_catalog::LiveCatalog> m_live;
     std::shared_ptr<const reports::measurement::inventory::CatalogRefs> m_refs;

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "core/support/catalog_items.h"
 #include "core/support/files.h"
 #include "core/support/test_machine.h"
+#include "fakes/site/fake_site_measurement.h"
+#include "fakes/site/memory_key_store.h"
 #include "report_skill/state.h"
 #include "shell/commands/catalog_commands.h"
 #include "shell/commands/install_commands.h"
@@ -24,7 +30,10 @@ protected:
         auto machine = testing::test_machine(home());
         native = std::make_shared<Native>(machine, temp.path() / "state",
             core::SharedCatalog::create(testing::catalog_of({})), std::nullopt);
-        ASSERT_TRUE(bind_report_commands(dispatcher, native));
+        site.start();
+        ASSERT_TRUE(bind_report_commands(dispatcher, native,
+            ReportUpload {
+                keys, util::http::Endpoints { .site = site.base_url(), .ca_file = site.ca_file() } }));
         ASSERT_TRUE(bind_catalog_commands(dispatcher, native));
         ASSERT_TRUE(bind_install_commands(dispatcher, native, util::http::Endpoints::compiled_in(),
             [machine](const core::Agent& agent, const fs::path&) {
@@ -37,6 +46,9 @@ protected:
     fs::path claude_copy() const { return home() / ".claude/skills/quv-report/SKILL.md"; }
 
     testing::TempFolder temp;
+    fakes::FakeSite site { temp.path() };
+    fakes::FakeSiteMeasurement measurement { site };
+    std::shared_ptr<fakes::MemoryKeyStore> keys = std::make_shared<fakes::MemoryKeyStore>();
     std::shared_ptr<Native> native;
 };
 
@@ -107,6 +119,7 @@ TEST_F(ReportCommandsTest, ABrokenStoreAnswersEveryCommandAlike)
              { "set_report_upload", { { "enabled", true } } },
              { "reports_summary", json::object() },
              { "reports_list", json::object() },
+             { "reports_sync", json::object() },
              { "get_measurement_status", json::object() },
              { "set_measurement_enabled", { { "enabled", true } } },
              { "measurement_feedback", { { "itemId", "x" }, { "useful", true } } },
@@ -143,6 +156,48 @@ TEST_F(ReportCommandsTest, SummaryAndListShowWhatTheAgentsReported)
     EXPECT_EQ(kept.value.size(), 1U);
 }
 
+TEST_F(ReportCommandsTest, SyncUploadsWhatTheAgentsReportedOnlyWhileTurnedOn)
+{
+    testing::write_file(home() / ".quv/reports/inbox/claude-20250101.jsonl", "{\"outcome\":\"completed\"}\n");
+    EXPECT_EQ(call("reports_sync").value, json("Report upload is turned off."));
+    // The inbox is left for the next command that reads it.
+    EXPECT_FALSE(fs::exists(temp.path() / "state/reports/outbox.jsonl"));
+
+    ASSERT_TRUE(call("set_report_upload", { { "enabled", true } }).ok);
+    Answer synced = call("reports_sync");
+    ASSERT_TRUE(synced.ok) << synced.value.dump();
+    EXPECT_EQ(synced.value["attempted"], 1);
+    EXPECT_EQ(synced.value["sent"], 1);
+    EXPECT_EQ(synced.value["accepted"], 1);
+    auto received = measurement.received("benchmarkresults");
+    ASSERT_EQ(received.size(), 1U);
+    EXPECT_TRUE(received[0].signature_ok);
+    EXPECT_EQ(call("reports_summary").value["lastSync"], synced.value);
+}
+
+TEST_F(ReportCommandsTest, OtherReportCommandsAnswerWhileAnUploadWaitsOnTheSite)
+{
+    testing::write_file(home() / ".quv/reports/inbox/claude-20250101.jsonl", "{\"outcome\":\"completed\"}\n");
+    ASSERT_TRUE(call("set_report_upload", { { "enabled", true } }).ok);
+    measurement.answer_next("benchmarkresults", fakes::ScriptedAnswer { 200, "{}", {}, true });
+    // Its own call id, apart from the harness's count that the summary uses.
+    auto upload = std::async(std::launch::async, [this] {
+        dispatcher.invoke(1000, "reports_sync", json::object());
+        return outbox.answer_of(1000);
+    });
+    for (int i = 0; i < 2000 && measurement.received("benchmarkresults").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(measurement.received("benchmarkresults").size(), 1U);
+
+    Answer summary = call("reports_summary");
+    ASSERT_TRUE(summary.ok) << summary.value.dump();
+    EXPECT_EQ(summary.value["pending"], 1);
+    measurement.release();
+    Answer synced = upload.get();
+    ASSERT_TRUE(synced.ok) << synced.value.dump();
+    EXPECT_EQ(synced.value["sent"], 1) << synced.value.dump();
+}
+
 TEST_F(ReportCommandsTest, MeasurementSwitchForgetAndVotes)
 {
     EXPECT_EQ(call("get_measurement_status").value.dump(),
@@ -152,7 +207,8 @@ TEST_F(ReportCommandsTest, MeasurementSwitchForgetAndVotes)
     Answer on = call("set_measurement_enabled", { { "enabled", true } });
     ASSERT_TRUE(on.ok) << on.value.dump();
     EXPECT_EQ(on.value["enabled"], true);
-    EXPECT_EQ(call("measurement_feedback", { { "itemId", "x" }, { "useful", true }, { "agentId", nullptr } }).value,
+    EXPECT_EQ(
+        call("measurement_feedback", { { "itemId", "x" }, { "useful", true }, { "agentId", nullptr } }).value,
         json("No shared install or use was found for this skill."));
 
     // A reference measurement has seen takes a vote.

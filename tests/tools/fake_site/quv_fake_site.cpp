@@ -20,6 +20,7 @@
 #include "fakes/site/fake_site_communities.h"
 #include "fakes/site/fake_site_find.h"
 #include "fakes/site/fake_site_market.h"
+#include "fakes/site/fake_site_measurement.h"
 #include "fakes/site/fake_site_people.h"
 #include "fakes/site/fake_site_publishing.h"
 #include "fakes/site/fake_site_topics.h"
@@ -140,6 +141,8 @@ int main(int argc, char** argv)
     site.set_account_snapshot(account_snapshot);
     quv::fakes::FakeSiteFind finder(site);
     add_finder_suggestions(finder);
+    // Report uploads, measurement events and the deletion request.
+    quv::fakes::FakeSiteMeasurement measurement(site);
     site.start();
 
     auto ca_file = fs::absolute(site.ca_file()).string();
