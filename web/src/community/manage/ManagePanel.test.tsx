@@ -1,0 +1,104 @@
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ServicesProvider } from "../../services";
+import { hostServices } from "../../test/fakeServices";
+import { ManagePanel, type ManagePanelCommunity } from "./ManagePanel";
+
+type Handler = (args: Record<string, unknown>) => unknown;
+
+const settle = () => act(() => vi.advanceTimersByTimeAsync(0));
+
+function mount(community: ManagePanelCommunity, table: Record<string, Handler>) {
+  const { services, invoke } = hostServices(table);
+  const reload = vi.fn();
+  const flash = vi.fn();
+  const close = vi.fn();
+  render(
+    <ServicesProvider services={services}>
+      <ManagePanel community={community} viewerId="me" reload={reload} flash={flash} close={close} />
+    </ServicesProvider>,
+  );
+  const sent = (name: string) => invoke.mock.calls.filter(([command]) => command === name).map(([, args]) => args);
+  return { sent, reload, flash, close };
+}
+
+const base = { id: "c1", slug: "ada-club", name: "Ada Club", visibility: "acik", members: 12, me: { state: "uye" } };
+const row = (id: string, state: string, role = "uye") => ({ id, name: id.toUpperCase(), role, state, joinedAt: 1_765_000_000_000 });
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+describe("ManagePanel", () => {
+  it("gives a moderator without the members right the requests and invitations but no bans", async () => {
+    const { sent, reload } = mount(
+      { ...base, can: { manage: true, post: true, perms: 1 } },
+      {
+        site_manage_members: (args) => ({ items: args.list === "istek" ? [row("p1", "istek")] : [row("m2", "uye", "yonetici"), row("x", "uye")], next: null }),
+        site_manage_member: () => ({ state: "uye", role: "uye" }),
+      },
+    );
+    await settle();
+    expect(screen.queryByRole("radio", { name: "Settings" })).toBeNull();
+    const lists = within(screen.getByRole("radiogroup", { name: "List" }));
+    expect(lists.getAllByRole("radio").map((radio) => radio.textContent)).toEqual(["Members", "Requests", "Invitations"]);
+    expect(sent("site_manage_members")).toEqual([{ id: "c1", list: "istek", team: false, before: null }]);
+    fireEvent.click(screen.getByRole("button", { name: "Accept · P1" }));
+    await settle();
+    expect(sent("site_manage_member")).toEqual([{ id: "c1", action: { action: "accept", user: "p1" } }]);
+    expect(screen.getByText("P1 joined the community.")).toBeTruthy();
+    expect(reload).toHaveBeenCalledOnce();
+    fireEvent.click(lists.getByRole("radio", { name: "Members" }));
+    await settle();
+    expect(screen.queryByRole("button", { name: /Remove from community/ })).toBeNull();
+    expect(screen.queryByRole("button", { name: /Ban/ })).toBeNull();
+  });
+
+  it("deletes the community only after its name is typed, then closes the page", async () => {
+    const { sent, flash, close } = mount(
+      { ...base, can: { owner: true, manage: true, post: true, perms: 127 } },
+      { site_manage_delete: () => null, site_manage_members: () => ({ items: [], next: null }) },
+    );
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Delete community…" }));
+    const dialog = screen.getByRole("dialog", { hidden: true });
+    expect(within(dialog).getByText("12 memberships, every invitation and request end.")).toBeTruthy();
+    const confirm = within(dialog).getByRole("button", { name: "Delete for good", hidden: true }) as HTMLButtonElement;
+    expect(confirm.disabled).toBe(true);
+    fireEvent.change(within(dialog).getByLabelText(/To confirm/), { target: { value: "Ada Club" } });
+    fireEvent.click(confirm);
+    await settle();
+    expect(sent("site_manage_delete")).toEqual([{ id: "c1" }]);
+    expect(flash).toHaveBeenCalledWith("Ada Club was deleted.");
+    expect(close).toHaveBeenCalledOnce();
+  });
+
+  it("shows masked insights as fewer than 5 and a tile without change", async () => {
+    const counters = { views: null, visitors: null, joins: 3, leaves: 1, requests: 0, topics: 2, replies: 0, votes: 0, messages: 0 };
+    mount(
+      { ...base, can: { manage: true, post: true, perms: 32 } },
+      {
+        site_manage_insights: () => ({
+          days: [{ day: "2026-12-01", ...counters }],
+          totals: counters,
+          previous: { ...counters, joins: 3 },
+          sources: {},
+          tabs: { sohbet: null },
+          clicks: {},
+          heat: [],
+          members: 12,
+          since: 40,
+        }),
+      },
+    );
+    await settle();
+    const views = document.querySelector('[data-tile="views"]')!;
+    expect(views.textContent).toContain("Fewer than 5");
+    expect(document.querySelector('[data-tile="joins"]')!.textContent).toContain("No change vs the previous 30 days");
+    expect(screen.getByText("<5")).toBeTruthy();
+  });
+
+  it("tells a moderator with topic and chat rights only where their tools are", () => {
+    mount({ ...base, can: { manage: true, post: true, perms: 12 } }, {});
+    expect(screen.getByText("Your permissions here cover topics and chat. Use the actions on topics and messages directly.")).toBeTruthy();
+  });
+});
