@@ -46,6 +46,7 @@ import { SettingsScreen } from "../settings/SettingsPage";
 import { useInstallRecords } from "./useInstallRecords";
 import { CommunityTab } from "../community/CommunityTab";
 import { CollectionsView } from "../collections/CollectionsView";
+import { BenchmarkView } from "../benchmark/BenchmarkView";
 import { parseCommunityLink, type CommunityLink } from "../community/links";
 import { parseSupportLink } from "../support/link";
 import { SupportView, type SupportRoute } from "../support/SupportArea";
@@ -72,6 +73,7 @@ type Gate = { reason: string; step: "form" | "verify" } | null;
 const DEFAULT_SCREENS: ViewScreens = {
   library: BrowseView,
   explore: CollectionsView,
+  benchmark: BenchmarkView,
   community: CommunityTab,
   support: SupportView,
   developer: DeveloperView,
