@@ -38,7 +38,8 @@ afterEach(() => vi.useRealTimers());
 describe("CommunityScreen", () => {
   it.each([
     ["a member", {}, ["Topics", "Chat", "Members", "About"]],
-    ["a moderator who may manage", { me: { state: "uye", role: "yonetici" }, can: { manage: true, post: true, chat: true } }, ["Topics", "Chat", "Members", "About", "Manage"]],
+    ["a moderator who may manage", { me: { state: "uye", role: "yonetici" }, can: { manage: true, post: true, chat: true, perms: 15 } }, ["Topics", "Chat", "Members", "About", "Manage"]],
+    ["a moderator of topics and chat only", { me: { state: "uye", role: "yonetici" }, can: { manage: true, post: true, chat: true, perms: 12 } }, ["Topics", "Chat", "Members", "About"]],
     ["the site's own tabs", { tabs: ["hakkinda", "sohbet", "bilinmeyen"] }, ["About", "Chat"]],
   ])("shows the tabs for %s", async (_, community, tabs) => {
     await open(community);

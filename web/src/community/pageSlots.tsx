@@ -4,6 +4,7 @@ import type { BoardTopic } from "./board";
 import type { CommunityShare } from "./CommunityView";
 import type { Community } from "./models";
 import type { Standing } from "./standing";
+import { ManageEntry, ManageTab, manageSectionsOf } from "./manage/slots";
 
 /** What a tab or entry filled in by the management screens receives from its community page. */
 export type PageSlotProps = {
@@ -42,9 +43,9 @@ function LaterTab() {
 }
 
 export const PAGE_SLOTS: PageSlots = {
-  tabs: { manage: LaterTab, news: LaterTab, picks: LaterTab, publishers: LaterTab, support: LaterTab, updates: LaterTab },
-  ManageEntry: null,
-  manageSections: (community) => (community.can?.manage || community.can?.owner ? ["settings"] : []),
+  tabs: { manage: ManageTab, news: LaterTab, picks: LaterTab, publishers: LaterTab, support: LaterTab, updates: LaterTab },
+  ManageEntry,
+  manageSections: manageSectionsOf,
   topicModeration: null,
   chatModeration: null,
 };

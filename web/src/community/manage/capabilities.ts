@@ -8,7 +8,6 @@ export type ManagedCommunity = {
   mark?: string | null;
   visibility?: string;
   members?: number;
-  owner?: { id?: string; name?: string | null } | null;
   me?: { state?: string | null; role?: string | null } | null;
   can?: { manage?: boolean; owner?: boolean; post?: boolean; chat?: boolean; perms?: number | null } | null;
 };

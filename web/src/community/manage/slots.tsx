@@ -1,0 +1,58 @@
+import { useMemo, useState } from "react";
+import { bilingual, useLanguage } from "../../i18n/language";
+import { useServices } from "../../services";
+import { useSession } from "../../site/session";
+import { Button } from "../../ui/Button";
+import { Dialog } from "../../ui/Dialog";
+import { Menu, type MenuEntry } from "../../ui/Menu";
+import type { PageSlotProps } from "../pageSlots";
+import { manageCommands } from "./api";
+import { manageCapabilities, manageSections } from "./capabilities";
+import { CommunityDetailsForm } from "./CommunityDetailsForm";
+import { ManagePanel, type ManagePanelCommunity } from "./ManagePanel";
+
+/** The Manage tab of a community page. */
+export function ManageTab({ community, share, reload }: PageSlotProps) {
+  const { session } = useServices();
+  const state = useSession(session);
+  return <ManagePanel community={community as ManagePanelCommunity} viewerId={state.user?.id ?? null} reload={reload} flash={share.flash} close={reload} />;
+}
+
+/** The header's Manage menu: edit the details in a dialog, or open the Manage tab. */
+export function ManageEntry({ community, share, reload, showTab }: PageSlotProps) {
+  useLanguage();
+  const { siteLayer } = useServices();
+  const commands = useMemo(() => manageCommands(siteLayer.siteCall), [siteLayer]);
+  const [editing, setEditing] = useState(false);
+  const caps = manageCapabilities(community);
+  if (!caps.manage) return null;
+  const items: MenuEntry[] = [];
+  if (caps.editInfo && !caps.frozen) items.push({ id: "edit", label: bilingual("Edit community", "Topluluğu düzenle"), onSelect: () => setEditing(true) });
+  if (manageSections(caps).length > 0) items.push({ id: "open", label: bilingual("Open management", "Yönetimi aç"), onSelect: () => showTab("manage") });
+  if (items.length === 0) return null;
+  return (
+    <>
+      <Menu label={bilingual("Manage", "Yönet")} items={items} trigger={<Button>{bilingual("Manage", "Yönet")}</Button>} />
+      <Dialog open={editing} onClose={() => setEditing(false)} title={bilingual(`Edit ${community.name}`, `${community.name} düzenle`)}>
+        {!caps.owner ? <p className="manage-hint">{bilingual("Name, visibility and slow mode stay with the owner.", "Ad, görünürlük ve yavaş mod sahipte kalır.")}</p> : null}
+        <CommunityDetailsForm
+          community={community as ManagePanelCommunity}
+          owner={caps.owner}
+          frozen={caps.frozen}
+          commands={commands}
+          onSaved={(text) => {
+            share.flash(text);
+            reload();
+            setEditing(false);
+          }}
+          onClose={() => setEditing(false)}
+        />
+      </Dialog>
+    </>
+  );
+}
+
+/** The sections a viewer may manage, for the page's decision to show the tab. */
+export function manageSectionsOf(community: PageSlotProps["community"]): readonly string[] {
+  return manageSections(manageCapabilities(community as ManagePanelCommunity));
+}
