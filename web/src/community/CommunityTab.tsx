@@ -8,6 +8,7 @@ import { CommunityDirectory } from "./CommunityDirectory";
 import { CommunityScreen } from "./CommunityScreen";
 import { CreateCommunityDialog } from "./CreateCommunityDialog";
 import { CommunityView } from "./CommunityView";
+import { PeopleArea } from "../people/PeopleArea";
 import { DiscussionBoard, type BoardPage } from "./DiscussionBoard";
 import { MyCommunities } from "./MyCommunities";
 import { SkillCommentsList } from "./SkillCommentsList";
@@ -50,6 +51,8 @@ function CommunityBody() {
         communities: (share) => <CommunityDirectory share={share} />,
         mine: (share) => <MyCommunities share={share} />,
         comments: (share) => <SkillCommentsList share={share} load={() => loadReplies(null)} />,
+        people: () => <PeopleArea subTab="people" />,
+        messages: () => <PeopleArea subTab="messages" />,
       }}
       page={({ target, from, close, share }) => (
         <CommunityScreen

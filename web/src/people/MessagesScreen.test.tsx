@@ -1,0 +1,228 @@
+import { act, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ServicesProvider } from "../services";
+import { ada, hostServices } from "../test/fakeServices";
+import { NotificationPollerImpl } from "../notifications/poller";
+import { peopleCommands, type Inbox, type MessageThread, type SiteMessage } from "./api";
+import { MessagesScreen, type MessagesTarget } from "./MessagesScreen";
+import type { MessageBox } from "./channel";
+
+configure({ asyncUtilTimeout: 5000 });
+beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
+afterEach(() => vi.useRealTimers());
+
+const bea = { id: "u2", name: "Bea", handle: "bea", mate: null, staff: false };
+const iso = (offset = 0) => new Date(Date.now() + offset).toISOString();
+const msg = (id: number, mine: boolean, text = `m${id}`, at = iso()): SiteMessage => ({ id, mine, text, at });
+
+type Table = Record<string, (args: Record<string, unknown>) => unknown>;
+
+async function show(table: Table, options: { target?: MessagesTarget; box?: MessageBox } = {}) {
+  const fake = hostServices({ site_session: () => ({ signedIn: true, user: ada }), site_me: () => ({ user: ada }), ...table });
+  const call = fake.services.siteLayer!.siteCall;
+  const commands = peopleCommands(call);
+  const notifications = new NotificationPollerImpl({ list: async () => ({ items: [] }), markRead: async () => undefined });
+  notifications.start("u1");
+  const setCounts = vi.spyOn(notifications, "setCounts");
+  const ops = {
+    requestSignIn: vi.fn(async () => true),
+    requestVerification: vi.fn(async () => true),
+    openTool: vi.fn(),
+    openLink: vi.fn(),
+    openPrivacy: vi.fn(),
+    flash: vi.fn(),
+  };
+  render(
+    <ServicesProvider services={fake.services}>
+      <MessagesScreen commands={commands} ops={ops} notifications={notifications} target={options.target ?? null} initialBox={options.box ?? "inbox"} openProfile={vi.fn()} />
+    </ServicesProvider>,
+  );
+  await act(async () => {
+    await fake.services.session!.refresh();
+  });
+  const calls = (command: string) => fake.invoke.mock.calls.filter(([name]) => name === command).map(([, args]) => args as Record<string, unknown>);
+  return { ...fake, ops, setCounts, calls };
+}
+
+const inbox = (items: Inbox["items"], unread = 0, requests = 0): Inbox => ({ items, unread, next: null, requests });
+const conversation = (id: number, unread: number, text = "hello") => ({ id, with: bea, unread, last: { text, at: iso(-60_000), mine: false } });
+
+describe("messages", () => {
+  it.each([
+    [1, 2, 1],
+    [0, 2, 2],
+  ])("opening a conversation with %i unread leaves the box at %i → %i unread", async (rowUnread, boxUnread, after) => {
+    const thread: MessageThread = { with: bea, state: "acik", items: [msg(1, false)], more: false };
+    const { calls, setCounts } = await show({
+      site_messages_inbox: () => inbox([conversation(7, rowUnread)], boxUnread),
+      site_messages_thread: () => thread,
+      site_messages_act: () => null,
+    });
+    fireEvent.click(await screen.findByRole("button", { name: /Bea/ }));
+    await screen.findByText("m1");
+    await waitFor(() => expect(calls("site_messages_act")).toEqual([{ id: 7, action: "okundu" }]));
+    expect(setCounts).toHaveBeenLastCalledWith({ dm: after });
+  });
+
+  it("a failed reply stays as Not sent, and Retry sends the same text again", async () => {
+    let fail = true;
+    const { calls } = await show(
+      {
+        site_messages_inbox: () => inbox([conversation(7, 0)]),
+        site_messages_thread: () => ({ with: bea, state: "acik", items: [msg(1, false)], more: false }),
+        site_messages_act: () => null,
+        site_messages_reply: (args) => {
+          if (fail) throw { kind: "rateLimited" };
+          return { conversation: 7, message: msg(2, true, String(args.text)) };
+        },
+      },
+      { target: { kind: "conversation", id: 7 } },
+    );
+    const field = await screen.findByRole("textbox", { name: "Message" });
+    fireEvent.change(field, { target: { value: "  hi there  " } });
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(await screen.findByText("Not sent.")).toBeInTheDocument();
+    expect(screen.getAllByText("You are writing very fast. Wait a little and try again.").length).toBeGreaterThan(0);
+    fail = false;
+    fireEvent.click(screen.getByRole("button", { name: "Retry" }));
+    await waitFor(() => expect(screen.queryByText("Not sent.")).toBeNull());
+    expect(calls("site_messages_reply").map((args) => args.text)).toEqual(["hi there", "hi there"]);
+    expect(screen.getByRole("button", { name: "Take back this message" })).toBeInTheDocument();
+  });
+
+  it("Shift+Enter adds a line instead of sending", async () => {
+    const { calls } = await show(
+      {
+        site_messages_inbox: () => inbox([conversation(7, 0)]),
+        site_messages_thread: () => ({ with: bea, state: "acik", items: [], more: false }),
+        site_messages_act: () => null,
+      },
+      { target: { kind: "conversation", id: 7 } },
+    );
+    const field = await screen.findByRole("textbox", { name: "Message" });
+    fireEvent.change(field, { target: { value: "draft" } });
+    fireEvent.keyDown(field, { key: "Enter", shiftKey: true });
+    expect(calls("site_messages_reply")).toEqual([]);
+    expect(field).toHaveValue("draft");
+  });
+
+  it("Undo leaves after two minutes without new messages, and a message taken back never returns from a poll", async () => {
+    const mine = msg(5, true, "oops", iso(-100_000));
+    const later = msg(6, true, "kept", iso(-10_000));
+    let items = [msg(1, false), mine, later];
+    await show(
+      {
+        site_messages_inbox: () => inbox([conversation(7, 0)]),
+        site_messages_thread: (args) => ({ with: bea, state: "acik", items: args.after ? items.filter((m) => m.id > Number(args.after) || m.id === 5) : items, more: false }),
+        site_messages_act: () => null,
+        site_messages_undo: () => null,
+      },
+      { target: { kind: "conversation", id: 7 } },
+    );
+    await screen.findByText("oops");
+    expect(screen.getAllByRole("button", { name: "Take back this message" })).toHaveLength(2);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(15_000);
+    });
+    expect(screen.getAllByRole("button", { name: "Take back this message" })).toHaveLength(2);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(15_000);
+    });
+    // "oops" is now past two minutes: only "kept" still offers Undo.
+    const undo = screen.getAllByRole("button", { name: "Take back this message" });
+    expect(undo).toHaveLength(1);
+    fireEvent.click(undo[0]);
+    await waitFor(() => expect(screen.queryByText("kept")).toBeNull());
+    items = [...items, msg(8, false, "new one")];
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(8_000);
+    });
+    await waitFor(() => expect(document.querySelector(".dm-list")?.textContent).toContain("new one"));
+    expect(document.querySelector(".dm-list")?.textContent).not.toContain("kept");
+  });
+
+  it("polls every 8 s while active and every 30 s after two idle minutes", async () => {
+    const { calls } = await show(
+      {
+        site_messages_inbox: () => inbox([conversation(7, 0)]),
+        site_messages_thread: () => ({ with: bea, state: "acik", items: [msg(1, false)], more: false }),
+        site_messages_act: () => null,
+      },
+      { target: { kind: "conversation", id: 7 } },
+    );
+    await screen.findByText("m1");
+    const polls = () => calls("site_messages_thread").filter((args) => args.after !== null).length;
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(8_000);
+    });
+    expect(polls()).toBe(1);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(120_000);
+    });
+    const before = polls();
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(29_000);
+    });
+    expect(polls()).toBe(before);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(1_000);
+    });
+    expect(polls()).toBe(before + 1);
+  });
+
+  it("accepting a request switches to the inbox with the conversation still open and the composer shown", async () => {
+    let state = "istek";
+    const { calls } = await show(
+      {
+        site_messages_inbox: (args) => (args.requests ? inbox([conversation(9, 1)], 0, 1) : inbox([conversation(9, 0)])),
+        site_messages_thread: () => ({ with: bea, state, items: [msg(1, false, "may I?")], more: false }),
+        site_messages_act: (args) => {
+          if (args.action === "kabul") state = "acik";
+          return null;
+        },
+      },
+      { box: "requests" },
+    );
+    fireEvent.click(await screen.findByRole("button", { name: /Bea/ }));
+    await screen.findByText(/Bea wants to message you/);
+    expect(calls("site_messages_act")).toEqual([]);
+    fireEvent.click(screen.getByRole("button", { name: "Accept" }));
+    await screen.findByRole("textbox", { name: "Message" });
+    expect(screen.getByRole("tab", { name: /Inbox/ })).toHaveAttribute("aria-selected", "true");
+    expect(screen.getByText("may I?")).toBeInTheDocument();
+    expect(calls("site_messages_act").map((args) => args.action)).toEqual(["kabul", "okundu"]);
+  });
+
+  it("refuses a first message with a link to someone one is not connected with, without a request", async () => {
+    const { calls } = await show(
+      {
+        site_messages_inbox: () => inbox([]),
+        site_people_profile: () => ({ id: "u2", name: "Bea", handle: "bea", can: { message: true, connect: true }, rel: { state: "none", mine: null } }),
+        site_messages_send: () => ({ conversation: 3, message: msg(1, true) }),
+      },
+      { target: { kind: "compose", user: "u2", name: "Bea" } },
+    );
+    await screen.findByText(/You are not connected, so your first message goes to their requests/);
+    const field = screen.getByRole("textbox", { name: "Message" });
+    await waitFor(() => expect(field).toBeEnabled());
+    fireEvent.change(field, { target: { value: "see my work at site.dev" } });
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(await screen.findByText("A first message to someone you are not connected with cannot contain links.")).toBeInTheDocument();
+    expect(calls("site_messages_send")).toEqual([]);
+    expect(field).toHaveValue("see my work at site.dev");
+  });
+
+  it("a new message to someone with a conversation already listed opens that conversation", async () => {
+    await show(
+      {
+        site_messages_inbox: () => inbox([conversation(4, 0, "earlier chat")]),
+        site_messages_thread: () => ({ with: bea, state: "acik", items: [msg(1, false, "from before")], more: false }),
+        site_messages_act: () => null,
+        site_people_profile: () => ({ id: "u2", name: "Bea", can: { message: true }, rel: { state: "on", mine: null } }),
+      },
+      { target: { kind: "compose", user: "BEA", name: "Bea" } },
+    );
+    expect(await screen.findByText("from before")).toBeInTheDocument();
+    expect(document.querySelector(".dm-row")).toHaveAttribute("aria-current", "true");
+  });
+});
