@@ -13,6 +13,7 @@ import "./styles/developer.css";
 import "./styles/collections.css";
 import "./styles/settings.css";
 import "./styles/people.css";
+import "./styles/finder.css";
 import { App } from "./App";
 import { host, isMacUserAgent } from "./desktop/bridge";
 import { LanguageStore } from "./i18n/language";

@@ -1,6 +1,7 @@
 import { createContext, useContext, type ReactNode } from "react";
 import { desktop, type DesktopApi } from "./desktop/api";
 import { commands, type DesktopCommands } from "./desktop/commands";
+import { finder, type FinderCommands } from "./finder/commands";
 import { siteLayer, type SiteLayer } from "./site/call";
 import { site, type SiteCommands } from "./site/commands";
 import { SessionStore, type SessionStoreImpl } from "./site/session";
@@ -16,9 +17,11 @@ export type Services = {
   commands: DesktopCommands;
   /** Skill update, benchmark summary and community site commands. */
   siteExtras: SiteWrappers;
+  /** The skill finder's agent, folder, inspection and lookup commands. */
+  finder: FinderCommands;
 };
 
-const defaults: Services = { desktop, site, siteLayer, session: SessionStore, commands, siteExtras };
+const defaults: Services = { desktop, site, siteLayer, session: SessionStore, commands, siteExtras, finder };
 
 const ServicesContext = createContext<Services>(defaults);
 

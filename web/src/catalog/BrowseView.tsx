@@ -1,6 +1,6 @@
-import { LayoutGrid, List, RefreshCw, Search } from "lucide-react";
+import { LayoutGrid, List, RefreshCw, Search, Sparkles } from "lucide-react";
 import type { CatalogQuery } from "../desktop/types";
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, useState } from "react";
 import { bilingual, locale, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
 import { useServices } from "../services";
@@ -22,6 +22,7 @@ import { categoryName, sortLabel, tagLabel } from "./labels";
 import { countText, paging, resultCount, typeCounts } from "./paging";
 import { catalogStatus, StatusBadge } from "./StatusBadge";
 import { TodayLanding } from "../collections/TodayLanding";
+import { FinderDialog } from "../finder/FinderDialog";
 
 const KINDS = ["all", "skill", "mcp"] as const;
 type Kind = (typeof KINDS)[number];
@@ -55,6 +56,8 @@ export function BrowseView() {
   const subTab = root.subTab("library") ?? "today";
   const previousSubTab = useRef(subTab);
   const search = useRef<HTMLInputElement | null>(null);
+  const findButton = useRef<HTMLButtonElement | null>(null);
+  const [finderOpen, setFinderOpen] = useState(false);
   const { query, page, shownQuery, error, updating, stale } = catalog;
 
   // Sub-tab rules: the charts sort by stars, favourites show only favourites.
@@ -136,7 +139,27 @@ export function BrowseView() {
         <p className="browse-date">{dateLine}</p>
         <h1 id="browse-title">{bilingual("Browse", "Göz at")}</h1>
         <StatusBadge state={status} onRetry={catalog.retry} />
+        {desktop.inHost ? (
+          <Button ref={findButton} size="sm" className="browse-find" leading={<Sparkles size={14} strokeWidth={1.5} aria-hidden="true" />} onClick={() => setFinderOpen(true)}>
+            {bilingual("Find Skill", "Skill Bul")}
+          </Button>
+        ) : null}
       </header>
+      {desktop.inHost ? (
+        <FinderDialog
+          open={finderOpen}
+          onClose={() => {
+            setFinderOpen(false);
+            requestAnimationFrame(() => findButton.current?.focus());
+          }}
+          target={target}
+          installAgents={detected}
+          installedOn={(itemId, agentId) => isInstalled(installed, itemId, agentId)}
+          hasJob={(itemId, agentId) => !!unfinishedJob(queue.jobs, itemId, agentId)}
+          onInstall={(item, agentId) => void queue.installNow([item], [agentId])}
+          onOpenQueue={root.openQueue}
+        />
+      ) : null}
 
       <div className="browse-search">
         <TextField

@@ -13,8 +13,9 @@ configure({ asyncUtilTimeout: 5000 });
 const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 0, root: "~/.claude", skills: "~/.claude/skills", config: "", binary: null, command: "" };
 const deck = makeItem({ id: "deck", name: "Deck", install: { kind: "skill", repo: "o/deck", revision: "e".repeat(40), directory: "skills/deck" } });
 
-function browse(layout: "grid" | "list") {
+function browse(layout: "grid" | "list", commands: Parameters<typeof hostServices>[0] = {}) {
   const fake = hostServices({
+    ...commands,
     site_session: () => ({ signedIn: true, user: ada }),
     site_me: () => ({ user: ada }),
     overview: () => overviewFixture({ agents: [claude], preferences: { theme: "system", layout, target: "claude" } }),
@@ -52,5 +53,34 @@ describe("Browse", () => {
     expect(within(sheet).getByText("~/.claude/skills/Deck")).toBeInTheDocument();
     await user.click(within(sheet).getByRole("button", { name: "Install now" }));
     await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: "deck", agentId: "claude" }));
+  });
+
+  test("the Find Skill button opens the finder, whose confirmed install goes through the queue to the install target", async () => {
+    const user = userEvent.setup();
+    const { invoke } = browse("grid", {
+      find_agents: () => [],
+      find_pick_folder: () => "/work/shop",
+      find_inspect: () => ({ needs: [{ q: "slides", why: "builds the deck", type: "skill" }], notice: "scan" }),
+      find_lookup: () => ({
+        status: "ok",
+        result: { needs: [{ q: "slides", type: "skill", why: "", partial: false, count: 1 }], items: [{ slug: "deck", title: "Deck", type: "skill", fits: [0], setup: [], item: deck }] },
+      }),
+    });
+    await screen.findByRole("article", { name: "Deck" });
+    const find = screen.getByRole("button", { name: "Find Skill" });
+    await user.click(find);
+    const finder = await screen.findByRole("dialog", { name: "Find Skill" });
+    await user.click(within(finder).getByRole("button", { name: "Choose folder" }));
+    await user.click(await within(finder).findByRole("button", { name: "Scan project" }));
+    // Key presses inside the finder stay there: Ctrl+K opens no quick search over it.
+    await user.keyboard("{Control>}k{/Control}");
+    expect(document.querySelector(".workspace")!.hasAttribute("data-quick-search")).toBe(false);
+    await user.click(await within(finder).findByRole("button", { name: "Search catalog" }));
+    await user.click(await within(finder).findByRole("button", { name: "Install" }));
+    await user.click(await screen.findByRole("button", { name: "Confirm install" }));
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: "deck", agentId: "claude" }));
+    expect(invoke).toHaveBeenCalledWith("find_lookup", { folder: "/work/shop", agent: "claude", needs: [{ q: "slides", type: "skill" }] });
+    await user.click(within(finder).getByRole("button", { name: "Close" }));
+    await waitFor(() => expect(document.activeElement).toBe(find));
   });
 });

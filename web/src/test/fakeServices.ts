@@ -1,6 +1,7 @@
 import { vi } from "vitest";
 import { createHostApi, type DesktopApi } from "../desktop/api";
 import { desktopCommands } from "../desktop/commands";
+import { finderCommands } from "../finder/commands";
 import type { HostBridge } from "../desktop/bridge";
 import type { Overview } from "../desktop/types";
 import { createSiteLayer, type SessionEvent } from "../site/call";
@@ -69,5 +70,6 @@ export function hostServices(table: Record<string, Handler>): { services: Partia
   const desktop: DesktopApi = createHostApi(host.bridge);
   const commands = desktopCommands(host.bridge);
   const siteExtras = siteWrappers(layer.siteCall, layer.siteMode, () => session.snapshot().me);
-  return { services: { desktop, site, siteLayer: layer, session, commands, siteExtras }, invoke: host.invoke, emit: host.emit };
+  const finder = finderCommands(host.bridge);
+  return { services: { desktop, site, siteLayer: layer, session, commands, siteExtras, finder }, invoke: host.invoke, emit: host.emit };
 }
