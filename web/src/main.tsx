@@ -14,6 +14,7 @@ import "./styles/collections.css";
 import "./styles/settings.css";
 import "./styles/people.css";
 import "./styles/finder.css";
+import "./styles/community.css";
 import { App } from "./App";
 import { host, isMacUserAgent } from "./desktop/bridge";
 import { LanguageStore } from "./i18n/language";

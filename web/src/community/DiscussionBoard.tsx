@@ -83,13 +83,14 @@ export function DiscussionBoard({
   }, [focusedId, loadTopic]);
 
   useEffect(() => {
+    const search = box.trim();
+    if (search === query.search) return;
     const timer = setTimeout(() => {
-      const search = box.trim();
-      setQuery((current) => (current.search === search ? current : { ...current, search, page: 1 }));
+      setQuery((current) => ({ ...current, search, page: 1 }));
       setOpen(null);
     }, 300);
     return () => clearTimeout(timer);
-  }, [box]);
+  }, [box, query.search]);
 
   useEffect(() => {
     const mine = ++generation.current;
