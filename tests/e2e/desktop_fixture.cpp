@@ -80,6 +80,7 @@ void DesktopFixture::serve_site(const std::vector<fs::path>& extra_ca_files)
     site_auth = std::make_unique<fakes::FakeSiteAuth>(*site);
     site_auth->add_account(account_email, account_password,
         { { "id", "u1" }, { "name", "Ada" }, { "email", account_email }, { "emailVerified", true } });
+    install_site_routes();
     site->start();
     auto bundle = home / "authorities.pem";
     {

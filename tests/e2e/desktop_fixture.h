@@ -34,6 +34,8 @@ protected:
     // Serves a loopback site with one account and points the application at
     // it; call from `before_driver_starts`. `extra_ca_files` are trusted too.
     void serve_site(const std::vector<std::filesystem::path>& extra_ca_files = {});
+    // Adds routes to the served site before it starts.
+    virtual void install_site_routes() { }
     // Starts the application signed in to the served site, in the workspace.
     void start_signed_in();
     // Waits until the script returns true; false after about `tries` × 100 ms.

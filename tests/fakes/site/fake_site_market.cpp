@@ -83,6 +83,21 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
         answer_json(response,
             { { "url", fmt::format("https://sandbox.whop.com/checkout/{}", body.begin().value().get<std::string>()) } });
     });
+    routes.Get(R"(/checkout/([a-z0-9]+))",
+        [market, panel = site.base_url() + "/panel.html?kredi=tamam"](
+            const httplib::Request& request, httplib::Response& response) {
+            std::function<void(const std::string&)> paid;
+            {
+                std::lock_guard guard(market->lock);
+                paid = market->paid;
+            }
+            if (paid)
+                paid(request.matches[1].str());
+            response.set_content(fmt::format("<!doctype html><meta http-equiv=\"refresh\" content=\"1;url={}\">"
+                                             "<title>Checkout</title><p>Paid.</p>",
+                                     panel),
+                "text/html");
+        });
     routes.Get("/api/shelf", [market](const httplib::Request& request, httplib::Response& response) {
         if (!signed_in(request, response))
             return;
@@ -136,6 +151,12 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
         market->read = true;
         response.status = 200;
     });
+}
+
+void FakeSiteMarket::on_payment(std::function<void(const std::string&)> paid)
+{
+    std::lock_guard guard(m_market->lock);
+    m_market->paid = std::move(paid);
 }
 
 std::set<std::string> FakeSiteMarket::unlocked() const

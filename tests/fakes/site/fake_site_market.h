@@ -3,7 +3,10 @@
 // The marketplace, the shelf and the notifications on a `FakeSite`:
 // api/bundles lists two bundles (filtered by "q" and "ajan") and answers
 // one bundle's page; a bundle or product is unlocked once, then refused as
-// 409 "zaten"; api/checkout answers a checkout page on Whop's sandbox host;
+// 409 "zaten"; api/checkout answers a checkout page on Whop's sandbox host,
+// and checkout/<item> is that page: reached through a tunnel to this site, it
+// reports the payment and sends the window on to the site's panel with
+// "kredi=tamam";
 // api/shelf keeps up to three skills (409 "raf-dolu" beyond) and answers
 // changes with an empty body, as api/notifications does for "okundu". Every
 // request but the bundle listing and pages needs a "quv_session" cookie,
@@ -11,6 +14,7 @@
 
 #include "fakes/site/fake_site.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -27,6 +31,8 @@ public:
 
     // The ids unlocked so far ("bundle:<id>" and "product:<id>").
     std::set<std::string> unlocked() const;
+    // Called with the item ("k300", "pro", …) whenever its checkout page is shown.
+    void on_payment(std::function<void(const std::string&)> paid);
 
 private:
     struct Market {
@@ -34,6 +40,7 @@ private:
         std::set<std::string> unlocked;
         std::vector<std::string> shelf;
         bool read = false;
+        std::function<void(const std::string&)> paid;
     };
     std::shared_ptr<Market> m_market = std::make_shared<Market>();
 };

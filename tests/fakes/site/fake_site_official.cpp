@@ -149,9 +149,11 @@ FakeSiteOfficial::FakeSiteOfficial(FakeSite& site, nlohmann::json publishers)
         answer_json(response, follows->badges.value(user, nlohmann::json { { "items", nlohmann::json::array() } }));
     });
     routes.Get("/api/benchmark", [follows](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard guard(follows->lock);
+        if (!request.has_param("sira") && follows->market)
+            return answer_json(response, *follows->market);
         if (request.get_param_value("sira") != "sonuclar")
             return answer_json(response, { { "error", "gecersiz" } }, 400);
-        std::lock_guard guard(follows->lock);
         answer_json(response, follows->benchmark);
     });
     serve_updates(site);
@@ -167,6 +169,12 @@ void FakeSiteOfficial::set_benchmark(nlohmann::json answer)
 {
     std::lock_guard guard(m_follows->lock);
     m_follows->benchmark = std::move(answer);
+}
+
+void FakeSiteOfficial::set_benchmark_market(nlohmann::json answer)
+{
+    std::lock_guard guard(m_follows->lock);
+    m_follows->market = std::move(answer);
 }
 
 void FakeSiteOfficial::set_news(std::vector<nlohmann::json> pages)

@@ -10,13 +10,15 @@
 // already announced) and the post goes to review; GET lists the user's own
 // (?ben=1, with their status), a skill's (?skill=) or a community's
 // (?topluluk=). api/rozetler?user= answers the badges set for that user
-// ({"items":[]} otherwise) and api/benchmark?sira=sonuclar the benchmark
-// summary set. Install before `start()`.
+// ({"items":[]} otherwise), api/benchmark?sira=sonuclar the benchmark
+// summary set and api/benchmark the market board set. Install before
+// `start()`.
 
 #include "fakes/site/fake_site.h"
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +47,8 @@ public:
     void set_badges(const std::string& user, nlohmann::json answer);
     // The answer of api/benchmark?sira=sonuclar.
     void set_benchmark(nlohmann::json answer);
+    // The answer of api/benchmark without "sira" (the market board); a 400 until set.
+    void set_benchmark_market(nlohmann::json answer);
 
 private:
     void serve_updates(FakeSite& site);
@@ -62,6 +66,7 @@ private:
         std::vector<std::string> announcements;
         nlohmann::json badges = nlohmann::json::object();
         nlohmann::json benchmark = nlohmann::json::object();
+        std::optional<nlohmann::json> market;
     };
     std::shared_ptr<State> m_follows = std::make_shared<State>();
 };
