@@ -2,7 +2,7 @@ import { useState } from "react";
 import { AccessGate, gateState } from "../account/AccessGate";
 import { bilingual, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
-import { toSiteError } from "../site/errors";
+import { toSiteError, type SiteError } from "../site/errors";
 import { useSession } from "../site/session";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
@@ -21,14 +21,25 @@ export const REPORT_REASONS: readonly { key: string; en: string; tr: string }[] 
 
 const NOTE_MAX = 500;
 
+/** A report sent by another area (a person, a direct message): its own title, text, command and failure texts. */
+export type ReportSubject = {
+  title: string;
+  description: string;
+  send: (reason: string, note: string | null) => Promise<unknown>;
+  errorText: (error: SiteError) => string;
+};
+
 /** The private report of a topic, reply, chat message or community. */
 export function ReportDialog({
   target,
   onClose,
   onDone,
   onSignIn,
+  subject = null,
 }: {
   target: ReportTarget | null;
+  /** When given, the dialog reports this subject instead of a community target. */
+  subject?: ReportSubject | null;
   onClose: () => void;
   /** Receives the thank-you text. */
   onDone: (text: string) => void;
@@ -42,10 +53,11 @@ export function ReportDialog({
   const [error, setError] = useState("");
   const [touched, setTouched] = useState(false);
   const [sending, setSending] = useState(false);
-  const [shownFor, setShownFor] = useState(target);
-  if (shownFor !== target) {
+  const shown = subject ?? target;
+  const [shownFor, setShownFor] = useState(shown);
+  if (shownFor !== shown) {
     // A new target starts a new report.
-    setShownFor(target);
+    setShownFor(shown);
     setReason("");
     setNote("");
     setError("");
@@ -59,12 +71,14 @@ export function ReportDialog({
 
   const send = async () => {
     setTouched(true);
-    if (!target || !reason || sending || gated) return;
+    if (!shown || !reason || sending || gated) return;
     setSending(true);
     setError("");
     const text = note.trim() || null;
     try {
-      if (chat) await siteExtras.reportChatMessage(target.community ?? "", Number(target.id), reason, text);
+      if (subject) await subject.send(reason, text);
+      else if (!target) return;
+      else if (chat) await siteExtras.reportChatMessage(target.community ?? "", Number(target.id), reason, text);
       else await siteExtras.report(target.kind, target.id, reason, text);
       onDone(
         chat
@@ -73,7 +87,7 @@ export function ReportDialog({
       );
       onClose();
     } catch (failure) {
-      setError(communityErrorText(toSiteError(failure), "report"));
+      setError(subject ? subject.errorText(toSiteError(failure)) : communityErrorText(toSiteError(failure), "report"));
     } finally {
       setSending(false);
     }
@@ -81,12 +95,14 @@ export function ReportDialog({
 
   return (
     <Dialog
-      open={target !== null}
+      open={shown !== null}
       onClose={onClose}
       size="sm"
-      title={bilingual("Report", "Şikâyet et")}
+      title={subject ? subject.title : bilingual("Report", "Şikâyet et")}
       description={
-        target
+        subject
+          ? subject.description
+          : target
           ? bilingual(
               `What is wrong with ${target.label}? Reports are private; the author is not told who sent one.`,
               `${target.label} ile ilgili sorun ne? Şikâyetler gizlidir; yazara kimin gönderdiği söylenmez.`,

@@ -12,6 +12,8 @@ import type { NotificationPollerImpl } from "../notifications/poller";
 import type { MessagePerson, MessageThread, PeopleCommands, SiteMessage } from "./api";
 import { Composer } from "./Composer";
 import { accountGate, type PeopleOps } from "./gate";
+import { ReportDialog, type ReportSubject } from "../community/ReportDialog";
+import { messageReport } from "./report";
 import { canUndo, isSiteMessage, mergeMessages, messageErrorText, siteIdRange, UNDO_CHECK, type LocalMessage, type ShownMessage } from "./messages";
 
 export type ConversationEvents = {
@@ -53,6 +55,7 @@ export function ConversationView({
   const [now, setNow] = useState(() => Date.now());
   const [confirm, setConfirm] = useState<Confirm>(null);
   const [busy, setBusy] = useState(false);
+  const [reporting, setReporting] = useState<ReportSubject | null>(null);
   const messagesRef = useRef<ShownMessage[]>([]);
   messagesRef.current = messages;
   const stateRef = useRef<string>("");
@@ -257,6 +260,8 @@ export function ConversationView({
   const person = thread.with;
   const name = person.name || bilingual("The other person", "Karşı taraf");
   const request = thread.state === "istek";
+  const report = (message: number | null) => setReporting(messageReport(commands, id, message, name));
+  const theirs = messages.some((message) => isSiteMessage(message) && !message.mine);
   let lastDay = "";
   return (
     <div className="dm-conversation" data-state={thread.state}>
@@ -273,6 +278,7 @@ export function ConversationView({
           placement="bottom-end"
           items={[
             { id: "profile", label: bilingual("View profile", "Profili gör"), onSelect: () => events.openProfile(person) },
+            ...(theirs ? [{ id: "report", label: bilingual("Report", "Şikâyet et"), onSelect: () => report(null) }] : []),
             { id: "delete", label: bilingual("Delete conversation", "Sohbeti sil"), tone: "danger", onSelect: () => setConfirm({ action: "sil", error: null, busy: false }) },
             { id: "block", label: bilingual("Block", "Engelle"), tone: "danger", onSelect: () => setConfirm({ action: "engelle", error: null, busy: false }) },
           ]}
@@ -307,6 +313,11 @@ export function ConversationView({
                         {bilingual("Retry", "Tekrar dene")}
                       </Button>
                     </span>
+                  ) : null}
+                  {isSiteMessage(message) && !message.mine ? (
+                    <Button variant="ghost" size="sm" onClick={() => report(message.id)}>
+                      {bilingual("Report this message", "Bu mesajı şikâyet et")}
+                    </Button>
                   ) : null}
                   {isSiteMessage(message) && canUndo(message, now) ? (
                     <Button variant="ghost" size="sm" aria-label={bilingual("Take back this message", "Bu mesajı geri al")} onClick={() => void undo(message)}>
@@ -370,6 +381,7 @@ export function ConversationView({
       >
         {confirm?.error ? <p role="alert">{confirm.error}</p> : null}
       </Dialog>
+      <ReportDialog target={null} subject={reporting} onClose={() => setReporting(null)} onDone={ops.flash} onSignIn={() => void ops.requestSignIn("")} />
     </div>
   );
 }

@@ -84,24 +84,25 @@ function FindPeople({ commands }: { commands: PeopleCommands }) {
   }, [text]);
 
   const searching = query.length >= 2;
+  const asked = searching ? query : "";
   const load = useCallback(async () => {
     const mine = ++seq.current;
     setResult((current) => ({ ...current, state: "loading" }));
     setMoreError(null);
     try {
-      const answer = searching
-        ? await commands.search(query)
+      const answer = asked
+        ? await commands.search(asked)
         : view === "publishers"
           ? await commands.search("")
           : await commands.directory(view, null);
       if (mine !== seq.current) return;
       setResult({ state: "ready", data: answer.items ?? [], error: null });
-      setNext(!searching && view !== "publishers" ? (answer.next ?? null) : null);
+      setNext(!asked && view !== "publishers" ? (answer.next ?? null) : null);
     } catch (error) {
       if (mine !== seq.current) return;
       setResult((current) => ({ state: "error", data: current.data, error: peopleErrorText(toSiteError(error), "search") }));
     }
-  }, [commands, query, searching, view]);
+  }, [commands, asked, view]);
 
   useEffect(() => {
     setResult({ state: "loading", data: null, error: null });

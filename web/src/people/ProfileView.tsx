@@ -17,6 +17,8 @@ import { peopleChannel } from "./channel";
 import { connectionActions, connectionLabel, stateDuring } from "./connection";
 import { peopleErrorText } from "./errors";
 import { accountGate, type PeopleOps } from "./gate";
+import { ReportDialog, type ReportSubject } from "../community/ReportDialog";
+import { personReport } from "./report";
 
 const FEATS: Record<string, [string, string]> = {
   "ilk-yayin": ["First release", "İlk yayın"],
@@ -51,6 +53,7 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
   const [blockError, setBlockError] = useState<string | null>(null);
   const [blocked, setBlocked] = useState(false);
   const [busy, setBusy] = useState(false);
+  const [reporting, setReporting] = useState<ReportSubject | null>(null);
 
   const read = useCallback(async () => {
     setLoad((current) => ({ ...current, state: "loading" }));
@@ -249,6 +252,14 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
     const muted = rel.mine === "sessiz";
     const menu: MenuEntry[] = [
       { id: "mute", label: muted ? bilingual("Unmute", "Sesini aç") : bilingual("Mute", "Sessize al"), onSelect: () => void mute() },
+      {
+        id: "report",
+        label: bilingual("Report", "Şikâyet et"),
+        onSelect: () =>
+          void accountGate(ops, true).then((ok) => {
+            if (ok) setReporting(personReport(commands, profile));
+          }),
+      },
       { id: "block", label: bilingual("Block", "Engelle"), tone: "danger", onSelect: () => setConfirm("block") },
     ];
     const label = connectionLabel(rel.state);
@@ -420,6 +431,7 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
       >
         {confirm === "block" && blockError ? <p role="alert">{blockError}</p> : null}
       </Dialog>
+      <ReportDialog target={null} subject={reporting} onClose={() => setReporting(null)} onDone={(text) => setLine({ text, danger: false })} />
     </div>
   );
 }

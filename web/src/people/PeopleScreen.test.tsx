@@ -1,0 +1,144 @@
+import { act, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ServicesProvider } from "../services";
+import { ada, hostServices } from "../test/fakeServices";
+import { peopleCommands, type PersonCard } from "./api";
+import type { PeopleRequest } from "./channel";
+import { PeopleScreen } from "./PeopleScreen";
+
+configure({ asyncUtilTimeout: 5000 });
+beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
+afterEach(() => vi.useRealTimers());
+
+type Table = Record<string, (args: Record<string, unknown>) => unknown>;
+const card = (key: string): PersonCard => ({ id: `id-${key}`, key, name: `Person ${key}`, tier: 0 });
+
+async function show(table: Table, request: PeopleRequest | null = null) {
+  const fake = hostServices({ site_session: () => ({ signedIn: true, user: ada }), site_me: () => ({ user: ada }), site_people_connections: () => ({ items: [], next: null }), ...table });
+  const commands = peopleCommands(fake.services.siteLayer!.siteCall);
+  const ops = { requestSignIn: vi.fn(async () => true), requestVerification: vi.fn(async () => true), openTool: vi.fn(), openLink: vi.fn(), openPrivacy: vi.fn(), flash: vi.fn() };
+  render(
+    <ServicesProvider services={fake.services}>
+      <PeopleScreen commands={commands} ops={ops} request={request} />
+    </ServicesProvider>,
+  );
+  await act(async () => {
+    await fake.services.session!.refresh();
+  });
+  const calls = (command: string) => fake.invoke.mock.calls.filter(([name]) => name === command).map(([, args]) => args as Record<string, unknown>);
+  return { ...fake, ops, calls };
+}
+
+describe("find people", () => {
+  it("searches 250 ms after the last key, and one character shows the directory", async () => {
+    const { calls } = await show({ site_people_search: (args) => ({ items: args.q ? [card("ada_l")] : [card("pub")], next: null }) });
+    await screen.findByText("Person pub");
+    const field = screen.getByRole("searchbox", { name: "Search by name or handle" });
+    fireEvent.change(field, { target: { value: "a" } });
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(300);
+    });
+    expect(calls("site_people_search").map((args) => args.q)).toEqual([""]);
+    fireEvent.change(field, { target: { value: "ad" } });
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(200);
+    });
+    fireEvent.change(field, { target: { value: " ada " } });
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(249);
+    });
+    expect(calls("site_people_search").map((args) => args.q)).toEqual([""]);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(1);
+    });
+    expect(await screen.findByText("People matching ada")).toBeInTheDocument();
+    expect(calls("site_people_search").map((args) => args.q)).toEqual(["", "ada"]);
+  });
+
+  it("Show more under Similar shelves goes on with all members without repeating cards", async () => {
+    const { calls } = await show({
+      site_people_search: () => ({ items: [], next: null }),
+      site_people_directory: (args) =>
+        args.after ? { items: [card("b"), card("c")], next: null } : { items: [card("a"), card("b")], next: "cursor-1" },
+    });
+    fireEvent.click(await screen.findByRole("button", { name: "Similar shelves" }));
+    fireEvent.click(await screen.findByRole("button", { name: "Show more" }));
+    await screen.findByText("Person c");
+    expect(screen.getAllByText(/^Person [abc]$/).map((node) => node.textContent)).toEqual(["Person a", "Person b", "Person c"]);
+    expect(calls("site_people_directory")).toEqual([
+      { view: "similar", after: null },
+      { view: "all", after: "cursor-1" },
+    ]);
+  });
+});
+
+describe("requests", () => {
+  it("accepting removes the row and lowers the Requests badge", async () => {
+    let rows = [{ id: "u7", name: "Cem", handle: "cem", at: Date.now() }, { id: "u8", name: "Deniz", handle: null, at: Date.now() }];
+    const { calls } = await show({
+      site_people_connections: () => ({ items: rows, next: null }),
+      site_people_connect: (args) => {
+        rows = rows.filter((row) => row.id !== args.user);
+        return { state: "on" };
+      },
+    });
+    const tab = await screen.findByRole("tab", { name: /Requests/ });
+    await waitFor(() => expect(tab).toHaveTextContent("2"));
+    fireEvent.click(tab);
+    const row = (await screen.findByText("Cem")).closest("li")!;
+    fireEvent.click(within(row).getByRole("button", { name: "Accept" }));
+    expect(await screen.findByText("You and Cem are connected.")).toBeInTheDocument();
+    expect(screen.queryByText("Cem")).toBeNull();
+    await waitFor(() => expect(tab).toHaveTextContent("1"));
+    expect(calls("site_people_connect")).toEqual([{ user: "u7", action: "accept" }]);
+  });
+});
+
+describe("profiles", () => {
+  const profile = { id: "u9", name: "Ece", handle: "ece", can: { connect: true, message: true }, rel: { state: "none", mine: null }, connections: 3 };
+
+  it("opens a key typed with an at sign without it, and blocking shows the Blocked screen", async () => {
+    const { calls } = await show({ site_people_profile: () => profile, site_people_block: (args) => ({ kind: args.kind }) }, { kind: "profile", key: "@ece" });
+    await screen.findByRole("heading", { name: /Ece/ });
+    expect(calls("site_people_profile")[0]).toEqual({ key: "ece" });
+    fireEvent.click(screen.getByRole("button", { name: "More options" }));
+    fireEvent.click(await screen.findByRole("menuitem", { name: "Block" }));
+    const dialog = await screen.findByRole("dialog", { name: "Block Ece?" });
+    fireEvent.click(within(dialog).getByRole("button", { name: "Block" }));
+    expect(await screen.findByText("Blocked")).toBeInTheDocument();
+    expect(calls("site_people_block")).toEqual([{ user: "u9", kind: "engel" }]);
+  });
+
+  it("a connection request shows Request sent at once and keeps the site's state when the re-read fails", async () => {
+    let reads = 0;
+    let release: () => void = () => undefined;
+    const { calls } = await show({
+      site_people_profile: () => {
+        reads++;
+        if (reads > 1) throw { kind: "offline" };
+        return profile;
+      },
+      site_people_connect: () => new Promise((resolve) => (release = () => resolve({ state: "out" }))),
+    }, { kind: "profile", key: "ece" });
+    fireEvent.click(await screen.findByRole("button", { name: "Connect" }));
+    expect(await screen.findByText("Request sent")).toBeInTheDocument();
+    release();
+    expect(await screen.findByText("Request sent to Ece.")).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Withdraw request" })).toBeInTheDocument();
+    expect(calls("site_people_connect")).toEqual([{ user: "u9", action: "request" }]);
+  });
+
+  it("reports a person with the reason and the trimmed note, or null for an empty note", async () => {
+    const { calls } = await show({ site_people_profile: () => profile, site_people_report: () => null }, { kind: "profile", key: "ece" });
+    await screen.findByRole("heading", { name: /Ece/ });
+    fireEvent.click(screen.getByRole("button", { name: "More options" }));
+    fireEvent.click(await screen.findByRole("menuitem", { name: "Report" }));
+    const dialog = await screen.findByRole("dialog", { name: "Report this person" });
+    fireEvent.click(within(dialog).getByRole("button", { name: "Send report" }));
+    expect(await within(dialog).findByText("Pick a reason.")).toBeInTheDocument();
+    fireEvent.click(within(dialog).getByRole("radio", { name: "Spam" }));
+    fireEvent.click(within(dialog).getByRole("button", { name: "Send report" }));
+    expect(await screen.findByText("Thanks. Your report reached the QUV team.")).toBeInTheDocument();
+    expect(calls("site_people_report")).toEqual([{ user: "u9", reason: "spam", note: null }]);
+  });
+});
