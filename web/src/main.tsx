@@ -10,6 +10,7 @@ import "./styles/catalog.css";
 import "./styles/item.css";
 import "./styles/support.css";
 import "./styles/developer.css";
+import "./styles/account.css";
 import "./styles/collections.css";
 import "./styles/settings.css";
 import "./styles/people.css";

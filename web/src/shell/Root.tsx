@@ -45,6 +45,7 @@ import { DeveloperView } from "../developer/DeveloperPortal";
 import { SettingsScreen } from "../settings/SettingsPage";
 import { useInstallRecords } from "./useInstallRecords";
 import { CommunityTab } from "../community/CommunityTab";
+import { AccountView } from "../account/AccountDashboard";
 import { CollectionsView } from "../collections/CollectionsView";
 import { BenchmarkView } from "../benchmark/BenchmarkView";
 import { parseCommunityLink, type CommunityLink } from "../community/links";
@@ -78,6 +79,7 @@ const DEFAULT_SCREENS: ViewScreens = {
   support: SupportView,
   developer: DeveloperView,
   settings: SettingsScreen,
+  account: AccountView,
 };
 
 export function Root({ screens: given = {}, mac = false }: { screens?: ViewScreens; mac?: boolean }) {

@@ -1,0 +1,157 @@
+import { act, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, describe, expect, test, vi } from "vitest";
+import type { Installed } from "../desktop/types";
+import { ServicesProvider } from "../services";
+import { RootContext, type RootOps } from "../shell/rootContext";
+import { ada, hostServices, overviewFixture } from "../test/fakeServices";
+import { AccountDashboard } from "./AccountDashboard";
+import { commentTitle, favoriteRows, initials, sharedRows, shortName, siteTime } from "./dashboard";
+import { DASHBOARD_MERGED_KEY } from "./shelfSync";
+
+configure({ asyncUtilTimeout: 5000 });
+afterEach(() => {
+  window.localStorage.clear();
+  window.sessionStorage.clear();
+});
+
+describe("dashboard rules", () => {
+  test.each([
+    [1_700_000_000, 1_700_000_000_000],
+    [1_700_000_000_000, 1_700_000_000_000],
+    ["2023-11-14T22:13:20Z", 1_700_000_000_000],
+    ["", null],
+    [null, null],
+    ["soon", null],
+  ])("time %j reads as %j", (value, ms) => {
+    expect(siteTime(value)).toBe(ms);
+  });
+
+  test.each([
+    ["Ada Lovelace", "", "AL"],
+    ["", "grace.hopper@x.org", "GH"],
+    ["", "ada@x.org", "AD"],
+    ["ıraz öz", "", "IÖ"],
+  ])("initials of %j / %j", (name, email, expected) => {
+    expect(initials(name, email, (text) => text.toLocaleUpperCase("tr").replace("İ", "I"))).toBe(expected);
+  });
+
+  test("a long comment is cut at a late space, its trailing marks dropped, with an ellipsis", () => {
+    expect(commentTitle(`${"word ".repeat(23)}end, more text here`)).toBe(`${"word ".repeat(23)}end…`);
+    expect(commentTitle("  short\n text ")).toBe("short text");
+    expect(commentTitle("x".repeat(130))).toBe(`${"x".repeat(120)}…`);
+  });
+
+  test.each([
+    ["quv-live:deck", "deck"],
+    ["gh:owner/repo/skills/pdf/SKILL.md", "pdf"],
+    ["plain", "plain"],
+  ])("short name of %s", (id, name) => {
+    expect(shortName(id)).toBe(name);
+  });
+
+  test("favourites: local ones last added first, then shelf-only items newest first; seconds and milliseconds sort together", () => {
+    const rows = favoriteRows(
+      ["a:one", "quv-live:x"],
+      [
+        { id: "x", title: "X on shelf", repo: "ana/x" },
+        { id: "old", title: "Old", at: 1_600_000_000 },
+        { id: "new", title: "New", localId: "quv-live:new", at: 1_700_000_000_000 },
+        { id: "mid", title: "Mid", at: "2022-01-01T00:00:00Z" },
+      ],
+      [{ id: "r1", itemId: "a:one", agentId: "claude" } as Installed],
+      (id) => (id === "a:one" ? { name: "One", author: "me", kind: "skill" } : undefined),
+      new Set(),
+    );
+    expect(rows.map((row) => [row.key, row.name, row.origin, row.installed])).toEqual([
+      ["quv-live:x", "X on shelf", "both", false],
+      ["a:one", "One", "app", true],
+      ["quv-live:new", "New", "site", false],
+      ["site:mid", "Mid", "site", false],
+      ["site:old", "Old", "site", false],
+    ]);
+    expect(rows[0].publisher).toBe("ana");
+    expect(rows.find((row) => row.key === "site:old")?.installable).toBe(false);
+  });
+
+  test("shared rows: rejected, review, unknown, live; basvuru is in review", () => {
+    const rows = sharedRows({
+      products: [
+        { id: "p1", title: "Live", status: "yayinda", updatedAt: 5 },
+        { id: "p2", title: "Asked", status: "basvuru", updatedAt: 1 },
+        { id: "p3", title: "Odd", status: "paused", updatedAt: 9 },
+        { id: "p4", title: "No", status: "red", note: "  Too short. ", updatedAt: 2 },
+      ],
+      submissions: [{ repo: "me/tool", status: "inceleme", at: 3 }],
+    });
+    expect(rows.map((row) => [row.key, row.status])).toEqual([
+      ["paid:p4", "rejected"],
+      ["free:me/tool", "review"],
+      ["paid:p2", "review"],
+      ["paid:p3", "unknown"],
+      ["paid:p1", "live"],
+    ]);
+    expect(rows[0].reason).toBe("Too short.");
+  });
+});
+
+function rootOps(overrides: Partial<RootOps>): RootOps {
+  return {
+    overview: overviewFixture(),
+    navigate: vi.fn(),
+    openTool: vi.fn(async () => undefined),
+    toggleFavorite: vi.fn(async () => undefined),
+    requireAccount: vi.fn(async () => true),
+    ...overrides,
+  } as unknown as RootOps;
+}
+
+async function show(table: Record<string, (args: Record<string, unknown>) => unknown>, ops: Partial<RootOps> = {}) {
+  const fake = hostServices({
+    site_session: () => ({ signedIn: true, user: ada }),
+    site_me: () => ({ user: ada }),
+    site_shelf: () => [],
+    site_my_topics: () => [],
+    site_my_comments: () => [],
+    site_my_products: () => ({ submissions: [], products: [], productsNeedVerification: false }),
+    get_item: () => null,
+    ...table,
+  });
+  const root = rootOps(ops);
+  render(
+    <ServicesProvider services={fake.services}>
+      <RootContext.Provider value={root}>
+        <AccountDashboard signIn={vi.fn()} />
+      </RootContext.Provider>
+    </ServicesProvider>,
+  );
+  await act(async () => {
+    await fake.services.session!.refresh();
+  });
+  return { ...fake, root };
+}
+
+describe("the dashboard", () => {
+  test("merges local favourites into the shelf once and records the address", async () => {
+    const { invoke } = await show({ site_shelf_add: () => ({}) }, { overview: overviewFixture({ favorites: ["quv-live:deck"] }) });
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_shelf_add", { skill: "deck" }));
+    await waitFor(() => expect(JSON.parse(window.localStorage.getItem(DASHBOARD_MERGED_KEY) ?? "[]")).toEqual([ada.email]));
+  });
+
+  test("the chosen section is remembered and a failed list without data shows the full block", async () => {
+    await show({
+      site_my_topics: () => {
+        throw { kind: "offline" };
+      },
+    });
+    fireEvent.click(screen.getByRole("tab", { name: /Topics I opened/ }));
+    expect(await screen.findByText("quvskills.com is out of reach")).toBeInTheDocument();
+    expect(window.sessionStorage.getItem("quv.account.section")).toBe("topics");
+  });
+
+  test("removing a shelf-only favourite takes it off the shelf", async () => {
+    const { invoke } = await show({ site_shelf: () => [{ id: "far", title: "Far away" }], site_shelf_remove: () => ({}) });
+    fireEvent.click(await screen.findByRole("button", { name: "Remove Far away from favourites" }));
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_shelf_remove", { skill: "far" }));
+    expect(screen.queryByText("Far away")).toBeNull();
+  });
+});
