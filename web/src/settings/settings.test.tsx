@@ -149,9 +149,9 @@ describe("installed tools", () => {
   });
 });
 
-test("the page keeps its section ids and an empty privacy slot in order", async () => {
+test("the page keeps its section ids in order, privacy second", async () => {
   await openSettings();
   const ids = Array.from(document.querySelectorAll(".settings-page > section")).map((section) => section.id);
   expect(ids).toEqual(["settings-appearance", "settings-privacy", "settings-agents", "settings-reports", "settings-installed", "settings-activity"]);
-  expect(document.getElementById("settings-privacy")).toBeEmptyDOMElement();
+  expect(within(document.getElementById("settings-privacy")!).getByRole("heading", { name: "Privacy and notifications" })).toBeInTheDocument();
 });
