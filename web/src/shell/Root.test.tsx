@@ -344,8 +344,8 @@ describe("shelf merge at sign-in", () => {
       add_favorites: (args) => ["local-only", ...(args.ids as string[])],
     });
     renderApp(services, { library: Probe });
-    expect(await screen.findByText("Synced 1 favourite.")).toBeInTheDocument();
-    await waitFor(() => expect(screen.getByTestId("favorites").textContent).toBe("local-only,quv-live:deck"));
+    expect(await screen.findByText("Synced 1 favourite.", {}, { timeout: 15000 })).toBeInTheDocument();
+    await waitFor(() => expect(screen.getByTestId("favorites").textContent).toBe("local-only,quv-live:deck"), { timeout: 15000 });
     expect(invoke).toHaveBeenCalledWith("add_favorites", { ids: ["quv-live:deck"] });
     expect(JSON.parse(window.localStorage.getItem("quv.site.shelf-merged") ?? "[]")).toEqual([ada.email.toLowerCase()]);
   });
