@@ -19,6 +19,7 @@ import { peopleErrorText } from "./errors";
 import { accountGate, type PeopleOps } from "./gate";
 import { ReportDialog, type ReportSubject } from "../community/ReportDialog";
 import { personReport } from "./report";
+import { ProfileEditor } from "./ProfileEditor";
 
 const FEATS: Record<string, [string, string]> = {
   "ilk-yayin": ["First release", "İlk yayın"],
@@ -54,6 +55,7 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
   const [blocked, setBlocked] = useState(false);
   const [busy, setBusy] = useState(false);
   const [reporting, setReporting] = useState<ReportSubject | null>(null);
+  const [editing, setEditing] = useState(false);
 
   const read = useCallback(async () => {
     setLoad((current) => ({ ...current, state: "loading" }));
@@ -222,6 +224,17 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
   if (profile.me) {
     actions = (
       <div className="people-actions">
+        <Button variant="primary" onClick={() => setEditing(true)}>
+          {bilingual("Edit profile", "Profili düzenle")}
+        </Button>
+        <ProfileEditor
+          profile={profile}
+          open={editing}
+          onClose={() => setEditing(false)}
+          onSaved={(next) => setLoad((current) => ({ ...current, profile: { ...next, me: true } }))}
+          commands={commands}
+          ops={ops}
+        />
         {profile.open !== false ? <Button onClick={() => void copyLink()}>{bilingual("Copy link", "Bağlantıyı kopyala")}</Button> : null}
         {profile.open === false ? (
           <p>
