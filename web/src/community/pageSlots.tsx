@@ -1,10 +1,14 @@
 import type { ComponentType, ReactNode } from "react";
-import { bilingual } from "../i18n/language";
 import type { BoardTopic } from "./board";
 import type { CommunityShare } from "./CommunityView";
 import type { Community } from "./models";
 import type { Standing } from "./standing";
 import { ManageEntry, ManageTab, manageSectionsOf } from "./manage/slots";
+import { NewsFeed } from "./news/NewsFeed";
+import { OfficialPicks } from "./news/OfficialPicks";
+import { PublisherDirectory } from "./news/PublisherDirectory";
+import { SupportTab } from "./news/SupportTab";
+import { UpdatesTab } from "./news/UpdatesTab";
 
 /** What a tab or entry filled in by the management screens receives from its community page. */
 export type PageSlotProps = {
@@ -38,12 +42,8 @@ export type PageSlots = {
   chatModeration: ((props: PageSlotProps & { message: ChatMessageRef; remove: () => void }) => ReactNode) | null;
 };
 
-function LaterTab() {
-  return <p className="placeholder-note">{bilingual("This part arrives in a later build.", "Bu bölüm sonraki bir sürümde gelecek.")}</p>;
-}
-
 export const PAGE_SLOTS: PageSlots = {
-  tabs: { manage: ManageTab, news: LaterTab, picks: LaterTab, publishers: LaterTab, support: LaterTab, updates: LaterTab },
+  tabs: { manage: ManageTab, news: NewsFeed, picks: OfficialPicks, publishers: PublisherDirectory, support: SupportTab, updates: UpdatesTab },
   ManageEntry,
   manageSections: manageSectionsOf,
   topicModeration: null,

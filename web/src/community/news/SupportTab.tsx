@@ -1,0 +1,23 @@
+import { bilingual, useLanguage } from "../../i18n/language";
+import { useRoot } from "../../shell/rootContext";
+import { Button } from "../../ui/Button";
+
+/** The Support tab: where to ask the team. */
+export function SupportTab() {
+  useLanguage();
+  const root = useRoot();
+  return (
+    <section className="manage-empty">
+      <h3>{bilingual("Help & support", "Yardım ve destek")}</h3>
+      <p>
+        {bilingual(
+          "Ask the QUV team about your account, payments or a skill. The answer comes as a notification; only you and the team see your requests.",
+          "Hesabın, ödemelerin ya da bir skill hakkında QUV ekibine sor. Yanıt bildirim olarak gelir; isteklerini yalnız sen ve ekip görürsünüz.",
+        )}
+      </p>
+      <Button variant="primary" onClick={() => root.navigate("support")}>
+        {bilingual("Open Help & support", "Yardım ve desteği aç")}
+      </Button>
+    </section>
+  );
+}

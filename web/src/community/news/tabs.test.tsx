@@ -1,0 +1,111 @@
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ServicesProvider } from "../../services";
+import { RootContext, type RootOps } from "../../shell/rootContext";
+import { ada, hostServices } from "../../test/fakeServices";
+import type { CommunityShare } from "../CommunityView";
+import type { PageSlotProps } from "../pageSlots";
+import { NewsFeed } from "./NewsFeed";
+import { PublisherDirectory } from "./PublisherDirectory";
+
+type Handler = (args: Record<string, unknown>) => unknown;
+
+const HOUR = 3_600_000;
+const settle = (ms = 0) => act(() => vi.advanceTimersByTimeAsync(ms));
+
+function mount(Tab: (props: PageSlotProps) => React.ReactNode, table: Record<string, Handler>, signedIn = true) {
+  const { services, invoke } = hostServices({
+    site_session: () => ({ signedIn, user: signedIn ? ada : null }),
+    site_me: () => ({ user: signedIn ? ada : null }),
+    site_people_blocks: () => ({ items: [{ id: "troll", name: "Troll", kind: "engel" }], next: null }),
+    ...table,
+  });
+  const share = { flash: vi.fn(), signIn: vi.fn() } as unknown as CommunityShare;
+  const root = { openTool: vi.fn(async () => {}), openLink: vi.fn(), openItem: vi.fn(), overview: null } as unknown as RootOps;
+  const props = { community: { id: "q", slug: "quv", name: "QUV" }, standing: "member", share, reload: vi.fn(), note: vi.fn(), showTab: vi.fn() } as unknown as PageSlotProps;
+  render(
+    <ServicesProvider services={services}>
+      <RootContext.Provider value={root}>
+        <Tab {...props} />
+      </RootContext.Provider>
+    </ServicesProvider>,
+  );
+  const sent = (name: string) => invoke.mock.calls.filter(([command]) => command === name).map(([, args]) => args);
+  return { sent, share, services };
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  localStorage.clear();
+});
+afterEach(() => vi.useRealTimers());
+
+describe("NewsFeed", () => {
+  const base = 500 * HOUR;
+  const announcement = (id: string, at: number, author = "staff") => ({ id, kind: "duyuru", at, body: `Post ${id}`, author: { id: author, name: author } });
+
+  it("puts the divider after what is new since the last visit, stores the newest time, and shows new items on a check", async () => {
+    localStorage.setItem("quv.news.seen", String(base + 10));
+    let page = [announcement("a3", base + 30), announcement("a2", base + 20), announcement("a1", base + 5)];
+    const { sent } = mount(NewsFeed, { site_official_news: () => ({ items: page, next: "2" }) });
+    await settle();
+    const articles = () => [...document.querySelectorAll(".news-group, .news-divider")].map((node) => (node.classList.contains("news-divider") ? "|" : node.textContent?.match(/Post a\d/)?.[0]));
+    expect(articles()).toEqual(["Post a3", "Post a2", "|", "Post a1"]);
+    expect(localStorage.getItem("quv.news.seen")).toBe(String(base + 30));
+
+    page = [announcement("a5", base + 50, "troll"), announcement("a4", base + 40), ...page];
+    await settle(60_000);
+    expect(sent("site_official_news").length).toBeGreaterThanOrEqual(2);
+    fireEvent.click(screen.getByRole("button", { name: "1 new · Show" }));
+    expect(articles()[0]).toBe("Post a4");
+    expect(screen.queryByText("Post a5")).toBeNull();
+    expect(localStorage.getItem("quv.news.seen")).toBe(String(base + 50));
+  });
+
+  it("shows ten skills of an hour as one group with three cards", async () => {
+    const skills = Array.from({ length: 10 }, (_, i) => ({ id: `s${i}`, kind: "skill", at: base + HOUR - 1 - i, title: `Skill ${i}`, slug: `skill-${i}` }));
+    mount(NewsFeed, { site_official_news: () => ({ items: skills, next: null }) });
+    await settle();
+    expect(screen.getByText("10 new skills")).toBeTruthy();
+    expect(document.querySelectorAll(".news-group li")).toHaveLength(3);
+    fireEvent.click(screen.getByRole("button", { name: "7 more skills" }));
+    expect(document.querySelectorAll(".news-group li")).toHaveLength(10);
+  });
+
+  it("stops offering older news after page 5", async () => {
+    let next = 1;
+    mount(NewsFeed, { site_official_news: (args) => ({ items: [announcement(`p${args.page}`, base - Number(args.page))], next: String(++next) }) });
+    await settle();
+    for (let page = 2; page <= 5; page++) {
+      fireEvent.click(screen.getByRole("button", { name: "Older" }));
+      await settle();
+    }
+    expect(screen.queryByRole("button", { name: "Older" })).toBeNull();
+    expect(screen.getByText("Post p5")).toBeTruthy();
+  });
+});
+
+describe("PublisherDirectory", () => {
+  it("flips a follow at once and takes it back on a rate limit", async () => {
+    let release!: () => void;
+    const { sent } = mount(PublisherDirectory, {
+      site_official_publishers: () => ({ items: [{ id: "p1", name: "Tidy Labs", tier: 3, followers: 4 }], counts: { all: 1, partner: 1, approved: 0 }, next: null }),
+      site_follows: () => ({ following: [], me: "u1" }),
+      site_follow: () =>
+        new Promise((_, reject) => {
+          release = () => reject({ kind: "rateLimited", retryAfter: 60 });
+        }),
+    });
+    await settle();
+    const button = screen.getByRole("button", { name: "Follow" });
+    fireEvent.click(button);
+    await settle();
+    expect(screen.getByRole("button", { name: "Following" })).toBeTruthy();
+    expect(sent("site_follow")).toEqual([{ user: "p1", on: true }]);
+    release();
+    await settle();
+    expect(screen.getByRole("button", { name: "Follow" })).toBeTruthy();
+    expect(screen.getByText("Too many tries for now. Try again in a minute.")).toBeTruthy();
+    expect(screen.getByText("Partner")).toBeTruthy();
+  });
+});
