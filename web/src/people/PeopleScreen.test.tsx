@@ -33,25 +33,24 @@ describe("find people", () => {
   it("searches 250 ms after the last key, and one character shows the directory", async () => {
     const { calls } = await show({ site_people_search: (args) => ({ items: args.q ? [card("ada_l")] : [card("pub")], next: null }) });
     await screen.findByText("Person pub");
+    // The clock moves only when the test says so from here on.
+    vi.useFakeTimers();
+    const wait = (ms: number) =>
+      act(async () => {
+        await vi.advanceTimersByTimeAsync(ms);
+      });
     const field = screen.getByRole("searchbox", { name: "Search by name or handle" });
     fireEvent.change(field, { target: { value: "a" } });
-    await act(async () => {
-      await vi.advanceTimersByTimeAsync(300);
-    });
+    await wait(300);
     expect(calls("site_people_search").map((args) => args.q)).toEqual([""]);
     fireEvent.change(field, { target: { value: "ad" } });
-    await act(async () => {
-      await vi.advanceTimersByTimeAsync(200);
-    });
+    await wait(200);
     fireEvent.change(field, { target: { value: " ada " } });
-    await act(async () => {
-      await vi.advanceTimersByTimeAsync(249);
-    });
+    await wait(249);
     expect(calls("site_people_search").map((args) => args.q)).toEqual([""]);
-    await act(async () => {
-      await vi.advanceTimersByTimeAsync(1);
-    });
-    expect(await screen.findByText("People matching ada")).toBeInTheDocument();
+    await wait(1);
+    await wait(0);
+    expect(screen.getByText("People matching ada")).toBeInTheDocument();
     expect(calls("site_people_search").map((args) => args.q)).toEqual(["", "ada"]);
   });
 
