@@ -15,6 +15,7 @@
 #include "report_skill/setup.h"
 #include "shell/app/diagnostic_commands.h"
 #include "shell/commands/catalog_commands.h"
+#include "shell/commands/download_commands.h"
 #include "shell/commands/find_commands.h"
 #include "shell/commands/install_commands.h"
 #include "shell/commands/link_commands.h"
@@ -36,7 +37,8 @@ namespace quv::shell {
 Result<ApplicationFolders> resolve_folders(const core::Environment& environment)
 {
     auto home = QUV_TRY(home_folder(environment));
-    return ApplicationFolders { home, state_folder(environment, home), cache_folder(environment, home) };
+    return ApplicationFolders { home, state_folder(environment, home), cache_folder(environment, home),
+        download_folder(environment, home) };
 }
 
 namespace {
@@ -103,6 +105,9 @@ Status bind_application_commands(Dispatcher& dispatcher, const Application& appl
 {
     QUV_TRY(bind_diagnostic_commands(dispatcher));
     QUV_TRY(bind_catalog_commands(dispatcher, application.native));
+    QUV_TRY(bind_download_commands(dispatcher,
+        application.folders.downloads.empty() ? application.folders.home / "Downloads"
+                                              : application.folders.downloads));
     QUV_TRY(bind_install_commands(dispatcher, application.native, application.endpoints,
         [machine = application.native->machine()](const core::Agent& agent, const std::filesystem::path&) {
             return report_skill::agent_state(agent, machine);

@@ -25,6 +25,8 @@ struct ApplicationFolders {
     std::filesystem::path home;
     std::filesystem::path state;
     std::filesystem::path cache;
+    // Where exported files are saved; ~/Downloads when left empty.
+    std::filesystem::path downloads;
 };
 
 // Resolves the folders without creating anything.

@@ -27,6 +27,7 @@ constexpr ArgSpec args_smoke_complete[] = { { "report", any } };
 // catalog and preferences
 constexpr ArgSpec args_save_preferences[] = { { "preferences", object } };
 constexpr ArgSpec args_add_favorites[] = { { "ids", text_list } };
+constexpr ArgSpec args_save_download[] = { { "name", text }, { "text", text } };
 
 // installs
 constexpr ArgSpec args_install_item[] = { { "id", text }, { "agentId", text } };
@@ -163,6 +164,7 @@ constexpr CommandSpec commands[] = {
     { "save_preferences", blocking, text_failure, args_save_preferences },
     { "toggle_favorite", blocking, text_failure, args_id },
     { "add_favorites", blocking, text_failure, args_add_favorites },
+    { "save_download", blocking, text_failure, args_save_download },
     // installs
     { "install_item", blocking, text_failure, args_install_item },
     { "remove_item", blocking, text_failure, args_id },

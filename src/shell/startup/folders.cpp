@@ -3,6 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <string>
+
+#include "core/files/read_optional.h"
+
 namespace quv::shell {
 namespace {
 
@@ -31,6 +35,29 @@ std::filesystem::path state_folder(const core::Environment& environment, const s
 std::filesystem::path cache_folder(const core::Environment& environment, const std::filesystem::path& home)
 {
     return xdg_folder(environment, "XDG_CACHE_HOME", home / ".cache");
+}
+
+std::filesystem::path download_folder(const core::Environment& environment, const std::filesystem::path& home)
+{
+    if (auto folder = environment.absolute_folder("XDG_DOWNLOAD_DIR"))
+        return *folder;
+    auto config = environment.absolute_folder("XDG_CONFIG_HOME").value_or(home / ".config");
+    auto text = core::read_optional(config / "user-dirs.dirs");
+    std::string_view rest = text && *text ? std::string_view(**text) : std::string_view();
+    constexpr std::string_view key = "XDG_DOWNLOAD_DIR=\"";
+    while (!rest.empty()) {
+        auto end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!line.starts_with(key) || line.size() < key.size() + 1 || line.back() != '"')
+            continue;
+        std::string_view value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.starts_with("$HOME/"))
+            return home / value.substr(6);
+        if (value.starts_with('/'))
+            return std::filesystem::path(value);
+    }
+    return home / "Downloads";
 }
 
 } // namespace quv::shell

@@ -24,4 +24,9 @@ std::filesystem::path state_folder(const core::Environment& environment, const s
 // $XDG_CACHE_HOME/com.quvskills.desktop, or ~/.cache/….
 std::filesystem::path cache_folder(const core::Environment& environment, const std::filesystem::path& home);
 
+// The user's download folder: $XDG_DOWNLOAD_DIR when absolute, else the
+// XDG_DOWNLOAD_DIR line of $XDG_CONFIG_HOME/user-dirs.dirs (with $HOME
+// expanded), else ~/Downloads.
+std::filesystem::path download_folder(const core::Environment& environment, const std::filesystem::path& home);
+
 } // namespace quv::shell

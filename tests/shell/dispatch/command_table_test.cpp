@@ -109,6 +109,7 @@ TEST(CommandTable, DeclaredArgumentsPerSubsystem)
         { "open_document_link", "url text" },
         { "query_catalog", "query object" },
         { "add_favorites", "ids texts" },
+        { "save_download", "name text, text text" },
         { "install_item", "id text, agentId text" },
         { "repair_install", "recordId text" },
         { "read_benchmark", "query record" },

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "support/temp_folder.h"
+
 namespace quv::shell {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(Folders, StateAndCacheFollowTheBaseDirectoryVariables)
 {
@@ -36,6 +42,28 @@ TEST(Folders, HomeFallsBackToThePasswordDatabase)
     auto home = home_folder(environment);
     ASSERT_TRUE(home) << home.error();
     EXPECT_FALSE(home->empty());
+}
+
+TEST(Folders, DownloadsFollowTheUserDirectories)
+{
+    testing::TempFolder temp;
+    fs::create_directories(temp.path() / ".config");
+    {
+        std::ofstream dirs(temp.path() / ".config" / "user-dirs.dirs");
+        dirs << "# written by "
+                "xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOWNLOAD_DIR=\"$HOME/"
+                "İndirilenler\"\n";
+    }
+    using Variables = std::map<std::string, std::string, std::less<>>;
+    EXPECT_EQ(
+        download_folder(core::FixedEnvironment(Variables { { "HOME", temp.path().string() } }), temp.path()),
+        temp.path() / "İndirilenler");
+    EXPECT_EQ(
+        download_folder(core::FixedEnvironment(Variables { { "XDG_DOWNLOAD_DIR", "/dl" } }), temp.path()),
+        "/dl");
+    EXPECT_EQ(
+        download_folder(core::FixedEnvironment(Variables { { "XDG_CONFIG_HOME", "/nowhere" } }), temp.path()),
+        temp.path() / "Downloads");
 }
 
 } // namespace

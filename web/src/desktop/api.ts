@@ -38,6 +38,8 @@ export interface DesktopApi {
   setEnabled(id: string, enabled: boolean): Promise<Installed>;
   favorite(id: string): Promise<string[]>;
   addFavorites(ids: string[]): Promise<string[]>;
+  /** Saves a text file in the user's download folder under a free name; answers the path written. */
+  saveDownload(name: string, text: string): Promise<string>;
   preferences(preferences: Preferences): Promise<Preferences>;
   source(id: string, section: string, path?: string, revision?: string, page?: number, refresh?: boolean): Promise<Envelope>;
   openDocument(url: string): Promise<void>;
@@ -94,6 +96,7 @@ export function createHostApi(host: HostBridge): DesktopApi {
     setEnabled: (id, enabled) => call("set_install_enabled", { id, enabled }),
     favorite: (id) => call("toggle_favorite", { id }),
     addFavorites: (ids) => call("add_favorites", { ids }),
+    saveDownload: (name, text) => call("save_download", { name, text }),
     preferences: (preferences) => call("save_preferences", { preferences }),
     source: (id, section, path = "", revision = "", page = 1, refresh = false) =>
       call("source_read", { id, section, path, revision, page, refresh }),
@@ -153,6 +156,7 @@ export function createPreviewApi(preview: BrowserPreview): DesktopApi {
       for (const id of ids) if (!favorites.includes(id)) favorites = await preview.toggleFavorite(id);
       return favorites;
     },
+    saveDownload: noBridge,
     preferences: (preferences) => preview.savePreferences(preferences),
     source: (id, section, path = "") => preview.source(id, section, path),
     openDocument: async (url) => openTab(checkDocumentLink(url)),

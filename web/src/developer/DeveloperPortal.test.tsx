@@ -136,6 +136,22 @@ describe("publishing", () => {
   });
 });
 
+describe("exporting in the desktop window", () => {
+  test("the files go to the host's download folder, SKILL.md first", async () => {
+    const draft = readyDraft({ repo: "", files: [{ id: "f", path: "docs/ref.md", content: "ref" }] });
+    DraftStore.save([draft]);
+    const { invoke } = await show({ save_download: (args) => `/home/u/Downloads/${String(args.name)}` });
+    fireEvent.click(await screen.findByRole("button", { name: /PDF tools/ }));
+    fireEvent.click(await screen.findByRole("button", { name: "Download your skill files" }));
+    expect(await screen.findByText("SKILL.md and 1 file are downloading.")).toBeInTheDocument();
+    await waitFor(() => expect(calls(invoke, "save_download")).toHaveLength(2), { timeout: 3000 });
+    expect(calls(invoke, "save_download")).toEqual([
+      { name: "pdf-tools-SKILL.md", text: draft.skill },
+      { name: "ref.md", text: "ref" },
+    ]);
+  });
+});
+
 describe("drafts on this computer", () => {
   test("writing a new skill saves after a pause; a refused write shows Not saved", async () => {
     await show({});

@@ -166,7 +166,7 @@ const isPublishedEmpty = (published: Published) => published.submissions.length 
 /** The developer portal: write, import or link a skill, publish it, and follow what was sent. */
 export function DeveloperPortal({ signIn, active = true }: { signIn: () => Promise<boolean>; active?: boolean }) {
   useLanguage();
-  const { site, session: store } = useServices();
+  const { site, desktop, session: store } = useServices();
   const session = useSession(store);
   const { drafts, saveState, update, replace, add, remove } = useDrafts(active);
   const loadPublished = useCallback(async () => readPublished(await site.siteMyProducts()), [site]);
@@ -249,7 +249,16 @@ export function DeveloperPortal({ signIn, active = true }: { signIn: () => Promi
         setStep={(step) => setScreen({ kind: "flow", id: current.id, step })}
         onChange={(patch, rebuild) => update(current.id, patch, rebuild)}
         onHome={goHome}
-        onExport={() => notify(exportDraft(current))}
+        onExport={() =>
+          notify(
+            exportDraft(
+              current,
+              desktop.inHost
+                ? (file) => void desktop.saveDownload(file.name, file.text).catch((failure: unknown) => notify(String(failure)))
+                : undefined,
+            ),
+          )
+        }
         onDuplicate={() => {
           const copy = duplicateDraft(current);
           add(copy);
