@@ -138,4 +138,32 @@ describe("BundleSheet", () => {
     expect(screen.getByText("20 credits alone · Claude, Codex")).toBeTruthy();
     expect(screen.getByText("Yours")).toBeTruthy();
   });
+
+  it("appends the next page of skills and keeps the list when that read fails", async () => {
+    let failNext = false;
+    const host = hostServices({
+      site_session: () => ({ signedIn: true, user: ada }),
+      site_me: () => ({ user: ada, credits: { total: 500 } }),
+      site_bundle: ({ page }) => {
+        if (page === 1) return { title: "Docs kit", price: 40, page: 1, more: true, skills: [{ id: "a", title: "First skill" }] };
+        if (failNext) throw { kind: "offline" };
+        return { title: "Docs kit", price: 40, page: 2, more: false, skills: [{ id: "b", title: "Second skill" }] };
+      },
+    });
+    render(
+      <ServicesProvider services={host.services}>
+        <BundleSheet bundle={{ id: "docs-kit", title: "Docs kit" }} onClose={() => {}} onGetCredits={() => {}} />
+      </ServicesProvider>,
+    );
+    await screen.findByText("First skill");
+    failNext = true;
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Show more skills" })));
+    expect(screen.getByText("First skill")).toBeTruthy();
+    expect(screen.queryByText("Second skill")).toBeNull();
+    failNext = false;
+    fireEvent.click(screen.getByRole("button", { name: "Show more skills" }));
+    await screen.findByText("Second skill");
+    expect(screen.getByText("First skill")).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Show more skills" })).toBeNull();
+  });
 });
