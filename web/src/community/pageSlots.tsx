@@ -3,6 +3,7 @@ import type { BoardTopic } from "./board";
 import type { CommunityShare } from "./CommunityView";
 import type { Community } from "./models";
 import type { Standing } from "./standing";
+import { ChatModeration, TopicModeration } from "./manage/Moderation";
 import { ManageEntry, ManageTab, manageSectionsOf } from "./manage/slots";
 import { NewsFeed } from "./news/NewsFeed";
 import { OfficialPicks } from "./news/OfficialPicks";
@@ -46,6 +47,6 @@ export const PAGE_SLOTS: PageSlots = {
   tabs: { manage: ManageTab, news: NewsFeed, picks: OfficialPicks, publishers: PublisherDirectory, support: SupportTab, updates: UpdatesTab },
   ManageEntry,
   manageSections: manageSectionsOf,
-  topicModeration: null,
-  chatModeration: null,
+  topicModeration: (props) => <TopicModeration {...props} />,
+  chatModeration: (props) => <ChatModeration {...props} />,
 };
