@@ -56,6 +56,16 @@ nlohmann::json WebDriverSession::get(const std::string& path)
     return value_of(m_client.Get("/session/" + m_id + path));
 }
 
+void WebDriverSession::minimize_window()
+{
+    post("/window/minimize", nlohmann::json::object());
+}
+
+void WebDriverSession::set_window_size(int width, int height)
+{
+    post("/window/rect", { { "width", width }, { "height", height } });
+}
+
 nlohmann::json WebDriverSession::execute_async(const std::string& script)
 {
     return post("/execute/async", { { "script", script }, { "args", nlohmann::json::array() } });

@@ -27,6 +27,9 @@ public:
     std::string find_element(const std::string& css);
     // Types the text into the element key by key, as a person would.
     void send_keys(const std::string& element, const std::string& text);
+    // Minimises the window, and brings it back to the given size.
+    void minimize_window();
+    void set_window_size(int width, int height);
 
 private:
     WebDriverSession(int port, std::string id);

@@ -57,6 +57,7 @@ nlohmann::json page(const nlohmann::json& community, const std::string& user)
     body["agents"] = community.value("agents", nlohmann::json::array());
     body["created_at"] = community.value("created_at", nlohmann::json());
     body["tabs"] = { "konular", "sohbet", "uyeler", "hakkinda" };
+    body["slow"] = community.value("slow", nlohmann::json());
     body["owner"] = community.value("owner", nlohmann::json());
     body["transfer"] = community.value("transfer", nlohmann::json());
     body["can"] = { { "post", member }, { "chat", member }, { "manage", owner },
@@ -91,7 +92,8 @@ nlohmann::json chat_page(
     const auto& marks = community["read"];
     auto me = membership(community, user);
     return { { "items", items }, { "more", false },
-        { "last_read", marks.contains(user) ? marks[user] : nlohmann::json() }, { "slow", nullptr },
+        { "last_read", marks.contains(user) ? marks[user] : nlohmann::json() },
+        { "slow", community.value("slow", nlohmann::json()) },
         { "mod", me.is_object() && me.value("role", "") == "sahip" } };
 }
 
@@ -599,6 +601,17 @@ void FakeSiteCommunities::add(nlohmann::json community)
     if (!community.contains("chat"))
         community["chat"] = nlohmann::json::array();
     m_clubs->communities.push_back(std::move(community));
+}
+
+void FakeSiteCommunities::write_chat(const std::string& key, nlohmann::json sender, std::string text)
+{
+    std::lock_guard guard(m_clubs->lock);
+    auto* community = find(m_clubs->communities, key);
+    if (!community)
+        return;
+    auto& chat = (*community)["chat"];
+    chat.push_back({ { "id", static_cast<long long>(chat.size()) + 1 }, { "text", std::move(text) },
+        { "at", "2026-12-13T21:00:00Z" }, { "sender", std::move(sender) } });
 }
 
 void FakeSiteCommunities::add_picture(std::string path, std::string bytes, std::string content_type)

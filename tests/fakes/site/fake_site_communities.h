@@ -5,7 +5,8 @@
 // "before" filter, "sira" is taken and ignored), the signed-in user's lists
 // ("mine" = "uye", "davet" or "istek") and takes new communities (201 {id,
 // slug}, 409 "alinmis" for a taken slug); api/communities/{key} answers one
-// community by slug or id with the caller's membership and permissions.
+// community by slug or id with the caller's membership and permissions,
+// and its chat's "slow" mode as added.
 // api/communities/{key}/chat answers the chat's messages (all, "after" or
 // "before" an id) with the caller's read mark and takes "gonder" (201
 // {message}), "okundu" and "sikayet"; {key}/rozetler answers the
@@ -70,6 +71,10 @@ public:
     std::vector<std::string> edits() const;
     // The community as kept now (slug or id), null once it is gone.
     nlohmann::json community(const std::string& key) const;
+
+    // Someone else writes `text` in the chat of the community `key`
+    // (sender {id, name, handle}).
+    void write_chat(const std::string& key, nlohmann::json sender, std::string text);
 
     // A picture at `path` ("m/u/…" or "m/c/…"), served as `content_type`.
     void add_picture(std::string path, std::string bytes, std::string content_type);

@@ -95,6 +95,8 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
         if (!topic)
             return answer_json(response, { { "error", "bulunamadi" } }, 404);
         std::string action = body["action"];
+        if (action == "oy" && forum->vote_refusal != 0)
+            return answer_json(response, { { "error", forum->vote_refusal_code } }, forum->vote_refusal);
         if (action == "oy")
             return answer_json(response, toggle(*topic));
         auto before = *topic;
@@ -151,6 +153,13 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
                 return answer_json(response, { { "error", "bulunamadi" } }, 404);
             answer_json(response, toggle(*comment));
         });
+}
+
+void FakeSiteTopics::refuse_votes(int status, std::string code)
+{
+    std::lock_guard guard(m_forum->lock);
+    m_forum->vote_refusal = status;
+    m_forum->vote_refusal_code = std::move(code);
 }
 
 std::vector<std::string> FakeSiteTopics::topic_queries() const

@@ -30,6 +30,9 @@ public:
     // Called with the topic and the word after each "sil", "kilit" and
     // "sabitle", under the fake's lock (a community's audit log, say).
     void on_moderation(std::function<void(const nlohmann::json& topic, const std::string& word)> moderated);
+    // Every later topic vote is refused with `status` and {"error": code}
+    // (403 "uye" as for a community's non-member, say).
+    void refuse_votes(int status, std::string code);
     // The query strings api/konular was read with, in order.
     std::vector<std::string> topic_queries() const;
     // The Content-Type of every request that reached a vote path, in
@@ -45,6 +48,8 @@ private:
         std::vector<std::string> topic_queries;
         std::function<void(const nlohmann::json&, const std::string&)> moderated;
         int issued = 0;
+        int vote_refusal = 0;
+        std::string vote_refusal_code;
     };
     std::shared_ptr<Forum> m_forum = std::make_shared<Forum>();
 };
