@@ -1,13 +1,22 @@
 #pragma once
 
-// The waits between tries of the senders, in milliseconds.
+// The times of the report store: milliseconds since the Unix epoch, and the
+// waits between tries of the senders.
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
+#include "util/time/clock.h"
+
 namespace quv::reports {
+
+// The clock's time in milliseconds since the Unix epoch; 0 before it.
+[[nodiscard]] inline std::int64_t epoch_ms(const util::time::Clock& clock)
+{
+    return std::max<std::int64_t>(util::time::unix_millis(clock.now()), 0);
+}
 
 // `now` + `wait`, stopping at the largest time instead of wrapping.
 [[nodiscard]] constexpr std::int64_t later_by(std::int64_t now, std::int64_t wait)

@@ -22,6 +22,13 @@ Result<std::vector<core::Installed>> MeasurementSources::records() const
     return manager.store().installed;
 }
 
+SkillIndex MeasurementSources::skill_index(std::span<const core::Installed> records) const
+{
+    auto index = build_skill_index(records, m_live.get());
+    index.refs = m_refs;
+    return index;
+}
+
 Status MeasurementSources::inventory(
     const Reports& reports, std::span<const core::Installed> records, std::int64_t now) const
 {
@@ -30,6 +37,14 @@ Status MeasurementSources::inventory(
     auto projects = reports.measurement_projects();
     auto snapshot = measurement::inventory::scan(m_machine, projects, records, *m_refs, m_live.get());
     return reports.record_inventory(std::move(snapshot), now);
+}
+
+Status MeasurementSources::take_inventory(const Reports& reports, std::int64_t now) const
+{
+    if (!reports.measurement_state().enabled)
+        return {};
+    auto installed = QUV_TRY(records());
+    return inventory(reports, installed, now);
 }
 
 } // namespace quv::reports

@@ -15,6 +15,7 @@
 #include "core/store/store.h"
 #include "reports/measurement/refs.h"
 #include "reports/reports.h"
+#include "reports/skill_index.h"
 #include "util/result/result.h"
 
 namespace quv::live_catalog {
@@ -31,14 +32,23 @@ public:
 
     // The install records of `state.json`, or the loader's text.
     [[nodiscard]] Result<std::vector<core::Installed>> records() const;
+    // The installed-skill index of `records`, with the item references.
+    [[nodiscard]] SkillIndex skill_index(std::span<const core::Installed> records) const;
     // While measurement is on, scans home and the observed projects and
     // records the result; otherwise does nothing. The caller holds the
     // store's lock.
     [[nodiscard]] Status inventory(
         const Reports& reports, std::span<const core::Installed> records, std::int64_t now) const;
 
+    // While measurement is on, `records` and `inventory` together; the
+    // caller holds the store's lock.
+    [[nodiscard]] Status take_inventory(const Reports& reports, std::int64_t now) const;
+
     [[nodiscard]] const core::Machine& machine() const { return m_machine; }
-    [[nodiscard]] const std::shared_ptr<const measurement::inventory::CatalogRefs>& refs() const { return m_refs; }
+    [[nodiscard]] const std::shared_ptr<const measurement::inventory::CatalogRefs>& refs() const
+    {
+        return m_refs;
+    }
     [[nodiscard]] const std::shared_ptr<live_catalog::LiveCatalog>& live() const { return m_live; }
 
 private:

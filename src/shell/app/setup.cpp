@@ -13,6 +13,7 @@
 #include "core/backups/prune_backups.h"
 #include "picks/picks.h"
 #include "report_skill/setup.h"
+#include "reports/measurement_loop.h"
 #include "shell/app/diagnostic_commands.h"
 #include "shell/commands/catalog_commands.h"
 #include "shell/commands/download_commands.h"
@@ -59,6 +60,28 @@ void adopt_report_files_in_background(
     }).detach();
 }
 
+// Starts the measurement loop for the life of the process; without an HTTP
+// client it still keeps the measurement state, but never sends.
+void start_measurement(const std::shared_ptr<const Native>& native,
+    std::shared_ptr<site::vault::keyed::KeyStore> keys, const util::http::Endpoints& endpoints)
+{
+    std::shared_ptr<const reports::Transport> transport;
+    if (auto http = reports::Http::create(endpoints))
+        transport = std::make_shared<const reports::Http>(std::move(*http));
+    else
+        fmt::print(stderr, "QUV skills cannot send measurement: {}\n", http.error());
+    reports::MeasurementLoop::start(
+        reports::MeasurementParts {
+            .reports = native->reports(),
+            .sender = native->sender(),
+            .keys = std::move(keys),
+            .sources = native->measurement(),
+            .transport = std::move(transport),
+            .clock = std::make_shared<util::time::SystemClock>(),
+        },
+        native->measurement_wake());
+}
+
 } // namespace
 
 Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vault::keyed::KeyStore> keys)
@@ -86,6 +109,7 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
         std::move(shared), std::move(lock), std::move(live));
     adopt_report_files_in_background(native, keys);
+    start_measurement(native, keys, endpoints);
     auto probe = app_update::SupportProbe::for_process();
     auto update = app_update::AppUpdate::start(
         folders.state, app_update::running_version(), probe, std::make_shared<util::time::SystemClock>());

@@ -3,6 +3,7 @@
 #include "core/agents/agents.h"
 #include "core/install/progress.h"
 #include "pin_check/for_item.h"
+#include "reports/retry_time.h"
 #include "shell/commands/answers.h"
 
 namespace quv::shell {
@@ -55,13 +56,35 @@ struct InstallCommands {
         auto prepared = prepare_item(*native, id, endpoints);
         if (!prepared)
             return Answer::failure_text(prepared.error());
-        // FIXME: the measurement bookkeeping of the reports store and the
-        // wake of the measurement thread follow a success once reports are
-        // part of this build.
-        return answer_json(with_workspace(*native->workspace(), [&](core::Manager& manager) {
+        auto installed = with_workspace(*native->workspace(), [&](core::Manager& manager) {
             return manager.install_checked(
                 prepared->item, agent_id, prepared->verdict, progress_events(context), endpoints);
-        }));
+        });
+        if (!installed)
+            return Answer::failure_text(installed.error());
+        note_app_install(id, agent_id);
+        native->wake_measurement();
+        return answer_json(installed);
+    }
+
+    // With measurement on, the install goes into the measurement queue. The
+    // workspace lock is released by now: the two are never held together.
+    void note_app_install(const std::string& id, const std::string& agent_id) const
+    {
+        auto store = native->reports()->lock();
+        if (!store || !(*store)->measurement_status().enabled)
+            return;
+        if (auto reference = native->refs()->item_ref(id, native->live().get()))
+            (void)(*store)->observe_app_install(
+                *reference, agent_id, reports::epoch_ms(util::time::SystemClock()));
+    }
+
+    // With measurement on, the agents' folders are compared with what was
+    // last seen, so that the removal is shared.
+    void take_inventory() const
+    {
+        if (auto store = native->reports()->lock())
+            (void)native->measurement().take_inventory(**store, reports::epoch_ms(util::time::SystemClock()));
     }
 
     Answer remove_item(const Arguments& args) const
@@ -71,6 +94,8 @@ struct InstallCommands {
             *native->workspace(), [&](core::Manager& manager) { return manager.remove(id); });
         if (!removed)
             return Answer::failure_text(removed.error());
+        take_inventory();
+        native->wake_measurement();
         return Answer::success(nullptr);
     }
 

@@ -4,6 +4,7 @@
 
 #include "core/agents/agents.h"
 #include "report_skill/setup.h"
+#include "reports/retry_time.h"
 #include "reports/skill_index.h"
 #include "reports/transport.h"
 #include "reports/upload.h"
@@ -22,20 +23,15 @@ template<typename Body> Answer with_reports(const Native& native, Body&& body)
     return answer_json(body(**store));
 }
 
-// Milliseconds since the Unix epoch, 0 before it.
 std::int64_t now_ms()
 {
-    auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    return std::max<std::int64_t>(since, 0);
+    return reports::epoch_ms(util::time::SystemClock());
 }
 
 // Brings the inventory up to date; whatever fails is left for the next try.
 void take_inventory(const Native& native, const reports::Reports& store)
 {
-    if (auto records = native.measurement().records())
-        (void)native.measurement().inventory(store, *records, now_ms());
+    (void)native.measurement().take_inventory(store, now_ms());
 }
 
 // A measurement command wakes the loop once it succeeded, so that the change

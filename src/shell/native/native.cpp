@@ -25,6 +25,7 @@ Native::Native(core::Machine machine, std::filesystem::path state,
     , m_workspace(std::make_shared<Workspace>())
     , m_reports(std::make_shared<ReportsLock>(m_machine.home(), m_state))
     , m_sender(std::make_shared<reports::SenderLock>())
+    , m_wake(std::make_shared<reports::MeasurementWake>())
     , m_lock(std::move(lock))
     , m_live(std::move(live))
     , m_refs(std::make_shared<const reports::measurement::inventory::CatalogRefs>(
@@ -63,6 +64,7 @@ reports::SkillIndex Native::skill_index() const
 
 void Native::wake_measurement() const
 {
+    m_wake->wake();
 }
 
 } // namespace quv::shell

@@ -18,6 +18,7 @@
 #include "live_catalog/live_catalog.h"
 #include "reports/locked.h"
 #include "reports/measurement/refs.h"
+#include "reports/measurement_loop.h"
 #include "reports/reports.h"
 #include "reports/skill_index.h"
 #include "reports/sources.h"
@@ -71,8 +72,10 @@ public:
     reports::SkillIndex skill_index() const;
 
     // Ends the measurement loop's wait, so that a change is shared at once;
-    // nothing while no loop runs.
+    // kept for the loop's next wait while it is busy or not yet started.
     void wake_measurement() const;
+    // What the measurement loop waits on.
+    const std::shared_ptr<reports::MeasurementWake>& measurement_wake() const { return m_wake; }
 
 private:
     core::Machine m_machine;
@@ -81,6 +84,7 @@ private:
     std::shared_ptr<Workspace> m_workspace;
     std::shared_ptr<ReportsLock> m_reports;
     std::shared_ptr<reports::SenderLock> m_sender;
+    std::shared_ptr<reports::MeasurementWake> m_wake;
     std::optional<InstanceLock> m_lock;
     std::shared_ptr<live_catalog::LiveCatalog> m_live;
     std::shared_ptr<const reports::measurement::inventory::CatalogRefs> m_refs;

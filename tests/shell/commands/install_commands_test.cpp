@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "core/support/catalog_items.h"
 #include "core/support/files.h"
 #include "core/support/test_machine.h"
+#include "fakes/site/fake_site_measurement.h"
+#include "fakes/site/memory_key_store.h"
+#include "reports/measurement_loop.h"
 #include "shell/commands/catalog_commands.h"
 #include "support/command_harness.h"
+#include "support/result_assertions.h"
 #include "support/temp_folder.h"
 
 namespace quv::shell {
@@ -110,6 +118,102 @@ TEST_F(InstallCommandsTest, RepairBringsBackARemovedEntry)
     ASSERT_TRUE(repaired.ok) << repaired.value.dump();
     EXPECT_NE(repaired.value["id"], record_id);
     EXPECT_TRUE(fs::exists(home() / ".claude.json"));
+}
+
+} // namespace
+} // namespace quv::shell
+
+namespace quv::shell {
+namespace {
+
+class InstallMeasurementTest : public InstallCommandsTest {
+protected:
+    void SetUp() override
+    {
+        InstallCommandsTest::SetUp();
+        site.start();
+        ASSERT_TRUE(call("overview").ok);
+        QUV_ASSERT_OK((*native->reports()->lock())->set_measurement_enabled(true));
+    }
+
+    reports::measurement::State measurement_state()
+    {
+        return (*native->reports()->lock())->measurement_state();
+    }
+
+    // Whether the loop's next wait would end at once; takes the wake-up.
+    bool woken()
+    {
+        auto wait = std::async(std::launch::async,
+            [wake = native->measurement_wake()] { return wake->wait(std::chrono::hours(1)); });
+        if (wait.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
+            return wait.get();
+        native->measurement_wake()->wake();
+        return false;
+    }
+
+    fakes::FakeSite site { temp.path() };
+    fakes::FakeSiteMeasurement measurement { site };
+};
+
+TEST_F(InstallMeasurementTest, InstallsAndRemovalsAreSharedAndWakeTheLoop)
+{
+    auto ref = native->refs()->item_ref("mcp:demo", nullptr);
+    ASSERT_TRUE(ref);
+    Answer installed = call("install_item", { { "id", "mcp:demo" }, { "agentId", "claude" } });
+    ASSERT_TRUE(installed.ok) << installed.value.dump();
+    auto queued = measurement_state().queue;
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(queued.back()["type"], "install");
+    EXPECT_EQ(queued.back()["skills"][0]["id"], *ref);
+    EXPECT_EQ(queued.back()["skills"][0]["installed_via"], "uygulama");
+
+    EXPECT_TRUE(woken());
+
+    ASSERT_TRUE(call("remove_item", { { "id", installed.value["id"] } }).ok);
+    queued = measurement_state().queue;
+    EXPECT_EQ(queued.back()["type"], "uninstall");
+    EXPECT_TRUE(woken());
+}
+
+TEST_F(InstallMeasurementTest, AnInstallAnswersWhileTheLoopWaitsOnTheSite)
+{
+    auto keys = std::make_shared<fakes::MemoryKeyStore>();
+    auto http
+        = reports::Http::create(util::http::Endpoints { .site = site.base_url(), .ca_file = site.ca_file() });
+    ASSERT_TRUE(http);
+    reports::MeasurementParts parts {
+        .reports = native->reports(),
+        .sender = native->sender(),
+        .keys = keys,
+        .sources = native->measurement(),
+        .transport = std::make_shared<const reports::Http>(std::move(*http)),
+        .clock = std::make_shared<util::time::SystemClock>(),
+    };
+    measurement.answer_next("api/olcum", fakes::ScriptedAnswer { 200, R"({"ok":true})", {}, true });
+    {
+        auto store = native->reports()->lock();
+        auto state = (*store)->measurement_state();
+        state.queue.push_back({ { "id", "queued-before" }, { "type", "use" } });
+        QUV_ASSERT_OK((*store)->save_measurement_state(state));
+    }
+    auto cycle = std::async(std::launch::async, [&] { reports::run_measurement_cycle(parts); });
+    for (int i = 0; i < 2000 && measurement.received("api/olcum").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(measurement.received("api/olcum").size(), 1u);
+
+    Answer installed = call("install_item", { { "id", "mcp:demo" }, { "agentId", "claude" } });
+    ASSERT_TRUE(installed.ok) << installed.value.dump();
+    measurement.release();
+    cycle.get();
+    // The install that came meanwhile went in the next batch.
+    auto sent = measurement.received("api/olcum");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(sent[0].body)["events"].size(), 1u);
+    auto next = nlohmann::json::parse(sent[1].body)["events"];
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0]["type"], "install");
+    EXPECT_TRUE(measurement_state().queue.empty());
 }
 
 } // namespace
