@@ -117,3 +117,58 @@ describe("CommunityScreen", () => {
     expect(screen.getByRole("button", { name: "All communities" })).toBeTruthy();
   });
 });
+
+describe("Members and About tabs", () => {
+  it("lists members with up to three badges and the chat star, and retries a failed next page", async () => {
+    let failMore = true;
+    const { invoke } = await open(
+      { members: 40 },
+      {
+        site_community_badges: () => ({ community: [], progress: {}, stars: ["u7"] }),
+        site_community_members: (args) => {
+          if (args.before === null) {
+            return {
+              items: [
+                { id: "u7", name: "Bo", handle: "bo", role: "yonetici", badges: ["kurucu", "ilk10", "resmi", "cozum", "sadik"], joinedAt: "2026-01-01T00:00:00Z" },
+                { id: "u8", name: "", badges: [] },
+              ],
+              next: "p2",
+            };
+          }
+          if (failMore) throw { kind: "server" };
+          return { items: [{ id: "u8", name: "again" }, { id: "u9", name: "Cy" }], next: null };
+        },
+      },
+      { tab: "members" },
+    );
+    expect(screen.getByRole("heading", { name: "40 members" })).toBeTruthy();
+    const bo = screen.getByRole("button", { name: "Bo, open profile" }).closest("li")!;
+    expect([...bo.querySelectorAll(".community-badge")].map((badge) => badge.textContent)).toEqual(["Founder", "First 10", "Solution master", "+2"]);
+    expect(within(bo).getByTitle("2 more badges")).toBeTruthy();
+    expect(within(bo).getByText("Moderator")).toBeTruthy();
+    expect(screen.getByText("Community member")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Show more" }));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(screen.queryByRole("button", { name: "Show more" })).toBeNull();
+    failMore = false;
+    fireEvent.click(within(screen.getByRole("alert")).getByRole("button", { name: "Try again" }));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(callsOf(invoke, "site_community_members").map((args) => args.before)).toEqual([null, "p2", "p2"]);
+    expect(screen.getByRole("button", { name: "Cy, open profile" })).toBeTruthy();
+    expect(screen.queryByText("again")).toBeNull();
+  });
+
+  it("shows the facts, the slow mode and the badges earned and still to earn", async () => {
+    await open(
+      { slow: 30, agents: ["claude", "unknown-agent"], rules: "", category: "kod", owner: { id: "u9", name: "Olga", staff: true } },
+      { site_community_badges: () => ({ community: [{ key: "canli", at: "2026-02-01T00:00:00Z" }], progress: { yardimsever: [3, 10] }, stars: [] }) },
+      { tab: "about" },
+    );
+    expect(screen.getByText("One message every 30 s")).toBeTruthy();
+    expect(screen.getByText("Claude Code, unknown-agent")).toBeTruthy();
+    expect(screen.getByText("No rules written. Be kind and helpful.")).toBeTruthy();
+    expect(screen.getByText("Lively")).toBeTruthy();
+    expect(screen.getByRole("progressbar", { name: "Helpful: 3 of 10" }).getAttribute("aria-valuenow")).toBe("30");
+    expect(screen.getByText("10 topics marked solved")).toBeTruthy();
+  });
+});
