@@ -143,6 +143,12 @@ std::vector<nlohmann::json> FakeSitePeople::message_reports() const
     return m_people->message_reports;
 }
 
+std::vector<nlohmann::json> FakeSitePeople::settings_patches() const
+{
+    std::lock_guard guard(m_people->lock);
+    return m_people->settings_patches;
+}
+
 nlohmann::json FakeSitePeople::person(const std::string& id) const
 {
     std::lock_guard guard(m_people->lock);

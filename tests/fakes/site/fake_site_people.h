@@ -39,6 +39,8 @@ public:
     void set_undo_window(std::chrono::milliseconds window);
     // The bodies of the reports of conversations, in order.
     std::vector<nlohmann::json> message_reports() const;
+    // The settings patches as sent, in order.
+    std::vector<nlohmann::json> settings_patches() const;
 
     struct People {
         mutable std::mutex lock;
@@ -54,6 +56,7 @@ public:
         std::int64_t messages = 0;
         std::chrono::milliseconds undo_window = std::chrono::minutes(1);
         std::vector<nlohmann::json> message_reports;
+        std::vector<nlohmann::json> settings_patches;
     };
 
 private:

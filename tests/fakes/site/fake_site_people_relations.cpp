@@ -174,6 +174,7 @@ void FakeSitePeople::serve_relations(FakeSite& site)
         auto patch = nlohmann::json::parse(request.body, nullptr, false);
         std::lock_guard guard(people->lock);
         auto& settings = settings_of(text_of(*user, "id"));
+        people->settings_patches.push_back(patch);
         if (patch.is_object())
             settings.update(patch);
         answer_json(response, settings);

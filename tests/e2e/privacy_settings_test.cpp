@@ -1,0 +1,66 @@
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "e2e/desktop_fixture.h"
+#include "fakes/site/fake_site_people.h"
+
+namespace quv::testing {
+namespace {
+
+class PrivacySettings : public DesktopFixture {
+protected:
+    void before_driver_starts() override { serve_site(); }
+    void install_site_routes() override { people = std::make_unique<fakes::FakeSitePeople>(*site); }
+    void TearDown() override
+    {
+        DesktopFixture::TearDown();
+        people.reset();
+    }
+
+    // Clicks the switch with this spoken name inside the privacy section.
+    void click_switch(const std::string& name)
+    {
+        ASSERT_TRUE(wait_for(
+            "const s = document.querySelector('#settings-privacy [role=\"switch\"][aria-label=\"" + name
+            + "\"]'); if (!s || s.disabled) return false; s.scrollIntoView(); s.click(); return true;"))
+            << session->execute("return document.getElementById('settings-privacy')?.innerText;");
+    }
+
+    std::unique_ptr<fakes::FakeSitePeople> people;
+};
+
+TEST_F(PrivacySettings, turning_an_app_notification_off_sends_its_mail_bit_in_the_same_patch)
+{
+    start_signed_in();
+    session->execute("document.querySelector('.account-trigger').click();");
+    ASSERT_TRUE(
+        wait_for("const item = [...document.querySelectorAll('[role^=\"menuitem\"]')]"
+                 ".find(i => i.textContent.trim() === 'Settings'); if (!item) return false; item.click(); "
+                 "return true;"));
+    ASSERT_TRUE(wait_for("return !!document.querySelector('#settings-privacy table');", 150))
+        << session->execute("return document.getElementById('settings-privacy')?.innerText;");
+
+    click_switch("New message by email");
+    ASSERT_TRUE(
+        wait_for("return document.querySelector('#settings-privacy [aria-label=\"New message by email\"]')"
+                 "?.getAttribute('aria-checked') === 'true' && !document.querySelector('#settings-privacy "
+                 ".privacy-status')?.textContent.includes('Saving');"));
+    click_switch("New message in the app");
+    ASSERT_TRUE(
+        wait_for("return document.querySelector('#settings-privacy [aria-label=\"New message by email\"]')"
+                 "?.disabled === true;"));
+    for (int i = 0; i < 100 && people->settings_patches().size() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto patches = people->settings_patches();
+    ASSERT_EQ(patches.size(), 2u);
+    EXPECT_EQ(patches[0], nlohmann::json({ { "notify_mail", 4 } }));
+    EXPECT_EQ(patches[1], nlohmann::json({ { "notify_app", 123 }, { "notify_mail", 0 } }));
+    save_screenshot("privacy-new-message-off");
+}
+
+} // namespace
+} // namespace quv::testing
