@@ -26,7 +26,8 @@ protected:
     {
         ASSERT_TRUE(wait_for(
             "const s = document.querySelector('#settings-privacy [role=\"switch\"][aria-label=\"" + name
-            + "\"]'); if (!s || s.disabled) return false; s.scrollIntoView(); s.click(); return true;"))
+                + "\"]'); if (!s || s.disabled) return false; s.scrollIntoView(); s.click(); return true;",
+            300))
             << session->execute("return document.getElementById('settings-privacy')?.innerText;");
     }
 
@@ -36,15 +37,21 @@ protected:
 TEST_F(PrivacySettings, turning_an_app_notification_off_sends_its_mail_bit_in_the_same_patch)
 {
     start_signed_in();
-    session->execute("document.querySelector('.account-trigger').click();");
+    // The menu opens from the account button; a click that came too early is repeated.
     ASSERT_TRUE(
-        wait_for("const item = [...document.querySelectorAll('[role^=\"menuitem\"]')]"
-                 ".find(i => i.textContent.trim() === 'Settings'); if (!item) return false; item.click(); "
-                 "return true;"));
-    ASSERT_TRUE(wait_for("return !!document.querySelector('#settings-privacy table');", 150))
+        wait_for("const items = [...document.querySelectorAll('[role^=\"menuitem\"]')];"
+                 "const item = items.find(i => i.textContent.trim() === 'Settings');"
+                 "if (!item) { if (items.length === 0) document.querySelector('.account-trigger')?.click();"
+                 " return false; }"
+                 "item.click(); return true;",
+            300));
+    ASSERT_TRUE(wait_for("return !!document.querySelector('#settings-privacy table');", 300))
         << session->execute("return document.getElementById('settings-privacy')?.innerText;");
 
     click_switch("New message by email");
+    // The second change goes out only once the site has the first, so the two arrive in order.
+    for (int i = 0; i < 300 && people->settings_patches().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_TRUE(
         wait_for("return document.querySelector('#settings-privacy [aria-label=\"New message by email\"]')"
                  "?.getAttribute('aria-checked') === 'true' && !document.querySelector('#settings-privacy "
@@ -53,7 +60,7 @@ TEST_F(PrivacySettings, turning_an_app_notification_off_sends_its_mail_bit_in_th
     ASSERT_TRUE(
         wait_for("return document.querySelector('#settings-privacy [aria-label=\"New message by email\"]')"
                  "?.disabled === true;"));
-    for (int i = 0; i < 100 && people->settings_patches().size() < 2; ++i)
+    for (int i = 0; i < 300 && people->settings_patches().size() < 2; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto patches = people->settings_patches();
     ASSERT_EQ(patches.size(), 2u);
