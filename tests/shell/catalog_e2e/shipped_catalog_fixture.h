@@ -42,8 +42,9 @@ protected:
         const auto& catalog = shipped_catalog();
         ASSERT_TRUE(catalog) << catalog.error();
         std::filesystem::create_directories(home() / ".claude");
-        auto native = std::make_shared<shell::Native>(
+        m_native = std::make_shared<shell::Native>(
             test_machine(home()), m_temp.path() / "state", *catalog, std::nullopt);
+        auto& native = m_native;
         auto runtime = shell::Runtime::create();
         ASSERT_TRUE(runtime) << runtime.error();
         m_runtime = std::move(*runtime);
@@ -106,6 +107,7 @@ protected:
     TempFolder m_temp;
     WaitingOutbox m_outbox;
     fakes::HttpsServer m_archives { m_temp.path() };
+    std::shared_ptr<shell::Native> m_native;
     std::unique_ptr<shell::Runtime> m_runtime;
     std::unique_ptr<shell::Dispatcher> m_dispatcher;
     shell::CallId m_next { 0 };
