@@ -74,4 +74,23 @@ describe("TopicComposer", () => {
     await act(() => vi.advanceTimersByTimeAsync(60_000));
     expect((screen.getByRole("button", { name: "Post topic" }) as HTMLButtonElement).disabled).toBe(false);
   });
+
+  it("previews what will be posted and goes back to Write for a failing field", async () => {
+    await mount(() => ({ id: "n1" }));
+    fireEvent.click(screen.getByRole("button", { name: "Preview" }));
+    expect(screen.getByText("No channel yet")).toBeTruthy();
+    expect(screen.getByText("No title yet")).toBeTruthy();
+    expect(screen.getByText("Nothing written yet.")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Write" }));
+    fill("  A title here  ");
+    fireEvent.click(screen.getByRole("button", { name: "Preview" }));
+    expect(screen.getByRole("heading", { name: "A title here" })).toBeTruthy();
+    expect(screen.getAllByText("Help").length).toBeGreaterThan(0);
+    fireEvent.change(screen.getByLabelText(/^Text/), { target: { value: "short" } });
+    fireEvent.click(screen.getByRole("button", { name: "Post topic" }));
+    await act(() => vi.advanceTimersByTimeAsync(20));
+    expect(screen.queryByText("No title yet")).toBeNull();
+    expect(screen.queryByRole("heading", { name: "A title here" })).toBeNull();
+    expect(screen.getByText("Write at least 10 characters.")).toBeTruthy();
+  });
 });
