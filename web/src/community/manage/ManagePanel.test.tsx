@@ -101,4 +101,50 @@ describe("ManagePanel", () => {
     mount({ ...base, can: { manage: true, post: true, perms: 12 } }, {});
     expect(screen.getByText("Your permissions here cover topics and chat. Use the actions on topics and messages directly.")).toBeTruthy();
   });
+
+  it("offers the moderator named in an open transfer the community, and reads the page again after accepting", async () => {
+    let pages = 0;
+    const { sent, flash } = mount(
+      { ...base, owner: { id: "u1", name: "Ada" }, me: { state: "uye", role: "yonetici" }, can: { manage: true, post: true, perms: 15 } },
+      {
+        site_manage_page: () => ({ transfer: pages++ === 0 ? { to: "me", until: Date.now() + 86_400_000 } : null }),
+        site_manage_members: () => ({ items: [], next: null }),
+        site_manage_member: () => ({ state: "uye", role: "sahip" }),
+      },
+    );
+    await settle();
+    expect(screen.getByText("Ada wants to hand this community to you.", { exact: false })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Accept…" }));
+    const dialog = document.querySelector("dialog[open]") as HTMLElement;
+    fireEvent.click(within(dialog).getByRole("button", { name: "Become the owner", hidden: true }));
+    await settle();
+    expect(sent("site_manage_member")).toEqual([{ id: "c1", action: { action: "transferAccept" } }]);
+    expect(flash).toHaveBeenCalledWith("Ada Club is yours now.");
+    expect(sent("site_manage_page")).toHaveLength(2);
+    expect(screen.queryByText("Ada wants to hand this community to you.", { exact: false })).toBeNull();
+  });
+
+  it("lets the owner offer the community to a picked moderator once the name is typed", async () => {
+    const { sent } = mount(
+      { ...base, can: { owner: true, manage: true, post: true, perms: 127 } },
+      {
+        site_manage_page: () => ({ transfer: null }),
+        site_manage_members: (args) => ({ items: args.team ? [row("m1", "uye", "yonetici")] : [], next: null }),
+        site_manage_member: () => ({}),
+      },
+    );
+    await settle();
+    fireEvent.click(screen.getByRole("radio", { name: "Members" }));
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Transfer ownership…" }));
+    const dialog = document.querySelector("dialog[open]") as HTMLElement;
+    const pickFirst = within(dialog).getByRole("button", { name: "Pick a moderator", hidden: true }) as HTMLButtonElement;
+    fireEvent.change(within(dialog).getByLabelText(/To confirm/), { target: { value: "Ada Club" } });
+    expect(pickFirst.disabled).toBe(true);
+    fireEvent.click(within(dialog).getByRole("radio", { name: "M1", hidden: true }));
+    fireEvent.click(within(dialog).getByRole("button", { name: "Offer to M1", hidden: true }));
+    await settle();
+    expect(sent("site_manage_member")).toEqual([{ id: "c1", action: { action: "transfer", user: "m1" } }]);
+    expect(screen.getByText("Offer sent. Ownership moves when M1 accepts.")).toBeTruthy();
+  });
 });

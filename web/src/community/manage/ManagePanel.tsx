@@ -5,17 +5,22 @@ import { toSiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
 import { manageCommands, type ManageCommands } from "./api";
 import { AuditLog } from "./AuditLog";
-import { firstSection, manageCapabilities, manageSections, SECTION_LABELS, type ManagedCommunity, type ManageSection } from "./capabilities";
+import { firstSection, manageCapabilities, manageSections, SECTION_LABELS, transferState, type ManagedCommunity, type ManageSection } from "./capabilities";
 import { CommunityDetailsForm } from "./CommunityDetailsForm";
 import { ConfirmDialog } from "./ConfirmDialog";
 import { manageErrorText } from "./errorText";
 import { InsightsSection } from "./InsightsSection";
 import { MemberLists } from "./MemberLists";
 import { ModeratorTeam } from "./ModeratorTeam";
+import { managePageCache, OwnershipOfferBanner, TransferCard, useManagePage } from "./Ownership";
 import { PicturePicker } from "./PicturePicker";
 
 export type ManagePanelCommunity = ManagedCommunity &
-  Parameters<typeof CommunityDetailsForm>[0]["community"] & { avatar?: string | null; cover?: string | null };
+  Parameters<typeof CommunityDetailsForm>[0]["community"] & {
+    avatar?: string | null;
+    cover?: string | null;
+    owner?: { id?: string | null; name?: string | null } | null;
+  };
 
 type ManagePanelProps = {
   community: ManagePanelCommunity;
@@ -57,6 +62,10 @@ export function ManagePanel({ community, viewerId, reload, flash, close, asked, 
   const cover = usePicture(community.cover);
   const [deleting, setDeleting] = useState<{ busy: boolean; error: string | null } | null>(null);
   const name = community.name ?? "";
+  const cache = managePageCache(siteLayer.siteCall);
+  const page = useManagePage(cache, community.id);
+  const transfer = transferState(page, viewerId, caps.owner, Date.now());
+  const ownership = { community, cache, commands, frozen: caps.frozen, reload, flash };
 
   const remove = async () => {
     setDeleting({ busy: true, error: null });
@@ -91,6 +100,7 @@ export function ManagePanel({ community, viewerId, reload, flash, close, asked, 
           ))}
         </div>
       ) : null}
+      {transfer.state === "incoming" ? <OwnershipOfferBanner {...ownership} until={transfer.until} /> : null}
       {caps.frozen ? (
         <p className="manage-notice" role="note">
           {bilingual(
@@ -157,6 +167,7 @@ export function ManagePanel({ community, viewerId, reload, flash, close, asked, 
             reload={reload}
           />
           {caps.roles ? <ModeratorTeam communityId={community.id} frozen={caps.frozen} commands={commands} /> : null}
+          {caps.transfer ? <TransferCard {...ownership} /> : null}
           <p className="manage-foot">
             {bilingual(`${members} members`, `${members} üye`)} <Button size="sm" variant="ghost" onClick={reload}>{bilingual("Refresh", "Yenile")}</Button>
           </p>

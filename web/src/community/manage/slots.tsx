@@ -7,7 +7,8 @@ import { Dialog } from "../../ui/Dialog";
 import { Menu, type MenuEntry } from "../../ui/Menu";
 import type { PageSlotProps } from "../pageSlots";
 import { manageCommands } from "./api";
-import { manageCapabilities, manageSections } from "./capabilities";
+import { manageCapabilities, manageSections, transferState } from "./capabilities";
+import { managePageCache, OwnershipOfferBanner, useManagePage } from "./Ownership";
 import { CommunityDetailsForm } from "./CommunityDetailsForm";
 import { ManagePanel, type ManagePanelCommunity } from "./ManagePanel";
 
@@ -18,21 +19,44 @@ export function ManageTab({ community, share, reload }: PageSlotProps) {
   return <ManagePanel community={community as ManagePanelCommunity} viewerId={state.user?.id ?? null} reload={reload} flash={share.flash} close={reload} />;
 }
 
-/** The header's Manage menu: edit the details in a dialog, or open the Manage tab. */
+/** The header's Manage menu (edit the details in a dialog, or open the Manage tab) and an offered ownership. */
 export function ManageEntry({ community, share, reload, showTab }: PageSlotProps) {
   useLanguage();
-  const { siteLayer } = useServices();
+  const { siteLayer, session } = useServices();
   const commands = useMemo(() => manageCommands(siteLayer.siteCall), [siteLayer]);
   const [editing, setEditing] = useState(false);
-  const caps = manageCapabilities(community);
+  const [offer, setOffer] = useState(false);
+  const viewer = useSession(session).user?.id ?? null;
+  const cache = managePageCache(siteLayer.siteCall);
+  const page = useManagePage(cache, community.id);
+  const caps = manageCapabilities(community as ManagePanelCommunity);
+  const transfer = transferState(page, viewer, caps.owner, Date.now());
   if (!caps.manage) return null;
   const items: MenuEntry[] = [];
   if (caps.editInfo && !caps.frozen) items.push({ id: "edit", label: bilingual("Edit community", "Topluluğu düzenle"), onSelect: () => setEditing(true) });
   if (manageSections(caps).length > 0) items.push({ id: "open", label: bilingual("Open management", "Yönetimi aç"), onSelect: () => showTab("manage") });
-  if (items.length === 0) return null;
+  if (items.length === 0 && transfer.state !== "incoming") return null;
   return (
     <>
-      <Menu label={bilingual("Manage", "Yönet")} items={items} trigger={<Button>{bilingual("Manage", "Yönet")}</Button>} />
+      {transfer.state === "incoming" ? (
+        <>
+          <Button variant="primary" onClick={() => setOffer(true)}>
+            {bilingual("Ownership offered", "Sahiplik teklif edildi")}
+          </Button>
+          <Dialog open={offer} onClose={() => setOffer(false)} title={bilingual("Ownership offer", "Sahiplik teklifi")}>
+            <OwnershipOfferBanner
+              community={community as ManagePanelCommunity}
+              cache={cache}
+              commands={commands}
+              frozen={caps.frozen}
+              reload={reload}
+              flash={share.flash}
+              until={transfer.until}
+            />
+          </Dialog>
+        </>
+      ) : null}
+      {items.length ? <Menu label={bilingual("Manage", "Yönet")} items={items} trigger={<Button>{bilingual("Manage", "Yönet")}</Button>} /> : null}
       <Dialog open={editing} onClose={() => setEditing(false)} title={bilingual(`Edit ${community.name}`, `${community.name} düzenle`)}>
         {!caps.owner ? <p className="manage-hint">{bilingual("Name, visibility and slow mode stay with the owner.", "Ad, görünürlük ve yavaş mod sahipte kalır.")}</p> : null}
         <CommunityDetailsForm
