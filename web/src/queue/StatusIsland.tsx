@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { X } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
@@ -25,11 +25,14 @@ export function StatusIsland({
   onOpenQueue,
   onOpenItem,
   onSeen,
+  offer,
 }: {
   status: InstallStatus;
   onOpenQueue: () => void;
   onOpenItem: (item: CatalogItem) => void;
   onSeen: () => void;
+  /** Shown while no install needs the island: the application update offer. */
+  offer?: ReactNode;
 }) {
   useLanguage();
   const successId = status.kind === "success" ? status.job.id : null;
@@ -48,7 +51,7 @@ export function StatusIsland({
   const assertive = status.kind === "error" ? bilingual(`${status.job.item.name} could not install`, `${status.job.item.name} kurulamadı`) : "";
 
   return (
-    <div className="status-island" data-open={status.kind !== "idle" ? "" : undefined} data-kind={status.kind}>
+    <div className="status-island" data-open={status.kind !== "idle" || offer ? "" : undefined} data-kind={status.kind === "idle" && offer ? "update" : status.kind}>
       <span className="ui-sr-only" aria-live="polite">
         {polite}
       </span>
@@ -85,6 +88,7 @@ export function StatusIsland({
           </span>
         </button>
       ) : null}
+      {status.kind === "idle" ? offer : null}
       {status.kind === "success" ? (
         <div className="island-body">
           <AgentFigure id={status.job.agentId} className="island-figure" />

@@ -11,6 +11,8 @@ import { InstalledSection } from "./InstalledSection";
 import { ActivitySection } from "./ActivitySection";
 import { PrivacySlot } from "./PrivacySlot";
 import { ReportsSection } from "./ReportsSection";
+import { appUpdateClientFor } from "./update/useAppUpdate";
+import { UpdateRows } from "./update/UpdateRows";
 
 const FOCUS_SECTIONS: Record<string, string> = {
   agents: "settings-agents",
@@ -74,6 +76,7 @@ function SettingsPage({ overview }: { overview: Overview }) {
         setMotion={root.setMotion}
         openFolder={openFolder}
         onSetup={root.openSetup}
+        updates={<UpdateRows client={appUpdateClientFor(desktop)} />}
       />
       <PrivacySlot />
       <AgentsSection

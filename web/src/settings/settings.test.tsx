@@ -155,3 +155,40 @@ test("the page keeps its section ids in order, privacy second", async () => {
   expect(ids).toEqual(["settings-appearance", "settings-privacy", "settings-agents", "settings-reports", "settings-installed", "settings-activity"]);
   expect(within(document.getElementById("settings-privacy")!).getByRole("heading", { name: "Privacy and notifications" })).toBeInTheDocument();
 });
+
+describe("app updates", () => {
+  const info = { supported: true, reason: null, current: "1.0.0", auto: false, lastChecked: null, attempts: [], ready: null, justUpdated: null };
+
+  test("with automatic updates off, Check now announces the newer version and Update now downloads then installs", async () => {
+    const { user, invoke } = await openSettings({}, {
+      app_update_info: () => info,
+      app_update_check: () => ({ version: "1.1.0", notes: "", date: "" }),
+      app_update_download: () => ({ version: "1.1.0", notes: "", date: "" }),
+      app_update_install: () => Promise.reject("An install is running. Update once it finishes."),
+    });
+    // The first check runs by itself shortly after the start; "Check now" asks at once.
+    const check = screen.queryByRole("button", { name: "Check now" });
+    if (check) await user.click(check);
+    expect(await screen.findByText("Version 1.1.0 is available.")).toBeInTheDocument();
+    expect(screen.getByText(/Last checked just now/)).toBeInTheDocument();
+    // The dock offers it too, and the utility bar has its button.
+    expect(screen.getAllByRole("button", { name: "Update to 1.1.0" })).toHaveLength(2);
+    await user.click(screen.getByRole("button", { name: "Update now" }));
+    expect(await screen.findByText("Version 1.1.0 could not install. Try again.")).toBeInTheDocument();
+    expect(invoke.mock.calls.map(([name]) => name).filter((name) => String(name).startsWith("app_update"))).toEqual(
+      expect.arrayContaining(["app_update_download", "app_update_install"]),
+    );
+    // The refusal shows as the offer's failure line, and the offer is made again.
+    expect(screen.getAllByText("An install is running. Update once it finishes.").length).toBeGreaterThan(0);
+    expect(screen.getAllByRole("button", { name: "Restart to update to 1.1.0" })).toHaveLength(2);
+  });
+
+  test("a failed switch change keeps the old value", async () => {
+    const { user } = await openSettings({}, { app_update_info: () => info, app_update_check: () => null, app_update_set_auto: () => Promise.reject("disk full") });
+    const toggle = screen.getByRole("switch", { name: "Install updates automatically" });
+    expect(toggle).toHaveAttribute("aria-checked", "false");
+    await user.click(toggle);
+    await waitFor(() => expect(toggle).not.toHaveAttribute("aria-busy"));
+    expect(toggle).toHaveAttribute("aria-checked", "false");
+  });
+});

@@ -20,6 +20,10 @@ import type { CatalogItem } from "../desktop/types";
 import type { InstallJob } from "../queue/model";
 import { StatusIsland, useSeenJobs } from "../queue/StatusIsland";
 import type { InstallStatus } from "../queue/status";
+import type { AppUpdateClient } from "../settings/update/client";
+import { offerOf } from "../settings/update/rules";
+import { useUpdateState } from "../settings/update/useAppUpdate";
+import { offerSummary, UpdateButton, UpdateOffer } from "../settings/update/UpdateOffer";
 import { NotificationBell, type InboxTarget } from "../notifications/Inbox";
 import type { NotificationPollerImpl } from "../notifications/poller";
 import { useNotifications } from "../notifications/store";
@@ -55,6 +59,7 @@ export type ChromeProps = {
   /** Scrolled down past the band's threshold. */
   condensed?: boolean;
   reducedMotion?: boolean;
+  updates: AppUpdateClient;
   /** The bell: the page's notification poller, the signed-in account's key (none hides it) and where a notification leads. */
   notifications: { poller: NotificationPollerImpl; account: string | null; onOpen: (target: InboxTarget) => void };
 };
@@ -310,6 +315,7 @@ export function Chrome(props: ChromeProps) {
   const columnRef = useRef<HTMLDivElement | null>(null);
   const language = useLanguage();
   const { status, markFinishedSeen } = useSeenJobs(props.jobs);
+  const offer = offerOf(useUpdateState(props.updates).state);
   const trayView: ViewId | null = display.mode === "tabs" ? display.tab : display.mode === "area" ? display.area : null;
   const mac = isMacPlatform();
   const marks = unreadMarks(useNotifications(props.notifications.poller));
@@ -329,7 +335,7 @@ export function Chrome(props: ChromeProps) {
       ref={bandRef}
       className="chrome"
       data-scrolled={props.scrolled ? "" : undefined}
-      data-condensed={condensedState(status.kind !== "idle", props.condensed ?? false)}
+      data-condensed={condensedState(status.kind !== "idle" || offer !== null, props.condensed ?? false)}
       {...dragProps(desktop)}
     >
       <div className="chrome-row">
@@ -365,7 +371,22 @@ export function Chrome(props: ChromeProps) {
             marks={marks.tray}
           />
         </div>
-        <StatusIsland status={status} onOpenQueue={props.onQueue} onOpenItem={props.onOpenItem} onSeen={markFinishedSeen} />
+        <StatusIsland
+          status={status}
+          onOpenQueue={props.onQueue}
+          onOpenItem={props.onOpenItem}
+          onSeen={markFinishedSeen}
+          offer={
+            offer ? (
+              <>
+                <span className="ui-sr-only" aria-live="polite">
+                  {offerSummary(offer)}
+                </span>
+                <UpdateOffer client={props.updates} offer={offer} />
+              </>
+            ) : null
+          }
+        />
         <div className="utility-bar">
           <Tooltip content={bilingual("Search everywhere", "Her yerde ara")}>
             <button type="button" className="utility-search" aria-keyshortcuts="Meta+K Control+K" onClick={props.onSearch}>
@@ -381,6 +402,7 @@ export function Chrome(props: ChromeProps) {
             <NotificationBell poller={props.notifications.poller} account={props.notifications.account} onOpen={props.notifications.onOpen} />
           ) : null}
           <AccountMenu account={props.account} {...props.accountHandlers} unreadMessages={marks.dm} />
+          <UpdateButton client={props.updates} />
           {desktop.inHost && !props.mac ? <WindowButtons desktop={desktop} /> : null}
         </div>
       </div>

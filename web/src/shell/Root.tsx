@@ -46,6 +46,9 @@ import { SettingsScreen } from "../settings/SettingsPage";
 import { useInstallRecords } from "./useInstallRecords";
 import { CommunityTab } from "../community/CommunityTab";
 import { AccountView } from "../account/AccountDashboard";
+import { appUpdateClientFor } from "../settings/update/useAppUpdate";
+import { notesSummary } from "../settings/update/rules";
+import { UpdateOverlay } from "../settings/update/UpdateOffer";
 import { CollectionsView } from "../collections/CollectionsView";
 import { BenchmarkView } from "../benchmark/BenchmarkView";
 import { parseCommunityLink, type CommunityLink } from "../community/links";
@@ -554,6 +557,17 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const installs = useInstallActions({ desktop, queue, overview: overviewRef, store, savePreferences, showToast });
   const records = useInstallRecords({ desktop, store, setOverview, showToast });
 
+  // --- application update -------------------------------------------------------------------
+  const updates = appUpdateClientFor(desktop);
+  const installJob = queue.jobs.some((job) => job.status === "waiting" || job.status === "running");
+  useEffect(() => updates.setInstallJob(installJob), [updates, installJob]);
+  useEffect(() => {
+    updates.registerUpdated((record) =>
+      showToast(bilingual(`Updated to ${record.version}`, `${record.version} sürümüne güncellendi`), false, notesSummary(record.notes) ?? undefined),
+    );
+    void updates.start();
+  }, [updates, showToast]);
+
   const [communityLink, setCommunityLink] = useState<{ n: number; target: CommunityLink } | null>(null);
   const [supportRoute, setSupportRoute] = useState<SupportRoute | null>(null);
   const [peopleRoute, setPeopleRoute] = useState<{ n: number; request: PeopleRequest } | null>(null);
@@ -765,6 +779,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         }}
       />
       <SignInDialog open={gate !== null} reason={gate?.reason} step={gate?.step ?? "form"} onClose={closeGate} onAccount={acceptFromGate} />
+      <UpdateOverlay client={updates} />
       <ToastLayer toast={toast} onDismiss={() => dismissToast()} />
     </>
   );
@@ -788,6 +803,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           }}
           onPreview={desktop.inHost ? undefined : () => setPreviewChosen(true)}
         />
+        <UpdateOverlay client={updates} />
         <ToastLayer toast={toast} onDismiss={() => dismissToast()} />
       </>
     );
@@ -856,6 +872,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           scrolled={band.scrolled}
           condensed={band.condensed}
           reducedMotion={reducedMotion}
+          updates={updates}
           notifications={{ poller: notificationPoller, account: notificationAccount, onOpen: openNotification }}
         />
         <main
