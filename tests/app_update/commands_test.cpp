@@ -39,6 +39,7 @@ protected:
                 .state = update,
                 .updater = updater,
                 .workspace = workspace,
+                .installs = installs,
                 .restart = [this] { ++restarts; },
             }));
     }
@@ -50,9 +51,11 @@ protected:
         fresh = std::make_unique<Fresh>();
         update = start_update();
         ASSERT_TRUE(bind_update_commands(fresh->dispatcher,
-            UpdateServices { .state = update, .updater = updater, .workspace = workspace, .restart = [this] {
-                                ++restarts;
-                            } }));
+            UpdateServices { .state = update,
+                .updater = updater,
+                .workspace = workspace,
+                .installs = installs,
+                .restart = [this] { ++restarts; } }));
     }
 
     shell::Answer call_now(std::string_view name)
@@ -75,6 +78,7 @@ protected:
     std::shared_ptr<AppUpdate> update;
     std::shared_ptr<FakeUpdater> updater = std::make_shared<FakeUpdater>();
     std::shared_ptr<shell::Workspace> workspace = std::make_shared<shell::Workspace>();
+    std::shared_ptr<shell::InstallJobs> installs = std::make_shared<shell::InstallJobs>();
     std::unique_ptr<Fresh> fresh;
     int restarts { 0 };
 };
@@ -298,7 +302,9 @@ TEST_F(UpdateCommandsTest, install_once_the_running_version_caught_up)
     fresh = std::make_unique<Fresh>();
     update = start_update("0.9.0");
     ASSERT_TRUE(bind_update_commands(fresh->dispatcher,
-        UpdateServices { .state = update, .updater = updater, .workspace = workspace, .restart = [] {} }));
+        UpdateServices {
+            .state = update, .updater = updater, .workspace = workspace, .installs = installs, .restart = [] {
+            } }));
     EXPECT_EQ(call_now("app_update_install").value, "No downloaded update to install.");
 }
 
@@ -347,6 +353,21 @@ TEST_F(UpdateCommandsTest, install_waits_for_a_running_agent_change)
     EXPECT_TRUE(update->record().attempts.empty());
     EXPECT_FALSE(std::filesystem::exists(path("app-update.log")));
     EXPECT_EQ(restarts, 0);
+    EXPECT_TRUE(call("app_update_install").ok);
+    EXPECT_EQ(restarts, 1);
+}
+
+TEST_F(UpdateCommandsTest, install_waits_for_an_install_that_has_not_taken_the_workspace_yet)
+{
+    cache_download("0.9.0");
+    updater->restore_answer = std::optional(update_to("0.9.0"));
+    {
+        // An install still resolving its item or checking its pin.
+        auto job = installs->hold();
+        EXPECT_EQ(call("app_update_install").value, "An install is running. Update once it finishes.");
+        EXPECT_TRUE(update->record().attempts.empty());
+        EXPECT_EQ(restarts, 0);
+    }
     EXPECT_TRUE(call("app_update_install").ok);
     EXPECT_EQ(restarts, 1);
 }

@@ -23,6 +23,9 @@ struct UpdateServices {
     // An install holds it until the restart, so no agent change runs on
     // while the application is replaced.
     std::shared_ptr<shell::Workspace> workspace;
+    // An install or repair under way, even before it takes the workspace,
+    // makes the install refuse.
+    std::shared_ptr<const shell::InstallJobs> installs;
     // Starts the replaced application and ends this process; returns only
     // in tests.
     std::function<void()> restart;

@@ -161,7 +161,7 @@ Result<shell::AnswerValue> install_update(UpdateServices& services)
     // Held until the restart, so that no install or removal of agent files
     // is cut off by it; a broken lock blocks nothing.
     auto workspace = services.workspace->try_lock();
-    if (!workspace && workspace.error() == util::sync::LockError::Busy)
+    if ((!workspace && workspace.error() == util::sync::LockError::Busy) || services.installs->running())
         return fail(std::string(install_running));
 
     auto cached = read_cache(state.updates_folder(), state.current());

@@ -146,6 +146,7 @@ Status bind_application_commands(Dispatcher& dispatcher, const Application& appl
             .state = application.update,
             .updater = application.updater,
             .workspace = application.native->workspace(),
+            .installs = application.native->install_jobs(),
             .restart = [&restarter] { restarter.restart(); },
         }));
     QUV_TRY(bind_source_commands(

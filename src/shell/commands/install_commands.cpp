@@ -51,6 +51,7 @@ struct InstallCommands {
 
     Answer install_item(const Arguments& args, CommandContext& context) const
     {
+        auto job = native->install_jobs()->hold();
         std::string id = args.text("id");
         std::string agent_id = args.text("agentId");
         auto prepared = prepare_item(*native, id, endpoints);
@@ -109,6 +110,7 @@ struct InstallCommands {
 
     Answer repair_install(const Arguments& args, CommandContext& context) const
     {
+        auto job = native->install_jobs()->hold();
         std::string record_id = args.text("recordId");
         auto snapshot = native->snapshot();
         if (!snapshot)

@@ -23,6 +23,7 @@ Native::Native(core::Machine machine, std::filesystem::path state,
     , m_state(std::move(state))
     , m_catalog(std::move(catalog))
     , m_workspace(std::make_shared<Workspace>())
+    , m_install_jobs(std::make_shared<InstallJobs>())
     , m_reports(std::make_shared<ReportsLock>(m_machine.home(), m_state))
     , m_sender(std::make_shared<reports::SenderLock>())
     , m_wake(std::make_shared<reports::MeasurementWake>())

@@ -22,6 +22,7 @@
 #include "reports/reports.h"
 #include "reports/skill_index.h"
 #include "reports/sources.h"
+#include "shell/native/install_jobs.h"
 #include "shell/startup/single_instance.h"
 #include "util/result/result.h"
 #include "util/sync/poisonable.h"
@@ -55,6 +56,8 @@ public:
     const std::shared_ptr<ReportsLock>& reports() const { return m_reports; }
     // Held by whoever sends to the site for the report store.
     const std::shared_ptr<reports::SenderLock>& sender() const { return m_sender; }
+    // The install and repair commands under way.
+    const std::shared_ptr<InstallJobs>& install_jobs() const { return m_install_jobs; }
     // The item references made from the catalog at start-up, and what the
     // measurement reads besides the report store.
     const std::shared_ptr<const reports::measurement::inventory::CatalogRefs>& refs() const { return m_refs; }
@@ -82,6 +85,7 @@ private:
     std::filesystem::path m_state;
     std::shared_ptr<const core::SharedCatalog> m_catalog;
     std::shared_ptr<Workspace> m_workspace;
+    std::shared_ptr<InstallJobs> m_install_jobs;
     std::shared_ptr<ReportsLock> m_reports;
     std::shared_ptr<reports::SenderLock> m_sender;
     std::shared_ptr<reports::MeasurementWake> m_wake;

@@ -57,6 +57,8 @@ TEST_F(InstallCommandsTest, ChangesWaitForTheWorkspaceAndUnknownItemsAreRefused)
         json("Catalog entry was not found."));
     EXPECT_EQ(call("remove_item", { { "id", "x" } }).value, json(std::string(workspace_not_loaded)));
     EXPECT_EQ(call("repair_install", { { "recordId", "x" } }).value, json("Kurulum kaydı bulunamadı."));
+    // A refused install or repair counts as under way no longer.
+    EXPECT_FALSE(native->install_jobs()->running());
 }
 
 TEST_F(InstallCommandsTest, InstallsReportsSwitchesChecksAndRemoves)
