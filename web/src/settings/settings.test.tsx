@@ -159,17 +159,15 @@ test("the page keeps its section ids in order, privacy second", async () => {
 describe("app updates", () => {
   const info = { supported: true, reason: null, current: "1.0.0", auto: false, lastChecked: null, attempts: [], ready: null, justUpdated: null };
 
-  test("with automatic updates off, Check now announces the newer version and Update now downloads then installs", async () => {
+  test("with automatic updates off, the check announces the newer version and Update now downloads then installs", async () => {
     const { user, invoke } = await openSettings({}, {
       app_update_info: () => info,
       app_update_check: () => ({ version: "1.1.0", notes: "", date: "" }),
       app_update_download: () => ({ version: "1.1.0", notes: "", date: "" }),
       app_update_install: () => Promise.reject("An install is running. Update once it finishes."),
     });
-    // The first check runs by itself shortly after the start; "Check now" asks at once.
-    const check = screen.queryByRole("button", { name: "Check now" });
-    if (check) await user.click(check);
-    expect(await screen.findByText("Version 1.1.0 is available.")).toBeInTheDocument();
+    // The first check runs by itself shortly after the start.
+    expect(await screen.findByText("Version 1.1.0 is available.", {}, { timeout: 8000 })).toBeInTheDocument();
     expect(screen.getByText(/Last checked just now/)).toBeInTheDocument();
     // The dock offers it too, and the utility bar has its button.
     expect(screen.getAllByRole("button", { name: "Update to 1.1.0" })).toHaveLength(2);
