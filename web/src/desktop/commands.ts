@@ -19,11 +19,13 @@ export type ReportSummary = {
   local: number;
   invalidLines: number;
   lastIngest: number | null;
-  lastSync: number | null;
+  lastSync: { at: number; error?: string | null } | null;
   overall: { key: string; reports: number; success: number | null; rating: number | null; tokens: number | null };
   agents: unknown[];
   skills: unknown[];
 };
+
+export type MeasurementStatus = { enabled: boolean; registered: boolean; deletionPending: boolean };
 
 export const EMPTY_REPORT_SETUP: ReportSetup = { collect: null, off: [], agents: [] };
 
@@ -67,6 +69,10 @@ export function desktopCommands(host: HostBridge | null) {
     reportsList: (limit: number) => call<unknown[]>("reports_list", { limit }, () => []),
     reportsSync: () => call<unknown>("reports_sync"),
     setReportUpload: (enabled: boolean) => call<boolean>("set_report_upload", { enabled }, () => false),
+    getMeasurementStatus: () => call<MeasurementStatus>("get_measurement_status", {}, () => ({ enabled: false, registered: false, deletionPending: false })),
+    setMeasurementEnabled: (enabled: boolean) => call<MeasurementStatus>("set_measurement_enabled", { enabled }),
+    measurementForget: () => call<MeasurementStatus>("measurement_forget"),
+    measurementFeedback: (itemId: string, useful: boolean, agentId: string) => call<unknown>("measurement_feedback", { itemId, useful, agentId }),
     /** Nothing when the benchmark cannot be read, in the preview or after a failure. */
     benchmarkMarket: async (): Promise<unknown | null> => {
       if (!host) return null;

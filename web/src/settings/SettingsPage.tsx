@@ -11,6 +11,7 @@ import { InstalledSection } from "./InstalledSection";
 import { ActivitySection } from "./ActivitySection";
 import { PrivacySlot } from "./PrivacySlot";
 import { ReportsSection } from "./ReportsSection";
+import { VoteButtons } from "./VoteButtons";
 import { appUpdateClientFor } from "./update/useAppUpdate";
 import { UpdateRows } from "./update/UpdateRows";
 
@@ -87,7 +88,7 @@ function SettingsPage({ overview }: { overview: Overview }) {
         rescan={root.rescan}
         openFolder={openFolder}
       />
-      <ReportsSection />
+      <ReportsSection onChanged={() => void root.reload().catch(() => undefined)} />
       <InstalledSection
         records={overview.installed}
         busyRecord={root.busyRecord}
@@ -97,6 +98,7 @@ function SettingsPage({ overview }: { overview: Overview }) {
         remove={root.removeInstall}
         refresh={root.reload}
         browse={browse}
+        votes={(record) => <VoteButtons toolId={record.itemId} name={record.name || record.itemId} agentId={record.agentId} />}
       />
       <ActivitySection history={overview.history} refresh={root.reload} browse={browse} />
     </div>
