@@ -132,14 +132,14 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
             return;
         std::lock_guard guard(market->lock);
         bool read = market->read;
-        answer_json(response,
-            { { "unread", read ? "0" : "2" }, { "dm", 1 }, { "topluluk", 0 },
-                { "items",
-                    { { { "id", 2 }, { "kind", "yorum" }, { "text", "New comment" },
-                          { "link", "/skill.html?id=pdf-kit#yorumlar" }, { "at", "2026-12-13T10:00:00Z" },
-                          { "read", read } },
-                        { { "id", 1 }, { "kind", "rozet" }, { "text", "New badge" }, { "link", nullptr },
-                            { "at", "2026-12-12T10:00:00Z" }, { "read", read } } } } });
+        nlohmann::json items = market->extra;
+        for (auto& item : items)
+            item["read"] = read;
+        items.push_back({ { "id", 2 }, { "kind", "yorum" }, { "text", "New comment" },
+            { "link", "/skill.html?id=pdf-kit#yorumlar" }, { "at", "2026-12-13T10:00:00Z" }, { "read", read } });
+        items.push_back({ { "id", 1 }, { "kind", "rozet" }, { "text", "New badge" }, { "link", nullptr },
+            { "at", "2026-12-12T10:00:00Z" }, { "read", read } });
+        answer_json(response, { { "unread", read ? "0" : "2" }, { "dm", 1 }, { "topluluk", 0 }, { "items", items } });
     });
     routes.Post("/api/notifications", [market](const httplib::Request& request, httplib::Response& response) {
         if (!signed_in(request, response))
@@ -163,6 +163,13 @@ std::set<std::string> FakeSiteMarket::unlocked() const
 {
     std::lock_guard guard(m_market->lock);
     return m_market->unlocked;
+}
+
+void FakeSiteMarket::add_notification(nlohmann::json item)
+{
+    std::lock_guard guard(m_market->lock);
+    m_market->extra.insert(m_market->extra.begin(), std::move(item));
+    m_market->read = false;
 }
 
 } // namespace quv::fakes

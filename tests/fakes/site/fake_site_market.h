@@ -33,6 +33,8 @@ public:
     std::set<std::string> unlocked() const;
     // Called with the item ("k300", "pro", …) whenever its checkout page is shown.
     void on_payment(std::function<void(const std::string&)> paid);
+    // A notification listed before the two the site always has.
+    void add_notification(nlohmann::json item);
 
 private:
     struct Market {
@@ -41,6 +43,7 @@ private:
         std::vector<std::string> shelf;
         bool read = false;
         std::function<void(const std::string&)> paid;
+        nlohmann::json extra = nlohmann::json::array();
     };
     std::shared_ptr<Market> m_market = std::make_shared<Market>();
 };

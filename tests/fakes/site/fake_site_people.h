@@ -41,6 +41,12 @@ public:
     std::vector<nlohmann::json> message_reports() const;
     // The settings patches as sent, in order.
     std::vector<nlohmann::json> settings_patches() const;
+    // Messages carry the wall-clock time they were written at instead of a
+    // fixed time.
+    void use_clock_times();
+    // `from` writes to `to` in their conversation (opened when there is
+    // none); answering a request accepts it. False when `to` never wrote.
+    bool write(const std::string& from, const std::string& to, const std::string& text);
 
     struct People {
         mutable std::mutex lock;
@@ -55,6 +61,7 @@ public:
         nlohmann::json conversations = nlohmann::json::array();
         std::int64_t messages = 0;
         std::chrono::milliseconds undo_window = std::chrono::minutes(1);
+        bool clock_times = false;
         std::vector<nlohmann::json> message_reports;
         std::vector<nlohmann::json> settings_patches;
     };

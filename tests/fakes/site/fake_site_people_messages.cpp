@@ -2,6 +2,8 @@
 
 #include "fakes/site/fake_site_people_rules.h"
 
+#include <ctime>
+
 namespace quv::fakes {
 
 namespace {
@@ -14,7 +16,23 @@ const char* const sent_at = "2026-01-01T00:00:00Z";
 nlohmann::json message_of(const nlohmann::json& stored, const std::string& viewer)
 {
     return { { "id", stored["id"] }, { "mine", stored["from"] == viewer }, { "text", stored["text"] },
-        { "at", sent_at } };
+        { "at", stored.value("at", sent_at) } };
+}
+
+// The message as stored, stamped with the wall clock when the site uses it.
+nlohmann::json stored_message(FakeSitePeople::People& people, const std::string& from, const std::string& text)
+{
+    nlohmann::json stored = { { "id", ++people.messages }, { "from", from }, { "text", text },
+        { "sent", std::chrono::steady_clock::now().time_since_epoch().count() } };
+    if (people.clock_times) {
+        std::time_t now = std::time(nullptr);
+        std::tm utc {};
+        gmtime_r(&now, &utc);
+        char at[32];
+        std::strftime(at, sizeof at, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        stored["at"] = at;
+    }
+    return stored;
 }
 
 } // namespace
@@ -37,8 +55,7 @@ void FakeSitePeople::serve_messages(FakeSite& site)
         return nlohmann::json { { "id", id } };
     };
     auto add_message = [people](nlohmann::json& conversation, const std::string& from, const std::string& text) {
-        nlohmann::json stored = { { "id", ++people->messages }, { "from", from }, { "text", text },
-            { "sent", std::chrono::steady_clock::now().time_since_epoch().count() } };
+        auto stored = stored_message(*people, from, text);
         conversation["messages"].push_back(stored);
         return stored;
     };
@@ -62,7 +79,8 @@ void FakeSitePeople::serve_messages(FakeSite& site)
             auto other = conversation["a"] == viewer ? conversation["b"] : conversation["a"];
             nlohmann::json last = nullptr;
             if (const auto& messages = conversation["messages"]; !messages.empty())
-                last = { { "text", messages.back()["text"] }, { "at", sent_at }, { "mine", messages.back()["from"] == viewer } };
+                last = { { "text", messages.back()["text"] }, { "at", messages.back().value("at", sent_at) },
+                    { "mine", messages.back()["from"] == viewer } };
             items.push_back({ { "id", conversation["id"] }, { "with", person(other) }, { "unread", 0 }, { "last", last } });
         }
         answer_json(response, { { "items", items }, { "next", nullptr }, { "unread", 0 }, { "requests", waiting } });
@@ -145,6 +163,26 @@ void FakeSitePeople::serve_messages(FakeSite& site)
         // The site acknowledges the other actions with an empty body.
         response.status = 204;
     });
+}
+
+void FakeSitePeople::use_clock_times()
+{
+    std::lock_guard guard(m_people->lock);
+    m_people->clock_times = true;
+}
+
+bool FakeSitePeople::write(const std::string& from, const std::string& to, const std::string& text)
+{
+    std::lock_guard guard(m_people->lock);
+    for (auto& conversation : m_people->conversations) {
+        if (!((conversation["a"] == from && conversation["b"] == to) || (conversation["a"] == to && conversation["b"] == from)))
+            continue;
+        if (conversation["state"] == "istek" && conversation["b"] == from)
+            conversation["state"] = "acik";
+        conversation["messages"].push_back(stored_message(*m_people, from, text));
+        return true;
+    }
+    return false;
 }
 
 } // namespace quv::fakes

@@ -86,4 +86,15 @@ std::vector<std::string> FakeSiteSupport::bodies() const
     return m_desk->bodies;
 }
 
+std::string FakeSiteSupport::answer_newest(const std::string& body)
+{
+    std::lock_guard guard(m_desk->lock);
+    if (m_desk->tickets.empty())
+        return {};
+    auto& ticket = m_desk->tickets.back();
+    auto& messages = ticket["messages"];
+    messages.push_back({ { "id", messages.size() + 1 }, { "body", body }, { "staff", true }, { "at", 3 } });
+    return ticket["id"].get<std::string>();
+}
+
 } // namespace quv::fakes

@@ -22,6 +22,8 @@ public:
 
     // Every request body that reached the desk, in order.
     std::vector<std::string> bodies() const;
+    // The team answers the newest ticket; its id, or empty when there is none.
+    std::string answer_newest(const std::string& body);
 
 private:
     struct Desk {

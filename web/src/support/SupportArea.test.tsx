@@ -168,3 +168,35 @@ describe("thread", () => {
     await screen.findByText("Subject 9");
   });
 });
+
+describe("support routes", () => {
+  test("opening the same ticket again reads its thread afresh", async () => {
+    let answered = false;
+    const fake = hostServices({
+      site_session: () => ({ signedIn: true, user: ada }),
+      site_me: () => ({ user: ada }),
+      site_support_desk: () => ({ tickets: [], reports: [] }),
+      site_ticket: () => {
+        const base = thread();
+        return answered ? { ...base, messages: [...base.messages, { id: "m3", at: "2026-03-01T12:00:00Z", staff: true, body: "Fixed now.", event: null }] } : base;
+      },
+    });
+    const props = { signIn: vi.fn(async () => true), verify: vi.fn(async () => true) };
+    const { rerender } = render(
+      <ServicesProvider services={fake.services}>
+        <SupportScreen {...props} route={{ ticket: "t9", seq: 1 }} />
+      </ServicesProvider>,
+    );
+    await act(async () => {
+      await fake.services.session!.refresh();
+    });
+    await screen.findByText("It stops.");
+    answered = true;
+    rerender(
+      <ServicesProvider services={fake.services}>
+        <SupportScreen {...props} route={{ ticket: "t9", seq: 2 }} />
+      </ServicesProvider>,
+    );
+    expect(await screen.findByText("Fixed now.")).toBeInTheDocument();
+  });
+});

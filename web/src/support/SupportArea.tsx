@@ -15,7 +15,8 @@ import { Thread } from "./Thread";
 /** A request to show the support area, or one ticket in it; a new `seq` asks again. */
 export type SupportRoute = { ticket: string | null; seq: number };
 
-type Screen = { kind: "list" } | { kind: "new" } | { kind: "thread"; id: string; notice: string | null };
+/** `seq` is the route that opened the thread: a new route reads the thread afresh. */
+type Screen = { kind: "list" } | { kind: "new" } | { kind: "thread"; id: string; notice: string | null; seq?: number };
 
 export type SupportProps = {
   signIn: () => Promise<boolean>;
@@ -36,7 +37,7 @@ export function SupportScreen({ signIn, verify, route }: SupportProps) {
 
   useEffect(() => {
     if (!route) return;
-    setScreen(route.ticket ? { kind: "thread", id: route.ticket, notice: null } : { kind: "list" });
+    setScreen(route.ticket ? { kind: "thread", id: route.ticket, notice: null, seq: route.seq } : { kind: "list" });
   }, [route]);
 
   const reloadWhen = useCallback(
@@ -96,7 +97,7 @@ export function SupportScreen({ signIn, verify, route }: SupportProps) {
   else if (screen.kind === "thread")
     body = (
       <Thread
-        key={screen.id}
+        key={`${screen.id}:${screen.seq ?? 0}`}
         id={screen.id}
         notice={screen.notice}
         commands={commands}
