@@ -1,3 +1,4 @@
+import { siteTime } from "../account/dashboard";
 import { bilingual } from "../i18n/language";
 import { isBlankDraft, isPaid, type Draft } from "./draft";
 import { parseRepo } from "./rules";
@@ -94,7 +95,7 @@ export function skillRows(drafts: readonly Draft[], published: Published): Row[]
       title: submission.repo.split("/").pop() || submission.repo,
       status,
       action: status === "changes" ? "fix" : "view",
-      at: submission.at ?? 0,
+      at: siteTime(submission.at) ?? 0,
       kind: "free",
       repo: submission.repo,
       submission,
@@ -108,7 +109,7 @@ export function skillRows(drafts: readonly Draft[], published: Published): Row[]
       title: product.title || untitled(),
       status,
       action: status === "changes" ? "fix" : "view",
-      at: product.updatedAt ?? 0,
+      at: siteTime(product.updatedAt) ?? 0,
       kind: "paid",
       product,
     });
