@@ -114,12 +114,16 @@ CatalogPage run_query(
     // The filters and scores read the items in catalog order, which keeps
     // memory access sequential; a requested sort then walks its precomputed
     // order and picks what passed.
+    // Short terms are looked up where words start, for every item at once.
     constexpr std::uint32_t excluded = 0;
-    std::vector<std::uint32_t> scores(items.size(), excluded);
+    auto looked_up = !terms.empty() && WordStartIndex::covers(terms);
+    auto scores
+        = looked_up ? index.word_starts.scores(terms) : std::vector<std::uint32_t>(items.size(), excluded);
     for (std::uint32_t position = 0; position < items.size(); ++position) {
         if (!passes_filters(items[position], query, favorite_ids))
-            continue;
-        scores[position] = terms.empty() ? 1 : relevance(index.folded[position], terms);
+            scores[position] = excluded;
+        else if (!looked_up)
+            scores[position] = terms.empty() ? 1 : relevance(index.folded[position], terms);
     }
 
     std::vector<Match> matches;

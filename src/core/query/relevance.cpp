@@ -9,31 +9,23 @@ namespace quv::core {
 
 namespace {
 
-constexpr std::uint32_t exact_name_points = 100;
-constexpr std::uint32_t name_prefix_points = 70;
-constexpr std::uint32_t name_word_points = 50;
-constexpr std::uint32_t repo_author_points = 30;
-constexpr std::uint32_t tag_points = 20;
-constexpr std::uint32_t details_points = 8;
-constexpr std::uint32_t pick_points = 8;
-
-std::uint32_t term_points(const FoldedItem& item, const SearchTerm& search_term)
+std::uint32_t points_for(const FoldedItem& item, const SearchTerm& search_term)
 {
     std::string_view term = search_term.text;
     if (item.name == term)
-        return exact_name_points;
+        return term_points::exact_name;
     if (item.name.starts_with(term))
-        return name_prefix_points;
+        return term_points::name_prefix;
     if (word_start_match(item.name, term))
-        return name_word_points;
+        return term_points::name_word;
     if (word_start_match(item.repo_author, term))
-        return repo_author_points;
+        return term_points::repo_author;
     if (std::ranges::any_of(item.tags, [&](const std::string& tag) { return word_start_match(tag, term); }))
-        return tag_points;
+        return term_points::tag;
     if (word_start_match(item.details, term))
-        return details_points;
+        return term_points::details;
     if (item.pick && word_start_match(*item.pick, term))
-        return pick_points;
+        return term_points::pick;
     return 0;
 }
 
@@ -126,7 +118,7 @@ std::uint32_t relevance(const FoldedItem& item, std::span<const SearchTerm> term
     for (const auto& term : terms) {
         if (!item.pairs.may_contain(term.pairs))
             return 0;
-        auto points = term_points(item, term);
+        auto points = points_for(item, term);
         if (points == 0)
             return 0;
         score += points;

@@ -15,6 +15,18 @@
 
 namespace quv::core {
 
+// The points a term earns in an item, by the first text in this order where
+// it starts a word; they fall along the order, so the highest that applies.
+namespace term_points {
+inline constexpr std::uint8_t exact_name = 100;
+inline constexpr std::uint8_t name_prefix = 70;
+inline constexpr std::uint8_t name_word = 50;
+inline constexpr std::uint8_t repo_author = 30;
+inline constexpr std::uint8_t tag = 20;
+inline constexpr std::uint8_t details = 8;
+inline constexpr std::uint8_t pick = 8;
+} // namespace term_points
+
 // The byte pairs of a search term, as bits of a `PairSignature`.
 class TermPairs {
 public:

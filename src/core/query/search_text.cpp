@@ -56,6 +56,11 @@ bool alphanumeric_before(std::string_view text, size_t offset)
 
 } // namespace
 
+bool word_starts_at(std::string_view text, size_t offset)
+{
+    return offset == 0 || !alphanumeric_before(text, offset);
+}
+
 std::string search_fold(std::string_view text)
 {
     std::string folded;
@@ -90,7 +95,7 @@ bool word_start_match(std::string_view text, std::string_view term)
         auto found = find_term(text, term, from);
         if (found == std::string_view::npos)
             return false;
-        if (found == 0 || !alphanumeric_before(text, found))
+        if (word_starts_at(text, found))
             return true;
         from = found + term.size();
     }

@@ -19,6 +19,10 @@ namespace quv::core {
 // terms and item texts are compared.
 [[nodiscard]] std::string fold_for_search(std::string_view text);
 
+// Whether a word starts at `offset`: at the beginning, or after a character
+// that is not a Unicode letter or digit.
+[[nodiscard]] bool word_starts_at(std::string_view text, size_t offset);
+
 // Whether the term occurs in the text where a word starts: at the beginning,
 // or after a character that is not a Unicode letter or digit. What follows
 // the occurrence is not looked at ("pdf" matches "my pdfs", not "xpdf").

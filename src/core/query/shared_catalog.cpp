@@ -53,6 +53,7 @@ const CatalogIndex& SharedCatalog::index() const
         m_index.folded.reserve(items.size());
         for (const auto& item : items)
             m_index.folded.push_back(fold_item(item));
+        m_index.word_starts = WordStartIndex(m_index.folded);
         m_index.by_name = sorted_order(items, [](const Item& a, const Item& b) { return a.name < b.name; });
         m_index.by_author = sorted_order(items, [](const Item& a, const Item& b) {
             if (a.author != b.author)

@@ -2,9 +2,10 @@
 
 // The catalog as the application shares it once start-up has prepared it:
 // the records, read-only, and what every query would otherwise recompute for
-// all 20,000 items (their search-folded texts, the three sorted orders and the
-// source group of each item), built once: in the background right after
-// start-up reads the catalog, or else on the first query.
+// all 20,000 items (their search-folded texts and where their words start,
+// the three sorted orders and the source group of each item), built once: in
+// the background right after start-up reads the catalog, or else on the
+// first query.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "core/catalog/item.h"
 #include "core/query/relevance.h"
+#include "core/query/word_start_index.h"
 
 namespace quv::core {
 
@@ -22,6 +24,8 @@ using CatalogOrder = std::vector<std::uint32_t>;
 struct CatalogIndex {
     // One entry per item, in catalog order.
     std::vector<FoldedItem> folded;
+    // Where the words of those texts start, for short search terms.
+    WordStartIndex word_starts;
     CatalogOrder by_name;
     CatalogOrder by_author;
     CatalogOrder by_stars;
