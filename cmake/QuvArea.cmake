@@ -59,8 +59,11 @@ function(quv_test name)
   add_executable(${name} ${ARG_SOURCES})
   # Line tables are enough debug information for the test files themselves:
   # they compile faster and their objects are a fraction of the size to link.
-  # The library they link keeps its full debug information.
-  target_compile_options(${name} PRIVATE ${QUV_WARNINGS} $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+  # They are optimised lightly too (-Og compiles a heavy test file in about
+  # two thirds of the time of -O2): the code under test is the library, which
+  # keeps its own optimisation and full debug information.
+  target_compile_options(${name} PRIVATE ${QUV_WARNINGS}
+    $<$<CONFIG:Debug,RelWithDebInfo>:-g1> $<$<CONFIG:RelWithDebInfo>:-Og>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   quv_link_areas(${name} ${ARG_AREAS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
