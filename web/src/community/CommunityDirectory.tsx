@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
+import { SearchField } from "./SearchField";
 import { useServices } from "../services";
 import { Button } from "../ui/Button";
 import { EmptyState, Skeleton } from "../ui/feedback";
-import { TextField } from "../ui/fields";
 import { CommunityCard } from "./CommunityCard";
 import type { CommunityShare } from "./CommunityView";
 import { ErrorBlock } from "./display";
@@ -66,26 +66,12 @@ export function CommunityDirectory({ share }: { share: CommunityShare }) {
   return (
     <section className="community-directory" aria-busy={list.loading || undefined}>
       <div className="community-board-tools">
-        <TextField
-          type="search"
-          aria-label={bilingual("Search by name", "Ada göre ara")}
+        <SearchField
+          label={bilingual("Search by name", "Ada göre ara")}
           placeholder={bilingual("Search by name", "Ada göre ara")}
           maxLength={60}
           value={box}
-          onChange={(event) => setBox(event.target.value)}
-          onKeyDown={(event) => {
-            if (event.key === "Escape" && box) {
-              event.preventDefault();
-              setBox("");
-            }
-          }}
-          trailing={
-            box ? (
-              <button type="button" className="community-clear" onClick={() => setBox("")}>
-                {bilingual("Clear search", "Aramayı temizle")}
-              </button>
-            ) : undefined
-          }
+          onChange={setBox}
         />
         <select className="ui-native-select" aria-label={bilingual("Field", "Alan")} value={field} onChange={(event) => setField(event.target.value)}>
           <option value="">{bilingual("All fields", "Tüm alanlar")}</option>

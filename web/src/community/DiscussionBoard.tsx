@@ -1,11 +1,11 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import { Lock } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
+import { SearchField } from "./SearchField";
 import { COMMUNITY_CHANNELS, communityMemberLabel } from "../site/community";
 import { toSiteError } from "../site/errors";
 import { Button } from "../ui/Button";
 import { EmptyState, Skeleton } from "../ui/feedback";
-import { TextField } from "../ui/fields";
 import { boardRows, DEFAULT_QUERY, type BoardQuery, type BoardTopic } from "./board";
 import { communityErrorText } from "./errors";
 import type { CommunityShare } from "./CommunityView";
@@ -134,26 +134,7 @@ export function DiscussionBoard({
   return (
     <section className="community-board" aria-busy={loading || undefined}>
       <div className="community-board-tools">
-        <TextField
-          type="search"
-          aria-label={bilingual("Search discussions", "Tartışmalarda ara")}
-          maxLength={community ? 60 : 180}
-          value={box}
-          onChange={(event) => setBox(event.target.value)}
-          onKeyDown={(event) => {
-            if (event.key === "Escape" && box) {
-              event.preventDefault();
-              setBox("");
-            }
-          }}
-          trailing={
-            box ? (
-              <button type="button" className="community-clear" onClick={() => setBox("")}>
-                {bilingual("Clear search", "Aramayı temizle")}
-              </button>
-            ) : undefined
-          }
-        />
+        <SearchField label={bilingual("Search discussions", "Tartışmalarda ara")} maxLength={community ? 60 : 180} value={box} onChange={setBox} />
         {/* A plain select: the listbox widget would pull its whole package into the page for one filter. */}
         {community ? null : <select
           className="ui-native-select"

@@ -6,9 +6,9 @@ import { useServices } from "../../services";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { useSession } from "../../site/session";
 import { Button } from "../../ui/Button";
-import { communityErrorText, notOpenYet } from "../errors";
 import type { PageSlotProps } from "../pageSlots";
 import { VisibilityPoller } from "../poller";
+import { ListFailure } from "./ListFailure";
 import { officialCommands } from "./api";
 import {
   byAllowedAuthor,
@@ -171,19 +171,15 @@ export function NewsFeed({ share }: PageSlotProps) {
     }
   };
 
-  if (error && notOpenYet(error))
-    return (
-      <section className="manage-empty">
-        <h3>{bilingual("News is not available yet", "Yenilikler henüz açık değil")}</h3>
-        <p>{bilingual("The site has not opened this list yet. Topics and chat work as usual.", "Site bu listeyi henüz açmadı. Konular ve sohbet her zamanki gibi çalışıyor.")}</p>
-      </section>
-    );
   if (error)
     return (
-      <section className="manage-empty">
-        <p className="manage-error">{bilingual(`News could not load. ${communityErrorText(error)}`, `Yenilikler yüklenemedi. ${communityErrorText(error)}`)}</p>
-        <Button onClick={() => void load()}>{bilingual("Try again", "Yeniden dene")}</Button>
-      </section>
+      <ListFailure
+        error={error}
+        closedTitle={bilingual("News is not available yet", "Yenilikler henüz açık değil")}
+        closedBody={bilingual("The site has not opened this list yet. Topics and chat work as usual.", "Site bu listeyi henüz açmadı. Konular ve sohbet her zamanki gibi çalışıyor.")}
+        failed={bilingual("News could not load.", "Yenilikler yüklenemedi.")}
+        retry={() => void load()}
+      />
     );
   if (!feed) return <section aria-busy="true" className="news-feed" />;
 

@@ -7,8 +7,8 @@ import { useServices } from "../../services";
 import { useRoot } from "../../shell/rootContext";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
-import { communityErrorText, notOpenYet } from "../errors";
 import type { PageSlotProps } from "../pageSlots";
+import { ListFailure } from "./ListFailure";
 import { officialCommands } from "./api";
 import { pickNote, pickSlug, pickTarget, type OfficialPick } from "./official";
 import { useItemOpener } from "./useItemOpener";
@@ -55,19 +55,15 @@ export function OfficialPicks({ share }: PageSlotProps) {
     void load();
   }, [load]);
 
-  if (error && notOpenYet(error))
-    return (
-      <section className="manage-empty">
-        <h3>{bilingual("Picks are not available yet", "Önerilenler henüz açık değil")}</h3>
-        <p>{bilingual("The site has not opened this list yet.", "Site bu listeyi henüz açmadı.")}</p>
-      </section>
-    );
   if (error)
     return (
-      <section className="manage-empty">
-        <p className="manage-error">{bilingual(`Picks could not load. ${communityErrorText(error)}`, `Önerilenler yüklenemedi. ${communityErrorText(error)}`)}</p>
-        <Button onClick={() => void load()}>{bilingual("Try again", "Yeniden dene")}</Button>
-      </section>
+      <ListFailure
+        error={error}
+        closedTitle={bilingual("Picks are not available yet", "Önerilenler henüz açık değil")}
+        closedBody={bilingual("The site has not opened this list yet.", "Site bu listeyi henüz açmadı.")}
+        failed={bilingual("Picks could not load.", "Önerilenler yüklenemedi.")}
+        retry={() => void load()}
+      />
     );
   if (!picks) return <section aria-busy="true" className="official-picks" />;
   if (picks.length === 0)

@@ -4,8 +4,9 @@ import { useServices } from "../../services";
 import { toSiteError, errorText, type SiteError } from "../../site/errors";
 import { useSession } from "../../site/session";
 import { Button } from "../../ui/Button";
-import { communityErrorText, notOpenYet } from "../errors";
 import type { PageSlotProps } from "../pageSlots";
+import { notOpenYet } from "../errors";
+import { ListFailure } from "./ListFailure";
 import { officialCommands, type PublisherPage } from "./api";
 import { appendPage } from "../manage/members";
 import { followFailureText, isNewPublisher, settleFollow, startFollow, tierLabel, type FollowState, type Publisher } from "./official";
@@ -94,19 +95,15 @@ export function PublisherDirectory({ share }: PageSlotProps) {
     }
   };
 
-  if (error && notOpenYet(error))
+  if (error && (notOpenYet(error) || !list))
     return (
-      <section className="manage-empty">
-        <h3>{bilingual("Publishers are not available yet", "Yayıncılar henüz açık değil")}</h3>
-        <p>{bilingual("The site has not opened this list yet.", "Site bu listeyi henüz açmadı.")}</p>
-      </section>
-    );
-  if (error && !list)
-    return (
-      <section className="manage-empty">
-        <p className="manage-error">{bilingual(`Publishers could not load. ${communityErrorText(error)}`, `Yayıncılar yüklenemedi. ${communityErrorText(error)}`)}</p>
-        <Button onClick={() => void load(1)}>{bilingual("Try again", "Yeniden dene")}</Button>
-      </section>
+      <ListFailure
+        error={error}
+        closedTitle={bilingual("Publishers are not available yet", "Yayıncılar henüz açık değil")}
+        closedBody={bilingual("The site has not opened this list yet.", "Site bu listeyi henüz açmadı.")}
+        failed={bilingual("Publishers could not load.", "Yayıncılar yüklenemedi.")}
+        retry={() => void load(1)}
+      />
     );
   const now = Date.now();
   return (

@@ -5,8 +5,8 @@ import { toSiteError, type SiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
 import { readPosts, skillUpdateTarget, type UpdatePost } from "../../updates/posts";
 import { announcementText, measureLabel, postDate, scoreChange, versionText } from "../../updates/presentation";
-import { communityErrorText, notOpenYet } from "../errors";
 import type { PageSlotProps } from "../pageSlots";
+import { ListFailure } from "./ListFailure";
 import { officialCommands } from "./api";
 import { useItemOpener } from "./useItemOpener";
 import { skillChips, shownPosts } from "./updatesTab";
@@ -35,19 +35,15 @@ export function UpdatesTab({ community, note }: PageSlotProps) {
     void load();
   }, [load]);
 
-  if (error && notOpenYet(error))
-    return (
-      <section className="manage-empty">
-        <h3>{bilingual("Updates are not available", "Güncellemeler açılamadı")}</h3>
-        <p>{bilingual("The site has not opened this list for this community.", "Site bu topluluk için listeyi açmadı.")}</p>
-      </section>
-    );
   if (error)
     return (
-      <section className="manage-empty">
-        <p className="manage-error">{bilingual(`Updates could not load. ${communityErrorText(error)}`, `Güncellemeler yüklenemedi. ${communityErrorText(error)}`)}</p>
-        <Button onClick={() => void load()}>{bilingual("Try again", "Yeniden dene")}</Button>
-      </section>
+      <ListFailure
+        error={error}
+        closedTitle={bilingual("Updates are not available", "Güncellemeler açılamadı")}
+        closedBody={bilingual("The site has not opened this list for this community.", "Site bu topluluk için listeyi açmadı.")}
+        failed={bilingual("Updates could not load.", "Güncellemeler yüklenemedi.")}
+        retry={() => void load()}
+      />
     );
   if (!posts) return <section aria-busy="true" className="updates-tab" />;
   if (posts.length === 0)
