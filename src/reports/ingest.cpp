@@ -15,6 +15,7 @@
 #include "core/files/write_atomic.h"
 #include "find_skill/agent_id/agent_id.h"
 #include "reports/normalize.h"
+#include "reports/outbox.h"
 #include "reports/report_events.h"
 #include "reports/reports.h"
 #include "util/crypto/uuid.h"
@@ -184,6 +185,7 @@ public:
         }
         auto agent = file_agent(file.name);
         auto lines = chunk.substr(skip, taken - skip);
+        reserve_for_lines(m_entries, lines);
         while (!lines.empty()) {
             auto feed = lines.find('\n');
             handle_line(file.name, agent, lines.substr(0, feed));
@@ -307,9 +309,6 @@ Result<IngestStats> Reports::queue_task_reports(const SkillIndex& index, std::in
     }
 
     auto entries = outbox();
-    // Room for the lines of a full read, so that growing the list does not
-    // move every kept report again and again.
-    entries.reserve(entries.size() + 4096);
     bool measuring = measurement_state().enabled;
     Run run(index, now, key, settings, measuring, entries);
     bool changed = false;

@@ -9,8 +9,19 @@ namespace quv::reports {
 namespace {
 
 constexpr std::uint64_t list_cap = 1'000;
+constexpr std::size_t min_line_bytes = 16;
+// A rough size of an entry's fields besides its report, in the written line.
+constexpr std::size_t entry_overhead_bytes = 128;
 
 } // namespace
+
+void reserve_for_lines(std::vector<Entry>& entries, std::string_view text)
+{
+    auto lines = static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1;
+    std::size_t needed = entries.size() + std::min(lines, text.size() / min_line_bytes + 1);
+    if (needed > entries.capacity())
+        entries.reserve(std::max(needed, entries.capacity() * 2));
+}
 
 std::vector<Entry> parse_outbox(std::string_view text)
 {
@@ -19,6 +30,7 @@ std::vector<Entry> parse_outbox(std::string_view text)
     simdjson::padded_string padded(text);
     simdjson::ondemand::parser parser;
     std::vector<Entry> entries;
+    reserve_for_lines(entries, text);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -60,7 +72,11 @@ void prune_outbox(std::vector<Entry>& entries, std::int64_t now_ms)
 
 std::string outbox_text(const std::vector<Entry>& entries)
 {
+    std::size_t size = 0;
+    for (const auto& entry : entries)
+        size += entry.report.text().size() + entry_overhead_bytes;
     std::string text;
+    text.reserve(size);
     for (const auto& entry : entries) {
         text += entry_line(entry);
         text += '\n';

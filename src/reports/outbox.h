@@ -17,6 +17,11 @@ namespace quv::reports {
 inline constexpr std::int64_t outbox_max_age_ms = 7'776'000'000;
 inline constexpr std::size_t outbox_max_entries = 20'000;
 
+// Makes room in `entries` for as many more as `text` can hold lines of at
+// least 16 bytes, which no entry or report line is shorter than, so that
+// taking them in moves the list at most once.
+void reserve_for_lines(std::vector<Entry>& entries, std::string_view text);
+
 // The entries of the file's lines, in file order. A line that is not UTF-8,
 // does not read as an entry or has no valid report id is skipped; it costs
 // only itself.
