@@ -223,7 +223,8 @@ private:
         message += '\0';
         message += text;
         std::string report_id = sign(m_key, message).substr(0, 32);
-        auto line = util::json::read_text<nlohmann::json>(text);
+        simdjson::padded_string padded(text);
+        auto line = util::json::read_padded<nlohmann::json>(m_parser, padded);
         if (!line || !line->is_object() || !valid_outcome(*line)) {
             ++m_stats.invalid;
             return;
@@ -287,6 +288,8 @@ private:
     std::unordered_set<std::string> m_known;
     std::vector<IngestedReport> m_added;
     IngestStats m_stats;
+    // One parser for every line, so that its buffers are made once a run.
+    simdjson::ondemand::parser m_parser;
 
 };
 
