@@ -73,8 +73,8 @@ export function pictureSize(size: number): "lg" | "md" | "sm" {
   return size >= 56 ? "lg" : size >= 36 ? "md" : "sm";
 }
 
-/** A community or member picture from the site, or the initials of the name when there is none. */
-export function CommunityPicture({ path, name, size, cover, round }: { path?: string | null; name: string; size: number; cover?: boolean; round?: boolean }) {
+/** The picture at a site media path as an image data URL; null while loading, without a path or on failure. */
+export function useSiteMedia(path: string | null | undefined): string | null {
   const { siteExtras } = useServices();
   const [url, setUrl] = useState<string | null>(null);
   useEffect(() => {
@@ -88,6 +88,12 @@ export function CommunityPicture({ path, name, size, cover, round }: { path?: st
       live = false;
     };
   }, [path, siteExtras]);
+  return url;
+}
+
+/** A community or member picture from the site, or the initials of the name when there is none. */
+export function CommunityPicture({ path, name, size, cover, round }: { path?: string | null; name: string; size: number; cover?: boolean; round?: boolean }) {
+  const url = useSiteMedia(path);
   if (cover) return url ? <img className="community-cover" src={url} alt="" /> : null;
   return (
     <span className="community-picture" data-size={pictureSize(size)} data-round={round ? "" : undefined} style={{ width: size, height: size }} aria-hidden="true">

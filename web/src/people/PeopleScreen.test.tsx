@@ -127,6 +127,47 @@ describe("profiles", () => {
     expect(calls("site_people_connect")).toEqual([{ user: "u9", action: "request" }]);
   });
 
+  it("shows the pictures through the media cache, the badges grouped by badge and the recent activity that opens", async () => {
+    const png = "data:image/png;base64,AAAA";
+    const { calls, ops } = await show({
+      site_people_profile: () => ({
+        ...profile,
+        avatar: "u/ece.png",
+        cover: "broken.png",
+        activity: { topics: [{ id: "7", title: "Which MCP for Postgres?", at: 2000, community: "db" }], comments: [{ id: "3", skill: "post:1", text: "Nice update", at: 3000 }] },
+      }),
+      site_community_media: (args) => (args.path === "u/ece.png" ? png : "not a picture"),
+      site_badges: () => [
+        { key: "kurucu", community: { slug: "db", name: "Databases" } },
+        { key: "kurucu", community: { slug: "go", name: "Go" } },
+        { key: "made-up", community: { slug: "go", name: "Go" } },
+      ],
+    }, { kind: "profile", key: "ece" });
+    const head = (await screen.findByRole("heading", { name: /Ece/ })).closest("header")!;
+    await waitFor(() => expect(head.querySelector("img.people-avatar")?.getAttribute("src")).toBe(png));
+    expect(head.querySelector("img.people-cover")).toBeNull();
+    expect(head.querySelector("svg.ui-identicon")).toBeNull();
+    expect(calls("site_community_media").map((args) => args.path).sort()).toEqual(["broken.png", "u/ece.png"]);
+    expect(calls("site_badges")).toEqual([{ user: "u9" }]);
+    const badges = await screen.findByRole("list", { name: "Community badges" });
+    expect(within(badges).getAllByRole("listitem").map((item) => item.textContent)).toEqual(["Founder Founded the community. In Databases and Go."]);
+    const activity = screen.getByRole("list", { name: "Recent activity" });
+    const rows = within(activity).getAllByRole("listitem");
+    expect(rows.map((row) => row.textContent)).toEqual([expect.stringContaining("CommentNice update"), expect.stringContaining("TopicWhich MCP for Postgres?")]);
+    expect(within(rows[0]).queryByRole("button")).toBeNull();
+    fireEvent.click(within(rows[1]).getByRole("button"));
+    expect(ops.openLink).toHaveBeenCalledWith(expect.stringMatching(/\/c\/db\?topic=7$/));
+  });
+
+  it("falls back to the generated avatar, shows no badges when they fail and says when there is no activity", async () => {
+    await show({ site_people_profile: () => ({ ...profile, activity: {} }), site_badges: () => { throw { kind: "offline" }; } }, { kind: "profile", key: "ece" });
+    const head = (await screen.findByRole("heading", { name: /Ece/ })).closest("header")!;
+    expect(head.querySelector("svg.ui-identicon")).not.toBeNull();
+    expect(head.querySelector("img")).toBeNull();
+    expect(await screen.findByText("No topics, comments or updates yet.")).toBeInTheDocument();
+    expect(screen.queryByRole("heading", { name: "Community badges" })).toBeNull();
+  });
+
   it("reports a person with the reason and the trimmed note, or null for an empty note", async () => {
     const { calls } = await show({ site_people_profile: () => profile, site_people_report: () => null }, { kind: "profile", key: "ece" });
     await screen.findByRole("heading", { name: /Ece/ });

@@ -20,12 +20,21 @@ import { accountGate, type PeopleOps } from "./gate";
 import { ReportDialog, type ReportSubject } from "../community/ReportDialog";
 import { personReport } from "./report";
 import { ProfileEditor } from "./ProfileEditor";
+import { groupBadges, groupRuleLine, type BadgeGroup, type PersonBadge } from "../community/badges";
+import { useSiteMedia } from "../community/display";
+import { recentActivity, type ActivityKind } from "./activity";
 
 const FEATS: Record<string, [string, string]> = {
   "ilk-yayin": ["First release", "İlk yayın"],
   "ilk-satis": ["First sale", "İlk satış"],
   "yuz-satis": ["100 sales", "100 satış"],
   "bir-yil": ["One year", "Bir yıl"],
+};
+
+const ACTIVITY_KINDS: Record<ActivityKind, [string, string]> = {
+  topic: ["Topic", "Konu"],
+  comment: ["Comment", "Yorum"],
+  post: ["Update", "Güncelleme"],
 };
 
 const linkLabel = (link: string) => {
@@ -56,6 +65,7 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
   const [busy, setBusy] = useState(false);
   const [reporting, setReporting] = useState<ReportSubject | null>(null);
   const [editing, setEditing] = useState(false);
+  const [badges, setBadges] = useState<BadgeGroup[]>([]);
 
   const read = useCallback(async () => {
     setLoad((current) => ({ ...current, state: "loading" }));
@@ -73,6 +83,20 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
   }, [read, userId]);
 
   const profile = load.profile;
+  const avatar = useSiteMedia(profile?.avatar);
+  const cover = useSiteMedia(profile?.cover);
+  useEffect(() => {
+    setBadges([]);
+    if (!profile?.id) return;
+    let live = true;
+    commands.badges(profile.id).then(
+      (answer) => live && setBadges(Array.isArray(answer) ? groupBadges(answer as PersonBadge[]) : []),
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+  }, [commands, profile?.id, userId]);
   useEffect(() => {
     if (!profile || profile.me || !profile.publisher || !userId) return setFollowing(null);
     let live = true;
@@ -302,11 +326,13 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
   const feats = (profile.feats ?? []).filter((feat) => Object.hasOwn(FEATS, feat.key));
   const picks = profile.picks ?? [];
   const communities = profile.communities ?? [];
+  const activity = recentActivity(profile.activity);
   return (
     <div className="people-profile">
       {back}
       <header className="people-profile-head">
-        <Identicon name={name} size={96} />
+        {cover ? <img className="people-cover" src={cover} alt="" /> : null}
+        {avatar ? <img className="people-avatar" src={avatar} alt="" width={96} height={96} /> : <Identicon name={name} size={96} />}
         <h2>
           {name}
           {profile.staff ? <span className="dm-staff">{bilingual("QUV team", "QUV ekibi")}</span> : null}
@@ -414,6 +440,50 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
                 </Button>
               ))}
             </div>
+          )}
+        </section>
+      ) : null}
+      {badges.length > 0 ? (
+        <section className="people-section">
+          <h3>{bilingual("Community badges", "Topluluk rozetleri")}</h3>
+          <ul aria-label={bilingual("Community badges", "Topluluk rozetleri")}>
+            {badges.map((badge) => (
+              <li key={badge.key}>
+                <span className="people-row-name">{badge.name}</span> <span className="people-row-motto">{groupRuleLine(badge)}</span>
+              </li>
+            ))}
+          </ul>
+        </section>
+      ) : null}
+      {profile.activity ? (
+        <section className="people-section">
+          <h3>{bilingual("Recent activity", "Son etkinlik")}</h3>
+          {activity.length === 0 ? (
+            <p>{bilingual("No topics, comments or updates yet.", "Henüz konu, yorum ya da güncelleme yok.")}</p>
+          ) : (
+            <ul aria-label={bilingual("Recent activity", "Son etkinlik")}>
+              {activity.map((row) => {
+                const body = (
+                  <>
+                    <span className="people-tier">{bilingual(...ACTIVITY_KINDS[row.kind])}</span>
+                    <span className="people-row-name">{row.text}</span>
+                    <span>{formatShortDate(new Date(row.at))}</span>
+                  </>
+                );
+                const target = row.target;
+                return (
+                  <li key={row.key}>
+                    {target ? (
+                      <button type="button" className="people-row" onClick={() => ("link" in target ? ops.openLink(target.link) : ops.openTool(target.tool))}>
+                        {body}
+                      </button>
+                    ) : (
+                      <div className="people-row">{body}</div>
+                    )}
+                  </li>
+                );
+              })}
+            </ul>
           )}
         </section>
       ) : null}
