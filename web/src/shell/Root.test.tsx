@@ -572,6 +572,32 @@ describe("item sheet, tools and links", () => {
   });
 });
 
+describe("people links", () => {
+  function PeopleLinkProbe() {
+    const root = useRoot();
+    return (
+      <button type="button" onClick={() => root.openLink("https://quvskills.com/u/ece")}>
+        person link
+      </button>
+    );
+  }
+
+  test("a profile address opens that person's profile in the people area", async () => {
+    const user = userEvent.setup();
+    const { services, invoke } = signedIn({
+      site_people_profile: () => ({ id: "u9", name: "Ece Yıldız", handle: "ece", rel: { state: "none", mine: null }, can: { connect: true } }),
+      site_people_connections: () => ({ items: [], next: null }),
+      site_badges: () => [],
+    });
+    renderApp(services, { library: PeopleLinkProbe });
+    await user.click(await screen.findByRole("button", { name: "person link" }));
+    expect(await screen.findByRole("heading", { name: /Ece Yıldız/ }, { timeout: 8000 })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Connect" })).toBeInTheDocument();
+    expect(invoke).toHaveBeenCalledWith("site_people_profile", { key: "ece" });
+    expect(invoke.mock.calls.map(([name]) => String(name)).filter((name) => name.startsWith("open"))).toEqual([]);
+  });
+});
+
 describe("the dock's install button on an item page", () => {
   test("it installs on the page's chosen agents, then reads installing", async () => {
     const user = userEvent.setup();
