@@ -228,7 +228,17 @@ export function BrowseView() {
         <span className="browse-destination">
           {detected.length === 0 ? (
             desktop.inHost ? (
-              <span>{bilingual("No agents found", "Ajan bulunamadı")}</span>
+              <span>
+                {bilingual("No agents found", "Ajan bulunamadı")}
+                {root.openSetup ? (
+                  <>
+                    {" "}
+                    <button type="button" className="ui-link" onClick={root.openSetup}>
+                      {bilingual("Setup guide", "Kurulum rehberi")}
+                    </button>
+                  </>
+                ) : null}
+              </span>
             ) : (
               <span>{bilingual("Installs run in the desktop app", "Kurulum masaüstü uygulamasında yapılır")}</span>
             )

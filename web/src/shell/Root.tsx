@@ -66,6 +66,7 @@ import { runTransition } from "./transitions";
 import { useSectionTracking } from "./sections";
 import { usePrefersReducedMotion } from "./motion";
 import { RecoveryNotice, WorkspaceFailure } from "./WorkspaceNotices";
+import { SetupGuide } from "../setup/SetupGuide";
 import { useToast } from "./useToast";
 import { BAND_START, nextBandScroll, type BandScroll } from "./band";
 import { AREA_IDS, displayMode, resolveAlias, SECTION_IDS, TAB_IDS, VIEWS, detailTabs, type DetailSection, type ViewId } from "./views";
@@ -133,6 +134,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const [subTabs, setSubTabs] = useState<Partial<Record<ViewId, string>>>({});
   const [quickSearch, setQuickSearch] = useState(false);
   const [queueOpen, setQueueOpen] = useState(false);
+  const [setupOpen, setSetupOpen] = useState(false);
   const [cheers, setCheers] = useState(0);
   const mainRef = useRef<HTMLElement | null>(null);
   const [detailItem, setDetailItem] = useState<CatalogItem | null>(null);
@@ -307,6 +309,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         () => {
           const resolved = resolveAlias(asked);
           updateExperience({ welcomeDone: true });
+          setSetupOpen(false);
           setDetailItem(null);
           scrollTop();
           setView(resolved.view);
@@ -325,7 +328,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
 
   const switchTab = useCallback(
     (tab: ViewId) => {
-      if (detailItem || (AREA_IDS as readonly string[]).includes(view)) return navigate(tab);
+      if (detailItem || setupOpen || (AREA_IDS as readonly string[]).includes(view)) return navigate(tab);
       if (tab === view) return;
       const forward = TAB_IDS.indexOf(tab as never) > TAB_IDS.indexOf(view as never);
       runTransition([forward ? "tab-forward" : "tab-back"], () => {
@@ -335,7 +338,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         scrollTop();
       }, reducedMotion);
     },
-    [view, detailItem, navigate, reducedMotion, scrollTop, openItem],
+    [view, detailItem, setupOpen, navigate, reducedMotion, scrollTop, openItem],
   );
 
   const selectSubTab = useCallback(
@@ -355,6 +358,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         ["detail-open"],
         () => {
           updateExperience({ welcomeDone: true, ...(item.install ? { inspected: true } : {}) });
+          setSetupOpen(false);
           const same = detailItem?.id === item.id;
           if (!same) {
             if (!detailItem) detailReturn.current = { scroll: mainRef.current?.scrollTop ?? 0, focus: selection.focusBefore.current ?? document.activeElement };
@@ -735,6 +739,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     busyRecord: records.busyRecord,
     setInstallEnabled: records.setInstallEnabled,
     removeInstall: records.removeInstall,
+    openSetup: desktop.inHost ? () => setSetupOpen(true) : undefined,
   };
 
   const overlays = (
@@ -809,11 +814,12 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     );
   }
 
-  const display = displayMode(view, detailItem !== null);
+  const setupShows = setupOpen && overview !== null && !loading && !loadError;
+  const display = displayMode(view, detailItem !== null && !setupShows);
   const views = (Object.keys(VIEWS) as ViewId[]).filter(
     (id) => !["explore", "account", "settings"].includes(id) || overview !== null,
   );
-  const showViews = !loading && !loadError;
+  const showViews = !loading && !loadError && !setupShows;
   const shownView = display.mode === "area" ? display.area : display.mode === "tabs" ? display.tab : null;
 
   return (
@@ -898,6 +904,22 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           ) : null}
           {showViews && overview?.recoveryWarning ? (
             <RecoveryNotice warning={overview.recoveryWarning} onCheck={() => reload().catch((failure: unknown) => showToast(String(failure), true))} />
+          ) : null}
+          {setupShows ? (
+            <SetupGuide
+              overview={overview}
+              inHost={desktop.inHost}
+              scanning={installs.scanning}
+              onScan={() => void installs.rescan()}
+              onSaveDestination={(target) => savePreferences({ target })}
+              onDone={(items) => {
+                navigate("explore");
+                if (items?.length) {
+                  queue.addToCart(items);
+                  setQueueOpen(true);
+                }
+              }}
+            />
           ) : null}
           {showViews && detailItem ? (
             <ItemDetailPage

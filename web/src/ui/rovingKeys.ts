@@ -42,3 +42,10 @@ export function gridIndex(key: string, current: number, count: number, columns: 
       return null;
   }
 }
+
+/** Arrow keys in a radio group: Down and Right forward, Up and Left back, wrapping and skipping disabled options. */
+export function radioIndex(key: string, current: number, enabled: boolean[]): number | null {
+  if (key === "ArrowDown" || key === "ArrowRight") return rovingIndex("ArrowRight", current, enabled);
+  if (key === "ArrowUp" || key === "ArrowLeft") return rovingIndex("ArrowLeft", current, enabled);
+  return null;
+}
