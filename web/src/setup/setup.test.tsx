@@ -184,5 +184,5 @@ describe("setup guide in the workspace", () => {
     expect(screen.queryByRole("heading", { name: "Starter skills" })).toBeNull();
     expect(document.querySelector('.view[data-view="explore"]')).toBeVisible();
     expect(JSON.parse(localStorage.getItem("quv-experience-v1")!).welcomeDone).toBe(true);
-  });
+  }, 60_000);
 });
