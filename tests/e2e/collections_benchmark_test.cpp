@@ -15,14 +15,17 @@ namespace {
 
 class TabFixture : public DesktopFixture {
 protected:
-    // Opens a tab of the dock by its label and waits until it is the current one.
+    // Opens a tab of the dock by its label and waits until it is the current
+    // one; the click is repeated until the dock is there and takes it, since a
+    // loaded machine can still be drawing the workspace.
     void open_tab(const std::string& label)
     {
-        session->execute("[...document.querySelectorAll('.dock-tab')].find(t => t.textContent.trim() === '"
-            + label + "').click();");
-        ASSERT_TRUE(wait_for(
-            "return document.querySelector('.dock-tab[aria-current=\"page\"]')?.textContent.trim() === '"
-            + label + "';"));
+        ASSERT_TRUE(wait_for("const tab = [...document.querySelectorAll('.dock-tab')].find(t => t.textContent.trim() === '"
+                                 + label + "');"
+                                 " if (!tab) return false;"
+                                 " if (tab.getAttribute('aria-current') === 'page') return true;"
+                                 " tab.click(); return false;",
+            300));
     }
 };
 

@@ -166,6 +166,9 @@ export function PrivacySection({ onOpenProfile }: { onOpenProfile?: (id: string)
   const [loadError, setLoadError] = useState<string | null>(null);
   const [status, setStatus] = useState<SaveStatus>(null);
   const current = useRef<Settings | null>(null);
+  // The timer that clears a "Saved" mark; it must not outlive the section.
+  const savedTimer = useRef<number | undefined>(undefined);
+  useEffect(() => () => window.clearTimeout(savedTimer.current), []);
   current.current = settings;
   const signedIn = session.status === "signed-in" && session.user !== null;
   const emailVerified = session.user?.emailVerified;
@@ -199,7 +202,8 @@ export function PrivacySection({ onOpenProfile }: { onOpenProfile?: (id: string)
         return { ...laid, verified: latest.verified, publisher: latest.publisher };
       });
       setStatus((shown) => (shown?.key === key ? { key, phase: "saved" } : shown));
-      window.setTimeout(() => setStatus((shown) => (shown?.key === key && shown.phase === "saved" ? null : shown)), SAVED_MS);
+      window.clearTimeout(savedTimer.current);
+      savedTimer.current = window.setTimeout(() => setStatus((shown) => (shown?.key === key && shown.phase === "saved" ? null : shown)), SAVED_MS);
     } catch (failure) {
       // Only this change's own keys return to what they were; saves of other keys made meanwhile stay.
       setSettings((latest) => {
