@@ -1,5 +1,5 @@
 import { Search, Star } from "lucide-react";
-import { useEffect, useState, type FormEvent } from "react";
+import { useEffect, useRef, useState, type FormEvent } from "react";
 import { bilingual, pick, useLanguage } from "../i18n/language";
 import { formatCompact, formatNumber } from "../i18n/format";
 import type { CatalogItem, CatalogQuery } from "../desktop/types";
@@ -23,6 +23,7 @@ import { FreeSetSheet, stepsCount } from "./FreeSetSheet";
 import { FREE_SETS, type FreeSet } from "./freeSets";
 import { onePerChartKey, pickReason } from "./picks";
 import { PlansSection } from "./PlansSection";
+import { useSectionReveal } from "./reveal";
 import { goToPlans } from "./plansScroll";
 import { moreToolsText, storyCountLine } from "./stories";
 import { AUTO_STAFF_PICKS, AUTO_STAR_LEADERS } from "./storyData";
@@ -50,6 +51,8 @@ export function CollectionsView() {
   useEffect(() => {
     if (shown) setSeen(true);
   }, [shown]);
+  const page = useRef<HTMLDivElement>(null);
+  useSectionReveal(page, shown && seen && overview !== null);
   if (!overview) return null;
   // Nothing is read or drawn before the tab is first opened; the sections keep their ids for the tray.
   if (!seen)
@@ -67,7 +70,7 @@ export function CollectionsView() {
   };
 
   return (
-    <div className="collections">
+    <div className="collections" ref={page}>
       <header className="collections-header">
         <p className="collections-kicker">{bilingual("The storefront", "Vitrin")}</p>
         <h1>{bilingual("Collections", "Koleksiyonlar")}</h1>

@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { bilingual, pick, useLanguage } from "../i18n/language";
 import { formatCompact } from "../i18n/format";
 import type { CatalogItem } from "../desktop/types";
@@ -19,6 +19,7 @@ import { StoryScene } from "./StoryScene";
 import { publisherKey } from "./stories";
 import { ToolAvatar } from "./StoryParts";
 import { useStories } from "./useStories";
+import { useLandingSpace } from "./landingSpace";
 
 const DEFAULT_FIELDS = ["kod", "ajan", "icerik", "veri", "devops", "guvenlik"];
 
@@ -38,6 +39,8 @@ export function TodayLanding({ pageItems, allCount }: { pageItems: CatalogItem[]
   const [open, setOpen] = useState<Story | null>(null);
   const { catalog, queue, overview } = root;
   const target = targetAgent(overview);
+  const landing = useRef<HTMLDivElement>(null);
+  useLandingSpace(landing, !composition ? "loading" : composition.stories.length + composition.trending.length === 0 ? "empty" : "shown");
 
   const skip = () => document.querySelector(".browse-results")?.scrollIntoView({ behavior: reduced ? "auto" : "smooth", block: "start" });
   const actions: StoryActions = {
@@ -69,7 +72,7 @@ export function TodayLanding({ pageItems, allCount }: { pageItems: CatalogItem[]
 
   if (!composition)
     return (
-      <div className="today" aria-busy="true">
+      <div className="today" aria-busy="true" ref={landing}>
         <Skeleton shape="block" height={220} />
         <div className="today-tiles">
           <Skeleton shape="block" height={120} />
@@ -105,7 +108,7 @@ export function TodayLanding({ pageItems, allCount }: { pageItems: CatalogItem[]
   );
 
   return (
-    <div className="today">
+    <div className="today" ref={landing}>
       {hero ? (
         <article className="today-hero" data-story={hero.id}>
           <StoryScene scene={hero.art} variant="hero" />

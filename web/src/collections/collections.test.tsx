@@ -1,5 +1,5 @@
-import { configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { describe, expect, it, vi } from "vitest";
+import { act, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { CatalogItem, CatalogQuery } from "../desktop/types";
 import { ServicesProvider } from "../services";
 import { RootContext, type RootOps } from "../shell/rootContext";
@@ -47,14 +47,17 @@ function view(table: Table, featured: CatalogItem[] = []) {
     toggleFavorite: vi.fn(async () => undefined),
     queue: { jobs: [], addToCart: vi.fn() },
   } as unknown as RootOps;
-  render(
+  const tree = (value: RootOps) => (
     <ServicesProvider services={host.services}>
-      <RootContext.Provider value={root}>
+      <RootContext.Provider value={value}>
         <CollectionsView />
       </RootContext.Provider>
-    </ServicesProvider>,
+    </ServicesProvider>
   );
-  return { root, ...host };
+  const rendered = render(tree(root));
+  /** Shows another view, as the root does when the user leaves the tab. */
+  const showView = (id: string) => rendered.rerender(tree({ ...root, view: id } as RootOps));
+  return { root, showView, ...host };
 }
 
 const page = (items: CatalogItem[]) => ({ items, total: items.length, page: 0, pageSize: 60 });
@@ -132,5 +135,77 @@ describe("CollectionsView", () => {
     fireEvent.change(screen.getAllByRole("searchbox", { name: "Search the catalog" })[0], { target: { value: "  pdf tools " } });
     fireEvent.click(screen.getByRole("button", { name: "Search" }));
     expect(root.navigate).toHaveBeenCalledWith("library", { search: "pdf tools" });
+  });
+});
+
+describe("section reveal", () => {
+  // Tops in the page: the picks start inside the 768 px viewport, the other sections below it.
+  const tops: Record<string, number> = { "collections-picks": 400, "collections-charts": 900, "collections-bundles": 1400, "collections-plans": 2000 };
+  const marks = () => Object.keys(tops).map((id) => document.getElementById(id)?.dataset.reveal ?? "none");
+  const quiet = { site_bundles: () => ({ items: [], total: 0 }), query_catalog: () => page([]) };
+
+  class FakeObserver {
+    static last: FakeObserver | null = null;
+    observed: Element[] = [];
+    constructor(
+      readonly callback: IntersectionObserverCallback,
+      readonly options: IntersectionObserverInit,
+    ) {
+      FakeObserver.last = this;
+    }
+    observe(target: Element) {
+      this.observed.push(target);
+    }
+    unobserve(target: Element) {
+      this.observed = this.observed.filter((entry) => entry !== target);
+    }
+    disconnect() {
+      this.observed = [];
+    }
+    enter(id: string) {
+      const target = document.getElementById(id)!;
+      this.callback([{ target, isIntersecting: true } as unknown as IntersectionObserverEntry], this as unknown as IntersectionObserver);
+    }
+  }
+
+  beforeEach(() => {
+    FakeObserver.last = null;
+    vi.spyOn(window, "innerHeight", "get").mockReturnValue(768);
+    vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
+      return { top: tops[this.id] ?? 0 } as DOMRect;
+    });
+  });
+  afterEach(() => {
+    vi.restoreAllMocks();
+    vi.unstubAllGlobals();
+    delete document.documentElement.dataset.motion;
+  });
+
+  it("marks the sections below the viewport pending, shows each as it enters, and shows all on leaving", async () => {
+    vi.stubGlobal("IntersectionObserver", FakeObserver);
+    const { showView } = view(quiet);
+    await screen.findByText(/No paid bundles are listed right now/);
+    expect(marks()).toEqual(["none", "pending", "pending", "pending"]);
+    const observer = FakeObserver.last!;
+    expect(observer.options.rootMargin).toBe("0px 0px -8% 0px");
+    act(() => observer.enter("collections-charts"));
+    expect(marks()).toEqual(["none", "shown", "pending", "pending"]);
+    expect(observer.observed.map((section) => section.id)).toEqual(["collections-bundles", "collections-plans"]);
+    showView("library");
+    expect(marks()).toEqual(["none", "shown", "shown", "shown"]);
+    expect(observer.observed).toEqual([]);
+  });
+
+  it.each([
+    ["reduced motion", () => {
+      vi.stubGlobal("IntersectionObserver", FakeObserver);
+      document.documentElement.dataset.motion = "reduced";
+    }],
+    ["no visibility observer", () => vi.stubGlobal("IntersectionObserver", undefined)],
+  ])("marks nothing under %s", async (_, setUp) => {
+    setUp();
+    view(quiet);
+    await screen.findByText(/No paid bundles are listed right now/);
+    expect(marks()).toEqual(["none", "none", "none", "none"]);
   });
 });

@@ -8,6 +8,7 @@ import { makeItem } from "../test/fixtures";
 import { compose, dayNumber, stabilise, storyCountLine, type ComposeInput } from "./stories";
 import { EVERGREEN_STORIES } from "./storyData";
 import { landingFields, TodayLanding } from "./TodayLanding";
+import { LANDING_SPACE, spaceBelowTop } from "./landingSpace";
 
 // Answers come through several promise hops; a loaded machine needs more than a second.
 configure({ asyncUtilTimeout: 5000 });
@@ -136,5 +137,47 @@ describe("TodayLanding", () => {
     fireEvent.click(screen.getByRole("button", { name: "Get all 2" }));
     expect(root.queue.addToCart).toHaveBeenCalledWith(featured);
     expect(root.openQueue).toHaveBeenCalled();
+  });
+});
+
+describe("landing space", () => {
+  const box = (top: number, extra: Partial<HTMLElement> = {}) => ({ getBoundingClientRect: () => ({ top }) as DOMRect, ...extra }) as HTMLElement;
+
+  it.each([
+    ["window, unscrolled", box(200), null, 568],
+    ["scroll area, scrolled down", box(-150), box(40, { clientHeight: 600, scrollTop: 300 } as Partial<HTMLElement>), 490],
+    ["below the first screen", box(900), null, 0],
+  ])("%s", (_, element, area, space) => {
+    vi.spyOn(window, "innerHeight", "get").mockReturnValue(768);
+    expect(spaceBelowTop(element, area)).toBe(space);
+    vi.restoreAllMocks();
+  });
+
+  it("is kept up to date on resizes and shortly after the landing appears", async () => {
+    vi.useFakeTimers();
+    let top = 100;
+    vi.spyOn(window, "innerHeight", "get").mockReturnValue(768);
+    vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
+      return { top: this.classList.contains("today") ? top : 0 } as DOMRect;
+    });
+    try {
+      const never = () => new Promise(() => undefined);
+      landing({ get_item: never, query_catalog: never }, []);
+      const element = document.querySelector<HTMLElement>(".today")!;
+      const space = () => element.style.getPropertyValue(LANDING_SPACE);
+      expect(space()).toBe("668px");
+      top = 160;
+      await act(async () => vi.advanceTimersByTimeAsync(120));
+      expect(space()).toBe("608px");
+      top = 300;
+      await act(async () => vi.advanceTimersByTimeAsync(480));
+      expect(space()).toBe("468px");
+      top = 400;
+      act(() => void window.dispatchEvent(new Event("resize")));
+      expect(space()).toBe("368px");
+    } finally {
+      vi.restoreAllMocks();
+      vi.useRealTimers();
+    }
   });
 });
