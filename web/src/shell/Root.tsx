@@ -33,6 +33,7 @@ import { installState, selectedAgents } from "../item/installState";
 import { useCatalogQuery } from "../catalog/useCatalogQuery";
 import { BrowseView } from "../catalog/BrowseView";
 import { DestinationDialog } from "../catalog/DestinationDialog";
+import { QuickSearch } from "./quickSearch/QuickSearch";
 import { QueueSheet } from "../queue/QueueSheet";
 import { useInstallActions } from "../queue/useInstallActions";
 import { useQueue } from "../queue/useQueue";
@@ -774,6 +775,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         install={selection.selected ? installInputsFor(selection.selected, { ...installContext, targets: sheetTargets, onTargets: setSheetTargets }) : null}
       />
       <QuickPeek peek={peek} />
+      {quickSearch ? <QuickSearch onClose={() => setQuickSearch(false)} onSelectTool={openItem} onNavigate={(id) => navigate(id)} /> : null}
       <OpenInBrowserDialog
         address={linkConfirm}
         onClose={() => setLinkConfirm(null)}

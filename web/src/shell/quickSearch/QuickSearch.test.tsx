@@ -1,0 +1,138 @@
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { CatalogItem } from "../../desktop/types";
+import { ServicesProvider } from "../../services";
+import { makeItem } from "../../test/fixtures";
+import { hostServices } from "../../test/fakeServices";
+import { QuickSearch } from "./QuickSearch";
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+const deck = makeItem({ id: "deck", name: "Deck", description: "Shuffles cards", repo: "ada/deck" });
+const lint = makeItem({ id: "lint", name: "Lint", description: "Checks style", repo: "ada/lint" });
+
+type Pending = { query: { search: string; kind: string; pageSize: number }; resolve: (items: CatalogItem[]) => void; reject: (failure: string) => void };
+
+/** A catalog whose answers the test releases one by one. */
+function mount() {
+  const pending: Pending[] = [];
+  const host = hostServices({
+    query_catalog: (args) =>
+      new Promise((resolve, reject) =>
+        pending.push({
+          query: args.query as Pending["query"],
+          resolve: (items) => resolve({ items, total: items.length, page: 0, pageSize: 6 }),
+          reject,
+        }),
+      ),
+  });
+  const onClose = vi.fn();
+  const onSelectTool = vi.fn();
+  const onNavigate = vi.fn();
+  render(
+    <ServicesProvider services={host.services}>
+      <QuickSearch onClose={onClose} onSelectTool={onSelectTool} onNavigate={onNavigate} />
+    </ServicesProvider>,
+  );
+  const input = screen.getByRole("searchbox");
+  const type = (text: string) => fireEvent.change(input, { target: { value: text } });
+  const key = (name: string, init: KeyboardEventInit = {}) => fireEvent.keyDown(input, { key: name, ...init });
+  const settle = (ms = 0) => act(() => vi.advanceTimersByTimeAsync(ms));
+  const rows = () => screen.queryAllByRole("option").map((row) => row.querySelector(".quick-row-name")?.textContent);
+  const highlighted = () => screen.queryAllByRole("option").find((row) => row.getAttribute("aria-selected") === "true")?.querySelector(".quick-row-name")?.textContent;
+  return { pending, onClose, onSelectTool, onNavigate, type, key, settle, rows, highlighted };
+}
+
+describe("QuickSearch", () => {
+  it("searches 150 ms after the last key, with the current filters", async () => {
+    const view = mount();
+    await view.settle();
+    expect(view.pending.map((p) => p.query.search)).toEqual([""]);
+    view.type("de");
+    await view.settle(100);
+    view.type("dec");
+    await view.settle(149);
+    expect(view.pending).toHaveLength(1);
+    await view.settle(1);
+    expect(view.pending.map((p) => p.query.search)).toEqual(["", "dec"]);
+    expect(view.pending[1].query).toMatchObject({ kind: "all", pageSize: 6 });
+    fireEvent.click(screen.getByRole("button", { name: "Skills" }));
+    await view.settle(150);
+    expect(view.pending[2].query).toMatchObject({ search: "dec", kind: "skill" });
+  });
+
+  it("never shows a stale answer, even when it arrives last", async () => {
+    const view = mount();
+    await view.settle();
+    view.type("zz");
+    await view.settle(150);
+    view.type("zzz");
+    await view.settle(150);
+    await act(async () => view.pending[2].resolve([lint]));
+    await act(async () => view.pending[1].resolve([deck]));
+    await act(async () => view.pending[0].resolve([deck]));
+    expect(view.rows()).toEqual(["Lint"]);
+    view.type("zz");
+    expect(view.rows()).toEqual([]);
+    expect(screen.getByRole("status").textContent).toBe("Searching the marketplace…");
+  });
+
+  it("wraps the highlight with the arrows and opens the highlighted entry with Enter", async () => {
+    const view = mount();
+    await view.settle();
+    await act(async () => view.pending[0].resolve([deck, lint]));
+    expect(view.rows()).toEqual(["Connected agents", "Favorites", "Installed tools", "Help & support", "Messages", "People", "Deck", "Lint"]);
+    expect(view.highlighted()).toBe("Connected agents");
+    view.key("ArrowUp");
+    expect(view.highlighted()).toBe("Lint");
+    view.key("ArrowDown");
+    expect(view.highlighted()).toBe("Connected agents");
+    view.key("ArrowUp");
+    view.key("ArrowDown", { isComposing: true });
+    view.key("Enter", { isComposing: true });
+    expect(view.onSelectTool).not.toHaveBeenCalled();
+    view.key("Enter");
+    expect(view.onClose).toHaveBeenCalledTimes(1);
+    expect(view.onSelectTool).toHaveBeenCalledWith(lint);
+  });
+
+  it.each([
+    ["Skills", []],
+    ["Ready to install", []],
+    ["Favorites", []],
+    ["All", ["Favorites"]],
+  ])("shows page entries only with the initial filters (%s)", async (chip, pages) => {
+    const view = mount();
+    view.type("fav");
+    await view.settle(150);
+    await act(async () => view.pending.at(-1)!.resolve([]));
+    expect(view.rows()).toEqual(["Favorites"]);
+    fireEvent.click(screen.getByRole("button", { name: chip }));
+    await view.settle(150);
+    await act(async () => view.pending.at(-1)!.resolve([]));
+    expect(view.rows()).toEqual(pages);
+  });
+
+  it("reports a failure and runs again on Try again", async () => {
+    const view = mount();
+    await view.settle();
+    await act(async () => view.pending[0].reject("catalog offline"));
+    expect(screen.getByRole("alert").textContent).toContain("Search could not finish");
+    expect(screen.getByText("catalog offline")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Try again" }));
+    await view.settle();
+    await act(async () => view.pending[1].resolve([deck]));
+    expect(view.rows()).toContain("Deck");
+  });
+
+  it("closes 120 ms after Escape, once", async () => {
+    const view = mount();
+    view.key("Escape");
+    view.key("Escape");
+    await view.settle(119);
+    expect(view.onClose).not.toHaveBeenCalled();
+    await view.settle(1);
+    expect(view.onClose).toHaveBeenCalledTimes(1);
+  });
+});

@@ -1,0 +1,330 @@
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import type { CatalogItem } from "../../desktop/types";
+import { formatCompact } from "../../i18n/format";
+import { bilingual, useLanguage } from "../../i18n/language";
+import { itemDescription } from "../../lib/itemDescription";
+import { ToolAvatar, TypeBadge } from "../../collections/StoryParts";
+import { useServices } from "../../services";
+import { DEFAULT_QUERY } from "../views";
+import { stepHighlight, visibleEntries, type Entry } from "./entries";
+import { createSearchRunner, INITIAL_FILTERS, type SearchFilters, type SearchFunction, type SearchResult } from "./runner";
+
+export const TYPING_DELAY_MS = 150;
+export const CLOSE_DELAY_MS = 120;
+const RESULT_COUNT = 6;
+const SUGGESTIONS = ["design", "testing", "react"];
+const FOCUSABLE = "input:not([disabled]), button:not([disabled]), summary";
+
+type Props = {
+  onClose: () => void;
+  onSelectTool: (item: CatalogItem) => void;
+  onNavigate: (id: string) => void;
+  search?: SearchFunction;
+};
+
+function motionReduced(): boolean {
+  if (document.documentElement.getAttribute("data-motion") === "reduced") return true;
+  try {
+    return window.matchMedia?.("(prefers-reduced-motion: reduce)").matches ?? false;
+  } catch {
+    return false;
+  }
+}
+
+function cut(text: string): string {
+  return text.length > 50 ? `${text.slice(0, 50)}…` : text;
+}
+
+/** Finds catalog tools and pages from anywhere; the root mounts it while the quick search is open. */
+export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props) {
+  const language = useLanguage();
+  const { desktop } = useServices();
+  const [text, setText] = useState("");
+  const [filters, setFilters] = useState<SearchFilters>(INITIAL_FILTERS);
+  const [result, setResult] = useState<SearchResult>({ status: "loading", text: "" });
+  const [highlight, setHighlight] = useState(0);
+  const [retries, setRetries] = useState(0);
+  const [closing, setClosing] = useState(false);
+  const done = useRef(false);
+  const dialog = useRef<HTMLDialogElement | null>(null);
+  const input = useRef<HTMLInputElement | null>(null);
+  const list = useRef<HTMLDivElement | null>(null);
+  const closeTimer = useRef<number | undefined>(undefined);
+
+  const searchFunction = useMemo<SearchFunction>(
+    () =>
+      search ??
+      ((query, chosen) =>
+        desktop
+          .query({ ...DEFAULT_QUERY, search: query, kind: chosen.kind, author: "", tag: "", onlyReady: chosen.onlyReady, favoritesOnly: chosen.favoritesOnly, sort: "recommended", page: 0, pageSize: RESULT_COUNT })
+          .then((page) => page.items.slice(0, RESULT_COUNT))),
+    [search, desktop],
+  );
+  const runner = useMemo(() => createSearchRunner(searchFunction, filters, setResult), [searchFunction, filters]);
+
+  useEffect(() => {
+    runner.cancel();
+    const timer = window.setTimeout(() => void runner.run(text), text === "" ? 0 : TYPING_DELAY_MS);
+    return () => {
+      window.clearTimeout(timer);
+      runner.cancel();
+    };
+  }, [runner, text, retries]);
+
+  // Opening: a modal dialog growing from the dock's search box, the input focused; on removal the
+  // focus goes back where it was when nothing else took it.
+  useLayoutEffect(() => {
+    const element = dialog.current;
+    if (!element) return;
+    const returnTo = document.activeElement as HTMLElement | null;
+    if (!element.open) element.showModal?.();
+    const origin = document.querySelector(".utility-search")?.getBoundingClientRect();
+    if (origin) {
+      const box = element.getBoundingClientRect();
+      element.style.setProperty("--cp-origin", `${origin.left + origin.width / 2 - box.left}px ${origin.top + origin.height / 2 - box.top}px`);
+    }
+    input.current?.focus({ preventScroll: true });
+    return () => {
+      window.clearTimeout(closeTimer.current);
+      if (element.open) element.close?.();
+      window.setTimeout(() => {
+        const active = document.activeElement;
+        if ((active === null || active === document.body) && returnTo?.isConnected) returnTo.focus?.({ preventScroll: true });
+      }, 0);
+    };
+  }, []);
+
+  const current: SearchResult = result.text === text ? result : { status: "loading", text };
+  const tools = current.status === "ready" ? current.items : [];
+  const entries = visibleEntries(text, filters, tools);
+  const shown = entries.length === 0 ? -1 : Math.min(Math.max(highlight, 0), entries.length - 1);
+
+  useEffect(() => {
+    list.current?.querySelector<HTMLElement>(`[data-index="${shown}"]`)?.scrollIntoView?.({ block: "nearest" });
+  }, [shown]);
+
+  const close = () => {
+    if (done.current) return;
+    done.current = true;
+    if (motionReduced()) return onClose();
+    setClosing(true);
+    closeTimer.current = window.setTimeout(onClose, CLOSE_DELAY_MS);
+  };
+
+  const open = (entry: Entry | undefined) => {
+    if (!entry || done.current) return;
+    done.current = true;
+    dialog.current?.close?.();
+    onClose();
+    if (entry.kind === "page") onNavigate(entry.id);
+    else onSelectTool(entry.item);
+  };
+
+  const changeText = (value: string) => {
+    setText(value);
+    setHighlight(0);
+  };
+
+  const changeFilters = (patch: Partial<SearchFilters>) => {
+    setResult({ status: "loading", text });
+    setHighlight(0);
+    setFilters((now) => ({ ...now, ...patch }));
+    input.current?.focus({ preventScroll: true });
+  };
+
+  const cycleFocus = (event: React.KeyboardEvent, backwards: boolean) => {
+    const controls = Array.from(dialog.current?.querySelectorAll<HTMLElement>(FOCUSABLE) ?? []);
+    if (controls.length === 0) return;
+    event.preventDefault();
+    const at = controls.indexOf(document.activeElement as HTMLElement);
+    const next = at < 0 ? 0 : (at + (backwards ? -1 : 1) + controls.length) % controls.length;
+    controls[next].focus();
+  };
+
+  const onDialogKey = (event: React.KeyboardEvent<HTMLDialogElement>) => {
+    if (event.nativeEvent.isComposing) return;
+    const shortcut = (event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "k";
+    if (event.key === "Escape" || shortcut) {
+      event.preventDefault();
+      event.stopPropagation();
+      close();
+    } else if (event.key === "Tab") cycleFocus(event, event.shiftKey);
+  };
+
+  const onInputKey = (event: React.KeyboardEvent<HTMLInputElement>) => {
+    if (event.nativeEvent.isComposing) return;
+    if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+      event.preventDefault();
+      setHighlight(stepHighlight(shown, entries.length, event.key === "ArrowDown" ? 1 : -1));
+    } else if (event.key === "Enter") {
+      event.preventDefault();
+      open(entries[shown]);
+    }
+  };
+
+  const retry = () => {
+    input.current?.focus({ preventScroll: true });
+    setResult({ status: "loading", text });
+    setRetries((n) => n + 1);
+  };
+
+  const chip = (label: string, pressed: boolean, patch: Partial<SearchFilters>) => (
+    <button type="button" className="quick-chip" aria-pressed={pressed} onClick={() => changeFilters(patch)}>
+      {label}
+    </button>
+  );
+  const enterKey = <kbd>Enter</kbd>;
+  const pages = entries.filter((entry) => entry.kind === "page");
+
+  const row = (entry: Entry, index: number) => {
+    const active = index === shown;
+    const key = entry.kind === "page" ? `page:${entry.id}` : `tool:${entry.item.id}`;
+    const common = {
+      className: "quick-row",
+      role: "option",
+      "aria-selected": active,
+      "data-index": index,
+      "data-active": active ? "" : undefined,
+      onMouseMove: () => setHighlight(index),
+      onClick: () => open(entry),
+    };
+    if (entry.kind === "page")
+      return (
+        <div key={key} {...common}>
+          <span className="quick-row-name">{entry.label}</span>
+          <span className="quick-row-description">{entry.description}</span>
+          {active ? <span className="quick-row-hint">{bilingual("Go to", "Git")} {enterKey}</span> : null}
+        </div>
+      );
+    const item = entry.item;
+    return (
+      <div key={key} {...common}>
+        <ToolAvatar item={item} size={24} />
+        <span className="quick-row-name">{item.name}</span>
+        <span className="quick-row-description">
+          {item.repo || item.author}
+          {text ? ` · ${itemDescription(item, language)}` : ""}
+        </span>
+        <TypeBadge item={item} />
+        {active ? (
+          <span className="quick-row-hint">
+            {bilingual("Open", "Aç")} {enterKey}
+          </span>
+        ) : typeof item.stars === "number" ? (
+          <span className="quick-row-stars">{formatCompact(item.stars)}</span>
+        ) : null}
+      </div>
+    );
+  };
+
+  return (
+    <dialog
+      ref={dialog}
+      className="quick-search"
+      aria-label={bilingual("Quick search", "Hızlı arama")}
+      data-closing={closing ? "" : undefined}
+      onKeyDown={onDialogKey}
+      onCancel={(event) => {
+        event.preventDefault();
+        close();
+      }}
+      onMouseDown={(event) => {
+        if (event.target !== dialog.current) return;
+        const box = dialog.current.getBoundingClientRect();
+        const inside = event.clientX >= box.left && event.clientX <= box.right && event.clientY >= box.top && event.clientY <= box.bottom;
+        if (!inside || (box.width === 0 && box.height === 0)) close();
+      }}
+    >
+      <div className="quick-search-head">
+        <input
+          ref={input}
+          className="quick-search-input"
+          type="search"
+          value={text}
+          placeholder={bilingual("Search tools, publishers or pages…", "Araç, yayıncı veya sayfa ara…")}
+          aria-label={bilingual("Search tools, publishers or pages…", "Araç, yayıncı veya sayfa ara…")}
+          onChange={(event) => changeText(event.target.value)}
+          onKeyDown={onInputKey}
+        />
+        <button type="button" className="quick-search-esc" onClick={close}>
+          Esc
+        </button>
+      </div>
+      <div className="quick-search-filters">
+        {chip(bilingual("All", "Tümü"), filters.kind === "all", { kind: "all" })}
+        {chip(bilingual("Skills", "Skill’ler"), filters.kind === "skill", { kind: "skill" })}
+        {chip("MCP", filters.kind === "mcp", { kind: "mcp" })}
+        {chip(bilingual("Ready to install", "Kuruluma hazır"), filters.onlyReady, { onlyReady: !filters.onlyReady })}
+        {chip(bilingual("Favorites", "Favoriler"), filters.favoritesOnly, { favoritesOnly: !filters.favoritesOnly })}
+      </div>
+      <div className="quick-search-list" role="listbox" ref={list}>
+        {pages.length > 0 ? (
+          <section>
+            <h3>{bilingual("Quick navigation", "Hızlı geçiş")}</h3>
+            {pages.map((entry, index) => row(entry, index))}
+          </section>
+        ) : null}
+        {current.status === "loading" ? (
+          <section aria-busy="true">
+            {[0, 1, 2, 3].map((n) => (
+              <div key={n} className="quick-row quick-row-skeleton" aria-hidden="true" />
+            ))}
+            <p role="status">{bilingual("Searching the marketplace…", "Kütüphanede aranıyor…")}</p>
+          </section>
+        ) : current.status === "error" ? (
+          <section className="quick-search-failure" role="alert">
+            <strong>{bilingual("Search could not finish", "Arama tamamlanamadı")}</strong>
+            <p>{bilingual("The marketplace is unavailable. Try your search again.", "Kütüphaneye erişilemedi. Aramanı tekrar deneyebilirsin.")}</p>
+            <button type="button" onClick={retry}>
+              {bilingual("Try again", "Tekrar dene")}
+            </button>
+            <details>
+              <summary>{bilingual("Technical details", "Teknik ayrıntılar")}</summary>
+              <pre>{current.message}</pre>
+            </details>
+          </section>
+        ) : entries.length === 0 ? (
+          <section className="quick-search-empty">
+            <strong>{bilingual("No matches", "Eşleşme yok")}</strong>
+            <p>
+              {text
+                ? bilingual(`No tools or pages match “${cut(text)}”.`, `“${cut(text)}” için bir araç veya sayfa bulunamadı.`)
+                : bilingual("No tools match these filters.", "Bu filtrelere uyan araç yok.")}
+            </p>
+            <span>{bilingual("Try", "Dene")}</span>
+            {SUGGESTIONS.map((word) => (
+              <button key={word} type="button" className="quick-chip" onClick={() => changeText(word)}>
+                {word}
+              </button>
+            ))}
+          </section>
+        ) : tools.length > 0 ? (
+          <section>
+            <h3>{text ? bilingual("Matching tools", "Eşleşen araçlar") : bilingual("From the marketplace", "Kütüphaneden")}</h3>
+            {tools.map((_, n) => row(entries[pages.length + n], pages.length + n))}
+          </section>
+        ) : null}
+      </div>
+      <footer className="quick-search-footer">
+        <span>
+          <kbd>↑</kbd>
+          <kbd>↓</kbd> {bilingual("Move", "Gezin")}
+        </span>
+        <span>
+          {enterKey} {bilingual("Open", "Aç")}
+        </span>
+        <span>
+          <kbd>Tab</kbd> {bilingual("Filters", "Filtreler")}
+        </span>
+        <span>
+          <kbd>Esc</kbd> {bilingual("Close", "Kapat")}
+        </span>
+        {current.status === "ready" ? (
+          <span className="quick-search-count">
+            {bilingual(`${entries.length} ${entries.length === 1 ? "result" : "results"}`, `${entries.length} sonuç`)}
+          </span>
+        ) : null}
+      </footer>
+    </dialog>
+  );
+}
