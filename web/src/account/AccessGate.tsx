@@ -18,12 +18,28 @@ export function gateState(session: Pick<SessionState, "status" | "user">): GateS
   return "none";
 }
 
-/** The short prompt that stands where a site action needs a signed-in, verified account. */
-export function AccessGate({ purpose, onSignIn, compact }: { purpose: TextPair; onSignIn?: () => void; compact?: boolean }) {
+/**
+ * The short prompt that stands where a site action needs a signed-in, verified account. The state
+ * comes from the session unless the caller already knows it (a site answer that the session has not
+ * caught up with); a dismiss handler adds a button that takes the prompt away.
+ */
+export function AccessGate({
+  purpose,
+  onSignIn,
+  compact,
+  state: given,
+  onDismiss,
+}: {
+  purpose: TextPair;
+  onSignIn?: () => void;
+  compact?: boolean;
+  state?: GateState;
+  onDismiss?: () => void;
+}) {
   useLanguage();
   const { session: store } = useServices();
   const session = useSession(store);
-  const state = gateState(session);
+  const state = given ?? gateState(session);
   const [dialog, setDialog] = useState<null | "signin" | "verify">(null);
   const what = pick(purpose);
   if (state === "none") return null;
@@ -56,6 +72,7 @@ export function AccessGate({ purpose, onSignIn, compact }: { purpose: TextPair; 
           </Button>
         </>
       ) : null}
+      {onDismiss ? <Button onClick={onDismiss}>{bilingual("Dismiss", "Kapat")}</Button> : null}
       <GateSignInDialog open={dialog === "signin"} onClose={() => setDialog(null)} />
       <GateVerifyDialog open={dialog === "verify"} onClose={() => setDialog(null)} />
     </div>

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ChatMessage } from "./chatMessages";
 import type { CommunityShare } from "./CommunityView";
 import { CommunityChat } from "./CommunityChat";
+import { SITE_HOST } from "../site/config";
 import { callsOf, mountCommunity } from "./testHarness";
 
 const share = { report: vi.fn(), signIn: vi.fn(), verify: vi.fn(), flash: vi.fn() } as unknown as CommunityShare;
@@ -57,6 +58,26 @@ describe("CommunityChat", () => {
     expect(screen.getByText(/^Slow mode is on\. Your next message can go in 0:30/)).toBeTruthy();
     fireEvent.click(within(failed).getByRole("button", { name: "Remove" }));
     expect(screen.queryByText("again")).toBeNull();
+  });
+
+  it.each([
+    ["unauthenticated", `Sign in to write in the chat. Your QUV skills account works here and on ${SITE_HOST}.`, "Sign in"],
+    ["emailUnverified", "Verify your email to write in the chat. It takes one link from your inbox.", "Verify email"],
+  ])("a send refused as %s while the session looks fine puts the account prompt in place of the composer", async (kind, text, button) => {
+    await chat({
+      site_community_chat: () => ({ items: [], more: false, lastRead: 0, slow: 0 }),
+      site_community_chat_send: () => {
+        throw { kind };
+      },
+    });
+    type("hello");
+    fireEvent.keyDown(field(), { key: "Enter" });
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    const prompt = screen.getByText(text).closest(".access-gate") as HTMLElement;
+    expect(prompt.getAttribute("data-compact")).toBe("");
+    expect(within(prompt).getByRole("button", { name: button })).toBeTruthy();
+    expect(screen.queryByLabelText("Your message")).toBeNull();
+    expect(screen.getByText("hello").closest("li")).toBeTruthy();
   });
 
   it("deletes an own message within two minutes, and says when the two minutes have passed", async () => {

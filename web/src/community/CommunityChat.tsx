@@ -17,6 +17,7 @@ import { mentions, splitMentions } from "./mentions";
 import { useRoot } from "../shell/rootContext";
 
 const NEAR_BOTTOM_PX = 80;
+const WRITE_IN_CHAT = { en: "write in the chat", tr: "sohbete yazmak" };
 
 function MessageText({ text }: { text: string }) {
   const root = useRoot();
@@ -288,21 +289,12 @@ export function CommunityChat({
       </p>
       {!canWrite ? (
         <p className="community-quiet">{bilingual("This community is read-only for now.", "Bu topluluk şu an yalnız okunuyor.")}</p>
-      ) : gate === "verify" ? (
-        <AccessGate purpose={{ en: "write in the chat", tr: "sohbete yazmak" }} compact />
+      ) : gate === "verify" || state.gate === "verify" ? (
+        <AccessGate purpose={WRITE_IN_CHAT} state="verify" compact />
       ) : gate === "signin" ? (
-        <AccessGate purpose={{ en: "write in the chat", tr: "sohbete yazmak" }} onSignIn={share.signIn} compact />
-      ) : state.gate ? (
-        <div className="access-gate" data-compact="">
-          <p>
-            {state.gate === "signin"
-              ? bilingual("Your session ended. Sign in again to post.", "Oturumun kapandı. Yazmak için yeniden giriş yap.")
-              : bilingual("Verify your email to post in the community.", "Toplulukta yazmak için e-postanı doğrula.")}
-          </p>
-          <Button variant="primary" onClick={state.gate === "signin" ? share.signIn : share.verify}>
-            {state.gate === "signin" ? bilingual("Sign in", "Giriş yap") : bilingual("Verify email", "E-postayı doğrula")}
-          </Button>
-        </div>
+        <AccessGate purpose={WRITE_IN_CHAT} onSignIn={share.signIn} compact />
+      ) : state.gate === "signin" ? (
+        <AccessGate purpose={WRITE_IN_CHAT} state="signin" compact />
       ) : (
         <ChatComposer room={room} communityId={id} owner={owner} ownHandle={ownHandle} fieldRef={composerField} locale={locale()} />
       )}

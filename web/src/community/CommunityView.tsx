@@ -1,4 +1,4 @@
-import { useMemo, useState, type ReactNode } from "react";
+import { useEffect, useMemo, useState, type ReactNode } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
 import { useRoot } from "../shell/rootContext";
@@ -99,7 +99,6 @@ export function CommunityView({
     const votes = new VoteStore({
       vote: (kind, id) => site.siteVote(kind, id),
       gate: () => gateState(sessionRef.current),
-      notice: (need) => (need === "signin" ? signIn() : verify()),
       flash,
     });
     const replies = new ReplyStore({
@@ -119,6 +118,9 @@ export function CommunityView({
     // One store for the life of the view: votes keep their values while lists reload.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
+
+  const gate = gateState(session);
+  useEffect(() => share.votes.gateChanged(gate), [share, gate]);
 
   if (siteLayer.siteMode !== "native") return <PreviewState />;
   const report = (

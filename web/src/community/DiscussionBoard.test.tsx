@@ -1,9 +1,11 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { RootContext, type RootOps } from "../shell/rootContext";
+import { SITE_HOST } from "../site/config";
 import { ada, hostServices } from "../test/fakeServices";
 import { CommunityTab } from "./CommunityTab";
+import { mountCommunity } from "./testHarness";
 
 const topic = { id: "t1", title: "Which agent for tests?", body: "Body", channel: "yardim", author: { name: "Ada" }, at: "2026-01-01T00:00:00Z", replies: 2, votes: 3, locked: false };
 
@@ -62,6 +64,35 @@ describe("DiscussionBoard", () => {
     expect(screen.getByRole("status").textContent).toBe("Your vote was not saved: join this community to vote.");
     await act(() => vi.advanceTimersByTimeAsync(6000));
     expect(screen.getByRole("status").textContent).toBe("");
+  });
+
+  it.each([
+    ["a signed-out viewer", null, null, `Sign in to vote. Your QUV skills account works here and on ${SITE_HOST}.`, 0],
+    ["an unverified viewer on a topic", { ...ada, emailVerified: false }, null, "Verify your email to vote. It takes one link from your inbox.", 0],
+    ["a session the site no longer knows", ada, { kind: "unauthenticated" }, `Sign in to vote. Your QUV skills account works here and on ${SITE_HOST}.`, 1],
+    ["an address the site wants verified", ada, { kind: "emailUnverified" }, "Verify your email to vote. It takes one link from your inbox.", 1],
+  ])("asks %s to sign in or verify at the vote, until dismissed", async (_case, user, refusal, text, calls) => {
+    const { invoke, root } = await mountCommunity(
+      <CommunityTab />,
+      {
+        read_community: () => ({ items: [topic, { ...topic, id: "t2", title: "Another one" }], more: false }),
+        site_vote: () => Promise.reject(refusal),
+      },
+      { user, subTab: "discussions" },
+    );
+    await act(() => vi.advanceTimersByTimeAsync(50));
+    const vote = screen.getByRole("button", { name: /Up-vote the topic “Which agent/ });
+    fireEvent.click(vote);
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(invoke.mock.calls.filter(([name]) => name === "site_vote")).toHaveLength(calls);
+    expect(vote.getAttribute("aria-pressed")).toBe("false");
+    const prompt = screen.getByText(text).closest(".access-gate") as HTMLElement;
+    expect(prompt.previousElementSibling).toBe(vote);
+    expect(document.querySelectorAll(".access-gate")).toHaveLength(1);
+    expect(root.requireAccount).not.toHaveBeenCalled();
+    expect(root.requireVerified).not.toHaveBeenCalled();
+    fireEvent.click(within(prompt).getByRole("button", { name: "Dismiss" }));
+    expect(screen.queryByText(text)).toBeNull();
   });
 
   it("shows the failure with Try again, which loads the same query again", async () => {

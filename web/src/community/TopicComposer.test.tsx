@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { RootContext, type RootOps } from "../shell/rootContext";
+import { SITE_HOST } from "../site/config";
 import { ada, hostServices } from "../test/fakeServices";
 import { CommunityTab } from "./CommunityTab";
 
@@ -57,6 +58,20 @@ describe("TopicComposer", () => {
     await act(() => vi.advanceTimersByTimeAsync(0));
     expect(screen.getByText("Write at least 6 characters.")).toBeTruthy();
     expect(invoke).not.toHaveBeenCalledWith("site_topic_create", expect.anything());
+  });
+
+  it.each([
+    ["unauthenticated", `Sign in to post a topic. Your QUV skills account works here and on ${SITE_HOST}.`],
+    ["emailUnverified", "Verify your email to post a topic. It takes one link from your inbox."],
+  ])("a post refused as %s while the session looks fine shows the account prompt in the dialog", async (kind, text) => {
+    await mount(() => {
+      throw { kind };
+    });
+    fill("How do I pin a skill?");
+    fireEvent.click(screen.getByRole("button", { name: "Post topic" }));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(screen.getByText(text).closest(".access-gate")?.getAttribute("data-compact")).toBe("");
+    expect((screen.getByLabelText(/^Title/) as HTMLInputElement).value).toBe("How do I pin a skill?");
   });
 
   it("counts a rate limit down and then lets the post go again", async () => {

@@ -170,7 +170,7 @@ export function TopicComposer({
       }
     >
       {gated ? <AccessGate purpose={POST_A_TOPIC} compact /> : null}
-      {!gated && postGate && !topGateShown ? <AccessGate purpose={POST_A_TOPIC} compact /> : null}
+      {!gated && postGate && !topGateShown ? <AccessGate purpose={POST_A_TOPIC} state={postGate} compact /> : null}
       <SegmentedControl
         label={bilingual("Composer view", "Yazım görünümü")}
         value={view}

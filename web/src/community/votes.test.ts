@@ -22,7 +22,6 @@ function store(gate: GateState = "none") {
       return answer.promise;
     }),
     gate: () => gate,
-    notice: vi.fn(),
     flash: vi.fn(),
   };
   return { votes: new VoteStore(deps), deps, answers };
@@ -67,8 +66,7 @@ describe("VoteStore", () => {
     const { votes, deps } = store(gate);
     void votes.vote(kind, "x", { voted: false, votes: 0 });
     expect(deps.vote).toHaveBeenCalledTimes(calls);
-    if (notice) expect(deps.notice).toHaveBeenCalledWith(notice);
-    else expect(deps.notice).not.toHaveBeenCalled();
+    expect(votes.notice()).toEqual(notice ? { need: notice, kind, id: "x" } : null);
   });
 
   it.each<[SiteError, string | null, string | null]>([
@@ -85,6 +83,26 @@ describe("VoteStore", () => {
     expect(votes.entry("topic", "t")).toMatchObject({ voted: false, votes: 2, pending: false });
     if (flash) expect(deps.flash).toHaveBeenCalledWith(flash);
     else expect(deps.flash).not.toHaveBeenCalled();
-    if (notice) expect(deps.notice).toHaveBeenCalledWith(notice);
+    expect(votes.notice()).toEqual(notice ? { need: notice, kind: "topic", id: "t" } : null);
+  });
+
+  it.each<["signin" | "verify", GateState[], boolean]>([
+    ["signin", ["signin", "none"], false],
+    ["signin", ["signin", "verify"], false],
+    ["verify", ["verify", "signin"], true],
+    ["verify", ["verify", "none"], false],
+    ["signin", ["none"], true],
+    ["signin", ["none", "signin"], true],
+    ["signin", ["none", "signin", "none"], false],
+  ])("a %s notice after the gate goes %j is kept: %s", async (need, gates, kept) => {
+    const { votes, answers } = store();
+    votes.gateChanged(gates[0]);
+    const done = votes.vote("topic", "t", { voted: false, votes: 0 });
+    answers[0].reject(new SiteFailure({ kind: need === "signin" ? "unauthenticated" : "emailUnverified" }));
+    await done;
+    for (const gate of gates) votes.gateChanged(gate);
+    expect(votes.notice() !== null).toBe(kept);
+    votes.dismiss();
+    expect(votes.notice()).toBeNull();
   });
 });

@@ -11,10 +11,11 @@ export type VoteEntry = VoteValues & { pending: boolean; base: VoteValues };
 export type VoteDeps = {
   vote: (kind: VoteKind, id: string) => Promise<VoteValues>;
   gate: () => GateState;
-  /** Asks for sign-in or verification before a vote can count. */
-  notice: (need: "signin" | "verify") => void;
   flash: (text: string) => void;
 };
+
+/** A sign-in or verification request raised by a vote, shown at the vote that raised it. */
+export type VoteNotice = { need: "signin" | "verify"; kind: VoteKind; id: string };
 
 const floor = (values: VoteValues): VoteValues => ({ voted: values.voted, votes: Math.max(0, values.votes) });
 
@@ -28,6 +29,8 @@ export function voteKey(kind: VoteKind, id: string): string {
  */
 export class VoteStore {
   private entries = new Map<string, VoteEntry>();
+  private pendingNotice: VoteNotice | null = null;
+  private lastGate: GateState | null = null;
   private listeners = new Set<() => void>();
   private version = 0;
 
@@ -43,6 +46,22 @@ export class VoteStore {
     return entry ? { voted: entry.voted, votes: entry.votes } : floor(server);
   }
 
+  notice(): VoteNotice | null {
+    return this.pendingNotice;
+  }
+
+  dismiss(): void {
+    this.raise(null);
+  }
+
+  /** The request ends by itself once the account can vote, or a sign-in turns into a verification. */
+  gateChanged(gate: GateState): void {
+    if (gate === this.lastGate) return;
+    this.lastGate = gate;
+    const notice = this.pendingNotice;
+    if (notice && (gate === "none" || (notice.need === "signin" && gate === "verify"))) this.raise(null);
+  }
+
   subscribe = (listener: () => void): (() => void) => {
     this.listeners.add(listener);
     return () => this.listeners.delete(listener);
@@ -53,8 +72,8 @@ export class VoteStore {
   async vote(kind: VoteKind, id: string, server: VoteValues): Promise<void> {
     const gate = this.deps.gate();
     if (gate === "checking") return;
-    if (gate === "signin") return this.deps.notice("signin");
-    if (gate === "verify" && kind === "topic") return this.deps.notice("verify");
+    if (gate === "signin") return this.raise({ need: "signin", kind, id });
+    if (gate === "verify" && kind === "topic") return this.raise({ need: "verify", kind, id });
     const key = voteKey(kind, id);
     const current = this.entries.get(key);
     if (current?.pending) return;
@@ -67,14 +86,14 @@ export class VoteStore {
       this.set(key, { ...answer, pending: false, base: answer });
     } catch (failure) {
       this.set(key, { ...base, pending: false, base });
-      this.explain(failure);
+      this.explain(failure, kind, id);
     }
   }
 
-  private explain(failure: unknown): void {
+  private explain(failure: unknown, kind: VoteKind, id: string): void {
     const error = toSiteError(failure);
     const result = postFailure(error);
-    if (result.kind === "signin" || result.kind === "verify") return this.deps.notice(result.kind);
+    if (result.kind === "signin" || result.kind === "verify") return this.raise({ need: result.kind, kind, id });
     if (error.kind === "forbidden" && error.code === "uye") {
       return this.deps.flash(
         bilingual("Your vote was not saved: join this community to vote.", "Oyun kaydedilmedi: oy vermek için topluluğa katıl."),
@@ -93,8 +112,17 @@ export class VoteStore {
     this.deps.flash(bilingual(`Your vote was not saved. ${message}`, `Oyun kaydedilmedi. ${message}`));
   }
 
+  private raise(notice: VoteNotice | null): void {
+    this.pendingNotice = notice;
+    this.changed();
+  }
+
   private set(key: string, entry: VoteEntry): void {
     this.entries.set(key, entry);
+    this.changed();
+  }
+
+  private changed(): void {
     this.version++;
     for (const listener of [...this.listeners]) listener();
   }
