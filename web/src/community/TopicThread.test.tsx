@@ -70,12 +70,13 @@ describe("TopicThread and ReplyBox", () => {
   it("lets an unverified account vote on a reply but asks it to verify for a topic vote and a reply", async () => {
     const { invoke, root } = await board({ site_vote: () => ({ voted: true, votes: 1 }) }, unverified);
     fireEvent.click(screen.getByRole("button", { name: /^Up-vote the topic/ }));
-    expect(root.requireVerified).toHaveBeenCalled();
+    expect(screen.getByText("Verify your email to vote. It takes one link from your inbox.")).toBeTruthy();
+    expect(root.requireVerified).not.toHaveBeenCalled();
     fireEvent.click(screen.getByRole("button", { name: /^Up-vote the reply by Bo/ }));
     await act(() => vi.advanceTimersByTimeAsync(0));
     expect(callsOf(invoke, "site_vote")).toEqual([{ kind: "comment", id: "r1" }]);
     expect(screen.queryByLabelText("Reply to “Which agent for tests?”")).toBeNull();
-    expect(screen.getByRole("button", { name: "Verify email" })).toBeTruthy();
+    expect(screen.getByText("Verify your email to reply. It takes one link from your inbox.")).toBeTruthy();
   });
 
   it("says a closed topic takes no replies", async () => {
