@@ -13,28 +13,12 @@
 namespace quv::testing {
 namespace {
 
-class TabFixture : public DesktopFixture {
-protected:
-    // Opens a tab of the dock by its label and waits until it is the current
-    // one; the click is repeated until the dock is there and takes it, since a
-    // loaded machine can still be drawing the workspace.
-    void open_tab(const std::string& label)
-    {
-        ASSERT_TRUE(wait_for("const tab = [...document.querySelectorAll('.dock-tab')].find(t => t.textContent.trim() === '"
-                                 + label + "');"
-                                 " if (!tab) return false;"
-                                 " if (tab.getAttribute('aria-current') === 'page') return true;"
-                                 " tab.click(); return false;",
-            300));
-    }
-};
-
 // A credit pack bought through the checkout window: the site answers a page
 // on the payment provider's sandbox host, which a loopback tunnel serves from
 // the fake site; that page records the payment and sends the window on to the
 // site's panel, which ends the checkout. The page then polls the account
 // until the new balance shows.
-class BuyCredits : public TabFixture {
+class BuyCredits : public DesktopFixture {
 protected:
     void before_driver_starts() override
     {
@@ -57,7 +41,7 @@ protected:
 
     void TearDown() override
     {
-        TabFixture::TearDown();
+        DesktopFixture::TearDown();
         for (const char* name : { "https_proxy", "no_proxy" })
             ::unsetenv(name);
         proxy.reset();
@@ -72,7 +56,7 @@ protected:
 TEST_F(BuyCredits, the_checkout_window_pays_and_the_page_shows_the_new_balance)
 {
     start_signed_in();
-    open_tab("Collections");
+    ASSERT_TRUE(open_tab("Collections"));
     ASSERT_TRUE(wait_for(
         "return !!document.getElementById('collections-plans')?.textContent.includes('Your balance');", 150))
         << session->execute("return document.getElementById('collections-plans')?.innerText;");
@@ -93,7 +77,7 @@ TEST_F(BuyCredits, the_checkout_window_pays_and_the_page_shows_the_new_balance)
 }
 
 // The Benchmark tab draws the market's podium and the ranked board.
-class BenchmarkTab : public TabFixture {
+class BenchmarkTab : public DesktopFixture {
 protected:
     void before_driver_starts() override { serve_site(); }
 
@@ -127,7 +111,7 @@ protected:
 TEST_F(BenchmarkTab, shows_the_podium_and_the_board)
 {
     start_signed_in();
-    open_tab("Benchmark");
+    ASSERT_TRUE(open_tab("Benchmark"));
     ASSERT_TRUE(wait_for("return document.querySelectorAll('.bench-place').length === 3;", 150))
         << session->execute("return document.getElementById('benchmark-leaderboard')?.innerText;");
     EXPECT_EQ(session->execute(

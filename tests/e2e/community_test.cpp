@@ -57,7 +57,7 @@ protected:
 TEST_F(CommunityFlow, JoinPostVoteAndChatUnderSlowMode)
 {
     start_signed_in();
-    ASSERT_TRUE(click("nav.dock .dock-tab", "Community"));
+    ASSERT_TRUE(open_tab("Community"));
     ASSERT_TRUE(click(".tray button.tray-item", "Communities"));
     ASSERT_TRUE(click(".community-card-open", "Rust people", false)) << main_text();
 

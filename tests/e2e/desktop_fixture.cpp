@@ -103,6 +103,17 @@ bool DesktopFixture::wait_for(const std::string& script, int tries)
     return false;
 }
 
+bool DesktopFixture::open_tab(const std::string& label)
+{
+    return wait_for("const tab = [...document.querySelectorAll('.dock-tab')].find(t => t.textContent.trim() === '"
+            + label
+            + "');"
+              " if (!tab) return false;"
+              " if (tab.getAttribute('aria-current') === 'page') return true;"
+              " tab.click(); return false;",
+        300);
+}
+
 void DesktopFixture::start_signed_in()
 {
     ASSERT_NE(site, nullptr) << "serve_site() first";

@@ -40,6 +40,9 @@ protected:
     void start_signed_in();
     // Waits until the script returns true; false after about `tries` × 100 ms.
     bool wait_for(const std::string& script, int tries = 100);
+    // Opens a tab of the dock by its label, clicking again until it is the
+    // current one: right after start-up the workspace can still be settling.
+    bool open_tab(const std::string& label);
     // Calls a command through the page's bridge; the reply envelope.
     nlohmann::json reply_of(const std::string& name, const std::string& args_json);
     // Keeps a screenshot of the window among the test artifacts.
