@@ -33,22 +33,10 @@ protected:
         communities.reset();
     }
 
-    // Clicks the first element under `css` whose trimmed text is `text`
-    // (or that holds it, when `exact` is false), once one shows.
-    bool click(const std::string& css, const std::string& text, bool exact = true)
-    {
-        auto match = exact ? "e.textContent.trim() === '" + text + "'" : "e.textContent.includes('" + text + "')";
-        return wait_for("const found = [...document.querySelectorAll('" + css + "')].filter(e => " + match
-                + " && !e.disabled); if (!found.length) return false; found[0].click(); return true;",
-            200);
-    }
-
     bool shows(const std::string& text, int tries = 200)
     {
         return wait_for("return document.querySelector('main').innerText.includes('" + text + "');", tries);
     }
-
-    std::string main_text() { return session->execute("return document.querySelector('main').innerText;").dump(); }
 
     std::optional<fakes::FakeSiteCommunities> communities;
     std::optional<fakes::FakeSiteTopics> topics;
@@ -58,20 +46,20 @@ TEST_F(CommunityFlow, JoinPostVoteAndChatUnderSlowMode)
 {
     start_signed_in();
     ASSERT_TRUE(open_tab("Community"));
-    ASSERT_TRUE(click(".tray button.tray-item", "Communities"));
-    ASSERT_TRUE(click(".community-card-open", "Rust people", false)) << main_text();
+    ASSERT_TRUE(click_text(".tray button.tray-item", "Communities"));
+    ASSERT_TRUE(click_text(".community-card-open", "Rust people", false)) << main_text();
 
     // Joining reloads the page as a member.
-    ASSERT_TRUE(click(".community-actions button", "Join")) << main_text();
+    ASSERT_TRUE(click_text(".community-actions button", "Join")) << main_text();
     ASSERT_TRUE(shows("Welcome to the community.")) << main_text();
     ASSERT_TRUE(shows("You are a member")) << main_text();
 
     // A topic posted from the page leads its board.
-    ASSERT_TRUE(click(".community-topics > button", "New topic")) << main_text();
+    ASSERT_TRUE(click_text(".community-topics > button", "New topic")) << main_text();
     ASSERT_TRUE(wait_for("return !!document.querySelector('dialog[open] input[maxlength=\"160\"]');", 100));
     session->send_keys(session->find_element("dialog[open] input[maxlength=\"160\"]"), "Crates for tests");
     session->send_keys(session->find_element("dialog[open] textarea"), "Which crates do you use for tests?");
-    ASSERT_TRUE(click("dialog[open] button", "Post topic"));
+    ASSERT_TRUE(click_text("dialog[open] button", "Post topic"));
     ASSERT_TRUE(wait_for("return [...document.querySelectorAll('.community-row .community-title')]"
                          ".some(e => e.textContent.includes('Crates for tests'));",
         200))
@@ -80,13 +68,13 @@ TEST_F(CommunityFlow, JoinPostVoteAndChatUnderSlowMode)
 
     // A vote counts; a refused one goes back to the last confirmed values and says why.
     const std::string vote = ".community-row[data-topic=\"k1\"] .community-vote";
-    ASSERT_TRUE(click(vote, "0"));
+    ASSERT_TRUE(click_text(vote, "0"));
     ASSERT_TRUE(wait_for("const b = document.querySelector('" + vote
             + "'); return b.getAttribute('aria-pressed') === 'true' && b.textContent === '1' && !b.hasAttribute('aria-busy');",
         100))
         << session->execute("return document.querySelector('" + vote + "').outerHTML;");
     topics->refuse_votes(403, "uye");
-    ASSERT_TRUE(click(vote, "1"));
+    ASSERT_TRUE(click_text(vote, "1"));
     ASSERT_TRUE(wait_for("return document.querySelector('.community-flash').textContent"
                          " === 'Your vote was not saved: join this community to vote.';",
         100))
@@ -95,7 +83,7 @@ TEST_F(CommunityFlow, JoinPostVoteAndChatUnderSlowMode)
     EXPECT_EQ(session->execute("return document.querySelector('" + vote + "').textContent;"), "1");
 
     // In the chat, a sent message starts the slow-mode countdown that holds Send.
-    ASSERT_TRUE(click("[role=tab]", "Chat"));
+    ASSERT_TRUE(click_text("[role=tab]", "Chat"));
     ASSERT_TRUE(wait_for("return !!document.querySelector('.chat-composer textarea');", 150)) << main_text();
     auto field = session->find_element(".chat-composer textarea");
     session->send_keys(field, "hello crabs");

@@ -114,6 +114,31 @@ bool DesktopFixture::open_tab(const std::string& label)
         300);
 }
 
+bool DesktopFixture::open_account_menu_item(const std::string& label)
+{
+    return wait_for("const items = [...document.querySelectorAll('[role^=\"menuitem\"]')];"
+                    " const item = items.find(i => i.textContent.trim() === '"
+            + label
+            + "');"
+              " if (!item) { if (items.length === 0) document.querySelector('.account-trigger')?.click();"
+              " return false; }"
+              " item.click(); return true;",
+        300);
+}
+
+bool DesktopFixture::click_text(const std::string& css, const std::string& text, bool exact, int tries)
+{
+    auto match = exact ? "e.textContent.trim() === '" + text + "'" : "e.textContent.includes('" + text + "')";
+    return wait_for("const found = [...document.querySelectorAll('" + css + "')].filter(e => " + match
+            + " && !e.disabled); if (!found.length) return false; found[0].click(); return true;",
+        tries);
+}
+
+std::string DesktopFixture::main_text()
+{
+    return session->execute("return document.querySelector('main')?.innerText ?? '';").dump();
+}
+
 void DesktopFixture::start_signed_in()
 {
     ASSERT_NE(site, nullptr) << "serve_site() first";

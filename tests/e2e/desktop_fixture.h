@@ -43,6 +43,14 @@ protected:
     // Opens a tab of the dock by its label, clicking again until it is the
     // current one: right after start-up the workspace can still be settling.
     bool open_tab(const std::string& label);
+    // Picks an entry of the account menu, opening the menu again while it is
+    // closed, for the same reason.
+    bool open_account_menu_item(const std::string& label);
+    // Clicks the first enabled element under `css` whose trimmed text is
+    // `text` (or that holds it, when `exact` is false), once one shows.
+    bool click_text(const std::string& css, const std::string& text, bool exact = true, int tries = 200);
+    // The text of the page's main area, for failure messages.
+    std::string main_text();
     // Calls a command through the page's bridge; the reply envelope.
     nlohmann::json reply_of(const std::string& name, const std::string& args_json);
     // Keeps a screenshot of the window among the test artifacts.

@@ -22,26 +22,6 @@ protected:
         publishing.reset();
     }
 
-    // Opens the developer portal from the account menu.
-    void open_portal()
-    {
-        ASSERT_TRUE(wait_for(
-            "const items = [...document.querySelectorAll('[role^=\"menuitem\"]')];"
-            "const item = items.find(i => i.textContent.trim() === 'Developer portal');"
-            "if (!item) { if (items.length === 0) document.querySelector('.account-trigger')?.click();"
-            " return false; }"
-            "item.click(); return true;",
-            300));
-    }
-
-    bool click_button(const std::string& text, int tries = 300)
-    {
-        return wait_for("const b = [...document.querySelectorAll('.developer-portal button')].find(b => "
-                        "b.textContent.trim() === '"
-                + text + "' && !b.disabled); if (!b) return false; b.click(); return true;",
-            tries);
-    }
-
     std::unique_ptr<fakes::FakeSitePublishing> publishing;
 };
 
@@ -62,11 +42,11 @@ TEST_F(DeveloperPortal, a_draft_with_a_key_is_held_back_and_once_free_and_clean_
     // The portal reads the drafts when the page loads.
     session->execute("location.reload();");
     ASSERT_TRUE(wait_for("return !!document.querySelector('header.chrome .dock');", 300));
-    open_portal();
+    ASSERT_TRUE(open_account_menu_item("Developer portal"));
     ASSERT_TRUE(wait_for("const b = document.getElementById('dev-row-d:e2e-draft'); if (!b) return false; "
                          "b.click(); return true;",
         300));
-    ASSERT_TRUE(click_button("Continue"));
+    ASSERT_TRUE(click_text(".developer-portal button", "Continue", true, 300));
     ASSERT_TRUE(
         wait_for("return document.querySelector('.developer-portal')?.textContent.includes('Remove what "
                  "looks like a private key or password before publishing (AWS access key · SKILL.md)');"))
@@ -82,14 +62,14 @@ TEST_F(DeveloperPortal, a_draft_with_a_key_is_held_back_and_once_free_and_clean_
     ASSERT_TRUE(wait_for("return !document.querySelector('.developer-portal')?.textContent.includes('Remove "
                          "what looks like');",
         300));
-    ASSERT_TRUE(click_button("Continue"));
+    ASSERT_TRUE(click_text(".developer-portal button", "Continue", true, 300));
     ASSERT_TRUE(
         wait_for("return document.getElementById('dev-step-heading')?.textContent === 'Publish';", 300))
         << session->execute("return document.querySelector('.developer-portal')?.innerText;");
     ASSERT_TRUE(
         wait_for("const r = [...document.querySelectorAll('input[name=\"dev-pricing\"]')][0]; if (!r) "
                  "return false; r.click(); return r.checked;"));
-    ASSERT_TRUE(click_button("Publish"));
+    ASSERT_TRUE(click_text(".developer-portal button", "Publish", true, 300));
     ASSERT_TRUE(
         wait_for("return document.querySelector('.developer-portal h2')?.textContent === 'Sent for review';"))
         << session->execute("return document.querySelector('.developer-portal')?.innerText;");
@@ -100,7 +80,7 @@ TEST_F(DeveloperPortal, a_draft_with_a_key_is_held_back_and_once_free_and_clean_
     // After a restart the draft is still listed, now in review.
     session.reset();
     start_signed_in();
-    open_portal();
+    ASSERT_TRUE(open_account_menu_item("Developer portal"));
     ASSERT_TRUE(
         wait_for("return document.getElementById('dev-row-d:e2e-draft')?.textContent.includes('In review') "
                  "=== true;"))

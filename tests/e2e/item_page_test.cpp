@@ -49,14 +49,6 @@ protected:
         github.reset();
     }
 
-    bool click(const std::string& selector, const std::string& text = "")
-    {
-        auto script = "const found = [...document.querySelectorAll('" + selector + "')]"
-            + (text.empty() ? "" : ".filter(e => e.textContent.includes('" + text + "'))")
-            + "; if (!found.length) return false; found[0].click(); return true;";
-        return wait_for(script, 100);
-    }
-
     std::optional<fakes::FakeGitHub> github;
 };
 
@@ -69,8 +61,8 @@ TEST_F(ItemPage, APinnedSkillShowsItsReadmeFilesAndCachedContentWithoutRunningSc
     ASSERT_TRUE(wait_for("return !!document.querySelector('" + card + "');", 150));
 
     // The card's name opens the sheet; its full details open the page, whose code loads on first use.
-    ASSERT_TRUE(click(card + " .card-name"));
-    ASSERT_TRUE(click(".item-sheet-details"));
+    ASSERT_TRUE(click_text(card + " .card-name", "", false));
+    ASSERT_TRUE(click_text(".item-sheet-details", "", false));
     ASSERT_TRUE(wait_for("return !!document.querySelector('.detail-page .document-view h2');", 150))
         << session->execute("return document.querySelector('main').innerText;");
     EXPECT_EQ(session->execute("return document.querySelector('.document-view h2').textContent;"), "Algorithmic art");
@@ -86,8 +78,8 @@ TEST_F(ItemPage, APinnedSkillShowsItsReadmeFilesAndCachedContentWithoutRunningSc
     EXPECT_EQ(session->execute("return window.__pwned === undefined;"), true);
 
     // Files, then SKILL.md with its front matter as a list.
-    ASSERT_TRUE(click(".tray button.tray-item", "Files"));
-    ASSERT_TRUE(click(".file-list button", "SKILL.md")) << session->execute("return document.querySelector('main').innerText;")
+    ASSERT_TRUE(click_text(".tray button.tray-item", "Files", false));
+    ASSERT_TRUE(click_text(".file-list button", "SKILL.md", false)) << session->execute("return document.querySelector('main').innerText;")
                                                         << session->execute("return document.querySelector('.tray').outerHTML;");
     ASSERT_TRUE(wait_for("return !!document.querySelector('.document-view .md-front-matter');", 150))
         << session->execute("return document.querySelector('main').innerText;");
@@ -96,7 +88,7 @@ TEST_F(ItemPage, APinnedSkillShowsItsReadmeFilesAndCachedContentWithoutRunningSc
 
     // GitHub goes away: a refresh shows the stored copy with its fetch time.
     github.reset();
-    ASSERT_TRUE(click("button[aria-label=\"Refresh source data\"]"));
+    ASSERT_TRUE(click_text("button[aria-label=\"Refresh source data\"]", "", false));
     ASSERT_TRUE(wait_for("return !!document.querySelector('.detail-banner[data-tone=warning]');", 200))
         << session->execute("return document.querySelector('main').innerText;");
     auto banner = session->execute("return document.querySelector('.detail-banner[data-tone=warning]').textContent;");

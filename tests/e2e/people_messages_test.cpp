@@ -41,16 +41,6 @@ protected:
         market.reset();
     }
 
-    // Clicks the first element of `selector` whose text is `text` (or holds it, for rows).
-    void click(const std::string& selector, const std::string& text, bool exact = true)
-    {
-        std::string match = exact ? "e.textContent.trim() === '" + text + "'" : "e.textContent.includes('" + text + "')";
-        ASSERT_TRUE(wait_for("return [...document.querySelectorAll('" + selector + "')].some(e => " + match + " && !e.disabled);", 150))
-            << selector << " " << text << "\n"
-            << session->execute("return document.querySelector('main')?.innerText;");
-        session->execute("[...document.querySelectorAll('" + selector + "')].find(e => " + match + " && !e.disabled).click();");
-    }
-
     // Types into a field as React sees it, then presses Enter in it.
     void type_and_enter(const std::string& selector, const std::string& text)
     {
@@ -83,14 +73,13 @@ protected:
 TEST_F(PeopleMessages, connect_write_get_a_reply_undo_and_follow_a_support_answer)
 {
     start_signed_in();
-    session->execute("document.querySelector('.account-trigger').click();");
-    ASSERT_NO_FATAL_FAILURE(click("[role=menuitem]", "People"));
-    ASSERT_NO_FATAL_FAILURE(click(".people-row", "Bea Kaya", false));
-    ASSERT_NO_FATAL_FAILURE(click("button", "Connect"));
+    ASSERT_TRUE(open_account_menu_item("People"));
+    ASSERT_TRUE(click_text(".people-row", "Bea Kaya", false)) << main_text();
+    ASSERT_TRUE(click_text("button", "Connect")) << main_text();
     ASSERT_TRUE(page_shows("Request sent to Bea Kaya.")) << session->execute("return document.querySelector('main')?.innerText;");
 
     // A first message with a link to someone not connected never leaves the page.
-    ASSERT_NO_FATAL_FAILURE(click("button", "Message"));
+    ASSERT_TRUE(click_text("button", "Message")) << main_text();
     ASSERT_TRUE(page_shows("You are not connected, so your first message goes to their requests."));
     ASSERT_TRUE(wait_for("return document.querySelector('.dm-composer textarea')?.disabled === false;"));
     type_and_enter(".dm-composer textarea", "see my work at site.dev");
@@ -110,28 +99,27 @@ TEST_F(PeopleMessages, connect_write_get_a_reply_undo_and_follow_a_support_answe
     save_screenshot("people-messages-conversation");
 
     // Support: a card number is refused before sending; a clean request is sent and answered.
-    session->execute("document.querySelector('.account-trigger').click();");
-    ASSERT_NO_FATAL_FAILURE(click("[role=menuitem]", "Help & support"));
-    ASSERT_NO_FATAL_FAILURE(click("button", "New request"));
+    ASSERT_TRUE(open_account_menu_item("Help & support"));
+    ASSERT_TRUE(click_text("button", "New request")) << main_text();
     ASSERT_TRUE(wait_for("return !!document.getElementById('support-message');"));
     session->execute("document.querySelector('input[name=\"support-kind\"]').click();");
     fill("#support-subject", "HTMLInputElement", "Install fails");
     fill("#support-message", "HTMLTextAreaElement", "My card 4111 1111 1111 1111 was charged but the install stops.");
-    ASSERT_NO_FATAL_FAILURE(click("button", "Send request"));
+    ASSERT_TRUE(click_text("button", "Send request")) << main_text();
     ASSERT_TRUE(page_shows("This looks like a card number.")) << session->execute("return document.querySelector('main')?.innerText;");
     EXPECT_TRUE(support->bodies().empty());
     fill("#support-message", "HTMLTextAreaElement", "The install stops at the download step every time.");
-    ASSERT_NO_FATAL_FAILURE(click("button", "Send request"));
+    ASSERT_TRUE(click_text("button", "Send request")) << main_text();
     ASSERT_TRUE(wait_for("return document.querySelector('main')?.innerText.includes('Install fails') === true;", 150));
     ASSERT_EQ(support->bodies().size(), 1u);
     ASSERT_EQ(support->answer_newest("Thanks, a fix is on its way."), first_ticket);
 
     // The answer's notification opens that thread.
-    session->execute("document.querySelector('.dock-tab').click();");
-    ASSERT_TRUE(wait_for("return !!document.querySelector('.utility-bell');"));
-    session->execute("document.querySelector('.utility-bell').click();");
-    ASSERT_TRUE(wait_for(
-        "return [...document.querySelectorAll('.inbox-row')].some(r => r.textContent.includes('The QUV team replied to #D-1.'));", 100))
+    ASSERT_TRUE(open_tab("Browse"));
+    ASSERT_TRUE(wait_for("const bell = document.querySelector('.utility-bell'); if (!bell) return false;"
+                         " if (bell.getAttribute('aria-expanded') !== 'true') bell.click();"
+                         " return [...document.querySelectorAll('.inbox-row')].some(r => r.textContent.includes('The QUV team replied to #D-1.'));",
+        150))
         << session->execute("return document.querySelector('.inbox')?.innerText ?? 'no inbox';");
     session->execute("[...document.querySelectorAll('.inbox-row')].find(r => r.textContent.includes('The QUV team replied to #D-1.')).click();");
     ASSERT_TRUE(page_shows("Thanks, a fix is on its way.")) << session->execute("return document.querySelector('main')?.innerText;");

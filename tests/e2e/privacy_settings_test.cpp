@@ -37,14 +37,7 @@ protected:
 TEST_F(PrivacySettings, turning_an_app_notification_off_sends_its_mail_bit_in_the_same_patch)
 {
     start_signed_in();
-    // The menu opens from the account button; a click that came too early is repeated.
-    ASSERT_TRUE(
-        wait_for("const items = [...document.querySelectorAll('[role^=\"menuitem\"]')];"
-                 "const item = items.find(i => i.textContent.trim() === 'Settings');"
-                 "if (!item) { if (items.length === 0) document.querySelector('.account-trigger')?.click();"
-                 " return false; }"
-                 "item.click(); return true;",
-            300));
+    ASSERT_TRUE(open_account_menu_item("Settings"));
     ASSERT_TRUE(wait_for("return !!document.querySelector('#settings-privacy table');", 300))
         << session->execute("return document.getElementById('settings-privacy')?.innerText;");
 
