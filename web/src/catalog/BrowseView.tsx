@@ -23,6 +23,8 @@ import { countText, paging, resultCount, typeCounts } from "./paging";
 import { catalogStatus, StatusBadge } from "./StatusBadge";
 import { TodayLanding } from "../collections/TodayLanding";
 import { FinderDialog } from "../finder/FinderDialog";
+import { measurementStoreFor } from "../settings/measurement";
+import { VoteButtons } from "../settings/VoteButtons";
 
 const KINDS = ["all", "skill", "mcp"] as const;
 type Kind = (typeof KINDS)[number];
@@ -51,7 +53,7 @@ export function showsTodayLanding(subTab: string, searchText: string, query: Cat
 export function BrowseView() {
   useLanguage();
   const root = useRoot();
-  const { desktop } = useServices();
+  const { desktop, commands } = useServices();
   const { catalog, queue, overview } = root;
   const subTab = root.subTab("library") ?? "today";
   const previousSubTab = useRef(subTab);
@@ -75,6 +77,12 @@ export function BrowseView() {
     if (subTab === "favorites" && !query.favoritesOnly) patch.favoritesOnly = true;
     if (Object.keys(patch).length) catalog.change(patch);
   }, [subTab, query.favoritesOnly]);
+
+  // The cards' usefulness votes show while measurement is on; a failed read leaves them hidden.
+  const measurement = measurementStoreFor(commands);
+  useEffect(() => {
+    if (desktop.inHost) measurement.read().catch(() => undefined);
+  }, [measurement, desktop.inHost]);
 
   const target = targetAgent(overview);
   const installed = overview?.installed ?? [];
@@ -346,6 +354,7 @@ export function BrowseView() {
                 peeking={root.peek?.item.id === item.id}
                 onFavorite={() => root.toggleFavorite(item.id)}
                 onInstallAction={(action) => (action === "install" ? root.installItem(item) : action === "queue" ? root.openQueue() : root.openItem(item))}
+                vote={target && isInstalled(installed, item.id, target) ? <VoteButtons toolId={item.id} name={item.name} agentId={target} /> : undefined}
               />
             );
           })}

@@ -1,5 +1,5 @@
 import { Star } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
 import type { Rect } from "./peek";
 import { bilingual, locale, useLanguage } from "../i18n/language";
 import type { CatalogItem } from "../desktop/types";
@@ -26,6 +26,8 @@ export type CardProps = {
   /** Opens the quick peek anchored to this card (none closes it). */
   onPeek?: (anchor: Rect | null) => void;
   peeking?: boolean;
+  /** The usefulness vote, given only while the item is installed on the target agent. */
+  vote?: ReactNode;
 };
 
 export const PEEK_DELAY_MS = 600;
@@ -42,7 +44,7 @@ function Stars({ stars }: { stars?: number }) {
 }
 
 /** One catalog item as a card of the grid or a row of the list. */
-export function ItemCard({ item, layout, rank, install, favorite, selectable, checked, onToggleCheck, onOpen, onFavorite, onInstallAction, onPeek, peeking }: CardProps) {
+export function ItemCard({ item, layout, rank, install, favorite, selectable, checked, onToggleCheck, onOpen, onFavorite, onInstallAction, onPeek, peeking, vote }: CardProps) {
   const language = useLanguage();
   const hover = useRef<number | undefined>(undefined);
   useEffect(() => () => window.clearTimeout(hover.current), []);
@@ -123,6 +125,7 @@ export function ItemCard({ item, layout, rank, install, favorite, selectable, ch
           <TrustBadge item={item} />
           <Stars stars={item.stars} />
           <UsageStatsList stats={item.stats} language={language} />
+          {vote}
         </div>
       </div>
       <div className="card-actions">

@@ -1,10 +1,11 @@
-import { configure, render, screen, waitFor, within } from "@testing-library/react";
+import { act, configure, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, test } from "vitest";
 import { App } from "../App";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem, makeQuery } from "../test/fixtures";
+import { measurementStoreFor } from "../settings/measurement";
 import { showsTodayLanding } from "./BrowseView";
 
 afterEach(() => localStorage.clear());
@@ -12,15 +13,16 @@ configure({ asyncUtilTimeout: 5000 });
 
 const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 0, root: "~/.claude", skills: "~/.claude/skills", config: "", binary: null, command: "" };
 const deck = makeItem({ id: "deck", name: "Deck", install: { kind: "skill", repo: "o/deck", revision: "e".repeat(40), directory: "skills/deck" } });
+const slides = makeItem({ id: "slides", name: "Slides", install: { kind: "skill", repo: "o/slides", revision: "f".repeat(40), directory: "skills/slides" } });
 
 function browse(layout: "grid" | "list", commands: Parameters<typeof hostServices>[0] = {}) {
   const fake = hostServices({
-    ...commands,
     site_session: () => ({ signedIn: true, user: ada }),
     site_me: () => ({ user: ada }),
     overview: () => overviewFixture({ agents: [claude], preferences: { theme: "system", layout, target: "claude" } }),
     query_catalog: () => ({ items: [deck], total: 1, page: 0, pageSize: 40, origin: "local" }),
     install_item: (args) => ({ id: "r1", itemId: args.id, agentId: args.agentId }),
+    ...commands,
   });
   const { container } = render(
     <ServicesProvider services={fake.services}>
@@ -82,5 +84,58 @@ describe("Browse", () => {
     expect(invoke).toHaveBeenCalledWith("find_lookup", { folder: "/work/shop", agent: "claude", needs: [{ q: "slides", type: "skill" }] });
     await user.click(within(finder).getByRole("button", { name: "Close" }));
     await waitFor(() => expect(document.activeElement).toBe(find));
+  });
+
+  /** Deck is installed on the target agent, Slides is not; measurement answers `enabled`. */
+  function votingBrowse(enabled: boolean, feedback: (args: Record<string, unknown>) => unknown = () => null) {
+    return browse("grid", {
+      overview: () =>
+        overviewFixture({ agents: [claude], installed: [{ id: "r1", itemId: "deck", agentId: "claude", name: "Deck" }], preferences: { theme: "system", layout: "grid", target: "claude" } }),
+      query_catalog: () => ({ items: [deck, slides], total: 2, page: 0, pageSize: 40, origin: "local" }),
+      get_measurement_status: () => ({ enabled, registered: enabled, deletionPending: false }),
+      measurement_feedback: feedback,
+      set_measurement_enabled: (args) => ({ enabled: args.enabled, registered: true, deletionPending: false }),
+    });
+  }
+
+  test("while measurement is on, only a card installed on the target agent offers the vote, which is sent for that agent and stays pressed", async () => {
+    const user = userEvent.setup();
+    const { invoke } = votingBrowse(true);
+    const card = await screen.findByRole("article", { name: "Deck" });
+    const useful = await within(card).findByRole("button", { name: "Deck was useful" });
+    expect(within(screen.getByRole("article", { name: "Slides" })).queryByRole("button", { name: /useful/ })).toBeNull();
+
+    await user.click(useful);
+    await waitFor(() => expect(useful).toHaveAttribute("aria-pressed", "true"));
+    expect(invoke).toHaveBeenCalledWith("measurement_feedback", { itemId: "deck", useful: true, agentId: "claude" });
+    expect(within(card).getByRole("status")).toHaveTextContent("Feedback saved.");
+    expect(within(card).getByRole("button", { name: "Deck was not useful" })).toHaveAttribute("aria-pressed", "false");
+  });
+
+  test("with measurement off an installed card has no vote until measurement is turned on elsewhere", async () => {
+    const { services } = votingBrowse(false);
+    const store = measurementStoreFor(services.commands!);
+    const card = await screen.findByRole("article", { name: "Deck" });
+    await waitFor(() => expect(store.status()).toEqual({ enabled: false, registered: false, deletionPending: false }));
+    expect(within(card).queryByRole("button", { name: /useful/ })).toBeNull();
+
+    await act(() => store.setEnabled(true));
+    expect(await within(card).findByRole("button", { name: "Deck was not useful" })).toBeEnabled();
+  });
+
+  test("one vote at a time: a second click while the first runs sends nothing, and a refused vote says so without pressing", async () => {
+    const user = userEvent.setup();
+    let refuse: (reason: string) => void = () => undefined;
+    const { invoke } = votingBrowse(true, () => new Promise((_resolve, reject) => (refuse = reject)));
+    const card = await screen.findByRole("article", { name: "Deck" });
+    const useful = await within(card).findByRole("button", { name: "Deck was useful" });
+    await user.click(useful);
+    await user.click(within(card).getByRole("button", { name: "Deck was not useful" }));
+    expect(invoke.mock.calls.filter(([name]) => name === "measurement_feedback")).toHaveLength(1);
+
+    refuse("No shared install or use was found for this skill.");
+    expect(await within(card).findByRole("alert")).toHaveTextContent("Vote could not be saved.");
+    expect(useful).toHaveAttribute("aria-pressed", "false");
+    expect(useful).toBeEnabled();
   });
 });
