@@ -11,6 +11,7 @@ import { useSession } from "../site/session";
 import { Button } from "../ui/Button";
 import { Skeleton } from "../ui/feedback";
 import { byNewest, commentTitle, favoriteRows, initials, knownItem, sharedRows, siteTime, type SharedRow } from "./dashboard";
+import { InlineSignInForm, useInlineSignIn } from "./InlineSignIn";
 import { dashboardMerge, readShelf, type ShelfItem } from "./shelfSync";
 
 export type Section = "favorites" | "topics" | "comments" | "shared";
@@ -97,7 +98,8 @@ const STATUS_TEXT: Record<SharedRow["status"], [string, string]> = {
 
 export type DashboardProps = {
   localAccount?: { name: string; email: string } | null;
-  signIn: () => void;
+  /** The application's sign-in; without one the dashboard shows its own form. */
+  signIn?: () => void;
 };
 
 /** The account dashboard: who is signed in, favourites kept with the shelf, own topics, comments and shared skills. */
@@ -116,6 +118,8 @@ export function AccountDashboard({ localAccount, signIn }: DashboardProps) {
   const [fetched, setFetched] = useState<ReadonlyMap<string, CatalogItem | null>>(new Map());
   const asked = useRef(new Set<string>());
   const merged = useRef(false);
+  const signInForm = useInlineSignIn(localAccount?.email ?? "");
+  const signInEmail = useRef<HTMLInputElement | null>(null);
 
   const shelf = useAccountList(useCallback(async () => readShelf(await site.siteShelf()), [site]), (items: ShelfItem[]) => items.length === 0, store);
   const topics = useAccountList(useCallback(async () => asList(await site.siteMyTopics()), [site]), (items) => items.length === 0, store);
@@ -207,7 +211,7 @@ export function AccountDashboard({ localAccount, signIn }: DashboardProps) {
     <div className="account-empty">
       <p>{text}</p>
       <p>{bilingual("Sign in above to see it here.", "Burada görmek için yukarıdan giriş yap.")}</p>
-      <Button onClick={signIn}>{bilingual("Sign in", "Giriş yap")}</Button>
+      <Button onClick={signIn ?? (() => signInEmail.current?.focus())}>{bilingual("Sign in", "Giriş yap")}</Button>
     </div>
   );
   const loadingNote = (text: string) => (
@@ -473,7 +477,7 @@ export function AccountDashboard({ localAccount, signIn }: DashboardProps) {
           </Button>
         </p>
       ) : null}
-      {!user && session.status !== "signing-in" ? (
+      {!user && (session.status !== "signing-in" || signInForm.busy !== null) ? (
         <section className="account-signin">
           <h2>{bilingual(`Sign in to ${SITE_HOST}`, `${SITE_HOST}’a giriş yap`)}</h2>
           <p>
@@ -482,9 +486,13 @@ export function AccountDashboard({ localAccount, signIn }: DashboardProps) {
               "Konuların, yorumların ve paylaştığın skill’ler burada görünür; favoriler rafınla eşitlenir.",
             )}
           </p>
-          <Button variant="primary" onClick={signIn}>
-            {bilingual("Sign in", "Giriş yap")}
-          </Button>
+          {signIn ? (
+            <Button variant="primary" onClick={signIn}>
+              {bilingual("Sign in", "Giriş yap")}
+            </Button>
+          ) : (
+            <InlineSignInForm form={signInForm} emailRef={signInEmail} />
+          )}
         </section>
       ) : null}
       <div role="tablist" aria-label={bilingual("Account sections", "Hesap bölümleri")} className="account-tabs">
@@ -550,8 +558,7 @@ function VerifyPrompt() {
   );
 }
 
-/** The dashboard as the root mounts it. */
+/** The dashboard as the root mounts it; signing in happens in the dashboard's own form. */
 export function AccountView() {
-  const root = useRoot();
-  return <AccountDashboard signIn={() => void root.requireAccount(bilingual("Sign in to see your account.", "Hesabını görmek için giriş yap."))} />;
+  return <AccountDashboard />;
 }

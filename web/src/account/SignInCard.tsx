@@ -3,8 +3,8 @@ import { Check, Eye, EyeOff, GitFork as Github } from "lucide-react";
 import { bilingual, LanguageStore, useLanguage } from "../i18n/language";
 import { SITE_HOST, SITE_URL } from "../site/config";
 import { errorText, EXAMPLE_EMAIL, fieldName, toSiteError, type SiteError } from "../site/errors";
-import type { FlowEvent } from "../site/call";
 import { useServices } from "../services";
+import { githubSignIn } from "./githubSignIn";
 import { Button } from "../ui/Button";
 import { FormField, TextField } from "../ui/fields";
 import { SegmentedControl } from "../ui/Segmented";
@@ -356,32 +356,23 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
     setBanner(null);
     setFieldError(null);
     cancelGithub.current = false;
-    const queued: FlowEvent[] = [];
-    let flowId: string | null = null;
-    let settle: (event: FlowEvent | "cancelled") => void = () => {};
-    const ended = new Promise<FlowEvent | "cancelled">((resolve) => (settle = resolve));
-    const onEvent = (event: FlowEvent) => {
-      if (event.id !== flowId) return;
-      if (event.status === "blocked") {
-        setBanner({
-          tone: "info",
-          text: bilingual(
-            `The sign-in window blocked a page outside GitHub (${event.host || "unknown site"}).`,
-            `Giriş penceresi GitHub dışındaki bir sayfayı engelledi (${event.host || "bilinmeyen site"}).`,
-          ),
-        });
-        return;
-      }
-      settle(event);
-    };
-    const stop = siteLayer.onSiteFlow((event) => (flowId === null ? queued.push(event) : onEvent(event)));
-    const poll = window.setInterval(() => cancelGithub.current && settle("cancelled"), 250);
     try {
-      flowId = await site.siteFlowOpen({ kind: "signIn", provider: "github" });
-      for (const event of queued.splice(0)) onEvent(event);
-      const outcome = await ended;
+      const outcome = await githubSignIn(
+        { site, siteLayer, session },
+        {
+          cancelled: () => cancelGithub.current,
+          onBlocked: (host) =>
+            setBanner({
+              tone: "info",
+              text: bilingual(
+                `The sign-in window blocked a page outside GitHub (${host || "unknown site"}).`,
+                `Giriş penceresi GitHub dışındaki bir sayfayı engelledi (${host || "bilinmeyen site"}).`,
+              ),
+            }),
+        },
+      );
       if (!shown.current) return;
-      if (outcome === "cancelled" || outcome.status === "cancelled" || outcome.status === "closed") {
+      if (outcome.status === "cancelled") {
         setBanner({ tone: "info", text: bilingual("GitHub sign-in was cancelled.", "GitHub girişi iptal edildi.") });
       } else if (outcome.status === "failed") {
         setBanner({
@@ -394,27 +385,20 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
                 )
               : bilingual("GitHub sign-in did not finish. Try again.", "GitHub girişi tamamlanmadı. Tekrar dene."),
         });
-      } else {
-        await session.refresh();
-        if (!shown.current) return;
-        const user = session.snapshot().user;
-        if (user) {
-          setBusy(null);
-          await afterSignIn(false);
-        } else
-          setBanner({
-            tone: "error",
-            text: bilingual(
-              `GitHub sign-in finished, but ${SITE_HOST} did not confirm the session. Try again.`,
-              `GitHub girişi bitti ama ${SITE_HOST} oturumu doğrulamadı. Tekrar dene.`,
-            ),
-          });
-      }
+      } else if (outcome.signedIn) {
+        setBusy(null);
+        await afterSignIn(false);
+      } else
+        setBanner({
+          tone: "error",
+          text: bilingual(
+            `GitHub sign-in finished, but ${SITE_HOST} did not confirm the session. Try again.`,
+            `GitHub girişi bitti ama ${SITE_HOST} oturumu doğrulamadı. Tekrar dene.`,
+          ),
+        });
     } catch (failure) {
       if (shown.current) handleError(toSiteError(failure));
     } finally {
-      window.clearInterval(poll);
-      stop();
       if (shown.current) setBusy((current) => (current === "github" ? null : current));
     }
   };

@@ -23,7 +23,7 @@ function readyDraft(patch: Partial<Draft> = {}): Draft {
   return { ...draft, skill: replaceBody(draft.skill, BODY, headerFields(draft)), ...patch };
 }
 
-async function show(table: Record<string, (args: Record<string, unknown>) => unknown>, user: SiteUser | null = ada) {
+async function show(table: Record<string, (args: Record<string, unknown>) => unknown>, user: SiteUser | null = ada, withHandler = true) {
   const fake = hostServices({
     site_session: () => ({ signedIn: user !== null, user }),
     site_me: () => ({ user }),
@@ -35,7 +35,7 @@ async function show(table: Record<string, (args: Record<string, unknown>) => unk
   const signIn = vi.fn(async () => true);
   const view = render(
     <ServicesProvider services={fake.services}>
-      <DeveloperPortal signIn={signIn} />
+      <DeveloperPortal signIn={withHandler ? signIn : undefined} />
     </ServicesProvider>,
   );
   await act(async () => {
@@ -133,6 +133,76 @@ describe("publishing", () => {
     expect(button).toHaveFocus();
     fireEvent.click(button);
     expect(signIn).toHaveBeenCalled();
+  });
+});
+
+describe("the portal's own sign-in form", () => {
+  /** A signed-out start whose site_login signs Ada in, as the root mounts the portal (no handler). */
+  async function signedOut(table: Record<string, (args: Record<string, unknown>) => unknown> = {}) {
+    let user: SiteUser | null = null;
+    return show(
+      {
+        site_session: () => ({ signedIn: user !== null, user }),
+        site_me: () => ({ user }),
+        site_login: () => {
+          user = ada;
+          return { user: ada };
+        },
+        ...table,
+      },
+      null,
+      false,
+    );
+  }
+
+  test("publishing focuses the gate's e-mail; after signing in there the draft goes out", async () => {
+    DraftStore.save([readyDraft({ repo: "https://github.com/me/tool" })]);
+    const { invoke } = await signedOut({ site_submit_free: () => ({}) });
+    fireEvent.click(await screen.findByRole("button", { name: /PDF tools/ }));
+    fireEvent.click(await screen.findByRole("button", { name: "Publish" }));
+    const gate = screen.getByRole("heading", { name: "Sign in to publish" }).parentElement!;
+    expect(within(gate).getByText("Publishing sends your skill to your quvskills.com account. Your work is saved on this computer meanwhile.")).toBeInTheDocument();
+    const email = within(gate).getByLabelText("E-mail");
+    expect(email).toHaveFocus();
+    fireEvent.change(email, { target: { value: " ada@example.com" } });
+    fireEvent.change(within(gate).getByLabelText("Password"), { target: { value: "pw" } });
+    fireEvent.click(within(gate).getByRole("button", { name: "Sign in" }));
+    await waitFor(() => expect(screen.queryByRole("heading", { name: "Sign in to publish" })).toBeNull());
+    expect(invoke).toHaveBeenCalledWith("site_login", { email: "ada@example.com", password: "pw", locale: "en" });
+    fireEvent.click(screen.getByRole("button", { name: "Publish" }));
+    expect(await screen.findByText("Sent for review")).toBeInTheDocument();
+    expect(calls(invoke, "site_submit_free")).toEqual([{ repo: "me/tool", note: "PDF tools: Reads PDF files well.", agents: expect.any(Array) }]);
+  });
+
+  test("a refused sign-in at the gate keeps the form with the site's message", async () => {
+    DraftStore.save([readyDraft({ repo: "me/tool" })]);
+    await signedOut({
+      site_login: () => {
+        throw { kind: "wrongCredentials" };
+      },
+    });
+    fireEvent.click(await screen.findByRole("button", { name: /PDF tools/ }));
+    fireEvent.click(await screen.findByRole("button", { name: "Publish" }));
+    const gate = () => screen.getByRole("heading", { name: "Sign in to publish" }).parentElement!;
+    fireEvent.change(within(gate()).getByLabelText("E-mail"), { target: { value: "ada@example.com" } });
+    fireEvent.change(within(gate()).getByLabelText("Password"), { target: { value: "nope" } });
+    fireEvent.click(within(gate()).getByRole("button", { name: "Sign in" }));
+    expect(await within(gate()).findByText("Email or password is wrong.")).toBeInTheDocument();
+    expect(within(gate()).getByLabelText("Password")).toHaveValue("nope");
+  });
+
+  test("Sign in on the home screen opens a dialog with the gate; signing in closes it and lists what was shared", async () => {
+    await signedOut({ site_my_products: () => ({ submissions: [{ repo: "me/old-tool", status: "live", at: 5 }], products: [] }) });
+    const note = screen.getByText(/Shared skills before\? Sign in to see them here\./);
+    fireEvent.click(within(note).getByRole("button", { name: "Sign in" }));
+    const dialog = await screen.findByRole("dialog");
+    expect(within(dialog).getByText("See the skills you shared and publish new ones without leaving the app.")).toBeInTheDocument();
+    expect(within(dialog).getByLabelText("E-mail")).toHaveFocus();
+    fireEvent.change(within(dialog).getByLabelText("E-mail"), { target: { value: "ada@example.com" } });
+    fireEvent.change(within(dialog).getByLabelText("Password"), { target: { value: "pw" } });
+    fireEvent.click(within(dialog).getByRole("button", { name: "Sign in" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(await screen.findByText("old-tool")).toBeInTheDocument();
   });
 });
 

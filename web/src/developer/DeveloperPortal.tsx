@@ -11,6 +11,7 @@ import { Dialog } from "../ui/Dialog";
 import { Skeleton } from "../ui/feedback";
 import { createDraft, duplicateDraft, isBlankDraft, type Draft } from "./draft";
 import { DraftFlow } from "./DraftFlow";
+import { SignInGate } from "./Gates";
 import { draftProblems } from "./problems";
 import { readPublished, skillRows, untitled, type Published, type Row, type RowStatus } from "./rows";
 import { agentsText } from "./StepPublish";
@@ -164,7 +165,7 @@ function SentScreen({ draft, onBack }: { draft: Draft; onBack: () => void }) {
 const isPublishedEmpty = (published: Published) => published.submissions.length === 0 && published.products.length === 0;
 
 /** The developer portal: write, import or link a skill, publish it, and follow what was sent. */
-export function DeveloperPortal({ signIn, active = true }: { signIn: () => Promise<boolean>; active?: boolean }) {
+export function DeveloperPortal({ signIn, active = true }: { signIn?: () => Promise<boolean>; active?: boolean }) {
   useLanguage();
   const { site, desktop, session: store } = useServices();
   const session = useSession(store);
@@ -231,7 +232,17 @@ export function DeveloperPortal({ signIn, active = true }: { signIn: () => Promi
     setViewing(row);
   };
 
+  const [signInOpen, setSignInOpen] = useState(false);
+  const signedIn = session.status === "signed-in" && session.user !== null;
+  useEffect(() => {
+    if (signedIn) setSignInOpen(false);
+  }, [signedIn]);
+
   const askSignIn = () => {
+    if (!signIn) {
+      setSignInOpen(true);
+      return;
+    }
     void signIn().then((through) => {
       if (through) published.reload();
     });
@@ -272,7 +283,7 @@ export function DeveloperPortal({ signIn, active = true }: { signIn: () => Promi
           published.reload();
           setScreen({ kind: "sent", id: current.id });
         }}
-        signIn={askSignIn}
+        signIn={signIn ? askSignIn : undefined}
         notify={notify}
       />
     );
@@ -405,6 +416,16 @@ export function DeveloperPortal({ signIn, active = true }: { signIn: () => Promi
           }}
         />
       ) : null}
+      {signInOpen ? (
+        <Dialog open onClose={() => setSignInOpen(false)} title={bilingual(`Sign in to ${SITE_HOST}`, `${SITE_HOST}’a giriş yap`)}>
+          <SignInGate
+            reason={bilingual(
+              "See the skills you shared and publish new ones without leaving the app.",
+              "Paylaştığın skill’leri gör ve uygulamadan çıkmadan yenilerini yayınla.",
+            )}
+          />
+        </Dialog>
+      ) : null}
       {deletingDraft ? (
         <Dialog
           open
@@ -440,13 +461,8 @@ export function DeveloperPortal({ signIn, active = true }: { signIn: () => Promi
 }
 
 
-/** The portal as the root mounts it, signing in through the application's dialog. */
+/** The portal as the root mounts it; signing in happens in the portal's own form. */
 export function DeveloperView() {
   const root = useRoot();
-  return (
-    <DeveloperPortal
-      active={root.view === "developer"}
-      signIn={() => root.requireAccount(bilingual("See the skills you shared and publish new ones without leaving the app.", "Paylaştığın skill’leri gör ve uygulamadan çıkmadan yenilerini yayınla."))}
-    />
-  );
+  return <DeveloperPortal active={root.view === "developer"} />;
 }

@@ -31,7 +31,8 @@ export type FlowProps = {
   onDuplicate: () => void;
   onDelete: () => void;
   onPublished: (productId: string | null) => void;
-  signIn: () => void;
+  /** The application's sign-in; without one the publish step shows its own form. */
+  signIn?: () => void;
   notify: (text: string) => void;
 };
 

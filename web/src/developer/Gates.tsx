@@ -1,4 +1,5 @@
 import { useState } from "react";
+import { InlineSignInForm, useInlineSignIn } from "../account/InlineSignIn";
 import { bilingual, LanguageStore } from "../i18n/language";
 import { useServices } from "../services";
 import { SITE_HOST, SITE_URL } from "../site/config";
@@ -9,10 +10,12 @@ import { Button } from "../ui/Button";
 /** Where the seller application stands, as site_developer answers it. */
 export type SellerState = { status: "loading" } | { status: "error"; text: string } | { status: "ready"; seller: string };
 
-export function SignInGate({ signIn, reason }: { signIn: () => void; reason?: string }) {
+/** Asks a signed-out user to sign in: the application's sign-in when it gives one, else a form of its own. */
+export function SignInGate({ signIn, reason }: { signIn?: () => void; reason?: string }) {
   const { session: store } = useServices();
   const session = useSession(store);
-  if (session.status === "signing-in" && !session.error)
+  const form = useInlineSignIn();
+  if (session.status === "signing-in" && !session.error && form.password === "")
     return <p className="dev-gate" data-gate="checking">{bilingual("Checking your account…", "Hesabın kontrol ediliyor…")}</p>;
   return (
     <section className="dev-gate" data-gate="sign-in">
@@ -24,9 +27,13 @@ export function SignInGate({ signIn, reason }: { signIn: () => void; reason?: st
             `Yayınlamak skill’ini ${SITE_HOST} hesabına gönderir. Bu arada çalışman bu bilgisayarda kayıtlı.`,
           )}
       </p>
-      <Button variant="primary" onClick={signIn}>
-        {bilingual("Sign in", "Giriş yap")}
-      </Button>
+      {signIn ? (
+        <Button variant="primary" onClick={signIn}>
+          {bilingual("Sign in", "Giriş yap")}
+        </Button>
+      ) : (
+        <InlineSignInForm form={form} />
+      )}
     </section>
   );
 }
