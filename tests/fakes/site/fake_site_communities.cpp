@@ -118,7 +118,8 @@ nlohmann::json person(const std::string& id, const nlohmann::json& membership)
 
 // Appends an entry to a community's audit log, numbered from 1.
 void append_audit(nlohmann::json& community, const nlohmann::json& actor, const std::string& action,
-    const nlohmann::json& target)
+    const nlohmann::json& target, const nlohmann::json& target_user = nullptr,
+    const nlohmann::json& detail = nullptr)
 {
     auto& log = community["audit"];
     if (!log.is_array())
@@ -126,12 +127,21 @@ void append_audit(nlohmann::json& community, const nlohmann::json& actor, const 
     log.push_back({ { "id", log.size() + 1 },
         { "actor",
             { { "id", actor.value("id", "") }, { "name", actor.value("name", "") }, { "handle", nullptr } } },
-        { "action", action }, { "target", target }, { "target_user", nullptr }, { "detail", nullptr },
+        { "action", action }, { "target", target }, { "target_user", target_user }, { "detail", detail },
         { "at", 1'765'000'000'000 + static_cast<std::int64_t>(log.size()) } });
 }
 
+// The person a member action names, as the audit log shows them.
+nlohmann::json audit_person(const nlohmann::json& members, const std::string& id)
+{
+    const auto& membership = members[id];
+    return { { "id", id }, { "name", membership.value("name", id) },
+        { "handle", membership.value("handle", nlohmann::json()) } };
+}
+
 // Applies one member action; the answer is the person's state after it.
-nlohmann::json apply_action(nlohmann::json& community, const nlohmann::json& body)
+// Role and permission changes are written to the audit log as `actor`'s.
+nlohmann::json apply_action(nlohmann::json& community, const nlohmann::json& actor, const nlohmann::json& body)
 {
     auto& members = community["members"];
     std::string action = body.value("action", "");
@@ -152,7 +162,11 @@ nlohmann::json apply_action(nlohmann::json& community, const nlohmann::json& bod
             return nullptr;
         if (body.contains("role"))
             members[user]["role"] = body["role"];
-        members[user]["perms"] = body.value("perms", nlohmann::json());
+        // A new moderator starts with the first four permissions unless others are given.
+        bool made_moderator = action == "rol" && body.value("role", "") == "yonetici";
+        members[user]["perms"] = body.value("perms", made_moderator ? nlohmann::json(15) : nlohmann::json());
+        append_audit(community, actor, action, nullptr, audit_person(members, user),
+            action == "rol" ? body.value("role", nlohmann::json()) : nlohmann::json());
     } else
         return nullptr;
     nlohmann::json result { { "transfer", community.value("transfer", nlohmann::json()) } };
@@ -402,7 +416,7 @@ void FakeSiteCommunities::serve_members(FakeSite& site)
                 return answer_json(response, { { "error", "bulunamadi" } }, 404);
             auto body = nlohmann::json::parse(request.body, nullptr, false);
             auto result = is_own_action(body) ? apply_own_action(*community, *user, body)
-                                              : apply_action(*community, body);
+                                              : apply_action(*community, *user, body);
             if (result.is_null())
                 return answer_json(response, { { "error", "gecersiz" } }, 400);
             answer_json(response, result);
@@ -612,6 +626,15 @@ void FakeSiteCommunities::write_chat(const std::string& key, nlohmann::json send
     auto& chat = (*community)["chat"];
     chat.push_back({ { "id", static_cast<long long>(chat.size()) + 1 }, { "text", std::move(text) },
         { "at", "2026-12-13T21:00:00Z" }, { "sender", std::move(sender) } });
+}
+
+std::optional<std::string> FakeSiteCommunities::picture(const std::string& path) const
+{
+    std::lock_guard guard(m_clubs->lock);
+    auto kept = m_clubs->pictures.find(path.starts_with('/') ? path.substr(1) : path);
+    if (kept == m_clubs->pictures.end())
+        return std::nullopt;
+    return kept->second.first;
 }
 
 void FakeSiteCommunities::add_picture(std::string path, std::string bytes, std::string content_type)

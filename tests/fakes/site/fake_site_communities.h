@@ -19,7 +19,9 @@
 // The management side: a community's `transfer` shows on its page;
 // {key}/members pages through one list (?state=, ?rol=ekip for the team
 // only, ?before= the cursor of the previous page) and applies member
-// actions (POST {action, user, role, perms}), keeping each body as sent.
+// actions (POST {action, user, role, perms}), keeping each body as sent;
+// a role or permission change is written to the audit log, and a new
+// moderator given no permissions starts with 15.
 // Moderation: {key}/chat takes "sil" on a chat message (204, no body) and
 // writes the audit log that {key}/denetim pages through, newest first;
 // topic moderation goes to `FakeSiteTopics`, whose hook can write the log
@@ -36,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,8 @@ public:
 
     // A picture at `path` ("m/u/…" or "m/c/…"), served as `content_type`.
     void add_picture(std::string path, std::string bytes, std::string content_type);
+    // The bytes kept at `path` (with or without its leading "/"), none when absent.
+    std::optional<std::string> picture(const std::string& path) const;
 
     // How the site acknowledges a read mark or a report: a JSON body, no
     // body at all, or an HTML page.
