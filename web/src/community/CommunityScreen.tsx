@@ -128,6 +128,7 @@ export function CommunityScreen({
       const id = tabs.find((entry) => entry === next);
       if (id) setTab(id);
     },
+    close: onBack,
   };
 
   const run = async (action: MembershipAction) => {

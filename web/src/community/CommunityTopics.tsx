@@ -79,7 +79,7 @@ export function CommunityTopics(props: PageSlotProps & { topic?: string; primary
         loadTopic={loadTopic}
         posted={posted}
         focusedId={focused}
-        community={{ name: community.name, replyGate, voteBlock, moderation: moderation ? (entry) => moderation({ ...props, topic: entry }) : undefined }}
+        community={{ name: community.name, replyGate, voteBlock, moderation: moderation ? (entry, reloadBoard) => moderation({ ...props, topic: entry, reloadBoard }) : undefined }}
       />
       <TopicComposer
         open={composing}

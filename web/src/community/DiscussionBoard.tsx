@@ -28,7 +28,8 @@ export type BoardCommunity = {
   replyGate?: string;
   /** Replaces voting for viewers who may not vote. */
   voteBlock?: string;
-  moderation?: (topic: BoardTopic) => ReactNode;
+  /** Actions on a topic; `reload` reads the board's page again. */
+  moderation?: (topic: BoardTopic, reload: () => void) => ReactNode;
 };
 
 /**
@@ -113,6 +114,7 @@ export function DiscussionBoard({
     };
   }, [query, load, again]);
 
+  const reload = useCallback(() => setAgain((n) => n + 1), []);
   const go = useCallback((change: Partial<BoardQuery>) => {
     setQuery((current) => ({ ...current, ...change }));
     setOpen(null);
@@ -155,7 +157,7 @@ export function DiscussionBoard({
           <p>
             {community ? bilingual("Topics could not load.", "Konular yüklenemedi.") : bilingual("Discussions could not load.", "Tartışmalar yüklenemedi.")} {failed}
           </p>
-          <Button onClick={() => setAgain((n) => n + 1)}>{bilingual("Try again", "Tekrar dene")}</Button>
+          <Button onClick={reload}>{bilingual("Try again", "Tekrar dene")}</Button>
         </div>
       ) : null}
       {!page && loading ? (
@@ -230,7 +232,7 @@ export function DiscussionBoard({
                     share={share}
                     load={loadReplies}
                     gate={community?.replyGate}
-                    moderation={community?.moderation?.(topic)}
+                    moderation={community?.moderation?.(topic, reload)}
                   />
                 ) : null}
               </li>

@@ -22,6 +22,8 @@ export type PageSlotProps = {
   note: (text: string) => void;
   /** Shows another tab of the page. */
   showTab: (tab: string) => void;
+  /** Closes the community page, for example once the community was deleted. */
+  close: () => void;
 };
 
 export type SlotTab = "manage" | "news" | "picks" | "publishers" | "support" | "updates";
@@ -39,7 +41,8 @@ export type PageSlots = {
   ManageEntry: ComponentType<PageSlotProps> | null;
   /** The management sections the viewer may open; Manage shows only when there is one. */
   manageSections: (community: Community) => readonly string[];
-  topicModeration: ((props: PageSlotProps & { topic: BoardTopic }) => ReactNode) | null;
+  /** `reloadBoard` reads the board's page again after a topic changed. */
+  topicModeration: ((props: PageSlotProps & { topic: BoardTopic; reloadBoard: () => void }) => ReactNode) | null;
   chatModeration: ((props: PageSlotProps & { message: ChatMessageRef; remove: () => void }) => ReactNode) | null;
 };
 

@@ -4,7 +4,8 @@ import { toSiteError, type SiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
 import type { ManageCommands } from "./api";
 import { manageErrorText, sectionUnavailable } from "./errorText";
-import { busiestHours, CLICK_WORDS, columnHeight, comparisonText, insightTiles, quietPeriod, rankedBars, SOURCE_WORDS, TAB_WORDS, tileValueText, type Insights } from "./insights";
+import { TopMembers, TopTopics, ViewsPerDay } from "./InsightsTables";
+import { busiestHours, CLICK_WORDS, comparisonText, insightTiles, quietPeriod, rankedBars, SOURCE_WORDS, TAB_WORDS, tileValueText, type Insights } from "./insights";
 
 type Period = 7 | 30 | 90;
 
@@ -99,14 +100,12 @@ export function InsightsSection({ communityId, commands }: { communityId: string
           </li>
         ))}
       </ul>
-      <div className="manage-chart" aria-label={bilingual("Views per day", "Günlük görüntülenme")}>
-        {data.days.map((day) => (
-          <span key={day.day} className="manage-column" style={{ height: `${columnHeight(day.views, data.days) * 100}%` }} aria-label={`${day.day}: ${tileValueText(day.views === null || day.views < 0 ? null : day.views)}`} />
-        ))}
-      </div>
+      <ViewsPerDay days={data.days} />
       {bars(bilingual("Where visitors came from", "Ziyaretçiler nereden geldi"), data.sources, SOURCE_WORDS)}
       {bars(bilingual("Tabs opened", "Açılan sekmeler"), data.tabs, TAB_WORDS)}
       {bars(bilingual("Clicks", "Tıklamalar"), data.clicks, CLICK_WORDS)}
+      <TopTopics topics={data.topTopics ?? []} />
+      <TopMembers members={data.topMembers ?? []} />
       <h5>{bilingual("Busiest chat hours (Turkey time)", "Sohbetin en yoğun saatleri (Türkiye saati)")}</h5>
       {hours.length ? (
         <ul>

@@ -53,6 +53,31 @@ describe("ManagePanel", () => {
     expect(screen.queryByRole("button", { name: /Ban/ })).toBeNull();
   });
 
+  it("reads the open invitations afresh after an invitation from the Members section", async () => {
+    let invited = false;
+    const { sent } = mount(
+      { ...base, can: { manage: true, post: true, perms: 1 } },
+      {
+        site_manage_members: (args) => ({ items: args.list === "davet" && invited ? [row("ada_l", "davet")] : [], next: null }),
+        site_manage_member: () => {
+          invited = true;
+          return { state: "davet" };
+        },
+      },
+    );
+    await settle();
+    fireEvent.click(within(screen.getByRole("radiogroup", { name: "List" })).getByRole("radio", { name: "Invitations" }));
+    await settle();
+    expect(screen.getByText("No invitations are open.")).toBeTruthy();
+    fireEvent.change(screen.getByLabelText("Username to invite"), { target: { value: "@Ada_L" } });
+    fireEvent.click(screen.getByRole("button", { name: "Invite" }));
+    await settle();
+    expect(sent("site_manage_member")).toEqual([{ id: "c1", action: { action: "invite", user: "ada_l" } }]);
+    expect(screen.getByText("Invitation sent to @ada_l.")).toBeTruthy();
+    expect(sent("site_manage_members").filter((args) => (args as { list: string }).list === "davet")).toHaveLength(2);
+    expect(screen.getByText("ADA_L")).toBeTruthy();
+  });
+
   it("deletes the community only after its name is typed, then closes the page", async () => {
     const { sent, flash, close } = mount(
       { ...base, can: { owner: true, manage: true, post: true, perms: 127 } },

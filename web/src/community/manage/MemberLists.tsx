@@ -6,16 +6,15 @@ import { Button } from "../../ui/Button";
 import type { ManageCommands } from "./api";
 import { ConfirmDialog } from "./ConfirmDialog";
 import { manageErrorText } from "./errorText";
+import { InviteForm } from "./InviteForm";
 import {
   actionDoneText,
   actionPayload,
   appendPage,
   firstList,
-  inviteText,
   MEMBER_LISTS,
   readMember,
   rowActions,
-  usernameEntry,
   visibleLists,
   type ManagedMember,
   type MemberAction,
@@ -101,8 +100,6 @@ export function MemberLists({ communityId, viewerId, rights, frozen, visibility,
   const [running, setRunning] = useState(false);
   const [note, setNote] = useState<Note>(null);
   const [confirming, setConfirming] = useState<{ action: MemberAction; member: ManagedMember; error: string | null } | null>(null);
-  const [typed, setTyped] = useState("");
-  const [inviteNote, setInviteNote] = useState<Note>(null);
   const generation = useRef(0);
 
   const load = useCallback(
@@ -165,28 +162,6 @@ export function MemberLists({ communityId, viewerId, rights, frozen, visibility,
     }
   };
 
-  const invite = async () => {
-    const user = usernameEntry(typed);
-    if (!user) {
-      setInviteNote({ text: bilingual("Enter a username like @ada.", "@ada gibi bir kullanıcı adı yaz."), danger: true });
-      return;
-    }
-    try {
-      const answer = await commands.member(communityId, { action: "invite", user });
-      setInviteNote({ text: inviteText(user, answer?.state) });
-      if (answer?.state !== "uye" && answer?.state !== "istek") {
-        setTyped("");
-        setState((current) => {
-          const rest = { ...current };
-          delete rest.davet;
-          return rest;
-        });
-      }
-    } catch (error) {
-      setInviteNote({ text: manageErrorText(toSiteError(error), "invite"), danger: true });
-    }
-  };
-
   const current = shown ? state[shown] : undefined;
   const texts = confirming ? confirmTexts(confirming.action, confirming.member.name, visibility) : null;
   return (
@@ -194,26 +169,18 @@ export function MemberLists({ communityId, viewerId, rights, frozen, visibility,
       {rights.requests ? (
         <section className="manage-card" aria-label={bilingual("Invite someone", "Birini davet et")}>
           <h4>{bilingual("Invite someone", "Birini davet et")}</h4>
-          <div className="manage-inline-form">
-            <input
-              className="ui-input"
-              aria-label={bilingual("Username to invite", "Davet edilecek kullanıcı adı")}
-              placeholder={bilingual("username", "kullanıcı adı")}
-              maxLength={21}
-              value={typed}
-              disabled={frozen}
-              onChange={(event) => {
-                setTyped(event.target.value);
-                setInviteNote(null);
-              }}
-              onKeyDown={(event) => event.key === "Enter" && void invite()}
-            />
-            <Button onClick={() => void invite()} disabled={frozen}>
-              {bilingual("Invite", "Davet et")}
-            </Button>
-          </div>
-          <p className="manage-hint">{bilingual("They get a notification and can accept or decline.", "Bildirim alır; kabul edebilir ya da reddedebilir.")}</p>
-          {inviteNote ? <p className={inviteNote.danger ? "manage-error" : "manage-note"}>{inviteNote.text}</p> : null}
+          <InviteForm
+            communityId={communityId}
+            frozen={frozen}
+            commands={commands}
+            onInvited={() =>
+              setState((current) => {
+                const rest = { ...current };
+                delete rest.davet;
+                return rest;
+              })
+            }
+          />
         </section>
       ) : null}
       {lists.length > 0 ? (

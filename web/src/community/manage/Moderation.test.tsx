@@ -21,8 +21,9 @@ beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
 describe("topic moderation", () => {
-  it("pins, then keeps a failed deletion open with its text", async () => {
-    const { note, sent } = mount((props) => <TopicModeration {...props} topic={topic} />, 4, {
+  it("pins and reloads the board, then keeps a failed deletion open with its text", async () => {
+    const reloadBoard = vi.fn();
+    const { note, sent } = mount((props) => <TopicModeration {...props} topic={topic} reloadBoard={reloadBoard} />, 4, {
       site_manage_topic: (args) => {
         if (args.action === "delete") throw { kind: "notFound" };
         return null;
@@ -32,11 +33,13 @@ describe("topic moderation", () => {
     await settle();
     expect(note).toHaveBeenCalledWith("Pinned to the top.");
     expect(screen.getByRole("button", { name: "Unpin" })).toBeTruthy();
+    expect(reloadBoard).toHaveBeenCalledOnce();
     fireEvent.click(screen.getByRole("button", { name: "Delete topic" }));
     const dialog = screen.getByRole("dialog", { hidden: true });
     fireEvent.click(within(dialog).getByRole("button", { name: "Delete topic", hidden: true }));
     await settle();
     expect(within(dialog).getByText("This topic is no longer there.")).toBeTruthy();
+    expect(reloadBoard).toHaveBeenCalledOnce();
     expect(sent("site_manage_topic")).toEqual([
       { topic: "t1", action: "pin" },
       { topic: "t1", action: "delete" },
@@ -44,7 +47,7 @@ describe("topic moderation", () => {
   });
 
   it("offers nothing without the topics right", () => {
-    mount((props) => <TopicModeration {...props} topic={topic} />, 8, {});
+    mount((props) => <TopicModeration {...props} topic={topic} reloadBoard={vi.fn()} />, 8, {});
     expect(screen.queryByRole("button")).toBeNull();
   });
 });

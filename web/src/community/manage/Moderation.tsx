@@ -19,8 +19,8 @@ function topicDoneText(action: TopicAction, on: boolean): string {
   return bilingual("Topic deleted.", "Konu silindi.");
 }
 
-/** Pin, close and delete on a topic of the board, for a moderator with the topics right. */
-export function TopicModeration({ community, topic, note }: PageSlotProps & { topic: BoardTopic }) {
+/** Pin, close and delete on a topic of the board, for a moderator with the topics right; each reloads the board. */
+export function TopicModeration({ community, topic, note, reloadBoard }: PageSlotProps & { topic: BoardTopic; reloadBoard: () => void }) {
   useLanguage();
   const { siteLayer } = useServices();
   const commands = useMemo(() => manageCommands(siteLayer.siteCall), [siteLayer]);
@@ -43,6 +43,7 @@ export function TopicModeration({ community, topic, note }: PageSlotProps & { to
       }));
       setConfirming(null);
       note(topicDoneText(action, on));
+      reloadBoard();
     } catch (error) {
       const text = manageErrorText(toSiteError(error), "topic");
       if (action === "delete") setConfirming({ error: text });

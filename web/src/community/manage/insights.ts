@@ -23,8 +23,22 @@ export type Insights = {
   tabs: Record<string, number | null>;
   clicks: Record<string, number | null>;
   heat: (number | null)[][];
+  topTopics?: InsightTopic[];
+  topMembers?: InsightMember[];
   members: number | null;
   since: number | null;
+};
+
+export type InsightTopic = { id: string; title: string; replies: number | null; votes: number | null; solved?: boolean | null };
+
+export type InsightMember = {
+  id: string;
+  name: string;
+  handle?: string | null;
+  staff?: boolean | null;
+  topics: number | null;
+  replies: number | null;
+  messages: number | null;
 };
 
 /** A count under 5 comes as null or negative: it is masked. */
@@ -63,6 +77,16 @@ export function insightTiles(insights: Pick<Insights, "totals" | "previous">): T
 
 export function tileValueText(value: number | null): string {
   return value === null ? bilingual("Fewer than 5", "5’ten az") : formatNumber(value);
+}
+
+/** A count that is never masked on screen: a missing one reads 0. */
+export function countText(count: number | null | undefined): string {
+  return formatNumber(n(count));
+}
+
+/** A count that may be masked: under 5 reads "Fewer than 5". */
+export function maskedCountText(count: number | null | undefined): string {
+  return tileValueText(masked(count) ? null : (count as number));
 }
 
 /** How a tile compares with the period before; none when either side is masked. */

@@ -6,6 +6,9 @@ export type ManagePageEntry = { data: ManagePage | null; error: SiteError | null
 
 const FRESH_MS = 30_000;
 
+/** The entry of a community never read; one shared value, so that readers see it unchanged. */
+const UNREAD: ManagePageEntry = Object.freeze({ data: null, error: null, loading: false, at: -Infinity });
+
 /**
  * The management page of each community, read at most every 30 seconds. Reads while a load runs join
  * it; a forced reload ignores the age, and one asked for while a load runs follows that load, whose
@@ -22,7 +25,7 @@ export class ManagePageCache {
   ) {}
 
   entry(id: string): ManagePageEntry {
-    return this.entries.get(id) ?? { data: null, error: null, loading: false, at: -Infinity };
+    return this.entries.get(id) ?? UNREAD;
   }
 
   subscribe(listener: () => void): () => void {

@@ -10,22 +10,24 @@ import { manageCommands } from "./api";
 import { manageCapabilities, manageSections, transferState } from "./capabilities";
 import { managePageCache, OwnershipOfferBanner, useManagePage } from "./Ownership";
 import { CommunityDetailsForm } from "./CommunityDetailsForm";
+import { InviteForm } from "./InviteForm";
 import { ManagePanel, type ManagePanelCommunity } from "./ManagePanel";
 
 /** The Manage tab of a community page. */
-export function ManageTab({ community, share, reload }: PageSlotProps) {
+export function ManageTab({ community, share, reload, close }: PageSlotProps) {
   const { session } = useServices();
   const state = useSession(session);
-  return <ManagePanel community={community as ManagePanelCommunity} viewerId={state.user?.id ?? null} reload={reload} flash={share.flash} close={reload} />;
+  return <ManagePanel community={community as ManagePanelCommunity} viewerId={state.user?.id ?? null} reload={reload} flash={share.flash} close={close} />;
 }
 
-/** The header's Manage menu (edit the details in a dialog, or open the Manage tab) and an offered ownership. */
+/** The header's Manage menu (edit the details or invite someone in a dialog, or open the Manage tab) and an offered ownership. */
 export function ManageEntry({ community, share, reload, showTab }: PageSlotProps) {
   useLanguage();
   const { siteLayer, session } = useServices();
   const commands = useMemo(() => manageCommands(siteLayer.siteCall), [siteLayer]);
   const [editing, setEditing] = useState(false);
   const [offer, setOffer] = useState(false);
+  const [inviting, setInviting] = useState(false);
   const viewer = useSession(session).user?.id ?? null;
   const cache = managePageCache(siteLayer.siteCall);
   const page = useManagePage(cache, community.id);
@@ -34,6 +36,7 @@ export function ManageEntry({ community, share, reload, showTab }: PageSlotProps
   if (!caps.manage) return null;
   const items: MenuEntry[] = [];
   if (caps.editInfo && !caps.frozen) items.push({ id: "edit", label: bilingual("Edit community", "Topluluğu düzenle"), onSelect: () => setEditing(true) });
+  if (caps.requests && !caps.frozen) items.push({ id: "invite", label: bilingual("Invite someone", "Birini davet et"), onSelect: () => setInviting(true) });
   if (manageSections(caps).length > 0) items.push({ id: "open", label: bilingual("Open management", "Yönetimi aç"), onSelect: () => showTab("manage") });
   if (items.length === 0 && transfer.state !== "incoming") return null;
   return (
@@ -71,6 +74,9 @@ export function ManageEntry({ community, share, reload, showTab }: PageSlotProps
           }}
           onClose={() => setEditing(false)}
         />
+      </Dialog>
+      <Dialog open={inviting} onClose={() => setInviting(false)} title={bilingual(`Invite to ${community.name}`, `${community.name} topluluğuna davet et`)}>
+        {inviting ? <InviteForm communityId={community.id} frozen={caps.frozen} commands={commands} /> : null}
       </Dialog>
     </>
   );
