@@ -6,10 +6,12 @@
 #include "app_update/updater/manifest.h"
 #include "fakes/http/https_server.h"
 #include "support/temp_folder.h"
-#include "test_signer.h"
+#include "support/test_signer.h"
 
 namespace quv::app_update {
 namespace {
+
+using testing::TestSigner;
 
 using nlohmann::json;
 

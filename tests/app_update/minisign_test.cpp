@@ -4,11 +4,13 @@
 
 #include "app_update/cache.h"
 #include "app_update/updater/release_key.h"
-#include "test_signer.h"
+#include "support/test_signer.h"
 #include "util/crypto/base64.h"
 
 namespace quv::app_update {
 namespace {
+
+using testing::TestSigner;
 
 const std::string archive = "release archive bytes";
 const std::string name_090 = bundle_file_name(*parse("0.9.0"));

@@ -105,8 +105,8 @@ bool DesktopFixture::wait_for(const std::string& script, int tries)
 
 bool DesktopFixture::open_tab(const std::string& label)
 {
-    return wait_for("const tab = [...document.querySelectorAll('.dock-tab')].find(t => t.textContent.trim() === '"
-            + label
+    return wait_for(
+        "const tab = [...document.querySelectorAll('.dock-tab')].find(t => t.textContent.trim() === '" + label
             + "');"
               " if (!tab) return false;"
               " if (tab.getAttribute('aria-current') === 'page') return true;"
@@ -152,10 +152,15 @@ void DesktopFixture::start_signed_in()
         << session->execute("return document.body.innerText;");
 }
 
+fs::path DesktopFixture::application() const
+{
+    return build_path(QUV_SKILLS_BINARY);
+}
+
 void DesktopFixture::start_session()
 {
     std::string error;
-    session = WebDriverSession::start(m_port, build_path(QUV_SKILLS_BINARY).string(), error);
+    session = WebDriverSession::start(m_port, application().string(), error);
     ASSERT_NE(session, nullptr) << error;
     for (int i = 0; i < 100; ++i) {
         if (session->execute(

@@ -28,6 +28,9 @@ protected:
     virtual void before_driver_starts() { }
     // Whether the page runs with animations on; off unless a test looks at them.
     virtual bool full_motion() const { return false; }
+    // The executable the session starts; the build's own unless a test runs
+    // a copy placed elsewhere.
+    virtual std::filesystem::path application() const;
 
     // Starts the application and waits until its page has loaded.
     void start_session();

@@ -13,7 +13,7 @@
 #include "support/temp_folder.h"
 #include "util/crypto/base64.h"
 
-namespace quv::app_update {
+namespace quv::testing {
 
 class TestSigner {
 public:
@@ -51,7 +51,7 @@ private:
         return out.str();
     }
 
-    testing::TempFolder m_folder;
+    TempFolder m_folder;
 };
 
-} // namespace quv::app_update
+} // namespace quv::testing
