@@ -40,6 +40,8 @@ std::string to_ascii_lower(std::string_view text)
 
 bool is_white_space(char32_t code_point)
 {
+    if (code_point < 0x80)
+        return code_point == ' ' || (code_point >= '\t' && code_point <= '\r');
     return u_hasBinaryProperty(static_cast<UChar32>(code_point), UCHAR_WHITE_SPACE);
 }
 
@@ -68,6 +70,13 @@ std::string_view trim_start(std::string_view text)
 
 std::string_view trim_end(std::string_view text)
 {
+    // A byte below 0x80 is a character of its own whatever comes before it,
+    // so trailing ASCII settles the end without reading the rest.
+    while (!text.empty() && static_cast<unsigned char>(text.back()) < 0x80) {
+        if (!is_white_space(static_cast<unsigned char>(text.back())))
+            return text;
+        text.remove_suffix(1);
+    }
     // Decoding forwards keeps the end of the last non-space character exact
     // even when bad bytes sit in between.
     std::size_t end = 0;

@@ -1,5 +1,8 @@
 #include "util/text/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <fmt/format.h>
 
 namespace quv::util::text {
@@ -35,6 +38,24 @@ Lead lead_of(unsigned char byte)
     if (byte == 0xF4)
         return { 4, 0x80, 0x8F };
     return { 0, 0, 0 };
+}
+
+// How many bytes from `offset` on are ASCII, looked at a word at a time:
+// most text is, and each of those bytes is a character of its own.
+std::size_t ascii_run(std::string_view text, std::size_t offset)
+{
+    constexpr std::uint64_t high_bits = 0x8080808080808080;
+    std::size_t end = offset;
+    while (text.size() - end >= sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + end, sizeof word);
+        if (word & high_bits)
+            break;
+        end += sizeof word;
+    }
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+        ++end;
+    return end - offset;
 }
 
 } // namespace
@@ -85,6 +106,11 @@ std::string lossy_utf8(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t offset = 0; offset < bytes.size();) {
+        std::size_t ascii = ascii_run(bytes, offset);
+        out.append(bytes.substr(offset, ascii));
+        offset += ascii;
+        if (offset == bytes.size())
+            break;
         Decoded decoded = decode_at(bytes, offset);
         if (decoded.valid)
             out.append(bytes.substr(offset, decoded.length));
@@ -103,6 +129,9 @@ bool is_valid_utf8(std::string_view bytes)
 Status validate_utf8(std::string_view bytes)
 {
     for (std::size_t offset = 0; offset < bytes.size();) {
+        offset += ascii_run(bytes, offset);
+        if (offset == bytes.size())
+            break;
         Decoded decoded = decode_at(bytes, offset);
         if (!decoded.valid) {
             // A sequence cut short by the end of the input may still be

@@ -43,7 +43,8 @@ TEST(WhiteSpace, MatchesTheUnicodeProperty)
     for (char32_t c : { U'\t', U'\n', U'\v', U'\f', U'\r', U' ', U'\u0085', U'\u00A0', U'\u1680', U'\u2000',
              U'\u200A', U'\u2028', U'\u2029', U'\u202F', U'\u205F', U'\u3000' })
         EXPECT_TRUE(is_white_space(c)) << static_cast<unsigned>(c);
-    for (char32_t c : { U'a', U'\u200B', U'\uFEFF', U'\u180E', U'\u0000', U'_' })
+    for (char32_t c : { U'a', U'\u200B', U'\uFEFF', U'\u180E', U'\u0000', U'_', U'\u0008', U'\u001C', U'\u001F',
+             U'\u007F' })
         EXPECT_FALSE(is_white_space(c)) << static_cast<unsigned>(c);
 }
 
@@ -68,7 +69,12 @@ INSTANTIATE_TEST_SUITE_P(Table, Trim,
         TrimCase { " \t\n ", "", "", "" },
         TrimCase { "\u3000\u00A0x\u2029", "x", "x\u2029", "\u3000\u00A0x" },
         TrimCase { "\u200Bx\u200B", "\u200Bx\u200B", "\u200Bx\u200B", "\u200Bx\u200B" },
-        TrimCase { " \xFF ", "\xFF", "\xFF ", " \xFF" }));
+        TrimCase { " \xFF ", "\xFF", "\xFF ", " \xFF" },
+        // A cut sequence before trailing ASCII, and white space that is not
+        // ASCII behind ASCII white space.
+        TrimCase { "\xE2\x80 \t", "\xE2\x80", "\xE2\x80 \t", "\xE2\x80" },
+        TrimCase { "x\u3000 \u2028\n", "x", "x\u3000 \u2028\n", "x" },
+        TrimCase { "\u00A0 \xC2", "\xC2", "\xC2", "\u00A0 \xC2" }));
 
 TEST(ContainsWhiteSpace, FindsAnyWhiteSpaceCharacter)
 {

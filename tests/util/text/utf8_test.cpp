@@ -38,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(Table, LossyUtf8,
         LossyCase { "invalid_lead_f5", "\xF5\x80", "\uFFFD\uFFFD" },
         LossyCase { "lead_ff", "\xFF", "\uFFFD" },
         LossyCase { "largest_scalar", "\xF4\x8F\xBF\xBF", "\U0010FFFF" },
-        LossyCase { "lead_followed_by_lead", "\xC3\xC3\xA9", "\uFFFDé" }),
+        LossyCase { "lead_followed_by_lead", "\xC3\xC3\xA9", "\uFFFDé" },
+        LossyCase { "bad_bytes_between_long_ascii_runs", "abcdefghij\x80klmnopqrstuvwxyz\xE2\x82",
+            "abcdefghij\uFFFDklmnopqrstuvwxyz\uFFFD" },
+        LossyCase { "multibyte_after_a_word_of_ascii", "12345678\xC3\xA9", "12345678é" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ValidateCase {
@@ -67,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ValidateUtf8,
         ValidateCase { "ab\xE2\x82", "incomplete utf-8 byte sequence from index 2" },
         ValidateCase { "\xF0\x9F\x98", "incomplete utf-8 byte sequence from index 0" },
         ValidateCase { "\xE0\x80", "invalid utf-8 sequence of 1 bytes from index 0" },
-        ValidateCase { "ok\xED\xA0\x80", "invalid utf-8 sequence of 1 bytes from index 2" }));
+        ValidateCase { "ok\xED\xA0\x80", "invalid utf-8 sequence of 1 bytes from index 2" },
+        ValidateCase { "0123456789abcdef\xC3", "incomplete utf-8 byte sequence from index 16" }));
 
 struct LengthCase {
     std::string_view text;
