@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "util/json/read.h"
 
@@ -14,6 +15,7 @@ using util::json::Presence;
 
 constexpr std::array<std::string_view, 4> status_texts = { "pending", "sent", "rejected", "local" };
 
+// The report comes first: the line writer puts its text in ahead of the rest.
 constexpr util::json::Record<Entry, 7> entry_record { "struct Entry",
     {
         field<&Entry::report>("report"),
@@ -46,13 +48,15 @@ std::string entry_line(const Entry& entry)
 {
     // The report goes in as its text, unparsed; the other fields after it,
     // in order.
-    Entry others_only = entry;
-    others_only.report = Report();
-    util::json::Ordered rest;
-    util::json::write_record(rest, others_only, entry_record);
-    rest.erase("report");
+    util::json::Ordered rest = util::json::Ordered::object();
+    for (const auto& field : std::span(entry_record.fields).subspan(1)) {
+        if (field.emit == Emit::always || field.present(entry))
+            field.write(rest[std::string(field.key)], entry);
+    }
     std::string others = util::json::to_text(rest);
-    std::string line = "{\"report\":";
+    std::string line;
+    line.reserve(entry.report.text().size() + others.size() + 11);
+    line += "{\"report\":";
     line += entry.report.text();
     if (others.size() > 2) {
         line += ',';

@@ -186,6 +186,7 @@ public:
         auto agent = file_agent(file.name);
         auto lines = chunk.substr(skip, taken - skip);
         reserve_for_lines(m_entries, lines);
+        m_known.reserve(m_entries.capacity());
         while (!lines.empty()) {
             auto feed = lines.find('\n');
             handle_line(file.name, agent, lines.substr(0, feed));
@@ -230,7 +231,6 @@ private:
             return;
         }
         std::string agent = agent_of(*line, file_agent);
-        auto report = normalize(*line, report_id, agent, m_now, m_index);
         if (!collects(agent)) {
             ++m_stats.ignored;
             return;
@@ -239,17 +239,18 @@ private:
             ++m_stats.duplicate;
             return;
         }
+        Entry entry;
+        // Our own writer's text of an object always reads back.
+        entry.report = QUV_MUST(Report::adopt_text(normalized_text(*line, report_id, agent, m_now, m_index)));
         if (m_measuring) {
             static const nlohmann::json none;
             auto list = [&](const char* key) {
                 auto found = line->find(key);
                 return skills(found == line->end() ? none : *found, agent, m_index);
             };
-            m_added.push_back({ report, agent, list("installed_skills"), list("skill_errors") });
+            m_added.push_back({ nlohmann::json::parse(entry.report.text()), agent, list("installed_skills"),
+                list("skill_errors") });
         }
-        Entry entry;
-        // Our own writer's text of an object always reads back.
-        entry.report = QUV_MUST(Report::from_text(util::json::to_text(report)));
         entry.status = agent == "other" ? EntryStatus::local : EntryStatus::pending;
         entry.received_at = m_now;
         m_entries.push_back(std::move(entry));

@@ -30,16 +30,16 @@ inline constexpr std::size_t max_line_bytes = 65'536;
 // not ":/" in second and third place.
 [[nodiscard]] std::optional<std::string> label(const nlohmann::json& value);
 
-// The members of `object` that hold whole numbers up to their maximum.
-[[nodiscard]] nlohmann::json counts(
-    const nlohmann::json& object, std::span<const std::pair<std::string_view, std::uint64_t>> maxima);
-
 // At most five skill entries {id, installed_via, loaded_tokens} of a task
 // report's skill list, named by reference; `agent` is a canonical agent id
 // or "other".
 [[nodiscard]] nlohmann::json skills(const nlohmann::json& list, std::string_view agent, const SkillIndex& index);
 
-// The kept report of a parsed line object.
+// The kept report of a parsed line object (whose outcome is valid), as the
+// outbox stores it: compact, keys in byte order.
+[[nodiscard]] std::string normalized_text(const nlohmann::json& line, std::string_view report_id,
+    std::string_view agent, std::int64_t now, const SkillIndex& index);
+// The same as a value.
 [[nodiscard]] nlohmann::json normalize(const nlohmann::json& line, std::string_view report_id,
     std::string_view agent, std::int64_t now, const SkillIndex& index);
 

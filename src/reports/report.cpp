@@ -55,12 +55,14 @@ template<typename Visit> simdjson::error_code each_member(ondemand::value value,
     return simdjson::SUCCESS;
 }
 
-Result<ReportFacts> facts_of(std::string_view text)
+// Reads the text where it is: its string keeps room for the parser's padding.
+Result<ReportFacts> facts_of(std::string& text)
 {
     thread_local ondemand::parser parser;
-    simdjson::padded_string padded(text);
+    if (text.capacity() - text.size() < simdjson::SIMDJSON_PADDING)
+        text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
     ondemand::document document;
-    if (parser.iterate(padded).get(document))
+    if (parser.iterate(simdjson::padded_string_view(text)).get(document))
         return fail("invalid report");
     ondemand::value root;
     if (document.get_value().get(root))
@@ -116,15 +118,23 @@ Result<ReportFacts> facts_of(std::string_view text)
 
 Result<Report> Report::from_text(std::string_view text)
 {
+    std::string own;
+    own.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    own.assign(text);
+    return adopt_text(std::move(own));
+}
+
+Result<Report> Report::adopt_text(std::string text)
+{
     Report report;
     report.m_facts = QUV_TRY(facts_of(text));
-    report.m_text = std::string(text);
+    report.m_text = std::move(text);
     return report;
 }
 
 Report Report::from_json(const util::json::Ordered& json)
 {
-    auto made = from_text(util::json::to_text(json));
+    auto made = adopt_text(util::json::to_text(json));
     return made ? std::move(*made) : Report {};
 }
 

@@ -37,6 +37,8 @@ public:
 
     // A JSON object's text; fails on anything else.
     [[nodiscard]] static Result<Report> from_text(std::string_view text);
+    // The same taking the string over instead of copying it.
+    [[nodiscard]] static Result<Report> adopt_text(std::string text);
     // Written compactly, keys in their order.
     [[nodiscard]] static Report from_json(const util::json::Ordered& report);
 

@@ -67,6 +67,43 @@ TEST(Normalize, FillsTheFixedMembers)
         R"({"agent":{"name":"other","version":"1.2.3"},"app":"quvskills-desktop/0.8.3","at":1800000000000,"id":"rid","os":"linux","outcome":"failed","skills":[],"task":{"category":"diger"}})");
 }
 
+TEST(NormalizedText, WritesEveryMemberCompactlyWithKeysInByteOrder)
+{
+    // The outbox keeps this text as it is, so it must stay byte for byte what
+    // the store has always written, whatever order the line gives.
+    SkillIndex index;
+    index.by_agent["claude/pdf"] = "pdf-pro";
+    auto line = nlohmann::json::parse(
+        R"({"outcome":"partial","at":1700000000,"agent":{"name":"claude-code","version":"2.1.0"},"model":"model-1",)"
+        R"("skills":[{"id":"PDF","installed_via":"otonom","loaded_tokens":1200},"k:docs","odd\"name"],)"
+        R"("task":{"category":"kod"},"rating":4,"useful":false,"tags":["yavas","hizli","yavas"],"turns":7,)"
+        R"("tools":{"calls":14,"errors":1},"duration_ms":{"active":95000,"total":180000},)"
+        R"("tokens":{"output":3800,"input":42000,"cache_write":5,"cache_read":120000},)"
+        R"("user":{"stopped":true,"corrections":2},"flags":{"permission_denied":1,"loop":false,"dangerous_command":3},)"
+        R"("checks":{"tests_before":"fail","tests_after":"pass"},"note":"x"})");
+    EXPECT_EQ(normalized_text(line, "rid", "claude", now, index),
+        R"({"agent":{"name":"claude","version":"2.1.0"},"app":"quvskills-desktop/0.8.3","at":1700000000000,)"
+        R"("checks":{"tests_after":"pass","tests_before":"fail"},"duration_ms":{"active":95000,"total":180000},)"
+        R"("flags":{"dangerous_command":3,"loop":false,"permission_denied":1},"id":"rid","model":"model-1",)"
+        R"("os":"linux","outcome":"partial","rating":4,)"
+        R"("skills":[{"id":"k:pdf-pro","installed_via":"otonom","loaded_tokens":1200},{"id":"k:docs"}],)"
+        R"("tags":["yavas","hizli"],"task":{"category":"kod"},)"
+        R"("tokens":{"cache_read":120000,"cache_write":5,"input":42000,"output":3800},"tools":{"calls":14,"errors":1},)"
+        R"("turns":7,"useful":false,"user":{"corrections":2,"stopped":true}})");
+}
+
+TEST(NormalizedText, EscapesNamesAsTheJsonWriterDoes)
+{
+    // Slugs of the skill index and the agent name come from outside the line.
+    SkillIndex index;
+    index.by_agent["claude/odd"] = "we\"ird\\slug\x01\u00e9";
+    auto line = nlohmann::json::parse(R"({"outcome":"completed","skills":["odd"],"flags":{"loop":true}})");
+    for (std::string_view agent : { "claude", "a\"b" }) {
+        auto text = normalized_text(line, "rid", agent, now, index);
+        EXPECT_EQ(text, nlohmann::json::parse(text).dump()) << agent;
+    }
+}
+
 TEST(Skills, NameSkillsByReference)
 {
     SkillIndex index;
