@@ -1,4 +1,4 @@
-import { Fragment, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { Fragment, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { bilingual, useLanguage } from "../../i18n/language";
 import { formatDateTime } from "../../i18n/format";
 import { peopleFor } from "../../people/api";
@@ -22,6 +22,7 @@ import {
   newPending,
   newsLabel,
   newsTarget,
+  newsTeam,
   olderAvailable,
   readNewsSeen,
   writeNewsSeen,
@@ -29,6 +30,7 @@ import {
   type NewsGroup,
   type NewsItem,
 } from "./feed";
+import { NewsSidePanel } from "./NewsSidePanel";
 import { useItemOpener } from "./useItemOpener";
 
 const FILTERS: { key: NewsFilter | null; en: string; tr: string }[] = [
@@ -82,7 +84,7 @@ function GroupView({ group, open, busy }: { group: NewsGroup; open: (item: NewsI
 }
 
 /** The News tab: the site's announcements and new items, checked every minute, with where the user stopped. */
-export function NewsFeed({ share }: PageSlotProps) {
+export function NewsFeed({ share, community }: PageSlotProps) {
   useLanguage();
   const { siteLayer, session } = useServices();
   const state = useSession(session);
@@ -171,71 +173,90 @@ export function NewsFeed({ share }: PageSlotProps) {
     }
   };
 
+  const side = <NewsSidePanel team={newsTeam(community.owner, byAllowedAuthor(feed?.items ?? [], blocked))} />;
   if (error)
     return (
-      <ListFailure
-        error={error}
-        closedTitle={bilingual("News is not available yet", "Yenilikler henüz açık değil")}
-        closedBody={bilingual("The site has not opened this list yet. Topics and chat work as usual.", "Site bu listeyi henüz açmadı. Konular ve sohbet her zamanki gibi çalışıyor.")}
-        failed={bilingual("News could not load.", "Yenilikler yüklenemedi.")}
-        retry={() => void load()}
-      />
+      <NewsLayout side={side}>
+        <ListFailure
+          error={error}
+          closedTitle={bilingual("News is not available yet", "Yenilikler henüz açık değil")}
+          closedBody={bilingual("The site has not opened this list yet. Topics and chat work as usual.", "Site bu listeyi henüz açmadı. Konular ve sohbet her zamanki gibi çalışıyor.")}
+          failed={bilingual("News could not load.", "Yenilikler yüklenemedi.")}
+          retry={() => void load()}
+        />
+      </NewsLayout>
     );
-  if (!feed) return <section aria-busy="true" className="news-feed" />;
+  if (!feed)
+    return (
+      <NewsLayout side={side}>
+        <section aria-busy="true" className="news-feed" />
+      </NewsLayout>
+    );
 
   const pending = byAllowedAuthor(feed.pending, blocked).length;
   const groups = groupNews(byAllowedAuthor(feed.items, blocked).filter((item) => matchesFilter(item, filter)));
   const divider = dividerAfter(groups, seen);
   return (
-    <section className="news-feed">
-      <div role="radiogroup" aria-label={bilingual("Kind", "Tür")} className="manage-switch">
-        {FILTERS.map((entry) => (
-          <button key={entry.en} type="button" role="radio" aria-checked={filter === entry.key} onClick={() => setFilter(entry.key)}>
-            {bilingual(entry.en, entry.tr)}
-          </button>
+    <NewsLayout side={side}>
+      <section className="news-feed">
+        <div role="radiogroup" aria-label={bilingual("Kind", "Tür")} className="manage-switch">
+          {FILTERS.map((entry) => (
+            <button key={entry.en} type="button" role="radio" aria-checked={filter === entry.key} onClick={() => setFilter(entry.key)}>
+              {bilingual(entry.en, entry.tr)}
+            </button>
+          ))}
+        </div>
+        <p className="sr-only" aria-live="polite">
+          {pending > 0 ? bilingual(`News: ${pending} new ${pending === 1 ? "item" : "items"}.`, `Yenilikler: ${pending} yeni öğe.`) : ""}
+        </p>
+        {pending > 0 ? <Button onClick={showPending}>{bilingual(`${pending} new · Show`, `${pending} yeni · Göster`)}</Button> : null}
+        {groups.length === 0 ? (
+          filter ? (
+            <div className="manage-empty">
+              <h4>{bilingual("Nothing of this kind yet", "Bu türde yenilik yok")}</h4>
+              <p>{bilingual("Other kinds may have news.", "Başka türlerde yenilik olabilir.")}</p>
+              <Button onClick={() => setFilter(null)}>{bilingual("Show all", "Tümünü göster")}</Button>
+            </div>
+          ) : (
+            <div className="manage-empty">
+              <h4>{bilingual("No news yet", "Henüz yenilik yok")}</h4>
+              <p>{bilingual("The first announcement is on its way.", "İlk duyuru yolda.")}</p>
+            </div>
+          )
+        ) : null}
+        {groups.map((group, index) => (
+          <Fragment key={group.key}>
+            <GroupView
+              group={group}
+              busy={opener.busy}
+              open={(item) => {
+                const target = newsTarget(item);
+                if (target) opener.open(target);
+              }}
+            />
+            {index === divider ? (
+              <p className="news-divider" role="separator">
+                {bilingual("You were here", "Burada kalmıştın")} · {formatDateTime(new Date(seen))}
+              </p>
+            ) : null}
+          </Fragment>
         ))}
-      </div>
-      <p className="sr-only" aria-live="polite">
-        {pending > 0 ? bilingual(`News: ${pending} new ${pending === 1 ? "item" : "items"}.`, `Yenilikler: ${pending} yeni öğe.`) : ""}
-      </p>
-      {pending > 0 ? <Button onClick={showPending}>{bilingual(`${pending} new · Show`, `${pending} yeni · Göster`)}</Button> : null}
-      {groups.length === 0 ? (
-        filter ? (
-          <div className="manage-empty">
-            <h4>{bilingual("Nothing of this kind yet", "Bu türde yenilik yok")}</h4>
-            <p>{bilingual("Other kinds may have news.", "Başka türlerde yenilik olabilir.")}</p>
-            <Button onClick={() => setFilter(null)}>{bilingual("Show all", "Tümünü göster")}</Button>
-          </div>
-        ) : (
-          <div className="manage-empty">
-            <h4>{bilingual("No news yet", "Henüz yenilik yok")}</h4>
-            <p>{bilingual("The first announcement is on its way.", "İlk duyuru yolda.")}</p>
-          </div>
-        )
-      ) : null}
-      {groups.map((group, index) => (
-        <Fragment key={group.key}>
-          <GroupView
-            group={group}
-            busy={opener.busy}
-            open={(item) => {
-              const target = newsTarget(item);
-              if (target) opener.open(target);
-            }}
-          />
-          {index === divider ? (
-            <p className="news-divider" role="separator">
-              {bilingual("You were here", "Burada kalmıştın")} · {formatDateTime(new Date(seen))}
-            </p>
-          ) : null}
-        </Fragment>
-      ))}
-      {olderAvailable(feed.next, feed.page) ? (
-        <Button onClick={() => void loadOlder()} loading={older}>
-          {bilingual("Older", "Daha eski")}
-        </Button>
-      ) : null}
-      {opener.sheet}
-    </section>
+        {olderAvailable(feed.next, feed.page) ? (
+          <Button onClick={() => void loadOlder()} loading={older}>
+            {bilingual("Older", "Daha eski")}
+          </Button>
+        ) : null}
+        {opener.sheet}
+      </section>
+    </NewsLayout>
+  );
+}
+
+function NewsLayout({ side, children }: { side: ReactNode; children: ReactNode }) {
+  return (
+    <div className="news-layout">
+      {children}
+      {side}
+    </div>
   );
 }

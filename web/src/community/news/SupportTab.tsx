@@ -2,10 +2,19 @@ import { bilingual, useLanguage } from "../../i18n/language";
 import { useRoot } from "../../shell/rootContext";
 import { Button } from "../../ui/Button";
 
+/** Opens the help screen, where the user writes to the team. */
+export function OpenHelpButton({ variant = "primary" }: { variant?: "primary" | "secondary" }) {
+  const root = useRoot();
+  return (
+    <Button variant={variant} onClick={() => root.navigate("support")}>
+      {bilingual("Open Help & support", "Yardım ve desteği aç")}
+    </Button>
+  );
+}
+
 /** The Support tab: where to ask the team. */
 export function SupportTab() {
   useLanguage();
-  const root = useRoot();
   return (
     <section className="manage-empty">
       <h3>{bilingual("Help & support", "Yardım ve destek")}</h3>
@@ -15,9 +24,7 @@ export function SupportTab() {
           "Hesabın, ödemelerin ya da bir skill hakkında QUV ekibine sor. Yanıt bildirim olarak gelir; isteklerini yalnız sen ve ekip görürsünüz.",
         )}
       </p>
-      <Button variant="primary" onClick={() => root.navigate("support")}>
-        {bilingual("Open Help & support", "Yardım ve desteği aç")}
-      </Button>
+      <OpenHelpButton />
     </section>
   );
 }

@@ -10,6 +10,7 @@ import {
   newPending,
   newsLabel,
   newsTarget,
+  newsTeam,
   olderAvailable,
   readNewsSeen,
   writeNewsSeen,
@@ -120,4 +121,18 @@ describe("newsTarget", () => {
     [item("duyuru", "p1", 1, { product: { id: "p9" } }), { kind: "product", id: "p9" }],
     [item("other", "p1", 1), null],
   ])("%j", (news, target) => expect(newsTarget(news)).toEqual(target));
+});
+
+describe("the news team", () => {
+  const post = (id: string, author: NewsItem["author"], kind = "duyuru") => item(kind, id, 0, { author });
+  const staffOwner = { id: "o", name: "Owner", staff: true };
+
+  it.each([
+    ["a staff owner first, then announcement authors once each", staffOwner, [post("1", { id: "a", name: "A" }), post("2", { id: "o", name: "Owner" }), post("3", { id: "a", name: "A" }), post("4", { id: "b", name: "B" })], ["o", "a", "b"]],
+    ["an owner who is not staff stays out", { id: "o", name: "Owner", staff: false }, [post("1", { id: "a", name: "A" })], ["a"]],
+    ["authors without an id and of other kinds stay out", null, [post("1", { name: "Nameless" }), post("2", { id: "m", name: "M" }, "repo"), post("3", { id: "a", name: "A" })], ["a"]],
+    ["at most six", staffOwner, Array.from({ length: 8 }, (_, i) => post(String(i), { id: `p${i}`, name: `P${i}` })), ["o", "p0", "p1", "p2", "p3", "p4"]],
+  ])("%s", (_name, owner, items, ids) => {
+    expect(newsTeam(owner, items).map((person) => person.id)).toEqual(ids);
+  });
 });

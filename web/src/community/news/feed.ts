@@ -1,5 +1,6 @@
 import { bilingual } from "../../i18n/language";
 import { SITE_URL } from "../../site/config";
+import type { Person } from "../models";
 
 export const NEWS_SEEN_KEY = "quv.news.seen";
 export const NEWS_CHECK_MS = 60_000;
@@ -91,6 +92,27 @@ export function byAllowedAuthor(items: NewsItem[], blocked: ReadonlySet<string>)
 
 export function olderAvailable(next: unknown, page: number): boolean {
   return next !== null && next !== undefined && page < NEWS_LAST_PAGE;
+}
+
+/** People shown under "Team" beside the feed. */
+export const TEAM_MAX = 6;
+
+export type TeamMember = { id: string | null; name: string; handle: string | null };
+
+/** The community's owner when staff, then the authors of the listed announcements, each once. */
+export function newsTeam(owner: Person | null | undefined, items: NewsItem[]): TeamMember[] {
+  const team: TeamMember[] = [];
+  const ids = new Set<string>();
+  const add = (person: { id?: string | null; name?: string | null; handle?: string | null }) => {
+    if (person.id) {
+      if (ids.has(person.id)) return;
+      ids.add(person.id);
+    }
+    team.push({ id: person.id ?? null, name: person.name || person.handle || person.id || "", handle: person.handle ?? null });
+  };
+  if (owner?.staff) add(owner);
+  for (const item of items) if (item.kind === "duyuru" && item.author?.id) add(item.author);
+  return team.slice(0, TEAM_MAX);
 }
 
 export type NewsFilter = "duyuru" | "paket" | "skill" | "mcp" | "yayinci" | "topluluk";

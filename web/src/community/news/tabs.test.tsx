@@ -1,9 +1,10 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../../services";
 import { RootContext, type RootOps } from "../../shell/rootContext";
 import { ada, hostServices } from "../../test/fakeServices";
 import type { CommunityShare } from "../CommunityView";
+import type { Community } from "../models";
 import type { PageSlotProps } from "../pageSlots";
 import { NewsFeed } from "./NewsFeed";
 import { PublisherDirectory } from "./PublisherDirectory";
@@ -13,7 +14,7 @@ type Handler = (args: Record<string, unknown>) => unknown;
 const HOUR = 3_600_000;
 const settle = (ms = 0) => act(() => vi.advanceTimersByTimeAsync(ms));
 
-function mount(Tab: (props: PageSlotProps) => React.ReactNode, table: Record<string, Handler>, signedIn = true) {
+function mount(Tab: (props: PageSlotProps) => React.ReactNode, table: Record<string, Handler>, signedIn = true, community: Partial<Community> = {}) {
   const { services, invoke } = hostServices({
     site_session: () => ({ signedIn, user: signedIn ? ada : null }),
     site_me: () => ({ user: signedIn ? ada : null }),
@@ -21,8 +22,8 @@ function mount(Tab: (props: PageSlotProps) => React.ReactNode, table: Record<str
     ...table,
   });
   const share = { flash: vi.fn(), signIn: vi.fn() } as unknown as CommunityShare;
-  const root = { openTool: vi.fn(async () => {}), openLink: vi.fn(), openItem: vi.fn(), overview: null } as unknown as RootOps;
-  const props = { community: { id: "q", slug: "quv", name: "QUV" }, standing: "member", share, reload: vi.fn(), note: vi.fn(), showTab: vi.fn() } as unknown as PageSlotProps;
+  const root = { openTool: vi.fn(async () => {}), openLink: vi.fn(), openItem: vi.fn(), navigate: vi.fn(), overview: null } as unknown as RootOps;
+  const props = { community: { id: "q", slug: "quv", name: "QUV", ...community }, standing: "member", share, reload: vi.fn(), note: vi.fn(), showTab: vi.fn() } as unknown as PageSlotProps;
   render(
     <ServicesProvider services={services}>
       <RootContext.Provider value={root}>
@@ -31,7 +32,7 @@ function mount(Tab: (props: PageSlotProps) => React.ReactNode, table: Record<str
     </ServicesProvider>,
   );
   const sent = (name: string) => invoke.mock.calls.filter(([command]) => command === name).map(([, args]) => args);
-  return { sent, share, services };
+  return { sent, share, services, root };
 }
 
 beforeEach(() => {
@@ -82,6 +83,50 @@ describe("NewsFeed", () => {
     }
     expect(screen.queryByRole("button", { name: "Older" })).toBeNull();
     expect(screen.getByText("Post p5")).toBeTruthy();
+  });
+});
+
+describe("the news side panel", () => {
+  const post = (id: string, author: { id?: string; name: string; handle?: string }, kind = "duyuru") => ({ id, kind, at: 500 * HOUR - Number(id.slice(1)), body: `Post ${id}`, author });
+
+  it("offers help and lists the staff owner, then the authors of the listed announcements, each once", async () => {
+    const { root } = mount(
+      NewsFeed,
+      {
+        site_official_news: () => ({
+          items: [
+            post("a1", { id: "deniz", name: "Deniz", handle: "deniz" }),
+            post("a2", { id: "owner", name: "Ece" }),
+            post("a3", { id: "deniz", name: "Deniz", handle: "deniz" }),
+            post("a4", { id: "troll", name: "Troll" }),
+            post("a5", { name: "No id" }),
+            post("a6", { id: "maker", name: "Maker" }, "repo"),
+          ],
+          next: null,
+        }),
+      },
+      true,
+      { owner: { id: "owner", name: "Ece", handle: "ece", staff: true } },
+    );
+    await settle();
+    const panel = screen.getByRole("complementary", { name: "Help and team" });
+    expect(within(panel).getByRole("heading", { name: "Need a hand?" })).toBeTruthy();
+    expect(within(panel).getByText("Write to Support; the answer comes as a notification. Only you and the team see your requests.")).toBeTruthy();
+    fireEvent.click(within(panel).getByRole("button", { name: "Open Help & support" }));
+    expect(root.navigate).toHaveBeenCalledWith("support");
+    const team = within(panel).getByRole("heading", { name: "Team" }).parentElement!;
+    expect(within(team).getAllByRole("listitem").map((row) => row.textContent)).toEqual(["EceQUV team", "DenizQUV team"]);
+    fireEvent.click(within(team).getByRole("button", { name: "Deniz, open profile" }));
+    expect(root.openLink).toHaveBeenCalledWith(expect.stringMatching(/\/u\/deniz$/));
+  });
+
+  it("keeps help beside a feed that failed and shows no team without one", async () => {
+    mount(NewsFeed, { site_official_news: () => Promise.reject({ kind: "notFound" }) }, true, { owner: { id: "o", name: "Someone", staff: false } });
+    await settle();
+    expect(screen.getByText("News is not available yet")).toBeTruthy();
+    const panel = screen.getByRole("complementary", { name: "Help and team" });
+    expect(within(panel).getByRole("button", { name: "Open Help & support" })).toBeTruthy();
+    expect(within(panel).queryByRole("heading", { name: "Team" })).toBeNull();
   });
 });
 
