@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <concepts>
-#include <iterator>
 #include <set>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "reports/measurement/refs.h"
 #include "util/crypto/hex.h"
@@ -151,7 +149,9 @@ public:
     void string(std::string_view key, std::string_view value) { append_string(this->key(key), value); }
     void number(std::string_view key, std::integral auto value)
     {
-        fmt::format_to(std::back_inserter(this->key(key)), "{}", value);
+        std::array<char, 24> digits;
+        auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        this->key(key).append(digits.data(), end);
     }
     void boolean(std::string_view key, bool value) { this->key(key) += value ? "true" : "false"; }
     void close() { m_out += '}'; }

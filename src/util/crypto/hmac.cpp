@@ -11,7 +11,9 @@ namespace quv::util::crypto {
 
 Sha256Digest hmac_sha256(ByteView key, ByteView message)
 {
-    detail::MacPtr mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
+    // Fetched once: finding the implementation costs more than hashing a
+    // short message, and the fetched object may serve every thread.
+    static const detail::MacPtr mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
     detail::openssl_must(mac != nullptr, "EVP_MAC_fetch");
     detail::MacContextPtr context(EVP_MAC_CTX_new(mac.get()));
     detail::openssl_must(context != nullptr, "EVP_MAC_CTX_new");
