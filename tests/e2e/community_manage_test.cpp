@@ -108,18 +108,21 @@ TEST_F(CommunityManageFlow, OwnerEditsRulesUploadsAvatarPromotesAndReadsTheLog)
     EXPECT_EQ(size->width, 512);
     EXPECT_EQ(size->height, 512);
 
-    // Bora becomes a moderator, then gets the pictures permission on top of the first four.
+    // Bora becomes a moderator through the actions menu of his row in the member list; the moderator
+    // team shows him once the promotion is done, and he gets the pictures permission on top of the
+    // first four there.
     ASSERT_TRUE(choose(".manage-switch [role=radio]", "Members")) << main_text();
-    const std::string add = "section[aria-label=\"Moderators\"] input";
-    ASSERT_TRUE(wait_for("return !!document.querySelector('" + add + "');", 300)) << main_text();
-    session->send_keys(session->find_element(add), "bora");
-    ASSERT_TRUE(wait_for("if (document.querySelector('li[data-moderator=\"bora\"]')) return true;"
-                         " const field = document.querySelector('"
-            + add
-            + "');"
-              " const button = document.querySelector('section[aria-label=\"Moderators\"] .manage-inline-form button');"
-              " if (field && field.value === 'bora' && button && !button.disabled) button.click();"
-              " return false;",
+    ASSERT_TRUE(choose("[role=radiogroup][aria-label=List] [role=radio]", "Members")) << main_text();
+    ASSERT_TRUE(wait_for("if (document.querySelector('section[aria-label=\"Moderators\"] li[data-moderator=\"bora\"]'))"
+                         "   return true;"
+                         " const row = document.querySelector('li[data-member=\"bora\"]');"
+                         " if (!row || row.querySelector('.community-role')) return false;"
+                         " const item = [...document.querySelectorAll('[role=menu] [role=menuitem]')]"
+                         "   .find(e => e.textContent.trim() === 'Make moderator');"
+                         " if (item) { item.click(); return false; }"
+                         " const open = row.querySelector('button[aria-label=\"Actions for Bora\"]');"
+                         " if (open && !open.disabled && open.getAttribute('aria-expanded') !== 'true') open.click();"
+                         " return false;",
         300))
         << main_text();
     const std::string box = "[...document.querySelectorAll('li[data-moderator=\"bora\"] label.manage-permission')]"
@@ -139,6 +142,7 @@ TEST_F(CommunityManageFlow, OwnerEditsRulesUploadsAvatarPromotesAndReadsTheLog)
     EXPECT_EQ(communities->member_actions(),
         (std::vector<std::string> { R"({"action":"rol","role":"yonetici","user":"bora"})",
             R"({"action":"izin","perms":31,"user":"bora"})" }));
+    save_screenshot("community-manage-members");
 
     // The owner's log lists both changes.
     ASSERT_TRUE(choose(".manage-switch [role=radio]", "Log")) << main_text();

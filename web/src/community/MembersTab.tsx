@@ -7,7 +7,7 @@ import { useSession } from "../site/session";
 import { Button } from "../ui/Button";
 import { EmptyState, Skeleton } from "../ui/feedback";
 import { badgeName, badgeRule, memberBadges } from "./badges";
-import { CommunityPicture, ErrorBlock, PersonName, StaffMark, When } from "./display";
+import { ErrorBlock, PersonLine, When } from "./display";
 import { communityErrorText } from "./errors";
 import { membersCount, roleLabel } from "./labels";
 import type { Paged } from "./models";
@@ -73,10 +73,7 @@ export function MembersTab({ community, standing }: PageSlotProps) {
             const extra = badges.length - 3;
             return (
               <li key={member.id} className="community-member">
-                <CommunityPicture path={member.avatar} name={name} size={32} round />
-                <PersonName person={member} name={name} />
-                <StaffMark staff={member.staff} />
-                {member.handle ? <span className="community-handle">@{member.handle}</span> : null}
+                <PersonLine person={member} name={name} />
                 {member.joinedAt ? (
                   <span>
                     {bilingual("joined ", "katıldı ")}

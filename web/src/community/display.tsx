@@ -102,6 +102,18 @@ export function CommunityPicture({ path, name, size, cover, round }: { path?: st
   );
 }
 
+/** A person in a list: picture or initials, the name as a profile button, the staff mark and the handle. */
+export function PersonLine({ person, name }: { person: Person; name: string }) {
+  return (
+    <>
+      <CommunityPicture path={person.avatar} name={name} size={32} round />
+      <PersonName person={person} name={name} />
+      <StaffMark staff={person.staff} />
+      {person.handle ? <span className="community-handle">@{person.handle}</span> : null}
+    </>
+  );
+}
+
 /** Reduced motion: the system setting, or the experience record's choice on the document. */
 export function reducedMotion(): boolean {
   if (document.documentElement.dataset.motion === "reduced") return true;

@@ -1,8 +1,10 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { bilingual, useLanguage } from "../../i18n/language";
 import { formatTime } from "../../i18n/format";
+import { communityMemberLabel } from "../../site/community";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
+import { PersonName } from "../display";
 import type { ManageCommands } from "./api";
 import { auditDays, auditLine, auditPhrase, type AuditEntry, type AuditKind } from "./audit";
 import { manageErrorText, sectionUnavailable } from "./errorText";
@@ -100,7 +102,11 @@ export function AuditLog({ communityId, commands }: { communityId: string; comma
               const line = auditLine(entry);
               return (
                 <li key={entry.id} data-action={entry.action}>
-                  <span className="manage-hint">{formatTime(new Date(entry.at))}</span> <span>{entry.actor?.name ?? bilingual("Deleted account", "Silinmiş hesap")}</span>{" "}
+                  <span className="manage-hint">{formatTime(new Date(entry.at))}</span> {entry.actor ? (
+                    <PersonName person={entry.actor} name={entry.actor.name || entry.actor.handle || communityMemberLabel()} />
+                  ) : (
+                    <span>{bilingual("Deleted account", "Silinmiş hesap")}</span>
+                  )}{" "}
                   <span>{auditPhrase(entry)}</span>{" "}
                   <span className="manage-badge" data-tone={line.destructive ? "danger" : undefined}>
                     {bilingual(KINDS.find((k) => k.key === line.kind)!.en, KINDS.find((k) => k.key === line.kind)!.tr)}

@@ -1,6 +1,8 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { formatShortDate } from "../../i18n/format";
 import { ServicesProvider } from "../../services";
+import { RootContext, type RootOps } from "../../shell/rootContext";
 import { hostServices } from "../../test/fakeServices";
 import { ManagePanel, type ManagePanelCommunity } from "./ManagePanel";
 
@@ -13,13 +15,16 @@ function mount(community: ManagePanelCommunity, table: Record<string, Handler>) 
   const reload = vi.fn();
   const flash = vi.fn();
   const close = vi.fn();
+  const openLink = vi.fn();
   render(
     <ServicesProvider services={services}>
-      <ManagePanel community={community} viewerId="me" reload={reload} flash={flash} close={close} />
+      <RootContext.Provider value={{ openLink } as unknown as RootOps}>
+        <ManagePanel community={community} viewerId="me" reload={reload} flash={flash} close={close} />
+      </RootContext.Provider>
     </ServicesProvider>,
   );
   const sent = (name: string) => invoke.mock.calls.filter(([command]) => command === name).map(([, args]) => args);
-  return { sent, reload, flash, close };
+  return { sent, reload, flash, close, openLink };
 }
 
 const base = { id: "c1", slug: "ada-club", name: "Ada Club", visibility: "acik", members: 12, me: { state: "uye" } };
@@ -49,8 +54,102 @@ describe("ManagePanel", () => {
     expect(reload).toHaveBeenCalledOnce();
     fireEvent.click(lists.getByRole("radio", { name: "Members" }));
     await settle();
-    expect(screen.queryByRole("button", { name: /Remove from community/ })).toBeNull();
-    expect(screen.queryByRole("button", { name: /Ban/ })).toBeNull();
+    expect(screen.getByText("M2").closest("li")!.textContent).toContain("Moderator");
+    expect(screen.queryByRole("button", { name: /^Actions for/ })).toBeNull();
+  });
+
+  it("shows each member with picture or initials, a profile button and the date, and keeps the row actions in a menu", async () => {
+    const joined = 1_765_000_000_000;
+    const { openLink } = mount(
+      { ...base, can: { owner: true, manage: true, post: true, perms: 127 } },
+      {
+        site_manage_page: () => ({ transfer: null }),
+        site_manage_members: (args) => ({
+          items: args.team ? [] : [{ id: "u9", name: "Bo Lind", handle: "bo", role: "uye", state: "uye", joinedAt: joined, staff: true }],
+          next: null,
+        }),
+      },
+    );
+    await settle();
+    fireEvent.click(screen.getByRole("radio", { name: "Members" }));
+    await settle();
+    fireEvent.click(within(screen.getByRole("radiogroup", { name: "List" })).getByRole("radio", { name: "Members" }));
+    await settle();
+    const row = document.querySelector('li[data-member="u9"]') as HTMLElement;
+    expect(row.querySelector(".community-picture")!.textContent).toBe("BL");
+    expect(within(row).getByText("@bo")).toBeTruthy();
+    expect(within(row).getByText("QUV team")).toBeTruthy();
+    expect(within(row).getByText(`joined ${formatShortDate(new Date(joined))}`)).toBeTruthy();
+    fireEvent.click(within(row).getByRole("button", { name: "Bo Lind, open profile" }));
+    expect(openLink).toHaveBeenCalledWith(expect.stringMatching(/\/u\/bo$/));
+    expect(within(row).queryByRole("button", { name: /Make moderator|Ban|Remove/ })).toBeNull();
+    fireEvent.click(within(row).getByRole("button", { name: "Actions for Bo Lind" }));
+    const menu = screen.getByRole("menu", { name: "Actions for Bo Lind" });
+    expect(within(menu).getAllByRole("menuitem").map((item) => [item.textContent, item.getAttribute("data-tone")])).toEqual([
+      ["Make moderator", null],
+      ["Remove from community", "danger"],
+      ["Ban", "danger"],
+    ]);
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Ban" }));
+    const dialog = document.querySelector("dialog[open]") as HTMLElement;
+    expect(within(dialog).getByText("Ban Bo Lind?")).toBeTruthy();
+  });
+
+  it("makes a member moderator from the row's menu by keyboard, and the moderator team follows", async () => {
+    let promoted = false;
+    const bo = { id: "u9", name: "Bo", role: "uye", state: "uye", joinedAt: 1_765_000_000_000 };
+    const { sent, reload } = mount(
+      { ...base, can: { owner: true, manage: true, post: true, perms: 127 } },
+      {
+        site_manage_page: () => ({ transfer: null }),
+        site_manage_members: (args) => ({
+          items: args.team ? (promoted ? [{ ...bo, role: "yonetici", perms: 15 }] : []) : [bo],
+          next: null,
+        }),
+        site_manage_member: () => {
+          promoted = true;
+          return { state: "uye", role: "yonetici", perms: 15 };
+        },
+      },
+    );
+    await settle();
+    fireEvent.click(screen.getByRole("radio", { name: "Members" }));
+    await settle();
+    fireEvent.click(within(screen.getByRole("radiogroup", { name: "List" })).getByRole("radio", { name: "Members" }));
+    await settle();
+    const team = screen.getByRole("region", { name: "Moderators" });
+    expect(within(team).getByText("No moderators yet.")).toBeTruthy();
+    fireEvent.keyDown(screen.getByRole("button", { name: "Actions for Bo" }), { key: "ArrowDown" });
+    const first = within(screen.getByRole("menu", { name: "Actions for Bo" })).getByRole("menuitem", { name: "Make moderator" });
+    expect(document.activeElement).toBe(first);
+    fireEvent.keyDown(first, { key: "Enter" });
+    await settle();
+    expect(sent("site_manage_member")).toEqual([{ id: "c1", action: { action: "role", user: "u9", role: "moderator" } }]);
+    expect(screen.getByText("Bo is now a moderator.")).toBeTruthy();
+    expect(team.querySelector('li[data-moderator="u9"]')).toBeTruthy();
+    expect(within(team).queryByText("No moderators yet.")).toBeNull();
+    expect(reload).not.toHaveBeenCalled();
+    expect(screen.getByRole("button", { name: "Transfer ownership…" })).toBeTruthy();
+  });
+
+  it("disables every row action while the community is frozen", async () => {
+    mount(
+      { ...base, me: { state: "uye" }, can: { owner: true, manage: true, post: false, perms: 127 } },
+      {
+        site_manage_page: () => ({ transfer: null }),
+        site_manage_members: (args) => ({ items: args.team ? [] : args.list === "istek" ? [row("p1", "istek")] : [row("x", "uye")], next: null }),
+      },
+    );
+    await settle();
+    fireEvent.click(screen.getByRole("radio", { name: "Members" }));
+    await settle();
+    expect((screen.getByRole("button", { name: "Accept · P1" }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(within(screen.getByRole("radiogroup", { name: "List" })).getByRole("radio", { name: "Members" }));
+    await settle();
+    const actions = screen.getByRole("button", { name: "Actions for X" }) as HTMLButtonElement;
+    expect(actions.disabled).toBe(true);
+    fireEvent.click(actions);
+    expect(screen.queryByRole("menu")).toBeNull();
   });
 
   it("reads the open invitations afresh after an invitation from the Members section", async () => {
@@ -166,7 +265,7 @@ describe("ManagePanel", () => {
     const pickFirst = within(dialog).getByRole("button", { name: "Pick a moderator", hidden: true }) as HTMLButtonElement;
     fireEvent.change(within(dialog).getByLabelText(/To confirm/), { target: { value: "Ada Club" } });
     expect(pickFirst.disabled).toBe(true);
-    fireEvent.click(within(dialog).getByRole("radio", { name: "M1", hidden: true }));
+    fireEvent.click(within(dialog).getByRole("radio", { name: `M1 joined ${formatShortDate(new Date(1_765_000_000_000))}`, hidden: true }));
     fireEvent.click(within(dialog).getByRole("button", { name: "Offer to M1", hidden: true }));
     await settle();
     expect(sent("site_manage_member")).toEqual([{ id: "c1", action: { action: "transfer", user: "m1" } }]);

@@ -165,8 +165,9 @@ export function ManagePanel({ community, viewerId, reload, flash, close, asked, 
             visibility={community.visibility}
             commands={commands}
             reload={reload}
+            onRoleChanged={() => cache.read(community.id, true)}
           />
-          {caps.roles ? <ModeratorTeam communityId={community.id} frozen={caps.frozen} commands={commands} /> : null}
+          {caps.roles ? <ModeratorTeam communityId={community.id} frozen={caps.frozen} commands={commands} cache={cache} /> : null}
           {caps.transfer ? <TransferCard {...ownership} /> : null}
           <p className="manage-foot">
             {bilingual(`${members} members`, `${members} üye`)} <Button size="sm" variant="ghost" onClick={reload}>{bilingual("Refresh", "Yenile")}</Button>

@@ -1,8 +1,11 @@
 import { useCallback, useEffect, useRef, useState } from "react";
+import { MoreHorizontal } from "lucide-react";
 import { bilingual, pick, useLanguage } from "../../i18n/language";
-import { formatShortDate } from "../../i18n/format";
 import { toSiteError } from "../../site/errors";
-import { Button } from "../../ui/Button";
+import { Button, IconButton } from "../../ui/Button";
+import { Menu } from "../../ui/Menu";
+import { PersonLine } from "../display";
+import { roleLabel } from "../labels";
 import type { ManageCommands } from "./api";
 import { ConfirmDialog } from "./ConfirmDialog";
 import { manageErrorText } from "./errorText";
@@ -13,6 +16,7 @@ import {
   appendPage,
   firstList,
   MEMBER_LISTS,
+  memberDateLine,
   readMember,
   rowActions,
   visibleLists,
@@ -25,6 +29,11 @@ type Rights = { owner: boolean; requests: boolean; members: boolean; roles: bool
 
 type Note = { text: string; danger?: boolean } | null;
 
+/** Actions shown as buttons on the row; the others sit in the row's menu. */
+const ROW_BUTTONS: readonly MemberAction[] = ["accept", "decline", "withdraw", "unban"];
+
+const ASKS_FIRST: readonly MemberAction[] = ["remove", "ban", "demote"];
+
 const ACTION_LABELS: Record<MemberAction, { en: string; tr: string }> = {
   accept: { en: "Accept", tr: "Kabul et" },
   decline: { en: "Decline", tr: "Reddet" },
@@ -35,20 +44,6 @@ const ACTION_LABELS: Record<MemberAction, { en: string; tr: string }> = {
   remove: { en: "Remove from community", tr: "Topluluktan çıkar" },
   ban: { en: "Ban", tr: "Yasakla" },
 };
-
-function joinedLine(member: ManagedMember): string {
-  const date = member.joinedAt ? formatShortDate(new Date(member.joinedAt)) : "";
-  switch (member.state) {
-    case "istek":
-      return bilingual(`asked ${date}`, `${date} istedi`);
-    case "davet":
-      return bilingual(`invited ${date}`, `${date} davet edildi`);
-    case "yasakli":
-      return bilingual(`banned ${date}`, `${date} yasaklandı`);
-    default:
-      return bilingual(`joined ${date}`, `${date} katıldı`);
-  }
-}
 
 function confirmTexts(action: MemberAction, name: string, visibility: string | undefined) {
   if (action === "ban")
@@ -89,10 +84,12 @@ type MemberListsProps = {
   visibility?: string;
   commands: Pick<ManageCommands, "members" | "member">;
   reload: () => void;
+  /** Someone was made a moderator or a member again. */
+  onRoleChanged: () => void;
 };
 
 /** Invitations and the member lists with the actions the viewer may take on each row. */
-export function MemberLists({ communityId, viewerId, rights, frozen, visibility, commands, reload }: MemberListsProps) {
+export function MemberLists({ communityId, viewerId, rights, frozen, visibility, commands, reload, onRoleChanged }: MemberListsProps) {
   useLanguage();
   const lists = visibleLists(rights);
   const [shown, setShown] = useState<MemberList | null>(firstList(lists));
@@ -152,7 +149,8 @@ export function MemberLists({ communityId, viewerId, rights, frozen, visibility,
       });
       setNote({ text: actionDoneText(action, member.name, answer?.state) });
       setConfirming(null);
-      if (action !== "promote" && action !== "demote") reload();
+      if (action === "promote" || action === "demote") onRoleChanged();
+      else reload();
     } catch (error) {
       const text = manageErrorText(toSiteError(error), action === "promote" || action === "demote" ? "role" : "members");
       if (confirming) setConfirming((current) => (current ? { ...current, error: text } : current));
@@ -204,26 +202,47 @@ export function MemberLists({ communityId, viewerId, rights, frozen, visibility,
             </div>
           ) : null}
           {current?.loaded && current.items.length === 0 ? <p className="manage-hint">{pick(MEMBER_LISTS.find((item) => item.key === shown)!.empty)}</p> : null}
-          <ul className="manage-rows">
+          <ul className="manage-rows community-member-rows">
             {(current?.items ?? []).map((member) => {
               const actions = rowActions(member, rights, viewerId);
+              const start = (action: MemberAction) => (ASKS_FIRST.includes(action) ? setConfirming({ action, member, error: null }) : void run(action, member));
+              const inMenu = actions.filter((action) => !ROW_BUTTONS.includes(action));
+              const menuLabel = bilingual(`Actions for ${member.name}`, `${member.name} için işlemler`);
+              const dateLine = memberDateLine(member);
+              const role = member.state === "uye" ? roleLabel(member.role) : undefined;
               return (
-                <li key={member.id} data-member={member.id}>
-                  <span className="manage-person">{member.name}</span>
-                  {member.handle ? <span className="manage-hint">@{member.handle}</span> : null}
-                  <span className="manage-hint">{joinedLine(member)}</span>
-                  {actions.map((action) => (
-                    <Button
-                      key={action}
-                      size="sm"
-                      variant={action === "accept" ? "primary" : action === "remove" || action === "ban" ? "danger" : "secondary"}
-                      disabled={running || frozen}
-                      aria-label={`${pick(ACTION_LABELS[action])} · ${member.name}`}
-                      onClick={() => (action === "remove" || action === "ban" || action === "demote" ? setConfirming({ action, member, error: null }) : void run(action, member))}
-                    >
-                      {pick(ACTION_LABELS[action])}
-                    </Button>
-                  ))}
+                <li key={member.id} data-member={member.id} className="community-member">
+                  <PersonLine person={member} name={member.name} />
+                  {role ? <span className="community-role">{role}</span> : null}
+                  {dateLine ? <span className="manage-hint">{dateLine}</span> : null}
+                  {actions
+                    .filter((action) => ROW_BUTTONS.includes(action))
+                    .map((action) => (
+                      <Button
+                        key={action}
+                        size="sm"
+                        variant={action === "accept" ? "primary" : "secondary"}
+                        disabled={running || frozen}
+                        aria-label={`${pick(ACTION_LABELS[action])} · ${member.name}`}
+                        onClick={() => start(action)}
+                      >
+                        {pick(ACTION_LABELS[action])}
+                      </Button>
+                    ))}
+                  {inMenu.length > 0 ? (
+                    <Menu
+                      label={menuLabel}
+                      placement="bottom-end"
+                      items={inMenu.map((action) => ({
+                        id: action,
+                        label: pick(ACTION_LABELS[action]),
+                        tone: action === "remove" || action === "ban" ? "danger" : undefined,
+                        disabled: running || frozen,
+                        onSelect: () => start(action),
+                      }))}
+                      trigger={<IconButton label={menuLabel} size="sm" disabled={running || frozen} icon={<MoreHorizontal size={16} aria-hidden="true" />} />}
+                    />
+                  ) : null}
                 </li>
               );
             })}

@@ -2,16 +2,21 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { bilingual, pick, useLanguage } from "../../i18n/language";
 import { toSiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
+import { PersonLine } from "../display";
 import type { ManageCommands } from "./api";
 import { ConfirmDialog } from "./ConfirmDialog";
 import { manageErrorText } from "./errorText";
-import { actionDoneText, readMember, usernameEntry, type ManagedMember } from "./members";
+import { actionDoneText, memberDateLine, readMember, usernameEntry, type ManagedMember } from "./members";
+import { useManagePageChanges } from "./Ownership";
+import type { ManagePageCache } from "./pageCache";
 import { MAX_MODERATORS, PERMISSION_LIST, permissionCount, togglePermission } from "./permissions";
 
 type ModeratorTeamProps = {
   communityId: string;
   frozen: boolean;
   commands: Pick<ManageCommands, "members" | "member">;
+  /** The management page, forced to reload after each change of the team; the list follows it. */
+  cache: ManagePageCache;
 };
 
 type RowState = { saving: boolean; note: { text: string; danger?: boolean } | null };
@@ -19,9 +24,10 @@ type RowState = { saving: boolean; note: { text: string; danger?: boolean } | nu
 /**
  * The owner's team: the moderators, adding and removing them, and each one's rights. A moderator
  * whose rights the list did not give keeps every box disabled and the list is read again, so no
- * value is ever built from a guess.
+ * value is ever built from a guess. The list is read again whenever the management page follows a
+ * change, so a member made moderator elsewhere on the page shows up here.
  */
-export function ModeratorTeam({ communityId, frozen, commands }: ModeratorTeamProps) {
+export function ModeratorTeam({ communityId, frozen, commands, cache }: ModeratorTeamProps) {
   useLanguage();
   const [team, setTeam] = useState<ManagedMember[] | null>(null);
   const [failed, setFailed] = useState<string | null>(null);
@@ -32,6 +38,8 @@ export function ModeratorTeam({ communityId, frozen, commands }: ModeratorTeamPr
   const [demoting, setDemoting] = useState<{ member: ManagedMember; busy: boolean; error: string | null } | null>(null);
   const generation = useRef(0);
   const rereads = useRef(0);
+  const changes = useManagePageChanges(cache, communityId);
+  const teamChanged = () => cache.read(communityId, true);
 
   const load = useCallback(async () => {
     const mine = ++generation.current;
@@ -53,7 +61,7 @@ export function ModeratorTeam({ communityId, frozen, commands }: ModeratorTeamPr
 
   useEffect(() => {
     void load();
-  }, [load]);
+  }, [load, changes]);
 
   const moderators = (team ?? []).filter((member) => member.role === "yonetici");
   const owner = (team ?? []).find((member) => member.role === "sahip");
@@ -95,7 +103,7 @@ export function ModeratorTeam({ communityId, frozen, commands }: ModeratorTeamPr
             ? bilingual(`@${user} is now a moderator with the first four permissions.`, `@${user} artık moderatör; ilk dört izinle başladı.`)
             : bilingual(`@${user} could not become a moderator.`, `@${user} moderatör yapılamadı.`),
       });
-      void load();
+      teamChanged();
     } catch (error) {
       setNote({ text: manageErrorText(toSiteError(error), "role"), danger: true });
     } finally {
@@ -110,7 +118,7 @@ export function ModeratorTeam({ communityId, frozen, commands }: ModeratorTeamPr
       await commands.member(communityId, { action: "role", user: demoting.member.id, role: "member" });
       setNote({ text: actionDoneText("demote", demoting.member.name) });
       setDemoting(null);
-      void load();
+      teamChanged();
     } catch (error) {
       setDemoting({ ...demoting, busy: false, error: manageErrorText(toSiteError(error), "role") });
     }
@@ -162,18 +170,21 @@ export function ModeratorTeam({ communityId, frozen, commands }: ModeratorTeamPr
       </p>
       {note ? <p className={note.danger ? "manage-error" : "manage-note"}>{note.text}</p> : null}
       {owner ? (
-        <p className="manage-owner-row">
-          {owner.name} · {bilingual("Owner · every permission", "Sahip · bütün izinler")} <span className="manage-badge">{bilingual("Founder", "Kurucu")}</span>
+        <p className="manage-owner-row community-member">
+          <PersonLine person={owner} name={owner.name} /> {bilingual("Owner · every permission", "Sahip · bütün izinler")}{" "}
+          <span className="manage-badge">{bilingual("Founder", "Kurucu")}</span>
         </p>
       ) : null}
       {team && moderators.length === 0 ? <p className="manage-hint">{bilingual("No moderators yet.", "Henüz moderatör yok.")}</p> : null}
-      <ul className="manage-team">
+      <ul className="manage-team community-member-rows">
         {moderators.map((member) => {
           const row = rows[member.id];
           const unknown = member.perms === null;
+          const joined = memberDateLine(member);
           return (
-            <li key={member.id} data-moderator={member.id}>
-              <span>{member.name}</span>
+            <li key={member.id} data-moderator={member.id} className="community-member">
+              <PersonLine person={member} name={member.name} />
+              {joined ? <span className="manage-hint">{joined}</span> : null}
               <Button size="sm" variant="ghost" disabled={frozen} onClick={() => setDemoting({ member, busy: false, error: null })}>
                 {bilingual("Remove as moderator", "Moderatörlükten al")}
               </Button>

@@ -9,7 +9,7 @@ import { manageCommands } from "./api";
 import { transferState, type ManagePage } from "./capabilities";
 import { ConfirmDialog } from "./ConfirmDialog";
 import { manageErrorText } from "./errorText";
-import { readMember, type ManagedMember } from "./members";
+import { memberDateLine, readMember, type ManagedMember } from "./members";
 import { ManagePageCache } from "./pageCache";
 
 const caches = new WeakMap<SiteCall, ManagePageCache>();
@@ -35,6 +35,14 @@ export function useManagePage(cache: ManagePageCache, id: string): ManagePage | 
   return entry.data;
 }
 
+/** How many changes made here the management page has followed; grows after each forced reload. */
+export function useManagePageChanges(cache: ManagePageCache, id: string): number {
+  return useSyncExternalStore(
+    (listener) => cache.subscribe(listener),
+    () => cache.entry(id).changes,
+  );
+}
+
 type OwnershipProps = {
   community: { id: string; name?: string; owner?: { id?: string | null; name?: string | null } | null };
   cache: ManagePageCache;
@@ -48,6 +56,7 @@ type OwnershipProps = {
 export function TransferCard({ community, cache, commands, frozen }: OwnershipProps) {
   useLanguage();
   const page = useManagePage(cache, community.id);
+  const changes = useManagePageChanges(cache, community.id);
   const [moderators, setModerators] = useState<ManagedMember[]>([]);
   const [picked, setPicked] = useState<string | null>(null);
   const [dialog, setDialog] = useState<{ busy: boolean; error: string | null } | null>(null);
@@ -61,7 +70,7 @@ export function TransferCard({ community, cache, commands, frozen }: OwnershipPr
     return () => {
       live = false;
     };
-  }, [commands, community.id]);
+  }, [commands, community.id, changes]);
   const state = transferState(page, null, true, Date.now());
   const name = community.name ?? "";
 
@@ -153,7 +162,7 @@ export function TransferCard({ community, cache, commands, frozen }: OwnershipPr
           {moderators.map((member) => (
             <label key={member.id} className="manage-radio">
               <input type="radio" name={`owner-${community.id}`} checked={picked === member.id} onChange={() => setPicked(member.id)} />
-              {member.name}
+              {member.name} <span className="manage-hint">{memberDateLine(member)}</span>
             </label>
           ))}
         </fieldset>

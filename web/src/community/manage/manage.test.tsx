@@ -1,12 +1,15 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { PictureTools } from "../../lib/preparePicture";
 import { createSiteLayer } from "../../site/call";
+import { formatShortDate } from "../../i18n/format";
+import { RootContext, type RootOps } from "../../shell/rootContext";
 import { fakeHost } from "../../test/fakeServices";
 import { manageCommands } from "./api";
 import { CommunityDetailsForm } from "./CommunityDetailsForm";
 import { ConfirmDialog } from "./ConfirmDialog";
 import { ModeratorTeam } from "./ModeratorTeam";
+import { ManagePageCache } from "./pageCache";
 import { PicturePicker } from "./PicturePicker";
 
 type Handler = (args: Record<string, unknown>) => unknown;
@@ -138,12 +141,51 @@ describe("ConfirmDialog", () => {
 });
 
 describe("ModeratorTeam", () => {
+  const joined = 1_765_000_000_000;
   const team = (perms: number | undefined) => ({
     items: [
       { id: "u1", name: "Ada", role: "sahip", state: "uye" },
-      { id: "m1", name: "Bo", role: "yonetici", state: "uye", ...(perms === undefined ? {} : { perms }) },
+      { id: "m1", name: "Bo", handle: "bo", role: "yonetici", state: "uye", joinedAt: joined, ...(perms === undefined ? {} : { perms }) },
     ],
     next: null,
+  });
+  const mountTeam = (commands: ReturnType<typeof commandsOver>["commands"]) => {
+    const openLink = vi.fn();
+    render(
+      <RootContext.Provider value={{ openLink } as unknown as RootOps}>
+        <ModeratorTeam communityId="c1" frozen={false} commands={commands} cache={new ManagePageCache(commands.page)} />
+      </RootContext.Provider>,
+    );
+    return { openLink };
+  };
+
+  it("shows each moderator with a profile button and the date they joined", async () => {
+    const { commands } = commandsOver({ site_manage_members: () => team(15) });
+    const { openLink } = mountTeam(commands);
+    await settle();
+    const row = document.querySelector('li[data-moderator="m1"]') as HTMLElement;
+    expect(within(row).getByText(`joined ${formatShortDate(new Date(joined))}`)).toBeTruthy();
+    expect(row.querySelector(".community-picture")!.textContent).toBe("B");
+    fireEvent.click(within(row).getByRole("button", { name: "Bo, open profile" }));
+    expect(openLink).toHaveBeenCalledWith(expect.stringMatching(/\/u\/bo$/));
+    expect(screen.getByRole("button", { name: "Ada, open profile" }).closest("p")!.textContent).toContain("Owner · every permission");
+  });
+
+  it("reads the team again after the management page followed a change", async () => {
+    const { commands, sent } = commandsOver({ site_manage_members: () => team(15), site_manage_page: () => ({ transfer: null }) });
+    const cache = new ManagePageCache(commands.page);
+    render(
+      <RootContext.Provider value={{ openLink: vi.fn() } as unknown as RootOps}>
+        <ModeratorTeam communityId="c1" frozen={false} commands={commands} cache={cache} />
+      </RootContext.Provider>,
+    );
+    await settle();
+    cache.read("c1");
+    await settle();
+    expect(sent("site_manage_members")).toHaveLength(1);
+    cache.read("c1", true);
+    await settle();
+    expect(sent("site_manage_members")).toHaveLength(2);
   });
 
   it("sends 0 when the last box is cleared, and takes a failed change back", async () => {
@@ -155,7 +197,7 @@ describe("ModeratorTeam", () => {
         return { state: "uye", role: "yonetici", perms: (args.action as { perms: number }).perms };
       },
     });
-    render(<ModeratorTeam communityId="c1" frozen={false} commands={commands} />);
+    mountTeam(commands);
     await settle();
     const approve = screen.getByRole("checkbox", { name: /Approve join requests/ }) as HTMLInputElement;
     expect(approve.checked).toBe(true);
@@ -172,7 +214,7 @@ describe("ModeratorTeam", () => {
 
   it("keeps a moderator without known rights out of reach and reads the list again", async () => {
     const { commands, sent } = commandsOver({ site_manage_members: () => team(undefined), site_manage_member: () => ({}) });
-    render(<ModeratorTeam communityId="c1" frozen={false} commands={commands} />);
+    mountTeam(commands);
     await settle();
     const boxes = screen.getAllByRole("checkbox") as HTMLInputElement[];
     expect(boxes).toHaveLength(7);
@@ -184,8 +226,12 @@ describe("ModeratorTeam", () => {
   });
 
   it("refuses a username outside the rule before any request", async () => {
-    const { commands, sent } = commandsOver({ site_manage_members: () => team(15), site_manage_member: () => ({ role: "yonetici" }) });
-    render(<ModeratorTeam communityId="c1" frozen={false} commands={commands} />);
+    const { commands, sent } = commandsOver({
+      site_manage_members: () => team(15),
+      site_manage_member: () => ({ role: "yonetici" }),
+      site_manage_page: () => ({ transfer: null }),
+    });
+    mountTeam(commands);
     await settle();
     const field = screen.getByLabelText("Add a moderator");
     fireEvent.change(field, { target: { value: "@a" } });
@@ -197,5 +243,7 @@ describe("ModeratorTeam", () => {
     await settle();
     expect(sent("site_manage_member")).toEqual([{ id: "c1", action: { action: "role", user: "dev_name", role: "moderator" } }]);
     expect(screen.getByText("@dev_name is now a moderator with the first four permissions.")).toBeTruthy();
+    expect(sent("site_manage_page")).toHaveLength(1);
+    expect(sent("site_manage_members")).toHaveLength(2);
   });
 });

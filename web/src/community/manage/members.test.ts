@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { actionPayload, appendPage, firstList, readMember, rowActions, usernameEntry, visibleLists } from "./members";
+import { formatShortDate } from "../../i18n/format";
+import { actionPayload, appendPage, firstList, memberDateLine, readMember, rowActions, usernameEntry, visibleLists } from "./members";
 import { knownPermissions, permissionCount, togglePermission } from "./permissions";
 
 describe("usernameEntry", () => {
@@ -93,5 +94,22 @@ describe("member lists and row actions", () => {
 
   it("appends a page without ids it holds", () => {
     expect(appendPage([{ id: "a" }, { id: "b" }], [{ id: "b" }, { id: "c" }, { id: "c" }]).map((row) => row.id)).toEqual(["a", "b", "c"]);
+  });
+});
+
+describe("memberDateLine", () => {
+  const at = 1_765_000_000_000;
+  const date = formatShortDate(new Date(at));
+  it.each([
+    ["istek", `asked ${date}`],
+    ["davet", `invited ${date}`],
+    ["yasakli", `banned ${date}`],
+    ["uye", `joined ${date}`],
+  ])("%s", (state, line) => {
+    expect(memberDateLine({ state, joinedAt: at })).toBe(line);
+  });
+
+  it("says nothing without a date", () => {
+    expect(memberDateLine({ state: "uye", joinedAt: null })).toBeNull();
   });
 });

@@ -1,3 +1,4 @@
+import { formatShortDate } from "../../i18n/format";
 import { bilingual, type TextPair } from "../../i18n/language";
 import { knownPermissions } from "./permissions";
 
@@ -116,6 +117,22 @@ export function actionDoneText(action: MemberAction, name: string, state?: strin
       return bilingual(`${name} was removed from the community.`, `${name} topluluktan çıkarıldı.`);
     case "ban":
       return bilingual(`${name} is banned.`, `${name} yasaklandı.`);
+  }
+}
+
+/** When the person joined, asked, was invited or was banned, by the row's state; null without a date. */
+export function memberDateLine(member: Pick<ManagedMember, "state" | "joinedAt">): string | null {
+  if (member.joinedAt === null) return null;
+  const date = formatShortDate(new Date(member.joinedAt));
+  switch (member.state) {
+    case "istek":
+      return bilingual(`asked ${date}`, `${date} istedi`);
+    case "davet":
+      return bilingual(`invited ${date}`, `${date} davet edildi`);
+    case "yasakli":
+      return bilingual(`banned ${date}`, `${date} yasaklandı`);
+    default:
+      return bilingual(`joined ${date}`, `${date} katıldı`);
   }
 }
 

@@ -70,5 +70,26 @@ describe("ManagePageCache", () => {
     await vi.waitFor(() => expect(loads).toHaveLength(2));
     loads[1].resolve(offer);
     await vi.waitFor(() => expect(cache.entry("c1").data).toEqual(offer));
+    expect(cache.entry("c1").changes).toBe(1);
+  });
+
+  it("counts the forced reloads answered, failed ones too, and not the plain reads", async () => {
+    let time = 0;
+    const answers = [() => Promise.resolve(offer), () => Promise.reject(new SiteFailure({ kind: "offline" })), () => Promise.resolve(offer)];
+    const cache = new ManagePageCache(
+      () => answers.shift()!(),
+      () => time,
+    );
+    cache.read("c1");
+    await vi.waitFor(() => expect(cache.entry("c1").data).toEqual(offer));
+    expect(cache.entry("c1").changes).toBe(0);
+    cache.read("c1", true);
+    expect(cache.entry("c1").changes).toBe(0);
+    await vi.waitFor(() => expect(cache.entry("c1").error).toEqual({ kind: "offline" }));
+    expect(cache.entry("c1").changes).toBe(1);
+    time = 60_000;
+    cache.read("c1");
+    await vi.waitFor(() => expect(cache.entry("c1").error).toBeNull());
+    expect(cache.entry("c1").changes).toBe(1);
   });
 });
