@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from "react";
+import { useMemo, useState } from "react";
 import { bilingual, pick, useLanguage } from "../../i18n/language";
 import { useServices } from "../../services";
 import { toSiteError } from "../../site/errors";
@@ -14,6 +14,7 @@ import { MemberLists } from "./MemberLists";
 import { ModeratorTeam } from "./ModeratorTeam";
 import { managePageCache, OwnershipOfferBanner, TransferCard, useManagePage } from "./Ownership";
 import { PicturePicker } from "./PicturePicker";
+import { useSiteMedia } from "../display";
 
 export type ManagePanelCommunity = ManagedCommunity &
   Parameters<typeof CommunityDetailsForm>[0]["community"] & {
@@ -35,20 +36,6 @@ type ManagePanelProps = {
   commands?: ManageCommands;
 };
 
-function usePicture(path: string | null | undefined): string | null {
-  const { siteExtras } = useServices();
-  const [url, setUrl] = useState<string | null>(null);
-  useEffect(() => {
-    let live = true;
-    setUrl(null);
-    if (path) void siteExtras.communityMedia(path).then((answer) => live && setUrl(typeof answer === "string" ? answer : null));
-    return () => {
-      live = false;
-    };
-  }, [path, siteExtras]);
-  return url;
-}
-
 /** The Manage tab: the sections the viewer's rights open, one at a time. */
 export function ManagePanel({ community, viewerId, reload, flash, close, asked, commands: given }: ManagePanelProps) {
   useLanguage();
@@ -58,8 +45,8 @@ export function ManagePanel({ community, viewerId, reload, flash, close, asked, 
   const sections = manageSections(caps);
   const [section, setSection] = useState<ManageSection | null>(firstSection(sections, asked));
   const active = section && sections.includes(section) ? section : firstSection(sections, asked);
-  const avatar = usePicture(community.avatar);
-  const cover = usePicture(community.cover);
+  const avatar = useSiteMedia(community.avatar);
+  const cover = useSiteMedia(community.cover);
   const [deleting, setDeleting] = useState<{ busy: boolean; error: string | null } | null>(null);
   const name = community.name ?? "";
   const cache = managePageCache(siteLayer.siteCall);
