@@ -89,6 +89,30 @@ const CHANNELS: Record<string, [string, string]> = {
 const KINDS: Record<string, [string, string]> = { Yorum: ["Comment", "Yorum"], Soru: ["Question", "Soru"], Paylaşım: ["Share", "Paylaşım"], Yanıt: ["Reply", "Yanıt"] };
 const word = (table: Record<string, [string, string]>, key: string) => (table[key] ? bilingual(...table[key]) : key);
 
+/** Whether a comment of the user was written under the given community topic. */
+function isCommentOn(comment: Record<string, unknown>, topicId: string): boolean {
+  const place = (comment.place ?? {}) as { kind?: string; id?: string };
+  return place.kind === "topic" && place.id === topicId;
+}
+
+/** The user's own comments under an expanded topic, newest first. */
+function TopicReplies({ replies }: { replies: Record<string, unknown>[] }) {
+  if (replies.length === 0) return null;
+  return (
+    <div className="account-topic-replies">
+      <h4>{bilingual("Your replies here", "Buradaki yanıtların")}</h4>
+      <ul>
+        {replies.map((reply) => (
+          <li key={String(reply.id ?? "")}>
+            <span>{commentTitle(String(reply.text ?? ""))}</span>
+            <span className="account-row-meta">{dateText(siteTime(reply.at))}</span>
+          </li>
+        ))}
+      </ul>
+    </div>
+  );
+}
+
 const STATUS_TEXT: Record<SharedRow["status"], [string, string]> = {
   review: ["In review", "İncelemede"],
   live: ["Live", "Yayında"],
@@ -322,6 +346,7 @@ export function AccountDashboard({ localAccount, signIn }: DashboardProps) {
                   {expanded === id ? (
                     <div className="account-expanded">
                       <p>{String(topic.body ?? "")}</p>
+                      <TopicReplies replies={commentList.filter((comment) => isCommentOn(comment, id))} />
                       <Button size="sm" onClick={() => root.navigate("community")}>
                         {bilingual("Go to Community", "Topluluğa git")}
                       </Button>

@@ -155,3 +155,23 @@ describe("the dashboard", () => {
     expect(screen.queryByText("Far away")).toBeNull();
   });
 });
+
+describe("an expanded topic", () => {
+  test("shows its body and the user's own comments on it, and only those", async () => {
+    await show({
+      site_my_topics: () => [{ id: "t1", title: "How do I pin?", body: "Pinning question body", channel: "yardim", at: 1_700_000_000 }],
+      site_my_comments: () => [
+        { id: "c1", text: "My answer here", kind: "Yanıt", place: { kind: "topic", id: "t1" }, at: 1_700_000_100 },
+        { id: "c2", text: "Elsewhere entirely", kind: "Yorum", place: { kind: "topic", id: "t2" }, at: 1_700_000_200 },
+        { id: "c3", text: "On a skill", kind: "Yorum", place: { kind: "skill", id: "deck" }, at: 1_700_000_300 },
+      ],
+    });
+    fireEvent.click(screen.getByRole("tab", { name: /Topics I opened/ }));
+    fireEvent.click(await screen.findByRole("button", { name: "How do I pin?" }));
+    expect(screen.getByText("Pinning question body")).toBeInTheDocument();
+    expect(screen.getByRole("heading", { name: "Your replies here" })).toBeInTheDocument();
+    expect(screen.getByText("My answer here")).toBeInTheDocument();
+    expect(screen.queryByText("Elsewhere entirely")).toBeNull();
+    expect(screen.queryByText("On a skill")).toBeNull();
+  });
+});
