@@ -12,6 +12,7 @@ import { Button } from "../ui/Button";
 import { Skeleton } from "../ui/feedback";
 import { byNewest, commentTitle, favoriteRows, initials, knownItem, sharedRows, siteTime, type SharedRow } from "./dashboard";
 import { InlineSignInForm, useInlineSignIn } from "./InlineSignIn";
+import { OwnBadges } from "./OwnBadges";
 import { dashboardMerge, readShelf, type ShelfItem } from "./shelfSync";
 
 export type Section = "favorites" | "topics" | "comments" | "shared";
@@ -490,6 +491,7 @@ export function AccountDashboard({ localAccount, signIn }: DashboardProps) {
               {user.emailVerified ? bilingual("Email verified", "E-posta doğrulandı") : bilingual("Email not verified", "E-posta doğrulanmadı")}
             </span>
           ) : null}
+          {signedIn ? <OwnBadges userId={user.id} /> : null}
         </div>
       </header>
       {user && !user.emailVerified ? <VerifyPrompt /> : null}

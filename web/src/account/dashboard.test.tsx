@@ -175,3 +175,32 @@ describe("an expanded topic", () => {
     expect(screen.queryByText("On a skill")).toBeNull();
   });
 });
+
+describe("the header's community badges", () => {
+  test("groups the own badges by kind, counts communities beyond one and gives the rule with the communities as tooltip", async () => {
+    const { invoke } = await show({
+      site_badges: () => [
+        { key: "kurucu", community: { name: "Pixel Guild", slug: "pixel" } },
+        { key: "kurucu", community: { name: "Rust Circle", slug: "rust" } },
+        { key: "sadik", community: { name: "Pixel Guild", slug: "pixel" } },
+        { key: "nonsense", community: { name: "Pixel Guild", slug: "pixel" } },
+      ],
+    });
+    const list = await screen.findByRole("list", { name: "Community badges" });
+    expect(invoke).toHaveBeenCalledWith("site_badges", { user: null });
+    const items = [...list.querySelectorAll("li")];
+    expect(items.map((item) => item.textContent)).toEqual(["Founder ×2", "Loyal member"]);
+    expect(items[0].getAttribute("title")).toBe("Founded the community. In Pixel Guild and Rust Circle.");
+  });
+
+  test("a failed badge read shows no list", async () => {
+    const { invoke } = await show({
+      site_badges: () => {
+        throw { kind: "offline" };
+      },
+    });
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_badges", { user: null }));
+    await act(async () => undefined);
+    expect(screen.queryByRole("list", { name: "Community badges" })).toBeNull();
+  });
+});
