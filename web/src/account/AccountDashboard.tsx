@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import type { CatalogItem } from "../desktop/types";
+import { UsageStatsList } from "../catalog/UsageStatsList";
+import type { CatalogItem, UsageStats } from "../desktop/types";
 import { countLabel, formatDayMonth } from "../i18n/format";
 import { bilingual, LanguageStore, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
@@ -9,6 +10,7 @@ import { SITE_HOST } from "../site/config";
 import { errorText, toSiteError, type SiteError } from "../site/errors";
 import { useSession } from "../site/session";
 import { Button } from "../ui/Button";
+import { InstallButton } from "../ui/InstallButton";
 import { Skeleton } from "../ui/feedback";
 import { byNewest, commentTitle, favoriteRows, initials, knownItem, sharedRows, siteTime, type SharedRow } from "./dashboard";
 import { InlineSignInForm, useInlineSignIn } from "./InlineSignIn";
@@ -295,6 +297,15 @@ export function AccountDashboard({ localAccount, signIn }: DashboardProps) {
                       .filter(Boolean)
                       .join(" · ")}
                   </span>
+                  <UsageStatsList stats={row.stats as UsageStats | undefined} language={LanguageStore.language() === "tr" ? "tr" : "en"} />
+                  {row.appId ? (
+                    <InstallButton
+                      size="sm"
+                      name={row.name}
+                      state={row.installed ? "installed" : row.installable ? "install" : "inspect"}
+                      onClick={() => void root.openTool(row.appId!)}
+                    />
+                  ) : null}
                   <Button
                     size="sm"
                     variant="ghost"

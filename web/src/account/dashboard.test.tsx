@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, test, vi } from "vitest";
 import type { Installed } from "../desktop/types";
 import { ServicesProvider } from "../services";
@@ -202,5 +202,32 @@ describe("the header's community badges", () => {
     await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_badges", { user: null }));
     await act(async () => undefined);
     expect(screen.queryByRole("list", { name: "Community badges" })).toBeNull();
+  });
+});
+
+describe("favourite rows", () => {
+  test("show the usage numbers and an install button by state that opens the item like the title", async () => {
+    const { root } = await show(
+      {
+        site_shelf: () => [
+          { id: "deck", title: "Deck", stats: { downloads: 12 } },
+          { id: "far", title: "Far away" },
+        ],
+      },
+      {
+        overview: overviewFixture({
+          favorites: ["quv-live:deck", "gh:ana/tool"],
+          installed: [{ id: "r1", itemId: "gh:ana/tool", agentId: "claude", name: "Tool", type: "skill" } as Installed],
+        }),
+      },
+    );
+    const install = await screen.findByRole("button", { name: "Install Deck" });
+    expect(screen.getByRole("button", { name: "Installed Tool. Manage" })).toBeInTheDocument();
+    expect(within(screen.getByRole("list", { name: "Usage statistics" })).getByText("12")).toBeInTheDocument();
+    // A shelf-only item the desktop does not know cannot be opened, so it has no install button.
+    expect(screen.getByText("Far away")).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: /^(Install|Inspect) Far away/ })).toBeNull();
+    fireEvent.click(install);
+    expect(root.openTool).toHaveBeenCalledWith("quv-live:deck");
   });
 });
