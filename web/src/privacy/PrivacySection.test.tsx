@@ -1,5 +1,6 @@
 import { act, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, test, vi } from "vitest";
+import { peopleChannel, type PeopleRequest } from "../people/channel";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
 import { PrivacySection } from "./PrivacySection";
@@ -98,5 +99,27 @@ describe("privacy settings", () => {
     expect(invoke).toHaveBeenCalledWith("site_people_block", { user: "b1", kind: null });
     expect(screen.queryByRole("button", { name: "Unblock" })).toBeNull();
     expect(screen.getByRole("button", { name: "Unmute" })).toBeInTheDocument();
+  });
+
+  test("a muted person's Profile button opens their profile; a blocked person has none", async () => {
+    const opened: PeopleRequest[] = [];
+    const unregister = peopleChannel.register((request) => opened.push(request));
+    try {
+      await show({
+        site_people_blocks: () => ({
+          items: [
+            { id: "b1", name: "Bora", kind: "engel" },
+            { id: "m1", name: "Mert", handle: "mert", kind: "sessiz" },
+          ],
+          next: null,
+        }),
+      });
+      const profiles = await screen.findAllByRole("button", { name: "Profile" });
+      expect(profiles).toHaveLength(1);
+      fireEvent.click(profiles[0]);
+      expect(opened).toEqual([{ kind: "profile", key: "mert", name: "Mert" }]);
+    } finally {
+      unregister();
+    }
   });
 });

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { AccessGate } from "../account/AccessGate";
 import { bilingual, pick, useLanguage } from "../i18n/language";
 import { peopleFor, type BlockedRow } from "../people/api";
+import { peopleChannel } from "../people/channel";
 import { peopleErrorText } from "../people/errors";
 import { ACTIVITY_BITS, NOTIFY_BITS, settingsPatch, type PeopleSettings } from "../people/settings";
 import { useServices } from "../services";
@@ -63,7 +64,7 @@ function Choice({ name, label, value, options, disabled, onChange, help }: { nam
   );
 }
 
-function BlockedPeople({ disabled, onOpenProfile }: { disabled: boolean; onOpenProfile?: (id: string) => void }) {
+function BlockedPeople({ disabled }: { disabled: boolean }) {
   const { siteLayer } = useServices();
   const people = useMemo(() => peopleFor(siteLayer.siteCall), [siteLayer]);
   const [rows, setRows] = useState<BlockedRow[] | null>(null);
@@ -132,8 +133,8 @@ function BlockedPeople({ disabled, onOpenProfile }: { disabled: boolean; onOpenP
             return (
               <li key={row.id}>
                 <span>{row.name}</span> <small>{muted ? bilingual("Muted", "Sessize alındı") : bilingual("Blocked", "Engellendi")}</small>
-                {muted && onOpenProfile ? (
-                  <Button size="sm" variant="ghost" onClick={() => onOpenProfile(row.id)}>
+                {muted ? (
+                  <Button size="sm" variant="ghost" onClick={() => peopleChannel.profile(row.handle || row.id, row.name)}>
                     {bilingual("Profile", "Profil")}
                   </Button>
                 ) : null}
@@ -157,7 +158,7 @@ function BlockedPeople({ disabled, onOpenProfile }: { disabled: boolean; onOpenP
 }
 
 /** "Privacy and notifications": the site account's settings, each saved as it changes, and the blocked list. */
-export function PrivacySection({ onOpenProfile }: { onOpenProfile?: (id: string) => void }) {
+export function PrivacySection() {
   useLanguage();
   const { siteLayer, session: store } = useServices();
   const session = useSession(store);
@@ -375,7 +376,7 @@ export function PrivacySection({ onOpenProfile }: { onOpenProfile?: (id: string)
             {notificationLine}
           </p>
         </section>
-        <BlockedPeople disabled={locked} onOpenProfile={onOpenProfile} />
+        <BlockedPeople disabled={locked} />
       </>
     );
   }
