@@ -8,28 +8,25 @@ import { useSession } from "../../site/session";
 import { Button } from "../../ui/Button";
 import type { PageSlotProps } from "../pageSlots";
 import { VisibilityPoller } from "../poller";
-import { ListFailure } from "./ListFailure";
+import { ListFailure, ListLoading } from "./ListFailure";
 import { officialCommands } from "./api";
 import {
   byAllowedAuthor,
   dividerAfter,
-  GROUP_PREVIEW,
   groupNews,
   matchesFilter,
   mergeNews,
-  moreText,
   NEWS_CHECK_MS,
   newPending,
-  newsLabel,
   newsTarget,
   newsTeam,
   olderAvailable,
   readNewsSeen,
   writeNewsSeen,
   type NewsFilter,
-  type NewsGroup,
   type NewsItem,
 } from "./feed";
+import { NewsGroupView } from "./NewsGroupView";
 import { NewsSidePanel } from "./NewsSidePanel";
 import { useItemOpener } from "./useItemOpener";
 
@@ -44,44 +41,6 @@ const FILTERS: { key: NewsFilter | null; en: string; tr: string }[] = [
 ];
 
 type Feed = { items: NewsItem[]; pending: NewsItem[]; next: string | null; page: number };
-
-function GroupView({ group, open, busy }: { group: NewsGroup; open: (item: NewsItem) => void; busy: string | null }) {
-  const [expanded, setExpanded] = useState(false);
-  const first = group.items[0];
-  const grouped = group.kind === "skill" || group.kind === "mcp";
-  const shown = grouped && !expanded ? group.items.slice(0, GROUP_PREVIEW) : group.items;
-  const more = grouped && !expanded ? moreText(group) : null;
-  return (
-    <article className="news-group" data-kind={group.kind}>
-      <header>
-        {!grouped && first.author?.name ? <span className="news-author">{first.author.name}</span> : null}
-        <span className="news-label">{newsLabel(group)}</span> <time className="manage-hint">{formatDateTime(new Date(group.at))}</time>
-      </header>
-      {group.kind === "duyuru" && first.body ? <p>{first.body}</p> : null}
-      <ul>
-        {shown.map((item) => {
-          const target = newsTarget(item);
-          return (
-            <li key={`${item.kind}:${item.id}`}>
-              <strong>{item.title || item.name || item.slug || item.id}</strong>
-              {item.description || item.about || item.note ? <p>{item.description || item.about || item.note}</p> : null}
-              {target ? (
-                <Button size="sm" onClick={() => open(item)} loading={busy !== null && busy === (target.kind === "link" ? target.url : target.kind === "find" ? target.slug : target.id)}>
-                  {bilingual("Open", "Aç")}
-                </Button>
-              ) : null}
-            </li>
-          );
-        })}
-      </ul>
-      {more ? (
-        <Button size="sm" variant="ghost" onClick={() => setExpanded(true)}>
-          {more}
-        </Button>
-      ) : null}
-    </article>
-  );
-}
 
 /** The News tab: the site's announcements and new items, checked every minute, with where the user stopped. */
 export function NewsFeed({ share, community }: PageSlotProps) {
@@ -189,7 +148,7 @@ export function NewsFeed({ share, community }: PageSlotProps) {
   if (!feed)
     return (
       <NewsLayout side={side}>
-        <section aria-busy="true" className="news-feed" />
+        <ListLoading count={3} className="news-feed" />
       </NewsLayout>
     );
 
@@ -226,7 +185,7 @@ export function NewsFeed({ share, community }: PageSlotProps) {
         ) : null}
         {groups.map((group, index) => (
           <Fragment key={group.key}>
-            <GroupView
+            <NewsGroupView
               group={group}
               busy={opener.busy}
               open={(item) => {

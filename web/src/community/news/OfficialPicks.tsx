@@ -8,10 +8,11 @@ import { useRoot } from "../../shell/rootContext";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
 import type { PageSlotProps } from "../pageSlots";
-import { ListFailure } from "./ListFailure";
+import { ListFailure, ListLoading } from "./ListFailure";
 import { officialCommands } from "./api";
-import { pickNote, pickSlug, pickTarget, type OfficialPick } from "./official";
-import { useItemOpener } from "./useItemOpener";
+import { pickFacts, pickKindLabel, pickNote, pickSlug, pickTarget, type OfficialPick } from "./official";
+import { targetKey, useItemOpener } from "./useItemOpener";
+import { StaffMark } from "../display";
 
 const KINDS = [
   { key: null, en: "All", tr: "Tümü" },
@@ -65,7 +66,7 @@ export function OfficialPicks({ share }: PageSlotProps) {
         retry={() => void load()}
       />
     );
-  if (!picks) return <section aria-busy="true" className="official-picks" />;
+  if (!picks) return <ListLoading count={3} className="official-picks" />;
   if (picks.length === 0)
     return (
       <section className="manage-empty">
@@ -97,15 +98,32 @@ export function OfficialPicks({ share }: PageSlotProps) {
           const title = item?.name || pick.card?.title || pick.card?.id || pick.card?.slug || pick.skill.slice(2);
           const description = item ? itemDescription(item, language) : pick.card?.description || pick.card?.summary;
           const quote = pickNote(pick, language);
+          const facts = pickFacts(pick, item);
           const label = pick.skill.startsWith("b:") ? bilingual("Open bundle", "Paketi aç") : pick.skill.startsWith("u:") ? bilingual("Open", "Aç") : bilingual("View and install", "Gör ve kur");
           return (
             <li key={pick.skill} data-pick={pick.skill}>
-              <strong>{title}</strong>
+              <strong>{title}</strong> <span className="manage-badge">{pickKindLabel(pick.kind)}</span>
               {pick.skill.startsWith("u:") ? <span className="manage-badge">{bilingual("Paid", "Ücretli")}</span> : null}
               {description ? <p>{description}</p> : null}
+              {facts.length ? <p className="manage-hint pick-facts">{facts.join(" · ")}</p> : null}
               {missing ? <p className="manage-hint">{bilingual("Not in the app catalog yet", "Henüz uygulama kataloğunda yok")}</p> : null}
-              {quote ? <blockquote lang={quote.lang}>{quote.text}</blockquote> : null}
-              <Button size="sm" variant={pick.skill.startsWith("b:") ? "secondary" : "primary"} disabled={!target || (finding && !item)} onClick={() => target && opener.open(target)}>
+              {quote ? (
+                <figure className="pick-note">
+                  <blockquote lang={quote.lang}>{quote.text}</blockquote>
+                  {pick.by ? (
+                    <figcaption>
+                      {pick.by} <StaffMark staff />
+                    </figcaption>
+                  ) : null}
+                </figure>
+              ) : null}
+              <Button
+                size="sm"
+                variant={pick.skill.startsWith("b:") ? "secondary" : "primary"}
+                disabled={!target || (finding && !item)}
+                loading={!!target && opener.busy === targetKey(target)}
+                onClick={() => target && opener.open(target)}
+              >
                 {label}
               </Button>
             </li>

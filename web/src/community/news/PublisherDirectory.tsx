@@ -5,7 +5,10 @@ import { toSiteError, errorText, type SiteError } from "../../site/errors";
 import { useSession } from "../../site/session";
 import { Button } from "../../ui/Button";
 import type { PageSlotProps } from "../pageSlots";
+import { CommunityPicture, PersonName, StaffMark } from "../display";
 import { notOpenYet } from "../errors";
+import { useRoot } from "../../shell/rootContext";
+import { siteLink } from "./feed";
 import { ListFailure } from "./ListFailure";
 import { officialCommands, type PublisherPage } from "./api";
 import { appendPage } from "../manage/members";
@@ -24,6 +27,7 @@ export function PublisherDirectory({ share }: PageSlotProps) {
   useLanguage();
   const { siteLayer, session } = useServices();
   const state = useSession(session);
+  const root = useRoot();
   const signedIn = !!state.user;
   const commands = useMemo(() => officialCommands(siteLayer.siteCall), [siteLayer]);
   const [filter, setFilter] = useState<(typeof FILTERS)[number]["key"]>("hepsi");
@@ -36,9 +40,14 @@ export function PublisherDirectory({ share }: PageSlotProps) {
   const [note, setNote] = useState<string | null>(null);
   const generation = useRef(0);
 
+  const signedInNow = useRef(signedIn);
+  signedInNow.current = signedIn;
+  const listNow = useRef(list);
+  listNow.current = list;
+
   const askFollows = useCallback(
     (ids: string[]) => {
-      if (!signedIn || ids.length === 0) return;
+      if (!signedInNow.current || ids.length === 0) return;
       void commands.follows(ids.slice(0, 50)).then(
         (answer) => {
           setFollows((current) => ({ ...current, following: new Set([...current.following, ...(answer.following ?? [])]) }));
@@ -47,8 +56,13 @@ export function PublisherDirectory({ share }: PageSlotProps) {
         () => undefined,
       );
     },
-    [commands, signedIn],
+    [commands],
   );
+
+  // Signing in while the list is shown asks for the follow states of its first rows.
+  useEffect(() => {
+    if (signedIn) askFollows((listNow.current ?? []).map((item) => item.id));
+  }, [signedIn, askFollows]);
 
   const load = useCallback(
     async (page: number) => {
@@ -131,11 +145,18 @@ export function PublisherDirectory({ share }: PageSlotProps) {
           const following = follows.following.has(publisher.id);
           return (
             <li key={publisher.id} data-publisher={publisher.id}>
-              <strong>{publisher.name}</strong> <span className="manage-badge">{tierLabel(publisher.tier)}</span>
+              <CommunityPicture path={publisher.avatar} name={publisher.name} size={40} round />
+              <PersonName person={publisher} name={publisher.name} />
+              <StaffMark staff={publisher.staff} /> <span className="manage-badge">{tierLabel(publisher.tier)}</span>
               {isNewPublisher(publisher.since, now) ? <span className="manage-badge">{bilingual("New", "Yeni")}</span> : null}
               <span className="manage-hint">{bilingual(`${publisher.followers ?? 0} followers`, `${publisher.followers ?? 0} takipçi`)}</span>
               {(publisher.products ?? 0) > 0 ? <span className="manage-hint">{bilingual(`${publisher.products} skills`, `${publisher.products} skill`)}</span> : null}
               {(publisher.repos ?? 0) > 0 ? <span className="manage-hint">{bilingual(`${publisher.repos} repos`, `${publisher.repos} repo`)}</span> : null}
+              {publisher.community ? (
+                <Button size="sm" variant="ghost" onClick={() => root.openLink(siteLink(`c/${encodeURIComponent(publisher.community!)}`))}>
+                  {bilingual("Their community", "Topluluğu")}
+                </Button>
+              ) : null}
               {publisher.id !== me ? (
                 <Button size="sm" aria-pressed={following} disabled={follows.running !== null} onClick={() => void toggle(publisher)}>
                   {following ? bilingual("Following", "Takip ediliyor") : bilingual("Follow", "Takip et")}

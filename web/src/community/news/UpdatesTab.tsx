@@ -6,9 +6,9 @@ import { Button } from "../../ui/Button";
 import { readPosts, skillUpdateTarget, type UpdatePost } from "../../updates/posts";
 import { announcementText, measureLabel, postDate, scoreChange, versionText } from "../../updates/presentation";
 import type { PageSlotProps } from "../pageSlots";
-import { ListFailure } from "./ListFailure";
+import { ListFailure, ListLoading } from "./ListFailure";
 import { officialCommands } from "./api";
-import { useItemOpener } from "./useItemOpener";
+import { targetKey, useItemOpener } from "./useItemOpener";
 import { skillChips, shownPosts } from "./updatesTab";
 
 /** The Updates tab: new versions of the community's skills, newest per skill marked. */
@@ -45,7 +45,7 @@ export function UpdatesTab({ community, note }: PageSlotProps) {
         retry={() => void load()}
       />
     );
-  if (!posts) return <section aria-busy="true" className="updates-tab" />;
+  if (!posts) return <ListLoading count={2} className="updates-tab" />;
   if (posts.length === 0)
     return (
       <section className="manage-empty">
@@ -82,8 +82,17 @@ export function UpdatesTab({ community, note }: PageSlotProps) {
               <p>{post.note?.trim() || bilingual("A new version is out.", "Yeni sürüm yayında.")}</p>
               {post.skill.startsWith("u:") || measure || score ? (
                 <p className="manage-hint">
-                  {post.skill.startsWith("u:") ? bilingual("Checks passed", "Kontroller geçti") : null} {measure ? measure.label : null}{" "}
-                  {score ? `${score.before} → ${score.after} (${score.delta})` : null}
+                  {post.skill.startsWith("u:") ? bilingual("Checks passed", "Kontroller geçti") : null}{" "}
+                  {measure ? (
+                    <span className="manage-badge" data-tone={measure.tone} title={measure.explanation}>
+                      {measure.label}
+                    </span>
+                  ) : null}{" "}
+                  {score ? (
+                    <span aria-label={bilingual(`Score ${score.before} to ${score.after}`, `Puan ${score.before} → ${score.after}`)} data-direction={score.direction}>
+                      {`${score.before} → ${score.after} (${score.delta})`}
+                    </span>
+                  ) : null}
                 </p>
               ) : null}
               {text ? (
@@ -92,7 +101,7 @@ export function UpdatesTab({ community, note }: PageSlotProps) {
                   <p>{text}</p>
                 </details>
               ) : null}
-              <Button size="sm" disabled={!target} onClick={() => target && opener.open(target)}>
+              <Button size="sm" disabled={!target} loading={!!target && opener.busy === targetKey(target)} onClick={() => target && opener.open(target)}>
                 {bilingual("Open skill", "Skill’i aç")}
               </Button>
             </li>

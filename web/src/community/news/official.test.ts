@@ -1,7 +1,14 @@
 import { describe, expect, it } from "vitest";
-import { followFailureText, isNewPublisher, pickNote, pickTarget, settleFollow, startFollow, tierLabel, type FollowState } from "./official";
+import { followFailureText, isNewPublisher, pickFacts, pickNote, pickTarget, settleFollow, startFollow, tierLabel, type FollowState } from "./official";
 
 describe("picks", () => {
+  it.each([
+    [{ repo: "acme/tidy", stars: 1200, price: 30, owner: "Acme" }, null, ["acme/tidy", "1,200 GitHub stars", "30 credits", "by Acme"]],
+    [{ price: 0 }, { repo: "found/repo", stars: 1 }, ["found/repo", "1 GitHub star"]],
+    [{ repo: "card/repo", stars: 0 }, { repo: "found/repo", stars: 9 }, ["card/repo", "0 GitHub stars"]],
+    [null, null, []],
+  ])("the facts of card %j with catalog item %j", (card, found, facts) => expect(pickFacts({ skill: "p:a", kind: "skill", card }, found)).toEqual(facts));
+
   it.each([
     [{ skill: "p:tidy-commits", kind: "skill" }, { kind: "find", slug: "tidy-commits" }],
     [{ skill: "p:x", kind: "skill", card: { id: "real-slug" } }, { kind: "find", slug: "real-slug" }],

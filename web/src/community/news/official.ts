@@ -1,3 +1,6 @@
+import { credits } from "../../collections/bundles";
+import type { CatalogItem } from "../../desktop/types";
+import { countLabel } from "../../i18n/format";
 import { bilingual } from "../../i18n/language";
 import { validId, validSlug, type ItemTarget } from "./feed";
 
@@ -58,6 +61,25 @@ export function pickTarget(pick: OfficialPick): ItemTarget | null {
 export function pickNote(pick: OfficialPick, language: "en" | "tr"): { text: string; lang: "en" | "tr" } | null {
   if (language !== "tr" && pick.noteEn?.trim()) return { text: pick.noteEn, lang: "en" };
   return pick.note?.trim() ? { text: pick.note, lang: "tr" } : null;
+}
+
+/** The facts line of a pick card: repository, stars, price and owner, the first two from the catalog when the card lacks them. */
+export function pickFacts(pick: OfficialPick, found: Pick<CatalogItem, "repo" | "stars"> | null | undefined): string[] {
+  const card = pick.card ?? {};
+  const repo = card.repo || found?.repo || "";
+  const stars = typeof card.stars === "number" ? card.stars : found?.stars;
+  const facts: string[] = [];
+  if (repo) facts.push(repo);
+  if (typeof stars === "number") facts.push(countLabel(stars, ["GitHub star", "GitHub stars"], "GitHub yıldızı"));
+  if (typeof card.price === "number" && card.price > 0) facts.push(credits(card.price));
+  if (card.owner) facts.push(bilingual(`by ${card.owner}`, `${card.owner} tarafından`));
+  return facts;
+}
+
+export function pickKindLabel(kind: string): string {
+  if (kind === "mcp") return bilingual("MCP server", "MCP sunucusu");
+  if (kind === "paket") return bilingual("Bundle", "Paket");
+  return bilingual("Skill", "Skill");
 }
 
 export type Publisher = {

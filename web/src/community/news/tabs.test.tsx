@@ -7,7 +7,9 @@ import type { CommunityShare } from "../CommunityView";
 import type { Community } from "../models";
 import type { PageSlotProps } from "../pageSlots";
 import { NewsFeed } from "./NewsFeed";
+import { OfficialPicks } from "./OfficialPicks";
 import { PublisherDirectory } from "./PublisherDirectory";
+import { UpdatesTab } from "./UpdatesTab";
 
 type Handler = (args: Record<string, unknown>) => unknown;
 
@@ -86,6 +88,104 @@ describe("NewsFeed", () => {
   });
 });
 
+describe("a news group by kind", () => {
+  const at = 400 * HOUR;
+  const feed = (items: object[]) => ({ site_official_news: () => ({ items, next: null }) });
+  const group = (kind: string) => document.querySelector<HTMLElement>(`.news-group[data-kind="${kind}"]`)!;
+
+  it("shows each kind's facts and the button that opens it", async () => {
+    const { root } = mount(
+      NewsFeed,
+      feed([
+        { id: "a1", kind: "duyuru", at: at - 1, body: "Hello all", replies: 2, author: { id: "ece", name: "Ece", handle: "ece" } },
+        { id: "bun_1", kind: "paket", at: at - 2, title: "Starter pack", price: 40, tier: "quv", author: { name: "QUV" } },
+        { id: "r1", kind: "repo", at: at - 3, repo: "acme/tidy", stars: 12, slug: "tidy", author: { id: "m", name: "Maker" } },
+        { id: "g1", kind: "guncelleme", at: at - 4, title: "Tidy", version: "v2.1", note: "Faster.", bench: { state: "olcum", before: 60, after: 72 }, slug: "tidy", author: { name: "Maker", verified: true } },
+        { id: "c1", kind: "topluluk", at: at - 5, name: "Rustaceans", slug: "rust", members: 3, visibility: "onayli", author: { name: "Ann" } },
+      ]),
+    );
+    await settle();
+    const post = within(group("duyuru"));
+    expect(post.getByRole("button", { name: "Ece, open profile" })).toBeTruthy();
+    expect(post.getByText("QUV team")).toBeTruthy();
+    fireEvent.click(post.getByRole("button", { name: "2 comments" }));
+    expect(root.openLink).toHaveBeenCalledWith(expect.stringMatching(/\/u\/ece#post-a1$/));
+
+    expect(within(group("paket")).getByText("40 credits")).toBeTruthy();
+    expect(within(group("paket")).getByText("By QUV")).toBeTruthy();
+    expect(within(group("paket")).getByRole("button", { name: "Open bundle" })).toBeTruthy();
+
+    const repo = within(group("repo"));
+    expect(repo.queryByRole("button", { name: /open profile/ })).toBeNull();
+    expect(repo.getByText("Added by Maker")).toBeTruthy();
+    expect(repo.getByText("12 stars")).toBeTruthy();
+    expect(repo.getByText("GitHub")).toBeTruthy();
+
+    const update = within(group("guncelleme"));
+    expect(update.getByText("verified")).toBeTruthy();
+    expect(update.getByText("v2.1")).toBeTruthy();
+    expect(update.getByText("60 → 72")).toBeTruthy();
+    expect(update.getByText("Measured")).toBeTruthy();
+
+    const community = within(group("topluluk"));
+    expect(community.getByText("3 members")).toBeTruthy();
+    expect(community.getByText("Join on approval")).toBeTruthy();
+    fireEvent.click(community.getByRole("button", { name: "Open community" }));
+    expect(root.openLink).toHaveBeenLastCalledWith(expect.stringMatching(/\/c\/rust$/));
+  });
+
+  it("offers the post itself when nobody replied yet, and a bundle by a publisher", async () => {
+    mount(
+      NewsFeed,
+      feed([
+        { id: "a1", kind: "duyuru", at: at - 1, body: "Hi", replies: 0, author: { id: "ece", name: "Ece" } },
+        { id: "b2", kind: "paket", at: at - 2, title: "Pack", tier: "yayinci" },
+        { id: "s1", kind: "surum", at: at - 3, version: "3.0", product: { id: "p1", title: "Pro tool", price: 20 }, bench: { state: "sirada" } },
+      ]),
+    );
+    await settle();
+    expect(within(group("duyuru")).getByRole("button", { name: "Open the post" })).toBeTruthy();
+    expect(within(group("paket")).getByText("By a publisher")).toBeTruthy();
+    const version = within(group("surum"));
+    expect(version.getByText("Being measured")).toBeTruthy();
+    expect(version.getByText("20 credits")).toBeTruthy();
+    expect(version.getByText("v3.0")).toBeTruthy();
+  });
+});
+
+describe("OfficialPicks", () => {
+  it("shows a pick's facts and its team note, and holds back a pick the catalog lacks", async () => {
+    mount(OfficialPicks, {
+      query_catalog: () => ({ items: [], total: 0 }),
+      site_official_picks: () => [
+        { skill: "k:tidy", kind: "skill", note: "Her gün", noteEn: "Every day", by: "Ece", card: { slug: "tidy", title: "Tidy", repo: "acme/tidy", stars: 12, price: 0, owner: "Acme" } },
+        { skill: "p:ghost", kind: "mcp" },
+      ],
+    });
+    await settle();
+    const tidy = within(document.querySelector<HTMLElement>('[data-pick="k:tidy"]')!);
+    expect(tidy.getByText("acme/tidy · 12 GitHub stars · by Acme")).toBeTruthy();
+    expect(tidy.getByText("Skill")).toBeTruthy();
+    expect(tidy.getByText("Every day").closest("figure")?.textContent).toContain("Ece QUV team");
+    expect(tidy.getByRole("button", { name: "View and install" }).hasAttribute("disabled")).toBe(false);
+    const ghost = within(document.querySelector<HTMLElement>('[data-pick="p:ghost"]')!);
+    expect(ghost.getByText("Not in the app catalog yet")).toBeTruthy();
+    expect(ghost.getByText("MCP server")).toBeTruthy();
+    expect(ghost.getByRole("button", { name: "View and install" }).hasAttribute("disabled")).toBe(true);
+  });
+});
+
+describe("UpdatesTab", () => {
+  it("explains the measure badge and reads the score change out", async () => {
+    mount(UpdatesTab, {
+      site_community_updates: () => [{ skill: "k:tidy", title: "Tidy", version: "2.0", at: 1_700_000_000, measure: "measured", before: 60, after: 58.5 }],
+    });
+    await settle();
+    expect(screen.getByText("Measured").getAttribute("title")).toBe("QUV measured this version on real agent tasks.");
+    expect(screen.getByLabelText("Score 60 to 58.5").textContent).toBe("60 → 58.5 (\u22121.5)");
+  });
+});
+
 describe("the news side panel", () => {
   const post = (id: string, author: { id?: string; name: string; handle?: string }, kind = "duyuru") => ({ id, kind, at: 500 * HOUR - Number(id.slice(1)), body: `Post ${id}`, author });
 
@@ -131,6 +231,37 @@ describe("the news side panel", () => {
 });
 
 describe("PublisherDirectory", () => {
+  it("shows a row's person, staff mark and community, and asks follow states once the viewer signs in", async () => {
+    let user: typeof ada | null = null;
+    const { sent, root, services } = mount(
+      PublisherDirectory,
+      {
+        site_session: () => ({ signedIn: !!user, user }),
+        site_me: () => ({ user }),
+        site_official_publishers: () => ({ items: [{ id: "p1", name: "Tidy Labs", handle: "tidy", staff: true, tier: 2, followers: 4, community: "tidy-club" }], counts: { all: 1 }, next: null }),
+        site_follows: () => ({ following: ["p1"], me: "u1" }),
+      },
+      false,
+    );
+    await settle();
+    const row = within(document.querySelector<HTMLElement>('[data-publisher="p1"]')!);
+    expect(row.getByText("QUV team")).toBeTruthy();
+    expect(row.getByText("Approved")).toBeTruthy();
+    fireEvent.click(row.getByRole("button", { name: "Tidy Labs, open profile" }));
+    expect(root.openLink).toHaveBeenLastCalledWith(expect.stringMatching(/\/u\/tidy$/));
+    fireEvent.click(row.getByRole("button", { name: "Their community" }));
+    expect(root.openLink).toHaveBeenLastCalledWith(expect.stringMatching(/\/c\/tidy-club$/));
+    expect(sent("site_follows")).toEqual([]);
+
+    user = ada;
+    await act(() => services.session!.refresh());
+    await settle();
+    expect(sent("site_follows")).toEqual([{ users: ["p1"] }]);
+    expect(sent("site_official_publishers")).toHaveLength(1);
+    expect(row.getByRole("button", { name: "Following" })).toBeTruthy();
+  });
+
+
   it("flips a follow at once and takes it back on a rate limit", async () => {
     let release!: () => void;
     const { sent } = mount(PublisherDirectory, {
