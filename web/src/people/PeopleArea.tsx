@@ -29,7 +29,7 @@ function PeopleBody({ subTab }: { subTab: "people" | "messages" }) {
     requestVerification: root.requireVerified,
     openTool: (key) => void root.openTool(key),
     openLink: root.openLink,
-    openPrivacy: () => root.navigate("settings"),
+    openPrivacy: () => root.navigate("privacy"),
     flash,
   };
   const openProfile = (person: MessagePerson) => peopleChannel.profile(person.handle || person.id, person.name);

@@ -383,7 +383,7 @@ export function PrivacySection() {
 
   return (
     <div className="privacy-section">
-      <h2>{bilingual("Privacy and notifications", "Gizlilik ve bildirimler")}</h2>
+      <h2 tabIndex={-1}>{bilingual("Privacy and notifications", "Gizlilik ve bildirimler")}</h2>
       <p>
         {bilingual(
           `Your ${SITE_HOST} account: who can see and reach you, what you hear about, and who you blocked. Saved as you change it.`,

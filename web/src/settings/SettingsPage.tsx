@@ -16,6 +16,7 @@ import { appUpdateClientFor } from "./update/useAppUpdate";
 import { UpdateRows } from "./update/UpdateRows";
 
 const FOCUS_SECTIONS: Record<string, string> = {
+  privacy: "settings-privacy",
   agents: "settings-agents",
   installed: "settings-installed",
   activity: "settings-activity",

@@ -99,6 +99,7 @@ export function resolveAlias(asked: string): ResolvedView {
     case "agents":
     case "installed":
     case "activity":
+    case "privacy":
       return { ...base, view: "settings", settingsFocus: asked };
     case "favorites":
       return { ...base, favoritesOnly: true };
