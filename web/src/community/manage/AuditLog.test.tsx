@@ -11,6 +11,17 @@ beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
 describe("AuditLog", () => {
+  it("shows three placeholder rows while the first page loads", async () => {
+    const commands = { audit: vi.fn(() => new Promise<never>(() => {})) } as unknown as Pick<ManageCommands, "audit">;
+    render(
+      <RootContext.Provider value={{ openLink: vi.fn() } as unknown as RootOps}>
+        <AuditLog communityId="c1" commands={commands} />
+      </RootContext.Provider>,
+    );
+    await settle();
+    expect(document.querySelectorAll('[aria-busy="true"] .ui-skeleton')).toHaveLength(3);
+  });
+
   it("names each actor with a profile button, and a deleted account as plain text", async () => {
     const at = Date.now();
     const bora = { id: "u2", name: "Bora", handle: "bora" };

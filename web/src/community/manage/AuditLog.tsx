@@ -4,6 +4,7 @@ import { formatTime } from "../../i18n/format";
 import { communityMemberLabel } from "../../site/community";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
+import { Skeleton } from "../../ui/feedback";
 import { PersonName } from "../display";
 import type { ManageCommands } from "./api";
 import { auditDays, auditLine, auditPhrase, type AuditEntry, type AuditKind } from "./audit";
@@ -83,7 +84,13 @@ export function AuditLog({ communityId, commands }: { communityId: string; comma
           </button>
         ))}
       </div>
-      {entries === null ? <div aria-busy="true" className="manage-placeholder" /> : null}
+      {entries === null ? (
+        <div aria-busy="true" className="manage-placeholder">
+          {[0, 1, 2].map((row) => (
+            <Skeleton key={row} width="100%" height={28} />
+          ))}
+        </div>
+      ) : null}
       {entries && days.length === 0 ? (
         entries.length > 0 ? (
           <p className="manage-hint">{bilingual("No entries of this kind", "Bu türde kayıt yok")}</p>

@@ -180,6 +180,7 @@ describe("UpdatesTab", () => {
     mount(UpdatesTab, {
       site_community_updates: () => [{ skill: "k:tidy", title: "Tidy", version: "2.0", at: 1_700_000_000, measure: "measured", before: 60, after: 58.5 }],
     });
+    expect(document.querySelectorAll('[aria-busy="true"] .ui-skeleton')).toHaveLength(2);
     await settle();
     expect(screen.getByText("Measured").getAttribute("title")).toBe("QUV measured this version on real agent tasks.");
     expect(screen.getByLabelText("Score 60 to 58.5").textContent).toBe("60 → 58.5 (\u22121.5)");
