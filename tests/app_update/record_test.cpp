@@ -1,25 +1,19 @@
 #include "app_update/record.h"
 
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "core/support/files.h"
 #include "support/result_assertions.h"
 #include "support/temp_folder.h"
 
 namespace quv::app_update {
 namespace {
 
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using testing::read_file;
 
-struct ReadCase {
+struct RecordCase {
     std::string_view name;
     std::string_view text;
     Record expected;
@@ -28,7 +22,7 @@ struct ReadCase {
 TEST(Record, reading)
 {
     Attempt attempt { "0.9.0", "0.8.3", 5, "Fixes" };
-    const ReadCase cases[] = {
+    const RecordCase cases[] = {
         { "only auto", R"({"auto":false})", Record { .auto_update = false } },
         { "auto as a string", R"({"auto":"no","lastChecked":7})", Record {} },
         { "negative lastChecked", R"({"lastChecked":-1})", Record {} },

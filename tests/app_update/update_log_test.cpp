@@ -1,10 +1,10 @@
 #include "app_update/update_log.h"
 
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "core/support/files.h"
 #include "support/temp_folder.h"
 
 namespace quv::app_update {
@@ -13,13 +13,7 @@ namespace {
 using namespace std::chrono;
 using util::time::TimePoint;
 
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using testing::read_file;
 
 TimePoint at(std::int64_t micros)
 {

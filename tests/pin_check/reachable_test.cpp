@@ -9,7 +9,7 @@
 #include "pin_check/reachable.h"
 #include "support/temp_folder.h"
 
-namespace quv::pin_check {
+namespace quv::pin_check::reachable_test {
 namespace {
 
 constexpr const char* repo = "acme/tools";
@@ -227,4 +227,4 @@ TEST_F(ReachableTest, CacheEntriesMayComeAsArrays)
 }
 
 } // namespace
-} // namespace quv::pin_check
+} // namespace quv::pin_check::reachable_test

@@ -15,7 +15,7 @@
 #include "sending_fixture.h"
 #include "support/result_assertions.h"
 
-namespace quv::reports {
+namespace quv::reports::measurement_post_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -366,4 +366,4 @@ TEST(MeasurementWakeTest, AWakeUpIsNeverLost)
 }
 
 } // namespace
-} // namespace quv::reports
+} // namespace quv::reports::measurement_post_test

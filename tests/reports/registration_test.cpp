@@ -6,7 +6,7 @@
 #include "sending_fixture.h"
 #include "support/result_assertions.h"
 
-namespace quv::reports {
+namespace quv::reports::registration_test {
 namespace {
 
 constexpr std::int64_t now = 1'800'000'000'000;
@@ -105,4 +105,4 @@ TEST(SignatureHeaders, SignTheExactBody)
 }
 
 } // namespace
-} // namespace quv::reports
+} // namespace quv::reports::registration_test

@@ -16,33 +16,33 @@
 #include "reports/upload.h"
 #include "support/temp_folder.h"
 
-namespace quv::reports::testing {
+namespace quv::testing {
 
 class SendingFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         site.start();
-        auto made
-            = Http::create(util::http::Endpoints { .site = site.base_url(), .ca_file = site.ca_file() });
+        auto made = quv::reports::Http::create(
+            util::http::Endpoints { .site = site.base_url(), .ca_file = site.ca_file() });
         ASSERT_TRUE(made) << made.error();
         http.emplace(std::move(*made));
     }
 
-    Reports& store() { return **reports.lock(); }
+    quv::reports::Reports& store() { return **reports.lock(); }
     std::filesystem::path state_file(const char* name) const
     {
         return temp.path() / "support/reports" / name;
     }
-    Sender sender() { return Sender { reports, sending, *http, keys }; }
+    quv::reports::Sender sender() { return quv::reports::Sender { reports, sending, *http, keys }; }
 
-    quv::testing::TempFolder temp;
+    TempFolder temp;
     fakes::FakeSite site { temp.path() };
     fakes::FakeSiteMeasurement measurement { site };
-    ReportsLock reports { temp.path() / "home", temp.path() / "support" };
-    SenderLock sending;
+    quv::reports::ReportsLock reports { temp.path() / "home", temp.path() / "support" };
+    quv::reports::SenderLock sending;
     fakes::MemoryKeyStore keys;
-    std::optional<Http> http;
+    std::optional<quv::reports::Http> http;
 };
 
-} // namespace quv::reports::testing
+} // namespace quv::testing

@@ -11,7 +11,7 @@
 #include "sending_fixture.h"
 #include "support/result_assertions.h"
 
-namespace quv::reports {
+namespace quv::reports::upload_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -331,4 +331,4 @@ TEST_F(UploadTest, SwitchingUploadOffStopsBeforeTheNextBatch)
 }
 
 } // namespace
-} // namespace quv::reports
+} // namespace quv::reports::upload_test

@@ -4,7 +4,7 @@
 #include "core/mcp/edit_support.h"
 #include "support/result_assertions.h"
 
-namespace quv::core {
+namespace quv::core::edit_opencode_test {
 namespace {
 
 using nlohmann::json;
@@ -101,4 +101,4 @@ TEST(EditOpenCode, CommentsAndTrailingCommasStay)
 }
 
 } // namespace
-} // namespace quv::core
+} // namespace quv::core::edit_opencode_test

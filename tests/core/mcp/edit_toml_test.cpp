@@ -4,7 +4,7 @@
 #include "core/mcp/edit_support.h"
 #include "support/result_assertions.h"
 
-namespace quv::core {
+namespace quv::core::edit_toml_test {
 namespace {
 
 using nlohmann::json;
@@ -127,4 +127,4 @@ TEST(EditToml, NonStringArgumentsPairWithNonStrings)
 }
 
 } // namespace
-} // namespace quv::core
+} // namespace quv::core::edit_toml_test

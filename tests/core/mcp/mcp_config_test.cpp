@@ -77,7 +77,7 @@ TEST_P(Refuses, WithText)
     QUV_ASSERT_ERROR(mcp_config(agent_for("json"), GetParam().config), GetParam().error);
 }
 
-std::string label(const ::testing::TestParamInfo<Refused>& info)
+std::string refused_label(const ::testing::TestParamInfo<Refused>& info)
 {
     return info.param.label;
 }
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, Refuses,
         Refused { "OtherScheme", remote("ftp://x.example/mcp"), "Geçersiz MCP bağlantısı." },
         Refused { "UrlNotString", { { "type", "http" }, { "url", 5 } }, "MCP adresi eksik." },
         Refused { "Relative", remote("/mcp"), "relative URL without a base" }),
-    label);
+    refused_label);
 
 TEST(McpConfig, LongestAllowedArgumentsPass)
 {

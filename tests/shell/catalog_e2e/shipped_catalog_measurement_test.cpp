@@ -13,7 +13,7 @@
 #include "shell/catalog_e2e/shipped_catalog_fixture.h"
 #include "shell/commands/report_commands.h"
 
-namespace quv::testing {
+namespace quv::testing::shipped_catalog_measurement {
 namespace {
 
 namespace fs = std::filesystem;
@@ -141,4 +141,4 @@ TEST_F(ShippedCatalogMeasurementTest, AnInstallIsSharedAndAForgetDeletesItAtTheS
 }
 
 } // namespace
-} // namespace quv::testing
+} // namespace quv::testing::shipped_catalog_measurement

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
+#include "core/support/files.h"
 #include "support/command_harness.h"
 #include "support/temp_folder.h"
 
@@ -13,11 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
+using testing::read_file;
 
 TEST(DownloadNames, AreCleaned)
 {

@@ -1,9 +1,7 @@
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
 #include "core/support/catalog_items.h"
+#include "core/support/files.h"
 #include "core/support/test_machine.h"
 #include "fakes/archive/zip_builder.h"
 #include "fakes/http/scripted_server.h"
@@ -22,13 +20,7 @@ namespace fs = std::filesystem;
 constexpr const char* revision = "0123456789abcdef0123456789abcdef01234567";
 constexpr const char* skill_text = "---\nname: kit-tool\ndescription: Tools for kits.\n---\nUse the kit.\n";
 
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using testing::read_file;
 
 // A site skill known only from the site resolves from the pinned SKILL.md
 // link of its page, installs from that commit's archive under the folder

@@ -7,7 +7,7 @@
 
 #include "support/result_assertions.h"
 
-namespace quv::shell {
+namespace quv::shell::arguments_test {
 namespace {
 
 using nlohmann::json;
@@ -138,4 +138,4 @@ TEST(Arguments, IntegerMapKeepsKeysInByteOrderAndTheLastOfATwiceGivenKey)
 }
 
 } // namespace
-} // namespace quv::shell
+} // namespace quv::shell::arguments_test

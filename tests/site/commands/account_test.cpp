@@ -5,11 +5,6 @@
 namespace quv::site::commands {
 namespace {
 
-json validation_of(std::string_view code, std::string_view field)
-{
-    return json { { "code", code }, { "field", field }, { "kind", "validation" } };
-}
-
 json action(std::string_view name, json members = json::object())
 {
     json out = { { "action", name } };
@@ -90,16 +85,16 @@ TEST_F(Account, local_checks_of_the_actions)
     for (int i = 0; i < 21; ++i)
         astral += "\xF0\x9F\x98\x80";
     const std::pair<json, json> cases[] = {
-        { action("rename", { { "name", "  a" } }), validation_of("too-short", "name") },
-        { action("rename", { { "name", std::string(41, 'n') } }), validation_of("too-long", "name") },
-        { action("rename", { { "name", astral } }), validation_of("too-long", "name") },
+        { action("rename", { { "name", "  a" } }), validation("too-short", "name") },
+        { action("rename", { { "name", std::string(41, 'n') } }), validation("too-long", "name") },
+        { action("rename", { { "name", astral } }), validation("too-long", "name") },
         { action("changePassword", { { "current", "" }, { "next", "x" } }),
-            validation_of("required", "current") },
+            validation("required", "current") },
         { action("changePassword", { { "current", "pw" }, { "next", "ada@example.com" } }),
-            validation_of("zayif-sifre", "next") },
+            validation("zayif-sifre", "next") },
         { action("changePassword", { { "current", "pw" }, { "next", "ada" } }),
-            validation_of("zayif-sifre", "next") },
-        { action("delete", { { "current", "" } }), validation_of("required", "current") },
+            validation("zayif-sifre", "next") },
+        { action("delete", { { "current", "" } }), validation("required", "current") },
     };
     auto before = transport.sent();
     for (const auto& [arguments, error] : cases)
@@ -128,12 +123,12 @@ TEST_F(Account, refusals_of_rename_and_password_name_their_field)
     sign_in_as_ada();
     transport.reply(400, R"({"error":"ayrilmis"})");
     EXPECT_EQ(call("site_account_update", action("rename", { { "name", "Ada" } })).value,
-        validation_of("ayrilmis", "name"));
+        validation("ayrilmis", "name"));
     transport.reply(400, R"({"error":"zayif-sifre"})");
     EXPECT_EQ(call("site_account_update",
                   action("changePassword", { { "current", "pw" }, { "next", "correct horse" } }))
                   .value,
-        validation_of("zayif-sifre", "next"));
+        validation("zayif-sifre", "next"));
 }
 
 TEST_F(Account, delete_that_clears_the_session_answers_no_user_and_reports_it)
@@ -152,7 +147,7 @@ TEST_F(Account, delete_that_clears_the_session_answers_no_user_and_reports_it)
 TEST_F(Account, profile_reads_own_or_anyone)
 {
     EXPECT_EQ(call("site_profile", { { "id", nullptr } }).value, json({ { "kind", "unauthenticated" } }));
-    EXPECT_EQ(call("site_profile", { { "id", " " } }).value, validation_of("gecersiz", "id"));
+    EXPECT_EQ(call("site_profile", { { "id", " " } }).value, validation("gecersiz", "id"));
     EXPECT_EQ(transport.sent(), 0u);
 
     transport.reply(200, R"({"name":"Bob","z":1,"a":[1]})");
@@ -180,7 +175,7 @@ TEST_F(Account, profile_update_bodies)
         call("site_profile_update", { { "motto", " hi " }, { "mate", " as is " }, { "open", false } }).ok);
     EXPECT_EQ(transport.last().body, R"({"mate":" as is ","motto":"hi","open":false})");
     EXPECT_EQ(call("site_profile_update", { { "motto", std::string(81, 'm') }, { "open", true } }).value,
-        validation_of("too-long", "motto"));
+        validation("too-long", "motto"));
     EXPECT_FALSE(call("site_profile_update", { { "motto", "hi" } }).value.is_object());
     EXPECT_EQ(transport.sent(), 2u);
 }
@@ -192,15 +187,13 @@ TEST_F(Account, developer_application_checks)
     const std::string longest = "https://" + std::string(200, 'x');
     const std::pair<json, json> cases[] = {
         { { { "pitch", std::string(29, 'p') }, { "links", json::array() } },
-            validation_of("too-short", "pitch") },
-        { { { "pitch", pitch }, { "links", { "a", "b", "c", "d" } } }, validation_of("too-many", "links") },
-        { { { "pitch", pitch }, { "links", { "HTTPS://ok.example" } } }, validation_of("gecersiz", "links") },
-        { { { "pitch", pitch }, { "links", { "https://o k.example" } } },
-            validation_of("gecersiz", "links") },
-        { { { "pitch", pitch }, { "links", { "https://a.b" } } }, validation_of("gecersiz", "links") },
-        { { { "pitch", pitch }, { "links", { longest + "x" } } }, validation_of("gecersiz", "links") },
-        { { { "pitch", pitch }, { "links", { "https://a.example/\"" } } },
-            validation_of("gecersiz", "links") },
+            validation("too-short", "pitch") },
+        { { { "pitch", pitch }, { "links", { "a", "b", "c", "d" } } }, validation("too-many", "links") },
+        { { { "pitch", pitch }, { "links", { "HTTPS://ok.example" } } }, validation("gecersiz", "links") },
+        { { { "pitch", pitch }, { "links", { "https://o k.example" } } }, validation("gecersiz", "links") },
+        { { { "pitch", pitch }, { "links", { "https://a.b" } } }, validation("gecersiz", "links") },
+        { { { "pitch", pitch }, { "links", { longest + "x" } } }, validation("gecersiz", "links") },
+        { { { "pitch", pitch }, { "links", { "https://a.example/\"" } } }, validation("gecersiz", "links") },
     };
     for (const auto& [arguments, error] : cases)
         EXPECT_EQ(call("site_developer_apply", arguments).value, error) << arguments.dump();

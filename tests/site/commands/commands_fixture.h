@@ -76,6 +76,11 @@ protected:
         return json { { "code", code }, { "field", field }, { "kind", "validation" } };
     }
 
+    static json bad_response(int status)
+    {
+        return json { { "code", "bad-response" }, { "kind", "server" }, { "status", status } };
+    }
+
     const std::string token = std::string(64, 'a');
     testing::TempFolder folder;
     fakes::FakeTransport transport;

@@ -3,11 +3,6 @@
 namespace quv::site::commands {
 namespace {
 
-json bad_response(int status)
-{
-    return json { { "code", "bad-response" }, { "kind", "server" }, { "status", status } };
-}
-
 json new_comment(json target, json text, json kind = nullptr, json parent = nullptr)
 {
     return json { { "comment",

@@ -5,11 +5,6 @@
 namespace quv::site::commands {
 namespace {
 
-json bad_response(int status)
-{
-    return json { { "code", "bad-response" }, { "kind", "server" }, { "status", status } };
-}
-
 class Market : public CommandsTest { };
 
 TEST_F(Market, bundles_send_their_query_pairs_in_order)

@@ -3,11 +3,6 @@
 namespace quv::site::commands {
 namespace {
 
-json bad_response(int status)
-{
-    return json { { "code", "bad-response" }, { "kind", "server" }, { "status", status } };
-}
-
 constexpr const char* notifications_url = "https://quvskills.example/api/notifications";
 constexpr const char* fallback = R"({"kind":"site","id":null,"anchor":null,"community":null})";
 

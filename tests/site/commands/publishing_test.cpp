@@ -5,11 +5,6 @@
 namespace quv::site::commands {
 namespace {
 
-json bad_response(int status)
-{
-    return json { { "code", "bad-response" }, { "kind", "server" }, { "status", status } };
-}
-
 constexpr const char* submissions_url = "https://quvskills.example/api/submissions";
 constexpr const char* products_url = "https://quvskills.example/api/products?sahip=ben";
 

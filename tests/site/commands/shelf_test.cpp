@@ -5,11 +5,6 @@
 namespace quv::site::commands {
 namespace {
 
-json bad_response(int status)
-{
-    return json { { "code", "bad-response" }, { "kind", "server" }, { "status", status } };
-}
-
 std::string repeat(std::string_view text, int times)
 {
     std::string out;

@@ -5,11 +5,6 @@
 namespace quv::site::commands {
 namespace {
 
-json bad_response(int status)
-{
-    return json { { "code", "bad-response" }, { "kind", "server" }, { "status", status } };
-}
-
 std::string topic_json(std::string_view id)
 {
     return fmt::format(

@@ -6,14 +6,6 @@ namespace {
 constexpr const char* empty_chat
     = R"({"items":[],"more":false,"lastRead":null,"slow":null,"moderator":false})";
 
-std::string repeated(std::string_view piece, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
 class Chat : public CommunitiesTest { };
 
 TEST_F(Chat, page_needs_a_session_before_the_id_and_after_wins)

@@ -9,6 +9,15 @@ namespace quv::site::communities {
 
 using json = nlohmann::ordered_json;
 
+// The piece repeated, for texts at and beyond a length limit.
+inline std::string repeated(std::string_view piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 class CommunitiesTest : public commands::CommandsTest {
 protected:
     static constexpr std::string_view api = "https://quvskills.example/api/";
@@ -24,11 +33,6 @@ protected:
     {
         auto url = transport.last().url;
         return url.starts_with(api) ? url.substr(api.size()) : url;
-    }
-
-    static json bad_response(int status)
-    {
-        return json { { "code", "bad-response" }, { "kind", "server" }, { "status", status } };
     }
 };
 

@@ -3,14 +3,6 @@
 namespace quv::site::communities {
 namespace {
 
-std::string repeated(std::string_view piece, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
 json community(json name, json slug, json visibility = "acik", json about = nullptr, json category = nullptr)
 {
     return { { "community",

@@ -5,14 +5,6 @@ namespace {
 
 constexpr const char* empty_list = R"({"items":[],"next":null})";
 
-std::string repeated(std::string_view piece, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
 class Lists : public CommunitiesTest { };
 
 TEST_F(Lists, directory_query_is_trimmed_cut_checked_and_ordered)

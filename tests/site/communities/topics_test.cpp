@@ -1,6 +1,6 @@
 #include "communities_fixture.h"
 
-namespace quv::site::communities {
+namespace quv::site::communities::topics_test {
 namespace {
 
 constexpr const char* empty_page = R"({"items":[],"more":false})";
@@ -8,14 +8,6 @@ constexpr const char* empty_topic
     = R"({"id":"","channel":"","title":"","body":"","skill":null,"replies":0,"votes":0,"voted":false,)"
       R"("solved":null,"locked":false,"pinned":false,"community":null,"author":{"id":null,"name":"","staff":false},)"
       R"("mine":false,"at":"","last":""})";
-
-std::string repeated(std::string_view piece, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
 
 json topic_with(const json& members)
 {
@@ -183,4 +175,4 @@ TEST_F(Topics, new_topic_checks_in_order_counts_utf16_and_caps_the_encoded_body)
 }
 
 } // namespace
-} // namespace quv::site::communities
+} // namespace quv::site::communities::topics_test

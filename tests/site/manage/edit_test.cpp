@@ -4,7 +4,7 @@
 #include "site/manage/pictures.h"
 #include "util/crypto/base64.h"
 
-namespace quv::site::manage {
+namespace quv::site::manage::edit_test {
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -230,4 +230,4 @@ TEST_F(Edit, removals_send_the_kind_and_community)
 }
 
 } // namespace
-} // namespace quv::site::manage
+} // namespace quv::site::manage::edit_test

@@ -17,11 +17,6 @@ protected:
         CommandsTest::SetUp();
         ASSERT_TRUE(bind_manage_commands(dispatcher, state));
     }
-
-    static json bad_response(int status)
-    {
-        return json { { "code", "bad-response" }, { "kind", "server" }, { "status", status } };
-    }
 };
 
 TEST_F(Manage, page_answers_the_pending_transfer)

@@ -12,11 +12,6 @@ using json = nlohmann::ordered_json;
 constexpr std::string_view directory = "https://quvskills.example/api/yayincilar";
 constexpr std::string_view follows_url = "https://quvskills.example/api/follows";
 
-json bad_response(int status)
-{
-    return json { { "code", "bad-response" }, { "kind", "server" }, { "status", status } };
-}
-
 class Official : public commands::CommandsTest {
 protected:
     void SetUp() override

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace quv::site::official {
+namespace quv::site::official::readers_test {
 namespace {
 
 using json = nlohmann::json;
@@ -84,4 +84,4 @@ TEST(OfficialLenient, flags_texts_and_lists_follow_the_shared_readers)
 }
 
 } // namespace
-} // namespace quv::site::official
+} // namespace quv::site::official::readers_test

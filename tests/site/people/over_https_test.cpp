@@ -2,7 +2,7 @@
 #include "site/over_https_fixture.h"
 #include "site/people/bind.h"
 
-namespace quv::site::people {
+namespace quv::site::people::over_https_test {
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -189,4 +189,4 @@ TEST_F(PeopleOverHttps, write_poll_answer_take_back_and_report_messages)
 }
 
 } // namespace
-} // namespace quv::site::people
+} // namespace quv::site::people::over_https_test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace quv::site::people {
+namespace quv::site::people::readers_test {
 namespace {
 
 using nlohmann::json;
@@ -145,4 +145,4 @@ TEST(PeopleChecks, pictures_decode_from_data_urls_and_bare_base64)
 }
 
 } // namespace
-} // namespace quv::site::people
+} // namespace quv::site::people::readers_test

@@ -16,11 +16,6 @@ protected:
         CommandsTest::SetUp();
         ASSERT_TRUE(bind_support_commands(dispatcher, state));
     }
-
-    static json bad_response(int status)
-    {
-        return json { { "code", "bad-response" }, { "kind", "server" }, { "status", status } };
-    }
 };
 
 TEST_F(Badges, a_given_user_needs_no_session)

@@ -9,11 +9,6 @@ using json = nlohmann::ordered_json;
 
 constexpr const char* ticket = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
 
-json bad_response(int status)
-{
-    return json { { "code", "bad-response" }, { "kind", "server" }, { "status", status } };
-}
-
 class Support : public commands::CommandsTest {
 protected:
     void SetUp() override

@@ -11,7 +11,7 @@ struct EncodeCase {
     std::string_view form_encoded;
 };
 
-class Encoders : public testing::TestWithParam<EncodeCase> { };
+class Encoders : public ::testing::TestWithParam<EncodeCase> { };
 
 TEST_P(Encoders, KeepOnlyTheirSafeBytes)
 {
@@ -20,7 +20,7 @@ TEST_P(Encoders, KeepOnlyTheirSafeBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Encoders,
-    testing::Values(EncodeCase { "", "", "" }, EncodeCase { "AZaz09", "AZaz09", "AZaz09" },
+    ::testing::Values(EncodeCase { "", "", "" }, EncodeCase { "AZaz09", "AZaz09", "AZaz09" },
         EncodeCase { "-._~", "-._~", "-._%7E" }, EncodeCase { "*", "%2A", "*" },
         EncodeCase { "a b", "a%20b", "a+b" }, EncodeCase { "a&b=c", "a%26b%3Dc", "a%26b%3Dc" },
         EncodeCase { "é", "%C3%A9", "%C3%A9" }, EncodeCase { "a+b", "a%2Bb", "a%2Bb" },
@@ -35,7 +35,7 @@ struct SetCase {
     std::string_view encoded; // how " \"#'<>?`{}/:;=@[\\]^|$%&+,!()~*" comes out
 };
 
-class Sets : public testing::TestWithParam<SetCase> { };
+class Sets : public ::testing::TestWithParam<SetCase> { };
 
 TEST_P(Sets, GrowFromControlToForm)
 {
@@ -44,7 +44,7 @@ TEST_P(Sets, GrowFromControlToForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Sets,
-    testing::Values(SetCase { EncodeSet::C0Control, " \"#'<>?`{}/:;=@[\\]^|$%&+,!()~*%01%C3%A9" },
+    ::testing::Values(SetCase { EncodeSet::C0Control, " \"#'<>?`{}/:;=@[\\]^|$%&+,!()~*%01%C3%A9" },
         SetCase { EncodeSet::Fragment, "%20%22#'%3C%3E?%60{}/:;=@[\\]^|$%&+,!()~*%01%C3%A9" },
         SetCase { EncodeSet::Query, "%20%22%23'%3C%3E?`{}/:;=@[\\]^|$%&+,!()~*%01%C3%A9" },
         SetCase { EncodeSet::SpecialQuery, "%20%22%23%27%3C%3E?`{}/:;=@[\\]^|$%&+,!()~*%01%C3%A9" },
@@ -63,7 +63,7 @@ struct DecodeCase {
     std::string_view decoded;
 };
 
-class PercentDecode : public testing::TestWithParam<DecodeCase> { };
+class PercentDecode : public ::testing::TestWithParam<DecodeCase> { };
 
 TEST_P(PercentDecode, KeepsMalformedEscapes)
 {
@@ -71,7 +71,7 @@ TEST_P(PercentDecode, KeepsMalformedEscapes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PercentDecode,
-    testing::Values(DecodeCase { "a%20b", "a b" }, DecodeCase { "%C3%a9", "é" }, DecodeCase { "%", "%" },
+    ::testing::Values(DecodeCase { "a%20b", "a b" }, DecodeCase { "%C3%a9", "é" }, DecodeCase { "%", "%" },
         DecodeCase { "%4", "%4" }, DecodeCase { "%zz%41", "%zzA" }, DecodeCase { "100%%41", "100%A" },
         DecodeCase { "a+b", "a+b" }, DecodeCase { "%FF", "\xFF" }, DecodeCase { "%2525", "%25" }));
 

@@ -12,7 +12,7 @@ struct ErrorCase {
     std::string_view error;
 };
 
-class ParseErrors : public testing::TestWithParam<ErrorCase> { };
+class ParseErrors : public ::testing::TestWithParam<ErrorCase> { };
 
 TEST_P(ParseErrors, NameTheReason)
 {
@@ -20,7 +20,7 @@ TEST_P(ParseErrors, NameTheReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseErrors,
-    testing::Values(ErrorCase { "", "relative URL without a base" },
+    ::testing::Values(ErrorCase { "", "relative URL without a base" },
         ErrorCase { "/just/a/path", "relative URL without a base" },
         ErrorCase { "example.com", "relative URL without a base" },
         ErrorCase { "ftp://example.com/", "unsupported URL scheme" },
@@ -85,7 +85,7 @@ struct HostKindCase {
     std::string_view hostname;
 };
 
-class HostKinds : public testing::TestWithParam<HostKindCase> { };
+class HostKinds : public ::testing::TestWithParam<HostKindCase> { };
 
 TEST_P(HostKinds, AreReported)
 {
@@ -95,7 +95,7 @@ TEST_P(HostKinds, AreReported)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostKinds,
-    testing::Values(HostKindCase { "https://example.com/", HostKind::Domain, "example.com" },
+    ::testing::Values(HostKindCase { "https://example.com/", HostKind::Domain, "example.com" },
         HostKindCase { "https://0x7f.1/", HostKind::Ipv4, "127.0.0.1" },
         HostKindCase { "https://2130706433/", HostKind::Ipv4, "127.0.0.1" },
         HostKindCase { "https://[0:0::1]/", HostKind::Ipv6, "[::1]" },
@@ -144,7 +144,7 @@ struct SchemeCase {
     std::optional<std::string> scheme;
 };
 
-class SchemeOf : public testing::TestWithParam<SchemeCase> { };
+class SchemeOf : public ::testing::TestWithParam<SchemeCase> { };
 
 TEST_P(SchemeOf, FindsAnyLeadingScheme)
 {
@@ -152,7 +152,7 @@ TEST_P(SchemeOf, FindsAnyLeadingScheme)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SchemeOf,
-    testing::Values(SchemeCase { "https://x", "https" }, SchemeCase { "  MailTo:ada@x", "mailto" },
+    ::testing::Values(SchemeCase { "https://x", "https" }, SchemeCase { "  MailTo:ada@x", "mailto" },
         SchemeCase { "about:blank", "about" }, SchemeCase { "a+b-c.d:x", "a+b-c.d" },
         SchemeCase { "ht\ttp:x", "http" }, SchemeCase { "1http:x", std::nullopt },
         SchemeCase { "/path:x", std::nullopt }, SchemeCase { "no scheme", std::nullopt },
