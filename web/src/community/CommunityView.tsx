@@ -31,7 +31,8 @@ export type PageTarget = { key: string; tab?: string; topic?: string };
 export type CommunityShare = {
   votes: VoteStore;
   replies: ReplyStore;
-  flash: (text: string) => void;
+  /** Shows a short line above the view; `danger` marks a failure. */
+  flash: (text: string, danger?: boolean) => void;
   signIn: () => void;
   verify: () => void;
   report: (target: ReportTarget) => void;
@@ -84,7 +85,7 @@ export function CommunityView({
   const session = useSession(sessionStore);
   const sessionRef = useMemo(() => ({ current: session }), []);
   sessionRef.current = session;
-  const [flashText, flash] = useFlash();
+  const [flashText, flash, flashDanger] = useFlash();
   const subTab = (root.subTab("community") ?? "discussions") as CommunitySubTab;
   const link = root.communityLink?.target;
   const [open, setOpen] = useState<{ target: PageTarget; from: CommunitySubTab } | null>(() =>
@@ -129,7 +130,7 @@ export function CommunityView({
   if (open && open.from === subTab && page) {
     return (
       <div className="community-view" data-sub-tab={subTab}>
-        <p className="community-flash" role="status" aria-live="polite">
+        <p className="community-flash" data-tone={flashDanger ? "danger" : undefined} role="status" aria-live="polite">
           {flashText}
         </p>
         {page({ target: open.target, from: open.from, close: () => setOpen(null), share })}
@@ -166,7 +167,7 @@ export function CommunityView({
           ) : null}
         </header>
       ) : null}
-      <p className="community-flash" role="status" aria-live="polite">
+      <p className="community-flash" data-tone={flashDanger ? "danger" : undefined} role="status" aria-live="polite">
         {flashText}
       </p>
       {body ? body(share, link) : <LaterSlot />}

@@ -57,7 +57,7 @@ export function NewsFeed({ share, community }: PageSlotProps) {
   const generation = useRef(0);
   const feedRef = useRef<Feed | null>(null);
   feedRef.current = feed;
-  const opener = useItemOpener((text) => share.flash(text));
+  const opener = useItemOpener(share.flash);
   const account = state.user?.id ?? null;
 
   useEffect(() => {

@@ -32,7 +32,7 @@ export function OfficialPicks({ share }: PageSlotProps) {
   const [error, setError] = useState<SiteError | null>(null);
   const [kind, setKind] = useState<string | null>(null);
   const generation = useRef(0);
-  const opener = useItemOpener((text) => share.flash(text));
+  const opener = useItemOpener(share.flash);
   const load = useCallback(async () => {
     const mine = ++generation.current;
     setError(null);

@@ -134,6 +134,17 @@ describe("a news group by kind", () => {
     expect(root.openLink).toHaveBeenLastCalledWith(expect.stringMatching(/\/c\/rust$/));
   });
 
+  it("flashes a bundle that cannot open as a failure", async () => {
+    const { share } = mount(NewsFeed, {
+      ...feed([{ id: "bun_1", kind: "paket", at: at - 2, title: "Starter pack", tier: "quv" }]),
+      site_bundle: () => Promise.reject({ kind: "server" }),
+    });
+    await settle();
+    fireEvent.click(within(group("paket")).getByRole("button", { name: "Open bundle" }));
+    await settle();
+    expect(share.flash).toHaveBeenCalledWith(expect.stringMatching(/^The bundle could not open\. /), true);
+  });
+
   it("offers the post itself when nobody replied yet, and a bundle by a publisher", async () => {
     mount(
       NewsFeed,
