@@ -1,3 +1,4 @@
+import { BookOpen, GitFork, Megaphone, Package, Plug, RefreshCw, ShoppingBasket, Tag, Users, type LucideIcon } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { credits } from "../../collections/bundles";
 import { bilingual } from "../../i18n/language";
@@ -46,12 +47,30 @@ function Bench({ item }: { item: NewsItem }) {
   );
 }
 
+const KIND_ICONS: Record<string, LucideIcon> = {
+  duyuru: Megaphone,
+  skill: BookOpen,
+  mcp: Plug,
+  paket: Package,
+  urun: ShoppingBasket,
+  surum: Tag,
+  repo: GitFork,
+  guncelleme: RefreshCw,
+  topluluk: Users,
+};
+
+function KindIcon({ kind }: { kind: string }) {
+  const Icon = KIND_ICONS[kind];
+  return Icon ? <Icon className="news-kind-icon" data-kind-icon={kind} size={16} strokeWidth={1.5} aria-hidden="true" /> : null;
+}
+
 function Header({ group }: { group: NewsGroup }) {
   const first = group.items[0]!;
   const person = headerPerson(first);
   const announcement = group.kind === "duyuru";
   return (
     <header>
+      <KindIcon kind={group.kind} />
       {person.shown === "profile" ? <PersonName person={first.author} name={person.name} /> : null}
       <StaffMark staff={!!first.author?.staff || announcement} />
       {first.author?.verified && !announcement ? <span className="manage-hint">{bilingual("verified", "doğrulanmış")}</span> : null}

@@ -105,6 +105,7 @@ describe("a news group by kind", () => {
       ]),
     );
     await settle();
+    for (const kind of ["duyuru", "paket", "repo", "guncelleme", "topluluk"]) expect(group(kind).querySelector(`header [data-kind-icon="${kind}"]`)).not.toBeNull();
     const post = within(group("duyuru"));
     expect(post.getByRole("button", { name: "Ece, open profile" })).toBeTruthy();
     expect(post.getByText("QUV team")).toBeTruthy();
