@@ -27,16 +27,38 @@ protected:
     // Counts the commands the page sends from now on, by name.
     void record_commands()
     {
-        session->execute("const handler = window.webkit.messageHandlers.quv;"
-                         "const send = handler.postMessage.bind(handler);"
-                         "window.__sent = [];"
-                         "handler.postMessage = message => { window.__sent.push(message); return send(message); };");
+        session->execute(
+            "const handler = window.webkit.messageHandlers.quv;"
+            "const send = handler.postMessage.bind(handler);"
+            "window.__sent = [];"
+            "handler.postMessage = message => { window.__sent.push(message); return send(message); };");
     }
 
     int sent(const std::string& name)
     {
-        auto count = session->execute("return (window.__sent || []).filter(m => m.name === '" + name + "').length;");
+        auto count = session->execute("return " + sent_count(name) + ";");
         return count.is_number() ? count.get<int>() : -1;
+    }
+
+    static std::string sent_count(const std::string& name)
+    {
+        return "(window.__sent || []).filter(m => m.name === '" + name + "').length";
+    }
+
+    // Installs the card's item through the destination dialog, which asks
+    // while no destination is saved, with Claude chosen. The install button
+    // is pressed again while the dialog has not opened, and the form sent
+    // again while it is neither running nor gone; record_commands() first.
+    void install_through_dialog(const std::string& card)
+    {
+        ASSERT_TRUE(act_until("document.querySelector('" + card + " .ui-install-button')?.click();",
+            "return !!document.querySelector('input[name=destination]:checked');"))
+            << main_text();
+        ASSERT_TRUE(act_until("document.querySelector('#destination-form')?.requestSubmit();",
+            "return " + sent_count("install_item")
+                + " > 0 || !document.querySelector('#destination-form')"
+                  " || document.querySelector('button[form=destination-form]')?.disabled === true;",
+            300, 20));
     }
 };
 
@@ -47,10 +69,15 @@ TEST_F(BrowseInstall, ASearchSendsOneQueryAndAServerInstallsThroughTheQueue)
     record_commands();
 
     // Typed key by key, the search reaches the catalog once.
-    auto field = session->find_element("input[type=search]");
-    ASSERT_FALSE(field.empty());
-    session->send_keys(field, ".prompts");
-    ASSERT_TRUE(wait_for("return !!document.querySelector('article[data-card-id=\"mcp:com.dotprompts/dotprompts\"]');"));
+    ASSERT_TRUE(type_into("input[type=search]", ".prompts"));
+    const std::string last_search
+        = "return (window.__sent || []).filter(m => m.name === 'query_catalog')"
+          ".map(m => (typeof m.args === 'string' ? JSON.parse(m.args) : m.args).query.search)"
+          ".at(-1) === '.prompts';";
+    ASSERT_TRUE(wait_for(last_search, 150));
+    ASSERT_TRUE(wait_for(
+        "return !!document.querySelector('article[data-card-id=\"mcp:com.dotprompts/dotprompts\"]');", 150));
+    // A while more, in which no second query for the same text may go out.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     // On a loaded machine two keys can arrive further apart than the page's
     // pause, so a prefix may go out first (the pause itself is tested in the
@@ -69,25 +96,28 @@ TEST_F(BrowseInstall, ASearchSendsOneQueryAndAServerInstallsThroughTheQueue)
     EXPECT_EQ(whole, 1) << searches;
 
     // The island shows the install while it runs; the queue keeps the result.
-    session->execute("window.__island = [];"
-                     "new MutationObserver(() => { const t = document.querySelector('.status-island')?.textContent;"
-                     "  if (t) window.__island.push(t); })"
-                     ".observe(document.querySelector('header.chrome'), {subtree: true, childList: true, characterData: true});");
-    session->execute("document.querySelector('article[data-card-id=\"mcp:com.dotprompts/dotprompts\"] "
-                     ".ui-install-button').click();");
+    session->execute(
+        "window.__island = [];"
+        "new MutationObserver(() => { const t = document.querySelector('.status-island')?.textContent;"
+        "  if (t) window.__island.push(t); })"
+        ".observe(document.querySelector('header.chrome'), {subtree: true, childList: true, characterData: "
+        "true});");
     // No destination is saved yet: the dialog asks, with Claude chosen.
-    ASSERT_TRUE(wait_for("return !!document.querySelector('input[name=destination]:checked');"));
-    session->execute("document.querySelector('#destination-form').requestSubmit();");
-    ASSERT_TRUE(wait_for("return (window.__island || []).some(t => t.includes('Installed in Claude Code'));", 150))
+    ASSERT_NO_FATAL_FAILURE(
+        install_through_dialog("article[data-card-id=\"mcp:com.dotprompts/dotprompts\"]"));
+    ASSERT_TRUE(
+        wait_for("return (window.__island || []).some(t => t.includes('Installed in Claude Code'));", 150))
         << session->execute("return JSON.stringify(window.__island);");
     EXPECT_TRUE(session->execute("return window.__island.some(t => t.includes('Installing'));") == true)
         << session->execute("return JSON.stringify(window.__island);");
     EXPECT_EQ(sent("install_item"), 1);
 
-    session->execute("document.querySelector('button.utility-queue').click();");
-    ASSERT_TRUE(wait_for("return !!document.querySelector('.queue-section[data-section=done] .queue-job');"));
-    EXPECT_EQ(session->execute("return document.querySelector('.queue-section[data-section=done]').textContent"
-                               ".includes('Installed to Claude Code. Open a new session to use it.');"),
+    ASSERT_TRUE(open_queue());
+    ASSERT_TRUE(
+        wait_for("return !!document.querySelector('.queue-section[data-section=done] .queue-job');", 150));
+    EXPECT_EQ(
+        session->execute("return document.querySelector('.queue-section[data-section=done]').textContent"
+                         ".includes('Installed to Claude Code. Open a new session to use it.');"),
         true);
     save_screenshot("browse-install-queue");
 
@@ -96,7 +126,6 @@ TEST_F(BrowseInstall, ASearchSendsOneQueryAndAServerInstallsThroughTheQueue)
     EXPECT_NE(text.find("https://dotprompts.com/mcp"), std::string::npos) << text;
     EXPECT_NE(text.find("\"theme\": \"dark\""), std::string::npos) << text;
 }
-
 
 // A pinned skill whose revision GitHub does not know: the install stops
 // before any file is written and the queue says why.
@@ -115,11 +144,12 @@ protected:
         site->serve_catalog([](const httplib::Request&) {
             return nlohmann::json { { "page", 1 }, { "more", false }, { "total", 1 },
                 { "items",
-                    nlohmann::json::array({ { { "slug", "kit_tool" }, { "type", "skill" }, { "title", "Kit Tool" },
-                        { "repo", "owner/kit" } } }) } };
+                    nlohmann::json::array({ { { "slug", "kit_tool" }, { "type", "skill" },
+                        { "title", "Kit Tool" }, { "repo", "owner/kit" } } }) } };
         });
         site->server().serve("/k/kit_tool", 200,
-            "<p><a href=\"https://github.com/" + repo + "/blob/" + pin + "/skills/kit-tool/SKILL.md\">SKILL.md</a></p>",
+            "<p><a href=\"https://github.com/" + repo + "/blob/" + pin
+                + "/skills/kit-tool/SKILL.md\">SKILL.md</a></p>",
             "text/html");
         fs::create_directories(home / ".claude");
         ::setenv("QUV_GITHUB_API_URL", github->server().base_url().c_str(), 1);
@@ -149,23 +179,22 @@ TEST_F(PinCheckFails, TheQueueShowsTheUnreachablePinAndRetriesIt)
 {
     const std::string card = "article[data-card-id=\"quv-live:kit_tool\"]";
     start_signed_in();
-    auto field = session->find_element("input[type=search]");
-    ASSERT_FALSE(field.empty());
-    session->send_keys(field, "kit");
+    ASSERT_TRUE(type_into("input[type=search]", "kit"));
     ASSERT_TRUE(wait_for("return !!document.querySelector('" + card + "');", 150))
         << session->execute("return document.querySelector('main').innerText;");
     record_commands();
 
-    session->execute("document.querySelector('" + card + " .ui-install-button').click();");
-    ASSERT_TRUE(wait_for("return !!document.querySelector('input[name=destination]:checked');"));
-    session->execute("document.querySelector('#destination-form').requestSubmit();");
-    session->execute("document.querySelector('button.utility-queue').click();");
-    ASSERT_TRUE(wait_for("return !!document.querySelector('.queue-section[data-section=failed] .queue-job');", 150))
+    ASSERT_NO_FATAL_FAILURE(install_through_dialog(card));
+    ASSERT_TRUE(open_queue());
+    ASSERT_TRUE(
+        wait_for("return !!document.querySelector('.queue-section[data-section=failed] .queue-job');", 150))
         << session->execute("return document.body.innerText;");
-    EXPECT_EQ(session->execute("return document.querySelector('.queue-section[data-section=failed]').textContent"
-                               ".includes('This version is not on the repository’s main branch or in its releases');"),
+    EXPECT_EQ(session->execute(
+                  "return document.querySelector('.queue-section[data-section=failed]').textContent"
+                  ".includes('This version is not on the repository’s main branch or in its releases');"),
         true)
-        << session->execute("return document.querySelector('.queue-section[data-section=failed]').textContent;")
+        << session->execute(
+               "return document.querySelector('.queue-section[data-section=failed]').textContent;")
         << asked();
     EXPECT_FALSE(fs::exists(home / ".claude/skills/kit-tool"));
     save_screenshot("pin-check-failed");
@@ -173,10 +202,11 @@ TEST_F(PinCheckFails, TheQueueShowsTheUnreachablePinAndRetriesIt)
     // Retry sends the install again. GitHub's verdict on this revision is
     // kept for a day, so the second attempt stops the same way.
     github->compare(repo, "main", pin, 200, "behind");
-    session->execute("[...document.querySelectorAll('.queue-section[data-section=failed] button')]"
-                     ".find(b => b.textContent === 'Retry').click();");
-    ASSERT_TRUE(wait_for("return (window.__sent || []).filter(m => m.name === 'install_item').length === 2;", 150));
-    ASSERT_TRUE(wait_for("return !!document.querySelector('.queue-section[data-section=failed] .queue-job');", 150));
+    ASSERT_TRUE(click_text_until(".queue-section[data-section=failed] button", "Retry",
+        "return " + sent_count("install_item") + " >= 2;"));
+    EXPECT_EQ(sent("install_item"), 2);
+    ASSERT_TRUE(
+        wait_for("return !!document.querySelector('.queue-section[data-section=failed] .queue-job');", 150));
     EXPECT_FALSE(fs::exists(home / ".claude/skills/kit-tool"));
 }
 

@@ -60,9 +60,10 @@ TEST_F(BuyCredits, the_checkout_window_pays_and_the_page_shows_the_new_balance)
     ASSERT_TRUE(wait_for(
         "return !!document.getElementById('collections-plans')?.textContent.includes('Your balance');", 150))
         << session->execute("return document.getElementById('collections-plans')?.innerText;");
-    session->execute("document.getElementById('collections-plans').scrollIntoView();"
-                     "[...document.querySelectorAll('#collections-plans button')]"
-                     ".find(b => b.textContent.trim() === 'Buy 300 credits for $15').click();");
+    session->execute("document.getElementById('collections-plans').scrollIntoView();");
+    // A checkout opens once: the button is pressed again only while no checkout has started.
+    ASSERT_TRUE(click_text_until("#collections-plans button", "Buy 300 credits for $15",
+        "return document.querySelector('.checkout-status')?.hidden === false;", true, 30));
     ASSERT_TRUE(wait_for("return document.querySelector('.checkout-status')?.textContent.includes('Payment "
                          "received') === true;",
         300))

@@ -18,8 +18,8 @@ protected:
     {
         communities.emplace(*site);
         topics.emplace(*site);
-        communities->add({ { "id", "c1" }, { "slug", "rust" }, { "name", "Rust people" }, { "about", "Crabs" },
-            { "visibility", "acik" }, { "slow", 30 },
+        communities->add({ { "id", "c1" }, { "slug", "rust" }, { "name", "Rust people" },
+            { "about", "Crabs" }, { "visibility", "acik" }, { "slow", 30 },
             { "owner", { { "id", "u9" }, { "name", "Bo" }, { "handle", "bo" } } },
             { "members", { { "u9", { { "state", "uye" }, { "role", "sahip" }, { "name", "Bo" } } } } } });
     }
@@ -33,11 +33,6 @@ protected:
         communities.reset();
     }
 
-    bool shows(const std::string& text, int tries = 200)
-    {
-        return wait_for("return document.querySelector('main').innerText.includes('" + text + "');", tries);
-    }
-
     std::optional<fakes::FakeSiteCommunities> communities;
     std::optional<fakes::FakeSiteTopics> topics;
 };
@@ -46,61 +41,96 @@ TEST_F(CommunityFlow, JoinPostVoteAndChatUnderSlowMode)
 {
     start_signed_in();
     ASSERT_TRUE(open_tab("Community"));
-    ASSERT_TRUE(click_text(".tray button.tray-item", "Communities"));
-    ASSERT_TRUE(click_text(".community-card-open", "Rust people", false)) << main_text();
+    ASSERT_TRUE(open_tray_item("Communities"));
+    ASSERT_TRUE(click_text_until(".community-card-open", "Rust people",
+        "return !!document.querySelector('.community-actions');", false))
+        << main_text();
 
     // Joining reloads the page as a member.
-    ASSERT_TRUE(click_text(".community-actions button", "Join")) << main_text();
-    ASSERT_TRUE(shows("Welcome to the community.")) << main_text();
-    ASSERT_TRUE(shows("You are a member")) << main_text();
+    ASSERT_TRUE(click_text_until(".community-actions button", "Join",
+        "return !!document.querySelector('.community-actions button[aria-busy=true]')"
+        " || document.querySelector('main').innerText.includes('Welcome to the community.');",
+        true, 30))
+        << main_text();
+    ASSERT_TRUE(main_shows("Welcome to the community.")) << main_text();
+    ASSERT_TRUE(main_shows("You are a member")) << main_text();
 
     // A topic posted from the page leads its board.
-    ASSERT_TRUE(click_text(".community-topics > button", "New topic")) << main_text();
-    ASSERT_TRUE(wait_for("return !!document.querySelector('dialog[open] input[maxlength=\"160\"]');", 100));
-    session->send_keys(session->find_element("dialog[open] input[maxlength=\"160\"]"), "Crates for tests");
-    session->send_keys(session->find_element("dialog[open] textarea"), "Which crates do you use for tests?");
-    ASSERT_TRUE(click_text("dialog[open] button", "Post topic"));
+    const std::string title = "dialog[open] input[maxlength=\"160\"]";
+    ASSERT_TRUE(click_text_until(
+        ".community-topics > button", "New topic", "return !!document.querySelector('" + title + "');"))
+        << main_text();
+    ASSERT_TRUE(type_into(title, "Crates for tests"));
+    ASSERT_TRUE(type_into("dialog[open] textarea", "Which crates do you use for tests?"));
+    ASSERT_TRUE(click_text_until("dialog[open] button", "Post topic",
+        "return !document.querySelector('" + title
+            + "')"
+              " || !!document.querySelector('dialog[open] button[aria-busy=true]');",
+        true, 30));
     ASSERT_TRUE(wait_for("return [...document.querySelectorAll('.community-row .community-title')]"
                          ".some(e => e.textContent.includes('Crates for tests'));",
         200))
         << main_text();
-    ASSERT_TRUE(shows("Your topic is posted in Rust people."));
+    ASSERT_TRUE(main_shows("Your topic is posted in Rust people."));
 
     // A vote counts; a refused one goes back to the last confirmed values and says why.
+    // The vote toggles: it is clicked again only while its button shows no change.
     const std::string vote = ".community-row[data-topic=\"k1\"] .community-vote";
-    ASSERT_TRUE(click_text(vote, "0"));
+    const std::string button = "const b = document.querySelector('" + vote + "');";
+    ASSERT_TRUE(act_until(button
+            + " if (b?.getAttribute('aria-pressed') === 'false' && !b.hasAttribute('aria-busy')) b.click();",
+        "return document.querySelector('" + vote + "')?.getAttribute('aria-pressed') === 'true';", 300, 30));
     ASSERT_TRUE(wait_for("const b = document.querySelector('" + vote
-            + "'); return b.getAttribute('aria-pressed') === 'true' && b.textContent === '1' && !b.hasAttribute('aria-busy');",
-        100))
+            + "'); return b.getAttribute('aria-pressed') === 'true' && b.textContent === '1' && "
+              "!b.hasAttribute('aria-busy');",
+        150))
         << session->execute("return document.querySelector('" + vote + "').outerHTML;");
     topics->refuse_votes(403, "uye");
-    ASSERT_TRUE(click_text(vote, "1"));
-    ASSERT_TRUE(wait_for("return document.querySelector('.community-flash').textContent"
-                         " === 'Your vote was not saved: join this community to vote.';",
-        100))
-        << main_text();
-    EXPECT_EQ(session->execute("return document.querySelector('" + vote + "').getAttribute('aria-pressed');"), "true");
-    EXPECT_EQ(session->execute("return document.querySelector('" + vote + "').textContent;"), "1");
+    const std::string flash = "document.querySelector('.community-flash')?.textContent"
+                              " === 'Your vote was not saved: join this community to vote.'";
+    ASSERT_TRUE(act_until(button
+            + " if (b?.getAttribute('aria-pressed') === 'true' && !b.hasAttribute('aria-busy') && !(" + flash
+            + ")) b.click();",
+        button + " return b?.getAttribute('aria-pressed') === 'false' || b?.hasAttribute('aria-busy') || "
+            + flash + ";",
+        300, 30));
+    ASSERT_TRUE(wait_for("return " + flash + ";", 150)) << main_text();
+    EXPECT_TRUE(wait_for(button
+        + " return b.getAttribute('aria-pressed') === 'true' && b.textContent === '1'"
+          " && !b.hasAttribute('aria-busy');"))
+        << session->execute("return document.querySelector('" + vote + "').outerHTML;");
 
     // In the chat, a sent message starts the slow-mode countdown that holds Send.
-    ASSERT_TRUE(click_text("[role=tab]", "Chat"));
-    ASSERT_TRUE(wait_for("return !!document.querySelector('.chat-composer textarea');", 150)) << main_text();
-    auto field = session->find_element(".chat-composer textarea");
-    session->send_keys(field, "hello crabs");
-    session->send_keys(field, "\xEE\x80\x87"); // Enter
-    ASSERT_TRUE(wait_for("return [...document.querySelectorAll('.chat-message')].some(e => e.textContent.includes('hello crabs'))"
+    ASSERT_TRUE(click_text_until("[role=tab]", "Chat",
+        "return " + element_with_text("[role=tab][aria-selected=true]", "Chat") + " !== undefined;"));
+    const std::string composer = ".chat-composer textarea";
+    ASSERT_TRUE(type_into(composer, "hello crabs")) << main_text();
+    // Enter sends and empties the field; it is pressed again while the text waits there.
+    ASSERT_TRUE(act_until([&] { press_enter(composer); },
+        [&] {
+            return session->execute(
+                       "return document.querySelector('" + composer + "')?.value !== 'hello crabs';")
+                == true;
+        },
+        300, 30));
+    ASSERT_TRUE(wait_for("return [...document.querySelectorAll('.chat-message')].some(e => "
+                         "e.textContent.includes('hello crabs'))"
                          " && !document.querySelector('.chat-pending');",
         150))
         << main_text();
     ASSERT_TRUE(wait_for("return document.querySelector('.chat-hint').textContent"
                          ".startsWith('Slow mode is on. Your next message can go in 0:');",
-        50))
+        150))
         << session->execute("return document.querySelector('.chat-hint').textContent;");
-    EXPECT_EQ(session->execute("return document.querySelector('.chat-composer button[type=submit]').disabled;"), true);
+    EXPECT_EQ(
+        session->execute("return document.querySelector('.chat-composer button[type=submit]').disabled;"),
+        true);
 
     // A message someone else writes arrives with the next poll.
-    communities->write_chat("rust", { { "id", "u9" }, { "name", "Bo" }, { "handle", "bo" } }, "welcome aboard @ada");
-    ASSERT_TRUE(wait_for("return [...document.querySelectorAll('.chat-message')].some(e => e.textContent.includes('welcome aboard'));",
+    communities->write_chat(
+        "rust", { { "id", "u9" }, { "name", "Bo" }, { "handle", "bo" } }, "welcome aboard @ada");
+    ASSERT_TRUE(wait_for("return [...document.querySelectorAll('.chat-message')].some(e => "
+                         "e.textContent.includes('welcome aboard'));",
         200))
         << main_text();
     save_screenshot("community-chat-slow-mode");

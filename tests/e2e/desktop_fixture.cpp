@@ -1,6 +1,7 @@
 #include "e2e/desktop_fixture.h"
 
 #include <fstream>
+#include <iostream>
 #include <thread>
 
 #include <netinet/in.h>
@@ -103,41 +104,145 @@ bool DesktopFixture::wait_for(const std::string& script, int tries)
     return false;
 }
 
+bool DesktopFixture::act_until(const std::string& action, const std::string& done, int tries, int every)
+{
+    return act_until(
+        [&] { session->execute(action); }, [&] { return session->execute(done) == true; }, tries, every);
+}
+
+bool DesktopFixture::act_until(
+    const std::function<void()>& action, const std::function<bool()>& done, int tries, int every)
+{
+    for (int i = 0; i < tries; ++i) {
+        if (done())
+            return true;
+        if (i % every == 0)
+            action();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+}
+
 bool DesktopFixture::open_tab(const std::string& label)
 {
-    return wait_for(
-        "const tab = [...document.querySelectorAll('.dock-tab')].find(t => t.textContent.trim() === '" + label
-            + "');"
-              " if (!tab) return false;"
-              " if (tab.getAttribute('aria-current') === 'page') return true;"
-              " tab.click(); return false;",
-        300);
+    return act_until("[...document.querySelectorAll('.dock-tab')].find(t => t.textContent.trim() === '"
+            + label + "')?.click();",
+        "return document.querySelector('.dock-tab[aria-current=\"page\"]')?.textContent.trim() === '" + label
+            + "';",
+        300, 5);
 }
 
 bool DesktopFixture::open_account_menu_item(const std::string& label)
 {
-    return wait_for("const items = [...document.querySelectorAll('[role^=\"menuitem\"]')];"
-                    " const item = items.find(i => i.textContent.trim() === '"
-            + label
-            + "');"
-              " if (!item) { if (items.length === 0) document.querySelector('.account-trigger')?.click();"
-              " return false; }"
-              " item.click(); return true;",
+    // The trigger toggles: it is clicked only while the menu is closed.
+    return wait_for("const item = " + element_with_text("[role^=\"menuitem\"]", label)
+            + "; if (item) { item.click(); return true; }"
+              " const trigger = document.querySelector('.account-trigger');"
+              " if (trigger?.getAttribute('aria-expanded') === 'false') trigger.click(); return false;",
         300);
+}
+
+bool DesktopFixture::set_account_menu(bool open)
+{
+    // The trigger toggles, so it is clicked only while the menu is not as asked.
+    const std::string expanded
+        = "document.querySelector('.account-trigger')?.getAttribute('aria-expanded') === 'true'";
+    const std::string as_asked = open ? expanded : "!(" + expanded + ")";
+    return act_until("if (!(" + as_asked + ")) document.querySelector('.account-trigger')?.click();",
+        "return " + as_asked + ";", 300, 5);
+}
+
+bool DesktopFixture::open_tray_item(const std::string& label)
+{
+    return act_until(element_with_text(".tray button.tray-item", label, false) + "?.click();",
+        "return " + element_with_text(".tray button.tray-item[aria-current=true]", label, false)
+            + " !== undefined;",
+        300, 5);
+}
+
+std::string DesktopFixture::element_with_text(const std::string& css, const std::string& text, bool exact)
+{
+    auto match = exact ? "e.textContent.trim() === '" + text + "'" : "e.textContent.includes('" + text + "')";
+    return "[...document.querySelectorAll('" + css + "')].find(e => " + match
+        + " && !e.disabled && e.getAttribute('aria-busy') !== 'true')";
 }
 
 bool DesktopFixture::click_text(const std::string& css, const std::string& text, bool exact, int tries)
 {
-    auto match = exact ? "e.textContent.trim() === '" + text + "'" : "e.textContent.includes('" + text + "')";
-    return wait_for("const found = [...document.querySelectorAll('" + css + "')].filter(e => " + match
-            + " && !e.disabled); if (!found.length) return false; found[0].click(); return true;",
+    return wait_for("const found = " + element_with_text(css, text, exact)
+            + "; if (!found) return false; found.click(); return true;",
         tries);
+}
+
+bool DesktopFixture::click_text_until(
+    const std::string& css, const std::string& text, const std::string& done, bool exact, int every)
+{
+    return act_until(element_with_text(css, text, exact) + "?.click();", done, 300, every);
+}
+
+bool DesktopFixture::open_queue()
+{
+    return act_until("document.querySelector('button.utility-queue')?.click();",
+        "return document.querySelector('.workspace')?.hasAttribute('data-queue-open') === true;");
+}
+
+bool DesktopFixture::type_into(const std::string& css, const std::string& text)
+{
+    const std::string field = "document.querySelector('" + css + "')";
+    // A line break is the Enter key, which the driver would drop as a character.
+    std::string keys;
+    for (char c : text)
+        keys += c == '\n' ? std::string("\xEE\x80\x87") : std::string(1, c);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Focused with its text selected, so that the keys replace it: a field
+        // the driver focuses itself gets the caret after its text.
+        if (!wait_for("const f = " + field
+                    + "; if (!f || f.disabled || f.readOnly) return false; f.focus(); f.select(); return "
+                      "true;",
+                300))
+            return false;
+        session->send_keys(session->find_element(css), keys);
+        if (wait_for("return " + field + "?.value === " + nlohmann::json(text).dump() + ";", 50))
+            return true;
+    }
+    std::cerr << css << " holds " << session->execute("return " + field + "?.value;") << "\n";
+    return false;
+}
+
+void DesktopFixture::fill(const std::string& css, const std::string& text)
+{
+    session->execute("const f = document.querySelector('" + css
+        + "'); Object.getOwnPropertyDescriptor(Object.getPrototypeOf(f), 'value').set.call(f, "
+        + nlohmann::json(text).dump() + "); f.dispatchEvent(new Event('input', {bubbles: true}));");
+}
+
+bool DesktopFixture::main_shows(const std::string& text, int tries)
+{
+    return wait_for("return document.querySelector('main')?.innerText.includes(" + nlohmann::json(text).dump()
+            + ") === true;",
+        tries);
+}
+
+void DesktopFixture::press_enter(const std::string& css)
+{
+    session->send_keys(session->find_element(css), "\xEE\x80\x87");
 }
 
 std::string DesktopFixture::main_text()
 {
     return session->execute("return document.querySelector('main')?.innerText ?? '';").dump();
 }
+
+namespace {
+
+// Whether the page has booted: drawn into its root, with the launch splash
+// (shown on the first load of a web-view session) gone.
+constexpr const char* booted = "document.readyState === 'complete'"
+                               " && document.getElementById('root')?.childElementCount > 0"
+                               " && !document.querySelector('.splash')"
+                               " && !document.documentElement.hasAttribute('data-boot')";
+
+} // namespace
 
 void DesktopFixture::start_signed_in()
 {
@@ -147,8 +252,10 @@ void DesktopFixture::start_signed_in()
         std::string("{email: '") + account_email + "', password: '" + account_password + "', locale: 'en'}");
     ASSERT_EQ(reply["ok"], true) << reply;
     // A page that starts with a stored session enters the workspace at once.
-    session->execute("location.reload();");
-    ASSERT_TRUE(wait_for("return !!document.querySelector('header.chrome .dock');", 150))
+    ASSERT_TRUE(reload_page()) << session->execute("return document.body.innerText;");
+    ASSERT_TRUE(wait_for("return !!document.querySelector('header.chrome .dock')"
+                         " && !document.querySelector('.loading-screen');",
+        300))
         << session->execute("return document.body.innerText;");
 }
 
@@ -157,22 +264,21 @@ fs::path DesktopFixture::application() const
     return build_path(QUV_SKILLS_BINARY);
 }
 
+bool DesktopFixture::reload_page()
+{
+    session->execute("window.__quvLeaving = true; location.reload();");
+    return wait_for(std::string("return !window.__quvLeaving && ") + booted + ";", 300);
+}
+
 void DesktopFixture::start_session()
 {
     std::string error;
     session = WebDriverSession::start(m_port, application().string(), error);
     ASSERT_NE(session, nullptr) << error;
-    for (int i = 0; i < 100; ++i) {
-        if (session->execute(
-                "return document.readyState === 'complete' && !!document.getElementById('root');")
-            == true)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    // The launch splash covers the page for its first seconds; tests start once it has gone.
-    ASSERT_TRUE(wait_for("return document.readyState === 'complete' && !!document.getElementById('root')"
-                         " && !document.documentElement.hasAttribute('data-boot');",
-        150))
+    // The root is in the document before the page's script draws into it, and
+    // the splash marks the document only once drawn: until then the page has
+    // not booted, and an early reload or click would be lost on it.
+    ASSERT_TRUE(wait_for(std::string("return ") + booted + ";", 300))
         << "the page did not load, or its splash never ended";
 }
 
@@ -187,6 +293,8 @@ nlohmann::json DesktopFixture::reply_of(const std::string& name, const std::stri
 
 void DesktopFixture::save_screenshot(const std::string& name)
 {
+    session->execute_async("const done = arguments[arguments.length - 1];"
+                           "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));");
     fs::create_directories(build_path("e2e-artifacts"));
     auto png = util::crypto::base64_decode(session->screenshot_png_base64());
     ASSERT_TRUE(png) << png.error();

@@ -5,6 +5,7 @@
 // that starts `quv-skills --automation`, and the page's bridge.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,24 +40,61 @@ protected:
     void serve_site(const std::vector<std::filesystem::path>& extra_ca_files = {});
     // Adds routes to the served site before it starts.
     virtual void install_site_routes() { }
-    // Starts the application signed in to the served site, in the workspace.
+    // Starts the application signed in to the served site, in the workspace
+    // once its first load has settled.
     void start_signed_in();
+    // Reloads the page and waits until the new document has booted: until
+    // then the old one still answers scripts.
+    bool reload_page();
     // Waits until the script returns true; false after about `tries` × 100 ms.
     bool wait_for(const std::string& script, int tries = 100);
+    // Runs the script `action` until the script `done` returns true, checking
+    // every 100 ms and acting again every `every` checks while it does not:
+    // an action can be lost while the page settles. Once it has taken, an
+    // action must be harmless to repeat, so `done` reads its first effect
+    // (for a toggle, the toggle's own state) rather than a slow result.
+    bool act_until(const std::string& action, const std::string& done, int tries = 300, int every = 10);
+    bool act_until(const std::function<void()>& action, const std::function<bool()>& done, int tries = 300,
+        int every = 10);
+    // Types into the first element under `css` once it shows and is enabled,
+    // over its selected text, key by key as a person would, and waits until
+    // the field holds `text`; typed again when keys went astray.
+    bool type_into(const std::string& css, const std::string& text);
+    // Presses Enter in the first element under `css`.
+    void press_enter(const std::string& css);
+    // Sets the value of the first field under `css` as React sees it.
+    void fill(const std::string& css, const std::string& text);
+    // Waits until the page's main area shows the text.
+    bool main_shows(const std::string& text, int tries = 200);
     // Opens a tab of the dock by its label, clicking again until it is the
     // current one: right after start-up the workspace can still be settling.
     bool open_tab(const std::string& label);
     // Picks an entry of the account menu, opening the menu again while it is
     // closed, for the same reason.
     bool open_account_menu_item(const std::string& label);
+    // Opens or closes the account menu, clicking its toggle again while the
+    // menu is not as asked.
+    bool set_account_menu(bool open);
+    // Picks a view of the tray under the dock by its label, clicking again
+    // until it is the current one.
+    bool open_tray_item(const std::string& label);
     // Clicks the first enabled element under `css` whose trimmed text is
     // `text` (or that holds it, when `exact` is false), once one shows.
     bool click_text(const std::string& css, const std::string& text, bool exact = true, int tries = 200);
+    // Clicks that element, and again every `every` checks while the script
+    // `done` is not true and the element is still there (see `act_until`).
+    bool click_text_until(const std::string& css, const std::string& text, const std::string& done,
+        bool exact = true, int every = 10);
+    // Opens the install queue from the chrome, clicking again while it is closed.
+    bool open_queue();
+    // The script that finds that element, or undefined.
+    static std::string element_with_text(const std::string& css, const std::string& text, bool exact = true);
     // The text of the page's main area, for failure messages.
     std::string main_text();
     // Calls a command through the page's bridge; the reply envelope.
     nlohmann::json reply_of(const std::string& name, const std::string& args_json);
-    // Keeps a screenshot of the window among the test artifacts.
+    // Keeps a screenshot of the window among the test artifacts, once two
+    // frames have been drawn so that it shows the page's latest state.
     void save_screenshot(const std::string& name);
 
     std::filesystem::path home;

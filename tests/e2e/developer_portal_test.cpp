@@ -1,7 +1,5 @@
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,6 +20,15 @@ protected:
         publishing.reset();
     }
 
+    // Whether the draft flow stands at the step numbered `number`.
+    static std::string step_is(int number)
+    {
+        return "return [...document.querySelectorAll('.dev-stepper li')].findIndex(l => "
+               "l.getAttribute('aria-current') "
+               "=== 'step') === "
+            + std::to_string(number - 1) + ";";
+    }
+
     std::unique_ptr<fakes::FakeSitePublishing> publishing;
 };
 
@@ -40,41 +47,42 @@ TEST_F(DeveloperPortal, a_draft_with_a_key_is_held_back_and_once_free_and_clean_
                 + key + " to read every page of the file and report.\n" } };
     session->execute("localStorage.setItem('quv-dev-drafts-v1', JSON.stringify([" + draft.dump() + "]));");
     // The portal reads the drafts when the page loads.
-    session->execute("location.reload();");
+    ASSERT_TRUE(reload_page());
     ASSERT_TRUE(wait_for("return !!document.querySelector('header.chrome .dock');", 300));
     ASSERT_TRUE(open_account_menu_item("Developer portal"));
-    ASSERT_TRUE(wait_for("const b = document.getElementById('dev-row-d:e2e-draft'); if (!b) return false; "
-                         "b.click(); return true;",
-        300));
-    ASSERT_TRUE(click_text(".developer-portal button", "Continue", true, 300));
-    ASSERT_TRUE(
-        wait_for("return document.querySelector('.developer-portal')?.textContent.includes('Remove what "
-                 "looks like a private key or password before publishing (AWS access key · SKILL.md)');"))
+    ASSERT_TRUE(act_until("document.getElementById('dev-row-d:e2e-draft')?.click();",
+        "return !!document.getElementById('dev-step-heading');"))
+        << session->execute("return document.querySelector('.developer-portal')?.innerText;");
+    // The draft opens at its instructions; Continue there shows what holds it back.
+    const std::string held
+        = "return document.querySelector('.developer-portal')?.textContent.includes('Remove what "
+          "looks like a private key or password before publishing (AWS access key · SKILL.md)') === true;";
+    ASSERT_TRUE(click_text_until(".developer-portal button", "Continue", held))
         << session->execute("return document.querySelector('.developer-portal')?.innerText;");
     EXPECT_TRUE(publishing->products().empty());
 
     // The instructions rewritten without the key, then shared for free.
-    ASSERT_TRUE(
-        wait_for("const t = document.getElementById('dev-field-skill'); if (!t) return false; t.focus(); "
-                 "t.select(); return true;"));
-    session->send_keys(session->find_element("#dev-field-skill"),
-        "# PDF tools\n\nRead every page of the file and report what it says.\n");
+    ASSERT_TRUE(type_into(
+        "#dev-field-skill", "# PDF tools\n\nRead every page of the file and report what it says.\n"));
     ASSERT_TRUE(wait_for("return !document.querySelector('.developer-portal')?.textContent.includes('Remove "
                          "what looks like');",
         300));
-    ASSERT_TRUE(click_text(".developer-portal button", "Continue", true, 300));
+    ASSERT_TRUE(click_text_until(".developer-portal button", "Continue", step_is(3)));
     ASSERT_TRUE(
         wait_for("return document.getElementById('dev-step-heading')?.textContent === 'Publish';", 300))
         << session->execute("return document.querySelector('.developer-portal')?.innerText;");
     ASSERT_TRUE(
         wait_for("const r = [...document.querySelectorAll('input[name=\"dev-pricing\"]')][0]; if (!r) "
                  "return false; r.click(); return r.checked;"));
-    ASSERT_TRUE(click_text(".developer-portal button", "Publish", true, 300));
-    ASSERT_TRUE(
-        wait_for("return document.querySelector('.developer-portal h2')?.textContent === 'Sent for review';"))
+    // Sent once: pressed again only while nothing is being sent.
+    ASSERT_TRUE(click_text_until(".developer-portal button", "Publish",
+        "return !!document.querySelector('.dev-sending')"
+        " || document.querySelector('.developer-portal h2')?.textContent === 'Sent for review';",
+        true, 30));
+    ASSERT_TRUE(wait_for(
+        "return document.querySelector('.developer-portal h2')?.textContent === 'Sent for review';", 300))
         << session->execute("return document.querySelector('.developer-portal')?.innerText;");
     EXPECT_TRUE(publishing->products().empty());
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     save_screenshot("developer-sent-for-review");
 
     // After a restart the draft is still listed, now in review.
@@ -83,7 +91,8 @@ TEST_F(DeveloperPortal, a_draft_with_a_key_is_held_back_and_once_free_and_clean_
     ASSERT_TRUE(open_account_menu_item("Developer portal"));
     ASSERT_TRUE(
         wait_for("return document.getElementById('dev-row-d:e2e-draft')?.textContent.includes('In review') "
-                 "=== true;"))
+                 "=== true;",
+            300))
         << session->execute("return document.querySelector('.developer-portal')?.innerText;");
 }
 

@@ -1,5 +1,3 @@
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "e2e/desktop_fixture.h"
@@ -13,50 +11,61 @@ protected:
     // The figure's walk is the subject here.
     bool full_motion() const override { return true; }
 
-    // How far the figure's centre stands from the centre of the tab named.
-    double offset_from(const std::string& label)
+    // The script that tells how far the figure's centre stands from the centre of the tab named.
+    static std::string offset_script(const std::string& label)
     {
-        auto distance = session->execute("const figure = document.querySelector('.dock-figure .agent-figure');"
-                                         "const tab = [...document.querySelectorAll('.dock-tab')]"
-                                         "  .find(t => t.textContent.trim() === '"
+        return "const figure = document.querySelector('.dock-figure .agent-figure');"
+               "const tab = [...document.querySelectorAll('.dock-tab')]"
+               "  .find(t => t.textContent.trim() === '"
             + label
             + "');"
-              "if (!figure || !tab) return 9999;"
-              "const a = figure.getBoundingClientRect(), b = tab.getBoundingClientRect();"
-              "return Math.abs((a.left + a.width / 2) - (b.left + b.width / 2));");
+              "const offset = !figure || !tab ? 9999 : (() => {"
+              "  const a = figure.getBoundingClientRect(), b = tab.getBoundingClientRect();"
+              "  return Math.abs((a.left + a.width / 2) - (b.left + b.width / 2)); })();";
+    }
+
+    double offset_from(const std::string& label)
+    {
+        auto distance = session->execute(offset_script(label) + "return offset;");
         return distance.is_number() ? distance.get<double>() : 9999;
+    }
+
+    // Waits until the figure stands still over the tab named.
+    bool stands_over(const std::string& label)
+    {
+        return wait_for(offset_script(label)
+                + "return offset < 1.5 && "
+                  "!document.querySelector('.dock-figure').hasAttribute('data-walking');",
+            150);
     }
 };
 
 TEST_F(DockFigure, StandsOverTheCurrentTabAndWalksToTheNextOne)
 {
     start_signed_in();
-    ASSERT_TRUE(wait_for("return !!document.querySelector('.dock-figure [data-agent=\"claude\"] svg.pixel-claude');"));
+    ASSERT_TRUE(wait_for(
+        "return !!document.querySelector('.dock-figure [data-agent=\"claude\"] svg.pixel-claude');"));
     // The tabs settle once the fonts are in; the figure follows them.
-    for (int i = 0; i < 30 && offset_from("Browse") >= 1.5; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_LT(offset_from("Browse"), 1.5);
+    EXPECT_TRUE(stands_over("Browse")) << offset_from("Browse");
     // The sprite's colours are resolved by the style engine: the body is claude's.
     EXPECT_EQ(session->execute("const cell = document.querySelector('.dock-figure svg.pixel-claude rect');"
                                "return getComputedStyle(cell).fill;"),
         "rgb(223, 144, 111)");
     // The other figures are drawn in oklch colours and mixes of them.
-    auto mixed = session->execute("const probe = document.createElement('span');"
-                                  "probe.style.color = 'color-mix(in oklch, oklch(66% 0.17 258) 58%, oklch(11% 0.006 265))';"
-                                  "document.body.append(probe);"
-                                  "const colour = getComputedStyle(probe).color; probe.remove(); return colour;");
+    auto mixed = session->execute(
+        "const probe = document.createElement('span');"
+        "probe.style.color = 'color-mix(in oklch, oklch(66% 0.17 258) 58%, oklch(11% 0.006 265))';"
+        "document.body.append(probe);"
+        "const colour = getComputedStyle(probe).color; probe.remove(); return colour;");
     ASSERT_TRUE(mixed.is_string()) << mixed;
     EXPECT_NE(mixed.get<std::string>(), "");
     EXPECT_NE(mixed.get<std::string>(), "rgb(0, 0, 0)");
 
-    session->execute("[...document.querySelectorAll('.dock-tab')]"
-                     ".find(t => t.textContent.trim() === 'Collections').click();");
-    ASSERT_TRUE(wait_for("return document.querySelector('.dock-tab[aria-current=\"page\"]')?.textContent.trim()"
-                         " === 'Collections';"));
-    // Walking takes at most 12 steps of 42 ms.
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    EXPECT_LT(offset_from("Collections"), 1.5);
-    EXPECT_EQ(session->execute("return document.querySelector('.dock-figure').hasAttribute('data-walking');"), false);
+    ASSERT_TRUE(open_tab("Collections"));
+    // It walks over, in at most 12 steps of 42 ms, which a loaded machine draws late.
+    EXPECT_TRUE(stands_over("Collections"))
+        << offset_from("Collections")
+        << session->execute("return document.querySelector('.dock-figure').hasAttribute('data-walking');");
     save_screenshot("dock-figure-collections");
 }
 

@@ -28,7 +28,8 @@ protected:
         fs::create_directories(bin);
         for (const char* name : { "claude", "fake_agent.sh" }) {
             fs::copy_file(source_path("tests/fakes/agents") / name, bin / name);
-            fs::permissions(bin / name, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+            fs::permissions(
+                bin / name, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
         }
         const char* path = std::getenv("PATH");
         m_path = path ? path : "";
@@ -60,33 +61,39 @@ protected:
         find.reset();
     }
 
-    void click_button(const std::string& scope, const std::string& text)
-    {
-        session->execute("[...document.querySelectorAll('" + scope + " button')].find(b => b.textContent.trim() === '"
-            + text + "').click();");
-    }
-
-    bool has_button(const std::string& scope, const std::string& text)
-    {
-        return wait_for("return [...document.querySelectorAll('" + scope
-            + " button')].some(b => b.textContent.trim() === '" + text + "' && !b.disabled);");
-    }
-
     // Opens the finder and asks the fake agent about the project.
     void ask_agent()
     {
-        ASSERT_TRUE(has_button(".browse-header", "Find Skill"))
+        ASSERT_TRUE(click_text_until(
+            ".browse-header button", "Find Skill", "return !!document.querySelector('.finder');"))
             << session->execute("return document.body.innerText;");
-        click_button(".browse-header", "Find Skill");
         ASSERT_TRUE(wait_for("return !!document.querySelector('.finder input[value=claude]:checked');", 150))
             << session->execute("return document.querySelector('.finder')?.innerText;");
-        click_button(".finder", "Choose folder");
-        ASSERT_TRUE(wait_for("return document.querySelector('.finder-folder-path')?.textContent === '"
-            + project().string() + "';"));
-        ASSERT_TRUE(has_button(".finder", "Ask agent"));
-        click_button(".finder", "Ask agent");
+        ASSERT_TRUE(click_text_until(".finder button", "Choose folder",
+            "return document.querySelector('.finder-folder-path')?.textContent === '" + project().string()
+                + "';"));
+        // The agent is asked once: again only while the button is still free.
+        ASSERT_TRUE(click_text_until(".finder button", "Ask agent",
+            "const b = " + button(".finder", "Ask agent") + "; return !b || b.disabled;", true, 30));
         ASSERT_TRUE(wait_for("return document.querySelectorAll('.finder-term').length === 2;", 300))
             << session->execute("return document.querySelector('.finder')?.innerText;");
+    }
+
+    // The script that finds the button under `scope` by its text, enabled or not.
+    static std::string button(const std::string& scope, const std::string& text)
+    {
+        return "[...document.querySelectorAll('" + scope + " button')].find(b => b.textContent.trim() === '"
+            + text + "')";
+    }
+
+    // Searches the catalog with the terms, once: again only while the search has not started.
+    bool search_catalog()
+    {
+        return click_text_until(".finder button", "Search catalog",
+            "return !!document.querySelector('.finder-card, .finder-problem, .finder-actions "
+            "button[aria-busy=true]')"
+            " || (window.__countdown || []).length > 0;",
+            true, 30);
     }
 
     fs::path project() const { return home / "shop"; }
@@ -100,7 +107,8 @@ TEST_F(FindSkill, AskTheAgentEditATermSearchAndInstallThroughTheQueue)
 {
     start_signed_in();
     ask_agent();
-    EXPECT_EQ(session->execute("return document.querySelector('.finder-term').textContent.includes('stores the orders');"),
+    EXPECT_EQ(session->execute(
+                  "return document.querySelector('.finder-term').textContent.includes('stores the orders');"),
         true);
     std::ifstream log(home / "agent.log");
     std::string arguments((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
@@ -108,42 +116,45 @@ TEST_F(FindSkill, AskTheAgentEditATermSearchAndInstallThroughTheQueue)
     EXPECT_NE(arguments.find("argument: dontAsk"), std::string::npos) << arguments;
 
     // Edit the second term and save it with Enter.
-    session->execute("document.querySelector('button[aria-label=\"Edit stripe payments\"]').click();");
-    auto field = session->find_element(".finder-editor input");
-    ASSERT_FALSE(field.empty());
-    session->send_keys(field, " checkout\xEE\x80\x87");
-    ASSERT_TRUE(wait_for("return [...document.querySelectorAll('.finder-term')].some(t => "
-                         "t.textContent.includes('stripe payments checkout'));"))
+    ASSERT_TRUE(act_until("document.querySelector('button[aria-label=\"Edit stripe payments\"]')?.click();",
+        "return document.querySelector('.finder-term[data-editing]')?.textContent.includes('stripe "
+        "payments') === true;"));
+    ASSERT_TRUE(type_into(".finder-editor input", "stripe payments checkout"));
+    const std::string saved = "return [...document.querySelectorAll('.finder-term')].some(t => "
+                              "t.textContent.includes('stripe payments checkout'));";
+    ASSERT_TRUE(act_until([&] { press_enter(".finder-editor input"); },
+        [&] { return session->execute(saved) == true; }, 300, 30))
         << session->execute("return document.querySelector('.finder')?.innerText;");
 
-    ASSERT_TRUE(has_button(".finder", "Search catalog"));
-    click_button(".finder", "Search catalog");
+    ASSERT_TRUE(search_catalog());
     const std::string card = ".finder-card[data-suggestion=\"acme-todo\"]";
     ASSERT_TRUE(wait_for("return !!document.querySelector('" + card + "');", 150))
         << session->execute("return document.querySelector('.finder')?.innerText;");
     ASSERT_EQ(find->searches().size(), 1u);
     EXPECT_EQ(find->searches()[0], "postgres:mcp;stripe payments checkout:any");
     EXPECT_EQ(find->agents()[0], "claude");
-    // Two frames, so that the picture shows the results on a loaded machine too.
-    session->execute_async("const done = arguments[arguments.length - 1];"
-                           "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));");
     save_screenshot("finder-results");
 
-    session->execute("document.querySelector('" + card + " .finder-install').click();");
-    ASSERT_TRUE(has_button("dialog", "Confirm install"))
+    const std::string confirm = element_with_text("dialog button", "Confirm install");
+    ASSERT_TRUE(act_until("document.querySelector('" + card + " .finder-install')?.click();",
+        "return " + confirm + " !== undefined;"))
         << session->execute("return document.body.innerText;");
-    click_button("dialog", "Confirm install");
+    // Confirmed once: again only while the dialog still asks.
+    ASSERT_TRUE(act_until(confirm + "?.click();", "return " + confirm + " === undefined;", 300, 30));
     ASSERT_TRUE(wait_for("return ['View install', 'Installed'].includes(document.querySelector('" + card
             + " .finder-install')?.textContent.trim());",
         150));
 
-    session->execute("document.querySelector('.finder').closest('dialog').querySelector('[data-dialog-close]').click();");
-    ASSERT_TRUE(wait_for("return !document.querySelector('.finder');"));
-    session->execute("document.querySelector('button.utility-queue').click();");
-    ASSERT_TRUE(wait_for("return !!document.querySelector('.queue-section[data-section=done] .queue-job');", 150))
+    ASSERT_TRUE(act_until("document.querySelector('.finder')?.closest('dialog')?.querySelector('[data-dialog-"
+                          "close]')?.click();",
+        "return !document.querySelector('.finder');"));
+    ASSERT_TRUE(open_queue());
+    ASSERT_TRUE(
+        wait_for("return !!document.querySelector('.queue-section[data-section=done] .queue-job');", 150))
         << session->execute("return document.body.innerText;");
-    EXPECT_EQ(session->execute("return document.querySelector('.queue-section[data-section=done]').textContent"
-                               ".includes('Installed to Claude Code.');"),
+    EXPECT_EQ(
+        session->execute("return document.querySelector('.queue-section[data-section=done]').textContent"
+                         ".includes('Installed to Claude Code.');"),
         true);
     std::ifstream config(home / ".claude.json");
     std::string text((std::istreambuf_iterator<char>(config)), std::istreambuf_iterator<char>());
@@ -155,19 +166,29 @@ TEST_F(FindSkill, ARateLimitCountsDownAndIsRetriedOnce)
     find->set_search_reply({ 429, "{}", { { "Retry-After", "2" } }, {} });
     start_signed_in();
     ask_agent();
-    session->execute("window.__countdown = [];"
-                     "new MutationObserver(() => { const t = document.querySelector('.finder-status')?.textContent;"
-                     "  if (t && !window.__countdown.includes(t)) window.__countdown.push(t); })"
-                     ".observe(document.querySelector('.finder'), {subtree: true, childList: true, characterData: true});");
-    ASSERT_TRUE(has_button(".finder", "Search catalog"));
-    click_button(".finder", "Search catalog");
+    session->execute(
+        "window.__countdown = [];"
+        "new MutationObserver(() => { const t = document.querySelector('.finder-status')?.textContent;"
+        "  if (t && !window.__countdown.includes(t)) window.__countdown.push(t); })"
+        ".observe(document.querySelector('.finder'), {subtree: true, childList: true, characterData: "
+        "true});");
+    ASSERT_TRUE(search_catalog());
     ASSERT_TRUE(wait_for("return document.querySelector('.finder-problem')?.textContent === "
                          "'The catalog is still rate limited. Try back later.';",
         150))
         << session->execute("return document.querySelector('.finder')?.innerText;");
+    // The countdown starts at the asked 2 s and only goes down. Whether the page's
+    // timer also drew the 1 s between depends on the machine's load; the page's unit
+    // tests count every second with a fake clock.
     auto seen = session->execute("return window.__countdown;");
-    EXPECT_NE(seen.dump().find("Retrying in 2s."), std::string::npos) << seen;
-    EXPECT_NE(seen.dump().find("Retrying in 1s."), std::string::npos) << seen;
+    auto numbers
+        = session->execute("return window.__countdown.map(t => t.match(/Retrying in (\\d+)s\\./)?.[1])"
+                           ".filter(n => n !== undefined).map(Number);");
+    ASSERT_TRUE(numbers.is_array() && !numbers.empty()) << seen;
+    EXPECT_EQ(numbers[0], 2) << seen;
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+        EXPECT_LT(numbers[i], numbers[i - 1]) << seen;
+    EXPECT_GE(numbers.back(), 1) << seen;
     // Well past another wait: the retry was the only one.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     ASSERT_EQ(find->searches().size(), 2u);

@@ -74,7 +74,7 @@ TEST_F(FlowSignIn, ends_with_the_session_and_then_the_flow_completed)
     auto id = reply["value"].get<std::string>();
 
     nlohmann::json events;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 300; ++i) {
         events = session->execute("return window.__flowEvents;");
         if (events.size() >= 2)
             break;
@@ -118,9 +118,9 @@ TEST_F(FlowCancel, opening_and_cancelling_many_times_keeps_the_application_up)
         ASSERT_EQ(opened["ok"], true) << "round " << round << ": " << opened << driver->standard_error();
         ids.push_back(opened["value"].get<std::string>());
         if (round % 2 == 1) {
-            // Close while the provider's page is loading.
+            // Close while the provider's page is loading; a new window reaches it late on a loaded machine.
             auto before = provider->hits("/login/oauth/authorize");
-            for (int wait = 0; wait < 100 && provider->hits("/login/oauth/authorize") == before; ++wait)
+            for (int wait = 0; wait < 600 && provider->hits("/login/oauth/authorize") == before; ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             ASSERT_GT(provider->hits("/login/oauth/authorize"), before) << "round " << round;
         }
@@ -129,7 +129,7 @@ TEST_F(FlowCancel, opening_and_cancelling_many_times_keeps_the_application_up)
     }
 
     nlohmann::json events;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 300; ++i) {
         events = session->execute("return window.__flowEvents.filter(e => e.event === 'site-flow');");
         if (events.size() >= ids.size())
             break;

@@ -28,39 +28,30 @@ protected:
         DesktopFixture::TearDown();
         ::unsetenv("QUV_SITE_URL");
     }
-
-    // Waits until `script` returns true in the page.
-    bool page_shows(const std::string& script)
-    {
-        for (int i = 0; i < 150; ++i) {
-            if (session->execute("return " + script + ";") == true)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
 };
-
-constexpr const char* find_button = "[...document.querySelectorAll('button')].find(b => b.textContent.trim() === ";
 
 TEST_F(FlowWindowClosed, closing_the_window_ends_the_cards_wait_and_offers_github_again)
 {
     start_session();
-    auto github = std::string(find_button) + "'Continue with GitHub')";
-    ASSERT_TRUE(page_shows("!!" + github + " && !" + github + ".disabled")) << driver->standard_error();
-    session->execute(github + ".click();");
-    ASSERT_TRUE(page_shows("!!" + std::string(find_button) + "'Cancel GitHub sign-in')"));
+    const std::string offered
+        = "return " + element_with_text("button", "Continue with GitHub") + " !== undefined;";
+    ASSERT_TRUE(wait_for(offered, 150)) << driver->standard_error();
+    // One flow window: the button is pressed again only while the card does not wait yet.
+    ASSERT_TRUE(click_text_until("button", "Continue with GitHub",
+        "return [...document.querySelectorAll('button')].some(b => b.textContent.trim() === 'Cancel GitHub "
+        "sign-in');",
+        true, 30));
 
     bool asked = false;
-    for (int i = 0; i < 100 && !asked; ++i) {
+    for (int i = 0; i < 300 && !asked; ++i) {
         asked = request_window_close("QUV skills · ");
         if (!asked)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(asked) << "no flow window appeared";
 
-    EXPECT_TRUE(page_shows("document.body.textContent.includes('GitHub sign-in was cancelled.')"));
-    EXPECT_TRUE(page_shows("!!" + github + " && !" + github + ".disabled"));
+    EXPECT_TRUE(wait_for("return document.body.textContent.includes('GitHub sign-in was cancelled.');", 150));
+    EXPECT_TRUE(wait_for(offered, 150));
     EXPECT_FALSE(request_window_close("QUV skills · "));
 }
 

@@ -49,19 +49,14 @@ TEST_F(HostTest, TheSignInCardShowsAndSwitchesToTurkish)
 {
     start_session();
     auto shows = [&](const std::string& text) {
-        for (int i = 0; i < 50; ++i) {
-            if (session->execute(
-                    "return document.body.innerText.includes(" + nlohmann::json(text).dump() + ");")
-                == true)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+        return wait_for("return document.body.innerText.includes(" + nlohmann::json(text).dump() + ");", 150);
     };
     ASSERT_TRUE(shows("Welcome back"));
-    session->execute("document.querySelector('button.language-button').click();");
+    // The button switches to the other language: it is pressed only while the page is in English.
+    ASSERT_TRUE(act_until("if (document.documentElement.lang === 'en') "
+                          "document.querySelector('button.language-button')?.click();",
+        "return document.documentElement.lang === 'tr';", 300, 5));
     EXPECT_TRUE(shows("Tekrar hoş geldin"));
-    EXPECT_EQ(session->execute("return document.documentElement.lang;"), "tr");
 
     // The language switch cross-fades; let it settle before the picture.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -79,24 +74,11 @@ TEST_F(HostTest, TheMaximizeToggleFillsTheWorkAreaAndRestores)
     EXPECT_LT(before[0].get<int>(), before[2].get<int>()) << before;
     EXPECT_EQ(
         reply_of("window_toggle_maximize", "{}"), (nlohmann::json { { "ok", true }, { "value", nullptr } }));
-    nlohmann::json filled;
-    for (int i = 0; i < 40; ++i) {
-        filled = size();
-        if (filled[0] == filled[2])
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_EQ(filled[0], filled[2]) << filled;
-    EXPECT_EQ(filled[1], filled[3]) << filled;
+    EXPECT_TRUE(wait_for(
+        "return window.outerWidth === screen.availWidth && window.outerHeight === screen.availHeight;", 150))
+        << size();
     reply_of("window_toggle_maximize", "{}");
-    nlohmann::json restored;
-    for (int i = 0; i < 40; ++i) {
-        restored = size();
-        if (restored[0] == before[0])
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_EQ(restored[0], before[0]) << restored;
+    EXPECT_TRUE(wait_for("return window.outerWidth === " + before[0].dump() + ";", 150)) << size();
 }
 
 TEST_F(HostTest, InstallProgressReachesThePageBeforeTheAnswer)

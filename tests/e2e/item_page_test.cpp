@@ -36,7 +36,8 @@ protected:
             "# Algorithmic art\n\n<img src=\"x\" onerror=\"window.__pwned = 1\">\n\n"
             "[Run me](javascript:window.__pwned=2) and [the guide](docs/guide.md).\n");
         github->file(repo, folder + "/SKILL.md", pin,
-            "---\nname: algorithmic-art\ndescription: >\n  Generative art\n  with p5.js.\n---\n\n# Making art\n");
+            "---\nname: algorithmic-art\ndescription: >\n  Generative art\n  with p5.js.\n---\n\n# Making "
+            "art\n");
         github->start();
         serve_site({ github->server().ca_file() });
         ::setenv("QUV_GITHUB_API_URL", github->server().base_url().c_str(), 1);
@@ -55,43 +56,57 @@ protected:
 TEST_F(ItemPage, APinnedSkillShowsItsReadmeFilesAndCachedContentWithoutRunningScripts)
 {
     start_signed_in();
-    auto field = session->find_element("input[type=search]");
-    ASSERT_FALSE(field.empty());
-    session->send_keys(field, "algorithmic-art");
+    ASSERT_TRUE(type_into("input[type=search]", "algorithmic-art"));
     ASSERT_TRUE(wait_for("return !!document.querySelector('" + card + "');", 150));
 
     // The card's name opens the sheet; its full details open the page, whose code loads on first use.
-    ASSERT_TRUE(click_text(card + " .card-name", "", false));
-    ASSERT_TRUE(click_text(".item-sheet-details", "", false));
+    ASSERT_TRUE(click_text_until(
+        card + " .card-name", "", "return !!document.querySelector('.item-sheet-details');", false));
+    ASSERT_TRUE(click_text_until(
+        ".item-sheet-details", "", "return !!document.querySelector('.detail-page');", false));
     ASSERT_TRUE(wait_for("return !!document.querySelector('.detail-page .document-view h2');", 150))
         << session->execute("return document.querySelector('main').innerText;");
-    EXPECT_EQ(session->execute("return document.querySelector('.document-view h2').textContent;"), "Algorithmic art");
+    EXPECT_EQ(session->execute("return document.querySelector('.document-view h2').textContent;"),
+        "Algorithmic art");
 
     // Raw HTML and script addresses in the README render as nothing and as text.
-    EXPECT_EQ(session->execute("return document.querySelectorAll('.document-view img, .document-view [onerror]').length;"), 0);
-    EXPECT_EQ(session->execute("return [...document.querySelectorAll('.document-view a')].some(a => !a.href.startsWith('https:'));"),
+    EXPECT_EQ(session->execute(
+                  "return document.querySelectorAll('.document-view img, .document-view [onerror]').length;"),
+        0);
+    EXPECT_EQ(session->execute("return [...document.querySelectorAll('.document-view a')].some(a => "
+                               "!a.href.startsWith('https:'));"),
         false);
-    EXPECT_EQ(session->execute("return document.querySelector('.document-view').textContent.includes('Run me');"), true);
+    EXPECT_EQ(
+        session->execute("return document.querySelector('.document-view').textContent.includes('Run me');"),
+        true);
     EXPECT_EQ(session->execute("return [...document.querySelectorAll('.document-view a')].map(a => a.href)"
-                               ".includes('https://github.com/" + repo + "/blob/" + pin + "/" + folder + "/docs/guide.md');"),
+                               ".includes('https://github.com/"
+                  + repo + "/blob/" + pin + "/" + folder + "/docs/guide.md');"),
         true);
     EXPECT_EQ(session->execute("return window.__pwned === undefined;"), true);
 
     // Files, then SKILL.md with its front matter as a list.
-    ASSERT_TRUE(click_text(".tray button.tray-item", "Files", false));
-    ASSERT_TRUE(click_text(".file-list button", "SKILL.md", false)) << session->execute("return document.querySelector('main').innerText;")
-                                                        << session->execute("return document.querySelector('.tray').outerHTML;");
-    ASSERT_TRUE(wait_for("return !!document.querySelector('.document-view .md-front-matter');", 150))
-        << session->execute("return document.querySelector('main').innerText;");
-    EXPECT_EQ(session->execute("return document.querySelector('.md-front-matter').textContent.includes('Generative art with p5.js.');"),
+    ASSERT_TRUE(open_tray_item("Files"))
+        << session->execute("return document.querySelector('.tray').outerHTML;");
+    ASSERT_TRUE(click_text_until(".file-list button", "SKILL.md",
+        "return !!document.querySelector('.document-view .md-front-matter');", false))
+        << main_text();
+    EXPECT_EQ(
+        session->execute("return document.querySelector('.md-front-matter').textContent.includes('Generative "
+                         "art with p5.js.');"),
         true);
 
     // GitHub goes away: a refresh shows the stored copy with its fetch time.
     github.reset();
-    ASSERT_TRUE(click_text("button[aria-label=\"Refresh source data\"]", "", false));
+    ASSERT_TRUE(click_text_until("button[aria-label=\"Refresh source data\"]", "",
+        "return !!document.querySelector('.detail-banner[data-tone=warning], button[aria-label=\"Refresh "
+        "source data\"][aria-busy=true],"
+        " button[aria-label=\"Refresh source data\"]:disabled');",
+        false, 30));
     ASSERT_TRUE(wait_for("return !!document.querySelector('.detail-banner[data-tone=warning]');", 200))
         << session->execute("return document.querySelector('main').innerText;");
-    auto banner = session->execute("return document.querySelector('.detail-banner[data-tone=warning]').textContent;");
+    auto banner
+        = session->execute("return document.querySelector('.detail-banner[data-tone=warning]').textContent;");
     ASSERT_TRUE(banner.is_string());
     EXPECT_NE(banner.get<std::string>().find("Showing cached content."), std::string::npos) << banner;
     EXPECT_NE(banner.get<std::string>().find("Last fetched: "), std::string::npos) << banner;

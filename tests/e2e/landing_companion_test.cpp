@@ -38,13 +38,13 @@ TEST_F(LandingAndCompanion, AfterSignInNoSplashAndTheCompanionHidesBehindMenus)
     // The reload of the signed-in start is the second load of this web-view session.
     EXPECT_EQ(session->execute("return !!document.querySelector('.splash');"), false);
     ASSERT_TRUE(wait_for("const c = document.querySelector('.companion'); return !!c && !c.hidden;"));
-    session->execute("document.querySelector('[aria-label^=\"Account menu\"]').click();");
+    ASSERT_TRUE(set_account_menu(true));
     ASSERT_TRUE(wait_for("return !!document.querySelector('[role=\"menu\"]');"));
-    // The figure checks the page every 300 ms.
-    ASSERT_TRUE(wait_for("return document.querySelector('.companion').hidden;", 10));
-    session->execute("document.querySelector('[aria-label^=\"Account menu\"]').click();");
+    // The figure checks the page every 300 ms, later on a loaded machine.
+    ASSERT_TRUE(wait_for("return document.querySelector('.companion').hidden;", 100));
+    ASSERT_TRUE(set_account_menu(false));
     ASSERT_TRUE(wait_for("return !document.querySelector('[role=\"menu\"]');"));
-    ASSERT_TRUE(wait_for("return !document.querySelector('.companion').hidden;", 20));
+    ASSERT_TRUE(wait_for("return !document.querySelector('.companion').hidden;", 100));
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     save_screenshot("companion");
 }

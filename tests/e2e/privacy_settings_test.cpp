@@ -21,13 +21,18 @@ protected:
         people.reset();
     }
 
-    // Clicks the switch with this spoken name inside the privacy section.
-    void click_switch(const std::string& name)
+    // Turns the switch with this spoken name inside the privacy section on or
+    // off; it toggles, so it is clicked only while it is not as asked.
+    void set_switch(const std::string& name, bool on)
     {
-        ASSERT_TRUE(wait_for(
-            "const s = document.querySelector('#settings-privacy [role=\"switch\"][aria-label=\"" + name
-                + "\"]'); if (!s || s.disabled) return false; s.scrollIntoView(); s.click(); return true;",
-            300))
+        const std::string find
+            = "const s = document.querySelector('#settings-privacy [role=\"switch\"][aria-label=\"" + name
+            + "\"]');";
+        const std::string as_asked
+            = std::string("s?.getAttribute('aria-checked') === '") + (on ? "true" : "false") + "'";
+        ASSERT_TRUE(act_until(
+            find + " if (s && !s.disabled && !(" + as_asked + ")) { s.scrollIntoView(); s.click(); }",
+            find + " return " + as_asked + ";"))
             << session->execute("return document.getElementById('settings-privacy')?.innerText;");
     }
 
@@ -41,15 +46,16 @@ TEST_F(PrivacySettings, turning_an_app_notification_off_sends_its_mail_bit_in_th
     ASSERT_TRUE(wait_for("return !!document.querySelector('#settings-privacy table');", 300))
         << session->execute("return document.getElementById('settings-privacy')?.innerText;");
 
-    click_switch("New message by email");
+    ASSERT_NO_FATAL_FAILURE(set_switch("New message by email", true));
     // The second change goes out only once the site has the first, so the two arrive in order.
     for (int i = 0; i < 300 && people->settings_patches().empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_TRUE(
         wait_for("return document.querySelector('#settings-privacy [aria-label=\"New message by email\"]')"
                  "?.getAttribute('aria-checked') === 'true' && !document.querySelector('#settings-privacy "
-                 ".privacy-status')?.textContent.includes('Saving');"));
-    click_switch("New message in the app");
+                 ".privacy-status')?.textContent.includes('Saving');",
+            150));
+    ASSERT_NO_FATAL_FAILURE(set_switch("New message in the app", false));
     ASSERT_TRUE(
         wait_for("return document.querySelector('#settings-privacy [aria-label=\"New message by email\"]')"
                  "?.disabled === true;"));

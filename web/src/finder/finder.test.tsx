@@ -297,10 +297,21 @@ describe("looking up", () => {
 
   it("retries a rate limit once after its seconds, counting down, then reports the second one", async () => {
     const { invoke } = await toReview({ find_lookup: () => ({ status: "rate_limited", seconds: 3 }) });
+    // Every text the status line shows, however briefly.
+    const shown: string[] = [];
+    const watch = new MutationObserver((records) => {
+      for (const record of records) {
+        if (record.oldValue) shown.push(record.oldValue);
+        record.addedNodes.forEach((node) => shown.push(node.textContent ?? ""));
+      }
+    });
+    watch.observe(document.body, { subtree: true, childList: true, characterData: true, characterDataOldValue: true });
     fireEvent.click(button("Search catalog"));
     await settle();
+    watch.disconnect();
     const status = () => screen.getByText(/The catalog is rate limited/).textContent;
     expect(status()).toBe("The catalog is rate limited. Retrying in 3s.");
+    expect(shown.filter((text) => text.includes("Retrying in") && !text.includes("Retrying in 3s."))).toEqual([]);
     expect(button("Search catalog").disabled).toBe(true);
     expect(button("Change project or agent").disabled).toBe(true);
     // The countdown is refreshed every 150 ms: the tick after each whole second shows the next number.

@@ -161,6 +161,8 @@ export function useFinder(target: string | undefined) {
       } else if (answer.status === "rate_limited") {
         if (first) {
           const seconds = "seconds" in answer && typeof answer.seconds === "number" ? answer.seconds : 0;
+          // The countdown's first number goes with the retry, not the one a last countdown left.
+          setSecondsLeft(Math.max(0, Math.ceil(seconds)));
           setRetry({ request, sent, at: Date.now() + seconds * 1000 });
         } else setProblem("rate");
       } else setProblem(String(answer.status));
