@@ -20,12 +20,14 @@ protected:
     {
         communities.emplace(*site);
         topics.emplace(*site);
-        communities->add({ { "id", "c1" }, { "slug", "rust" }, { "name", "Rust people" }, { "about", "Crabs" },
-            { "rules", "Be kind." }, { "visibility", "acik" },
+        communities->add({ { "id", "c1" }, { "slug", "rust" }, { "name", "Rust people" },
+            { "about", "Crabs" }, { "rules", "Be kind." }, { "visibility", "acik" },
             { "owner", { { "id", "u1" }, { "name", "Ada" } } },
             { "members",
                 { { "u1", { { "state", "uye" }, { "role", "sahip" }, { "name", "Ada" } } },
-                    { "bora", { { "state", "uye" }, { "role", "uye" }, { "name", "Bora" }, { "handle", "bora" } } } } } });
+                    { "bora",
+                        { { "state", "uye" }, { "role", "uye" }, { "name", "Bora" },
+                            { "handle", "bora" } } } } } });
     }
 
     void before_driver_starts() override { serve_site(); }
@@ -37,22 +39,10 @@ protected:
         communities.reset();
     }
 
-    // Clicks the choice labelled `label` of a switch until it is the chosen one.
-    bool choose(const std::string& css, const std::string& label)
-    {
-        return wait_for("const b = [...document.querySelectorAll('" + css + "')].find(e => e.textContent.trim() === '"
-                + label
-                + "');"
-                  " if (!b) return false;"
-                  " if (b.getAttribute('aria-selected') === 'true' || b.getAttribute('aria-checked') === 'true') return true;"
-                  " b.click(); return false;",
-            300);
-    }
-
     bool shows(const std::string& css, const std::string& text, int tries = 300)
     {
-        return wait_for("return [...document.querySelectorAll('" + css + "')].some(e => e.textContent.includes('" + text
-                + "'));",
+        return wait_for("return [...document.querySelectorAll('" + css
+                + "')].some(e => e.textContent.includes('" + text + "'));",
             tries);
     }
 
@@ -65,30 +55,33 @@ TEST_F(CommunityManageFlow, OwnerEditsRulesUploadsAvatarPromotesAndReadsTheLog)
     start_signed_in();
     ASSERT_TRUE(open_tab("Community"));
     // Communities, then the card: each clicked again until the next view shows.
-    ASSERT_TRUE(wait_for("if (document.querySelector('.community-page h2')?.textContent === 'Rust people') return true;"
-                         " const card = [...document.querySelectorAll('.community-card-open')]"
-                         "   .find(e => e.textContent.includes('Rust people'));"
-                         " if (card) { card.click(); return false; }"
-                         " [...document.querySelectorAll('.tray button.tray-item')]"
-                         "   .find(e => e.textContent.trim() === 'Communities')?.click();"
-                         " return false;",
+    ASSERT_TRUE(wait_for(
+        "if (document.querySelector('.community-page h2')?.textContent === 'Rust people') return true;"
+        " const card = [...document.querySelectorAll('.community-card-open')]"
+        "   .find(e => e.textContent.includes('Rust people'));"
+        " if (card) { card.click(); return false; }"
+        " [...document.querySelectorAll('.tray button.tray-item')]"
+        "   .find(e => e.textContent.trim() === 'Communities')?.click();"
+        " return false;",
         300))
         << main_text();
-    ASSERT_TRUE(choose("[role=tab]", "Manage")) << main_text();
-    ASSERT_TRUE(wait_for("return !!document.querySelector('.manage-panel form.manage-details');", 300)) << main_text();
+    ASSERT_TRUE(select_option("[role=tab]", "Manage")) << main_text();
+    ASSERT_TRUE(wait_for("return !!document.querySelector('.manage-panel form.manage-details');", 300))
+        << main_text();
 
     // Only the rules change, so only the rules are sent.
     const std::string rules = "form.manage-details textarea[rows=\"5\"]";
-    session->send_keys(session->find_element(rules), " No spam.");
-    ASSERT_TRUE(wait_for("const note = document.querySelector('form.manage-details .manage-note');"
-                         " if (note && note.textContent === 'Changes saved.') return true;"
-                         " const save = [...document.querySelectorAll('form.manage-details button[type=submit]')]"
-                         "   .find(b => b.textContent.trim() === 'Save changes' && !b.disabled);"
-                         " if (save && document.querySelector('"
-            + rules + "').value === 'Be kind. No spam.') save.click();"
-                      " return false;",
-        300))
+    ASSERT_TRUE(type_into(rules, "Be kind. No spam."));
+    // Saved once: pressed again only while the form is still free and unsaved.
+    const std::string saved
+        = "document.querySelector('form.manage-details .manage-note')?.textContent === 'Changes saved.'";
+    ASSERT_TRUE(click_text_until("form.manage-details button[type=submit]", "Save changes",
+        "return " + saved + " || "
+            + element_with_text("form.manage-details button[type=submit]", "Save changes")
+            + " === undefined;",
+        true, 30))
         << main_text();
+    ASSERT_TRUE(wait_for("return " + saved + ";", 300)) << main_text();
     EXPECT_EQ(communities->edits(), std::vector<std::string> { R"({"rules":"Be kind. No spam."})" });
 
     // A 4000 × 3000 photo chosen as the avatar reaches the site as its 512 × 512 centre, within 200 KiB.
@@ -110,34 +103,33 @@ TEST_F(CommunityManageFlow, OwnerEditsRulesUploadsAvatarPromotesAndReadsTheLog)
 
     // Bora becomes a moderator through the actions menu of his row in the member list; the moderator
     // team shows him once the promotion is done, and he gets the pictures permission on top of the
-    // first four there.
-    ASSERT_TRUE(choose(".manage-switch [role=radio]", "Members")) << main_text();
-    ASSERT_TRUE(choose("[role=radiogroup][aria-label=List] [role=radio]", "Members")) << main_text();
-    ASSERT_TRUE(wait_for("if (document.querySelector('section[aria-label=\"Moderators\"] li[data-moderator=\"bora\"]'))"
-                         "   return true;"
-                         " const row = document.querySelector('li[data-member=\"bora\"]');"
-                         " if (!row || row.querySelector('.community-role')) return false;"
-                         " const item = [...document.querySelectorAll('[role=menu] [role=menuitem]')]"
-                         "   .find(e => e.textContent.trim() === 'Make moderator');"
-                         " if (item) { item.click(); return false; }"
-                         " const open = row.querySelector('button[aria-label=\"Actions for Bora\"]');"
-                         " if (open && !open.disabled && open.getAttribute('aria-expanded') !== 'true') open.click();"
-                         " return false;",
-        300))
+    // first four there. The menu item is picked again only after a pause, so a slow answer does not
+    // send the promotion twice.
+    ASSERT_TRUE(select_option(".manage-switch [role=radio]", "Members")) << main_text();
+    ASSERT_TRUE(select_option("[role=radiogroup][aria-label=List] [role=radio]", "Members")) << main_text();
+    ASSERT_TRUE(act_until(
+        "const row = document.querySelector('li[data-member=\"bora\"]');"
+        " if (!row || row.querySelector('.community-role')) return;"
+        " const item = [...document.querySelectorAll('[role=menu] [role=menuitem]')]"
+        "   .find(e => e.textContent.trim() === 'Make moderator');"
+        " if (item) { item.click(); return; }"
+        " const open = row.querySelector('button[aria-label=\"Actions for Bora\"]');"
+        " if (open && !open.disabled && open.getAttribute('aria-expanded') !== 'true') open.click();",
+        "return !!document.querySelector('section[aria-label=\"Moderators\"] li[data-moderator=\"bora\"]');",
+        300, 20))
         << main_text();
-    const std::string box = "[...document.querySelectorAll('li[data-moderator=\"bora\"] label.manage-permission')]"
-                            ".find(l => l.textContent.includes('About, rules and pictures'))?.querySelector('input')";
-    ASSERT_TRUE(wait_for("const details = document.querySelector('li[data-moderator=\"bora\"] details');"
-                         " if (!details) return false; details.open = true;"
-                         " const box = "
-            + box
-            + ";"
-              " if (!box) return false;"
-              " const note = document.querySelector('li[data-moderator=\"bora\"] .manage-note');"
-              " if (box.checked && note && note.textContent === 'Saved') return true;"
-              " if (!box.checked && !box.disabled) box.click();"
-              " return false;",
-        300))
+    const std::string box
+        = "[...document.querySelectorAll('li[data-moderator=\"bora\"] label.manage-permission')]"
+          ".find(l => l.textContent.includes('About, rules and pictures'))?.querySelector('input')";
+    // The box toggles: it is clicked only while unchecked and free, and again only after a pause.
+    ASSERT_TRUE(act_until("const details = document.querySelector('li[data-moderator=\"bora\"] details');"
+                          " if (!details) return; details.open = true;"
+                          " const box = "
+            + box + "; if (box && !box.checked && !box.disabled) box.click();",
+        "const box = " + box
+            + "; const note = document.querySelector('li[data-moderator=\"bora\"] .manage-note');"
+              " return !!box?.checked && note?.textContent === 'Saved';",
+        300, 30))
         << main_text();
     EXPECT_EQ(communities->member_actions(),
         (std::vector<std::string> { R"({"action":"rol","role":"yonetici","user":"bora"})",
@@ -145,7 +137,7 @@ TEST_F(CommunityManageFlow, OwnerEditsRulesUploadsAvatarPromotesAndReadsTheLog)
     save_screenshot("community-manage-members");
 
     // The owner's log lists both changes.
-    ASSERT_TRUE(choose(".manage-switch [role=radio]", "Log")) << main_text();
+    ASSERT_TRUE(select_option(".manage-switch [role=radio]", "Log")) << main_text();
     ASSERT_TRUE(shows(".manage-panel", "made a moderator: Bora")) << main_text();
     ASSERT_TRUE(shows(".manage-panel", "changed moderator permissions: Bora")) << main_text();
     save_screenshot("community-manage-log");

@@ -101,8 +101,7 @@ TEST_F(CommunityFlow, JoinPostVoteAndChatUnderSlowMode)
         << session->execute("return document.querySelector('" + vote + "').outerHTML;");
 
     // In the chat, a sent message starts the slow-mode countdown that holds Send.
-    ASSERT_TRUE(click_text_until("[role=tab]", "Chat",
-        "return " + element_with_text("[role=tab][aria-selected=true]", "Chat") + " !== undefined;"));
+    ASSERT_TRUE(select_option("[role=tab]", "Chat"));
     const std::string composer = ".chat-composer textarea";
     ASSERT_TRUE(type_into(composer, "hello crabs")) << main_text();
     // Enter sends and empties the field; it is pressed again while the text waits there.

@@ -180,6 +180,15 @@ bool DesktopFixture::click_text_until(
     return act_until(element_with_text(css, text, exact) + "?.click();", done, 300, every);
 }
 
+bool DesktopFixture::select_option(const std::string& css, const std::string& label)
+{
+    return act_until(element_with_text(css, label) + "?.click();",
+        "const e = [...document.querySelectorAll('" + css + "')].find(e => e.textContent.trim() === '" + label
+            + "'); return e?.getAttribute('aria-selected') === 'true' || e?.getAttribute('aria-checked') === "
+              "'true';",
+        300, 5);
+}
+
 bool DesktopFixture::open_queue()
 {
     return act_until("document.querySelector('button.utility-queue')?.click();",

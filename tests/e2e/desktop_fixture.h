@@ -85,6 +85,9 @@ protected:
     // `done` is not true and the element is still there (see `act_until`).
     bool click_text_until(const std::string& css, const std::string& text, const std::string& done,
         bool exact = true, int every = 10);
+    // Picks the tab, radio or option labelled `label` under `css`, clicking
+    // again until it is the selected one.
+    bool select_option(const std::string& css, const std::string& label);
     // Opens the install queue from the chrome, clicking again while it is closed.
     bool open_queue();
     // The script that finds that element, or undefined.

@@ -111,24 +111,16 @@ protected:
         manifest = value.dump();
     }
 
-    // Waits until `done` holds, running `act` again every few seconds while it
-    // does not: a click on a page that is still settling can be lost.
-    bool until(const std::string& done, const std::string& act, int tries = 600)
-    {
-        return wait_for("if (" + done
-                + ") return true;"
-                  " const now = Date.now();"
-                  " if (!window.__acted || now - window.__acted > 2500) { window.__acted = now; "
-                + act
-                + " }"
-                  " return false;",
-            tries);
-    }
-
     static std::string button(const std::string& scope, const std::string& text)
     {
         return "[...document.querySelectorAll('" + scope + " button')].find(b => b.textContent.trim() === '"
             + text + "')";
+    }
+
+    static std::string update_status_is(const std::string& text)
+    {
+        return "document.querySelector('#settings-appearance .settings-update-status')?.textContent === '"
+            + text + "'";
     }
 
     std::string update_status()
@@ -159,10 +151,11 @@ TEST_F(SettingsUpdate, ReportsHealthAndAnUpdateThatWaitsForTheInstall)
     // the health check finds nothing wrong.
     const std::string collect = "document.querySelector('#settings-reports "
                                 "[role=switch][aria-labelledby=\"settings-collect-label\"]')";
-    ASSERT_TRUE(until(collect + "?.getAttribute('aria-checked') === 'true'",
-        "const s = " + collect
-            + "; if (s && !s.disabled && s.getAttribute('aria-busy') !== 'true') { s.scrollIntoView(); "
-              "s.click(); }"))
+    // The switch toggles: it is clicked only while it is off and free.
+    ASSERT_TRUE(act_until("const s = " + collect
+            + "; if (s && !s.disabled && s.getAttribute('aria-busy') !== 'true'"
+              " && s.getAttribute('aria-checked') !== 'true') { s.scrollIntoView(); s.click(); }",
+        "return " + collect + "?.getAttribute('aria-checked') === 'true';", 600, 25))
         << session->execute("return document.getElementById('settings-reports')?.innerText;");
     for (int i = 0; i < 300 && !fs::exists(home / ".claude/skills/quv-report/SKILL.md"); ++i)
         std::this_thread::sleep_for(100ms);
@@ -177,33 +170,31 @@ TEST_F(SettingsUpdate, ReportsHealthAndAnUpdateThatWaitsForTheInstall)
         wait_for("return document.querySelector('#settings-appearance [role=switch]"
                  "[aria-labelledby=\"settings-update-auto\"]')?.getAttribute('aria-checked') === 'false';",
             300));
-    ASSERT_TRUE(until("document.querySelector('#settings-appearance .settings-update-status')?.textContent"
-                      " === 'QUV is up to date.'",
-        button("#settings-appearance", "Check now") + "?.click();"))
+    ASSERT_TRUE(act_until(button("#settings-appearance", "Check now") + "?.click();",
+        "return " + update_status_is("QUV is up to date.") + ";", 600, 25))
         << update_status();
     publish_release();
-    ASSERT_TRUE(until("document.querySelector('#settings-appearance .settings-update-status')?.textContent"
-                      " === 'Version 0.9.0 is available.'",
-        button("#settings-appearance", "Check now") + "?.click();"))
+    ASSERT_TRUE(act_until(button("#settings-appearance", "Check now") + "?.click();",
+        "return " + update_status_is("Version 0.9.0 is available.") + ";", 600, 25))
         << update_status();
 
     // An install starts and stays running on its archive.
     ASSERT_TRUE(open_tab("Browse"));
     const std::string card
         = "document.querySelector('article[data-card-id=\"quv-live:kit_tool\"] .ui-install-button')";
-    ASSERT_TRUE(until("['busy', 'installing', 'queued'].includes(" + card + "?.dataset.state)",
+    ASSERT_TRUE(act_until(
         "const form = document.querySelector('#destination-form');"
         " if (form && document.querySelector('input[name=destination]:checked')) form.requestSubmit();"
         " else if (!form) "
-            + card + "?.click();"))
+            + card + "?.click();",
+        "return ['busy', 'installing', 'queued'].includes(" + card + "?.dataset.state);", 600, 25))
         << main_text();
 
     // The download goes ahead, but the update stays ready while the install
     // runs, and the back end refuses to install it meanwhile.
     ASSERT_TRUE(open_account_menu_item("Settings"));
-    ASSERT_TRUE(until("document.querySelector('#settings-appearance .settings-update-status')?.textContent"
-                      " === 'Version 0.9.0 is ready. Restart to update.'",
-        button("#settings-appearance", "Update now") + "?.click();"))
+    ASSERT_TRUE(act_until(button("#settings-appearance", "Update now") + "?.click();",
+        "return " + update_status_is("Version 0.9.0 is ready. Restart to update.") + ";", 600, 25))
         << update_status();
     EXPECT_EQ(
         session->execute("return " + button("#settings-appearance", "Restart to update") + "?.disabled;"),
