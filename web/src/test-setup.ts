@@ -1,5 +1,5 @@
 import "@testing-library/jest-dom/vitest";
-import { cleanup } from "@testing-library/react";
+import { cleanup, configure } from "@testing-library/react";
 import { afterEach } from "vitest";
 import { LanguageStore } from "./i18n/language";
 
@@ -14,6 +14,11 @@ if (typeof HTMLDialogElement !== "undefined" && !HTMLDialogElement.prototype.sho
     this.dispatchEvent(new Event("close"));
   };
 }
+
+// A findBy query or waitFor settles as soon as its answer shows. Most answers come through several
+// promise hops and a render of a whole page, which a loaded machine can take seconds over; the
+// limit stays well below the test's own, so a missing answer still fails with the query's message.
+configure({ asyncUtilTimeout: 10_000 });
 
 // Unmount first, then reset the page-wide language, so no mounted component re-renders between tests.
 afterEach(() => {

@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, test, vi } from "vitest";
 import { LanguageStore } from "../i18n/language";
 import { ServicesProvider } from "../services";
@@ -7,7 +7,6 @@ import type { SiteUser } from "../site/models";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { AccountDashboard } from "./AccountDashboard";
 
-configure({ asyncUtilTimeout: 5000 });
 afterEach(() => {
   LanguageStore.setLanguage("en");
   window.localStorage.clear();

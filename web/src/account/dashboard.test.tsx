@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, test, vi } from "vitest";
 import type { Installed } from "../desktop/types";
 import { ServicesProvider } from "../services";
@@ -8,7 +8,6 @@ import { AccountDashboard } from "./AccountDashboard";
 import { commentTitle, favoriteRows, initials, sharedRows, shortName, siteTime } from "./dashboard";
 import { DASHBOARD_MERGED_KEY } from "./shelfSync";
 
-configure({ asyncUtilTimeout: 5000 });
 afterEach(() => {
   window.localStorage.clear();
   window.sessionStorage.clear();

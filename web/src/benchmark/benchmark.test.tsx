@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { RootContext, type RootOps } from "../shell/rootContext";
@@ -6,8 +6,6 @@ import { hostServices } from "../test/fakeServices";
 import { BenchmarkView } from "./BenchmarkView";
 import { acceptedLink } from "./format";
 import { agentColumns, fillDays, indexScale, normaliseSummary, rankRows, readRow, sortRows, spreadLabels, timeOf, type Row } from "./model";
-
-configure({ asyncUtilTimeout: 5000 });
 
 const row = (id: string, power: number, scores: Record<string, number> = {}, extra: Partial<Row> = {}): Row => readRow({ id, title: id, href: `/k/${id}`, kind: "free", power, scores, ...extra })!;
 const collator = new Intl.Collator("en-US");

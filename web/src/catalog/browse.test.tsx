@@ -1,4 +1,4 @@
-import { act, configure, render, screen, waitFor, within } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, test } from "vitest";
 import { App } from "../App";
@@ -9,7 +9,6 @@ import { measurementStoreFor } from "../settings/measurement";
 import { showsTodayLanding } from "./BrowseView";
 
 afterEach(() => localStorage.clear());
-configure({ asyncUtilTimeout: 5000 });
 
 const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 0, root: "~/.claude", skills: "~/.claude/skills", config: "", binary: null, command: "" };
 const deck = makeItem({ id: "deck", name: "Deck", install: { kind: "skill", repo: "o/deck", revision: "e".repeat(40), directory: "skills/deck" } });

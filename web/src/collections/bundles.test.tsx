@@ -1,12 +1,9 @@
-import { act, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
 import { readBundleCards, readBundleDetail, unlockState } from "./bundles";
 import { BundleSheet } from "./BundleSheet";
-
-// Answers come through several promise hops; a loaded machine needs more than a second.
-configure({ asyncUtilTimeout: 5000 });
 
 describe("unlock state", () => {
   it.each([

@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { CatalogItem, CatalogQuery } from "../desktop/types";
 import { ServicesProvider } from "../services";
@@ -8,9 +8,6 @@ import { makeItem } from "../test/fixtures";
 import { CollectionsView } from "./CollectionsView";
 import { FREE_SETS } from "./freeSets";
 import { pickReason } from "./picks";
-
-// Answers come through several promise hops; a loaded machine needs more than a second.
-configure({ asyncUtilTimeout: 5000 });
 
 describe("pick reasons", () => {
   const overview = { authors: [["busy", 4] as [string, number]] };

@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import type { FlowEvent } from "../site/call";
@@ -7,9 +7,6 @@ import { ada, hostServices } from "../test/fakeServices";
 import { CheckoutFlow, EXTRA_REFRESHES, type CheckoutPhase } from "./checkout";
 import { formatUsd, offerFrom, parsePrice } from "./plans";
 import { forgetSiteConfig, PlansSection } from "./PlansSection";
-
-// Answers come through several promise hops; a loaded machine needs more than a second.
-configure({ asyncUtilTimeout: 5000 });
 
 describe("prices", () => {
   it.each([

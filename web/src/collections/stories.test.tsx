@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { CatalogItem } from "../desktop/types";
 import { ServicesProvider } from "../services";
@@ -9,9 +9,6 @@ import { compose, dayNumber, stabilise, storyCountLine, type ComposeInput } from
 import { EVERGREEN_STORIES } from "./storyData";
 import { landingFields, TodayLanding } from "./TodayLanding";
 import { LANDING_SPACE, spaceBelowTop } from "./landingSpace";
-
-// Answers come through several promise hops; a loaded machine needs more than a second.
-configure({ asyncUtilTimeout: 5000 });
 
 const star = (id: string, stars: number, repo = `owner/${id}`) => makeItem({ id, stars, repo, author: repo.split("/")[0] });
 const input = (overrides: Partial<ComposeInput>): ComposeInput => ({ featured: [], pageItems: [], evergreen: new Map(), leaders: [], settled: true, day: 0, ...overrides });

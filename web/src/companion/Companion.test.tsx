@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installStubCanvas } from "../test/stubCanvas";
 import { Companion } from "./Companion";
@@ -33,23 +33,37 @@ describe("companion", () => {
     expect(await screen.findByRole("dialog", { name: "Companion" })).toHaveTextContent(meta);
   });
 
-  test("an open dialog hides the figure within 300 ms; closing it brings it back", async () => {
-    render(<Companion view="library" cheers={0} />);
-    expect(wrapper()?.hidden).toBe(false);
-    const dialog = document.createElement("dialog");
-    dialog.setAttribute("open", "");
-    document.body.append(dialog);
-    await waitFor(() => expect(wrapper()?.hidden).toBe(true), { timeout: 400 });
-    dialog.remove();
-    await waitFor(() => expect(wrapper()?.hidden).toBe(false), { timeout: 400 });
+  // On the fake clock, so that "within 300 ms" holds however loaded the machine is.
+  test("an open dialog hides the figure within 300 ms; closing it brings it back", () => {
+    vi.useFakeTimers();
+    try {
+      render(<Companion view="library" cheers={0} />);
+      expect(wrapper()?.hidden).toBe(false);
+      const dialog = document.createElement("dialog");
+      dialog.setAttribute("open", "");
+      document.body.append(dialog);
+      act(() => vi.advanceTimersByTime(300));
+      expect(wrapper()?.hidden).toBe(true);
+      dialog.remove();
+      act(() => vi.advanceTimersByTime(300));
+      expect(wrapper()?.hidden).toBe(false);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
-  test("the splash hides the figure", async () => {
-    document.documentElement.dataset.boot = "in";
-    render(<Companion view="library" cheers={0} />);
-    expect(wrapper()?.hidden).toBe(true);
-    delete document.documentElement.dataset.boot;
-    await waitFor(() => expect(wrapper()?.hidden).toBe(false), { timeout: 400 });
+  test("the splash hides the figure", () => {
+    vi.useFakeTimers();
+    try {
+      document.documentElement.dataset.boot = "in";
+      render(<Companion view="library" cheers={0} />);
+      expect(wrapper()?.hidden).toBe(true);
+      delete document.documentElement.dataset.boot;
+      act(() => vi.advanceTimersByTime(300));
+      expect(wrapper()?.hidden).toBe(false);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   test("the menu opens from its opener, turns the companion off and returns the focus", async () => {

@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, test, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
@@ -8,8 +8,6 @@ import { createDraft, headerFields, updateDraft, type Draft } from "./draft";
 import { skillRows } from "./rows";
 import { replaceBody } from "./skillFile";
 import { DraftStore, DRAFTS_KEY } from "./store";
-
-configure({ asyncUtilTimeout: 5000 });
 
 afterEach(() => {
   vi.useRealTimers();
@@ -214,7 +212,7 @@ describe("exporting in the desktop window", () => {
     fireEvent.click(await screen.findByRole("button", { name: /PDF tools/ }));
     fireEvent.click(await screen.findByRole("button", { name: "Download your skill files" }));
     expect(await screen.findByText("SKILL.md and 1 file are downloading.")).toBeInTheDocument();
-    await waitFor(() => expect(calls(invoke, "save_download")).toHaveLength(2), { timeout: 3000 });
+    await waitFor(() => expect(calls(invoke, "save_download")).toHaveLength(2));
     expect(calls(invoke, "save_download")).toEqual([
       { name: "pdf-tools-SKILL.md", text: draft.skill },
       { name: "ref.md", text: "ref" },

@@ -1,11 +1,9 @@
-import { act, configure, render, screen, waitFor, within } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import { SiteFailure } from "../site/errors";
 import { NotificationBell } from "./Inbox";
 import { NotificationPollerImpl } from "./poller";
-
-configure({ asyncUtilTimeout: 5000 });
 
 const now = new Date().toISOString();
 const item = (id: number, kind: string, text: string, link: string | null, read = false) => ({ id, kind, text, link, at: now, read });

@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
@@ -7,7 +7,6 @@ import { peopleCommands, type Inbox, type MessageThread, type SiteMessage } from
 import { MessagesScreen, type MessagesTarget } from "./MessagesScreen";
 import type { MessageBox } from "./channel";
 
-configure({ asyncUtilTimeout: 5000 });
 beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
 afterEach(() => vi.useRealTimers());
 
@@ -159,15 +158,23 @@ describe("messages", () => {
     await act(async () => {
       await vi.advanceTimersByTimeAsync(120_000);
     });
+    // The clock also moves with real time, so the next poll is found in small steps; the one after
+    // it comes 30 s later.
     const before = polls();
+    for (let step = 0; step < 400 && polls() === before; step += 1) {
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(100);
+      });
+    }
+    expect(polls()).toBe(before + 1);
     await act(async () => {
       await vi.advanceTimersByTimeAsync(29_000);
     });
-    expect(polls()).toBe(before);
+    expect(polls()).toBe(before + 1);
     await act(async () => {
       await vi.advanceTimersByTimeAsync(1_000);
     });
-    expect(polls()).toBe(before + 1);
+    expect(polls()).toBe(before + 2);
   });
 
   it("accepting a request switches to the inbox with the conversation still open and the composer shown", async () => {

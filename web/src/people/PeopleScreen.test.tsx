@@ -1,4 +1,4 @@
-import { act, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
@@ -6,7 +6,6 @@ import { peopleCommands, type PersonCard } from "./api";
 import type { PeopleRequest } from "./channel";
 import { PeopleScreen } from "./PeopleScreen";
 
-configure({ asyncUtilTimeout: 5000 });
 beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
 afterEach(() => vi.useRealTimers());
 

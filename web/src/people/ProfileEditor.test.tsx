@@ -1,12 +1,10 @@
-import { act, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { describe, expect, test, vi } from "vitest";
 import type { PictureTools } from "../lib/preparePicture";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
 import { peopleCommands, type Profile } from "./api";
 import { editForm, handleHint, ProfileEditor } from "./ProfileEditor";
-
-configure({ asyncUtilTimeout: 5000 });
 
 const me: Profile = { id: "u1", name: "Ada", handle: "ada", me: true, links: ["https://a", "https://b", "https://c", "https://d", "https://e"], agents: ["claude"], mate: "codex", chosenMate: false };
 

@@ -1,11 +1,10 @@
-import { act, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, test, vi } from "vitest";
 import { peopleChannel, type PeopleRequest } from "../people/channel";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
 import { PrivacySection } from "./PrivacySection";
 
-configure({ asyncUtilTimeout: 5000 });
 afterEach(() => vi.useRealTimers());
 
 const SETTINGS = {

@@ -1,4 +1,4 @@
-import { act, configure, render, screen, waitFor, within } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, test } from "vitest";
 import { App } from "../App";
@@ -8,9 +8,6 @@ import { makeItem } from "../test/fixtures";
 import type { Installed } from "../desktop/types";
 
 afterEach(() => localStorage.clear());
-
-// Every step waits on the fake host's promises; a busy machine can take a while for each.
-configure({ asyncUtilTimeout: 5000 });
 
 const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 2, root: "~/.claude", skills: "~/.claude/skills", config: "", binary: null, command: "" };
 const codex = { ...claude, id: "codex", name: "Codex", skills: "~/.codex/skills" };

@@ -167,7 +167,7 @@ describe("app updates", () => {
       app_update_install: () => Promise.reject("An install is running. Update once it finishes."),
     });
     // The first check runs by itself shortly after the start.
-    expect(await screen.findByText("Version 1.1.0 is available.", {}, { timeout: 8000 })).toBeInTheDocument();
+    expect(await screen.findByText("Version 1.1.0 is available.")).toBeInTheDocument();
     expect(screen.getByText(/Last checked just now/)).toBeInTheDocument();
     // The dock offers it too, and the utility bar has its button.
     expect(screen.getAllByRole("button", { name: "Update to 1.1.0" })).toHaveLength(2);

@@ -591,7 +591,7 @@ describe("people links", () => {
     });
     renderApp(services, { library: PeopleLinkProbe });
     await user.click(await screen.findByRole("button", { name: "person link" }));
-    expect(await screen.findByRole("heading", { name: /Ece Yıldız/ }, { timeout: 8000 })).toBeInTheDocument();
+    expect(await screen.findByRole("heading", { name: /Ece Yıldız/ })).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Connect" })).toBeInTheDocument();
     expect(invoke).toHaveBeenCalledWith("site_people_profile", { key: "ece" });
     expect(invoke.mock.calls.map(([name]) => String(name)).filter((name) => name.startsWith("open"))).toEqual([]);

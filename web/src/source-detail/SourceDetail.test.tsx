@@ -1,5 +1,5 @@
 import { describe, expect, test, vi } from "vitest";
-import { act, configure, render, screen, waitFor } from "@testing-library/react";
+import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { ServicesProvider } from "../services";
 import { hostServices } from "../test/fakeServices";
@@ -8,9 +8,6 @@ import type { CatalogItem, Envelope } from "../desktop/types";
 import SourceDetail from "./SourceDetail";
 import { pickDocument } from "./GitHubSourceView";
 import type { DetailSection, ReadSource } from "./types";
-
-// Renders of whole pages are slow on a loaded machine; nothing here asserts timings.
-configure({ asyncUtilTimeout: 8000 });
 
 const REV = "c".repeat(40);
 const envelope = (data: unknown, patch: Partial<Envelope> = {}): Envelope => ({ data, fetchedAt: 1_700_000_000, stale: false, warning: null, ...patch });

@@ -1,12 +1,14 @@
-import { act, configure, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, test, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
 import { SupportScreen } from "./SupportArea";
 
-configure({ asyncUtilTimeout: 5000 });
-afterEach(() => vi.useRealTimers());
+afterEach(() => {
+  vi.restoreAllMocks();
+  vi.useRealTimers();
+});
 
 const ticket = (n: number, status = "acik", updatedAt = `2026-03-0${n}T10:00:00Z`) => ({
   id: `t${n}`,
@@ -78,6 +80,12 @@ describe("new request", () => {
   test("a card number is refused before sending; a clean request opens its thread with the notice, which fades after 6 s", async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
     const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
+    const fadeSetAt: number[] = [];
+    const setTimer = globalThis.setTimeout;
+    vi.spyOn(globalThis, "setTimeout").mockImplementation(((handler: TimerHandler, delay?: number, ...rest: unknown[]) => {
+      if (delay === 6000) fadeSetAt.push(Date.now());
+      return setTimer(handler, delay, ...rest);
+    }) as typeof setTimeout);
     const create = vi.fn(() => ({ id: "t9", no: "D-9" }));
     const { invoke } = await show({
       site_support_desk: () => ({ tickets: [], reports: [] }),
@@ -104,7 +112,11 @@ describe("new request", () => {
     await screen.findByText("Request D-9 sent. Replies appear here.");
     expect(screen.getByText("Hidden by the QUV team, for example because it contained a password.")).toBeInTheDocument();
     expect(invoke).toHaveBeenCalledWith("site_ticket", { id: "t9" });
-    act(() => vi.advanceTimersByTime(5900));
+    // The clock also moves with real time, by as much as the machine's load makes the steps above take:
+    // the 6 s count from when the notice's timer was set.
+    const shown = fadeSetAt[0];
+    expect(shown).toBeDefined();
+    act(() => vi.advanceTimersByTime(shown + 5900 - Date.now()));
     expect(screen.getByText("Request D-9 sent. Replies appear here.")).toBeInTheDocument();
     act(() => vi.advanceTimersByTime(100));
     expect(screen.queryByText("Request D-9 sent. Replies appear here.")).toBeNull();
