@@ -19,6 +19,9 @@ function(quv_area name)
   endforeach()
   target_link_libraries(quv_${name} PUBLIC ${ARG_LIBS} tl::expected fmt::fmt Threads::Threads)
   set_property(GLOBAL APPEND PROPERTY QUV_AREAS ${name})
+  # Batch the area's files once its folder has added them all. (A deferred
+  # call reads its arguments when it runs: spell the name out now.)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL quv_batch_area quv_${name})")
   set_property(GLOBAL PROPERTY QUV_AREA_DEPS_${name} ${ARG_DEPS})
 endfunction()
 
@@ -53,18 +56,19 @@ function(quv_finish_library)
   endforeach()
 endfunction()
 
-# Most of the compile time of a test file goes into parsing the same heavy
-# headers (GoogleTest, nlohmann-json, simdjson, fmt), so by default the files
-# of each test binary compile in batches: one generated source includes
-# several files and parses those headers once. The generated sources include
-# the files by their path below tests/ (which is on the include path), never
-# by an absolute path, so the preprocessed text is the same in every clone and
-# ccache still hits across folders. The files of one batch share one
-# translation unit: names in their anonymous namespaces must not clash (give a
-# file's helpers a namespace of its own where they would). A file that cannot
-# share one is marked with the source property SKIP_UNITY_BUILD_INCLUSION and
-# compiles alone; QUV_BATCH=OFF compiles every file alone.
-option(QUV_BATCH "Compile the files of each test binary in batches" ON)
+# Much of the compile time of a file goes into parsing the same heavy headers
+# (GoogleTest, nlohmann-json, simdjson, fmt), so by default the files of each
+# area and of each test binary compile in batches: one generated source
+# includes several files and parses those headers once. The generated sources
+# include the files by their path below src/ or tests/ (each on the include
+# path of its files), never by an absolute path, so the preprocessed text is
+# the same in every clone and ccache still hits across folders. The files of
+# one batch share one translation unit: names in their anonymous namespaces
+# must not clash (give a file's helpers a namespace of its own, or distinct
+# names, where they would). A file that cannot share one is marked with the
+# source property SKIP_UNITY_BUILD_INCLUSION and compiles alone; QUV_BATCH=OFF
+# compiles every file alone.
+option(QUV_BATCH "Compile the files of each area and test binary in batches" ON)
 set(QUV_BATCH_SIZE 8 CACHE STRING "Files per batch when QUV_BATCH is on")
 
 # quv_batch_sources(<target> <root> <out-var> <file>...): the sources to
@@ -86,8 +90,12 @@ function(quv_batch_sources target root out)
       list(APPEND alone ${file})
     endif()
   endforeach()
-  # As few batches as the size allows, evenly filled.
+  # As few batches as the size allows, evenly filled; a lone file stays as it is.
   list(LENGTH batched count)
+  if(count LESS 2)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
   math(EXPR batches "(${count} + ${QUV_BATCH_SIZE} - 1) / ${QUV_BATCH_SIZE}")
   set(generated "")
   set(position 0)
@@ -110,6 +118,14 @@ function(quv_batch_sources target root out)
   set(${out} ${generated} ${alone} PARENT_SCOPE)
 endfunction()
 
+# Run at the end of an area's folder, once its CMakeLists.txt has added every
+# source.
+function(quv_batch_area target)
+  get_target_property(files ${target} SOURCES)
+  quv_batch_sources(${target} ${PROJECT_SOURCE_DIR}/src sources ${files})
+  set_property(TARGET ${target} PROPERTY SOURCES ${sources})
+endfunction()
+
 # quv_test(<name> SOURCES <file>... AREAS <area>... [LIBS <target>...])
 function(quv_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;AREAS;LIBS" ${ARGN})
@@ -119,7 +135,7 @@ function(quv_test name)
   # they compile faster and their objects are a fraction of the size to link.
   # They are optimised lightly too (-Og compiles a heavy test file in about
   # two thirds of the time of -O2): the code under test is the library, which
-  # keeps its own optimisation and full debug information.
+  # keeps its own optimisation.
   target_compile_options(${name} PRIVATE ${QUV_WARNINGS}
     $<$<CONFIG:Debug,RelWithDebInfo>:-g1> $<$<CONFIG:RelWithDebInfo>:-Og>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

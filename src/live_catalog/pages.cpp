@@ -13,7 +13,7 @@ namespace quv::live_catalog {
 namespace {
 
 constexpr std::string_view invalid_page = "Invalid catalog page.";
-constexpr std::size_t max_search_characters = 180;
+constexpr std::size_t max_page_search_characters = 180;
 constexpr std::size_t max_name_characters = 180;
 constexpr std::size_t max_description_characters = 8000;
 constexpr std::size_t max_rows = 24;
@@ -42,7 +42,7 @@ Result<std::string> catalog_url(const std::string& site, const core::Query& quer
     url.append_query_pair("sayfa", std::to_string(query.page + 1));
     auto search = util::text::trim(query.search);
     if (!search.empty())
-        url.append_query_pair("q", util::text::first_code_points(search, max_search_characters));
+        url.append_query_pair("q", util::text::first_code_points(search, max_page_search_characters));
     if (by_kind(query))
         url.append_query_pair("tur", query.kind);
     if (valid_slug(query.category))

@@ -19,7 +19,7 @@ bool refusal(std::uint16_t status)
     return status == 400 || status == 413 || status == 422;
 }
 
-bool success(std::uint16_t status)
+bool batch_succeeded(std::uint16_t status)
 {
     return status >= 200 && status <= 299;
 }
@@ -119,7 +119,7 @@ void send_due(const Sender& with, std::int64_t now, std::span<Entry> rest, SyncR
         std::string body = batch_body(batch);
         auto headers = signature_headers(*credentials, body);
         auto sent = with.transport.post_with_retry(url, std::move(body), std::move(headers));
-        if (sent && success(sent->status)) {
+        if (sent && batch_succeeded(sent->status)) {
             if (auto answer = util::json::read_text<nlohmann::json>(sent->body);
                 answer && answer->is_object()) {
                 report.accepted += count_of(*answer, "accepted");

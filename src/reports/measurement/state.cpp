@@ -8,7 +8,7 @@ namespace quv::reports::measurement {
 namespace {
 
 using util::json::field;
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr util::json::Record<Presence, 2> presence_record { "struct Presence",
     {

@@ -16,7 +16,7 @@ using error::SiteError;
 using transport::Method;
 using util::json::field;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr util::json::Record<CheckoutItem, 2> checkout_item_record { "struct CheckoutItem",
     {

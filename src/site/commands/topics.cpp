@@ -46,12 +46,12 @@ Status read_delete(Members& members, TopicAction& out, util::json::Cursor& curso
     return util::json::read_no_members(members, cursor);
 }
 
-constexpr util::json::Tagged<TopicAction, 2> action_tagged { "internally tagged enum TopicAction", "action",
-    { { { "solve", read_solve }, { "delete", read_delete } } } };
+constexpr util::json::Tagged<TopicAction, 2> topic_action_tagged { "internally tagged enum TopicAction",
+    "action", { { { "solve", read_solve }, { "delete", read_delete } } } };
 
 constexpr std::array<std::string_view, 6> channels
     = { "genel", "yardim", "vitrin", "benchmark", "fikir", "duyuru" };
-constexpr std::array<CodeField, 2> create_table = { { { "icerik", "body" }, { "skill", "skill" } } };
+constexpr std::array<CodeField, 2> topic_create_table = { { { "icerik", "body" }, { "skill", "skill" } } };
 
 constexpr std::string_view topics_path = "api/konular";
 constexpr std::string_view product_prefix = "urun:";
@@ -93,7 +93,7 @@ Status read_value(util::json::Value& value, NewTopic& out, util::json::Cursor& c
 
 Status read_value(util::json::Value& value, TopicAction& out, util::json::Cursor& cursor)
 {
-    return util::json::read_tagged(value, out, cursor, action_tagged);
+    return util::json::read_tagged(value, out, cursor, topic_action_tagged);
 }
 
 std::optional<VoteKind> vote_kind(std::string_view word)
@@ -133,7 +133,7 @@ SiteResult<models::Created> create_topic(SiteClient& client, const NewTopic& top
         skill = QUV_TRY(skill_reference(*topic.skill));
     nlohmann::json request = { { "body", body }, { "channel", topic.channel },
         { "skill", optional_text(skill) }, { "title", title } };
-    return client.post_json<models::Created>(topics_path, request, create_table);
+    return client.post_json<models::Created>(topics_path, request, topic_create_table);
 }
 
 SiteResult<void> update_topic(SiteClient& client, std::string_view id, const TopicAction& action)

@@ -13,7 +13,7 @@ using models::lenient_opt_int;
 using util::json::field;
 using util::json::Record;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr Record<Badge, 3> badge_record { "struct Badge",
     {

@@ -23,7 +23,7 @@ using transport::Method;
 using util::json::field;
 using util::json::Record;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 constexpr std::size_t max_message_units = 1000;
 constexpr std::uint16_t created_status = 201;
 constexpr std::array<CodeField, 1> send_table = { { { "icerik", "text" } } };

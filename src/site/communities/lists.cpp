@@ -18,7 +18,7 @@ using models::lenient_field;
 using util::json::field;
 using util::json::Record;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 constexpr std::string_view communities_path = "api/communities";
 constexpr std::array<std::string_view, 3> list_words = { "uye", "davet", "istek" };
 

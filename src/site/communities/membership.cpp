@@ -18,7 +18,7 @@ using util::json::field;
 using util::json::Members;
 using util::json::Record;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr Record<MembershipAction, 1> mute_record { "struct variant MembershipAction::Mute",
     { field<&MembershipAction::on>("on") } };
@@ -35,15 +35,16 @@ Status read_mute(Members& members, MembershipAction& out, Cursor& cursor)
     return util::json::read_members(members, out, cursor, mute_record);
 }
 
-constexpr util::json::Tagged<MembershipAction, 5> action_tagged { "internally tagged enum MembershipAction",
-    "action",
+constexpr util::json::Tagged<MembershipAction, 5> membership_action_tagged {
+    "internally tagged enum MembershipAction", "action",
     { {
         { "join", read_plain<MembershipAction::Kind::join> },
         { "request", read_plain<MembershipAction::Kind::request> },
         { "cancelRequest", read_plain<MembershipAction::Kind::cancel_request> },
         { "leave", read_plain<MembershipAction::Kind::leave> },
         { "mute", read_mute },
-    } } };
+    } }
+};
 
 // One table for both sides but for the key of the joining time.
 constexpr Record<Member, 10> member_record(std::string_view name, std::string_view joined_key)
@@ -109,7 +110,7 @@ std::string members_path(const std::string& key)
 
 Status read_value(util::json::Value& value, MembershipAction& out, Cursor& cursor)
 {
-    return util::json::read_tagged(value, out, cursor, action_tagged);
+    return util::json::read_tagged(value, out, cursor, membership_action_tagged);
 }
 Status read_value(util::json::Value& value, RawMember& out, Cursor& cursor)
 {

@@ -12,7 +12,7 @@ using models::lenient_field;
 using util::json::field;
 using util::json::Record;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 
 // One table for both sides but for the key of the founding time.
 constexpr Record<Community, 19> community_record(std::string_view name, std::string_view created_key)

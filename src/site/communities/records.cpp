@@ -13,7 +13,7 @@ using models::lenient_int;
 using util::json::field;
 using util::json::Record;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr Record<Person, 6> person_record { "struct Person",
     {

@@ -14,7 +14,7 @@ using models::lenient_field;
 using util::json::field;
 using util::json::Record;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr Record<TopicReply, 9> reply_record { "struct TopicReply",
     {
@@ -29,7 +29,7 @@ constexpr Record<TopicReply, 9> reply_record { "struct TopicReply",
         lenient_field<&TopicReply::staff, lenient_bool>("staff"),
     } };
 
-constexpr Record<ReplyList, 1> list_record { "struct ReplyList",
+constexpr Record<ReplyList, 1> reply_list_record { "struct ReplyList",
     { field<&ReplyList::comments>("comments", defaulted) } };
 
 } // namespace
@@ -44,7 +44,7 @@ void write_value(util::json::Ordered& out, const TopicReply& in)
 }
 Status read_value(util::json::Value& value, ReplyList& out, util::json::Cursor& cursor)
 {
-    return util::json::read_record(value, out, cursor, list_record);
+    return util::json::read_record(value, out, cursor, reply_list_record);
 }
 
 SiteResult<std::vector<TopicReply>> community_replies(SiteClient& client, std::string_view topic)

@@ -22,11 +22,11 @@ using models::lenient_int;
 using util::json::field;
 using util::json::Record;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 constexpr std::string_view topics_path = "api/konular";
 constexpr std::uint32_t last_topic_page = 20;
 constexpr std::array<std::string_view, 4> sort_words = { "yeni", "hafta", "gundem", "cevapsiz" };
-constexpr std::array<CodeField, 1> create_table = { { { "icerik", "body" } } };
+constexpr std::array<CodeField, 1> topic_create_table = { { { "icerik", "body" } } };
 
 constexpr Record<TopicAuthor, 3> author_record { "struct TopicAuthor",
     {
@@ -55,7 +55,7 @@ constexpr Record<CommunityTopic, 16> topic_record { "struct CommunityTopic",
         field<&CommunityTopic::last>("last", defaulted),
     } };
 
-constexpr Record<CommunityTopicPage, 2> page_record { "struct CommunityTopicPage",
+constexpr Record<CommunityTopicPage, 2> topic_page_record { "struct CommunityTopicPage",
     {
         field<&CommunityTopicPage::items>("items", defaulted),
         lenient_field<&CommunityTopicPage::more, lenient_bool>("more"),
@@ -84,11 +84,11 @@ void write_value(util::json::Ordered& out, const CommunityTopic& in)
 }
 Status read_value(util::json::Value& value, CommunityTopicPage& out, util::json::Cursor& cursor)
 {
-    return util::json::read_record(value, out, cursor, page_record);
+    return util::json::read_record(value, out, cursor, topic_page_record);
 }
 void write_value(util::json::Ordered& out, const CommunityTopicPage& in)
 {
-    util::json::write_record(out, in, page_record);
+    util::json::write_record(out, in, topic_page_record);
 }
 Status read_value(util::json::Value& value, OneTopic& out, util::json::Cursor& cursor)
 {
@@ -127,7 +127,7 @@ SiteResult<models::Created> community_topic_create(
     auto checked_body = QUV_TRY(client::text(body, 10, 4000, "body"));
     nlohmann::json request = { { "body", checked_body }, { "channel", "genel" }, { "title", checked_title },
         { "topluluk", key } };
-    return client.post_json<models::Created>(topics_path, request, create_table);
+    return client.post_json<models::Created>(topics_path, request, topic_create_table);
 }
 
 } // namespace quv::site::communities

@@ -14,7 +14,7 @@ using util::json::field;
 using util::json::Presence;
 using util::json::Record;
 
-constexpr auto defaulted = Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr Record<AuditPerson, 4> person_record { "struct AuditPerson",
     {
@@ -46,7 +46,7 @@ constexpr Record<Audit, 7> audit_answer { "struct Audit",
         field<&Audit::at>("at"),
     } };
 
-constexpr Record<AuditPage, 2> page_record { "struct RawAuditPage",
+constexpr Record<AuditPage, 2> audit_page_record { "struct RawAuditPage",
     {
         field<&AuditPage::items>("items", defaulted),
         models::lenient_field<&AuditPage::next, models::lenient_text>("next"),
@@ -72,11 +72,11 @@ void write_value(util::json::Ordered& out, const Audit& in)
 }
 Status read_value(util::json::Value& value, AuditPage& out, util::json::Cursor& cursor)
 {
-    return util::json::read_record(value, out, cursor, page_record);
+    return util::json::read_record(value, out, cursor, audit_page_record);
 }
 void write_value(util::json::Ordered& out, const AuditPage& in)
 {
-    util::json::write_record(out, in, page_record);
+    util::json::write_record(out, in, audit_page_record);
 }
 
 util::json::Ordered AuditPage::to_value() const

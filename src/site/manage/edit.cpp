@@ -20,7 +20,7 @@ using util::json::field;
 using util::json::Presence;
 using util::json::Record;
 
-constexpr auto defaulted = Presence::defaulted;
+using util::json::Presence::defaulted;
 constexpr std::size_t longest_category = 24;
 constexpr std::size_t longest_agent = 40;
 constexpr std::size_t most_agents = 6;

@@ -20,7 +20,7 @@ using util::json::Field;
 using util::json::Presence;
 using util::json::Record;
 
-constexpr auto defaulted = Presence::defaulted;
+using util::json::Presence::defaulted;
 
 // One of the counts that `Counts` of a record holds, read by `lenient_i64`
 // and written at the record's top level.

@@ -22,12 +22,12 @@ using util::json::Members;
 using util::json::Presence;
 using util::json::Record;
 
-constexpr auto defaulted = Presence::defaulted;
+using util::json::Presence::defaulted;
 constexpr std::size_t longest_user = 64;
 constexpr std::int64_t all_perms = 127;
 constexpr std::array<std::string_view, 4> lists { "uye", "istek", "davet", "yasakli" };
 
-constexpr Record<Member, 10> member_record { "struct RawMember",
+constexpr Record<Member, 10> raw_member_record { "struct RawMember",
     {
         field<&Member::id>("id", defaulted),
         field<&Member::name>("name", defaulted),
@@ -55,7 +55,7 @@ constexpr Record<Member, 10> member_answer { "struct Member",
         field<&Member::staff>("staff"),
     } };
 
-constexpr Record<MemberPage, 2> page_record { "struct RawMemberPage",
+constexpr Record<MemberPage, 2> member_page_record { "struct RawMemberPage",
     {
         field<&MemberPage::items>("items", defaulted),
         models::lenient_field<&MemberPage::next, models::lenient_text>("next"),
@@ -200,7 +200,7 @@ bool is_list(std::string_view list)
 
 Status read_value(util::json::Value& value, Member& out, Cursor& cursor)
 {
-    return util::json::read_record(value, out, cursor, member_record);
+    return util::json::read_record(value, out, cursor, raw_member_record);
 }
 void write_value(util::json::Ordered& out, const Member& in)
 {
@@ -208,11 +208,11 @@ void write_value(util::json::Ordered& out, const Member& in)
 }
 Status read_value(util::json::Value& value, MemberPage& out, Cursor& cursor)
 {
-    return util::json::read_record(value, out, cursor, page_record);
+    return util::json::read_record(value, out, cursor, member_page_record);
 }
 void write_value(util::json::Ordered& out, const MemberPage& in)
 {
-    util::json::write_record(out, in, page_record);
+    util::json::write_record(out, in, member_page_record);
 }
 Status read_value(util::json::Value& value, MemberAction& out, Cursor& cursor)
 {

@@ -9,7 +9,7 @@ namespace {
 using util::json::field;
 using util::json::Record;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr Record<RawComment, 10> raw_comment_record { "struct RawComment",
     {

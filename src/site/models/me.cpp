@@ -12,7 +12,7 @@ using util::json::field;
 using util::json::Presence;
 using util::json::Record;
 
-constexpr auto defaulted = Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr Record<Plan, 5> plan_record { "struct Plan",
     {

@@ -10,7 +10,7 @@ namespace {
 using util::json::field;
 using util::json::Record;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr Record<RawNotification, 6> raw_notification_record { "struct RawNotification",
     {

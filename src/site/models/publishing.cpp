@@ -12,7 +12,7 @@ namespace {
 using util::json::field;
 using util::json::Record;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr Record<RawSubmission, 5> raw_submission_record { "struct RawSubmission",
     {

@@ -10,7 +10,7 @@ using util::json::Emit;
 using util::json::field;
 using util::json::Record;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 constexpr std::string_view live_prefix = "quv-live:";
 
 constexpr Record<RawShelfRow, 9> raw_row_record { "struct RawShelfRow",

@@ -9,7 +9,7 @@ namespace {
 using util::json::field;
 using util::json::Record;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr Record<Author, 2> author_record { "struct Author",
     {

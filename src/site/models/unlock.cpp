@@ -8,7 +8,7 @@ namespace {
 
 using util::json::field;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr util::json::Record<Unlock, 3> unlock_record { "struct Unlock",
     {

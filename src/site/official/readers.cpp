@@ -14,7 +14,7 @@ namespace {
 
 constexpr auto int_max = std::numeric_limits<std::int64_t>::max();
 constexpr auto int_min = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t last_page = 999;
+constexpr std::int64_t last_reader_page = 999;
 
 bool is_digit(char c)
 {
@@ -126,7 +126,7 @@ std::int64_t rounded_int(const nlohmann::json& value)
 std::optional<std::uint32_t> next_page(const nlohmann::json& value)
 {
     auto page = rounded_opt_int(value);
-    if (!page || *page < 1 || *page > last_page)
+    if (!page || *page < 1 || *page > last_reader_page)
         return std::nullopt;
     return static_cast<std::uint32_t>(*page);
 }

@@ -11,7 +11,7 @@ using util::json::field;
 using util::json::Presence;
 using util::json::Record;
 
-constexpr auto defaulted = Presence::defaulted;
+using util::json::Presence::defaulted;
 
 constexpr Record<Publisher, 14> publisher_record { "struct Publisher",
     {

@@ -19,7 +19,7 @@ using util::json::field;
 using util::json::Presence;
 using util::json::Record;
 
-constexpr auto defaulted = Presence::defaulted;
+using util::json::Presence::defaulted;
 constexpr std::int64_t max_tier = 3;
 
 constexpr Record<RawCard, 8> raw_card_record { "struct RawCard",

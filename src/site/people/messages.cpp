@@ -22,7 +22,7 @@ using util::json::field;
 using util::json::Presence;
 using util::json::Record;
 
-constexpr auto defaulted = Presence::defaulted;
+using util::json::Presence::defaulted;
 constexpr std::string_view messages_path = "api/messages";
 constexpr std::size_t max_text = 2000;
 constexpr std::array<std::string_view, 4> actions = { "sil", "kabul", "okundu", "engelle" };

@@ -13,7 +13,7 @@ using util::json::field;
 using util::json::Presence;
 using util::json::Record;
 
-constexpr auto defaulted = Presence::defaulted;
+using util::json::Presence::defaulted;
 constexpr std::string_view live_prefix = "quv-live:";
 constexpr std::size_t max_links = 3;
 constexpr std::size_t max_slug_bytes = 160;

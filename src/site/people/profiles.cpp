@@ -21,12 +21,12 @@ using util::json::field;
 using util::json::Presence;
 using util::json::Record;
 
-constexpr auto defaulted = Presence::defaulted;
+using util::json::Presence::defaulted;
 constexpr std::string_view profile_path = "api/profil";
-constexpr std::string_view live_prefix = "quv-live:";
+constexpr std::string_view profile_live_prefix = "quv-live:";
 constexpr std::size_t max_motto = 80;
 constexpr std::size_t max_bio = 280;
-constexpr std::size_t max_links = 3;
+constexpr std::size_t max_profile_links = 3;
 constexpr std::size_t max_agents = 6;
 constexpr std::size_t max_agent_bytes = 40;
 constexpr std::size_t max_skill_bytes = 120;
@@ -69,7 +69,7 @@ SiteResult<std::vector<std::string>> checked_links(const std::vector<std::string
             continue;
         kept.push_back(QUV_TRY(profile_link(link)));
     }
-    if (kept.size() > max_links)
+    if (kept.size() > max_profile_links)
         return fail(SiteError::invalid("too-long", "links"));
     return kept;
 }
@@ -151,8 +151,8 @@ SiteResult<void> people_pin(SiteClient& client, std::string_view skill, bool on)
     if (!client.token())
         return fail(SiteError::of(Kind::Unauthenticated));
     auto rest = util::text::trim(skill);
-    if (rest.starts_with(live_prefix))
-        rest.remove_prefix(live_prefix.size());
+    if (rest.starts_with(profile_live_prefix))
+        rest.remove_prefix(profile_live_prefix.size());
     if (rest.empty() || rest.size() > max_skill_bytes)
         return fail(SiteError::invalid("gecersiz", "skill"));
     nlohmann::json body = { { "on", on }, { "skill", rest } };

@@ -22,7 +22,7 @@ using util::json::field;
 using util::json::Presence;
 using util::json::Record;
 
-constexpr auto defaulted = Presence::defaulted;
+using util::json::Presence::defaulted;
 constexpr std::string_view connections_path = "api/connections";
 constexpr std::string_view blocks_path = "api/blocks";
 constexpr std::size_t max_state_users = 50;

@@ -14,7 +14,7 @@ using util::json::field;
 using util::json::Presence;
 using util::json::Record;
 
-constexpr auto defaulted = Presence::defaulted;
+using util::json::Presence::defaulted;
 constexpr std::size_t shortest_key = 3;
 constexpr std::size_t longest_key = 64;
 

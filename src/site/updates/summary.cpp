@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::int64_t default_window = 30;
 
-struct Kind {
+struct SummaryKind {
     RowKind kind;
     std::string_view list;
     std::string_view name;
@@ -23,14 +23,14 @@ struct Kind {
     bool installs;
 };
 
-constexpr std::array<Kind, 4> kinds { {
+constexpr std::array<SummaryKind, 4> kinds { {
     { RowKind::agent, "agents", "agent", true, true, false },
     { RowKind::model, "models", "model", true, false, false },
     { RowKind::day, "days", "day", false, false, false },
     { RowKind::skill, "skills", "skill", true, true, true },
 } };
 
-const nlohmann::json* member_of(const nlohmann::json& value, std::string_view member)
+const nlohmann::json* summary_member_of(const nlohmann::json& value, std::string_view member)
 {
     if (!value.is_object())
         return nullptr;
@@ -41,7 +41,7 @@ const nlohmann::json* member_of(const nlohmann::json& value, std::string_view me
 // Rounded half away from zero, negatives as 0, saturating.
 std::int64_t count(const nlohmann::json& value, std::string_view member)
 {
-    const auto* found = member_of(value, member);
+    const auto* found = summary_member_of(value, member);
     if (!found || !found->is_number())
         return 0;
     double number = found->get<double>();
@@ -56,7 +56,7 @@ std::int64_t count(const nlohmann::json& value, std::string_view member)
 // Any finite number as a float; null otherwise.
 nlohmann::json figure(const nlohmann::json& value, std::string_view member)
 {
-    const auto* found = member_of(value, member);
+    const auto* found = summary_member_of(value, member);
     if (!found || !found->is_number())
         return nullptr;
     double number = found->get<double>();
@@ -67,7 +67,7 @@ nlohmann::json figure(const nlohmann::json& value, std::string_view member)
 
 std::int64_t window_of(const nlohmann::json& answer)
 {
-    const auto* found = member_of(answer, "window_days");
+    const auto* found = summary_member_of(answer, "window_days");
     if (!found || !found->is_number())
         return default_window;
     double days = found->get<double>();
@@ -76,7 +76,7 @@ std::int64_t window_of(const nlohmann::json& answer)
     return models::lenient_int(nlohmann::json(days));
 }
 
-const Kind& kind_of(RowKind kind)
+const SummaryKind& kind_of(RowKind kind)
 {
     for (const auto& known : kinds)
         if (known.kind == kind)
@@ -113,7 +113,7 @@ nlohmann::json summary_of(const nlohmann::json& answer)
                 { "tokens", figure(totals, "tokens") } } } };
     for (const auto& spec : kinds) {
         nlohmann::json rows = nlohmann::json::array();
-        const auto* list = member_of(answer, spec.list);
+        const auto* list = summary_member_of(answer, spec.list);
         if (list && list->is_array())
             for (const auto& element : *list)
                 if (auto row = row_of(spec.kind, element))

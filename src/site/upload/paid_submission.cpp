@@ -10,7 +10,7 @@ using util::json::field;
 using util::json::Record;
 using util::json::UnknownKeys;
 
-constexpr auto defaulted = util::json::Presence::defaulted;
+using util::json::Presence::defaulted;
 constexpr auto refused = UnknownKeys::refused;
 
 constexpr Record<UploadFile, 2> upload_file_record { "struct UploadFile",

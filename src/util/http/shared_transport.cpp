@@ -75,7 +75,7 @@ Store build_store(const ExtraCa* extra)
     return store;
 }
 
-template<typename T> void set(CURL* handle, CURLoption option, T value)
+template<typename T> void set_easy_option(CURL* handle, CURLoption option, T value)
 {
     static_cast<void>(curl_easy_setopt(handle, option, value));
 }
@@ -154,21 +154,21 @@ void SharedTransport::give_back(CurlEasy handle)
 void SharedTransport::prepare(CURL* handle) const
 {
     if (m_share)
-        set(handle, CURLOPT_SHARE, m_share);
+        set_easy_option(handle, CURLOPT_SHARE, m_share);
     void* self = const_cast<SharedTransport*>(this);
     if (m_store) {
         // The store replaces the bundle and folder libcurl would read for
         // every handshake.
-        set(handle, CURLOPT_CAINFO, static_cast<const char*>(nullptr));
-        set(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
-        set(handle, CURLOPT_SSL_CTX_FUNCTION, &SharedTransport::use_store);
-        set(handle, CURLOPT_SSL_CTX_DATA, self);
+        set_easy_option(handle, CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+        set_easy_option(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        set_easy_option(handle, CURLOPT_SSL_CTX_FUNCTION, &SharedTransport::use_store);
+        set_easy_option(handle, CURLOPT_SSL_CTX_DATA, self);
     } else if (m_extra) {
         // libcurl's own cache would keep the extra certificates for clients
         // that do not trust them; each transfer builds its own store instead.
-        set(handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-        set(handle, CURLOPT_SSL_CTX_FUNCTION, &SharedTransport::add_extra_ca);
-        set(handle, CURLOPT_SSL_CTX_DATA, self);
+        set_easy_option(handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        set_easy_option(handle, CURLOPT_SSL_CTX_FUNCTION, &SharedTransport::add_extra_ca);
+        set_easy_option(handle, CURLOPT_SSL_CTX_DATA, self);
     }
 }
 
