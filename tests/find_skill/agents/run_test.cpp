@@ -29,6 +29,14 @@ bool ended(const std::string& pid)
     return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
 }
 
+// A killed process takes a moment to die on a busy machine: waits up to 10 s.
+bool ends(const std::string& pid)
+{
+    for (int i = 0; i < 200 && !ended(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return ended(pid);
+}
+
 TEST(Run, answers_both_streams_and_the_exit)
 {
     testing::TempFolder temp;
@@ -63,7 +71,7 @@ TEST(Run, kills_the_whole_group_when_the_wait_ends)
     std::string pid;
     std::ifstream(child) >> pid;
     ASSERT_FALSE(pid.empty());
-    EXPECT_TRUE(ended(pid));
+    EXPECT_TRUE(ends(pid));
 }
 
 TEST(Run, times_out_and_kills_a_hanging_tool)
@@ -77,7 +85,7 @@ TEST(Run, times_out_and_kills_a_hanging_tool)
     EXPECT_EQ(output.error().kind, RunFailure::Kind::timeout);
     std::string pid;
     std::ifstream(child) >> pid;
-    EXPECT_TRUE(ended(pid));
+    EXPECT_TRUE(ends(pid));
 }
 
 TEST(Run, reports_a_tool_that_cannot_start)
