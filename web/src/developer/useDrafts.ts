@@ -8,7 +8,7 @@ const SAVE_DELAY_MS = 250;
 
 /**
  * The portal's drafts: loaded once, saved 250 ms after the last change, and written once more without
- * blank drafts when the portal closes (it is left or unmounted). A refused write keeps the drafts in memory and reports "error".
+ * blank drafts when the portal closes (it is left or unmounted); a page closed while a save waits writes at once. A refused write keeps the drafts in memory and reports "error".
  */
 export function useDrafts(active = true) {
   const [drafts, setDrafts] = useState<Draft[]>(() => DraftStore.load());
@@ -21,7 +21,13 @@ export function useDrafts(active = true) {
     if (!changed.current) return;
     setSaveState("saving");
     const timer = window.setTimeout(() => setSaveState(DraftStore.save(latest.current) ? "saved" : "error"), SAVE_DELAY_MS);
-    return () => window.clearTimeout(timer);
+    // A window closed before the timer fires still keeps the last change.
+    const flush = () => DraftStore.save(latest.current);
+    window.addEventListener("pagehide", flush);
+    return () => {
+      window.clearTimeout(timer);
+      window.removeEventListener("pagehide", flush);
+    };
   }, [drafts]);
 
   useEffect(() => {
