@@ -2,17 +2,12 @@ import { useEffect, useState } from "react";
 import type { DesktopApi } from "../desktop/api";
 import type { CatalogItem } from "../desktop/types";
 import { DEFAULT_QUERY } from "../shell/views";
+import { onePer } from "../lib/onePer";
 
 type Caches = { charts: Map<string, Promise<CatalogItem[]>>; slugs: Map<string, Promise<CatalogItem | null>> };
 
 /** Kept for the page's life, per command layer. */
-const caches = new WeakMap<DesktopApi, Caches>();
-
-function cachesOf(desktop: DesktopApi): Caches {
-  let entry = caches.get(desktop);
-  if (!entry) caches.set(desktop, (entry = { charts: new Map(), slugs: new Map() }));
-  return entry;
-}
+const cachesOf = onePer((_desktop: DesktopApi): Caches => ({ charts: new Map(), slugs: new Map() }));
 
 /** One chart list per (kind, sort) for the page; a failed request is forgotten so the next use asks again. */
 export function chartList(desktop: DesktopApi, kind: string, sort: string): Promise<CatalogItem[]> {

@@ -4,17 +4,12 @@ import type { CatalogItem, Overview } from "../desktop/types";
 import { DEFAULT_QUERY } from "../shell/views";
 import { compose, dayNumber, SETTLE_MS, stabilise, type Composition } from "./stories";
 import { EVERGREEN_STORIES } from "./storyData";
+import { onePer } from "../lib/onePer";
 
 type Loads = { evergreen?: Promise<Map<string, CatalogItem>>; leaders?: Promise<CatalogItem[]> };
 
 /** The loads shared by every user within the page life, per command layer. */
-const shared = new WeakMap<DesktopApi, Loads>();
-
-function loads(desktop: DesktopApi): Loads {
-  let entry = shared.get(desktop);
-  if (!entry) shared.set(desktop, (entry = {}));
-  return entry;
-}
+const loads = onePer((_desktop: DesktopApi): Loads => ({}));
 
 export function evergreenItems(desktop: DesktopApi): Promise<Map<string, CatalogItem>> {
   const entry = loads(desktop);

@@ -1,5 +1,6 @@
 import { siteCall as defaultCall, type SiteCall } from "../site/call";
 import { BlockedIdCache } from "./blocked";
+import { onePer } from "../lib/onePer";
 
 export type Relation = { state: ConnectionState; mine: string | null };
 export type ConnectionState = "none" | "out" | "in" | "on";
@@ -108,17 +109,8 @@ export function peopleCommands(call: SiteCall = defaultCall) {
 export type ConnectionAction = "request" | "cancel" | "accept" | "decline" | "remove";
 export type PeopleCommands = ReturnType<typeof peopleCommands>;
 
-const byCall = new WeakMap<SiteCall, PeopleCommands>();
-
 /** One set of people commands per site call, so every screen shares its blocked-id cache. */
-export function peopleFor(call: SiteCall): PeopleCommands {
-  let commands = byCall.get(call);
-  if (!commands) {
-    commands = peopleCommands(call);
-    byCall.set(call, commands);
-  }
-  return commands;
-}
+export const peopleFor = onePer((call: SiteCall): PeopleCommands => peopleCommands(call));
 
 /** The page's people commands. */
 export const people: PeopleCommands = peopleFor(defaultCall);

@@ -1,5 +1,6 @@
 import { useEffect, useSyncExternalStore } from "react";
 import type { DesktopCommands } from "../desktop/commands";
+import { onePer } from "../lib/onePer";
 
 export type HealthRecord = {
   id: string;
@@ -71,17 +72,8 @@ export class AgentHealthStore {
   }
 }
 
-const stores = new WeakMap<object, AgentHealthStore>();
-
 /** The store of this command client; every section given the same client shares it. */
-export function healthStoreFor(commands: Reader): AgentHealthStore {
-  let store = stores.get(commands);
-  if (!store) {
-    store = new AgentHealthStore(commands);
-    stores.set(commands, store);
-  }
-  return store;
-}
+export const healthStoreFor = onePer((commands: Reader) => new AgentHealthStore(commands));
 
 /** The health snapshot; a read starts when the calling screen mounts. */
 export function useAgentHealth(commands: Reader): { snapshot: HealthSnapshot; store: AgentHealthStore } {

@@ -1,5 +1,6 @@
 import { useSyncExternalStore } from "react";
 import type { DesktopCommands, MeasurementStatus } from "../desktop/commands";
+import { onePer } from "../lib/onePer";
 
 type Client = Pick<DesktopCommands, "getMeasurementStatus" | "setMeasurementEnabled" | "measurementForget">;
 
@@ -65,16 +66,7 @@ export class MeasurementStore {
   }
 }
 
-const stores = new WeakMap<object, MeasurementStore>();
-
-export function measurementStoreFor(client: Client): MeasurementStore {
-  let store = stores.get(client);
-  if (!store) {
-    store = new MeasurementStore(client);
-    stores.set(client, store);
-  }
-  return store;
-}
+export const measurementStoreFor = onePer((client: Client) => new MeasurementStore(client));
 
 export function useMeasurementStatus(store: MeasurementStore): MeasurementStatus | null {
   return useSyncExternalStore(store.subscribe, store.status);

@@ -1,21 +1,16 @@
 import { useEffect, useMemo, useSyncExternalStore } from "react";
 import type { Installed } from "../desktop/types";
-import { useServices } from "../services";
+import { useServices, type Services } from "../services";
 import { SkillUpdateCache } from "./cache";
 import { SkillUpdateLoader } from "./loader";
 import { installTime, latestPost, skillUpdateKey, type LatestUpdate, type UpdatePost } from "./posts";
+import { onePer } from "../lib/onePer";
 
-const loaders = new WeakMap<object, SkillUpdateLoader>();
+const loaderFor = onePer((siteExtras: Services["siteExtras"]) => new SkillUpdateLoader(new SkillUpdateCache(), (key) => siteExtras.siteSkillUpdates(key)));
 
 /** The page's one loader (one per set of site commands, so tests each get their own). */
 export function useUpdateLoader(): SkillUpdateLoader {
-  const { siteExtras } = useServices();
-  let loader = loaders.get(siteExtras);
-  if (!loader) {
-    loader = new SkillUpdateLoader(new SkillUpdateCache(), (key) => siteExtras.siteSkillUpdates(key));
-    loaders.set(siteExtras, loader);
-  }
-  return loader;
+  return loaderFor(useServices().siteExtras);
 }
 
 /** Redraws whenever any load finishes. */

@@ -11,19 +11,13 @@ import { ConfirmDialog } from "./ConfirmDialog";
 import { manageErrorText } from "./errorText";
 import { memberDateLine, readMember, type ManagedMember } from "./members";
 import { ManagePageCache } from "./pageCache";
-
-const caches = new WeakMap<SiteCall, ManagePageCache>();
+import { onePer } from "../../lib/onePer";
 
 /** The page's one management page cache for a site call. */
-export function managePageCache(call: SiteCall): ManagePageCache {
-  let cache = caches.get(call);
-  if (!cache) {
-    const commands = manageCommands(call);
-    cache = new ManagePageCache((id) => commands.page(id));
-    caches.set(call, cache);
-  }
-  return cache;
-}
+export const managePageCache = onePer((call: SiteCall) => {
+  const commands = manageCommands(call);
+  return new ManagePageCache((id) => commands.page(id));
+});
 
 /** The management page of a community, read through the cache when shown. */
 export function useManagePage(cache: ManagePageCache, id: string): ManagePage | null {

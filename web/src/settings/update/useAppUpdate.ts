@@ -2,18 +2,10 @@ import { useSyncExternalStore } from "react";
 import type { DesktopApi } from "../../desktop/api";
 import { AppUpdateClient } from "./client";
 import type { UpdateState } from "./state";
-
-const clients = new WeakMap<DesktopApi, AppUpdateClient>();
+import { onePer } from "../../lib/onePer";
 
 /** The page's one update client over this command layer. */
-export function appUpdateClientFor(desktop: DesktopApi): AppUpdateClient {
-  let client = clients.get(desktop);
-  if (!client) {
-    client = new AppUpdateClient(desktop.appUpdate, desktop.inHost);
-    clients.set(desktop, client);
-  }
-  return client;
-}
+export const appUpdateClientFor = onePer((desktop: DesktopApi) => new AppUpdateClient(desktop.appUpdate, desktop.inHost));
 
 export function useUpdateState(client: AppUpdateClient): { state: UpdateState; installJob: boolean } {
   const state = useSyncExternalStore(client.subscribe, client.state);
