@@ -1,42 +1,14 @@
 import { afterEach, describe, expect, test } from "vitest";
-import { act, render, screen, waitFor, within } from "@testing-library/react";
-import userEvent from "@testing-library/user-event";
-import { App } from "../App";
-import { ServicesProvider } from "../services";
-import { ada, hostServices, overviewFixture } from "../test/fakeServices";
-import type { Agent, Overview } from "../desktop/types";
+import { act, screen, waitFor, within } from "@testing-library/react";
+import { openSettings } from "../test/openSettings";
+import type { Agent } from "../desktop/types";
 
 afterEach(() => localStorage.clear());
-
-type Table = Record<string, (args: Record<string, unknown>) => unknown>;
 
 export function agent(id: string, name: string, detected = true): Agent {
   return { id, name, detected, evidence: `${name} found`, skillCount: 1, root: `/home/${id}`, skills: `/home/${id}/skills`, config: `/home/${id}/mcp.json`, binary: null, command: id };
 }
 
-export async function openSettings(overview: Partial<Overview> = {}, table: Table = {}) {
-  const user = userEvent.setup();
-  const fake = hostServices({
-    site_session: () => ({ signedIn: true, user: ada }),
-    site_me: () => ({ user: ada }),
-    overview: () => overviewFixture(overview),
-    agent_health: () => [],
-    report_setup: () => ({ collect: null, off: [], agents: [] }),
-    reports_summary: () => ({}),
-    get_measurement_status: () => ({ enabled: false, registered: false, deletionPending: false }),
-    app_update_info: () => ({ supported: false, reason: "dev", current: "0.1.0", auto: true, lastChecked: null, attempts: [], ready: null, justUpdated: null }),
-    ...table,
-  });
-  render(
-    <ServicesProvider services={fake.services}>
-      <App />
-    </ServicesProvider>,
-  );
-  await user.click(await screen.findByRole("button", { name: "Account menu, Ada" }));
-  await user.click(screen.getByRole("menuitem", { name: "Settings" }));
-  await screen.findByRole("heading", { name: "Settings", level: 1 });
-  return { user, ...fake };
-}
 
 function deferred<T>() {
   let resolve!: (value: T) => void;

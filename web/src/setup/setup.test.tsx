@@ -1,10 +1,10 @@
 import { afterEach, describe, expect, test, vi } from "vitest";
 import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { App } from "../App";
 import { ServicesProvider } from "../services";
-import { ada, hostServices, overviewFixture } from "../test/fakeServices";
+import { hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
+import { openSettings } from "../test/openSettings";
 import type { Agent, Overview } from "../desktop/types";
 import { SetupGuide } from "./SetupGuide";
 
@@ -151,25 +151,7 @@ describe("setup guide", () => {
 
 describe("setup guide in the workspace", () => {
   test("Run setup opens the guide; queueing starters goes to Collections with them in the opened install queue", async () => {
-    const user = userEvent.setup();
-    const fake = hostServices({
-      site_session: () => ({ signedIn: true, user: ada }),
-      site_me: () => ({ user: ada }),
-      overview: () => overviewFixture({ agents }),
-      agent_health: () => [],
-      report_setup: () => ({ collect: null, off: [], agents: [] }),
-      reports_summary: () => ({}),
-      get_measurement_status: () => ({ enabled: false, registered: false, deletionPending: false }),
-      app_update_info: () => ({ supported: false, reason: "dev", current: "0.1.0", auto: true, lastChecked: null, attempts: [], ready: null, justUpdated: null }),
-      query_catalog: () => page(),
-    });
-    render(
-      <ServicesProvider services={fake.services}>
-        <App />
-      </ServicesProvider>,
-    );
-    await user.click(await screen.findByRole("button", { name: "Account menu, Ada" }));
-    await user.click(screen.getByRole("menuitem", { name: "Settings" }));
+    const { user } = await openSettings({ agents }, { query_catalog: () => page() });
     await user.click(await screen.findByRole("button", { name: "Run setup" }));
     expect(await screen.findByRole("heading", { name: "Detect agents", level: 2 })).toBeInTheDocument();
     expect(screen.getByRole("heading", { name: "Settings", level: 1, hidden: true })).not.toBeVisible();
