@@ -167,13 +167,6 @@ std::string DesktopFixture::element_with_text(const std::string& css, const std:
         + " && !e.disabled && e.getAttribute('aria-busy') !== 'true')";
 }
 
-bool DesktopFixture::click_text(const std::string& css, const std::string& text, bool exact, int tries)
-{
-    return wait_for("const found = " + element_with_text(css, text, exact)
-            + "; if (!found) return false; found.click(); return true;",
-        tries);
-}
-
 bool DesktopFixture::click_text_until(
     const std::string& css, const std::string& text, const std::string& done, bool exact, int every)
 {

@@ -79,10 +79,9 @@ protected:
     // until it is the current one.
     bool open_tray_item(const std::string& label);
     // Clicks the first enabled element under `css` whose trimmed text is
-    // `text` (or that holds it, when `exact` is false), once one shows.
-    bool click_text(const std::string& css, const std::string& text, bool exact = true, int tries = 200);
-    // Clicks that element, and again every `every` checks while the script
-    // `done` is not true and the element is still there (see `act_until`).
+    // `text` (or that holds it, when `exact` is false), and again every
+    // `every` checks while the script `done` is not true and the element is
+    // still there (see `act_until`).
     bool click_text_until(const std::string& css, const std::string& text, const std::string& done,
         bool exact = true, int every = 10);
     // Picks the tab, radio or option labelled `label` under `css`, clicking

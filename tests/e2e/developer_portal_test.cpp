@@ -1,7 +1,5 @@
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -88,15 +86,12 @@ TEST_F(DeveloperPortal, a_draft_with_a_key_is_held_back_and_once_free_and_clean_
     save_screenshot("developer-sent-for-review");
 
     // After a restart the draft is still listed, now in review. The portal
-    // stores its drafts a moment after a change, and the web engine writes
-    // local storage to disk a moment after that; stopping the application
-    // before then would lose the sent state, so wait for the page's write and
-    // give the engine's writer time to follow.
+    // stores its drafts a moment after a change: wait for that write before
+    // stopping the application.
     ASSERT_TRUE(wait_for("const d = (JSON.parse(localStorage.getItem('quv-dev-drafts-v1') ?? '[]') ?? [])"
                          ".find(x => x?.id === 'e2e-draft'); return typeof d?.submittedAt === 'number';",
         300))
         << session->execute("return localStorage.getItem('quv-dev-drafts-v1');");
-    std::this_thread::sleep_for(std::chrono::seconds(3));
     session.reset();
     start_signed_in();
     ASSERT_TRUE(open_account_menu_item("Developer portal"));
