@@ -29,6 +29,9 @@ export default defineConfig({
     environment: "jsdom",
     globals: true,
     setupFiles: ["./src/test-setup.ts"],
+    // One page per worker instead of one per file: creating the DOM took over half of the run. The
+    // set-up file gives every file fresh modules, real timers and globals, and a bare page.
+    isolate: false,
     // Style sheets stay unapplied in tests; a sheet read as text ("?raw") keeps its text.
     css: { include: [/\.css\?raw$/] },
     // Typing through user-event is slow on a loaded machine; the suites assert no timings.

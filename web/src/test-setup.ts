@@ -1,6 +1,6 @@
 import "@testing-library/jest-dom/vitest";
 import { cleanup, configure } from "@testing-library/react";
-import { afterEach } from "vitest";
+import { afterAll, afterEach, vi } from "vitest";
 import { LanguageStore } from "./i18n/language";
 
 // jsdom has no modal dialog facility; a minimal stand-in keeps the open attribute and the close event.
@@ -34,3 +34,21 @@ if (typeof globalThis.ResizeObserver === "undefined") {
     disconnect() {}
   } as unknown as typeof ResizeObserver;
 }
+
+// Test files share a worker and its page one after another (`isolate: false` in vite.config.ts, which
+// saves creating a DOM per file). Each file still starts as if alone: the application's modules are
+// evaluated afresh, timers and globals are the real ones, storage is empty and the document is bare.
+afterAll(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+  vi.unstubAllEnvs();
+  localStorage.clear();
+  sessionStorage.clear();
+  const root = document.documentElement;
+  for (const name of root.getAttributeNames()) root.removeAttribute(name);
+  document.head.replaceChildren();
+  document.body.replaceChildren();
+  for (const name of document.body.getAttributeNames()) document.body.removeAttribute(name);
+  document.title = "";
+  vi.resetModules();
+});

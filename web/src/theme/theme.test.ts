@@ -11,7 +11,7 @@ function fakeMedia(dark: boolean) {
     addEventListener: (_: string, listener: Listener) => listeners.push(listener),
     removeEventListener: vi.fn(),
   };
-  window.matchMedia = vi.fn(() => media) as never;
+  vi.stubGlobal("matchMedia", vi.fn(() => media));
   return {
     flip(next: boolean) {
       media.matches = next;
