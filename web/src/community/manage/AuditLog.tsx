@@ -5,6 +5,7 @@ import { communityMemberLabel } from "../../site/community";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
 import { Skeleton } from "../../ui/feedback";
+import { ChoiceSwitch } from "../ChoiceSwitch";
 import { PersonName } from "../display";
 import type { ManageCommands } from "./api";
 import { auditDays, auditLine, auditPhrase, type AuditEntry, type AuditKind } from "./audit";
@@ -77,13 +78,12 @@ export function AuditLog({ communityId, commands }: { communityId: string; comma
           "Kaydı yalnız sahip görür. Kayıtlar 90 gün tutulur; silinen içeriğin kendisi saklanmaz.",
         )}
       </p>
-      <div role="radiogroup" aria-label={bilingual("Kind of action", "İşlem türü")} className="manage-switch">
-        {KINDS.map((entry) => (
-          <button key={entry.en} type="button" role="radio" aria-checked={kind === entry.key} onClick={() => setKind(entry.key)}>
-            {bilingual(entry.en, entry.tr)}
-          </button>
-        ))}
-      </div>
+      <ChoiceSwitch
+        label={bilingual("Kind of action", "İşlem türü")}
+        choices={KINDS.map((entry) => ({ key: entry.key, label: bilingual(entry.en, entry.tr) }))}
+        chosen={kind}
+        onChoose={setKind}
+      />
       {entries === null ? (
         <div aria-busy="true" className="manage-placeholder">
           {[0, 1, 2].map((row) => (

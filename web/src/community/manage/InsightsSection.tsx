@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { bilingual, pick, useLanguage } from "../../i18n/language";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
+import { ChoiceSwitch } from "../ChoiceSwitch";
 import type { ManageCommands } from "./api";
 import { manageErrorText, sectionUnavailable } from "./errorText";
 import { TopMembers, TopTopics, ViewsPerDay } from "./InsightsTables";
@@ -31,13 +32,12 @@ export function InsightsSection({ communityId, commands }: { communityId: string
   }, [load]);
 
   const switcher = (
-    <div role="radiogroup" aria-label={bilingual("Period", "Dönem")} className="manage-switch">
-      {([7, 30, 90] as const).map((period) => (
-        <button key={period} type="button" role="radio" aria-checked={days === period} onClick={() => setDays(period)}>
-          {bilingual(`${period} days`, `${period} gün`)}
-        </button>
-      ))}
-    </div>
+    <ChoiceSwitch
+      label={bilingual("Period", "Dönem")}
+      choices={([7, 30, 90] as const).map((period) => ({ key: period, label: bilingual(`${period} days`, `${period} gün`) }))}
+      chosen={days}
+      onChoose={setDays}
+    />
   );
   if (error && sectionUnavailable(error))
     return (

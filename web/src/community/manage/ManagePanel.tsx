@@ -3,6 +3,7 @@ import { bilingual, pick, useLanguage } from "../../i18n/language";
 import { useServices } from "../../services";
 import { toSiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
+import { ChoiceSwitch } from "../ChoiceSwitch";
 import { manageCommands, type ManageCommands } from "./api";
 import { AuditLog } from "./AuditLog";
 import { firstSection, manageCapabilities, manageSections, SECTION_LABELS, transferState, type ManagedCommunity, type ManageSection } from "./capabilities";
@@ -79,13 +80,12 @@ export function ManagePanel({ community, viewerId, reload, flash, close, asked, 
             )}
       </p>
       {sections.length > 1 ? (
-        <div role="radiogroup" aria-label={bilingual("Management sections", "Yönetim bölümleri")} className="manage-switch">
-          {sections.map((key) => (
-            <button key={key} type="button" role="radio" aria-checked={active === key} onClick={() => setSection(key)}>
-              {pick(SECTION_LABELS[key])}
-            </button>
-          ))}
-        </div>
+        <ChoiceSwitch
+          label={bilingual("Management sections", "Yönetim bölümleri")}
+          choices={sections.map((key) => ({ key, label: pick(SECTION_LABELS[key]) }))}
+          chosen={active}
+          onChoose={setSection}
+        />
       ) : null}
       {transfer.state === "incoming" ? <OwnershipOfferBanner {...ownership} until={transfer.until} /> : null}
       {caps.frozen ? (

@@ -4,6 +4,7 @@ import { bilingual, pick, useLanguage } from "../../i18n/language";
 import { toSiteError } from "../../site/errors";
 import { Button, IconButton } from "../../ui/Button";
 import { Menu } from "../../ui/Menu";
+import { ChoiceSwitch } from "../ChoiceSwitch";
 import { PersonLine } from "../display";
 import { roleLabel } from "../labels";
 import type { ManageCommands } from "./api";
@@ -184,16 +185,12 @@ export function MemberLists({ communityId, viewerId, rights, frozen, visibility,
       {lists.length > 0 ? (
         <section className="manage-card" aria-label={bilingual("People", "Kişiler")}>
           {lists.length > 1 ? (
-            <div role="radiogroup" aria-label={bilingual("List", "Liste")} className="manage-switch">
-              {lists.map((list) => {
-                const entry = MEMBER_LISTS.find((item) => item.key === list)!;
-                return (
-                  <button key={list} type="button" role="radio" aria-checked={shown === list} onClick={() => setShown(list)}>
-                    {pick(entry.label)}
-                  </button>
-                );
-              })}
-            </div>
+            <ChoiceSwitch
+              label={bilingual("List", "Liste")}
+              choices={lists.map((list) => ({ key: list, label: pick(MEMBER_LISTS.find((item) => item.key === list)!.label) }))}
+              chosen={shown}
+              onChoose={setShown}
+            />
           ) : null}
           {current?.error ? (
             <div>

@@ -6,6 +6,7 @@ import { useServices } from "../../services";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { useSession } from "../../site/session";
 import { Button } from "../../ui/Button";
+import { ChoiceSwitch } from "../ChoiceSwitch";
 import type { PageSlotProps } from "../pageSlots";
 import { VisibilityPoller } from "../poller";
 import { ListFailure, ListLoading } from "./ListFailure";
@@ -158,13 +159,12 @@ export function NewsFeed({ share, community }: PageSlotProps) {
   return (
     <NewsLayout side={side}>
       <section className="news-feed">
-        <div role="radiogroup" aria-label={bilingual("Kind", "Tür")} className="manage-switch">
-          {FILTERS.map((entry) => (
-            <button key={entry.en} type="button" role="radio" aria-checked={filter === entry.key} onClick={() => setFilter(entry.key)}>
-              {bilingual(entry.en, entry.tr)}
-            </button>
-          ))}
-        </div>
+        <ChoiceSwitch
+          label={bilingual("Kind", "Tür")}
+          choices={FILTERS.map((entry) => ({ key: entry.key, label: bilingual(entry.en, entry.tr) }))}
+          chosen={filter}
+          onChoose={setFilter}
+        />
         <p className="sr-only" aria-live="polite">
           {pending > 0 ? bilingual(`News: ${pending} new ${pending === 1 ? "item" : "items"}.`, `Yenilikler: ${pending} yeni öğe.`) : ""}
         </p>

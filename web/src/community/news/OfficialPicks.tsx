@@ -7,6 +7,7 @@ import { useServices } from "../../services";
 import { useRoot } from "../../shell/rootContext";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
+import { ChoiceSwitch } from "../ChoiceSwitch";
 import type { PageSlotProps } from "../pageSlots";
 import { ListFailure, ListLoading } from "./ListFailure";
 import { officialCommands } from "./api";
@@ -78,17 +79,15 @@ export function OfficialPicks({ share }: PageSlotProps) {
   return (
     <section className="official-picks">
       <p>{bilingual("What we use in our own work.", "Kendi işimizde kullandıklarımız.")}</p>
-      <div role="radiogroup" aria-label={bilingual("Kind", "Tür")} className="manage-switch">
-        {KINDS.map((entry) => {
+      <ChoiceSwitch
+        label={bilingual("Kind", "Tür")}
+        choices={KINDS.flatMap((entry) => {
           const count = entry.key ? picks.filter((pick) => pick.kind === entry.key).length : picks.length;
-          if (entry.key && count === 0) return null;
-          return (
-            <button key={entry.en} type="button" role="radio" aria-checked={kind === entry.key} onClick={() => setKind(entry.key)}>
-              {bilingual(entry.en, entry.tr)} {count}
-            </button>
-          );
+          return entry.key && count === 0 ? [] : [{ key: entry.key, label: `${bilingual(entry.en, entry.tr)} ${count}` }];
         })}
-      </div>
+        chosen={kind}
+        onChoose={setKind}
+      />
       <ul>
         {shown.map((pick) => {
           const item = found[pick.skill];

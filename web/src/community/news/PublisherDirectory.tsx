@@ -4,6 +4,7 @@ import { useServices } from "../../services";
 import { toSiteError, errorText, type SiteError } from "../../site/errors";
 import { useSession } from "../../site/session";
 import { Button } from "../../ui/Button";
+import { ChoiceSwitch } from "../ChoiceSwitch";
 import type { PageSlotProps } from "../pageSlots";
 import { CommunityPicture, PersonName, StaffMark } from "../display";
 import { notOpenYet } from "../errors";
@@ -123,17 +124,15 @@ export function PublisherDirectory({ share }: PageSlotProps) {
   return (
     <section className="publishers">
       <p>{bilingual("Every publisher in the ecosystem.", "Ekosistemdeki bütün yayıncılar.")}</p>
-      <div role="radiogroup" aria-label={bilingual("Filter", "Süzgeç")} className="manage-switch">
-        {FILTERS.map((entry) => {
+      <ChoiceSwitch
+        label={bilingual("Filter", "Süzgeç")}
+        choices={FILTERS.map((entry) => {
           const count = entry.count ? counts[entry.count] : undefined;
-          return (
-            <button key={entry.key} type="button" role="radio" aria-checked={filter === entry.key} onClick={() => setFilter(entry.key)}>
-              {bilingual(entry.en, entry.tr)}
-              {typeof count === "number" ? ` ${count}` : ""}
-            </button>
-          );
+          return { key: entry.key, label: bilingual(entry.en, entry.tr) + (typeof count === "number" ? ` ${count}` : "") };
         })}
-      </div>
+        chosen={filter}
+        onChoose={setFilter}
+      />
       {list && list.length === 0 ? (
         <div className="manage-empty">
           <h4>{filter === "hepsi" ? bilingual("No publishers yet", "Henüz yayıncı yok") : bilingual("No publishers with this filter", "Bu süzgeçte yayıncı yok")}</h4>

@@ -3,6 +3,7 @@ import { bilingual, useLanguage } from "../../i18n/language";
 import { useServices } from "../../services";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
+import { ChoiceSwitch } from "../ChoiceSwitch";
 import { readPosts, skillUpdateTarget, type UpdatePost } from "../../updates/posts";
 import { announcementText, measureLabel, postDate, scoreChange, versionText } from "../../updates/presentation";
 import type { PageSlotProps } from "../pageSlots";
@@ -57,16 +58,12 @@ export function UpdatesTab({ community, note }: PageSlotProps) {
   return (
     <section className="updates-tab">
       {chips.length ? (
-        <div role="radiogroup" aria-label={bilingual("Skill", "Skill")} className="manage-switch">
-          <button type="button" role="radio" aria-checked={!chips.some((chip) => chip.key === chosen)} onClick={() => setChosen(null)}>
-            {bilingual("All", "Tümü")}
-          </button>
-          {chips.map((chip) => (
-            <button key={chip.key} type="button" role="radio" aria-checked={chosen === chip.key} onClick={() => setChosen(chip.key)}>
-              {chip.label}
-            </button>
-          ))}
-        </div>
+        <ChoiceSwitch
+          label={bilingual("Skill", "Skill")}
+          choices={[{ key: null, label: bilingual("All", "Tümü") }, ...chips]}
+          chosen={chips.some((chip) => chip.key === chosen) ? chosen : null}
+          onChoose={setChosen}
+        />
       ) : null}
       <ul>
         {shownPosts(posts, chosen).map(({ post, latest }, index) => {
