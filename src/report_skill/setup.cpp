@@ -67,8 +67,8 @@ Setup reconcile(
     return plan(agents, machine, support, settings);
 }
 
-Result<Setup> adopt(
-    const core::Machine& machine, const std::filesystem::path& support, const reports::Reports& store)
+Result<Setup> adopt(const core::Machine& machine, const std::filesystem::path& support,
+    const reports::Reports& store, const std::stop_token& stop)
 {
     auto agents = core::detect_agents(machine);
     reports::Settings settings = store.settings();
@@ -80,10 +80,10 @@ Result<Setup> adopt(
                 return state == SkillState::current || state == SkillState::outdated;
             });
         });
-        if (found)
+        if (found && !stop.stop_requested())
             settings = QUV_TRY(store.set_collect(true));
     }
-    return plan(agents, machine, support, settings);
+    return plan(agents, machine, support, settings, stop);
 }
 
 void write_value(util::json::Ordered& out, const AgentStatus& status)

@@ -221,6 +221,31 @@ TEST(Adopt, TurnsCollectionOnOnlyForACopyOfOurs)
     EXPECT_EQ(testing::read_file(h.copy(".claude/skills")), h.ours());
 }
 
+// The application ending while the adoption runs: what was not yet written
+// stays as it was, and nothing is half done.
+TEST(Adopt, ChangesNothingOnceStopped)
+{
+    testing::TempFolder temp;
+    Home h { temp.path() / "home", temp.path() / "support", testing::test_machine(temp.path() / "home") };
+    reports::Reports store(h.home, h.support);
+    h.detect(".claude");
+    std::string old_copy = std::string(installed_marker) + "\nold\n";
+    h.place(".claude/skills", old_copy);
+    std::stop_source stop;
+    stop.request_stop();
+
+    auto adopted = adopt(h.machine, h.support, store, stop.get_token());
+    ASSERT_TRUE(adopted) << adopted.error();
+    EXPECT_FALSE(store.settings().collect.has_value());
+    EXPECT_EQ(testing::read_file(h.copy(".claude/skills")), old_copy);
+
+    // Collecting, the outdated copy would be rewritten.
+    ASSERT_TRUE(store.set_collect(true));
+    adopted = adopt(h.machine, h.support, store, stop.get_token());
+    ASSERT_TRUE(adopted) << adopted.error();
+    EXPECT_EQ(testing::read_file(h.copy(".claude/skills")), old_copy);
+}
+
 TEST(Setup, LeavesOutPathAndErrorWhenAbsent)
 {
     SkillSetup setup { std::nullopt, {},

@@ -352,6 +352,20 @@ TEST_F(MeasurementCycleTest, TheLoopSendsAtOnceAndAfterAWakeUp)
     EXPECT_TRUE(state().queue.empty());
 }
 
+TEST_F(MeasurementCycleTest, DroppingTheLoopEndsItsThread)
+{
+    queue(3);
+    auto wake = std::make_shared<MeasurementWake>();
+    auto loop = MeasurementLoop::start(parts(), wake);
+    for (int i = 0; i < 4000 && measurement.received("api/olcum").empty(); ++i)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(measurement.received("api/olcum").size(), 1u);
+    // The loop now waits 15 seconds for its next cycle; its owner going
+    // ends that wait and joins the thread, which lets go of what it used.
+    loop.reset();
+    EXPECT_EQ(clock.use_count(), 1);
+}
+
 TEST(MeasurementWakeTest, AWakeUpIsNeverLost)
 {
     MeasurementWake wake;

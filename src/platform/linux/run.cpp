@@ -43,18 +43,20 @@ int fail_start(const std::string& message)
 
 // The web flow window: a second window for sign-in, Whop, checkout and site
 // pages, reporting to the main window.
-Status bind_site_flow(
-    shell::Dispatcher& dispatcher, const shell::Application& application, MainWindow& window)
+Status bind_site_flow(shell::Dispatcher& dispatcher, shell::Runtime& runtime,
+    const shell::Application& application, MainWindow& window)
 {
     const auto& endpoints = application.endpoints;
-    return site::commands::bind_flow_commands(dispatcher, application.site,
+    return site::commands::bind_flow_commands(dispatcher, runtime, application.site,
         std::make_shared<GtkFlowShell>(window.window(), window.outbox(), endpoints.ca_file),
         site::flow::FlowHosts::from_urls(endpoints.site, endpoints.github_web));
 }
 
-// Commands still running may be waiting for a step on the main loop (the
-// flow window's), so the loop keeps turning until the runtime has stopped.
-void shut_down_serving_main_loop(shell::Runtime& runtime)
+// Commands still running (and a flow's finish) may be waiting for a step on
+// the main loop (the flow window's), so the loop keeps turning until the
+// runtime has stopped. Then the background work ends, as in every other
+// way out of the process.
+void shut_down_serving_main_loop(shell::Runtime& runtime, shell::Background& background)
 {
     std::atomic<bool> stopped { false };
     std::thread stopper([&] {
@@ -65,6 +67,7 @@ void shut_down_serving_main_loop(shell::Runtime& runtime)
     while (!stopped)
         g_main_context_iteration(nullptr, TRUE);
     stopper.join();
+    background.shut_down();
 }
 
 } // namespace
@@ -102,7 +105,7 @@ int run(int argc, char** argv)
     auto bound
         = shell::bind_application_commands(dispatcher, *state, opener, restarter, picker)
               .and_then([&] { return bind_window_commands(dispatcher, window->window(), saved_frame); })
-              .and_then([&] { return bind_site_flow(dispatcher, *state, *window); });
+              .and_then([&] { return bind_site_flow(dispatcher, **runtime, *state, *window); });
     if (!bound)
         return fail_start("QUV skills başlatılamadı: " + bound.error());
     window->set_dispatcher(&dispatcher);
@@ -112,7 +115,7 @@ int run(int argc, char** argv)
     gtk_main();
     window->set_dispatcher(nullptr);
     // Commands still running finish against a live window before it goes.
-    shut_down_serving_main_loop(**runtime);
+    shut_down_serving_main_loop(**runtime, *state->background);
     return 0;
 }
 
