@@ -18,7 +18,7 @@ void report_unstarted(std::string_view job, const Status& started)
 
 // Seals install credentials an older version left in plain text, turns
 // collection on when a report skill of ours is found while the user never
-// chose, then brings the copies in line; nobody waits for it.
+// chose, then brings the copies in line; no command waits for it.
 void adopt_report_files(const Native& native, site::vault::keyed::KeyStore& keys, const std::stop_token& stop)
 {
     auto store = native.reports()->lock();
