@@ -21,6 +21,7 @@ import { ItemCard } from "./ItemCard";
 import { categoryName, sortLabel, tagLabel } from "./labels";
 import { countText, paging, resultCount, typeCounts } from "./paging";
 import { catalogStatus, StatusBadge } from "./StatusBadge";
+import { SEARCH_MAX } from "./useCatalogQuery";
 import { TodayLanding } from "../collections/TodayLanding";
 import { FinderDialog } from "../finder/FinderDialog";
 import { measurementStoreFor } from "../settings/measurement";
@@ -177,6 +178,7 @@ export function BrowseView() {
           aria-label={bilingual("Search the catalog", "Katalogda ara")}
           placeholder={bilingual("Search skills and MCP servers", "Skill ve MCP sunucularında ara")}
           value={catalog.searchText}
+          maxLength={SEARCH_MAX}
           onChange={(event) => catalog.setSearchText(event.target.value)}
         />
       </div>
