@@ -88,7 +88,11 @@ export function ItemCard({ item, layout, rank, install, favorite, selectable, ch
             className="card-check"
             checked={checked}
             title={checked ? bilingual("Unselect", "Seçimi kaldır") : bilingual("Select for batch install", "Toplu kurulum için seç")}
-            aria-label={checked ? bilingual("Unselect", "Seçimi kaldır") : bilingual("Select for batch install", "Toplu kurulum için seç")}
+            aria-label={
+              checked
+                ? bilingual(`Unselect ${item.name}`, `${item.name} seçimini kaldır`)
+                : bilingual(`Select ${item.name} for batch install`, `${item.name} toplu kurulum için seç`)
+            }
             onChange={onToggleCheck}
           />
         ) : null}
