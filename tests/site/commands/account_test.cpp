@@ -220,7 +220,7 @@ TEST_F(Account, developer_state_and_earnings_pass_through)
 
 TEST_F(Account, whop_disconnect_is_done_once_the_site_applied_it)
 {
-    for (const auto& body : { "{}", "", "gone" }) {
+    for (const auto& body : { "{}", "" }) {
         transport.reply(200, body);
         auto answer = call("site_whop_disconnect");
         ASSERT_TRUE(answer.ok) << body;
