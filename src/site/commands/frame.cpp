@@ -10,9 +10,21 @@ void emit_session(SiteClient& client, shell::CommandContext& context)
 shell::Answer run_in_frame(SiteClient& client, shell::CommandContext& context, const Body& body)
 {
     auto before = client.change_count();
-    auto result = body(client);
-    if (client.change_count() != before)
-        emit_session(client, context);
+    auto report_change = [&] {
+        if (client.change_count() != before)
+            emit_session(client, context);
+    };
+    auto result = [&] {
+        try {
+            return body(client);
+        } catch (...) {
+            // The dispatcher answers the fault; the page must still learn of
+            // a session the body changed before it, or it shows a stale one.
+            report_change();
+            throw;
+        }
+    }();
+    report_change();
     if (!result)
         return shell::Answer::failure(shell::AnswerValue(result.error().to_json()));
     return shell::Answer::success(std::move(*result));

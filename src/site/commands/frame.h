@@ -26,9 +26,9 @@ using Body = std::function<SiteResult<shell::AnswerValue>(SiteClient&)>;
 
 // Runs `body` and compares the client's change counter before and after it:
 // when it moved, "site-session" carries the session status, also after a
-// failed body (a failed sign-in that ended a session still changed it). A
-// body that throws leaves through here untouched; the dispatcher answers it
-// as internal "task" and no event is sent.
+// failed body (a failed sign-in that ended a session still changed it) and
+// before a fault of the body goes on to the dispatcher, which answers it as
+// internal "task".
 shell::Answer run_in_frame(SiteClient& client, shell::CommandContext& context, const Body& body);
 
 // The session status as "site-session" carries it.

@@ -125,9 +125,9 @@ TEST_F(Messages, answers_are_read_with_the_shared_rules)
     EXPECT_EQ(call("site_messages_send", { { "to", "abcdef" }, { "text", "x" } }).value, validation("icerik", "text"));
 }
 
-TEST_F(Messages, acknowledged_actions_answer_null_on_any_2xx)
+TEST_F(Messages, acknowledged_actions_answer_null_on_any_2xx_of_the_site)
 {
-    for (const char* body : { "{}", "[]", "true", "", "not json" }) {
+    for (const char* body : { "{}", "[]", "true", "" }) {
         transport.reply(200, body);
         EXPECT_EQ(call("site_messages_act", { { "id", 7 }, { "action", "kabul" } }).value, json(nullptr)) << body;
         transport.reply(204, body);

@@ -164,13 +164,17 @@ struct LinkCase {
     std::optional<std::string> community;
 };
 
-TEST(CommunityOfLink, takes_the_segment_after_c)
+TEST(CommunityOfLink, takes_the_key_after_c)
 {
     const LinkCase cases[] = {
         { "/c/agents/t/123", "agents" },
         { "/c/agents?tab=konular", "agents" },
         { "/c/agents#top", "agents" },
-        { "/c/Agents", "Agents" },
+        { "/c/Agents", "agents" },
+        { "/c/Ada-Club_2/t/9", "ada-club_2" },
+        { "/c/ag%2Fents/t/1", std::nullopt },
+        { "/c/ag.ents", std::nullopt },
+        { "/c/" + std::string(121, 'a'), std::nullopt },
         { "/c/", std::nullopt },
         { "/c//t/1", std::nullopt },
         { "c/agents", std::nullopt },
