@@ -4,6 +4,7 @@
 #include "util/text/unicode.h"
 #include "util/text/utf8.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,34 +21,53 @@ constexpr std::size_t longest_group = 6;
 // "4111 - 1111" is the widest join people type between two groups.
 constexpr std::size_t longest_join = 3;
 
+// Card lengths as a set of bits, bit n for n digits.
+using Lengths = std::uint32_t;
+
+constexpr Lengths lengths_between(std::size_t shortest, std::size_t longest)
+{
+    Lengths lengths = 0;
+    for (auto length = shortest; length <= longest; ++length)
+        lengths |= Lengths(1) << length;
+    return lengths;
+}
+
+constexpr Lengths length_of(std::size_t length)
+{
+    return lengths_between(length, length);
+}
+
 struct IssuerPrefix {
     std::string_view low;
     std::string_view high;
+    Lengths lengths;
 };
 
-// Leading digits the card schemes issue from. No scheme starts with 0, 1 or
-// 7, so a run of zeros or a long id starting with 1 is never taken for a card.
+// Leading digits the card schemes issue from, with the lengths of their
+// numbers. No scheme starts with 0, 1 or 7, so a run of zeros or a long id
+// starting with 1 is never taken for a card, and the lengths keep out other
+// Luhn-checked numbers such as a phone's 15-digit IMEI.
 constexpr IssuerPrefix issuer_prefixes[] = {
-    { "2200", "2204" }, // Mir
-    { "2221", "2720" }, // Mastercard
-    { "300", "305" }, // Diners Club
-    { "3095", "3095" },
-    { "36", "36" },
-    { "38", "39" },
-    { "34", "34" }, // American Express
-    { "37", "37" },
-    { "3528", "3589" }, // JCB
-    { "4", "4" }, // Visa
-    { "5", "6" }, // Mastercard, Maestro, Discover, UnionPay, RuPay, Troy
-    { "81", "82" }, // UnionPay, RuPay
-    { "9792", "9792" }, // Troy
+    { "2200", "2204", lengths_between(16, 19) }, // Mir
+    { "2221", "2720", length_of(16) }, // Mastercard
+    { "300", "305", lengths_between(14, 19) }, // Diners Club
+    { "3095", "3095", lengths_between(14, 19) },
+    { "36", "36", lengths_between(14, 19) },
+    { "38", "39", lengths_between(14, 19) },
+    { "34", "34", length_of(15) }, // American Express
+    { "37", "37", length_of(15) },
+    { "3528", "3589", lengths_between(16, 19) }, // JCB
+    { "4", "4", length_of(13) | length_of(16) | length_of(19) }, // Visa
+    { "5", "6", lengths_between(13, 19) }, // Mastercard, Maestro, Discover, UnionPay, RuPay, Troy
+    { "81", "82", lengths_between(16, 19) }, // UnionPay, RuPay
+    { "9792", "9792", length_of(16) }, // Troy
 };
 
 bool issued(std::string_view digits)
 {
     for (const auto& prefix : issuer_prefixes) {
         auto leading = digits.substr(0, prefix.low.size());
-        if (leading >= prefix.low && leading <= prefix.high)
+        if (leading >= prefix.low && leading <= prefix.high && (prefix.lengths >> digits.size()) & 1)
             return true;
     }
     return false;
@@ -72,7 +92,7 @@ bool passes_luhn(std::string_view digits)
 
 bool is_card(std::string_view digits)
 {
-    return digits.size() >= shortest_card && issued(digits) && passes_luhn(digits);
+    return digits.size() >= shortest_card && digits.size() <= longest_card && issued(digits) && passes_luhn(digits);
 }
 
 bool joins_groups(char32_t c)
@@ -90,7 +110,7 @@ bool is_inner_group(const std::string& group)
 bool chain_holds_card(const std::vector<std::string>& groups)
 {
     for (std::size_t first = 0; first < groups.size(); ++first) {
-        if (is_card(groups[first]) && groups[first].size() <= longest_card)
+        if (is_card(groups[first]))
             return true;
         if (!is_inner_group(groups[first]))
             continue;
