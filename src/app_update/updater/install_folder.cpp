@@ -15,6 +15,7 @@
 #include "core/files/file_descriptor.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
+#include "core/files/write_all.h"
 
 namespace quv::app_update {
 namespace {
@@ -52,21 +53,6 @@ std::string refused(std::string_view why)
     return fmt::format("the update archive was refused: {}", why);
 }
 
-quv::Status write_all(int fd, const void* data, std::size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        auto written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return fail(core::os_error_text(errno));
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return {};
-}
-
 quv::Status write_entry(archive* reader, const std::filesystem::path& target, bool executable)
 {
     core::FileDescriptor fd(::open(
@@ -85,7 +71,7 @@ quv::Status write_entry(archive* reader, const std::filesystem::path& target, bo
                 refused(archive_error_string(reader) ? archive_error_string(reader) : "unreadable data"));
         if (::lseek(fd.get(), offset, SEEK_SET) < 0)
             return fail(core::os_error_text(errno));
-        QUV_TRY(write_all(fd.get(), block, size));
+        QUV_TRY(core::write_all(fd.get(), std::string_view(static_cast<const char*>(block), size)));
     }
     if (::fsync(fd.get()) != 0)
         return fail(core::os_error_text(errno));
