@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/files/os_error.h"
+#include "core/files/remove_on_exit.h"
 #include "util/json/write.h"
 
 namespace quv::app_update {
@@ -58,25 +59,6 @@ bool same_version(std::string_view left, std::string_view right)
     auto b = parse(right);
     return a && b && *a == *b;
 }
-
-// Removes a download that was not stored, whatever stopped it.
-class DownloadCleanup {
-public:
-    explicit DownloadCleanup(std::filesystem::path file)
-        : m_file(std::move(file))
-    {
-    }
-    ~DownloadCleanup()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(m_file, ignored);
-    }
-    DownloadCleanup(const DownloadCleanup&) = delete;
-    DownloadCleanup& operator=(const DownloadCleanup&) = delete;
-
-private:
-    std::filesystem::path m_file;
-};
 
 // Sends "app-update-progress" once per `progress_step` bytes and when the
 // declared total is reached.
@@ -152,7 +134,8 @@ Result<shell::AnswerValue> download_update(UpdateServices& services, shell::Comm
     std::filesystem::create_directories(state.updates_folder(), error);
     if (error)
         return fail(state.fail("download", core::os_error_text(error)));
-    DownloadCleanup cleanup(state.download_path());
+    // A download that was not stored goes, whatever stopped it.
+    core::RemoveOnExit partial(state.download_path());
     ProgressEvents progress(context, update->version);
     auto downloaded = services.updater->download(*update, state.download_path(),
         [&progress](

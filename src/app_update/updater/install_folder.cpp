@@ -15,6 +15,7 @@
 #include "core/files/file_descriptor.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
+#include "core/files/remove_on_exit.h"
 #include "core/files/write_all.h"
 
 namespace quv::app_update {
@@ -26,26 +27,6 @@ constexpr std::uint64_t max_unpacked_bytes = 2ULL << 30;
 
 struct ArchiveFree {
     void operator()(archive* handle) const { archive_read_free(handle); }
-};
-
-// Removes the staging folder unless the install went through.
-class Staging {
-public:
-    explicit Staging(std::filesystem::path path)
-        : m_path(std::move(path))
-    {
-    }
-    ~Staging()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    Staging(const Staging&) = delete;
-    Staging& operator=(const Staging&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
 };
 
 std::string refused(std::string_view why)
@@ -173,7 +154,7 @@ quv::Status install_folder(const std::filesystem::path& installed, std::string_v
     std::string pattern = (parent / (std::string(staging_prefix) + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         return fail(fmt::format("{}: {}", parent.string(), core::os_error_text(errno)));
-    Staging staging(pattern);
+    core::RemoveOnExit staging(pattern);
 
     auto top = QUV_TRY(unpack(archive, staging.path()));
     auto unpacked = staging.path() / top;
