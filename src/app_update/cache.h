@@ -1,8 +1,9 @@
 #pragma once
 
 // The downloaded update cache, the folder `updates` beside the record: at
-// most one verified bundle and its description `pending.json`. A download
-// stays there until it is installed, also in a later run.
+// most one verified bundle and its description `pending.json` (and, while a
+// download runs, its partial file). A download stays there until it is
+// installed, also in a later run.
 
 #include <cstdint>
 #include <filesystem>

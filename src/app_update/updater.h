@@ -30,8 +30,8 @@ public:
     [[nodiscard]] virtual Result<std::optional<Update>> check() = 0;
     // Streams the archive into `target` (created or replaced, flushed to the
     // device when whole). An archive over `bundle_limit` is refused with
-    // `bundle_too_large`, when its length is announced before any byte is
-    // written; `target` then holds at most the limit.
+    // `bundle_too_large`, before any byte is written when its length is
+    // announced; `target` then holds at most the limit.
     [[nodiscard]] virtual quv::Status download(
         const Update& update, const std::filesystem::path& target, const ChunkCallback& on_chunk)
         = 0;
