@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/files/os_error.h"
-#include "core/files/read_optional.h"
+#include "core/files/remove_on_exit.h"
 #include "util/json/write.h"
 
 namespace quv::app_update {
@@ -58,14 +58,6 @@ bool same_version(std::string_view left, std::string_view right)
     auto a = parse(left);
     auto b = parse(right);
     return a && b && *a == *b;
-}
-
-Result<std::string> read_bundle(const std::filesystem::path& file)
-{
-    auto bytes = QUV_TRY(core::read_optional(file));
-    if (!bytes)
-        return fail(core::os_error_text(ENOENT));
-    return std::move(*bytes);
 }
 
 // Sends "app-update-progress" once per `progress_step` bytes and when the
@@ -138,16 +130,24 @@ Result<shell::AnswerValue> download_update(UpdateServices& services, shell::Comm
         cached && same_version(cached->version, update->version))
         return util::json::to_json(cached->release());
 
+    std::error_code error;
+    std::filesystem::create_directories(state.updates_folder(), error);
+    if (error)
+        return fail(state.fail("download", core::os_error_text(error)));
+    // A download that was not stored goes, whatever stopped it.
+    core::RemoveOnExit partial(state.download_path());
     ProgressEvents progress(context, update->version);
-    auto archive = services.updater->download(
-        *update, [&progress](std::uint64_t length, std::optional<std::uint64_t> total) {
-            progress.received(length, total);
-        });
+    auto downloaded = services.updater->download(*update, state.download_path(),
+        [&progress](
+            std::uint64_t length, std::optional<std::uint64_t> total) { progress.received(length, total); });
+    if (!downloaded)
+        return fail(state.fail("download", std::move(downloaded).error()));
+    auto archive = read_bundle(state.download_path());
     if (!archive)
         return fail(state.fail("download", std::move(archive).error()));
     if (auto verified = services.updater->verify(*update, *archive); !verified)
         return fail(state.fail("download", std::move(verified).error()));
-    auto release = state.store_download(*update, *archive);
+    auto release = state.store_download(*update);
     if (!release)
         return fail(state.fail("saving the download", std::move(release).error()));
     state.log(fmt::format("{} downloaded and verified ({} bytes)", release->version, archive->size()));
@@ -179,8 +179,13 @@ Result<shell::AnswerValue> install_update(UpdateServices& services)
         update = std::move(*restored);
     }
     auto archive = read_bundle(state.updates_folder() / cached->file);
-    if (!archive)
+    if (!archive) {
+        // No install could ever take it, and the next download would only
+        // serve it again from the cache: it goes.
+        if (archive.error() == bundle_too_large)
+            prune_cache(state.updates_folder(), nullptr);
         return fail(state.fail("install", std::move(archive).error()));
+    }
     if (auto recorded = state.record_attempt(cached->version, state.current().text(), cached->notes);
         !recorded)
         return fail(state.fail("install", std::move(recorded).error()));
