@@ -1,4 +1,5 @@
 import { useCallback, useRef, useState } from "react";
+import { formatMonthYear } from "../i18n/format";
 import { bilingual, LanguageStore, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
 import { useRoot } from "../shell/rootContext";
@@ -124,8 +125,8 @@ export function AccountDashboard({ localAccount, signIn }: DashboardProps) {
           {joined !== null ? (
             <p>
               {bilingual(
-                `Member since ${new Intl.DateTimeFormat("en-US", { month: "long", year: "numeric" }).format(new Date(joined))}`,
-                `${new Intl.DateTimeFormat("tr-TR", { month: "long", year: "numeric" }).format(new Date(joined))} tarihinden beri üye`,
+                `Member since ${formatMonthYear(new Date(joined))}`,
+                `${formatMonthYear(new Date(joined))} tarihinden beri üye`,
               )}
             </p>
           ) : null}

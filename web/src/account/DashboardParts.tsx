@@ -1,7 +1,7 @@
 // The pieces the account dashboard's sections share: the status of a site list, the empty note and
 // the date of a row.
-import { formatDayMonth } from "../i18n/format";
-import { bilingual, LanguageStore } from "../i18n/language";
+import { formatDayMonth, formatShortDate } from "../i18n/format";
+import { bilingual } from "../i18n/language";
 import type { AccountListState } from "../site/accountList";
 import { SITE_HOST } from "../site/config";
 import { errorText, isOutOfReach, type SiteError } from "../site/errors";
@@ -12,7 +12,7 @@ import { Skeleton } from "../ui/feedback";
 export function dateText(at: number | null): string {
   if (at === null) return "—";
   const date = new Date(at);
-  return date.getFullYear() === new Date().getFullYear() ? formatDayMonth(date) : new Intl.DateTimeFormat(LanguageStore.language() === "tr" ? "tr-TR" : "en-GB", { day: "numeric", month: "short", year: "numeric" }).format(date);
+  return date.getFullYear() === new Date().getFullYear() ? formatDayMonth(date) : formatShortDate(date);
 }
 
 function failureTitle(error: SiteError): string {

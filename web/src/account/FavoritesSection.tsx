@@ -57,7 +57,7 @@ export function FavoritesSection({ favorites, signedIn }: { favorites: Dashboard
                 <span className="account-row-title">{row.name}</span>
               )}
               <span className="account-row-meta">{rowMeta(row, signedIn)}</span>
-              <UsageStatsList stats={row.stats as UsageStats | undefined} language={LanguageStore.language() === "tr" ? "tr" : "en"} />
+              <UsageStatsList stats={row.stats as UsageStats | undefined} language={LanguageStore.language()} />
               {row.appId ? (
                 <InstallButton
                   size="sm"
