@@ -30,7 +30,7 @@ configure() {
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUV_WERROR=ON -DQUV_TEST_ENDPOINTS=ON >/dev/null
 }
-front_end_tests() { (cd "$root/web" && npx tsc --noEmit && npx vitest run); }
+front_end_tests() { (cd "$root/web" && node scripts/check-import-cycles.mjs && npx tsc --noEmit && npx vitest run); }
 browser_test() { (cd "$root/web" && npx vitest run --config vitest.e2e.config.ts); }
 
 phase setup "$root/scripts/setup.sh"

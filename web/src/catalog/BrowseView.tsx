@@ -1,7 +1,8 @@
 import { LayoutGrid, List, RefreshCw, Search, Sparkles } from "lucide-react";
 import type { CatalogQuery } from "../desktop/types";
 import { useEffect, useRef, useState } from "react";
-import { bilingual, locale, useLanguage } from "../i18n/language";
+import { formatWeekdayDate } from "../i18n/format";
+import { bilingual, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
 import { useServices } from "../services";
 import { useRoot } from "../shell/rootContext";
@@ -133,7 +134,7 @@ export function BrowseView() {
       ? bilingual("Top charts", "Popüler")
       : subTab === "favorites"
         ? bilingual("Favorites", "Favoriler")
-        : `${bilingual("Today", "Bugün")} · ${new Date().toLocaleDateString(locale(), { weekday: "long", day: "numeric", month: "long" })}`;
+        : `${bilingual("Today", "Bugün")} · ${formatWeekdayDate()}`;
 
   const emptyAction = () => {
     const keep = query.favoritesOnly && !newCollection;
