@@ -52,11 +52,12 @@ describe("installing from Browse", () => {
     });
     await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
     await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: "mcp:dots", agentId: "claude" }));
-    act(() => fake.emit("install-progress", { itemId: "mcp:dots", agentId: "claude", stage: "write", message: "Writing the entry", bytes: 0, total: null }));
+    act(() => fake.emit("install-progress", { itemId: "mcp:dots", agentId: "claude", stage: "write", message: "MCP ayarı yedekleniyor ve bağlantı ekleniyor", bytes: 0, total: null }));
     expect(await screen.findByRole("button", { name: "Installing Dots in Claude Code. Open the install queue" })).toHaveTextContent("Writing files");
     await user.click(screen.getByRole("button", { name: "Installing Dots in Claude Code. Open the install queue" }));
     const sheet = await screen.findByRole("dialog", { name: "Install queue" });
-    expect(within(sheet).getByText("Writing the entry")).toBeInTheDocument();
+    // The back end words its steps in Turkish; the English queue shows them in English.
+    expect(within(sheet).getByText("Backing up the MCP settings and adding the connection")).toBeInTheDocument();
     expect(within(sheet).getAllByRole("listitem").filter((step) => step.closest(".queue-stages")).map((step) => step.textContent)).toEqual(["Prepare", "Write", "Done"]);
     await act(async () => finish());
     expect(await within(sheet).findByText("Installed to Claude Code. Open a new session to use it.")).toBeInTheDocument();
@@ -81,6 +82,19 @@ describe("installing from Browse", () => {
     await user.click(within(sheet).getByRole("button", { name: "Retry" }));
     expect(await within(sheet).findByText("Installed to Claude Code. Open a new session to use it.")).toBeInTheDocument();
     expect(attempts).toBe(2);
+  });
+
+  test("a back-end failure worded in Turkish reads in the interface's language", async () => {
+    const user = userEvent.setup();
+    workspace("claude", {
+      install_item: () => {
+        throw "Arşivde SKILL.md bulunamadı.";
+      },
+    });
+    await user.click(within(await card("Deck")).getByRole("button", { name: "Install Deck" }));
+    await user.click(await screen.findByRole("button", { name: "Details" }));
+    const sheet = await screen.findByRole("dialog", { name: "Install queue" });
+    expect(await within(sheet).findByText("No SKILL.md in the archive.")).toBeInTheDocument();
   });
 
   test("without a saved destination the dialog asks, saves the pick and then queues", async () => {

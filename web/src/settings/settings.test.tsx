@@ -71,6 +71,17 @@ describe("general rows", () => {
   });
 });
 
+describe("back-end texts in the agents section", () => {
+  test("an agent's evidence and a folder failure read in English", async () => {
+    const claude = { ...agent("claude", "Claude Code"), evidence: "Yapılandırma bulundu" };
+    const { user } = await openSettings({ agents: [claude] }, { open_folder: () => Promise.reject("Klasör henüz oluşturulmamış.") });
+    expect(screen.getByText("Configuration found")).toBeInTheDocument();
+    expect(screen.queryByText("Yapılandırma bulundu")).not.toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Open folder" }));
+    expect(await screen.findByText("The folder has not been created yet.")).toBeInTheDocument();
+  });
+});
+
 describe("installed tools", () => {
   const installed = [
     { id: "r1", itemId: "lint", agentId: "claude", name: "Lint kit", type: "skill" as const, path: "/home/claude/skills/lint", at: "2026-03-01T10:00:00Z" },
