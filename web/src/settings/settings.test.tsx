@@ -164,6 +164,15 @@ describe("app updates", () => {
     expect(screen.getAllByRole("button", { name: "Restart to update to 1.1.0" })).toHaveLength(2);
   });
 
+  test("a copy that cannot update draws the automatic switch off, whatever the stored choice", async () => {
+    await openSettings({}, { app_update_info: () => ({ supported: false, reason: "not-installed", current: "0.1.0", auto: true, lastChecked: null, attempts: [], ready: null, justUpdated: null }) });
+    expect(await screen.findByText("Off: this copy was not installed with the QUV setup.")).toBeInTheDocument();
+    const toggle = screen.getByRole("switch", { name: "Install updates automatically" });
+    expect(toggle).toHaveAttribute("aria-checked", "false");
+    expect(toggle).toBeDisabled();
+    expect(screen.queryByText(/Updates download in the background/)).not.toBeInTheDocument();
+  });
+
   test("a failed switch change keeps the old value", async () => {
     const { user } = await openSettings({}, { app_update_info: () => info, app_update_check: () => null, app_update_set_auto: () => Promise.reject("disk full") });
     const toggle = screen.getByRole("switch", { name: "Install updates automatically" });
