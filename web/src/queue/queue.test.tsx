@@ -9,8 +9,8 @@ import type { Installed } from "../desktop/types";
 
 afterEach(() => localStorage.clear());
 
-const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 2, root: "~/.claude", skills: "~/.claude/skills", config: "", binary: null, command: "" };
-const codex = { ...claude, id: "codex", name: "Codex", skills: "~/.codex/skills" };
+const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 2, root: "~/.claude", skills: "~/.claude/skills", config: "~/.claude.json", binary: null, command: "" };
+const codex = { ...claude, id: "codex", name: "Codex", skills: "~/.codex/skills", config: "~/.codex/config.toml" };
 const server = makeItem({ id: "mcp:dots", name: "Dots", type: "mcp", install: { kind: "mcp", config: { type: "http", url: "https://dots.example/mcp" } } });
 const pinned = makeItem({ id: "deck", name: "Deck" });
 
@@ -108,6 +108,21 @@ describe("installing from Browse", () => {
     await user.keyboard("{Enter}");
     await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: "mcp:dots", agentId: "codex" }));
     expect(fake.invoke).toHaveBeenCalledWith("save_preferences", { preferences: { theme: "system", layout: "grid", target: "codex" } });
+  });
+
+  test("the dialog names the configuration file for a server and the skills folder for a skill", async () => {
+    const user = userEvent.setup();
+    workspace("", {});
+    await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
+    const forServer = await screen.findByRole("dialog", { name: "Install Dots to…" });
+    expect(within(forServer).getByText("~/.codex/config.toml")).toBeInTheDocument();
+    expect(within(forServer).queryByText("~/.codex/skills")).toBeNull();
+    expect(within(forServer).queryByText(/local skills/)).toBeNull();
+    await user.click(within(forServer).getByRole("button", { name: "Cancel" }));
+    await user.click(within(await card("Deck")).getByRole("button", { name: "Install Deck" }));
+    const forSkill = await screen.findByRole("dialog", { name: "Install Deck to…" });
+    expect(within(forSkill).getByText("~/.codex/skills")).toBeInTheDocument();
+    expect(within(forSkill).getAllByText("2 local skills")).toHaveLength(2);
   });
 
   test("outside the desktop app an install opens the item instead of queuing", async () => {
