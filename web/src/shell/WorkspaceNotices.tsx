@@ -1,5 +1,6 @@
 import { bilingual } from "../i18n/language";
 import { Button } from "../ui/Button";
+import { backendText } from "../i18n/backendTexts";
 
 export function WorkspaceFailure({ error, inHost, onRetry, onOpenFolder }: { error: string; inHost: boolean; onRetry: () => void; onOpenFolder: () => void }) {
   return (
@@ -14,7 +15,7 @@ export function WorkspaceFailure({ error, inHost, onRetry, onOpenFolder }: { err
       </div>
       <details>
         <summary>{bilingual("Technical details", "Teknik ayrıntılar")}</summary>
-        <pre>{error}</pre>
+        <pre>{backendText(error)}</pre>
       </details>
     </section>
   );
@@ -32,7 +33,7 @@ export function RecoveryNotice({ warning, onCheck }: { warning: string; onCheck:
       </p>
       <details>
         <summary>{bilingual("Technical details", "Teknik ayrıntılar")}</summary>
-        <pre>{warning}</pre>
+        <pre>{backendText(warning)}</pre>
       </details>
       <Button onClick={onCheck}>{bilingual("Check again", "Tekrar kontrol et")}</Button>
     </section>
