@@ -2,8 +2,8 @@ import { cppLiterals, type CppLiteral } from "./cppLiterals";
 import { backendFailure, backendText } from "./backendTexts";
 import { LanguageStore } from "./language";
 
-// Every C++ source of the back end, read as text.
-const sources = import.meta.glob("../../../src/**/*.{cpp,h}", { query: "?raw", import: "default", eager: true }) as Record<
+// Every C++ source of the back end and the program's entry, read as text.
+const sources = import.meta.glob(["../../../src/**/*.{cpp,h}", "../../../app/**/*.{cpp,h}"], { query: "?raw", import: "default", eager: true }) as Record<
   string,
   string
 >;
