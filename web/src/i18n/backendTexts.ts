@@ -211,7 +211,7 @@ export function backendFailure(failure: unknown): string {
 }
 
 /** A local command's rejection in the page's language: a text through the table, a site error unchanged. */
-export function inPageLanguage(failure: unknown): unknown {
+function inPageLanguage(failure: unknown): unknown {
   return typeof failure === "string" ? backendText(failure) : failure;
 }
 
