@@ -16,6 +16,7 @@
 #include "desktop/linux/window_toggle.h"
 #include "shell/app/setup.h"
 #include "shell/runtime/runtime.h"
+#include "shell/startup/start_failure.h"
 #include "site/commands/flow_commands.h"
 
 namespace quv::desktop::linux_host {
@@ -35,9 +36,9 @@ bool automation_requested(int argc, char** argv)
     return false;
 }
 
-int fail_start(const std::string& message)
+int fail_start(std::string_view failure)
 {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fprintf(stderr, "%s\n", shell::start_failure_lines(failure).c_str());
     return 1;
 }
 
@@ -76,7 +77,7 @@ int run(int argc, char** argv)
     // the command line as given.
     auto restarter = ProcessRestarter::for_process(argc, argv);
     if (!gtk_init_check(&argc, &argv))
-        return fail_start("QUV skills başlatılamadı: no display could be opened");
+        return fail_start("no display could be opened");
 
     core::ProcessEnvironment environment;
     auto folders = shell::resolve_folders(environment);
@@ -94,7 +95,7 @@ int run(int argc, char** argv)
 
     auto runtime = shell::Runtime::create();
     if (!runtime)
-        return fail_start("QUV skills başlatılamadı: " + runtime.error());
+        return fail_start(runtime.error());
     dispatch::Dispatcher dispatcher(window->outbox(), **runtime);
     shell::SavedFrame saved_frame;
     GioOpener opener;
@@ -104,7 +105,7 @@ int run(int argc, char** argv)
               .and_then([&] { return bind_window_commands(dispatcher, window->window(), saved_frame); })
               .and_then([&] { return bind_site_flow(dispatcher, *state, *window); });
     if (!bound)
-        return fail_start("QUV skills başlatılamadı: " + bound.error());
+        return fail_start(bound.error());
     window->set_dispatcher(&dispatcher);
 
     g_signal_connect(window->window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
