@@ -120,13 +120,16 @@ const boardRows = Array.from({ length: 30 }, (_, i) => ({ id: `t${i}`, title: `T
 describe("BenchmarkView", () => {
   afterEach(() => vi.useRealTimers());
 
-  it("counts the listing's tools on the pager, not only the ranked rows it loaded", async () => {
+  it.each([
+    [false, "1–25 of 30 tools"],
+    [true, "1–25"],
+  ])("the pager names a total only when the listing was loaded whole (more: %s)", async (more, label) => {
     view({
       benchmark_market: () => ({ at: 1_700_000_000, board: boardRows, agents: [], index: [], totals: { free: 900, paid: 334 } }),
-      read_benchmark: () => ({ rows: boardRows, agents: [], updatedAt: 0, more: false }),
+      read_benchmark: () => ({ rows: boardRows, agents: [], updatedAt: 0, more }),
     });
     await screen.findByText("30 tools ranked");
-    expect(await screen.findByText("1–25 of 1,234 tools")).toBeTruthy();
+    expect(await screen.findByText(label)).toBeTruthy();
   });
 
   it("shows the podium, the board a client page at a time, and opens a row on the site", async () => {

@@ -96,14 +96,6 @@ export function readBoard(value: unknown): BoardPage {
   };
 }
 
-/**
- * How many tools the unfiltered listing holds: the market's free and paid tools, which the board only ranks the
- * top of; the ranked rows when the market is not known or counts fewer.
- */
-export function listingTotal(rankedRows: number, market: Pick<Market, "totals"> | null): number {
-  return Math.max(rankedRows, market ? market.totals.free + market.totals.paid : 0);
-}
-
 export const isFiltered = (query: BoardQuery) => query.search !== "" || query.agent !== "";
 
 /** Ranks a board answer: by power when unfiltered, in the site's order (40 a page) when filtered. */
