@@ -1,5 +1,6 @@
 #include <functional>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/agents/agents.h"
@@ -87,6 +88,19 @@ TEST(Plan, PutsOneCopyWhereTheWantedAgentsReadIt)
                 EXPECT_EQ(row(setup, "codex").shared_with, Ids { "gemini" });
                 EXPECT_EQ(row(setup, "gemini").state, SkillState::current);
                 EXPECT_FALSE(row(setup, "gemini").error);
+            } },
+        { "an agent that reads two copies is named only beside the agents of the copy it uses",
+            [](const Home& h) {
+                for (const char* root : { ".claude", ".cursor", ".codex", ".gemini" })
+                    h.detect(root);
+            },
+            collecting(), { ".claude/skills", ".agents/skills" }, { ".cursor/skills", ".codex/skills" },
+            [](const Home& h, const SkillSetup& setup) {
+                // Cursor reads the Claude folder too, but uses the copy in the agents folder first.
+                EXPECT_EQ(row(setup, "cursor").path, (h.home / ".agents/skills/quv-report").string());
+                EXPECT_THAT(row(setup, "cursor").shared_with, ::testing::UnorderedElementsAre("codex", "gemini"));
+                EXPECT_THAT(row(setup, "codex").shared_with, ::testing::UnorderedElementsAre("cursor", "gemini"));
+                EXPECT_TRUE(row(setup, "claude").shared_with.empty());
             } },
         { "Gemini CLI off moves Codex to its own folder",
             [](const Home& h) {

@@ -47,6 +47,7 @@ export function DestinationDialog({
 
   const chosen = agents.find((agent) => agent.id === selected);
   const name = item?.name ?? "";
+  const server = item?.type === "mcp";
   return (
     <Dialog
       open={item !== null}
@@ -97,10 +98,15 @@ export function DestinationDialog({
               />
               <AgentFigure id={agent.id} />
               <span className="destination-name">{agent.name}</span>
+              {/* A server's entry goes into the agent's configuration file, not its skills folder. */}
               <span className="destination-count">
-                {agent.skillCount === 1 ? bilingual("1 local skill", "1 yerel skill") : bilingual(`${agent.skillCount} local skills`, `${agent.skillCount} yerel skill`)}
+                {server
+                  ? bilingual("MCP settings", "MCP ayarı")
+                  : agent.skillCount === 1
+                    ? bilingual("1 local skill", "1 yerel skill")
+                    : bilingual(`${agent.skillCount} local skills`, `${agent.skillCount} yerel skill`)}
               </span>
-              <span className="destination-path">{agent.skills || agent.root}</span>
+              <span className="destination-path">{(server ? agent.config : agent.skills) || agent.root}</span>
             </label>
           ))}
           {failure ? (
