@@ -1,5 +1,6 @@
 import { describe, expect, test } from "vitest";
-import { classNamesInComponent, classNamesInStyleSheet } from "./classNames";
+import tokensCss from "./system/tokens.css?raw";
+import { blocksOutsideLayers, classNamesInComponent, classNamesInStyleSheet, declaredLayers } from "./styleText";
 
 const components = import.meta.glob(["../**/*.tsx", "!../**/*.test.tsx"], {
   query: "?raw",
@@ -9,7 +10,7 @@ const components = import.meta.glob(["../**/*.tsx", "!../**/*.test.tsx"], {
 
 const styleSheets = import.meta.glob("../**/*.css", { query: "?raw", import: "default", eager: true }) as Record<string, string>;
 
-describe("class names", () => {
+describe("reading styles as text", () => {
   test("reads static names out of strings, conditions and templates but not comparisons", () => {
     const source = [
       '<a className="one two" />',
@@ -22,6 +23,28 @@ describe("class names", () => {
   test("reads the classes of selectors, not of values or comments", () => {
     const css = "@layer x { /* .gone */ .a:hover > .b, .c::after { opacity: .5; background: url(a.png); } }";
     expect([...classNamesInStyleSheet(css)].sort()).toEqual(["a", "b", "c"]);
+  });
+
+  test.each([
+    ["a rule outside any layer", ".a { color: red; }", [".a"]],
+    ["an undeclared layer", "@layer components { .a { color: red; } }", ["@layer components"]],
+    ["a media query outside a layer", "@media (width > 1px) { .a { color: red; } }", ["@media (width > 1px)"]],
+    ["rules in declared layers, fonts and imports", '@import "x.css";\n@font-face { src: url(a); }\n@layer b { @media (width > 1px) { .a { color: red; } } }', []],
+  ])("finds %s", (_case, css, found) => {
+    expect(blocksOutsideLayers(css, ["a", "b"])).toEqual(found);
+  });
+});
+
+describe("style sheets", () => {
+  test("the token sheet declares the five layers in their order", () => {
+    expect(declaredLayers(tokensCss)).toEqual(["sys-tokens", "sys-base", "sys-ui", "sys-shell", "sys-screens"]);
+  });
+
+  test("every rule of every style sheet sits in a declared layer", () => {
+    const layers = declaredLayers(tokensCss);
+    const outside = Object.entries(styleSheets).flatMap(([file, css]) => blocksOutsideLayers(css, layers).map((head) => `${file}: ${head}`));
+    expect(Object.keys(styleSheets).length).toBeGreaterThan(10);
+    expect(outside).toEqual([]);
   });
 
   test("every class a component sets has a rule in some style sheet", () => {

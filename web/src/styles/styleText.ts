@@ -1,5 +1,5 @@
-// Reads class names out of component sources and style sheets as text, so a test can tell which
-// classes a component sets that no style sheet draws.
+// Reads style sheets and component sources as text: the class names components set, the classes
+// selectors name, and the layers rules sit in, so tests can hold the styling to its rules.
 
 /** The end of the `{ … }` expression that opens at `start`, skipping braces inside string literals. */
 function closingBrace(source: string, start: number): number {
@@ -67,4 +67,34 @@ export function classNamesInStyleSheet(css: string): Set<string> {
   const withoutComments = css.replace(/\/\*[\s\S]*?\*\//g, "").replace(/url\([^)]*\)/g, "");
   const selectors = withoutComments.replace(/\{[^{}]*\}/g, "{}");
   return new Set(Array.from(selectors.matchAll(/\.(-?[a-z_][a-z0-9_-]*)/gi), (match) => match[1]));
+}
+
+/** The layer order a style sheet declares with `@layer a, b, c;`. */
+export function declaredLayers(css: string): string[] {
+  const match = /@layer\s+([\w-]+(?:\s*,\s*[\w-]+)+)\s*;/.exec(css);
+  return match ? match[1].split(",").map((name) => name.trim()) : [];
+}
+
+/** The start of every top-level block of a style sheet that is not a layer from `layers`. */
+export function blocksOutsideLayers(css: string, layers: string[]): string[] {
+  const text = css.replace(/\/\*[\s\S]*?\*\//g, "");
+  const outside: string[] = [];
+  let depth = 0;
+  let start = 0;
+  for (let index = 0; index < text.length; index += 1) {
+    const char = text[index];
+    if (char === ";" && depth === 0) start = index + 1;
+    else if (char === "{") {
+      if (depth === 0) {
+        const head = text.slice(start, index).trim();
+        const layer = /^@layer\s+([\w-]+)$/.exec(head);
+        if (head !== "@font-face" && !(layer && layers.includes(layer[1]))) outside.push(head);
+      }
+      depth += 1;
+    } else if (char === "}") {
+      depth -= 1;
+      if (depth === 0) start = index + 1;
+    }
+  }
+  return outside;
 }
