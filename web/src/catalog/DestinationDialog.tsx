@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import type { Agent, CatalogItem } from "../desktop/types";
-import { AgentFigure } from "../pixel/AgentFigure";
+import { AgentSprite } from "../pixel/AgentSprite";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
 
@@ -96,7 +96,7 @@ export function DestinationDialog({
                 disabled={running}
                 onChange={() => setSelected(agent.id)}
               />
-              <AgentFigure id={agent.id} />
+              <AgentSprite id={agent.id} className="destination-art" />
               <span className="destination-name">{agent.name}</span>
               {/* A server's entry goes into the agent's configuration file, not its skills folder. */}
               <span className="destination-count">
