@@ -5,6 +5,7 @@ import { SITE_HOST, SITE_URL } from "../site/config";
 import { errorText, EXAMPLE_EMAIL, fieldName, toSiteError, type SiteError } from "../site/errors";
 import { useServices } from "../services";
 import { githubSignIn } from "./githubSignIn";
+import { KeepSignInNote } from "./KeepSignInNote";
 import { Button } from "../ui/Button";
 import { FormField, TextField } from "../ui/fields";
 import { SegmentedControl } from "../ui/Segmented";
@@ -703,6 +704,7 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
         </p>
       ) : null}
       {step === "form" && !compact ? <FirstStepNote onPreview={onPreview} /> : null}
+      {step === "form" && compact ? <KeepSignInNote onlyWarning /> : null}
     </section>
   );
 }
@@ -718,14 +720,7 @@ function FirstStepNote({ onPreview }: { onPreview?: () => void }): ReactNode {
       </div>
     );
   }
-  return (
-    <p className="signin-note">
-      {bilingual(
-        `Your ${SITE_HOST} account. You stay signed in on this computer for 30 days.`,
-        `${SITE_HOST} hesabın. Bu bilgisayarda 30 gün oturum açık kalır.`,
-      )}
-    </p>
-  );
+  return <KeepSignInNote />;
 }
 
 function PasswordChecklist({ password, email }: { password: string; email: string }) {
