@@ -12,7 +12,7 @@ export function KeepSignInNote({ onlyWarning = false }: { onlyWarning?: boolean 
   useLanguage();
   const { session } = useServices();
   const { keyring } = useSession(session);
-  if (!keyring) {
+  if (keyring === false) {
     return (
       <p className="signin-note" role="status" data-keyring="missing">
         {bilingual(

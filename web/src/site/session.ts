@@ -12,7 +12,7 @@ export type SessionState = {
   me: Me | null;
   error: SiteError | null;
   /** False when no keyring on this computer keeps the sign-in: it then lasts until the app quits. */
-  keyring: boolean;
+  keyring?: boolean;
 };
 
 type SessionCommands = Pick<
