@@ -83,7 +83,7 @@ Status post_deletion(
             retry_after = answer->retry_after;
         }
     }
-    return update_state(reports, [&](const Reports& store, State& state) -> Status {
+    return update_state(reports, [&](Reports& store, State& state) -> Status {
         if (store.registered()) {
             back_off(state, now, retry_after);
         } else {
@@ -136,7 +136,7 @@ Status post_events(
 {
     auto credentials = register_install(reports, transport, keys, now);
     if (!credentials)
-        return update_state(reports, [&](const Reports&, State& state) -> Status {
+        return update_state(reports, [&](Reports&, State& state) -> Status {
             back_off(state, now, std::nullopt);
             return {};
         });
@@ -176,14 +176,14 @@ Status post_events(
         if (answer
             && (success(answer->status) || answer->status == 400 || answer->status == 413
                 || answer->status == 415)) {
-            QUV_TRY(update_state(reports, [&](const Reports&, State& state) -> Status {
+            QUV_TRY(update_state(reports, [&](Reports&, State& state) -> Status {
                 remove_sent(state, batch.events);
                 settle(state);
                 return {};
             }));
             continue;
         }
-        return update_state(reports, [&](const Reports& store, State& state) -> Status {
+        return update_state(reports, [&](Reports& store, State& state) -> Status {
             if (answer && signature_refused(answer->status, answer->body)) {
                 QUV_TRY(store.forget_credentials());
                 QUV_TRY(measurement::requeue_inventory(state, now));

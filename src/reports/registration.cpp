@@ -1,12 +1,14 @@
 #include "reports/registration.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <fmt/format.h>
 
 #include "reports/measurement/event.h"
 #include "reports/normalize.h"
 #include "reports/retry_time.h"
+#include "site/vault/keyed/key_store.h"
 #include "util/json/read.h"
 
 namespace quv::reports {
@@ -37,7 +39,10 @@ Result<Credentials> register_install(
         if (!issued || !issued->valid() || !hex_secret(*issued))
             return fail(std::string(unexpected_registration_text));
         auto store = QUV_TRY(lock_store(reports));
-        QUV_TRY(store->save_credentials(keys, *issued));
+        // Credentials that cannot be sealed still serve this run: failing
+        // here would register another install at every send.
+        if (auto saved = store->save_credentials(keys, *issued); !saved && !keys.unavailable())
+            fmt::print(stderr, "QUV skills keeps the install's registration for this run only: {}\n", saved.error());
         return std::move(*issued);
     }
     if (answer.status == 429) {

@@ -21,10 +21,11 @@ namespace quv::reports {
 inline constexpr std::string_view waiting_to_register_text = "Waiting to register measurement.";
 inline constexpr std::string_view unexpected_registration_text = "Unexpected registration response.";
 
-// The stored credentials, or new ones from the site, sealed with `keys`. The
-// store is locked only to read and to write its files, never during the
-// request; the caller holds the sender lock, so that the install registers
-// once. After a 429 nothing is asked until the site's wait has passed.
+// The stored credentials, or new ones from the site, sealed with `keys`;
+// new ones that cannot be sealed serve for the rest of the run. The store is
+// locked only to read and to write its files, never during the request; the
+// caller holds the sender lock, so that the install registers once. After a
+// 429 nothing is asked until the site's wait has passed.
 [[nodiscard]] Result<Credentials> register_install(
     ReportsLock& reports, const Transport& transport, site::vault::keyed::KeyStore& keys, std::int64_t now);
 

@@ -135,7 +135,7 @@ std::vector<Entry> Reports::list(std::uint64_t limit) const
 
 bool Reports::registered() const
 {
-    return is_file(m_state / "install.bin") || is_file(m_state / "install.json");
+    return m_unsealed_credentials || is_file(m_state / "install.bin") || is_file(m_state / "install.json");
 }
 
 Summary Reports::summary() const

@@ -1,9 +1,9 @@
 #pragma once
 
 // The report store: the one object through which the usage reports reach
-// their files. It keeps nothing in memory besides its two folders; every
-// operation reads its files afresh and writes them whole through the atomic
-// writer. It has no lock of its own: the application keeps the one store
+// their files. It keeps nothing in memory besides its two folders and the
+// install credentials no keyring could seal; every operation reads its files
+// afresh and writes them whole through the atomic writer. It has no lock of its own: the application keeps the one store
 // behind one poisonable mutex and calls it only while holding that.
 
 #include <cstdint>
@@ -78,19 +78,26 @@ public:
     [[nodiscard]] std::vector<Entry> list(std::uint64_t limit) const;
     [[nodiscard]] Summary summary() const;
 
-    // Whether install credentials exist, sealed or in their older plain form.
+    // Whether install credentials exist, sealed, in their older plain form
+    // or kept for this run.
     [[nodiscard]] bool registered() const;
     // Install credentials (stored_credentials.cpp), sealed with keys of
     // `keys`. Unreadable, foreign or unopenable `install.bin` counts as
-    // none; valid credentials of an older plain `install.json` are sealed
-    // into `install.bin`, and the plain file goes once that worked.
-    [[nodiscard]] std::optional<Credentials> credentials(site::vault::keyed::KeyStore& keys) const;
-    [[nodiscard]] Status save_credentials(site::vault::keyed::KeyStore& keys, const Credentials& credentials) const;
-    // Removes `install.bin`, then `install.json`; a missing file is no error.
-    [[nodiscard]] Status forget_credentials() const;
+    // none, and then the credentials kept for this run serve; valid
+    // credentials of an older plain `install.json` are sealed into
+    // `install.bin`, and the plain file goes once that worked.
+    [[nodiscard]] std::optional<Credentials> credentials(site::vault::keyed::KeyStore& keys);
+    // Seals the credentials into `install.bin`. When that fails they are
+    // kept in memory for the rest of the run all the same, so that the
+    // install does not register again at every send; the error still comes
+    // back.
+    [[nodiscard]] Status save_credentials(site::vault::keyed::KeyStore& keys, const Credentials& credentials);
+    // Drops the credentials kept for this run and removes `install.bin`,
+    // then `install.json`; a missing file is no error.
+    [[nodiscard]] Status forget_credentials();
     // The move of an older `install.json` when the store is made; says on
     // standard error why it stays when it cannot be sealed.
-    void adopt_legacy_credentials(site::vault::keyed::KeyStore& keys) const;
+    void adopt_legacy_credentials(site::vault::keyed::KeyStore& keys);
     // The time of `registration-retry.json` before which the install does
     // not ask the site to register it; 0 when the file holds no integer.
     [[nodiscard]] std::int64_t registration_retry_at() const;
@@ -137,7 +144,7 @@ private:
     // The credentials of `install.json` and how sealing them went; none
     // when it holds no valid ones.
     [[nodiscard]] std::optional<std::pair<Credentials, Status>> move_legacy_credentials(
-        site::vault::keyed::KeyStore& keys) const;
+        site::vault::keyed::KeyStore& keys);
     // The text of a file of the state folder; empty when it is missing or
     // cannot be read.
     [[nodiscard]] std::string read_state_file(const char* name) const;
@@ -145,6 +152,9 @@ private:
 
     std::filesystem::path m_inbox_root;
     std::filesystem::path m_state;
+    // Credentials the site issued or the plain file held that could not be
+    // sealed: they last until the process ends.
+    std::optional<Credentials> m_unsealed_credentials;
 };
 
 } // namespace quv::reports

@@ -53,16 +53,18 @@ std::optional<Credentials> Reports::sealed_credentials(site::vault::keyed::KeySt
     return valid_credentials(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
 }
 
-std::optional<Credentials> Reports::credentials(site::vault::keyed::KeyStore& keys) const
+std::optional<Credentials> Reports::credentials(site::vault::keyed::KeyStore& keys)
 {
     if (auto sealed = sealed_credentials(keys))
         return sealed;
+    if (m_unsealed_credentials)
+        return m_unsealed_credentials;
     auto legacy = move_legacy_credentials(keys);
     return legacy ? std::optional(std::move(legacy->first)) : std::nullopt;
 }
 
 std::optional<std::pair<Credentials, Status>> Reports::move_legacy_credentials(
-    site::vault::keyed::KeyStore& keys) const
+    site::vault::keyed::KeyStore& keys)
 {
     auto path = m_state / "install.json";
     auto plain = core::read_optional(path);
@@ -80,7 +82,7 @@ std::optional<std::pair<Credentials, Status>> Reports::move_legacy_credentials(
     return std::pair { std::move(*legacy), saved };
 }
 
-void Reports::adopt_legacy_credentials(site::vault::keyed::KeyStore& keys) const
+void Reports::adopt_legacy_credentials(site::vault::keyed::KeyStore& keys)
 {
     if (sealed_credentials(keys))
         return;
@@ -91,12 +93,18 @@ void Reports::adopt_legacy_credentials(site::vault::keyed::KeyStore& keys) const
             moved->second.error());
 }
 
-Status Reports::save_credentials(site::vault::keyed::KeyStore& keys, const Credentials& credentials) const
+Status Reports::save_credentials(site::vault::keyed::KeyStore& keys, const Credentials& credentials)
 {
     std::string plain = util::json::write_text(credentials);
-    auto sealed = QUV_TRY(site::vault::keyed::seal(keys, install_purpose, plain));
-    return site::vault::write_file(
-        m_state / "install.bin", std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()));
+    auto saved = site::vault::keyed::seal(keys, install_purpose, plain).and_then([&](const auto& sealed) {
+        return site::vault::write_file(m_state / "install.bin",
+            std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()));
+    });
+    if (saved)
+        m_unsealed_credentials.reset();
+    else
+        m_unsealed_credentials = credentials;
+    return saved;
 }
 
 std::int64_t Reports::registration_retry_at() const
@@ -109,8 +117,9 @@ Status Reports::save_registration_retry(std::int64_t at) const
     return core::write_atomic(m_state / "registration-retry.json", std::to_string(at));
 }
 
-Status Reports::forget_credentials() const
+Status Reports::forget_credentials()
 {
+    m_unsealed_credentials.reset();
     QUV_TRY(remove_if_present(m_state / "install.bin"));
     return remove_if_present(m_state / "install.json");
 }

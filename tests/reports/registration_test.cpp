@@ -86,10 +86,21 @@ TEST_F(RegistrationTest, A429WithoutAWaitHoldsBackAnHourAndNeverOverflows)
     EXPECT_EQ(store().registration_retry_at(), std::numeric_limits<std::int64_t>::max());
 }
 
-TEST_F(RegistrationTest, CredentialsTheKeyringRefusesAreNotKept)
+TEST_F(RegistrationTest, CredentialsTheKeyringRefusesServeTheRunWithoutRegisteringAgain)
 {
     keys.refuse_with("the keyring is locked");
-    QUV_ASSERT_ERROR(register_now(), "the keyring is locked");
+    ::testing::internal::CaptureStderr();
+    QUV_ASSERT_OK_AND_ASSIGN(auto issued, register_now());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+        "QUV skills keeps the install's registration for this run only: the keyring is locked\n");
+    QUV_ASSERT_OK_AND_ASSIGN(auto again, register_now());
+    EXPECT_EQ(again, issued);
+    EXPECT_EQ(measurement.registrations().size(), 1u);
+    EXPECT_TRUE(store().registered());
+    EXPECT_FALSE(std::filesystem::exists(state_file("install.bin")));
+
+    // A refused signature ends them like sealed ones: the next send registers anew.
+    QUV_ASSERT_OK(forget_refused_install(reports, now));
     EXPECT_FALSE(store().registered());
 }
 

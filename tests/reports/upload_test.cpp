@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/support/files.h"
+#include "site/vault/keyed/keyring_gate.h"
 #include "sending_fixture.h"
 #include "support/result_assertions.h"
 
@@ -119,6 +120,31 @@ TEST_F(UploadTest, SendsDueEntriesInSignedBatchesAndRecordsTheRun)
     EXPECT_EQ(measurement.received("benchmarkresults").size(), 3u);
     EXPECT_EQ(idle, (SyncReport { .at = now + 1 }));
     EXPECT_EQ(store().inbox_state().last_sync, idle);
+}
+
+TEST_F(UploadTest, WithoutAKeyringTheInstallRegistersOnceAndItsCredentialsLastForTheRun)
+{
+    keys.refuse_with("Keychain: Cannot autolaunch D-Bus without X11 $DISPLAY");
+    site::vault::keyed::KeyringGate gate(
+        std::shared_ptr<site::vault::keyed::KeyStore>(&keys, [](site::vault::keyed::KeyStore*) {}));
+    ::testing::internal::CaptureStderr();
+    for (int round = 0; round < 3; ++round) {
+        keep({ pending(round) });
+        QUV_ASSERT_OK_AND_ASSIGN(auto report, sync(Sender { reports, sending, *http, gate }, now + round));
+        EXPECT_EQ(report.sent, 1u) << report.error.value_or("");
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+        "QUV skills found no keyring, so sign-in lasts until it quits: "
+        "Keychain: Cannot autolaunch D-Bus without X11 $DISPLAY\n");
+
+    ASSERT_EQ(measurement.registrations().size(), 1u);
+    for (const auto& request : measurement.received("benchmarkresults")) {
+        EXPECT_TRUE(request.signature_ok);
+        EXPECT_EQ(request.install, measurement.registrations()[0]);
+    }
+    EXPECT_TRUE(store().registered());
+    EXPECT_FALSE(std::filesystem::exists(state_file("install.bin")));
+    EXPECT_FALSE(Reports(temp.path() / "home", temp.path() / "support").registered());
 }
 
 TEST_F(UploadTest, AnOutboxWithNothingDueNeverRegisters)

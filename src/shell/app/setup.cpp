@@ -26,6 +26,7 @@
 #include "site/people/bind.h"
 #include "site/support/bind.h"
 #include "site/updates/bind.h"
+#include "site/vault/keyed/keyring_gate.h"
 #include "util/time/clock.h"
 
 namespace quv::shell {
@@ -41,6 +42,7 @@ Result<ApplicationFolders> resolve_folders(const core::Environment& environment)
 
 Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vault::keyed::KeyStore> keys)
 {
+    keys = std::make_shared<site::vault::keyed::KeyringGate>(std::move(keys));
     std::error_code error;
     std::filesystem::create_directories(folders.state, error);
     if (error)

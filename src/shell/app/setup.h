@@ -52,8 +52,10 @@ struct Application {
 
 // Creates the state folder, takes the single-instance lock, reads the
 // compiled-in catalog and creates the site state, whose session is sealed
-// with keys from `keys`; the first failing step's text is the answer. Only
-// a start-up that succeeds starts the background work.
+// with keys from `keys`; the first failing step's text is the answer. Every
+// user of `keys` reaches it through one `KeyringGate`, so that a missing
+// keyring is found and reported once per run. Only a start-up that succeeds
+// starts the background work.
 Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vault::keyed::KeyStore> keys);
 
 // Binds every command this build serves that needs no window; links and

@@ -71,8 +71,8 @@ void SiteClient::save_session(const Stored& session)
             m_session_file, std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()));
     });
     // The session keeps working in memory; the user learns why it will not
-    // survive a restart.
-    if (!saved)
+    // survive a restart. Without a keyring the key store has said so once.
+    if (!saved && !m_keys->unavailable())
         fmt::print(stderr, "QUV skills could not save the site session: {}\n", saved.error());
 }
 
@@ -86,10 +86,12 @@ std::optional<std::string> SiteClient::token() const
 
 models::SessionStatus SiteClient::status() const
 {
+    // Asked before the session lock: the first asking may wait for the keyring.
+    bool keyring = !m_keys->unavailable();
     std::lock_guard guard(m_session_lock);
     if (!m_session)
-        return {};
-    return models::SessionStatus { .signed_in = true, .user = m_session->user };
+        return { .keyring = keyring };
+    return models::SessionStatus { .signed_in = true, .user = m_session->user, .keyring = keyring };
 }
 
 void SiteClient::store_token(std::string_view token, std::uint64_t lifetime_seconds)

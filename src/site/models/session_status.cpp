@@ -8,6 +8,8 @@ util::json::Ordered SessionStatus::to_value() const
     out["signedIn"] = signed_in;
     util::json::write_value(out["user"], user);
     out["protected"] = true;
+    if (!keyring)
+        out["keyring"] = false;
     return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The payload of "site-session" and the answer of `site_session`: whether a
-// session exists and its user as last read, never the token.
+// session exists and its user as last read, never the token; and whether a
+// keyring keeps the session across restarts.
 
 #include "site/models/site_user.h"
 #include "util/json/write.h"
@@ -13,8 +14,12 @@ namespace quv::site::models {
 struct SessionStatus {
     bool signed_in = false;
     std::optional<SiteUser> user;
+    // False when no keyring answers: sign-in then lasts for this run only.
+    bool keyring = true;
 
-    // {signedIn, user, protected}; "protected" is always true.
+    // {signedIn, user, protected}; "protected" is always true. "keyring":
+    // false follows only when no keyring answers, so that the page can say
+    // why sign-in is not kept.
     util::json::Ordered to_value() const;
 
     bool operator==(const SessionStatus&) const = default;

@@ -1,5 +1,6 @@
 #include "client_fixture.h"
 
+#include "site/vault/keyed/keyring_gate.h"
 #include "site/vault/keyed/seal.h"
 #include "site/vault/write_file.h"
 
@@ -222,6 +223,41 @@ TEST_F(Session, a_failed_save_is_reported_and_the_session_lives_on)
     EXPECT_EQ(client().token(), m_token);
     EXPECT_FALSE(std::filesystem::exists(file()));
     EXPECT_EQ(printed.find(m_token), std::string::npos);
+}
+
+TEST_F(Session, without_a_keyring_the_session_lasts_for_the_run_and_is_reported_once)
+{
+    m_keys->refuse_with("Keychain: Failed to execute child process \"dbus-launch\"");
+    auto gate = std::make_shared<vault::keyed::KeyringGate>(m_keys);
+    SiteClient without_keyring(
+        std::make_unique<fakes::FakeTransport>(m_transport), base, m_folder.path(), gate, [this] { return m_now; });
+    ::testing::internal::CaptureStderr();
+    for (int renewal = 0; renewal < 20; ++renewal)
+        without_keyring.capture_cookie({ { "set-cookie", "quv_session=" + m_token + "; Max-Age=3600" } });
+    auto printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed,
+        "QUV skills found no keyring, so sign-in lasts until it quits: "
+        "Keychain: Failed to execute child process \"dbus-launch\"\n");
+    EXPECT_EQ(without_keyring.token(), m_token);
+    EXPECT_EQ(without_keyring.status(),
+        (models::SessionStatus { .signed_in = true, .user = std::nullopt, .keyring = false }));
+    EXPECT_FALSE(std::filesystem::exists(file()));
+
+    SiteClient after_restart(
+        std::make_unique<fakes::FakeTransport>(m_transport), base, m_folder.path(), gate, [this] { return m_now; });
+    EXPECT_EQ(after_restart.status(), (models::SessionStatus { .keyring = false }));
+}
+
+TEST_F(Session, a_keyring_that_answers_keeps_the_session_across_restarts)
+{
+    auto gate = std::make_shared<vault::keyed::KeyringGate>(m_keys);
+    SiteClient first(
+        std::make_unique<fakes::FakeTransport>(m_transport), base, m_folder.path(), gate, [this] { return m_now; });
+    first.store_token(m_token, 3600);
+    SiteClient after_restart(
+        std::make_unique<fakes::FakeTransport>(m_transport), base, m_folder.path(), gate, [this] { return m_now; });
+    EXPECT_EQ(after_restart.status(), (models::SessionStatus { .signed_in = true }));
+    EXPECT_EQ(after_restart.token(), m_token);
 }
 
 TEST_F(Session, a_planted_link_is_not_written_through)

@@ -125,5 +125,11 @@ TEST(SessionStatus, is_always_protected)
         R"({"signedIn":true,"user":{"id":null,"name":"Ada","email":"","joined":null,"emailVerified":false,"locale":null},"protected":true})");
 }
 
+TEST(SessionStatus, says_when_no_keyring_keeps_it)
+{
+    SessionStatus run_only { .signed_in = true, .keyring = false };
+    EXPECT_EQ(run_only.to_value().dump(), R"({"signedIn":true,"user":null,"protected":true,"keyring":false})");
+}
+
 } // namespace
 } // namespace quv::site::models

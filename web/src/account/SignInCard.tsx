@@ -3,6 +3,7 @@ import { bilingual, LanguageStore, useLanguage } from "../i18n/language";
 import { toSiteError, type SiteError } from "../site/errors";
 import { useServices } from "../services";
 import { githubSignIn } from "./githubSignIn";
+import { KeepSignInNote } from "./KeepSignInNote";
 import { Button } from "../ui/Button";
 import { SegmentedControl } from "../ui/Segmented";
 import { EmailField, FirstStepNote, GithubButton, LegalNote, LinkField, NameField, PasswordFields, VerifyActions } from "./SignInParts";
@@ -396,6 +397,7 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
       ) : null}
       {step === "form" && mode === "register" ? <LegalNote /> : null}
       {step === "form" && !compact ? <FirstStepNote onPreview={onPreview} /> : null}
+      {step === "form" && compact ? <KeepSignInNote onlyWarning /> : null}
     </section>
   );
 }

@@ -7,6 +7,7 @@ import { EXAMPLE_EMAIL } from "../site/errors";
 import { useServices } from "../services";
 import { Button } from "../ui/Button";
 import { FormField, TextField } from "../ui/fields";
+import { KeepSignInNote } from "./KeepSignInNote";
 import type { CardBusy } from "./signInTexts";
 import { codePoints, EMAIL_MAX, LINK_MAX, NAME_MAX, NAME_MIN, PASSWORD_MAX, PASSWORD_MIN, passwordRules } from "./rules";
 
@@ -163,14 +164,7 @@ export function FirstStepNote({ onPreview }: { onPreview?: () => void }): ReactN
       </div>
     );
   }
-  return (
-    <p className="signin-note">
-      {bilingual(
-        `Your ${SITE_HOST} account. You stay signed in on this computer for 30 days.`,
-        `${SITE_HOST} hesabın. Bu bilgisayarda 30 gün oturum açık kalır.`,
-      )}
-    </p>
-  );
+  return <KeepSignInNote />;
 }
 
 /** The documents that apply to a new account, opened in the site window inside the desktop app. */

@@ -6,7 +6,7 @@ export const SESSION_EVENT = "site-session";
 export const FLOW_EVENT = "site-flow";
 
 export type SiteMode = "native" | "unavailable";
-export type SessionEvent = { signedIn: boolean; user?: SiteUser | null; protected?: boolean };
+export type SessionEvent = { signedIn: boolean; user?: SiteUser | null; protected?: boolean; keyring?: boolean };
 export type FlowEvent = {
   id: string;
   flow: string;

@@ -34,7 +34,7 @@ describe("session refresh", () => {
   test("site_me with a user signs in", async () => {
     const { store } = makeStore({ siteSession: async () => ({ signedIn: true, user }), siteMe: async () => me });
     expect(await store.refresh()).toBe(me);
-    expect(store.snapshot()).toEqual({ status: "signed-in", user, me, error: null });
+    expect(store.snapshot()).toEqual({ status: "signed-in", user, me, error: null, keyring: true });
   });
 
   test("site_me without a user signs out but keeps the snapshot", async () => {
@@ -65,7 +65,7 @@ describe("session refresh", () => {
       siteMe: async () => Promise.reject({ kind: "unauthenticated" }),
     });
     await store.refresh();
-    expect(store.snapshot()).toEqual({ status: "signed-out", user: null, me: null, error: null });
+    expect(store.snapshot()).toEqual({ status: "signed-out", user: null, me: null, error: null, keyring: true });
   });
 
   test.each([
@@ -113,7 +113,7 @@ describe("session refresh", () => {
     await second;
     gates[0]();
     await first;
-    expect(store.snapshot()).toEqual({ status: "signed-in", user, me, error: null });
+    expect(store.snapshot()).toEqual({ status: "signed-in", user, me, error: null, keyring: true });
   });
 
   test("a non-transient failure is an error even with a known user", async () => {
@@ -149,7 +149,7 @@ describe("sign-in and events", () => {
     const { store } = makeStore({ siteLogin: async () => me, siteLogout: async () => Promise.reject({ kind: "offline" }) });
     await store.login("a", "b", "en");
     await store.logout();
-    expect(store.snapshot()).toEqual({ status: "signed-out", user: null, me: null, error: null });
+    expect(store.snapshot()).toEqual({ status: "signed-out", user: null, me: null, error: null, keyring: true });
   });
 
   test("site-session events drive the state; signedIn without a user keeps the current one", async () => {

@@ -11,6 +11,8 @@ export type SessionState = {
   user: SiteUser | null;
   me: Me | null;
   error: SiteError | null;
+  /** False when no keyring on this computer keeps the sign-in: it then lasts until the app quits. */
+  keyring?: boolean;
 };
 
 type SessionCommands = Pick<
@@ -29,7 +31,7 @@ type Listener = () => void;
 
 /** The one session record of the page, from which every screen learns whether a user is signed in. */
 export class SessionStoreImpl {
-  private state: SessionState = { status: "signing-in", user: null, me: null, error: null };
+  private state: SessionState = { status: "signing-in", user: null, me: null, error: null, keyring: true };
   private listeners = new Set<Listener>();
   private started = false;
   /** Bumped by every refresh and every sign-in or sign-out, so an older refresh's answer is dropped. */
@@ -61,8 +63,9 @@ export class SessionStoreImpl {
 
   private applyEvent(event: SessionEvent): void {
     this.generation += 1;
-    if (event.signedIn) this.set({ status: "signed-in", user: event.user ?? this.state.user, error: null });
-    else this.set({ status: "signed-out", user: null, me: null });
+    const keyring = event.keyring !== false;
+    if (event.signedIn) this.set({ status: "signed-in", user: event.user ?? this.state.user, error: null, keyring });
+    else this.set({ status: "signed-out", user: null, me: null, keyring });
   }
 
   async refresh(): Promise<Me | null> {
@@ -72,12 +75,13 @@ export class SessionStoreImpl {
     try {
       const session = await this.commands.siteSession();
       if (!current()) return this.state.me;
+      const keyring = session.keyring !== false;
       if (!session.signedIn) {
-        this.set({ status: "signed-out", user: null, me: null });
+        this.set({ status: "signed-out", user: null, me: null, keyring });
         return null;
       }
       known = session.user ?? known;
-      this.set({ user: known, status: this.state.status === "signed-in" ? "signed-in" : "signing-in" });
+      this.set({ user: known, status: this.state.status === "signed-in" ? "signed-in" : "signing-in", keyring });
       const me = await this.commands.siteMe();
       if (!current()) return this.state.me;
       if (me.user) this.set({ status: "signed-in", user: me.user, me, error: null });

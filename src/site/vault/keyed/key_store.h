@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quv::site::vault::keyed {
@@ -26,6 +27,12 @@ public:
     // The purpose's key; none when it has none and `create` is No. With Yes a
     // missing key is made and kept. Errors are texts for the caller.
     virtual Result<std::optional<Key>> key(std::string_view purpose, Create create) = 0;
+
+    // Why no keyring answers in this run; none while one does. What cannot
+    // be sealed then lives for the run only, and callers stay quiet about
+    // it: the store has said so once already (`KeyringGate`). Stores that
+    // are always there keep this default.
+    virtual std::optional<std::string> unavailable() { return std::nullopt; }
 };
 
 // 32 bytes of the system's secure random source, or "no system randomness".
