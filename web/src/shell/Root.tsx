@@ -40,7 +40,6 @@ import { useQueue } from "../queue/useQueue";
 import { Landing } from "./Landing";
 import { Splash } from "../splash/Splash";
 import { Companion } from "../companion/Companion";
-import { Placeholder } from "./Placeholder";
 import { isLiveId, mergeAtSignIn, mergeToasts, mirrorToggle } from "../account/shelfSync";
 import { DeveloperView } from "../developer/DeveloperPortal";
 import { SettingsScreen } from "../settings/SettingsPage";
@@ -76,7 +75,7 @@ export type ViewScreens = Partial<Record<ViewId, ComponentType>>;
 
 type Gate = { reason: string; step: "form" | "verify" } | null;
 
-const DEFAULT_SCREENS: ViewScreens = {
+const DEFAULT_SCREENS: Record<ViewId, ComponentType> = {
   library: BrowseView,
   explore: CollectionsView,
   benchmark: BenchmarkView,
@@ -950,7 +949,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
             const Screen = screens[id];
             return (
               <div key={id} className="view" data-view={id} hidden={!showViews || id !== shownView}>
-                {Screen ? <Screen /> : <Placeholder view={id} />}
+                <Screen />
               </div>
             );
           })}
