@@ -49,7 +49,7 @@ Status bind_site_flow(
     const auto& endpoints = application.endpoints;
     return site::commands::bind_flow_commands(dispatcher, application.site,
         std::make_shared<GtkFlowShell>(window.window(), window.outbox(), endpoints.ca_file),
-        site::flow::FlowHosts::from_urls(endpoints.site, endpoints.github_web));
+        site::flow::FlowHosts::from_urls(endpoints.site, endpoints.github_sign_in));
 }
 
 // Commands still running may be waiting for a step on the main loop (the

@@ -22,8 +22,8 @@ bool picture_matches_type(const httplib::Request& request)
     return expected != magic.end() && request.body.starts_with(expected->second);
 }
 
-FakeSite::FakeSite(const std::filesystem::path& folder)
-    : m_server(folder)
+FakeSite::FakeSite(const std::filesystem::path& folder, std::shared_ptr<const TlsIdentity> identity)
+    : m_server(folder, std::move(identity))
 {
     m_server.routes().Get("/api/me", [this](const httplib::Request& request, httplib::Response& response) {
         auto token = session_of(request);
@@ -78,6 +78,37 @@ FakeSite::FakeSite(const std::filesystem::path& folder)
         }
         removal(*user, request, response);
     });
+    m_server.routes().Post("/api/shelf", [this](const httplib::Request& request, httplib::Response& response) {
+        auto user = user_of(request);
+        if (!user)
+            return refuse(request, response);
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        if (!body.is_object()) {
+            response.status = 400;
+            return response.set_content(R"({"error":"gecersiz"})", "application/json");
+        }
+        ShelfChange change;
+        {
+            std::lock_guard guard(m_lock);
+            auto chosen = m_shelf_changes.find("");
+            for (auto at = m_shelf_changes.begin(); at != m_shelf_changes.end(); ++at)
+                if (!at->first.empty() && body.contains(at->first))
+                    chosen = at;
+            if (chosen != m_shelf_changes.end())
+                change = chosen->second;
+        }
+        if (!change) {
+            response.status = 404;
+            return response.set_content(R"({"error":"bulunamadi"})", "application/json");
+        }
+        change(*user, body, response);
+    });
+}
+
+void FakeSite::on_shelf_change(std::string member, ShelfChange change)
+{
+    std::lock_guard guard(m_lock);
+    m_shelf_changes[std::move(member)] = std::move(change);
 }
 
 void FakeSite::on_media_removal(std::string owner, MediaRemoval removal)
