@@ -98,6 +98,7 @@ int main(int argc, char** argv)
     quv::fakes::GitHubRepositories repositories(github, archives);
     catalog.publish_sources(repositories);
     repositories.publish();
+    catalog.publish_registry_entries(skills_registry, mcp_registry);
 
     // A fresh password every run: the fake never carries a fixed secret.
     auto password = "quv-" + random_hex(10);

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "fakes/archive/zip_builder.h"
 #include "util/text/unicode.h"
 
 namespace quv::fake_site {
@@ -18,6 +19,9 @@ constexpr std::size_t served_servers = 80;
 // So that the served skills come from many repositories, not a few big ones.
 constexpr std::size_t skills_per_repository = 12;
 constexpr std::size_t page_size = 24;
+constexpr std::size_t served_registry_entries = 24;
+constexpr std::string_view skills_pages = "https://clawhub.ai/";
+constexpr std::string_view server_pages = "https://registry.modelcontextprotocol.io/v0.1/servers/";
 
 std::string text_of(const nlohmann::json& recipe, const char* key)
 {
@@ -128,7 +132,16 @@ ServedCatalog ServedCatalog::choose(const core::Catalog& catalog, std::vector<co
     std::set<std::string> slugs;
     std::size_t skills = 0;
     std::size_t servers = 0;
+    std::size_t registry_skills = 0;
+    std::size_t registry_servers = 0;
     for (const auto& item : catalog.items) {
+        if (item.source.starts_with(skills_pages) && registry_skills < served_registry_entries) {
+            ++registry_skills;
+            served.m_registry_items.push_back(item);
+        } else if (item.source.starts_with(server_pages) && registry_servers < served_registry_entries) {
+            ++registry_servers;
+            served.m_registry_items.push_back(item);
+        }
         bool skill = installs_from_github(item, "skill") && skills < served_skills
             && per_repository[item.repo] < skills_per_repository;
         bool server = installs_from_github(item, "mcp") && servers < served_servers;
@@ -223,6 +236,29 @@ void ServedCatalog::publish_sources(fakes::GitHubRepositories& github) const
         if (!pick.repo.empty() && !by_repository.contains(pick.repo))
             github.add_files(pick.repo, fakes::object_name(pick.repo),
                 { { "README.md", readme_of(pick.repo, { &pick }) } }, pick.description);
+}
+
+void ServedCatalog::publish_registry_entries(
+    fakes::FakeSkillsRegistry& skills, fakes::FakeMcpRegistry& servers) const
+{
+    for (const auto& item : m_registry_items) {
+        if (item.source.starts_with(skills_pages)) {
+            // "https://clawhub.ai/<owner>/skills/<slug>"
+            auto rest = item.source.substr(skills_pages.size());
+            auto owner = rest.substr(0, rest.find('/'));
+            auto slug = rest.substr(rest.rfind('/') + 1);
+            auto package = fakes::ZipBuilder().file("SKILL.md", skill_file(item)).build();
+            skills.publish(owner, slug, fakes::FakeSkillsRegistry::entry_json(item.name, owner), package);
+            continue;
+        }
+        std::vector<fakes::FakeMcpRegistry::Remote> remotes;
+        if (item.install && item.install->contains("config")) {
+            const auto& config = (*item.install)["config"];
+            remotes.push_back({ text_of(config, "type") == "sse" ? "sse" : "streamable-http", text_of(config, "url") });
+        }
+        servers.publish(item.source.substr(server_pages.size()),
+            fakes::FakeMcpRegistry::server_json(item.id.substr(4), item.name, remotes));
+    }
 }
 
 } // namespace quv::fake_site

@@ -15,6 +15,8 @@
 
 #include "core/catalog/item.h"
 #include "fakes/http/github_repositories.h"
+#include "fakes/http/mcp_registry.h"
+#include "fakes/http/skills_registry.h"
 #include "fakes/site/fake_site.h"
 
 namespace quv::fake_site {
@@ -39,10 +41,14 @@ public:
 
     void serve(fakes::FakeSite& site) const;
     void publish_sources(fakes::GitHubRepositories& github) const;
+    // The entries (and packages) of a few dozen compiled-in items whose
+    // source is one of the registries.
+    void publish_registry_entries(fakes::FakeSkillsRegistry& skills, fakes::FakeMcpRegistry& servers) const;
 
 private:
     std::vector<ServedItem> m_items;
     std::vector<core::Item> m_picks;
+    std::vector<core::Item> m_registry_items;
 };
 
 } // namespace quv::fake_site
