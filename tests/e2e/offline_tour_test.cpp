@@ -157,7 +157,11 @@ TEST_F(OfflineTour, EveryViewShowsContentAndAGitHubSkillInstallsAndGoes)
         << main_text();
     save_screenshot("offline-tour-remove");
     ASSERT_TRUE(click_text_until("dialog[open] button", "Remove", "return !document.querySelector('dialog[open]');"));
-    ASSERT_TRUE(wait_for("return !document.querySelector('#settings-installed')?.textContent.includes('algorithmic-art');", 200))
+    ASSERT_TRUE(wait_for("return document.querySelector('#settings-installed').textContent"
+                         ".includes('algorithmic-art was removed from Claude Code.')"
+                         " && ![...document.querySelectorAll('#settings-installed tbody tr')]"
+                         ".some(row => row.textContent.includes('algorithmic-art'));",
+        200))
         << main_text();
     EXPECT_FALSE(fs::exists(installed));
 
@@ -182,8 +186,9 @@ TEST_F(OfflineTour, EveryViewShowsContentAndAGitHubSkillInstallsAndGoes)
     for (const auto& stop : tabs) {
         SCOPED_TRACE(std::string(stop.tab) + " " + (stop.tray ? stop.tray : ""));
         ASSERT_TRUE(open_tab(stop.tab));
-        if (stop.tray)
+        if (stop.tray) {
             ASSERT_TRUE(open_tray_item(stop.tray));
+        }
         EXPECT_TRUE(view_shows(stop.text)) << main_text();
         save_screenshot(std::string("offline-tour-") + stop.tab + "-" + (stop.tray ? stop.tray : "main"));
     }

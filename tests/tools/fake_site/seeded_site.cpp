@@ -133,7 +133,8 @@ void SeededSite::seed_people()
         m_people.add_person({ { "id", person.id }, { "name", person.name }, { "handle", person.handle },
             { "motto", person.motto }, { "can", { { "connect", true }, { "message", true } } },
             { "rel", { { "state", "none" }, { "mine", nullptr } } }, { "connections", 2 } });
-    // One conversation, opened by Ada and answered by Bea.
+    // One conversation between connections, opened by Ada and answered by Bea.
+    m_people.open_conversation(account_id, people[0].id);
     m_people.write(account_id, people[0].id, "Hi Bea, does your review skill work with Codex too?");
     m_people.write(people[0].id, account_id, "It does: install it into both, the steps are in its README.");
     m_market.add_notification({ { "id", 3 }, { "kind", "mesaj" }, { "text", "Bea Kaya wrote to you." },
@@ -150,7 +151,7 @@ void SeededSite::seed_communities()
                 { people[2].id, membership("uye", people[2].name) } } } });
     m_communities.add({ { "id", "c-mcp-builders" }, { "slug", "mcp-builders" }, { "name", "MCP builders" },
         { "about", "People who write MCP servers, and the servers they write." }, { "visibility", "acik" },
-        { "category", "gelistirme" }, { "owner", author(people[1]) },
+        { "category", "devops" }, { "owner", author(people[1]) },
         { "members", { { people[1].id, membership("sahip", people[1].name) } } } });
     m_communities.add({ { "id", "c-docs-crew" }, { "slug", "docs-crew" }, { "name", "Docs crew" },
         { "about", "Skills that write, check and translate documentation." }, { "visibility", "acik" },
