@@ -6,6 +6,18 @@ namespace {
 
 constexpr long thirty_days = 2'592'000;
 
+// The handler under the last key the request holds, else the one under "";
+// none when neither is there.
+template<typename Handler, typename Holds>
+Handler chosen(const std::map<std::string, Handler>& handlers, Holds holds)
+{
+    auto choice = handlers.find("");
+    for (auto at = handlers.begin(); at != handlers.end(); ++at)
+        if (!at->first.empty() && holds(at->first))
+            choice = at;
+    return choice == handlers.end() ? Handler() : choice->second;
+}
+
 } // namespace
 
 std::string site_session_cookie(const std::string& token, long max_age_seconds)
@@ -65,12 +77,7 @@ FakeSite::FakeSite(const std::filesystem::path& folder, std::shared_ptr<const Tl
         MediaRemoval removal;
         {
             std::lock_guard guard(m_lock);
-            auto chosen = m_media_removals.find("");
-            for (auto at = m_media_removals.begin(); at != m_media_removals.end(); ++at)
-                if (!at->first.empty() && request.has_param(at->first))
-                    chosen = at;
-            if (chosen != m_media_removals.end())
-                removal = chosen->second;
+            removal = chosen(m_media_removals, [&](const std::string& key) { return request.has_param(key); });
         }
         if (!removal) {
             response.status = 404;
@@ -90,12 +97,7 @@ FakeSite::FakeSite(const std::filesystem::path& folder, std::shared_ptr<const Tl
         ShelfChange change;
         {
             std::lock_guard guard(m_lock);
-            auto chosen = m_shelf_changes.find("");
-            for (auto at = m_shelf_changes.begin(); at != m_shelf_changes.end(); ++at)
-                if (!at->first.empty() && body.contains(at->first))
-                    chosen = at;
-            if (chosen != m_shelf_changes.end())
-                change = chosen->second;
+            change = chosen(m_shelf_changes, [&](const std::string& key) { return body.contains(key); });
         }
         if (!change) {
             response.status = 404;
