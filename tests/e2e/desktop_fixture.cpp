@@ -125,10 +125,11 @@ bool DesktopFixture::act_until(
 
 bool DesktopFixture::open_tab(const std::string& label)
 {
-    return act_until("[...document.querySelectorAll('.dock-tab')].find(t => t.textContent.trim() === '"
+    // The label is the tab's first text; a mark of news may follow it.
+    return act_until("[...document.querySelectorAll('.dock-tab')].find(t => t.firstChild?.textContent.trim() === '"
             + label + "')?.click();",
-        "return document.querySelector('.dock-tab[aria-current=\"page\"]')?.textContent.trim() === '" + label
-            + "';",
+        "return document.querySelector('.dock-tab[aria-current=\"page\"]')?.firstChild?.textContent.trim() === '"
+            + label + "';",
         300, 5);
 }
 
@@ -154,7 +155,12 @@ bool DesktopFixture::set_account_menu(bool open)
 
 bool DesktopFixture::open_tray_item(const std::string& label)
 {
-    return act_until(element_with_text(".tray button.tray-item", label, false) + "?.click();",
+    // A view the tray has no room for sits in its "More" menu.
+    return act_until("const item = " + element_with_text(".tray button.tray-item", label, false)
+            + "; if (item) { item.click(); return; }"
+              " const entry = "
+            + element_with_text("[role^=\"menuitem\"]", label, false)
+            + "; if (entry) entry.click(); else document.querySelector('.tray .tray-more')?.click();",
         "return " + element_with_text(".tray button.tray-item[aria-current=true]", label, false)
             + " !== undefined;",
         300, 5);

@@ -75,8 +75,9 @@ protected:
     // Opens or closes the account menu, clicking its toggle again while the
     // menu is not as asked.
     bool set_account_menu(bool open);
-    // Picks a view of the tray under the dock by its label, clicking again
-    // until it is the current one.
+    // Picks a view of the tray under the dock by its label (through its
+    // "More" menu when the tray has no room for it), clicking again until it
+    // is the current one.
     bool open_tray_item(const std::string& label);
     // Clicks the first enabled element under `css` whose trimmed text is
     // `text` (or that holds it, when `exact` is false), and again every

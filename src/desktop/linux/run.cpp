@@ -50,7 +50,7 @@ Status bind_site_flow(dispatch::Dispatcher& dispatcher, shell::Runtime& runtime,
     const auto& endpoints = application.endpoints;
     return site::commands::bind_flow_commands(dispatcher, runtime, application.site,
         std::make_shared<GtkFlowShell>(window.window(), window.outbox(), endpoints.ca_file),
-        site::flow::FlowHosts::from_urls(endpoints.site, endpoints.github_web));
+        site::flow::FlowHosts::from_urls(endpoints.site, endpoints.github_sign_in));
 }
 
 // Commands still running (and a flow's finish) may be waiting for a step on

@@ -85,9 +85,9 @@ Decision on_site(FlowKind kind, std::string_view provider, const util::url::Url&
 
 } // namespace
 
-FlowHosts FlowHosts::from_urls(std::string_view site_url, std::string_view github_web_url)
+FlowHosts FlowHosts::from_urls(std::string_view site_url, std::string_view github_sign_in_url)
 {
-    return { host_of(site_url).value_or(""), host_of(github_web_url).value_or("github.com") };
+    return { host_of(site_url).value_or(""), host_of(github_sign_in_url).value_or("github.com") };
 }
 
 bool host_allowed(std::span<const std::string_view> entries, std::string_view host)

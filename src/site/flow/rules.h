@@ -25,7 +25,7 @@ struct FlowHosts {
     std::string github = "github.com";
 
     // From the site's base URL and GitHub's web URL (scheme and host).
-    static FlowHosts from_urls(std::string_view site_url, std::string_view github_web_url);
+    static FlowHosts from_urls(std::string_view site_url, std::string_view github_sign_in_url);
 };
 
 // True when `host` equals an entry or is a subdomain of one.

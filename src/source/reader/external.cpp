@@ -119,13 +119,19 @@ Result<util::url::Url> external_url(const core::Item& item, const util::http::En
     if (!page || page->scheme() != "https" || !page->username().empty() || !page->password().empty()
         || page->query() || page->fragment())
         return fail(not_shown);
-    if (page->origin() == origin_of(endpoints.skills_registry))
+    // Items name their pages on the registries' own sites; the entries are
+    // read from wherever the endpoints say those registries answer.
+    const auto pages = util::http::Endpoints::compiled_in();
+    if (page->origin() == origin_of(pages.skills_registry))
         return skills_entry(*page, endpoints.skills_registry);
-    if (page->origin() == origin_of(endpoints.mcp_registry)) {
+    if (page->origin() == origin_of(pages.mcp_registry)) {
         auto path = page->pathname();
         if (path.size() < mcp_entries.size() || !path.starts_with(mcp_entries))
             return fail(not_shown);
-        return page;
+        auto entry = util::url::Url::parse(endpoints.mcp_registry + std::string(path));
+        if (!entry)
+            return fail(not_shown);
+        return entry;
     }
     return fail(not_shown);
 }

@@ -10,6 +10,7 @@ Endpoints Endpoints::compiled_in()
         .site = "https://quvskills.com",
         .github_api = "https://api.github.com",
         .github_web = "https://github.com",
+        .github_sign_in = "https://github.com",
         .github_archive = "https://codeload.github.com",
         .skills_registry = "https://clawhub.ai",
         .mcp_registry = "https://registry.modelcontextprotocol.io",
@@ -40,7 +41,7 @@ Endpoints Endpoints::current()
     Endpoints endpoints = compiled_in();
     override_from("QUV_SITE_URL", endpoints.site);
     override_from("QUV_GITHUB_API_URL", endpoints.github_api);
-    override_from("QUV_GITHUB_WEB_URL", endpoints.github_web);
+    override_from("QUV_GITHUB_WEB_URL", endpoints.github_sign_in);
     override_from("QUV_GITHUB_ARCHIVE_URL", endpoints.github_archive);
     override_from("QUV_SKILLS_REGISTRY_URL", endpoints.skills_registry);
     override_from("QUV_MCP_REGISTRY_URL", endpoints.mcp_registry);

@@ -16,7 +16,14 @@ struct Endpoints {
     // Scheme and host (and port), never a trailing "/".
     std::string site; // QUV_SITE_URL
     std::string github_api; // QUV_GITHUB_API_URL
-    std::string github_web; // QUV_GITHUB_WEB_URL
+    // GitHub's website: a source page on this origin is a GitHub repository,
+    // read through `github_api` and `github_archive`. Compiled-in items name
+    // their pages here, so no variable moves it: a fake serves the content
+    // behind those pages, never the pages' own addresses.
+    std::string github_web;
+    // QUV_GITHUB_WEB_URL: where the web sign-in window meets GitHub's own
+    // sign-in page; it shares nothing with the source pages above.
+    std::string github_sign_in;
     std::string github_archive; // QUV_GITHUB_ARCHIVE_URL
     std::string skills_registry; // QUV_SKILLS_REGISTRY_URL
     std::string mcp_registry; // QUV_MCP_REGISTRY_URL

@@ -7,8 +7,8 @@
 
 namespace quv::fakes {
 
-FakeGitHub::FakeGitHub(const std::filesystem::path& folder)
-    : m_server(folder)
+FakeGitHub::FakeGitHub(const std::filesystem::path& folder, std::shared_ptr<const TlsIdentity> identity)
+    : m_server(folder, std::move(identity))
 {
     m_server.routes().Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Answer answer { 404, R"({"message":"Not Found","documentation_url":"https://docs.github.com/rest"})",

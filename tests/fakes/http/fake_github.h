@@ -19,7 +19,8 @@ namespace quv::fakes {
 
 class FakeGitHub {
 public:
-    explicit FakeGitHub(const std::filesystem::path& folder);
+    explicit FakeGitHub(const std::filesystem::path& folder,
+        std::shared_ptr<const TlsIdentity> identity = TlsIdentity::make_shared());
 
     void answer(const std::string& target, int status, std::string body, httplib::Headers headers = {});
     // GitHub's rate-limit refusal.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace quv::fakes {
 
@@ -11,13 +12,13 @@ std::string RecordedRequest::header(const std::string& name) const
     return found == headers.end() ? std::string() : found->second;
 }
 
-HttpsServer::HttpsServer(const std::filesystem::path& folder)
-    : m_identity(TlsIdentity::make())
+HttpsServer::HttpsServer(const std::filesystem::path& folder, std::shared_ptr<const TlsIdentity> identity)
+    : m_identity(std::move(identity))
     , m_ca_file(folder / "fake-ca.pem")
 {
-    m_identity.write_ca_file(m_ca_file);
+    m_identity->write_ca_file(m_ca_file);
     m_server = std::make_unique<httplib::SSLServer>(
-        m_identity.server_certificate.get(), m_identity.server_key.get());
+        m_identity->server_certificate.get(), m_identity->server_key.get());
     if (!m_server->is_valid()) {
         std::fprintf(stderr, "fake HTTPS server: TLS set-up failed\n");
         std::abort();

@@ -35,7 +35,9 @@ struct RecordedRequest {
 class HttpsServer {
 public:
     // Binds the port and writes the CA file into `folder` (which must exist).
-    explicit HttpsServer(const std::filesystem::path& folder);
+    // Servers given the same identity share its CA and its certificate.
+    explicit HttpsServer(const std::filesystem::path& folder,
+        std::shared_ptr<const TlsIdentity> identity = TlsIdentity::make_shared());
     ~HttpsServer();
     HttpsServer(const HttpsServer&) = delete;
     HttpsServer& operator=(const HttpsServer&) = delete;
@@ -46,6 +48,7 @@ public:
     std::string base_url() const;
     int port() const { return m_port; }
     const std::filesystem::path& ca_file() const { return m_ca_file; }
+    const std::shared_ptr<const TlsIdentity>& identity() const { return m_identity; }
 
     // Direct access for routes the helpers below do not cover.
     httplib::Server& routes() { return *m_server; }
@@ -76,7 +79,7 @@ public:
     bool pause(std::chrono::milliseconds delay);
 
 private:
-    TlsIdentity m_identity;
+    std::shared_ptr<const TlsIdentity> m_identity;
     std::filesystem::path m_ca_file;
     std::unique_ptr<httplib::SSLServer> m_server;
     int m_port { 0 };

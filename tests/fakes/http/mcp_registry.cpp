@@ -10,8 +10,8 @@ constexpr std::string_view entries_path = "/v0.1/servers/";
 
 } // namespace
 
-FakeMcpRegistry::FakeMcpRegistry(const std::filesystem::path& folder)
-    : m_server(folder)
+FakeMcpRegistry::FakeMcpRegistry(const std::filesystem::path& folder, std::shared_ptr<const TlsIdentity> identity)
+    : m_server(folder, std::move(identity))
 {
     m_server.routes().Get(
         "/v0\\.1/servers/.*", [this](const httplib::Request& request, httplib::Response& response) {

@@ -17,7 +17,8 @@ namespace quv::fakes {
 
 class FakeMcpRegistry {
 public:
-    explicit FakeMcpRegistry(const std::filesystem::path& folder);
+    explicit FakeMcpRegistry(const std::filesystem::path& folder,
+        std::shared_ptr<const TlsIdentity> identity = TlsIdentity::make_shared());
 
     void publish(const std::string& rest, std::string entry);
 

@@ -2,8 +2,8 @@
 
 namespace quv::fakes {
 
-FakeSkillsRegistry::FakeSkillsRegistry(const std::filesystem::path& folder)
-    : m_server(folder)
+FakeSkillsRegistry::FakeSkillsRegistry(const std::filesystem::path& folder, std::shared_ptr<const TlsIdentity> identity)
+    : m_server(folder, std::move(identity))
 {
     m_server.routes().Get(
         "/api/v1/skills/([^/]+)", [this](const httplib::Request& request, httplib::Response& response) {

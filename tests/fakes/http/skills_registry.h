@@ -17,7 +17,8 @@ namespace quv::fakes {
 
 class FakeSkillsRegistry {
 public:
-    explicit FakeSkillsRegistry(const std::filesystem::path& folder);
+    explicit FakeSkillsRegistry(const std::filesystem::path& folder,
+        std::shared_ptr<const TlsIdentity> identity = TlsIdentity::make_shared());
 
     // Adds or replaces a skill; the version answer is `version_answer` as
     // raw JSON text (see `version_json`), the package is served as is.

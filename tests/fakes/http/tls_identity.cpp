@@ -91,6 +91,11 @@ TlsIdentity TlsIdentity::make()
     return identity;
 }
 
+std::shared_ptr<const TlsIdentity> TlsIdentity::make_shared()
+{
+    return std::make_shared<const TlsIdentity>(make());
+}
+
 std::string TlsIdentity::ca_pem() const
 {
     BIO* bio = BIO_new(BIO_s_mem());

@@ -29,6 +29,9 @@ struct TlsIdentity {
 
     // Aborts the test binary when OpenSSL refuses; nothing can run without it.
     static TlsIdentity make();
+    // A new identity that several servers can share, so that one CA signs
+    // every fake a process runs.
+    static std::shared_ptr<const TlsIdentity> make_shared();
 
     // The CA certificate as PEM text.
     std::string ca_pem() const;

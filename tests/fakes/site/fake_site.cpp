@@ -6,6 +6,18 @@ namespace {
 
 constexpr long thirty_days = 2'592'000;
 
+// The handler under the last key the request holds, else the one under "";
+// none when neither is there.
+template<typename Handler, typename Holds>
+Handler chosen(const std::map<std::string, Handler>& handlers, Holds holds)
+{
+    auto choice = handlers.find("");
+    for (auto at = handlers.begin(); at != handlers.end(); ++at)
+        if (!at->first.empty() && holds(at->first))
+            choice = at;
+    return choice == handlers.end() ? Handler() : choice->second;
+}
+
 } // namespace
 
 std::string site_session_cookie(const std::string& token, long max_age_seconds)
@@ -22,8 +34,8 @@ bool picture_matches_type(const httplib::Request& request)
     return expected != magic.end() && request.body.starts_with(expected->second);
 }
 
-FakeSite::FakeSite(const std::filesystem::path& folder)
-    : m_server(folder)
+FakeSite::FakeSite(const std::filesystem::path& folder, std::shared_ptr<const TlsIdentity> identity)
+    : m_server(folder, std::move(identity))
 {
     m_server.routes().Get("/api/me", [this](const httplib::Request& request, httplib::Response& response) {
         auto token = session_of(request);
@@ -65,12 +77,7 @@ FakeSite::FakeSite(const std::filesystem::path& folder)
         MediaRemoval removal;
         {
             std::lock_guard guard(m_lock);
-            auto chosen = m_media_removals.find("");
-            for (auto at = m_media_removals.begin(); at != m_media_removals.end(); ++at)
-                if (!at->first.empty() && request.has_param(at->first))
-                    chosen = at;
-            if (chosen != m_media_removals.end())
-                removal = chosen->second;
+            removal = chosen(m_media_removals, [&](const std::string& key) { return request.has_param(key); });
         }
         if (!removal) {
             response.status = 404;
@@ -78,6 +85,32 @@ FakeSite::FakeSite(const std::filesystem::path& folder)
         }
         removal(*user, request, response);
     });
+    m_server.routes().Post("/api/shelf", [this](const httplib::Request& request, httplib::Response& response) {
+        auto user = user_of(request);
+        if (!user)
+            return refuse(request, response);
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        if (!body.is_object()) {
+            response.status = 400;
+            return response.set_content(R"({"error":"gecersiz"})", "application/json");
+        }
+        ShelfChange change;
+        {
+            std::lock_guard guard(m_lock);
+            change = chosen(m_shelf_changes, [&](const std::string& key) { return body.contains(key); });
+        }
+        if (!change) {
+            response.status = 404;
+            return response.set_content(R"({"error":"bulunamadi"})", "application/json");
+        }
+        change(*user, body, response);
+    });
+}
+
+void FakeSite::on_shelf_change(std::string member, ShelfChange change)
+{
+    std::lock_guard guard(m_lock);
+    m_shelf_changes[std::move(member)] = std::move(change);
 }
 
 void FakeSite::on_media_removal(std::string owner, MediaRemoval removal)

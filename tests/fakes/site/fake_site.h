@@ -24,7 +24,8 @@ namespace quv::fakes {
 class FakeSite {
 public:
     // The CA file goes into `folder`, which must exist.
-    explicit FakeSite(const std::filesystem::path& folder);
+    explicit FakeSite(const std::filesystem::path& folder,
+        std::shared_ptr<const TlsIdentity> identity = TlsIdentity::make_shared());
 
     void start();
 
@@ -77,6 +78,14 @@ public:
         = std::function<void(const nlohmann::json& user, const httplib::Request&, httplib::Response&)>;
     void on_media_removal(std::string owner, MediaRemoval removal);
 
+    // POST api/shelf serves two features: the profile's showcase pins
+    // ({on, skill}) and the shelf ({skill}, {remove, skill}). A body holding
+    // the member `member` goes to `change`; an empty member takes the bodies
+    // that hold none of the others. Signed-out calls are refused first.
+    using ShelfChange = std::function<void(
+        const nlohmann::json& user, const nlohmann::json& body, httplib::Response&)>;
+    void on_shelf_change(std::string member, ShelfChange change);
+
 private:
     HttpsServer m_server;
     mutable std::mutex m_lock;
@@ -86,6 +95,7 @@ private:
     std::vector<nlohmann::json> m_reports;
     std::optional<nlohmann::json> m_official;
     std::map<std::string, MediaRemoval> m_media_removals;
+    std::map<std::string, ShelfChange> m_shelf_changes;
 };
 
 // Whether an uploaded picture's bytes begin as the picture its content type

@@ -36,7 +36,7 @@ FakeSiteAuth::FakeSiteAuth(FakeSite& site, std::string provider_url)
             std::unique_lock guard(accounts->lock);
             auto account = accounts->by_email.find(body.value("email", ""));
             if (account == accounts->by_email.end() || account->second.first != body.value("password", ""))
-                return answer_json(response, { { "error", "hatali-giris" } }, 401);
+                return answer_json(response, { { "error", "hatali" } }, 401);
             auto user = account->second.second;
             guard.unlock();
             sign_in(response, user);

@@ -109,11 +109,8 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
                 { "stats", { { "installs", 2 } } } });
         answer_json(response, { { "items", items } });
     });
-    routes.Post("/api/shelf", [market](const httplib::Request& request, httplib::Response& response) {
-        if (!signed_in(request, response))
-            return;
-        auto body = nlohmann::json::parse(request.body, nullptr, false);
-        if (!body.is_object() || !body.contains("skill") || !body["skill"].is_string())
+    site.on_shelf_change("", [market](const nlohmann::json&, const nlohmann::json& body, httplib::Response& response) {
+        if (!body.contains("skill") || !body["skill"].is_string())
             return answer_json(response, { { "error", "gecersiz" } }, 400);
         std::string slug = body["skill"];
         std::lock_guard guard(market->lock);

@@ -124,8 +124,9 @@ FakeSiteOfficial::FakeSiteOfficial(FakeSite& site, nlohmann::json publishers)
         bool on = follows->followed.count(user) > 0;
         answer_json(response, { { "following", on }, { "followers", on ? 1 : 0 } });
     });
-    routes.Get("/api/follows", [follows](const httplib::Request& request, httplib::Response& response) {
-        if (!has_session(request))
+    routes.Get("/api/follows", [&site, follows](const httplib::Request& request, httplib::Response& response) {
+        auto me = site.user_of(request);
+        if (!me)
             return answer_json(response, { { "error", "giris" } }, 401);
         std::lock_guard guard(follows->lock);
         auto users = split(request.get_param_value("users"), ',');
@@ -134,7 +135,11 @@ FakeSiteOfficial::FakeSiteOfficial(FakeSite& site, nlohmann::json publishers)
         for (const auto& user : users)
             if (follows->followed.count(user))
                 following.push_back(user);
-        answer_json(response, { { "following", following }, { "me", "u1" } });
+        answer_json(response, { { "following", following }, { "me", (*me)["id"] } });
+    });
+    routes.Get("/api/onerilenler", [follows](const httplib::Request&, httplib::Response& response) {
+        std::lock_guard guard(follows->lock);
+        answer_json(response, follows->picks);
     });
     routes.Get("/api/yenilikler", [follows](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard guard(follows->lock);
@@ -163,6 +168,12 @@ void FakeSiteOfficial::set_badges(const std::string& user, nlohmann::json answer
 {
     std::lock_guard guard(m_follows->lock);
     m_follows->badges[user] = std::move(answer);
+}
+
+void FakeSiteOfficial::set_picks(nlohmann::json answer)
+{
+    std::lock_guard guard(m_follows->lock);
+    m_follows->picks = std::move(answer);
 }
 
 void FakeSiteOfficial::set_benchmark(nlohmann::json answer)

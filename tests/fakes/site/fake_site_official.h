@@ -45,6 +45,8 @@ public:
     std::vector<std::string> announcements() const;
     // The answer of api/rozetler?user=`user`.
     void set_badges(const std::string& user, nlohmann::json answer);
+    // The answer of api/onerilenler (the team's picks); {"items": []} until set.
+    void set_picks(nlohmann::json answer);
     // The answer of api/benchmark?sira=sonuclar.
     void set_benchmark(nlohmann::json answer);
     // The answer of api/benchmark without "sira" (the market board); a 400 until set.
@@ -67,6 +69,7 @@ private:
         nlohmann::json badges = nlohmann::json::object();
         nlohmann::json benchmark = nlohmann::json::object();
         std::optional<nlohmann::json> market;
+        nlohmann::json picks = { { "items", nlohmann::json::array() } };
     };
     std::shared_ptr<State> m_follows = std::make_shared<State>();
 };

@@ -79,18 +79,15 @@ FakeSitePeople::FakeSitePeople(FakeSite& site)
         }
         answer_own(response, profile);
     });
-    routes.Post("/api/shelf", [&site, people, own](const httplib::Request& request, httplib::Response& response) {
-        auto user = site.user_of(request);
-        if (!user)
-            return site.refuse(request, response);
-        auto body = nlohmann::json::parse(request.body, nullptr, false);
+    site.on_shelf_change("on", [people, own](const nlohmann::json& user, const nlohmann::json& body,
+                                  httplib::Response& response) {
         std::lock_guard guard(people->lock);
-        auto& picks = own(*user)["picks"];
+        auto& picks = own(user)["picks"];
         if (!picks.is_array())
             picks = nlohmann::json::array();
         nlohmann::json pick = { { "slug", text_of(body, "skill") } };
         auto at = std::find(picks.begin(), picks.end(), pick);
-        if (!body.is_object() || body["on"] != true) {
+        if (body["on"] != true) {
             if (at != picks.end())
                 picks.erase(at);
         } else if (at == picks.end()) {

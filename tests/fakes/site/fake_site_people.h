@@ -47,6 +47,9 @@ public:
     // `from` writes to `to` in their conversation (opened when there is
     // none); answering a request accepts it. False when `to` never wrote.
     bool write(const std::string& from, const std::string& to, const std::string& text);
+    // Connects `a` and `b` and opens their conversation, as after a request
+    // one of them accepted; `write` then adds its messages.
+    void open_conversation(const std::string& a, const std::string& b);
 
     struct People {
         mutable std::mutex lock;

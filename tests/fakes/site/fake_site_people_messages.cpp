@@ -185,4 +185,13 @@ bool FakeSitePeople::write(const std::string& from, const std::string& to, const
     return false;
 }
 
+void FakeSitePeople::open_conversation(const std::string& a, const std::string& b)
+{
+    std::lock_guard guard(m_people->lock);
+    m_people->connections[a][b] = "on";
+    m_people->connections[b][a] = "on";
+    m_people->conversations.push_back({ { "id", m_people->conversations.size() + 1 }, { "a", a }, { "b", b },
+        { "state", "acik" }, { "messages", nlohmann::json::array() } });
+}
+
 } // namespace quv::fakes

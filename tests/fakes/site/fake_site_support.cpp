@@ -33,13 +33,7 @@ FakeSiteSupport::FakeSiteSupport(FakeSite& site)
         auto body = nlohmann::json::parse(request.body, nullptr, false);
         if (!body.is_object())
             return answer_json(response, { { "error", "gecersiz" } }, 400);
-        ++desk->issued;
-        std::string id = fmt::format("00000000-0000-4000-8000-{:012x}", desk->issued);
-        std::string no = fmt::format("D-{}", desk->issued);
-        desk->tickets.push_back({ { "id", id }, { "no", no }, { "kind", body["kind"] },
-            { "subject", body["subject"] }, { "status", "acik" }, { "public", body["public"] },
-            { "messages", nlohmann::json::array({ { { "id", 1 }, { "body", body["body"] }, { "at", 1 } } }) } });
-        answer_json(response, { { "id", id }, { "no", no } }, 201);
+        answer_json(response, open_ticket(*desk, body), 201);
     });
     auto find = [desk](const std::string& id) -> nlohmann::json* {
         for (auto& ticket : desk->tickets)
@@ -78,6 +72,23 @@ FakeSiteSupport::FakeSiteSupport(FakeSite& site)
         // The site answers these changes with an empty body.
         response.status = 204;
     });
+}
+
+nlohmann::json FakeSiteSupport::open_ticket(Desk& desk, const nlohmann::json& request)
+{
+    ++desk.issued;
+    std::string id = fmt::format("00000000-0000-4000-8000-{:012x}", desk.issued);
+    std::string no = fmt::format("D-{}", desk.issued);
+    desk.tickets.push_back({ { "id", id }, { "no", no }, { "kind", request["kind"] },
+        { "subject", request["subject"] }, { "status", "acik" }, { "public", request.value("public", false) },
+        { "messages", nlohmann::json::array({ { { "id", 1 }, { "body", request["body"] }, { "at", 1 } } }) } });
+    return { { "id", id }, { "no", no } };
+}
+
+nlohmann::json FakeSiteSupport::open(const nlohmann::json& request)
+{
+    std::lock_guard guard(m_desk->lock);
+    return open_ticket(*m_desk, request);
 }
 
 std::vector<std::string> FakeSiteSupport::bodies() const

@@ -22,6 +22,9 @@ public:
 
     // Every request body that reached the desk, in order.
     std::vector<std::string> bodies() const;
+    // Opens a ticket as POST api/destek does with `request` ({kind,
+    // subject, body, public}); answers {id, no}.
+    nlohmann::json open(const nlohmann::json& request);
     // The team answers the newest ticket; its id, or empty when there is none.
     std::string answer_newest(const std::string& body);
 
@@ -32,6 +35,8 @@ private:
         std::vector<std::string> bodies;
         int issued = 0;
     };
+    static nlohmann::json open_ticket(Desk& desk, const nlohmann::json& request);
+
     std::shared_ptr<Desk> m_desk = std::make_shared<Desk>();
 };
 

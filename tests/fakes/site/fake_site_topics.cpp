@@ -14,12 +14,22 @@ void answer_json(httplib::Response& response, const nlohmann::json& body, int st
     response.set_content(body.dump(), "application/json");
 }
 
-bool signed_in(const httplib::Request& request, httplib::Response& response)
+// The account a change comes from; a request without a session the site
+// knows is refused.
+std::optional<nlohmann::json> author_of(
+    const FakeSite& site, const httplib::Request& request, httplib::Response& response)
 {
-    if (request.get_header_value("Cookie").find("quv_session=") != std::string::npos)
-        return true;
-    answer_json(response, { { "error", "oturum" } }, 401);
-    return false;
+    auto user = site.user_of(request);
+    if (!user)
+        site.refuse(request, response);
+    return user;
+}
+
+// A listing tells each reader which topics are their own.
+nlohmann::json as_seen_by(nlohmann::json topic, const std::optional<nlohmann::json>& reader)
+{
+    topic["mine"] = reader && topic["author"].value("id", "") == reader->value("id", "");
+    return topic;
 }
 
 nlohmann::json* find(nlohmann::json& rows, const std::string& id)
@@ -51,28 +61,27 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
 {
     auto& routes = site.server().routes();
     auto forum = m_forum;
-    routes.Get("/api/konular", [forum](const httplib::Request& request, httplib::Response& response) {
-        if (!signed_in(request, response))
-            return;
+    // Listings are public: a reader needs no session.
+    routes.Get("/api/konular", [&site, forum](const httplib::Request& request, httplib::Response& response) {
+        auto reader = site.user_of(request);
         std::lock_guard guard(forum->lock);
         forum->topic_queries.push_back(query_of(request));
         if (request.has_param("id")) {
             const auto* topic = find(forum->topics, request.get_param_value("id"));
-            return answer_json(response, { { "topic", topic ? *topic : nlohmann::json() } });
+            return answer_json(response, { { "topic", topic ? as_seen_by(*topic, reader) : nlohmann::json() } });
         }
-        if (!request.has_param("topluluk"))
-            return answer_json(response, { { "items", forum->topics }, { "more", false } });
         auto community = request.get_param_value("topluluk");
         auto q = request.get_param_value("q");
         auto items = nlohmann::json::array();
         for (const auto& topic : forum->topics)
             if (topic.value("community", "") == community
                 && topic["title"].get<std::string>().find(q) != std::string::npos)
-                items.push_back(topic);
+                items.push_back(as_seen_by(topic, reader));
         answer_json(response, { { "items", items }, { "more", false } });
     });
-    routes.Post("/api/konular", [forum](const httplib::Request& request, httplib::Response& response) {
-        if (!signed_in(request, response))
+    routes.Post("/api/konular", [&site, forum](const httplib::Request& request, httplib::Response& response) {
+        auto author = author_of(site, request, response);
+        if (!author)
             return;
         std::lock_guard guard(forum->lock);
         auto body = nlohmann::json::parse(request.body, nullptr, false);
@@ -83,7 +92,7 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
             nlohmann::json topic = { { "id", id }, { "channel", body["channel"] }, { "title", body["title"] },
                 { "body", body["body"] }, { "skill", body.value("skill", nlohmann::json()) },
                 { "replies", 0 }, { "votes", 0 }, { "voted", false }, { "solved", nullptr },
-                { "locked", false }, { "author", { { "id", "u1" }, { "name", "Ada" } } }, { "mine", true },
+                { "locked", false }, { "author", { { "id", (*author)["id"] }, { "name", (*author)["name"] } } },
                 { "at", "2026-12-13" }, { "last", "" } };
             // A topic of a community's board.
             if (body.contains("topluluk"))
@@ -116,8 +125,6 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
         response.status = 204;
     });
     routes.Get("/api/comments", [forum](const httplib::Request& request, httplib::Response& response) {
-        if (!signed_in(request, response))
-            return;
         std::lock_guard guard(forum->lock);
         if (!request.has_param("skill"))
             return answer_json(response, { { "comments", forum->comments } });
@@ -129,8 +136,9 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
                 comments.push_back(comment);
         answer_json(response, { { "comments", comments } });
     });
-    routes.Post("/api/comments", [forum](const httplib::Request& request, httplib::Response& response) {
-        if (!signed_in(request, response))
+    routes.Post("/api/comments", [&site, forum](const httplib::Request& request, httplib::Response& response) {
+        auto author = author_of(site, request, response);
+        if (!author)
             return;
         std::lock_guard guard(forum->lock);
         auto body = nlohmann::json::parse(request.body, nullptr, false);
@@ -138,13 +146,13 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
             return answer_json(response, { { "error", "gecersiz" } }, 400);
         std::string id = fmt::format("c{}", ++forum->issued);
         forum->comments.push_back({ { "id", id }, { "skill", body["skill"] }, { "parent", body["parent"] },
-            { "kind", body["kind"] }, { "text", body["text"] }, { "at", "2026-12-13" }, { "name", "Ada" },
+            { "kind", body["kind"] }, { "text", body["text"] }, { "at", "2026-12-13" }, { "name", (*author)["name"] },
             { "product", nullptr }, { "votes", 0 }, { "voted", false } });
         answer_json(response, { { "id", id } }, 201);
     });
     routes.Post(R"(/api/comments/([A-Za-z0-9_-]+)/vote)",
-        [forum](const httplib::Request& request, httplib::Response& response) {
-            if (!signed_in(request, response))
+        [&site, forum](const httplib::Request& request, httplib::Response& response) {
+            if (!author_of(site, request, response))
                 return;
             std::lock_guard guard(forum->lock);
             forum->vote_content_types.push_back(request.get_header_value("Content-Type"));
@@ -153,6 +161,18 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
                 return answer_json(response, { { "error", "bulunamadi" } }, 404);
             answer_json(response, toggle(*comment));
         });
+}
+
+void FakeSiteTopics::add_topic(nlohmann::json topic)
+{
+    std::lock_guard guard(m_forum->lock);
+    m_forum->topics.push_back(std::move(topic));
+}
+
+void FakeSiteTopics::add_comment(nlohmann::json comment)
+{
+    std::lock_guard guard(m_forum->lock);
+    m_forum->comments.push_back(std::move(comment));
 }
 
 void FakeSiteTopics::refuse_votes(int status, std::string code)

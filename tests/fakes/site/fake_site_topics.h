@@ -7,15 +7,16 @@
 // "topluluk" puts one on a community's board), "sil", "cozuldu", "oy" and
 // the moderators' "kilit" and "sabitle", which switch `locked` and `pinned`;
 // api/comments lists (with "skill" only those of that target) and takes
-// comments, and api/comments/{id}/vote toggles a vote on one. Every
-// request needs a
-// "quv_session" cookie, else 401. Install before `start()`.
+// comments, and api/comments/{id}/vote toggles a vote on one. The listings
+// are public; every change needs a session the site knows, else 401, and
+// is made in the name of its account. Install before `start()`.
 
 #include "fakes/site/fake_site.h"
 
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class FakeSiteTopics {
 public:
     explicit FakeSiteTopics(FakeSite& site);
 
+    // Seeds a topic (with "id", "author", "title", …; "community" puts it on
+    // that community's board) or a comment (with "id", "skill", …).
+    void add_topic(nlohmann::json topic);
+    void add_comment(nlohmann::json comment);
     // Called with the topic and the word after each "sil", "kilit" and
     // "sabitle", under the fake's lock (a community's audit log, say).
     void on_moderation(std::function<void(const nlohmann::json& topic, const std::string& word)> moderated);

@@ -276,9 +276,10 @@ TEST_F(ReadTest, RegistryEntries)
         const char* kind;
         const char* title;
     } cases[] = {
-        { skills.server().base_url() + "/ann/skills/deck", skills.endpoints(), "clawhub", "Deck" },
-        { mcp.server().base_url() + "/v0.1/servers/io.acme%2Fserver/versions/latest", mcp.endpoints(),
-            "registry", "Acme" },
+        // The registries' own pages, read from the fakes the endpoints name.
+        { "https://clawhub.ai/ann/skills/deck", skills.endpoints(), "clawhub", "Deck" },
+        { "https://registry.modelcontextprotocol.io/v0.1/servers/io.acme%2Fserver/versions/latest",
+            mcp.endpoints(), "registry", "Acme" },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.source);

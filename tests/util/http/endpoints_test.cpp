@@ -25,7 +25,7 @@ TEST_F(EndpointsTest, CompiledInValuesAreHttpsHostsWithoutTrailingSlash)
 {
     Endpoints endpoints = Endpoints::compiled_in();
     for (const std::string& url : { endpoints.site, endpoints.github_api, endpoints.github_web,
-             endpoints.github_archive, endpoints.skills_registry, endpoints.mcp_registry }) {
+             endpoints.github_sign_in, endpoints.github_archive, endpoints.skills_registry, endpoints.mcp_registry }) {
         EXPECT_TRUE(url.starts_with("https://")) << url;
         EXPECT_FALSE(url.ends_with("/")) << url;
     }
@@ -56,11 +56,22 @@ TEST_F(EndpointsTest, TheTestBuildTakesEveryVariable)
 
     EXPECT_EQ(endpoints.site, "https://127.0.0.1:1001");
     EXPECT_EQ(endpoints.github_api, "https://127.0.0.1:1002");
-    EXPECT_EQ(endpoints.github_web, "https://127.0.0.1:1003");
+    EXPECT_EQ(endpoints.github_sign_in, "https://127.0.0.1:1003");
     EXPECT_EQ(endpoints.github_archive, "https://127.0.0.1:1004");
     EXPECT_EQ(endpoints.skills_registry, "https://127.0.0.1:1005");
     EXPECT_EQ(endpoints.mcp_registry, "https://127.0.0.1:1006");
     EXPECT_EQ(endpoints.ca_file, std::filesystem::path("/tmp/ca.pem"));
+}
+
+// The sign-in page may move to a fake; GitHub's source pages stay where the
+// compiled-in items name them, so those items keep reading their content.
+TEST_F(EndpointsTest, MovingTheSignInPageLeavesTheSourcePagesOnGitHub)
+{
+    ::setenv("QUV_GITHUB_WEB_URL", "https://localhost:1003", 1);
+    ::setenv("QUV_GITHUB_API_URL", "https://127.0.0.1:1002", 1);
+    Endpoints endpoints = Endpoints::current();
+    EXPECT_EQ(endpoints.github_sign_in, "https://localhost:1003");
+    EXPECT_EQ(endpoints.github_web, "https://github.com");
 }
 
 TEST_F(EndpointsTest, AnEmptyVariableKeepsTheCompiledInValue)

@@ -58,10 +58,6 @@ function PreviewState() {
   );
 }
 
-function LaterSlot() {
-  return <p className="placeholder-note">{bilingual("This screen arrives in a later build.", "Bu ekran sonraki bir sürümde gelecek.")}</p>;
-}
-
 /**
  * The Community tab: its header, the flash line and the body of the selected sub-tab. A link
  * target from the root picks what opens first.
@@ -170,7 +166,7 @@ export function CommunityView({
       <p className="community-flash" data-tone={flashDanger ? "danger" : undefined} role="status" aria-live="polite">
         {flashText}
       </p>
-      {body ? body(share, link) : <LaterSlot />}
+      {body?.(share, link)}
       {dialogs?.(share)}
       {report}
     </div>

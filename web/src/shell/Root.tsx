@@ -37,7 +37,6 @@ import { Chrome, isMacPlatform } from "./Chrome";
 import { crumbInstall } from "./crumbInstall";
 import { installInputsFor } from "./installInputs";
 import { Landing } from "./Landing";
-import { Placeholder } from "./Placeholder";
 import { QuickSearch } from "./quickSearch/QuickSearch";
 import { RootContext, type RootOps } from "./rootContext";
 import { ToastLayer } from "./Toasts";
@@ -54,7 +53,7 @@ import { displayMode, VIEWS, detailTabs, type DetailSection, type ViewId } from 
 
 export type ViewScreens = Partial<Record<ViewId, ComponentType>>;
 
-const DEFAULT_SCREENS: ViewScreens = {
+const DEFAULT_SCREENS: Record<ViewId, ComponentType> = {
   library: BrowseView,
   explore: CollectionsView,
   benchmark: BenchmarkView,
@@ -383,7 +382,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
             const Screen = screens[id];
             return (
               <div key={id} className="view" data-view={id} hidden={!showViews || id !== shownView}>
-                {Screen ? <Screen /> : <Placeholder view={id} />}
+                <Screen />
               </div>
             );
           })}

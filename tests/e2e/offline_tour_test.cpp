@@ -1,0 +1,210 @@
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/desktop_fixture.h"
+#include "support/test_paths.h"
+
+namespace quv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the README tells a new user to do, in the real window: start
+// quv-fake-site, start the application with the line it prints, sign in
+// with the account it prints, then search, read an item, install a GitHub
+// skill into Claude Code, find it in Settings, remove it, and look at every
+// tab and area. Nothing here adds a route: the stand-in alone must carry it.
+class OfflineTour : public DesktopFixture {
+protected:
+    void before_driver_starts() override
+    {
+        fs::create_directories(home / ".claude");
+        std::ofstream(home / ".claude.json") << "{}\n";
+        auto printed = home / "fake-site.out";
+        fake = std::make_unique<ChildProcess>(
+            std::vector<std::string> { "/bin/sh", "-c",
+                "exec \"$0\" \"$1\" > \"$2\"", build_path(QUV_FAKE_SITE_BINARY).string(), (home / "fake-site").string(),
+                printed.string() },
+            home / "fake-site.err");
+        ASSERT_TRUE(fake->started());
+        std::string start_line;
+        for (int i = 0; i < 200 && start_line.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::ifstream out(printed);
+            for (std::string line; std::getline(out, line);) {
+                if (line.starts_with("email:"))
+                    email = line.substr(line.find_first_not_of(' ', 6));
+                else if (line.starts_with("password:"))
+                    password = line.substr(line.find_first_not_of(' ', 9));
+                else if (line.find("quv-skills") != std::string::npos && line.find("QUV_SITE_URL=") != std::string::npos)
+                    start_line = line;
+            }
+        }
+        ASSERT_FALSE(start_line.empty()) << fake->standard_error();
+        // The line is NAME=value words, then the program: each word sets one variable.
+        std::istringstream words(start_line);
+        for (std::string word; words >> word;) {
+            auto equals = word.find('=');
+            if (equals == std::string::npos)
+                continue;
+            variables.push_back(word.substr(0, equals));
+            ::setenv(variables.back().c_str(), word.substr(equals + 1).c_str(), 1);
+        }
+        ASSERT_FALSE(email.empty());
+        ASSERT_FALSE(password.empty());
+    }
+
+    void TearDown() override
+    {
+        DesktopFixture::TearDown();
+        fake.reset();
+        for (const auto& name : variables)
+            ::unsetenv(name.c_str());
+    }
+
+    // The shown view has loaded something and shows no failure: no alert,
+    // no retry button, no offline note.
+    bool view_shows(const std::string& text, int tries = 200)
+    {
+        return wait_for("const main = document.querySelector('main'); const t = main.innerText;"
+                        "return t.includes(" + nlohmann::json(text).dump() + ")"
+                        " && !main.querySelector('[role=alert]')"
+                        " && !/Try again|Check the connection|Offline catalog|cannot be opened right now/.test(t);",
+            tries);
+    }
+
+    void sign_in()
+    {
+        ASSERT_TRUE(wait_for("return !!document.querySelector('input[autocomplete=current-password]');", 300))
+            << session->execute("return document.body.innerText;");
+        fill("input[type=email]", email);
+        fill("input[autocomplete=current-password]", password);
+        ASSERT_TRUE(act_until("document.querySelector('input[autocomplete=current-password]')?.form?.requestSubmit();",
+            "return !!document.querySelector('header.chrome .dock') && !document.querySelector('.loading-screen');",
+            300, 50))
+            << session->execute("return document.body.innerText;");
+    }
+
+    std::unique_ptr<ChildProcess> fake;
+    std::vector<std::string> variables;
+    std::string email;
+    std::string password;
+};
+
+const std::string card = "article[data-card-id=\"skill:anthropics/skills:skills/algorithmic-art/SKILL.md\"]";
+
+TEST_F(OfflineTour, EveryViewShowsContentAndAGitHubSkillInstallsAndGoes)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+
+    // Browse lists the site's live catalog.
+    ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0;", 200))
+        << main_text();
+    ASSERT_TRUE(view_shows("")) << main_text();
+    save_screenshot("offline-tour-browse");
+
+    // A search, then the item's page: its README, then its files.
+    ASSERT_TRUE(type_into("input[type=search]", "algorithmic"));
+    ASSERT_TRUE(wait_for("return !!document.querySelector('" + card + "');", 200)) << main_text();
+    ASSERT_TRUE(click_text_until(
+        card + " .card-name", "", "return !!document.querySelector('.item-sheet-details');", false));
+    ASSERT_TRUE(click_text_until(
+        ".item-sheet-details", "", "return !!document.querySelector('.detail-page');", false));
+    ASSERT_TRUE(wait_for("return document.querySelector('.detail-page .document-view')?.textContent"
+                         ".includes('seeded randomness');",
+        200))
+        << main_text();
+    save_screenshot("offline-tour-item-readme");
+    ASSERT_TRUE(open_tray_item("Files")) << main_text();
+    ASSERT_TRUE(click_text_until(".file-list button", "reference.md",
+        "return !!document.querySelector('.document-view')?.textContent.includes('Usage notes.');", false))
+        << main_text();
+    save_screenshot("offline-tour-item-files");
+
+    // Back to the results, and the install through the destination dialog.
+    ASSERT_TRUE(act_until("document.querySelector('.detail-back, button[aria-label=Back]')?.click();",
+        "return !document.querySelector('.detail-page') && !!document.querySelector('" + card + "');", 100, 20))
+        << main_text();
+    ASSERT_TRUE(act_until("document.querySelector('" + card + " .ui-install-button')?.click();",
+        "return !!document.querySelector('input[name=destination]:checked');"))
+        << main_text();
+    ASSERT_TRUE(act_until("document.querySelector('#destination-form')?.requestSubmit();",
+        "return !document.querySelector('#destination-form');", 300, 20));
+    ASSERT_TRUE(open_queue());
+    ASSERT_TRUE(
+        wait_for("return !!document.querySelector('.queue-section[data-section=done] .queue-job');", 300))
+        << session->execute("return document.body.innerText;");
+    save_screenshot("offline-tour-queue");
+    auto installed = home / ".claude/skills/algorithmic-art/SKILL.md";
+    EXPECT_TRUE(fs::exists(installed));
+    session->execute("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));");
+
+    // Settings → Installed tools lists it; removing it takes the folder away.
+    ASSERT_TRUE(open_account_menu_item("Settings"));
+    ASSERT_TRUE(wait_for("return !!document.querySelector('#settings-installed .settings-table');", 200))
+        << main_text();
+    ASSERT_TRUE(act_until("[...document.querySelectorAll('#settings-installed button')].find(b => "
+                          "(b.getAttribute('aria-label') || '').startsWith('Remove algorithmic-art'))?.click();",
+        "return !!document.querySelector('dialog[open]');"))
+        << main_text();
+    save_screenshot("offline-tour-remove");
+    ASSERT_TRUE(click_text_until("dialog[open] button", "Remove", "return !document.querySelector('dialog[open]');"));
+    ASSERT_TRUE(wait_for("return document.querySelector('#settings-installed').textContent"
+                         ".includes('algorithmic-art was removed from Claude Code.')"
+                         " && ![...document.querySelectorAll('#settings-installed tbody tr')]"
+                         ".some(row => row.textContent.includes('algorithmic-art'));",
+        200))
+        << main_text();
+    EXPECT_FALSE(fs::exists(installed));
+
+    // Every workspace tab, each of its trays, and every account area shows
+    // what the stand-in seeded.
+    struct Stop {
+        const char* tab;
+        const char* tray;
+        const char* text;
+    };
+    const Stop tabs[] = {
+        { "Browse", "Top charts", "" },
+        { "Collections", nullptr, "Pro" },
+        { "Benchmark", nullptr, "Claude Code" },
+        { "Community", "Discussions", "How do I point an MCP server at a local database?" },
+        { "Community", "Communities", "Claude Code users" },
+        { "Community", "My communities", "Claude Code users" },
+        { "Community", "Skill comments", "Thanks, this helped." },
+        { "Community", "People", "Bea Kaya" },
+        { "Community", "Messages", "Bea Kaya" },
+    };
+    for (const auto& stop : tabs) {
+        SCOPED_TRACE(std::string(stop.tab) + " " + (stop.tray ? stop.tray : ""));
+        ASSERT_TRUE(open_tab(stop.tab));
+        if (stop.tray) {
+            ASSERT_TRUE(open_tray_item(stop.tray));
+        }
+        EXPECT_TRUE(view_shows(stop.text)) << main_text();
+        save_screenshot(std::string("offline-tour-") + stop.tab + "-" + (stop.tray ? stop.tray : "main"));
+    }
+    const std::pair<const char*, const char*> areas[] = {
+        { "Settings", "Installed tools" },
+        { "Dashboard", "Ada" },
+        { "Developer portal", "Developer" },
+        { "Help & support", "Install stuck at download" },
+    };
+    for (const auto& [area, text] : areas) {
+        SCOPED_TRACE(area);
+        ASSERT_TRUE(open_account_menu_item(area));
+        EXPECT_TRUE(view_shows(text)) << main_text();
+        save_screenshot(std::string("offline-tour-") + area);
+    }
+}
+
+} // namespace
+} // namespace quv::testing

@@ -1,0 +1,266 @@
+#include "seeded_site.h"
+
+#include <fmt/format.h>
+
+namespace quv::fake_site {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Mid-December 2026, in seconds and in milliseconds.
+constexpr std::int64_t today = 1'765'584'000;
+constexpr std::int64_t today_ms = today * 1000;
+
+struct Person {
+    const char* id;
+    const char* name;
+    const char* handle;
+    const char* motto;
+};
+
+constexpr Person people[] = {
+    { "u-bea-kaya", "Bea Kaya", "bea", "Ships skills for code review." },
+    { "u-cem-arslan", "Cem Arslan", "cem", "MCP servers for data teams." },
+    { "u-deniz-oz", "Deniz Öz", "deniz", "Writes the docs nobody else will." },
+};
+
+json author(const Person& person)
+{
+    return { { "id", person.id }, { "name", person.name }, { "handle", person.handle } };
+}
+
+json membership(const char* role, const char* name)
+{
+    return { { "state", "uye" }, { "role", role }, { "name", name } };
+}
+
+// The ids of the seeded discussion topics: the site names topics by UUID.
+std::string topic_id(int number)
+{
+    return fmt::format("7b0c{:04x}-5e1a-4c2d-9f3b-0a1b2c3d4e5f", number);
+}
+
+// Plans, credit packs and bundles, one configuration the account snapshot
+// and the market both read.
+const json market_configuration = {
+    { "plans",
+        { { "free", { { "name", "Free" }, { "credits", 0 }, { "price", "0" }, { "rank", 0 }, { "freeUnlocks", 3 } } },
+            { "pro", { { "name", "Pro" }, { "credits", 100 }, { "price", "9.90" }, { "rank", 1 }, { "freeUnlocks", 10 } } },
+            { "team",
+                { { "name", "Team" }, { "credits", 400 }, { "price", "29.90" }, { "rank", 2 }, { "freeUnlocks", 40 } } } } },
+    { "packs",
+        { { "small", { { "credits", 50 }, { "price", "4.90" } } }, { "large", { { "credits", 300 }, { "price", "24.90" } } } } },
+    { "payoutPerCredit", 0.05 },
+    { "commissionRate", 0.2 },
+    { "minPayoutCredits", 500 },
+    { "freeViews", 3 },
+};
+
+// The publisher directory: the people who publish, best tier first.
+json publishers()
+{
+    json rows = json::array();
+    int tier = 3;
+    for (const auto& person : people) {
+        rows.push_back({ { "id", person.id }, { "name", person.name }, { "handle", person.handle }, { "tier", tier },
+            { "partner", tier == 3 }, { "followers", 40 + 13 * tier }, { "products", 2 }, { "repos", 4 },
+            { "url", fmt::format("https://example.com/{}", person.handle) },
+            { "since", today_ms - 86'400'000LL * 300 }, { "staff", false } });
+        --tier;
+    }
+    return rows;
+}
+
+} // namespace
+
+json SeededSite::account_user()
+{
+    return { { "id", account_id }, { "name", "Ada" }, { "email", account_email }, { "joined", today - 86'400 * 200 },
+        { "emailVerified", true }, { "locale", "en" } };
+}
+
+json SeededSite::account_snapshot()
+{
+    return {
+        { "config", market_configuration },
+        { "oauth", { { "google", false }, { "github", true }, { "whop", false } } },
+        { "country", "TR" },
+        { "plan", "free" },
+        { "credits", 40 },
+        { "wallet", 25 },
+        { "freeLeft", 3 },
+        { "shelf", json::array() },
+        { "owned", json::array() },
+        { "bundles", json::array() },
+    };
+}
+
+SeededSite::SeededSite(
+    fakes::FakeSite& site, const std::string& provider_url,
+    const ServedCatalog& catalog, const std::string& password, const std::string& web_token)
+    : m_site(site)
+    , m_auth(site, provider_url)
+    , m_people(site)
+    , m_market(site)
+    , m_publishing(site)
+    , m_communities(site)
+    , m_topics(site)
+    , m_official(site, publishers())
+    , m_support(site)
+    , m_finder(site)
+    , m_measurement(site)
+{
+    m_auth.add_account(account_email, password, account_user());
+    m_auth.set_web_sign_in(web_token, account_user());
+    // GitHub's page, served under the name "localhost" so that its host
+    // differs from the site's, grants the sign-in at once.
+    m_site.server().redirect("/login/oauth/authorize", 302, m_site.base_url() + "/auth/github/callback?code=1");
+    m_site.set_account_snapshot(account_snapshot());
+    seed_people();
+    seed_communities();
+    seed_discussions();
+    seed_official(catalog);
+    seed_desk();
+    seed_finder();
+}
+
+void SeededSite::seed_people()
+{
+    m_people.add_person({ { "id", account_id }, { "name", "Ada" }, { "handle", "ada" },
+        { "motto", "Trying every agent there is." }, { "agents", { "claude", "codex" } } });
+    for (const auto& person : people)
+        m_people.add_person({ { "id", person.id }, { "name", person.name }, { "handle", person.handle },
+            { "motto", person.motto }, { "can", { { "connect", true }, { "message", true } } },
+            { "rel", { { "state", "none" }, { "mine", nullptr } } }, { "connections", 2 } });
+    // One conversation between connections, opened by Ada and answered by Bea.
+    m_people.open_conversation(account_id, people[0].id);
+    m_people.write(account_id, people[0].id, "Hi Bea, does your review skill work with Codex too?");
+    m_people.write(people[0].id, account_id, "It does: install it into both, the steps are in its README.");
+    m_market.add_notification({ { "id", 3 }, { "kind", "mesaj" }, { "text", "Bea Kaya wrote to you." },
+        { "link", "/mesajlar" }, { "at", "2026-12-13T09:30:00Z" } });
+}
+
+void SeededSite::seed_communities()
+{
+    m_communities.add({ { "id", "c-claude-code" }, { "slug", "claude-code" }, { "name", "Claude Code users" },
+        { "about", "Setups, skills and hooks for Claude Code." }, { "visibility", "acik" }, { "category", "ajan" },
+        { "owner", author(people[0]) },
+        { "members",
+            { { people[0].id, membership("sahip", people[0].name) }, { account_id, membership("uye", "Ada") },
+                { people[2].id, membership("uye", people[2].name) } } } });
+    m_communities.add({ { "id", "c-mcp-builders" }, { "slug", "mcp-builders" }, { "name", "MCP builders" },
+        { "about", "People who write MCP servers, and the servers they write." }, { "visibility", "acik" },
+        { "category", "devops" }, { "owner", author(people[1]) },
+        { "members", { { people[1].id, membership("sahip", people[1].name) } } } });
+    m_communities.add({ { "id", "c-docs-crew" }, { "slug", "docs-crew" }, { "name", "Docs crew" },
+        { "about", "Skills that write, check and translate documentation." }, { "visibility", "acik" },
+        { "category", "icerik" }, { "owner", author(people[2]) },
+        { "members", { { people[2].id, membership("sahip", people[2].name) } } } });
+    m_communities.write_chat("claude-code", author(people[0]), "Welcome! Share your favourite skill here.");
+    m_communities.write_chat("claude-code", author(people[2]), "The PDF skill saved me an afternoon today.");
+    for (int number = 1; number <= 2; ++number)
+        m_topics.add_topic({ { "id", topic_id(100 + number) }, { "community", "claude-code" }, { "channel", "genel" },
+            { "title", number == 1 ? "Which hooks do you run before a commit?" : "Sharing skills across projects" },
+            { "body", "Curious how others set this up." }, { "replies", 1 }, { "votes", 3 }, { "voted", false },
+            { "solved", nullptr }, { "locked", false }, { "author", author(people[number]) },
+            { "at", "2026-12-12" }, { "last", "2026-12-13" } });
+}
+
+void SeededSite::seed_discussions()
+{
+    const char* titles[][2] = {
+        { "soru", "How do I point an MCP server at a local database?" },
+        { "kurulum", "My setup: Claude Code with three review skills" },
+        { "ipucu", "Tip: pin skills to a commit before sharing a project" },
+    };
+    int number = 0;
+    for (const auto& [channel, title] : titles) {
+        ++number;
+        const auto& person = people[(number - 1) % 3];
+        m_topics.add_topic({ { "id", topic_id(number) }, { "channel", channel }, { "title", title },
+            { "body", "Posted for everyone using QUV skills." }, { "skill", nullptr }, { "replies", 1 },
+            { "votes", 2 + number }, { "voted", false }, { "solved", nullptr }, { "locked", false },
+            { "author", author(person) }, { "at", fmt::format("2026-12-1{}", number) }, { "last", "2026-12-13" } });
+        m_topics.add_comment({ { "id", fmt::format("c-seed-{}", number) }, { "skill", "konu:" + topic_id(number) },
+            { "parent", nullptr }, { "kind", "yorum" }, { "text", "Thanks, this helped." }, { "at", "2026-12-13" },
+            { "name", people[number % 3].name }, { "product", nullptr }, { "votes", 1 }, { "voted", false } });
+    }
+    for (int number = 101; number <= 102; ++number)
+        m_topics.add_comment({ { "id", fmt::format("c-seed-{}", number) }, { "skill", "konu:" + topic_id(number) },
+            { "parent", nullptr }, { "kind", "yorum" }, { "text", "Same here." }, { "at", "2026-12-13" },
+            { "name", people[0].name }, { "product", nullptr }, { "votes", 0 }, { "voted", false } });
+}
+
+void SeededSite::seed_official(const ServedCatalog& catalog)
+{
+    json picks = json::array();
+    json news = json::array();
+    json board = json::array();
+    std::size_t rank = 0;
+    for (const auto& served : catalog.items()) {
+        const auto& item = served.item;
+        if (rank < 6)
+            picks.push_back({ { "id", "k:" + served.slug }, { "slug", served.slug }, { "type", item.type },
+                { "title", item.name }, { "description", item.description }, { "summary", item.description },
+                { "category", item.category }, { "repo", item.repo }, { "stars", *item.stars } });
+        if (rank < 4)
+            news.push_back({ { "kind", item.type == "mcp" ? "mcp" : "skill" }, { "id", served.slug },
+                { "at", today_ms - 3'600'000LL * rank }, { "slug", served.slug }, { "title", item.name },
+                { "description", item.description }, { "category", item.category }, { "repo", item.repo },
+                { "stars", *item.stars } });
+        if (rank < 10)
+            board.push_back({ { "id", served.slug }, { "title", item.name }, { "href", "/k/" + served.slug },
+                { "kind", "free" }, { "power", 95 - 4 * static_cast<int>(rank) },
+                { "change", rank == 0 ? json(nullptr) : json(0.5 * static_cast<double>(rank)) },
+                { "scores", { { "claude", 90 - rank }, { "codex", 70 + rank } } },
+                { "source", rank < 5 ? "saha" : "tahmini" } });
+        ++rank;
+    }
+    news.push_back({ { "kind", "duyuru" }, { "id", "duyuru-1" }, { "at", today_ms - 86'400'000LL },
+        { "title", "Community badges are here" }, { "body", "Earn badges for answers, skills and help." } });
+    m_official.set_picks({ { "items", picks } });
+    m_official.set_news({ json { { "items", news }, { "next", nullptr } } });
+    m_official.set_benchmark_market({ { "at", today }, { "board", board },
+        { "agents",
+            { { { "key", "claude" }, { "name", "Claude Code" }, { "race", 71 } },
+                { { "key", "codex" }, { "name", "Codex" }, { "race", 64 } } } },
+        { "index",
+            { { { "day", "2026-12-11" }, { "free", { { "all", 55 } } }, { "paid", { { "all", 60 } } } },
+                { { "day", "2026-12-12" }, { "free", { { "all", 58 } } }, { "paid", { { "all", 63 } } } } } },
+        { "totals", { { "free", catalog.items().size() }, { "paid", 0 }, { "quv", 3 }, { "community", 17 }, { "sales7", 9 } } } });
+    m_official.set_benchmark({ { "window_days", 7 }, { "totals", { { "reports", 128 }, { "rating", 4 } } },
+        { "agents", { { { "agent", "claude" }, { "reports", 80 }, { "tokens", 152000 } },
+                        { { "agent", "codex" }, { "reports", 48 }, { "tokens", 91000 } } } } });
+    m_official.set_badges(account_id,
+        { { "items", { { { "key", "kurucu" }, { "at", today_ms - 86'400'000LL * 30 },
+                         { "community", { { "slug", "claude-code" }, { "name", "Claude Code users" } } } } } } });
+    if (!catalog.items().empty())
+        m_official.link_skill(account_id, "k:" + catalog.items().front().slug, "claude-code");
+}
+
+void SeededSite::seed_desk()
+{
+    auto ticket = m_support.open({ { "kind", "soru" }, { "subject", "Install stuck at download" },
+        { "body", "An install stayed at the download step for a minute, then went on." }, { "public", false } });
+    m_support.answer_newest("Thanks for telling us: it was a slow mirror, fixed since.");
+    m_market.add_notification({ { "id", 4 }, { "kind", "destek" },
+        { "text", fmt::format("The QUV team answered {}.", ticket["no"].get<std::string>()) },
+        { "link", "/c/destek?kayit=" + ticket["id"].get<std::string>() }, { "at", "2026-12-13T11:00:00Z" } });
+}
+
+// What the finder suggests for the needs a project scan finds most often.
+void SeededSite::seed_finder()
+{
+    auto row = [](const char* slug, const char* title, const char* type, const char* repo) {
+        return json { { "slug", slug }, { "title", title }, { "type", type }, { "repo", repo },
+            { "description", std::string(title) + " for your agent." }, { "power", 80 } };
+    };
+    m_finder.add_suggestions("postgres",
+        { row("postgres", "Postgres MCP", "mcp", "example/postgres-mcp"),
+            row("pg-admin", "PG admin", "mcp", "example/pg-admin") });
+    m_finder.add_suggestions("redis", { row("redis-mcp", "Redis MCP", "mcp", "example/redis-mcp") });
+    m_finder.add_suggestions("react", { row("react-patterns", "React patterns", "skill", "example/react-patterns") });
+}
+
+} // namespace quv::fake_site

@@ -1,0 +1,69 @@
+#pragma once
+
+// The stand-in site on a quiet day: every fake of tests/fakes/site on one
+// server, with one verified account and what such a site holds around it
+// (people, a conversation, communities with topics, replies and a chat,
+// notifications, a support ticket, news, publishers, picks, a benchmark,
+// bundles, plans and credit packs from one configuration).
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "fakes/site/fake_site.h"
+#include "fakes/site/fake_site_auth.h"
+#include "fakes/site/fake_site_communities.h"
+#include "fakes/site/fake_site_find.h"
+#include "fakes/site/fake_site_market.h"
+#include "fakes/site/fake_site_measurement.h"
+#include "fakes/site/fake_site_official.h"
+#include "fakes/site/fake_site_people.h"
+#include "fakes/site/fake_site_publishing.h"
+#include "fakes/site/fake_site_support.h"
+#include "fakes/site/fake_site_topics.h"
+#include "served_catalog.h"
+
+namespace quv::fake_site {
+
+// The signed-in account: its id follows the site's rules for user ids.
+inline constexpr const char* account_id = "u-ada-lovelace";
+inline constexpr const char* account_email = "ada@example.com";
+
+class SeededSite {
+public:
+    // Installs every route on `site` and seeds them; `provider_url` is where
+    // the GitHub sign-in page is served, `catalog` the live catalog's items.
+    // The account signs in with `password`, and through the web sign-in
+    // with the session `web_token`.
+    SeededSite(fakes::FakeSite& site, const std::string& provider_url, const ServedCatalog& catalog,
+        const std::string& password, const std::string& web_token);
+
+    // The user record api/me answers for the account.
+    static nlohmann::json account_user();
+    // What api/me tells the signed-in account besides its user: the plans
+    // and credit packs of the market's configuration among them.
+    static nlohmann::json account_snapshot();
+
+private:
+    void seed_people();
+    void seed_communities();
+    void seed_discussions();
+    void seed_official(const ServedCatalog& catalog);
+    void seed_desk();
+    void seed_finder();
+
+    fakes::FakeSite& m_site;
+    fakes::FakeSiteAuth m_auth;
+    fakes::FakeSitePeople m_people;
+    fakes::FakeSiteMarket m_market;
+    fakes::FakeSitePublishing m_publishing;
+    fakes::FakeSiteCommunities m_communities;
+    fakes::FakeSiteTopics m_topics;
+    fakes::FakeSiteOfficial m_official;
+    fakes::FakeSiteSupport m_support;
+    fakes::FakeSiteFind m_finder;
+    fakes::FakeSiteMeasurement m_measurement;
+};
+
+} // namespace quv::fake_site
