@@ -34,6 +34,8 @@ front_end_tests() { (cd "$root/web" && node scripts/check-import-cycles.mjs && n
 browser_test() { (cd "$root/web" && npx vitest run --config vitest.e2e.config.ts); }
 
 phase setup "$root/scripts/setup.sh"
+# Layering checks: cheap, so they run before the build.
+phase "C++ floors" python3 "$root/scripts/check_floors.py"
 phase configure configure
 phase "build ($jobs jobs)" cmake --build "$build" -j "$jobs"
 phase "C++ tests" ctest --test-dir "$build" --output-on-failure -j "$jobs"

@@ -15,7 +15,7 @@ namespace quv::app_update {
 namespace {
 
 using nlohmann::json;
-using Ordered = shell::AnswerValue;
+using Ordered = dispatch::AnswerValue;
 
 Update update_to(std::string version, std::optional<std::string> notes = "Fixes")
 {
@@ -59,7 +59,7 @@ protected:
                 .restart = [this] { ++restarts; } }));
     }
 
-    shell::Answer call_now(std::string_view name)
+    dispatch::Answer call_now(std::string_view name)
     {
         if (!fresh)
             return call(name);
@@ -72,14 +72,14 @@ protected:
     struct Fresh {
         testing::RecordingOutbox outbox;
         testing::InlineExecutor executor;
-        shell::Dispatcher dispatcher { outbox, executor };
-        shell::CallId next { 0 };
+        dispatch::Dispatcher dispatcher { outbox, executor };
+        dispatch::CallId next { 0 };
     };
 
     std::shared_ptr<AppUpdate> update;
     std::shared_ptr<FakeUpdater> updater = std::make_shared<FakeUpdater>();
-    std::shared_ptr<shell::Workspace> workspace = std::make_shared<shell::Workspace>();
-    std::shared_ptr<shell::InstallJobs> installs = std::make_shared<shell::InstallJobs>();
+    std::shared_ptr<core::Workspace> workspace = std::make_shared<core::Workspace>();
+    std::shared_ptr<core::InstallJobs> installs = std::make_shared<core::InstallJobs>();
     std::unique_ptr<Fresh> fresh;
     int restarts { 0 };
 };

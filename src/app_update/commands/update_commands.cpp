@@ -64,7 +64,7 @@ bool same_version(std::string_view left, std::string_view right)
 // declared total is reached.
 class ProgressEvents {
 public:
-    ProgressEvents(shell::CommandContext& context, std::string version)
+    ProgressEvents(dispatch::CommandContext& context, std::string version)
         : m_context(context)
         , m_version(std::move(version))
     {
@@ -76,7 +76,7 @@ public:
         if (m_downloaded - m_last_event < progress_step && !(total && m_downloaded == *total))
             return;
         m_last_event = m_downloaded;
-        shell::AnswerValue payload = shell::AnswerValue::object();
+        dispatch::AnswerValue payload = dispatch::AnswerValue::object();
         payload["version"] = m_version;
         payload["downloaded"] = m_downloaded;
         util::json::write_value(payload["total"], total);
@@ -84,7 +84,7 @@ public:
     }
 
 private:
-    shell::CommandContext& m_context;
+    dispatch::CommandContext& m_context;
     std::string m_version;
     std::uint64_t m_downloaded { 0 };
     std::uint64_t m_last_event { 0 };
@@ -92,7 +92,7 @@ private:
 
 } // namespace
 
-Result<shell::AnswerValue> check_for_update(UpdateServices& services)
+Result<dispatch::AnswerValue> check_for_update(UpdateServices& services)
 {
     auto& state = *services.state;
     QUV_TRY(updates_on(state));
@@ -107,7 +107,7 @@ Result<shell::AnswerValue> check_for_update(UpdateServices& services)
     if (!*found) {
         prune_cache(state.updates_folder(), nullptr);
         QUV_TRY(store_update(state, std::nullopt));
-        return shell::AnswerValue(nullptr);
+        return dispatch::AnswerValue(nullptr);
     }
     Release release { (*found)->version, clip_notes((*found)->notes), publication_date((*found)->raw) };
     state.log(fmt::format("{} is available (running {})", release.version, state.current().text()));
@@ -115,7 +115,7 @@ Result<shell::AnswerValue> check_for_update(UpdateServices& services)
     return util::json::to_json(release);
 }
 
-Result<shell::AnswerValue> download_update(UpdateServices& services, shell::CommandContext& context)
+Result<dispatch::AnswerValue> download_update(UpdateServices& services, dispatch::CommandContext& context)
 {
     auto& state = *services.state;
     QUV_TRY(updates_on(state));
@@ -154,7 +154,7 @@ Result<shell::AnswerValue> download_update(UpdateServices& services, shell::Comm
     return util::json::to_json(*release);
 }
 
-Result<shell::AnswerValue> install_update(UpdateServices& services)
+Result<dispatch::AnswerValue> install_update(UpdateServices& services)
 {
     auto& state = *services.state;
     QUV_TRY(updates_on(state));
@@ -196,7 +196,7 @@ Result<shell::AnswerValue> install_update(UpdateServices& services)
     if (auto installed = services.updater->install(*update, *archive); !installed)
         return fail(state.fail("install", std::move(installed).error()));
     services.restart();
-    return shell::AnswerValue(nullptr);
+    return dispatch::AnswerValue(nullptr);
 }
 
 } // namespace quv::app_update

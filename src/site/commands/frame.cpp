@@ -2,12 +2,12 @@
 
 namespace quv::site::commands {
 
-void emit_session(SiteClient& client, shell::CommandContext& context)
+void emit_session(SiteClient& client, dispatch::CommandContext& context)
 {
     context.emit("site-session", client.status().to_value());
 }
 
-shell::Answer run_in_frame(SiteClient& client, shell::CommandContext& context, const Body& body)
+dispatch::Answer run_in_frame(SiteClient& client, dispatch::CommandContext& context, const Body& body)
 {
     auto before = client.change_count();
     auto report_change = [&] {
@@ -26,8 +26,8 @@ shell::Answer run_in_frame(SiteClient& client, shell::CommandContext& context, c
     }();
     report_change();
     if (!result)
-        return shell::Answer::failure(shell::AnswerValue(result.error().to_json()));
-    return shell::Answer::success(std::move(*result));
+        return dispatch::Answer::failure(dispatch::AnswerValue(result.error().to_json()));
+    return dispatch::Answer::success(std::move(*result));
 }
 
 std::string_view site_locale(const std::optional<std::string>& locale)

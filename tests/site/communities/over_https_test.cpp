@@ -22,7 +22,8 @@ protected:
         communities.add({ { "id", "club1" }, { "slug", "team" }, { "name", "Team" }, { "visibility", "acik" },
             { "members", { { "u1", { { "state", "uye" }, { "role", "uye" } } } } } });
         connect(
-            [](shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state) -> Status {
+            [](dispatch::Dispatcher& dispatcher,
+                const std::shared_ptr<commands::SiteState>& state) -> Status {
                 QUV_TRY(commands::bind_site_commands(dispatcher, state));
                 return bind_community_commands(dispatcher, state);
             },

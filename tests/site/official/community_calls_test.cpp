@@ -15,7 +15,7 @@ protected:
         ASSERT_TRUE(bind_official_commands(dispatcher, state));
     }
 
-    shell::Answer delete_message(const json& id, const json& message)
+    dispatch::Answer delete_message(const json& id, const json& message)
     {
         return call("site_community_chat_delete", { { "id", id }, { "message", message } });
     }
