@@ -4,7 +4,8 @@ import { createRequire } from "node:module";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { startPreview, type PreviewSession } from "./previewSession";
 
-// axe-core over every view the browser preview can show. Colour contrast needs real layout and
+// axe-core over every view the browser preview can show: the landing, each tab and sub-tab, the
+// areas, the item sheet and page, the quick search and the account menu. Colour contrast needs real layout and
 // paint, which is why this runs here and not in jsdom.
 const AXE_SCRIPT = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 const WCAG_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
@@ -112,7 +113,15 @@ async function walkPreview(theme: Theme, language: Language, found: string[]): P
     await page.getByRole("dialog").first().waitFor();
     await settle(page);
     found.push(...(await audit(page, "item sheet")));
-    await page.keyboard.press("Escape");
+    await page.locator(".item-sheet-details").click();
+    await page.locator(".dock[data-face=crumb]").waitFor();
+    await settle(page);
+    found.push(...(await audit(page, "item page")));
+    await page.locator(".dock-back").click();
+    await page.locator(".dock[data-face=tabs]").waitFor();
+    // Back may return to the sheet the page was opened from.
+    if (await page.locator("dialog[open]").count()) await page.keyboard.press("Escape");
+    await page.locator("dialog[open]").waitFor({ state: "detached" });
 
     await page.locator(".utility-search").click();
     await page.locator(".quick-search-input").waitFor();
