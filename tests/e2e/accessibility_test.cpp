@@ -105,7 +105,7 @@ TEST_F(Accessibility, the_window_only_views_have_no_serious_violation_in_either_
         ASSERT_TRUE(open_tab("Browse"));
         ASSERT_TRUE(act_until("const bell = document.querySelector('.utility-bell');"
                               " if (bell?.getAttribute('aria-expanded') !== 'true') bell?.click();",
-            "return !!document.querySelector('.inbox-row');"))
+            "return [...document.querySelectorAll('.inbox-row')].some(row => row.innerText.trim() !== '');"))
             << session->execute("return document.querySelector('.inbox')?.innerText ?? 'no inbox';");
         ASSERT_NO_FATAL_FAILURE(audit("notifications"));
         ASSERT_TRUE(act_until("document.querySelector('.utility-bell')?.click();",
