@@ -1,34 +1,27 @@
 import { afterAll, beforeAll, expect, test } from "vitest";
-import { build, preview, type PreviewServer } from "vite";
-import { chromium, type Browser, type Page } from "playwright-core";
+import { preview } from "vite";
+import type { Page } from "playwright-core";
 import csp from "../content-security-policy.txt?raw";
 import { readdirSync } from "node:fs";
+import { closeServer, startPreview, type PreviewSession } from "./previewSession";
 
-// The built page opened in an ordinary browser is the browser preview: catalog from the served
-// file, site features refused. Debian's chromium drives it (QUV_CHROMIUM overrides the path).
-const CHROMIUM = process.env.QUV_CHROMIUM ?? "/usr/bin/chromium";
-
-let server: PreviewServer;
-let browser: Browser;
+let session: PreviewSession;
 let page: Page;
 const catalogRequests: number[] = [];
 const errors: string[] = [];
 
 beforeAll(async () => {
-  await build({ logLevel: "warn" });
-  server = await preview({ preview: { host: "127.0.0.1", port: 0, strictPort: false }, logLevel: "warn" });
-  browser = await chromium.launch({ executablePath: CHROMIUM, args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"] });
-  page = await browser.newPage({ viewport: { width: 1500, height: 980 } });
+  session = await startPreview();
+  page = await session.browser.newPage({ viewport: { width: 1500, height: 980 } });
   page.on("pageerror", (error) => errors.push(error.message));
   page.on("response", (response) => {
     if (response.url().endsWith("/preview-catalog.json")) catalogRequests.push(response.status());
   });
-  await page.goto(server.resolvedUrls!.local[0]);
+  await page.goto(session.url);
 }, 60_000);
 
 afterAll(async () => {
-  await browser?.close();
-  await new Promise<void>((resolve) => server?.httpServer.close(() => resolve()));
+  await session?.close();
 });
 
 test("the build is the embedded file set: 21 files, entry index.html", () => {
@@ -51,10 +44,10 @@ test("the landing shows the sign-in card and refuses site sign-in", async () => 
 });
 
 test("switching to Turkish changes the texts without reload", async () => {
-  await page.getByRole("button", { name: "Language: English. Switch to Turkish" }).click();
+  await page.getByRole("button", { name: "EN, Language: English. Switch to Turkish" }).click();
   await page.getByRole("heading", { name: "Tekrar hoş geldin" }).waitFor();
   expect(await page.getAttribute("html", "lang")).toBe("tr");
-  await page.getByRole("button", { name: "Dil: Türkçe. İngilizceye geç" }).click();
+  await page.getByRole("button", { name: "TR, Dil: Türkçe. İngilizceye geç" }).click();
 });
 
 test("the local preview loads the served catalog into the workspace", async () => {
@@ -72,7 +65,7 @@ test("the local preview loads the served catalog into the workspace", async () =
 
 test("under the desktop page's content security policy the page runs with no inline code blocked", async () => {
   const strict = await preview({ preview: { host: "127.0.0.1", port: 0, strictPort: false, headers: { "Content-Security-Policy": csp } }, logLevel: "warn" });
-  const guarded = await browser.newPage();
+  const guarded = await session.browser.newPage();
   try {
     await guarded.addInitScript(() => {
       const seen: string[] = [];
@@ -86,6 +79,6 @@ test("under the desktop page's content security policy the page runs with no inl
     expect(violations.every((line) => line.startsWith("connect-src") && line.endsWith("/preview-catalog.json"))).toBe(true);
   } finally {
     await guarded.close();
-    await new Promise<void>((resolve) => strict.httpServer.close(() => resolve()));
+    await closeServer(strict);
   }
 });

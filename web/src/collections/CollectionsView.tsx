@@ -188,7 +188,7 @@ function StaffPicks({ shown }: { shown: boolean }) {
                   <button type="button" className="ui-link collections-pick-name" onClick={() => root.openItem(item)}>
                     {item.name}
                   </button>
-                  <button type="button" className="ui-link" aria-label={bilingual(`All tools from ${ownerOf(item)}`, `${ownerOf(item)} yayıncısının tüm araçları`)} onClick={() => root.navigate("library", { author: item.author })}>
+                  <button type="button" className="ui-link" aria-label={`${publisherLabel(item)}, ${bilingual(`all tools from ${ownerOf(item)}`, `${ownerOf(item)} yayıncısının tüm araçları`)}`} onClick={() => root.navigate("library", { author: item.author })}>
                     {publisherLabel(item)}
                   </button>
                   {index === 0 ? <p>{itemDescription(item, language)}</p> : null}

@@ -81,13 +81,16 @@ function dragProps(desktop: DesktopApi) {
 export function LanguageButton({ variant }: { variant: "chrome" | "landing" }) {
   const language = useLanguage();
   const other = language === "tr" ? "en" : "tr";
-  const label =
+  const shown = language.toUpperCase();
+  const action =
     variant === "landing"
       ? bilingual("Language: English. Switch to Turkish", "Dil: Türkçe. İngilizceye geç")
       : bilingual("Türkçeye geç", "Switch to English");
+  // The name starts with the shown capitals so that a voice-control user can say what they see.
+  const label = `${shown}, ${action}`;
   const button = (
     <button type="button" className="language-button" aria-label={label} onClick={() => LanguageStore.setLanguage(other)}>
-      <span lang={variant === "chrome" ? other : undefined}>{language.toUpperCase()}</span>
+      <span lang={variant === "chrome" ? other : undefined}>{shown}</span>
     </button>
   );
   return variant === "chrome" ? <Tooltip content={other === "tr" ? "Türkçe" : "English"}>{button}</Tooltip> : button;

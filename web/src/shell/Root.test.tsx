@@ -389,21 +389,21 @@ describe("language and theme", () => {
     const user = userEvent.setup();
     const { services } = hostServices({ site_session: () => ({ signedIn: false, user: null }), overview: () => overviewFixture() });
     renderApp(services);
-    await user.click(await screen.findByRole("button", { name: "Language: English. Switch to Turkish" }));
+    await user.click(await screen.findByRole("button", { name: "EN, Language: English. Switch to Turkish" }));
     expect(screen.getByRole("heading", { name: "Tekrar hoş geldin" })).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "GitHub ile devam et" })).toBeInTheDocument();
     expect(document.documentElement.lang).toBe("tr");
     expect(localStorage.getItem("quv.desktop.language")).toBe("tr");
   });
 
-  test("the chrome's language button names the other language and switches the workspace", async () => {
+  test("the chrome's language button is named by what it shows and the other language, and switches the workspace", async () => {
     const user = userEvent.setup();
     const { services } = signedIn();
     renderApp(services);
-    const button = await screen.findByRole("button", { name: "Türkçeye geç" });
+    const button = await screen.findByRole("button", { name: "EN, Türkçeye geç" });
     expect(button.querySelector('[lang="tr"]')).toHaveTextContent("EN");
     await user.click(button);
-    expect(await screen.findByRole("button", { name: "Switch to English" })).toBeInTheDocument();
+    expect(await screen.findByRole("button", { name: "TR, Switch to English" })).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Göz at" })).toHaveAttribute("aria-current", "page");
   });
 

@@ -4,6 +4,7 @@ import type { CatalogItem } from "../../desktop/types";
 import { ServicesProvider } from "../../services";
 import { makeItem } from "../../test/fixtures";
 import { hostServices } from "../../test/fakeServices";
+import { seriousViolations } from "../../test/axe";
 import { QuickSearch } from "./QuickSearch";
 
 beforeEach(() => vi.useFakeTimers());
@@ -124,6 +125,34 @@ describe("QuickSearch", () => {
     await view.settle();
     await act(async () => view.pending[1].resolve([deck]));
     expect(view.rows()).toContain("Deck");
+  });
+
+  it.each([
+    ["results", (view: ReturnType<typeof mount>) => view.pending[0].resolve([deck, lint])],
+    ["a failure", (view: ReturnType<typeof mount>) => view.pending[0].reject("catalog offline")],
+    ["no matches", (view: ReturnType<typeof mount>) => view.pending[0].resolve([])],
+    ["a pending search", () => undefined],
+  ])("shows %s with the list box holding only grouped options", async (_, answer) => {
+    const view = mount();
+    view.type("zq");
+    await view.settle(150);
+    await act(async () => answer(view));
+    vi.useRealTimers();
+    expect(await seriousViolations()).toEqual([]);
+    const list = screen.getByRole("listbox", { name: "Results" });
+    expect(screen.getByRole("searchbox")).toHaveAttribute("aria-controls", list.id);
+    expect(list.querySelectorAll('[role="status"], [role="alert"], button')).toHaveLength(0);
+  });
+
+  it("names the highlighted row as the active descendant of the input", async () => {
+    const view = mount();
+    await view.settle();
+    await act(async () => view.pending[0].resolve([deck]));
+    view.key("ArrowUp");
+    const active = document.getElementById(screen.getByRole("searchbox").getAttribute("aria-activedescendant")!);
+    expect(active).toHaveAttribute("aria-selected", "true");
+    expect(active?.querySelector(".quick-row-name")?.textContent).toBe("Deck");
+    expect(screen.getByRole("group", { name: "From the marketplace" })).toContainElement(active);
   });
 
   it("closes 120 ms after Escape, once", async () => {

@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { CatalogItem } from "../../desktop/types";
 import { formatCompact } from "../../i18n/format";
 import { bilingual, useLanguage } from "../../i18n/language";
@@ -50,6 +50,8 @@ export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props
   const input = useRef<HTMLInputElement | null>(null);
   const list = useRef<HTMLDivElement | null>(null);
   const closeTimer = useRef<number | undefined>(undefined);
+  const listId = useId();
+  const rowId = (index: number) => `${listId}-row-${index}`;
 
   const searchFunction = useMemo<SearchFunction>(
     () =>
@@ -151,7 +153,9 @@ export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props
     } else if (event.key === "Tab") cycleFocus(event, event.shiftKey);
   };
 
-  const onInputKey = (event: React.KeyboardEvent<HTMLInputElement>) => {
+  // The input and the result list share these keys: focus stays put and the highlighted row is the
+  // active descendant.
+  const onListKey = (event: React.KeyboardEvent<HTMLElement>) => {
     if (event.nativeEvent.isComposing) return;
     if (event.key === "ArrowDown" || event.key === "ArrowUp") {
       event.preventDefault();
@@ -175,11 +179,21 @@ export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props
   );
   const enterKey = <kbd>Enter</kbd>;
   const pages = entries.filter((entry) => entry.kind === "page");
+  const shownTools = current.status === "ready" && entries.length > 0 ? tools : [];
+  const group = (key: string, heading: string, rows: React.ReactNode) => (
+    <div key={key} role="group" aria-labelledby={`${listId}-${key}`}>
+      <h3 id={`${listId}-${key}`} role="presentation">
+        {heading}
+      </h3>
+      {rows}
+    </div>
+  );
 
   const row = (entry: Entry, index: number) => {
     const active = index === shown;
     const key = entry.kind === "page" ? `page:${entry.id}` : `tool:${entry.item.id}`;
     const common = {
+      id: rowId(index),
       className: "quick-row",
       role: "option",
       "aria-selected": active,
@@ -243,8 +257,10 @@ export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props
           value={text}
           placeholder={bilingual("Search tools, publishers or pages…", "Araç, yayıncı veya sayfa ara…")}
           aria-label={bilingual("Search tools, publishers or pages…", "Araç, yayıncı veya sayfa ara…")}
+          aria-controls={listId}
+          aria-activedescendant={shown >= 0 ? rowId(shown) : undefined}
           onChange={(event) => changeText(event.target.value)}
-          onKeyDown={onInputKey}
+          onKeyDown={onListKey}
         />
         <button type="button" className="quick-search-esc" onClick={close}>
           Esc
@@ -257,13 +273,26 @@ export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props
         {chip(bilingual("Ready to install", "Kuruluma hazır"), filters.onlyReady, { onlyReady: !filters.onlyReady })}
         {chip(bilingual("Favorites", "Favoriler"), filters.favoritesOnly, { favoritesOnly: !filters.favoritesOnly })}
       </div>
-      <div className="quick-search-list" role="listbox" ref={list}>
-        {pages.length > 0 ? (
-          <section>
-            <h3>{bilingual("Quick navigation", "Hızlı geçiş")}</h3>
-            {pages.map((entry, index) => row(entry, index))}
-          </section>
-        ) : null}
+      <div className="quick-search-list" ref={list}>
+        {/* Only rows sit in the list box; the loading, failure and empty notes follow it. The keys
+            reach every row from the input; a click on the list focuses it and the same keys work there. */}
+        <div
+          id={listId}
+          role="listbox"
+          aria-label={bilingual("Results", "Sonuçlar")}
+          tabIndex={-1}
+          aria-activedescendant={shown >= 0 ? rowId(shown) : undefined}
+          onKeyDown={onListKey}
+        >
+          {pages.length > 0 ? group("pages", bilingual("Quick navigation", "Hızlı geçiş"), pages.map((entry, index) => row(entry, index))) : null}
+          {shownTools.length > 0
+            ? group(
+                "tools",
+                text ? bilingual("Matching tools", "Eşleşen araçlar") : bilingual("From the marketplace", "Kütüphaneden"),
+                shownTools.map((_, n) => row(entries[pages.length + n], pages.length + n)),
+              )
+            : null}
+        </div>
         {current.status === "loading" ? (
           <section aria-busy="true">
             {[0, 1, 2, 3].map((n) => (
@@ -297,11 +326,6 @@ export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props
                 {word}
               </button>
             ))}
-          </section>
-        ) : tools.length > 0 ? (
-          <section>
-            <h3>{text ? bilingual("Matching tools", "Eşleşen araçlar") : bilingual("From the marketplace", "Kütüphaneden")}</h3>
-            {tools.map((_, n) => row(entries[pages.length + n], pages.length + n))}
           </section>
         ) : null}
       </div>
