@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState, type ComponentType } from "react";
+import { useCallback, useEffect, useMemo, useState, type ComponentType } from "react";
 import { pick, useLanguage } from "../i18n/language";
 import { useSession } from "../site/session";
 import { useServices } from "../services";
@@ -47,6 +47,7 @@ import { useItemSelection, useTargets } from "./useItemSelection";
 import { useLinkRouting } from "./useLinkRouting";
 import { useNavigation, usePlace } from "./useNavigation";
 import { useScrollBand } from "./useScrollBand";
+import { startViewLoads } from "./viewLoads";
 import { useShortcuts } from "./useShortcuts";
 import { useToast } from "./useToast";
 import { WorkspaceStatus } from "./WorkspaceNotices";
@@ -68,7 +69,8 @@ const DEFAULT_SCREENS: ViewScreens = {
 export function Root({ screens: given = {}, mac = false }: { screens?: ViewScreens; mac?: boolean }) {
   const screens = { ...DEFAULT_SCREENS, ...given };
   useLanguage();
-  const { desktop, site, siteLayer, session: sessionStore } = useServices();
+  const services = useServices();
+  const { desktop, site, siteLayer, session: sessionStore } = services;
   const session = useSession(sessionStore);
   const { toast, showToast, dismissToast } = useToast();
   const workspace = useWorkspace(desktop);
@@ -118,6 +120,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const [detailTargets, setDetailTargets] = useTargets(overview, detailItem?.id);
   const { band, follow: followScroll } = useScrollBand(view, detailItem === null);
 
+  const startLoads = useCallback((chosen: ViewId) => startViewLoads(chosen, services), [services]);
   const navigation = useNavigation({
     place,
     reducedMotion,
@@ -128,6 +131,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     setQuickSearch,
     shown: account !== null,
     shownPage: catalog.query.page,
+    startLoads,
   });
   const { navigate, switchTab, selectSubTab, openDetail, closeDetail, scrollTop } = navigation;
 
