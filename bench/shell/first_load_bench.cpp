@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/environment/environment.h"
+#include "core/files/remove_on_exit.h"
 #include "fakes/site/fake_site.h"
 #include "fakes/site/fake_site_auth.h"
 #include "fakes/site/fake_site_market.h"
@@ -33,27 +34,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
-// A folder of its own under the temporary folder, removed with everything in it.
-class Scratch {
-public:
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quv-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+// A fresh folder under the temporary folder, removed with everything in it.
+core::RemoveOnExit scratch_folder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "quv-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return core::RemoveOnExit(std::filesystem::path());
+    return core::RemoveOnExit(pattern);
+}
 
 constexpr const char* email = "ada@example.com";
 constexpr const char* password = "bench-password";
@@ -80,7 +68,7 @@ public:
     std::string ca_file() const { return m_site.ca_file().string(); }
 
 private:
-    Scratch m_folder;
+    core::RemoveOnExit m_folder = scratch_folder();
     fakes::FakeSite m_site { m_folder.path() };
     fakes::FakeSiteAuth m_auth { m_site };
     fakes::FakeSitePeople m_people { m_site };
@@ -193,7 +181,7 @@ void first_workspace_load(benchmark::State& state)
     double all_ms = 0;
     int failed = 0;
     for (auto _ : state) {
-        Scratch home;
+        core::RemoveOnExit home = scratch_folder();
         set_environment(home.path(), site);
         core::ProcessEnvironment environment;
         auto application = set_up(*resolve_folders(environment), std::make_shared<fakes::MemoryKeyStore>());
