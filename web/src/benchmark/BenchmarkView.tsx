@@ -32,11 +32,11 @@ import {
   type Market,
   type Sort,
 } from "./model";
+import { earlyBoard, earlyMarket, earlyReports, earlySummary, START } from "./firstLoads";
 import { Podium } from "./Podium";
 import { whole } from "./format";
 
 const tools = (n: number) => countLabel(n, ["tool", "tools"], "araç");
-const START: BoardQuery = { search: "", agent: "", page: 1 };
 
 type Load<T> = { state: "loading" } | { state: "done"; value: T } | { state: "failed" };
 
@@ -119,7 +119,7 @@ function LiveBenchmark({ shown, openSite }: { shown: boolean; openSite: (path: s
   useEffect(() => {
     let current = true;
     setMarket({ state: "loading" });
-    void commands.benchmarkMarket().then((answer) => {
+    void earlyMarket.take(commands).then((answer) => {
       if (!current) return;
       const read = readMarket(answer);
       setMarket(read ? { state: "done", value: read } : { state: "failed" });
@@ -132,7 +132,7 @@ function LiveBenchmark({ shown, openSite }: { shown: boolean; openSite: (path: s
   useEffect(() => {
     let current = true;
     setCommunity(undefined);
-    siteExtras.siteBenchmarkSummary().then(
+    earlySummary.take(siteExtras).then(
       (answer) => current && setCommunity(answer ?? null),
       () => current && setCommunity(null),
     );
@@ -143,7 +143,7 @@ function LiveBenchmark({ shown, openSite }: { shown: boolean; openSite: (path: s
 
   useEffect(() => {
     let current = true;
-    commands.reportsSummary().then(
+    earlyReports.take(commands).then(
       (answer) => current && setLocal(answer),
       () => current && setLocal(null),
     );
@@ -155,7 +155,8 @@ function LiveBenchmark({ shown, openSite }: { shown: boolean; openSite: (path: s
   useEffect(() => {
     let current = true;
     setBoardFailed(null);
-    desktop.benchmark({ search: query.search, agent: query.agent, page: query.page }).then(
+    const request = query === START ? earlyBoard.take(desktop) : desktop.benchmark({ search: query.search, agent: query.agent, page: query.page });
+    request.then(
       (answer) => {
         if (!current) return;
         const page = readBoard(answer);

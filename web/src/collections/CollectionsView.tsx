@@ -19,6 +19,7 @@ import { Skeleton } from "../ui/feedback";
 import { BundleSheet, type BundleRef } from "./BundleSheet";
 import { credits, readBundleCards, skillsCount, type BundleCard } from "./bundles";
 import { useChartList } from "./catalogLists";
+import { earlyBundles } from "./firstLoads";
 import { FreeSetSheet, stepsCount } from "./FreeSetSheet";
 import { FREE_SETS, type FreeSet } from "./freeSets";
 import { onePerChartKey, pickReason } from "./picks";
@@ -316,7 +317,7 @@ function BundlesSection({ shown }: { shown: boolean }) {
     if (!seen) return;
     let live = true;
     setList({ phase: "loading" });
-    site.siteBundles({ q: null, agent: null }).then(
+    earlyBundles.take(site).then(
       (answer) => {
         if (!live) return;
         const cards = readBundleCards(answer);

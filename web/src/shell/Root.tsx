@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState, type ComponentType } from "react";
+import { useCallback, useEffect, useMemo, useState, type ComponentType } from "react";
 import { pick, useLanguage } from "../i18n/language";
 import { useSession } from "../site/session";
 import { useServices } from "../services";
@@ -46,6 +46,7 @@ import { useItemSelection, useTargets } from "./useItemSelection";
 import { useLinkRouting } from "./useLinkRouting";
 import { useNavigation, usePlace } from "./useNavigation";
 import { useScrollBand } from "./useScrollBand";
+import { startViewLoads } from "./viewLoads";
 import { useShortcuts } from "./useShortcuts";
 import { useToast } from "./useToast";
 import { WorkspaceStatus } from "./WorkspaceNotices";
@@ -67,7 +68,8 @@ const DEFAULT_SCREENS: Record<ViewId, ComponentType> = {
 export function Root({ screens: given = {}, mac = false }: { screens?: ViewScreens; mac?: boolean }) {
   const screens = { ...DEFAULT_SCREENS, ...given };
   useLanguage();
-  const { desktop, site, siteLayer, session: sessionStore } = useServices();
+  const services = useServices();
+  const { desktop, site, siteLayer, session: sessionStore } = services;
   const session = useSession(sessionStore);
   const { toast, showToast, dismissToast } = useToast();
   const workspace = useWorkspace(desktop);
@@ -117,6 +119,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const [detailTargets, setDetailTargets] = useTargets(overview, detailItem?.id);
   const { band, follow: followScroll } = useScrollBand(view, detailItem === null);
 
+  const startLoads = useCallback((chosen: ViewId) => startViewLoads(chosen, services), [services]);
   const navigation = useNavigation({
     place,
     reducedMotion,
@@ -127,6 +130,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     setQuickSearch,
     shown: account !== null,
     shownPage: catalog.query.page,
+    startLoads,
   });
   const { navigate, switchTab, selectSubTab, openDetail, closeDetail, scrollTop } = navigation;
 

@@ -55,13 +55,15 @@ type Inputs = {
   shown: boolean;
   /** The Browse page shown; a new one starts at the top. */
   shownPage: number;
+  /** Sends the requests of a view the user chose, before the transition and the render run. */
+  startLoads?: (view: ViewId) => void;
 };
 
 /**
  * Moving about the workspace: views and tabs (with their view transitions), sub-tabs and the
  * sections they scroll to, and the item page, which gives back the scroll and focus it took.
  */
-export function useNavigation({ place, reducedMotion, updateExperience, enterCatalog, openItem, sheetFocus, setQuickSearch, shown, shownPage }: Inputs) {
+export function useNavigation({ place, reducedMotion, updateExperience, enterCatalog, openItem, sheetFocus, setQuickSearch, shown, shownPage, startLoads }: Inputs) {
   const { view, setView, lastTab, setSettingsFocus, setSubTabs, setupOpen, setSetupOpen, mainRef, detailItem, setDetailItem, detailReturn } = place;
   const { setDetailTab, setDetailInstallVisible } = place;
 
@@ -85,10 +87,11 @@ export function useNavigation({ place, reducedMotion, updateExperience, enterCat
 
   const navigate = useCallback(
     (asked: string, overrides?: Partial<CatalogQuery>) => {
+      const resolved = resolveAlias(asked);
+      startLoads?.(resolved.view);
       runTransition(
         ["page"],
         () => {
-          const resolved = resolveAlias(asked);
           updateExperience({ welcomeDone: true });
           setSetupOpen(false);
           setDetailItem(null);
@@ -104,13 +107,14 @@ export function useNavigation({ place, reducedMotion, updateExperience, enterCat
         reducedMotion,
       );
     },
-    [reducedMotion, scrollTop, updateExperience, openItem, enterCatalog, setQuickSearch],
+    [reducedMotion, scrollTop, updateExperience, openItem, enterCatalog, setQuickSearch, startLoads],
   );
 
   const switchTab = useCallback(
     (tab: ViewId) => {
       if (detailItem || setupOpen || (AREA_IDS as readonly string[]).includes(view)) return navigate(tab);
       if (tab === view) return;
+      startLoads?.(tab);
       const forward = TAB_IDS.indexOf(tab as never) > TAB_IDS.indexOf(view as never);
       runTransition([forward ? "tab-forward" : "tab-back"], () => {
         setView(tab);
@@ -119,7 +123,7 @@ export function useNavigation({ place, reducedMotion, updateExperience, enterCat
         scrollTop();
       }, reducedMotion);
     },
-    [view, detailItem, setupOpen, navigate, reducedMotion, scrollTop, openItem],
+    [view, detailItem, setupOpen, navigate, reducedMotion, scrollTop, openItem, startLoads],
   );
 
   const selectSubTab = useCallback(
