@@ -40,6 +40,7 @@ import { Landing } from "./Landing";
 import { Placeholder } from "./Placeholder";
 import { QuickSearch } from "./quickSearch/QuickSearch";
 import { RootContext, type RootOps } from "./rootContext";
+import { ClosingNotice } from "./ClosingNotice";
 import { ToastLayer } from "./Toasts";
 import { useExperience } from "./useExperience";
 import { useInstallRecords } from "./useInstallRecords";
@@ -258,6 +259,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         onAccount={gate.acceptFromGate}
       />
       <UpdateOverlay client={updates} />
+      <ClosingNotice desktop={desktop} />
       <ToastLayer toast={toast} onDismiss={() => dismissToast()} />
     </>
   );
@@ -279,6 +281,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           onPreview={desktop.inHost ? undefined : gate.choosePreview}
         />
         <UpdateOverlay client={updates} />
+        <ClosingNotice desktop={desktop} />
         <ToastLayer toast={toast} onDismiss={() => dismissToast()} />
       </>
     );
