@@ -143,7 +143,7 @@ TEST_F(HostTest, ASecondStartHandsOverToTheRunningInstance)
     ChildProcess second({ build_path(QUV_SKILLS_BINARY).string() }, home / "second.log");
     auto status = second.wait_for_exit(std::chrono::seconds(20));
     ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(*status, 0) << second.standard_error();
+    EXPECT_EQ(*status, 0) << second.standard_error() << driver->standard_error();
     EXPECT_EQ(second.standard_error(), "");
     // The first instance goes on serving its page.
     EXPECT_EQ(reply_of("smoke_enabled", "{}"), (nlohmann::json { { "ok", true }, { "value", false } }));

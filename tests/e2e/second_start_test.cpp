@@ -30,7 +30,7 @@ protected:
         github->repository(repo, "main");
         github->compare(repo, "main", pin, 200, "behind");
         github->tags(repo, {});
-        github->stall_in_body("/" + repo + "/zip/" + pin, "PK", 4'000'000, 10min);
+        github->stall_in_body(archive, "PK", 4'000'000, 10min);
         github->start();
         ::setenv("QUV_GITHUB_API_URL", github->server().base_url().c_str(), 1);
         ::setenv("QUV_GITHUB_ARCHIVE_URL", github->server().base_url().c_str(), 1);
@@ -64,6 +64,7 @@ protected:
 
     static inline const std::string repo = "owner/kit";
     static inline const std::string pin = "9d2f1ae187231d8199c64b5b762e1bdf2244733d";
+    static inline const std::string archive = "/" + repo + "/zip/" + pin;
     std::optional<fakes::FakeGitHub> github;
 };
 
@@ -80,6 +81,10 @@ TEST_F(SecondStart, ClosingDuringAnInstallWaitsAndASecondStartShowsTheWindowAgai
             + card + "?.click();",
         "return ['busy', 'installing', 'queued'].includes(" + card + "?.dataset.state);", 600, 25))
         << main_text();
+    // The install runs once its archive is asked for.
+    for (int i = 0; i < 300 && github->server().hits(archive) == 0; ++i)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_GT(github->server().hits(archive), 0u) << main_text();
 
     // Closed as the user closes it, the window stays and says why.
     ASSERT_TRUE(request_window_close("QUV skills"));
@@ -93,7 +98,7 @@ TEST_F(SecondStart, ClosingDuringAnInstallWaitsAndASecondStartShowsTheWindowAgai
     ChildProcess second({ build_path(QUV_SKILLS_BINARY).string() }, home / "second.log");
     auto status = second.wait_for_exit(20s);
     ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(*status, 0) << second.standard_error();
+    EXPECT_EQ(*status, 0) << second.standard_error() << driver->standard_error();
     EXPECT_EQ(second.standard_error(), "");
 
     // The window is back: the close is called off and the install still runs.

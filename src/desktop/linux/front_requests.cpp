@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -37,25 +36,32 @@ std::string error_text(GError* error)
 
 } // namespace
 
-std::filesystem::path front_request_socket(const std::filesystem::path& state_folder)
+std::string front_request_socket(const std::filesystem::path& state_folder)
 {
-    return state_folder / "app.socket";
+    GCharPtr digest(g_compute_checksum_for_string(G_CHECKSUM_SHA256, state_folder.c_str(), -1));
+    return "com.quvskills.desktop/" + std::string(digest.get());
 }
 
-Result<std::unique_ptr<FrontRequests>> FrontRequests::listen(
-    const std::filesystem::path& socket, std::function<void()> bring_to_front)
+namespace {
+
+GObjectPtr<GSocketAddress> abstract_address(const std::string& name)
 {
-    std::unique_ptr<FrontRequests> requests(new FrontRequests(socket, std::move(bring_to_front)));
-    std::error_code ignored;
-    std::filesystem::remove(socket, ignored);
-    GObjectPtr<GSocketAddress> address(g_unix_socket_address_new(socket.c_str()));
+    return GObjectPtr<GSocketAddress>(g_unix_socket_address_new_with_type(
+        name.data(), static_cast<gint>(name.size()), G_UNIX_SOCKET_ADDRESS_ABSTRACT));
+}
+
+} // namespace
+
+Result<std::unique_ptr<FrontRequests>> FrontRequests::listen(
+    const std::string& socket, std::function<void()> bring_to_front)
+{
+    std::unique_ptr<FrontRequests> requests(new FrontRequests(std::move(bring_to_front)));
+    auto address = abstract_address(socket);
     requests->m_service = g_socket_service_new();
     GError* error = nullptr;
     if (!g_socket_listener_add_address(G_SOCKET_LISTENER(requests->m_service), address.get(),
             G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &error))
-        return fail(fmt::format("{}: {}", socket.string(), error_text(error)));
-    // Others' connections are refused by the file's mode before the user check.
-    ::chmod(socket.c_str(), S_IRUSR | S_IWUSR);
+        return fail(fmt::format("{}: {}", socket, error_text(error)));
     g_signal_connect(requests->m_service, "incoming", G_CALLBACK(on_incoming), requests.get());
     g_socket_service_start(requests->m_service);
     return requests;
@@ -69,8 +75,6 @@ FrontRequests::~FrontRequests()
     g_socket_service_stop(m_service);
     g_socket_listener_close(G_SOCKET_LISTENER(m_service));
     g_object_unref(m_service);
-    std::error_code ignored;
-    std::filesystem::remove(m_socket, ignored);
 }
 
 gboolean FrontRequests::on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self)
@@ -83,11 +87,9 @@ gboolean FrontRequests::on_incoming(GSocketService*, GSocketConnection* connecti
     return TRUE;
 }
 
-bool ask_running_instance_to_show(const std::filesystem::path& socket)
+bool ask_running_instance_to_show(const std::string& socket)
 {
-    if (!std::filesystem::is_socket(socket))
-        return false;
-    GObjectPtr<GSocketAddress> address(g_unix_socket_address_new(socket.c_str()));
+    auto address = abstract_address(socket);
     GObjectPtr<GSocketClient> client(g_socket_client_new());
     g_socket_client_set_timeout(client.get(), answer_timeout_seconds);
     GObjectPtr<GSocketConnection> connection(
