@@ -17,6 +17,7 @@
 #include "desktop/linux/window_toggle.h"
 #include "shell/app/setup.h"
 #include "shell/runtime/runtime.h"
+#include "shell/startup/start_failure.h"
 #include "site/commands/flow_commands.h"
 
 namespace quv::desktop::linux_host {
@@ -36,26 +37,28 @@ bool automation_requested(int argc, char** argv)
     return false;
 }
 
-int fail_start(const std::string& message)
+int fail_start(std::string_view failure)
 {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fprintf(stderr, "%s\n", shell::start_failure_lines(failure).c_str());
     return 1;
 }
 
 // The web flow window: a second window for sign-in, Whop, checkout and site
 // pages, reporting to the main window.
-Status bind_site_flow(
-    dispatch::Dispatcher& dispatcher, const shell::Application& application, MainWindow& window)
+Status bind_site_flow(dispatch::Dispatcher& dispatcher, shell::Runtime& runtime,
+    const shell::Application& application, MainWindow& window)
 {
     const auto& endpoints = application.endpoints;
-    return site::commands::bind_flow_commands(dispatcher, application.site,
+    return site::commands::bind_flow_commands(dispatcher, runtime, application.site,
         std::make_shared<GtkFlowShell>(window.window(), window.view(), window.outbox(), endpoints.ca_file),
         site::flow::FlowHosts::from_urls(endpoints.site, endpoints.github_web));
 }
 
-// Commands still running may be waiting for a step on the main loop (the
-// flow window's), so the loop keeps turning until the runtime has stopped.
-void shut_down_serving_main_loop(shell::Runtime& runtime)
+// Commands still running (and a flow's finish) may be waiting for a step on
+// the main loop (the flow window's), so the loop keeps turning until the
+// runtime has stopped. Then the background work ends, as in every other
+// way out of the process.
+void shut_down_serving_main_loop(shell::Runtime& runtime, shell::Background& background)
 {
     std::atomic<bool> stopped { false };
     std::thread stopper([&] {
@@ -66,6 +69,7 @@ void shut_down_serving_main_loop(shell::Runtime& runtime)
     while (!stopped)
         g_main_context_iteration(nullptr, TRUE);
     stopper.join();
+    background.shut_down();
 }
 
 } // namespace
@@ -77,7 +81,7 @@ int run(int argc, char** argv)
     // the command line as given.
     auto restarter = ProcessRestarter::for_process(argc, argv);
     if (!gtk_init_check(&argc, &argv))
-        return fail_start("QUV skills başlatılamadı: no display could be opened");
+        return fail_start("no display could be opened");
 
     core::ProcessEnvironment environment;
     auto folders = shell::resolve_folders(environment);
@@ -104,7 +108,7 @@ int run(int argc, char** argv)
 
     auto runtime = shell::Runtime::create();
     if (!runtime)
-        return fail_start("QUV skills başlatılamadı: " + runtime.error());
+        return fail_start(runtime.error());
     dispatch::Dispatcher dispatcher(window->outbox(), **runtime);
     shell::SavedFrame saved_frame;
     GioOpener opener;
@@ -112,9 +116,9 @@ int run(int argc, char** argv)
     auto bound
         = shell::bind_application_commands(dispatcher, *state, opener, restarter, picker)
               .and_then([&] { return bind_window_commands(dispatcher, window->window(), saved_frame); })
-              .and_then([&] { return bind_site_flow(dispatcher, *state, *window); });
+              .and_then([&] { return bind_site_flow(dispatcher, **runtime, *state, *window); });
     if (!bound)
-        return fail_start("QUV skills başlatılamadı: " + bound.error());
+        return fail_start(bound.error());
     window->set_dispatcher(&dispatcher);
 
     std::unique_ptr<FrontRequests> front_requests;
@@ -133,7 +137,7 @@ int run(int argc, char** argv)
     gtk_main();
     window->set_dispatcher(nullptr);
     // Commands still running finish against a live window before it goes.
-    shut_down_serving_main_loop(**runtime);
+    shut_down_serving_main_loop(**runtime, *state->background);
     return 0;
 }
 

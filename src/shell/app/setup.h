@@ -14,6 +14,7 @@
 #include "platform/folder_picker.h"
 #include "platform/opener.h"
 #include "platform/restarter.h"
+#include "shell/app/background.h"
 #include "shell/native/native.h"
 #include "site/commands/site_state.h"
 #include "util/http/endpoints.h"
@@ -44,11 +45,15 @@ struct Application {
     // The self-update's record, cache and log.
     std::shared_ptr<app_update::AppUpdate> update;
     std::shared_ptr<app_update::Updater> updater;
+    // What runs beside the commands; shut down after them, before the
+    // process ends.
+    std::shared_ptr<Background> background;
 };
 
 // Creates the state folder, takes the single-instance lock, reads the
 // compiled-in catalog and creates the site state, whose session is sealed
-// with keys from `keys`; the first failing step's text is the answer.
+// with keys from `keys`; the first failing step's text is the answer. Only
+// a start-up that succeeds starts the background work.
 Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vault::keyed::KeyStore> keys);
 
 // Binds every command this build serves that needs no window; links and

@@ -64,10 +64,11 @@ Answer start_checkout(const flow::FlowContext& context, const Arguments& args, C
 
 } // namespace
 
-Status bind_flow_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<SiteState> state,
-    std::shared_ptr<flow::WindowShell> shell, flow::FlowHosts hosts)
+Status bind_flow_commands(dispatch::Dispatcher& dispatcher, dispatch::Executor& executor,
+    std::shared_ptr<SiteState> state, std::shared_ptr<flow::WindowShell> shell, flow::FlowHosts hosts)
 {
-    flow::FlowContext context { std::move(shell), state->client, std::move(hosts) };
+    flow::FlowContext context { std::move(shell), state->client, std::move(hosts),
+        [&executor](std::function<void()> work) { executor.spawn_blocking(std::move(work)); } };
     QUV_TRY(dispatcher.bind("site_flow_open",
         [context](const Arguments& args, CommandContext&) { return open_flow(context, args); }));
     QUV_TRY(dispatcher.bind("site_checkout_start", [context](const Arguments& args, CommandContext& events) {

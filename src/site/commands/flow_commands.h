@@ -13,7 +13,9 @@
 
 namespace quv::site::commands {
 
-Status bind_flow_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<SiteState> state,
-    std::shared_ptr<flow::WindowShell> shell, flow::FlowHosts hosts);
+// A flow's finish runs on `executor`'s blocking pool, which must outlive the
+// flow windows' handlers.
+Status bind_flow_commands(dispatch::Dispatcher& dispatcher, dispatch::Executor& executor,
+    std::shared_ptr<SiteState> state, std::shared_ptr<flow::WindowShell> shell, flow::FlowHosts hosts);
 
 } // namespace quv::site::commands

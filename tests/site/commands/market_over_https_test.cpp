@@ -20,7 +20,7 @@ protected:
         connect(
             [this](dispatch::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state) -> Status {
                 QUV_TRY(bind_site_commands(dispatcher, state));
-                return bind_flow_commands(dispatcher, state, shell,
+                return bind_flow_commands(dispatcher, executor, state, shell,
                     flow::FlowHosts::from_urls(state->client->base_url(), "https://github.com"));
             },
             SignedIn::yes);

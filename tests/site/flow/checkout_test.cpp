@@ -29,7 +29,7 @@ protected:
         client = std::make_shared<client::SiteClient>(std::make_unique<fakes::FakeTransport>(transport),
             "https://quvskills.example", folder.path(), keys);
         auto state = std::make_shared<commands::SiteState>(commands::SiteState { client });
-        ASSERT_TRUE(commands::bind_flow_commands(dispatcher, state, shell,
+        ASSERT_TRUE(commands::bind_flow_commands(dispatcher, executor, state, shell,
             FlowHosts::from_urls("https://quvskills.example", "https://github.com")));
     }
 

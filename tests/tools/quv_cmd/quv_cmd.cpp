@@ -1,11 +1,12 @@
-// quv-cmd NAME 'JSON' [NAME 'JSON' ...]
+// quv-cmd [NAME 'JSON' ...]
 //
 // Runs the commands in order in one process, so that `overview` can load the
 // workspace before later commands change it. Prints one JSON line per
 // command on standard output, {"command": NAME, "ok": ANSWER} or
 // {"command": NAME, "error": ERROR}, and every event as
 // {"event": NAME, "payload": ...} on standard error. Exits 0 only when every
-// command answered successfully.
+// command answered successfully. Without commands it starts up and shuts
+// down at once, as the exit tests want.
 
 #include <condition_variable>
 #include <cstdio>
@@ -83,15 +84,38 @@ public:
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quv-cmd NAME 'JSON' [NAME 'JSON' ...]\n");
+    std::fprintf(stderr, "usage: quv-cmd [NAME 'JSON' ...]\n");
     return 2;
+}
+
+// Runs the command pairs in order: 0 when every command answered
+// successfully, 1 when one failed, 2 for arguments that do not read.
+int run_commands(quv::dispatch::Dispatcher& dispatcher, PrintingOutbox& outbox, int argc, char** argv)
+{
+    bool all_answered = true;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string name = argv[i];
+        auto arguments = quv::util::json::read_text<nlohmann::json>(argv[i + 1]);
+        if (!arguments) {
+            std::fprintf(stderr, "quv-cmd: the arguments of %s are not readable JSON: %s\n", name.c_str(),
+                arguments.error().c_str());
+            return 2;
+        }
+        dispatcher.invoke(static_cast<quv::dispatch::CallId>(i), name, *arguments);
+        quv::dispatch::Answer answer = outbox.wait();
+        all_answered = all_answered && answer.ok;
+        AnswerValue line { { "command", name }, { answer.ok ? "ok" : "error", std::move(answer.value) } };
+        std::printf("%s\n", PrintingOutbox::dump(line).c_str());
+        std::fflush(stdout);
+    }
+    return all_answered ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || (argc - 1) % 2 != 0)
+    if ((argc - 1) % 2 != 0)
         return usage();
     quv::core::ProcessEnvironment environment;
     auto folders = quv::shell::resolve_folders(environment);
@@ -122,22 +146,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    bool all_answered = true;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string name = argv[i];
-        auto arguments = quv::util::json::read_text<nlohmann::json>(argv[i + 1]);
-        if (!arguments) {
-            std::fprintf(stderr, "quv-cmd: the arguments of %s are not readable JSON: %s\n", name.c_str(),
-                arguments.error().c_str());
-            return 2;
-        }
-        dispatcher.invoke(static_cast<quv::dispatch::CallId>(i), name, *arguments);
-        quv::dispatch::Answer answer = outbox.wait();
-        all_answered = all_answered && answer.ok;
-        AnswerValue line { { "command", name }, { answer.ok ? "ok" : "error", std::move(answer.value) } };
-        std::printf("%s\n", PrintingOutbox::dump(line).c_str());
-        std::fflush(stdout);
-    }
+    int status = run_commands(dispatcher, outbox, argc, argv);
+    // The way out the window takes too: the commands end, then the
+    // background work, before anything they use is destroyed.
     (*runtime)->shut_down();
-    return all_answered ? 0 : 1;
+    application->background->shut_down();
+    return status;
 }

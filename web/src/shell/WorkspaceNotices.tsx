@@ -1,6 +1,7 @@
 import type { DesktopApi } from "../desktop/api";
 import { bilingual } from "../i18n/language";
 import { Button } from "../ui/Button";
+import { backendText } from "../i18n/backendTexts";
 import { LoadingScreen } from "../workspace/LoadingScreen";
 import type { Workspace } from "../workspace/useWorkspace";
 
@@ -47,7 +48,7 @@ export function WorkspaceFailure({ error, inHost, onRetry, onOpenFolder }: { err
       </div>
       <details>
         <summary>{bilingual("Technical details", "Teknik ayrıntılar")}</summary>
-        <pre>{error}</pre>
+        <pre>{backendText(error)}</pre>
       </details>
     </section>
   );
@@ -65,7 +66,7 @@ export function RecoveryNotice({ warning, onCheck }: { warning: string; onCheck:
       </p>
       <details>
         <summary>{bilingual("Technical details", "Teknik ayrıntılar")}</summary>
-        <pre>{warning}</pre>
+        <pre>{backendText(warning)}</pre>
       </details>
       <Button onClick={onCheck}>{bilingual("Check again", "Tekrar kontrol et")}</Button>
     </section>

@@ -143,11 +143,13 @@ export function UpdateRows({ client }: { client: AppUpdateClient }) {
         label={bilingual("Install updates automatically", "Güncellemeleri kendiliğinden kur")}
         labelId="settings-update-auto"
         help={
-          state.auto
+          state.phase === "off"
+            ? bilingual("Not available for this copy.", "Bu kopya için kullanılamaz.")
+            : state.auto
             ? bilingual("Updates download in the background and install when QUV starts, or when you restart it.", "Güncellemeler arka planda iner; QUV açılırken ya da yeniden başlatınca kurulur.")
             : bilingual("QUV only tells you when an update is available.", "QUV yalnızca bir güncelleme olduğunda haber verir.")
         }
-        control={<Switch checked={state.auto} labelledBy="settings-update-auto" disabled={state.phase === "off"} busy={savingAuto} onChange={(next) => void toggleAuto(next)} />}
+        control={<Switch checked={state.auto && state.phase !== "off"} labelledBy="settings-update-auto" disabled={state.phase === "off"} busy={savingAuto} onChange={(next) => void toggleAuto(next)} />}
       />
     </Group>
   );
