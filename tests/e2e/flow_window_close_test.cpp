@@ -11,9 +11,9 @@
 namespace quv::testing {
 namespace {
 
-// The site cannot be reached: the GitHub sign-in window shows our own
-// failure page, and the card waits. The user closes that window, or presses
-// the page's Close button; the card must stop waiting and offer GitHub again.
+// The site cannot be reached: the GitHub sign-in window shows its failure
+// page, and the card waits. The user closes that window; the card
+// must stop waiting and offer GitHub again.
 class FlowWindowClosed : public DesktopFixture {
 protected:
     void before_driver_starts() override
@@ -28,25 +28,19 @@ protected:
         DesktopFixture::TearDown();
         ::unsetenv("QUV_SITE_URL");
     }
-
-    void start_github_sign_in()
-    {
-        start_session();
-        ASSERT_TRUE(wait_for(offered, 150)) << driver->standard_error();
-        // One flow window: the button is pressed again only while the card does not wait yet.
-        ASSERT_TRUE(click_text_until("button", "Continue with GitHub",
-            "return [...document.querySelectorAll('button')].some(b => b.textContent.trim() === 'Cancel GitHub "
-            "sign-in');",
-            true, 30));
-    }
-
-    const std::string offered
-        = "return " + element_with_text("button", "Continue with GitHub") + " !== undefined;";
 };
 
 TEST_F(FlowWindowClosed, closing_the_window_ends_the_cards_wait_and_offers_github_again)
 {
-    ASSERT_NO_FATAL_FAILURE(start_github_sign_in());
+    start_session();
+    const std::string offered
+        = "return " + element_with_text("button", "Continue with GitHub") + " !== undefined;";
+    ASSERT_TRUE(wait_for(offered, 150)) << driver->standard_error();
+    // One flow window: the button is pressed again only while the card does not wait yet.
+    ASSERT_TRUE(click_text_until("button", "Continue with GitHub",
+        "return [...document.querySelectorAll('button')].some(b => b.textContent.trim() === 'Cancel GitHub "
+        "sign-in');",
+        true, 30));
 
     bool asked = false;
     for (int i = 0; i < 300 && !asked; ++i) {
@@ -58,21 +52,6 @@ TEST_F(FlowWindowClosed, closing_the_window_ends_the_cards_wait_and_offers_githu
 
     EXPECT_TRUE(wait_for("return document.body.textContent.includes('GitHub sign-in was cancelled.');", 150));
     EXPECT_TRUE(wait_for(offered, 150));
-    EXPECT_FALSE(request_window_close("QUV skills · "));
-}
-
-// The failure page's Close button has the focus: Return presses it. WebKit's
-// own error page has no such button, so the window closing shows ours.
-TEST_F(FlowWindowClosed, the_failure_pages_close_button_closes_the_window)
-{
-    ASSERT_NO_FATAL_FAILURE(start_github_sign_in());
-    bool closed = false;
-    for (int i = 0; i < 300 && !closed; ++i) {
-        press_return_in_window("QUV skills · ");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        closed = wait_for("return document.body.textContent.includes('GitHub sign-in was cancelled.');", 1);
-    }
-    EXPECT_TRUE(closed) << "the flow window did not close";
     EXPECT_FALSE(request_window_close("QUV skills · "));
 }
 

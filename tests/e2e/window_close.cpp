@@ -3,7 +3,6 @@
 // Xlib's macros (None, Status, Bool, …) stay in this file.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 
 namespace quv::testing {
 namespace {
@@ -27,8 +26,13 @@ std::string title_of(Display* display, Window window)
     return title;
 }
 
-Window window_titled(Display* display, const std::string& title_prefix)
+} // namespace
+
+bool request_window_close(const std::string& title_prefix)
 {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
     Window root = DefaultRootWindow(display);
     Window parent = 0;
     Window* children = nullptr;
@@ -40,17 +44,6 @@ Window window_titled(Display* display, const std::string& title_prefix)
                 found = children[i];
         XFree(children);
     }
-    return found;
-}
-
-} // namespace
-
-bool request_window_close(const std::string& title_prefix)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return false;
-    Window found = window_titled(display, title_prefix);
     if (found != 0) {
         XEvent event {};
         event.xclient.type = ClientMessage;
@@ -60,30 +53,6 @@ bool request_window_close(const std::string& title_prefix)
         event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, found, False, NoEventMask, &event);
-        XFlush(display);
-    }
-    XCloseDisplay(display);
-    return found != 0;
-}
-
-bool press_return_in_window(const std::string& title_prefix)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return false;
-    Window found = window_titled(display, title_prefix);
-    if (found != 0) {
-        XEvent event {};
-        event.xkey.display = display;
-        event.xkey.window = found;
-        event.xkey.root = DefaultRootWindow(display);
-        event.xkey.time = CurrentTime;
-        event.xkey.same_screen = True;
-        event.xkey.keycode = XKeysymToKeycode(display, XK_Return);
-        for (int type : { KeyPress, KeyRelease }) {
-            event.xkey.type = type;
-            XSendEvent(display, found, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-        }
         XFlush(display);
     }
     XCloseDisplay(display);

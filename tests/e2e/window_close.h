@@ -1,8 +1,7 @@
 #pragma once
 
 // Closing a window of the application as the user does, through the window
-// manager's request (WM_DELETE_WINDOW), or pressing a key in it, on the X
-// display of the test.
+// manager's request (WM_DELETE_WINDOW), on the X display of the test.
 
 #include <string>
 
@@ -11,9 +10,5 @@ namespace quv::testing {
 // Asks the top-level window whose title starts with `title_prefix` to close;
 // false when the display has no such window.
 bool request_window_close(const std::string& title_prefix);
-
-// Presses Return in that window, as a key event sent to it; false when the
-// display has no such window.
-bool press_return_in_window(const std::string& title_prefix);
 
 } // namespace quv::testing
