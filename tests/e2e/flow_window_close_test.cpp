@@ -11,8 +11,8 @@
 namespace quv::testing {
 namespace {
 
-// The site cannot be reached: the GitHub sign-in window shows WebKit's own
-// error page, and the card waits. The user closes that window; the card
+// The site cannot be reached: the GitHub sign-in window shows its failure
+// page, and the card waits. The user closes that window; the card
 // must stop waiting and offer GitHub again.
 class FlowWindowClosed : public DesktopFixture {
 protected:

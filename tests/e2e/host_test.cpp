@@ -81,6 +81,23 @@ TEST_F(HostTest, TheMaximizeToggleFillsTheWorkAreaAndRestores)
     EXPECT_TRUE(wait_for("return window.outerWidth === " + before[0].dump() + ";", 150)) << size();
 }
 
+using HostOnSmallScreen = DesktopFixture;
+
+// Runs on a 1280x720 screen: neither the opening size nor the minimum may
+// hold the window larger than the screen.
+TEST_F(HostOnSmallScreen, TheWindowFitsTheScreen)
+{
+    start_session();
+    auto size = session->execute("return [screen.width, screen.height, window.outerWidth, window.outerHeight];");
+    ASSERT_EQ(size[0], 1280) << size;
+    ASSERT_EQ(size[1], 720) << size;
+    EXPECT_LE(size[2].get<int>(), 1280) << size;
+    // A minimum of the full screen height would have held the window there.
+    EXPECT_LT(size[3].get<int>(), 720) << size;
+    EXPECT_TRUE(wait_for("return document.body.innerText.includes('Welcome back');", 150));
+    save_screenshot("sign-in-small-screen");
+}
+
 TEST_F(HostTest, InstallProgressReachesThePageBeforeTheAnswer)
 {
     // Claude counts as present once its folder exists; its settings file
@@ -120,17 +137,16 @@ TEST_F(HostTest, PageStorageSurvivesARestart)
     EXPECT_EQ(session->execute("return localStorage.getItem('quv-e2e');"), "kept");
 }
 
-TEST_F(HostTest, ASecondInstanceIsRefused)
+TEST_F(HostTest, ASecondStartHandsOverToTheRunningInstance)
 {
     start_session();
     ChildProcess second({ build_path(QUV_SKILLS_BINARY).string() }, home / "second.log");
     auto status = second.wait_for_exit(std::chrono::seconds(20));
     ASSERT_TRUE(status.has_value());
-    EXPECT_NE(*status, 0);
-    // The terminal line is English; the back end's own text follows it.
-    EXPECT_NE(second.standard_error().find("QUV skills is already running.\nQUV skills zaten çalışıyor."),
-        std::string::npos)
-        << second.standard_error();
+    EXPECT_EQ(*status, 0) << second.standard_error() << driver->standard_error();
+    EXPECT_EQ(second.standard_error(), "");
+    // The first instance goes on serving its page.
+    EXPECT_EQ(reply_of("smoke_enabled", "{}"), (nlohmann::json { { "ok", true }, { "value", false } }));
 }
 
 } // namespace

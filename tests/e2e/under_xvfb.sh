@@ -2,11 +2,12 @@
 # Runs a command under an X server of its own. The server takes the first free
 # display itself (-displayfd), so several window tests can start at once;
 # `xvfb-run -a` picks its display before starting the server and two runs
-# started together can pick the same one.
+# started together can pick the same one. QUV_XVFB_SCREEN sets the screen's
+# size and depth (1280x1024x24 unless given).
 set -euo pipefail
 
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${QUV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$display_file" 2>/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$display_file"' EXIT
 

@@ -6,6 +6,7 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include "desktop/linux/flow_failure_page.h"
 #include "desktop/linux/gobject_ptr.h"
 #include "desktop/linux/main_loop_door.h"
 
@@ -35,9 +36,10 @@ void on_main_now(std::function<void()> work)
 class GtkFlowWindow final : public FlowWindow, public std::enable_shared_from_this<GtkFlowWindow> {
 public:
     GtkFlowWindow(FlowHandlers handlers, std::function<void(GtkFlowWindow*)> forget,
-        const std::optional<std::filesystem::path>& extra_ca)
+        const std::optional<std::filesystem::path>& extra_ca, WebKitWebView* interface_view)
         : m_handlers(std::move(handlers))
         , m_forget(std::move(forget))
+        , m_interface_view(interface_view)
     {
         if (extra_ca)
             m_extra_ca = g_tls_certificate_list_new_from_file(extra_ca->c_str(), nullptr);
@@ -61,6 +63,7 @@ public:
         g_signal_connect(m_view, "create", G_CALLBACK(on_create), this);
         g_signal_connect(m_view, "load-changed", G_CALLBACK(on_load_changed), this);
         g_signal_connect(m_view, "load-failed-with-tls-errors", G_CALLBACK(on_tls_errors), this);
+        g_signal_connect(m_view, "load-failed", G_CALLBACK(on_load_failed), this);
         g_signal_connect(m_context.get(), "download-started", G_CALLBACK(on_download), this);
 
         m_window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -193,6 +196,11 @@ private:
             WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         std::string url = uri != nullptr ? uri : "";
+        if (url == flow_close_uri) {
+            webkit_policy_decision_ignore(decision);
+            self->close_later();
+            return TRUE;
+        }
         if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
             self->m_handlers.new_window(url);
             webkit_policy_decision_ignore(decision);
@@ -239,6 +247,62 @@ private:
         return TRUE;
     }
 
+    // A load that did not fail on its own (stopped, replaced, refused by the
+    // flow's rules) shows nothing; any other failure shows our own page in
+    // the interface's language, asked of the main window's document.
+    static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error, gpointer data)
+    {
+        if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)
+            || error->domain == WEBKIT_POLICY_ERROR || error->domain == WEBKIT_PLUGIN_ERROR)
+            return FALSE;
+        auto* self = static_cast<GtkFlowWindow*>(data);
+        auto* request = new FailedLoad { self->shared_from_this(), failing_uri };
+        if (self->m_interface_view == nullptr) {
+            show_failure_page(request, "");
+            return TRUE;
+        }
+        webkit_web_view_evaluate_javascript(self->m_interface_view, "document.documentElement.lang", -1, nullptr,
+            nullptr, nullptr,
+            [](GObject* view, GAsyncResult* result, gpointer data) {
+                GObjectPtr<JSCValue> value(
+                    webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr));
+                GCharPtr language(value && jsc_value_is_string(value.get()) ? jsc_value_to_string(value.get())
+                                                                            : nullptr);
+                show_failure_page(static_cast<FailedLoad*>(data), language ? language.get() : "");
+            },
+            request);
+        return TRUE;
+    }
+
+    struct FailedLoad {
+        std::shared_ptr<GtkFlowWindow> window;
+        std::string uri;
+    };
+
+    static void show_failure_page(FailedLoad* request, const std::string& language)
+    {
+        std::unique_ptr<FailedLoad> failed(request);
+        if (failed->window->m_view == nullptr)
+            return;
+        std::string page = flow_failure_page(language);
+        webkit_web_view_load_alternate_html(failed->window->m_view, page.c_str(), failed->uri.c_str(), nullptr);
+    }
+
+    // Closing from inside a signal of the view would destroy the view under
+    // WebKit's feet; the window goes once the signal is over.
+    void close_later()
+    {
+        g_idle_add(
+            [](gpointer data) -> gboolean {
+                std::unique_ptr<std::shared_ptr<GtkFlowWindow>> window(
+                    static_cast<std::shared_ptr<GtkFlowWindow>*>(data));
+                if ((*window)->m_window != nullptr)
+                    gtk_window_close((*window)->m_window);
+                return G_SOURCE_REMOVE;
+            },
+            new std::shared_ptr<GtkFlowWindow>(shared_from_this()));
+    }
+
     static void on_download(WebKitWebContext*, WebKitDownload* download, gpointer)
     {
         webkit_download_cancel(download);
@@ -265,6 +329,8 @@ private:
 
     FlowHandlers m_handlers;
     std::function<void(GtkFlowWindow*)> m_forget;
+    // The main window's view, whose document knows the interface's language.
+    WebKitWebView* m_interface_view;
     GObjectPtr<WebKitWebsiteDataManager> m_data;
     GObjectPtr<WebKitWebContext> m_context;
     // Certificates of the extra authority file; empty in a release build.
@@ -296,7 +362,7 @@ Result<std::shared_ptr<FlowWindow>> GtkFlowShell::create_flow_window(
                                                       if (m_current.lock().get() == gone)
                                                           m_current.reset();
                                                   },
-                                                  m_extra_ca),
+                                                  m_extra_ca, m_interface_view),
             [](GtkFlowWindow* gone) {
                 if (on_main_thread())
                     delete gone;

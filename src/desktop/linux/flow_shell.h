@@ -17,6 +17,7 @@
 #include <optional>
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include "dispatch/answer.h"
 #include "site/flow/window_shell.h"
@@ -25,11 +26,14 @@ namespace quv::desktop::linux_host {
 
 class GtkFlowShell final : public site::flow::WindowShell {
 public:
-    // `parent` is the window "main"; `outbox` carries events to it.
-    // `extra_ca` is the endpoints' extra authority (test builds pointing at
-    // loopback fakes); a page whose certificate chains to it is shown.
-    GtkFlowShell(GtkWindow* parent, dispatch::Outbox& outbox, std::optional<std::filesystem::path> extra_ca)
+    // `parent` is the window "main" and `interface_view` its web view;
+    // `outbox` carries events to it. `extra_ca` is the endpoints' extra
+    // authority (test builds pointing at loopback fakes); a page whose
+    // certificate chains to it is shown.
+    GtkFlowShell(GtkWindow* parent, WebKitWebView* interface_view, dispatch::Outbox& outbox,
+        std::optional<std::filesystem::path> extra_ca)
         : m_parent(parent)
+        , m_interface_view(interface_view)
         , m_outbox(outbox)
         , m_extra_ca(std::move(extra_ca))
     {
@@ -42,6 +46,7 @@ public:
 
 private:
     GtkWindow* m_parent;
+    WebKitWebView* m_interface_view;
     dispatch::Outbox& m_outbox;
     std::optional<std::filesystem::path> m_extra_ca;
     // Read and written on the main thread only. A window asked to close no

@@ -1,6 +1,7 @@
 #include "desktop/linux/main_window.h"
 
 #include <array>
+#include <utility>
 
 #include "desktop/linux/app_scheme.h"
 #include "desktop/linux/gobject_ptr.h"
@@ -11,13 +12,17 @@ namespace quv::desktop::linux_host {
 namespace {
 
 constexpr std::string_view app_origin = "app://localhost/";
-constexpr int default_width = 1500;
-constexpr int default_height = 980;
-constexpr int minimum_width = 1180;
-constexpr int minimum_height = 760;
+constexpr std::uint32_t default_width = 1500;
+constexpr std::uint32_t default_height = 980;
+constexpr std::uint32_t minimum_width = 1180;
+constexpr std::uint32_t minimum_height = 760;
+
+// An install cut off by the process ending would leave an agent's files
+// half written; closing the window waits for these.
+constexpr std::string_view install_command = "install_item";
 
 constexpr std::array window_facilities { std::string_view("window_close"), std::string_view("window_minimize"),
-    std::string_view("window_start_drag") };
+    std::string_view("window_start_drag"), std::string_view("window_keep_open") };
 
 bool is_our_uri(const char* uri) { return uri != nullptr && std::string_view(uri).starts_with(app_origin); }
 
@@ -88,24 +93,25 @@ void MainWindow::build()
 
     m_window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_window_set_title(m_window, "QUV skills");
-    gtk_window_set_default_size(m_window, default_width, default_height);
+    // Not kept for disconnection: the window goes before this object does.
+    g_signal_connect(m_window, "delete-event", G_CALLBACK(on_delete), this);
     gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
-    clamp_minimum_size();
+    fit_sizes_to_screen();
 }
 
-// A minimum size larger than the screen would push the window off it; on a
-// small work area the minimum shrinks to fit.
-void MainWindow::clamp_minimum_size()
+// A window larger than its screen, or a minimum that holds it so, would
+// push it off the screen: both sizes are cut to the work area of the
+// monitor the window opens on.
+void MainWindow::fit_sizes_to_screen()
 {
-    int width = minimum_width;
-    int height = minimum_height;
-    if (auto work = window_work_area(m_window)) {
-        width = std::min<int>(width, static_cast<int>(work->width));
-        height = std::min<int>(height, static_cast<int>(work->height));
-    }
+    shell::SizeLimits limits { { default_width, default_height }, { minimum_width, minimum_height } };
+    if (auto work = window_work_area(m_window); work && work->width > 0 && work->height > 0)
+        limits = shell::fit_size_limits(limits.initial, limits.minimum, *work);
+    gtk_window_set_default_size(
+        m_window, static_cast<gint>(limits.initial.width), static_cast<gint>(limits.initial.height));
     GdkGeometry geometry {};
-    geometry.min_width = width;
-    geometry.min_height = height;
+    geometry.min_width = static_cast<gint>(limits.minimum.width);
+    geometry.min_height = static_cast<gint>(limits.minimum.height);
     gtk_window_set_geometry_hints(m_window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
 }
 
@@ -130,6 +136,8 @@ void MainWindow::show()
 {
     gtk_widget_show_all(GTK_WIDGET(m_window));
     fit_window(m_window, shell::Placement::centre);
+    // Placed, the window may be on another monitor than the first guess.
+    fit_sizes_to_screen();
     webkit_web_view_load_uri(m_view, m_options.start_uri.c_str());
 }
 
@@ -177,7 +185,8 @@ void MainWindow::on_message(JSCValue* value, WebKitScriptMessageReply* reply)
     }
     dispatch::CallId call = ++m_next_call;
     m_pending.emplace(call,
-        PendingReply { webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(context)) });
+        PendingReply { webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(context)),
+            name == install_command });
     nlohmann::json arguments = message.contains("args") ? message["args"] : nlohmann::json::object();
     m_dispatcher->invoke(call, name, arguments);
 }
@@ -188,6 +197,8 @@ void MainWindow::run_window_facility(std::string_view name, WebKitScriptMessageR
         gtk_window_close(m_window);
     else if (name == "window_minimize")
         gtk_window_iconify(m_window);
+    else if (name == "window_keep_open" && std::exchange(m_closing, false))
+        tell_page_closing(0);
     else if (name == "window_start_drag" && m_last_press)
         gtk_window_begin_move_drag(m_window, static_cast<gint>(m_last_press->button),
             static_cast<gint>(m_last_press->x_root), static_cast<gint>(m_last_press->y_root), m_last_press->time);
@@ -207,6 +218,47 @@ void MainWindow::deliver_answer(dispatch::CallId call, dispatch::Answer answer)
     reply(waiting.reply, waiting.context, envelope);
     webkit_script_message_reply_unref(waiting.reply);
     g_object_unref(waiting.context);
+    if (m_closing && waiting.install) {
+        std::size_t left = installs_running();
+        if (left == 0)
+            gtk_window_close(m_window);
+        else
+            tell_page_closing(left);
+    }
+}
+
+std::size_t MainWindow::installs_running() const
+{
+    std::size_t count = 0;
+    for (const auto& [call, pending] : m_pending)
+        count += pending.install ? 1 : 0;
+    return count;
+}
+
+// The page shows the waiting close, and takes it away on zero.
+void MainWindow::tell_page_closing(std::size_t installs)
+{
+    deliver_event("window-closing", dispatch::AnswerValue { { "installs", installs } });
+}
+
+gboolean MainWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data)
+{
+    auto* self = static_cast<MainWindow*>(data);
+    std::size_t installs = self->installs_running();
+    self->m_closing = installs > 0;
+    if (installs == 0)
+        return FALSE;
+    self->tell_page_closing(installs);
+    return TRUE;
+}
+
+void MainWindow::bring_to_front()
+{
+    if (std::exchange(m_closing, false))
+        tell_page_closing(0);
+    gtk_widget_show(GTK_WIDGET(m_window));
+    gtk_window_deiconify(m_window);
+    gtk_window_present(m_window);
 }
 
 void MainWindow::reply(

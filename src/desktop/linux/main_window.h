@@ -36,7 +36,11 @@ public:
     dispatch::Outbox& outbox() { return *m_outbox; }
     void set_dispatcher(dispatch::Dispatcher* dispatcher) { m_dispatcher = dispatcher; }
     GtkWindow* window() const { return m_window; }
+    WebKitWebView* view() const { return m_view; }
     void show();
+    // Brings the window back to the front, for a second start of the
+    // application; a close that was waiting for installs is called off.
+    void bring_to_front();
 
     // The window facilities the page calls by name; they never reach the dispatcher.
     static bool is_window_facility(std::string_view name);
@@ -44,7 +48,7 @@ public:
 private:
     explicit MainWindow(MainWindowOptions options);
     void build();
-    void clamp_minimum_size();
+    void fit_sizes_to_screen();
 
     void on_message(JSCValue* value, WebKitScriptMessageReply* reply);
     void run_window_facility(std::string_view name, WebKitScriptMessageReply* reply, JSCContext* context);
@@ -57,6 +61,9 @@ private:
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer);
     static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer);
     static void on_close(WebKitWebView*, gpointer);
+    static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer);
+    std::size_t installs_running() const;
+    void tell_page_closing(std::size_t installs);
     static gboolean on_button_press(GtkWidget*, GdkEventButton*, gpointer);
     static void on_automation_started(WebKitWebContext*, WebKitAutomationSession*, gpointer);
     static WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer);
@@ -72,10 +79,14 @@ private:
     struct PendingReply {
         WebKitScriptMessageReply* reply;
         JSCContext* context;
+        bool install;
     };
     std::unordered_map<dispatch::CallId, PendingReply> m_pending;
     dispatch::CallId m_next_call { 0 };
     std::optional<GdkEventButton> m_last_press;
+    // The user closed the window while installs ran: it closes when the
+    // last of them answers.
+    bool m_closing { false };
     std::vector<std::pair<gpointer, gulong>> m_signals;
 };
 

@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include "desktop/linux/flow_shell.h"
+#include "desktop/linux/front_requests.h"
 #include "desktop/linux/gio_opener.h"
 #include "desktop/linux/gtk_folder_picker.h"
 #include "desktop/linux/login_keychain.h"
@@ -49,7 +50,7 @@ Status bind_site_flow(dispatch::Dispatcher& dispatcher, shell::Runtime& runtime,
 {
     const auto& endpoints = application.endpoints;
     return site::commands::bind_flow_commands(dispatcher, runtime, application.site,
-        std::make_shared<GtkFlowShell>(window.window(), window.outbox(), endpoints.ca_file),
+        std::make_shared<GtkFlowShell>(window.window(), window.view(), window.outbox(), endpoints.ca_file),
         site::flow::FlowHosts::from_urls(endpoints.site, endpoints.github_sign_in));
 }
 
@@ -87,14 +88,23 @@ int run(int argc, char** argv)
     if (!folders)
         return fail_start(folders.error());
 
+    // A second start shows the running instance's window and ends.
+    auto front_socket = front_request_socket(folders->state);
+    if (ask_running_instance_to_show(front_socket))
+        return 0;
+
     auto window = MainWindow::create({
         .data_folder = folders->state / "webview",
         .cache_folder = folders->cache,
         .automation = automation,
     });
     auto state = shell::set_up(*folders, std::make_shared<site::vault::keychain::LoginKeychain>());
-    if (!state)
+    if (!state) {
+        // The running instance may have been starting itself when first asked.
+        if (ask_running_instance_to_show(front_socket))
+            return 0;
         return fail_start(state.error());
+    }
 
     auto runtime = shell::Runtime::create();
     if (!runtime)
@@ -111,8 +121,19 @@ int run(int argc, char** argv)
         return fail_start(bound.error());
     window->set_dispatcher(&dispatcher);
 
-    g_signal_connect(window->window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    std::unique_ptr<FrontRequests> front_requests;
+    // From the window's end on, a new start must not be answered by this
+    // instance: it would wait for a window that is gone.
+    g_signal_connect(window->window(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer requests) {
+        static_cast<std::unique_ptr<FrontRequests>*>(requests)->reset();
+        gtk_main_quit();
+    }),
+        &front_requests);
     window->show();
+    if (auto listening = FrontRequests::listen(front_socket, [&window] { window->bring_to_front(); }))
+        front_requests = std::move(*listening);
+    else
+        std::fprintf(stderr, "QUV skills: a second start cannot show this window: %s\n", listening.error().c_str());
     gtk_main();
     window->set_dispatcher(nullptr);
     // Commands still running finish against a live window before it goes.

@@ -30,6 +30,13 @@ Fit fit_to_work_area(Rect window, Rect work, Placement placement)
     return fit;
 }
 
+SizeLimits fit_size_limits(Size initial, Size minimum, Rect work)
+{
+    Rect fitted = fit_to_work_area({ 0, 0, initial.width, initial.height }, work, Placement::centre).result;
+    Size opening { fitted.width, fitted.height };
+    return { opening, { std::min(minimum.width, opening.width), std::min(minimum.height, opening.height) } };
+}
+
 std::optional<std::size_t> monitor_holding_centre(Rect window, std::span<const Rect> work_areas)
 {
     std::int64_t cx = window.x + static_cast<std::int64_t>(window.width) / 2;

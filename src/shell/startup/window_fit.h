@@ -31,6 +31,24 @@ struct Fit {
 // centres it, or keeps it where it is as far as it fits.
 Fit fit_to_work_area(Rect window, Rect work_area, Placement placement);
 
+struct Size {
+    std::uint32_t width { 0 };
+    std::uint32_t height { 0 };
+    bool operator==(const Size&) const = default;
+};
+
+struct SizeLimits {
+    Size initial;
+    Size minimum;
+    bool operator==(const SizeLimits&) const = default;
+};
+
+// The size a window opens at and the least it can be made, for a work area:
+// the opening size shrinks as `fit_to_work_area` shrinks a window, and the
+// minimum never exceeds it, so that no minimum holds a window larger than
+// its screen.
+SizeLimits fit_size_limits(Size initial, Size minimum, Rect work_area);
+
 // The index of the first monitor whose work area holds the window's centre.
 std::optional<std::size_t> monitor_holding_centre(Rect window, std::span<const Rect> work_areas);
 

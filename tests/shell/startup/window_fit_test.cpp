@@ -44,6 +44,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitTest,
             Placement::keep, { -1900, 100, 1200, 800 }, false, false }),
     [](const auto& info) { return std::to_string(info.index); });
 
+struct LimitsCase {
+    const char* what;
+    Rect work;
+    SizeLimits expected;
+};
+
+class SizeLimitsTest : public ::testing::TestWithParam<LimitsCase> { };
+
+TEST_P(SizeLimitsTest, NeitherSizeExceedsTheWorkArea)
+{
+    const LimitsCase& c = GetParam();
+    EXPECT_EQ(fit_size_limits({ 1500, 980 }, { 1180, 760 }, c.work), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SizeLimitsTest,
+    ::testing::Values(LimitsCase { "large screen keeps both", { 0, 0, 2560, 1440 }, { { 1500, 980 }, { 1180, 760 } } },
+        LimitsCase { "1280x720: the minimum follows the opening size down", { 0, 0, 1280, 720 },
+            { { 1203, 676 }, { 1180, 676 } } },
+        LimitsCase { "a panel takes height only", { 0, 27, 1366, 741 }, { { 1284, 696 }, { 1180, 696 } } },
+        LimitsCase { "narrow screen shrinks the width too", { 0, 0, 1024, 768 }, { { 962, 721 }, { 962, 721 } } }),
+    [](const auto& info) { return std::to_string(info.index); });
+
 TEST(MonitorHoldingCentre, FirstWorkAreaContainingTheCentreWins)
 {
     const Rect areas[] = { { 0, 25, 1440, 875 }, { 1440, 0, 1920, 1080 } };

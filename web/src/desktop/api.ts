@@ -48,6 +48,8 @@ export interface DesktopApi {
   openSite(page: string): Promise<void>;
   openFolder(id: string): Promise<void>;
   onProgress(handler: (progress: Progress) => void): Promise<() => void>;
+  /** The window waits to close until this many installs end; zero when the close is called off. */
+  onWindowClosing(handler: (installs: number) => void): Promise<() => void>;
   window(action: WindowAction): Promise<void>;
   benchmark(query: unknown): Promise<unknown>;
   community(query: unknown): Promise<unknown>;
@@ -114,12 +116,15 @@ export function createHostApi(host: HostBridge): DesktopApi {
       await call("open_folder", { id });
     },
     onProgress: (handler) => host.listen("install-progress", (payload) => handler(payload as Progress)),
+    onWindowClosing: (handler) =>
+      host.listen("window-closing", (payload) => handler(Number((payload as { installs?: unknown }).installs) || 0)),
     window: async (action) => {
       const command = {
         close: "window_close",
         minimize: "window_minimize",
         maximize: "window_toggle_maximize",
         drag: "window_start_drag",
+        keepOpen: "window_keep_open",
       }[action];
       await call(command);
     },
@@ -170,6 +175,7 @@ export function createPreviewApi(preview: BrowserPreview): DesktopApi {
     openSite: async (page) => openTab(page === "home" ? SITE_URL : `${SITE_URL}/${page}`),
     openFolder: noBridge,
     onProgress: nothing,
+    onWindowClosing: nothing,
     window: async () => {},
     benchmark: noBridge,
     community: noBridge,

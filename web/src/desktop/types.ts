@@ -151,4 +151,4 @@ export type Progress = {
 
 export type Release = { version: string; notes: string; date: string };
 
-export type WindowAction = "close" | "minimize" | "maximize" | "drag";
+export type WindowAction = "close" | "minimize" | "maximize" | "drag" | "keepOpen";

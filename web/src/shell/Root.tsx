@@ -39,6 +39,7 @@ import { installInputsFor } from "./installInputs";
 import { Landing } from "./Landing";
 import { QuickSearch } from "./quickSearch/QuickSearch";
 import { RootContext, type RootOps } from "./rootContext";
+import { ClosingNotice } from "./ClosingNotice";
 import { ToastLayer } from "./Toasts";
 import { useExperience } from "./useExperience";
 import { useInstallRecords } from "./useInstallRecords";
@@ -261,6 +262,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         onAccount={gate.acceptFromGate}
       />
       <UpdateOverlay client={updates} />
+      <ClosingNotice desktop={desktop} />
       <ToastLayer toast={toast} onDismiss={() => dismissToast()} />
     </>
   );
@@ -282,6 +284,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           onPreview={desktop.inHost ? undefined : gate.choosePreview}
         />
         <UpdateOverlay client={updates} />
+        <ClosingNotice desktop={desktop} />
         <ToastLayer toast={toast} onDismiss={() => dismissToast()} />
       </>
     );
