@@ -91,13 +91,11 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     if (error)
         return fail(fmt::format("{}: {}", folders.state.string(), error.message()));
     auto lock = QUV_TRY(InstanceLock::take(folders.state / "app.lock"));
-    auto catalog = QUV_TRY(core::Catalog::read_builtin());
-    catalog.add_install_recipes();
     // Start-up goes on without picks when they do not read.
-    if (auto picks = picks::bundled())
-        picks::merge(catalog.items, std::move(*picks));
-    else
+    auto picks = picks::bundled();
+    if (!picks)
         fmt::print(stderr, "QUV skills could not load the staff picks: {}\n", picks.error());
+    auto catalog = QUV_TRY(picks::builtin_catalog_with(picks ? std::move(*picks) : std::vector<core::Item> {}));
     // Old backups go in the background; the pruning reports its own failures.
     std::thread([state = folders.state] {
         core::transactions::prune_backups_at(state, util::time::SystemClock().now());
