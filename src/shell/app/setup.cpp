@@ -35,6 +35,8 @@
 
 namespace quv::shell {
 
+using dispatch::Dispatcher;
+
 Result<ApplicationFolders> resolve_folders(const core::Environment& environment)
 {
     auto home = QUV_TRY(home_folder(environment));

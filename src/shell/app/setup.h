@@ -10,10 +10,10 @@
 #include "app_update/app_update.h"
 #include "app_update/updater.h"
 #include "core/environment/environment.h"
+#include "dispatch/dispatcher.h"
 #include "platform/folder_picker.h"
 #include "platform/opener.h"
 #include "platform/restarter.h"
-#include "shell/dispatch/dispatcher.h"
 #include "shell/native/native.h"
 #include "site/commands/site_state.h"
 #include "util/http/endpoints.h"
@@ -54,7 +54,7 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
 // Binds every command this build serves that needs no window; links and
 // folders open through `opener`, an installed update restarts through
 // `restarter`, and the finder asks for a project folder through `picker`.
-Status bind_application_commands(Dispatcher& dispatcher, const Application& application,
+Status bind_application_commands(dispatch::Dispatcher& dispatcher, const Application& application,
     platform::Opener& opener, platform::Restarter& restarter, platform::FolderPicker& picker);
 
 } // namespace quv::shell

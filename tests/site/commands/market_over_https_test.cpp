@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         connect(
-            [this](shell::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state) -> Status {
+            [this](dispatch::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state) -> Status {
                 QUV_TRY(bind_site_commands(dispatcher, state));
                 return bind_flow_commands(dispatcher, state, shell,
                     flow::FlowHosts::from_urls(state->client->base_url(), "https://github.com"));

@@ -33,7 +33,7 @@ protected:
             FlowHosts::from_urls("https://quvskills.example", "https://github.com")));
     }
 
-    shell::Answer start(json item)
+    dispatch::Answer start(json item)
     {
         dispatcher.invoke(++next, "site_checkout_start", { { "item", std::move(item) } });
         return outbox.answer_of(next);
@@ -56,8 +56,8 @@ protected:
     std::shared_ptr<FakeShell> shell = std::make_shared<FakeShell>();
     testing::RecordingOutbox outbox;
     testing::InlineExecutor executor;
-    shell::Dispatcher dispatcher { outbox, executor };
-    shell::CallId next { 0 };
+    dispatch::Dispatcher dispatcher { outbox, executor };
+    dispatch::CallId next { 0 };
 };
 
 TEST_F(Checkout, items_need_exactly_one_short_lower_case_id)

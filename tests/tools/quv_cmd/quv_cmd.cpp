@@ -20,12 +20,12 @@
 
 namespace {
 
-using quv::shell::AnswerValue;
+using quv::dispatch::AnswerValue;
 
 // Prints events as they come and hands each answer to the waiting main thread.
-class PrintingOutbox final : public quv::shell::Outbox {
+class PrintingOutbox final : public quv::dispatch::Outbox {
 public:
-    void answer(quv::shell::CallId, quv::shell::Answer answer) override
+    void answer(quv::dispatch::CallId, quv::dispatch::Answer answer) override
     {
         std::lock_guard lock(m_mutex);
         m_answer = std::move(answer);
@@ -37,7 +37,7 @@ public:
         std::lock_guard lock(m_mutex);
         std::fprintf(stderr, "%s\n", dump(line).c_str());
     }
-    quv::shell::Answer wait()
+    quv::dispatch::Answer wait()
     {
         std::unique_lock lock(m_mutex);
         m_ready.wait(lock, [&] { return m_answer.has_value(); });
@@ -53,7 +53,7 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_ready;
-    std::optional<quv::shell::Answer> m_answer;
+    std::optional<quv::dispatch::Answer> m_answer;
 };
 
 // The runner never starts a browser or a file manager.
@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     RefusingOpener opener;
     NoRestart restarter;
     CancelledPicker picker;
-    quv::shell::Dispatcher dispatcher(outbox, **runtime);
+    quv::dispatch::Dispatcher dispatcher(outbox, **runtime);
     auto bound = quv::shell::bind_application_commands(dispatcher, *application, opener, restarter, picker);
     if (!bound) {
         std::fprintf(stderr, "%s\n", bound.error().c_str());
@@ -131,8 +131,8 @@ int main(int argc, char** argv)
                 arguments.error().c_str());
             return 2;
         }
-        dispatcher.invoke(static_cast<quv::shell::CallId>(i), name, *arguments);
-        quv::shell::Answer answer = outbox.wait();
+        dispatcher.invoke(static_cast<quv::dispatch::CallId>(i), name, *arguments);
+        quv::dispatch::Answer answer = outbox.wait();
         all_answered = all_answered && answer.ok;
         AnswerValue line { { "command", name }, { answer.ok ? "ok" : "error", std::move(answer.value) } };
         std::printf("%s\n", PrintingOutbox::dump(line).c_str());

@@ -1,4 +1,4 @@
-import { bilingual, locale, type TextPair } from "../i18n/language";
+import { bilingual, type TextPair } from "../i18n/language";
 import type { Credits } from "../site/models";
 
 export type PlanShown = { id: string; name: string; credits: number; usd: number; price: string; freeUnlocks: number; perks: TextPair[] };
@@ -38,10 +38,7 @@ export function parsePrice(text: string): number | undefined {
   return Number(match[2] === undefined ? match[1] : `${match[1]}.${match[2]}`);
 }
 
-export function formatUsd(amount: number): string {
-  const whole = Number.isInteger(amount);
-  return new Intl.NumberFormat(locale(), { style: "currency", currency: "USD", minimumFractionDigits: whole ? 0 : 2, maximumFractionDigits: whole ? 0 : 2 }).format(amount);
-}
+export { formatUsd } from "../i18n/format";
 
 type ConfigPlan = { name?: unknown; credits?: unknown; price?: unknown; rank?: unknown; freeUnlocks?: unknown };
 type ConfigPack = { credits?: unknown; price?: unknown };

@@ -87,6 +87,7 @@ export function NotificationBell({ poller, account, onOpen }: { poller: Notifica
       open={open}
       onOpenChange={openPanel}
       placement="bottom-end"
+      width="auto"
       title={bilingual("Notifications", "Bildirimler")}
       trigger={
         <button

@@ -1,5 +1,6 @@
 import { Check, CircleAlert } from "lucide-react";
 import { useState } from "react";
+import { formatFixed } from "../i18n/format";
 import { bilingual, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
 import { AgentFigure } from "../pixel/AgentFigure";
@@ -21,7 +22,7 @@ function statusWord(job: InstallJob): string {
   }
 }
 
-const megabytes = (bytes: number) => (bytes / 1_048_576).toFixed(1);
+const megabytes = (bytes: number) => formatFixed(bytes / 1_048_576, 1);
 
 function StageStrip({ job }: { job: InstallJob }) {
   const stages = stagesOf(job.item);

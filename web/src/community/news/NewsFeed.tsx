@@ -7,7 +7,7 @@ import { toSiteError, type SiteError } from "../../site/errors";
 import { useSession } from "../../site/session";
 import { Button } from "../../ui/Button";
 import { ChoiceSwitch } from "../ChoiceSwitch";
-import type { PageSlotProps } from "../pageSlots";
+import type { PageSlotProps } from "../slotTypes";
 import { VisibilityPoller } from "../poller";
 import { ListFailure, ListLoading } from "./ListFailure";
 import { officialCommands } from "./api";

@@ -5,7 +5,7 @@ import { Button } from "../../ui/Button";
 import { ProgressBar, Spinner } from "../../ui/feedback";
 import { Group, Row, Switch } from "../rows";
 import type { AppUpdateClient } from "./client";
-import { lastCheckedText } from "./rules";
+import { errorText, lastCheckedText } from "./rules";
 import type { UpdateState } from "./state";
 import { useUpdateState } from "./useAppUpdate";
 
@@ -135,7 +135,7 @@ export function UpdateRows({ client }: { client: AppUpdateClient }) {
         {state.error && (state.phase === "failed" || state.failedStep === "install") ? (
           <details>
             <summary>{bilingual("Technical details", "Teknik ayrıntılar")}</summary>
-            <pre>{state.error}</pre>
+            <pre>{errorText(state.error)}</pre>
           </details>
         ) : null}
       </Row>
