@@ -2,6 +2,8 @@
 // against the two DOM parses that bound it (simdjson's, the floor; nlohmann's,
 // the road not taken). The cold-process reads are in cold_read_bench.cpp.
 
+#include <malloc.h>
+
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -68,6 +70,35 @@ void add_install_recipes(benchmark::State& state)
     }
 }
 
+// The heap in use: the main arena's and the large blocks mapped on their own.
+std::size_t heap_in_use()
+{
+    auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// What the shipped catalog's records hold in memory per item, the vector's
+// own slots included: the heap in use after the read, less before it.
+void memory_per_item(benchmark::State& state)
+{
+    std::size_t items = 0;
+    double held = 0;
+    for (auto _ : state) {
+        auto before = heap_in_use();
+        auto catalog = quv::core::Catalog::read_builtin();
+        if (!catalog) {
+            state.SkipWithError(catalog.error().c_str());
+            return;
+        }
+        catalog->add_install_recipes();
+        held = double(heap_in_use() - before);
+        items = catalog->items.size();
+        benchmark::DoNotOptimize(catalog);
+    }
+    state.counters["bytes_per_item"] = held / double(items);
+    state.counters["items"] = double(items);
+}
+
 void simdjson_dom(benchmark::State& state)
 {
     const auto& text = document();
@@ -96,6 +127,7 @@ void nlohmann_dom(benchmark::State& state)
 BENCHMARK(read_into_records)->Unit(benchmark::kMillisecond);
 BENCHMARK(read_into_records_warm_parser)->Unit(benchmark::kMillisecond);
 BENCHMARK(add_install_recipes)->Unit(benchmark::kMillisecond);
+BENCHMARK(memory_per_item)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(simdjson_dom)->Unit(benchmark::kMillisecond);
 BENCHMARK(nlohmann_dom)->Unit(benchmark::kMillisecond);
 

@@ -29,6 +29,7 @@
 #include "util/json/cursor.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
+#include "util/sync/once_value.h"
 #include "util/sync/poisonable.h"
 #include "util/time/clock.h"
 
@@ -196,7 +197,8 @@ public:
     [[nodiscard]] Result<CommentPage> comments(const std::optional<std::string>& topic) const;
 
     const util::http::Endpoints& endpoints() const { return m_endpoints; }
-    const LocalIndex& index() const { return m_index; }
+    // Built by the first caller, so that start-up does not wait for it.
+    const LocalIndex& index() const;
 
     LiveCatalog(std::filesystem::path folder, util::http::Client client, util::http::Endpoints endpoints,
         std::shared_ptr<const core::SharedCatalog> catalog, std::shared_ptr<const util::time::Clock> clock);
@@ -212,7 +214,7 @@ private:
     util::http::Endpoints m_endpoints;
     std::shared_ptr<const core::SharedCatalog> m_catalog;
     std::shared_ptr<const util::time::Clock> m_clock;
-    LocalIndex m_index;
+    mutable util::sync::OnceValue<LocalIndex> m_index;
     // Each held alone, never two at once.
     mutable util::sync::Poisonable<std::deque<LiveRecord>> m_records;
     mutable util::sync::Poisonable<CountsCache> m_counts;

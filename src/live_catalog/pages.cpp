@@ -68,8 +68,9 @@ std::optional<LiveRecord> LiveCatalog::row_record(
 {
     const core::Item* local = nullptr;
     if (row.repo) {
-        auto hit = m_index.find(index_key(row.type, *row.repo, row.title));
-        if (hit != m_index.end() && hit->second < items.size())
+        const auto& local_index = index();
+        auto hit = local_index.find(index_key(row.type, *row.repo, row.title));
+        if (hit != local_index.end() && hit->second < items.size())
             local = &items[hit->second];
     }
     std::string title = trimmed(row.title);

@@ -64,8 +64,12 @@ LiveCatalog::LiveCatalog(std::filesystem::path folder, util::http::Client client
     , m_endpoints(std::move(endpoints))
     , m_catalog(std::move(catalog))
     , m_clock(std::move(clock))
-    , m_index(build_index(m_catalog->items()))
 {
+}
+
+const LocalIndex& LiveCatalog::index() const
+{
+    return m_index.get_or_init([this] { return build_index(m_catalog->items()); });
 }
 
 Result<std::shared_ptr<LiveCatalog>> LiveCatalog::create(const std::filesystem::path& state_folder,

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <string>
 #include <unordered_set>
 
@@ -7,15 +8,46 @@
 
 namespace quv::picks {
 
-void merge(std::vector<core::Item>& catalog, std::vector<core::Item> picks)
+namespace {
+
+// Removes from the first `picks` items those whose id an item after them
+// has. The catalog's items only move when a pick goes, which the shipped
+// documents never ask for.
+void leave_out_taken(std::vector<core::Item>& items, std::size_t picks)
 {
+    auto catalog = std::span(items).subspan(picks);
     std::unordered_set<std::string_view> ids;
     ids.reserve(catalog.size());
     for (const auto& item : catalog)
         ids.insert(item.id);
-    std::erase_if(picks, [&](const core::Item& pick) { return ids.contains(pick.id); });
-    catalog.insert(
-        catalog.begin(), std::make_move_iterator(picks.begin()), std::make_move_iterator(picks.end()));
+    std::vector<std::size_t> taken;
+    for (std::size_t position = 0; position < picks; ++position)
+        if (ids.contains(items[position].id))
+            taken.push_back(position);
+    // The views in `ids` die with the moves below.
+    ids.clear();
+    for (auto position = taken.rbegin(); position != taken.rend(); ++position)
+        items.erase(items.begin() + std::ptrdiff_t(*position));
+}
+
+} // namespace
+
+void merge(std::vector<core::Item>& catalog, std::vector<core::Item> picks)
+{
+    auto count = picks.size();
+    picks.reserve(count + catalog.size());
+    std::ranges::move(catalog, std::back_inserter(picks));
+    leave_out_taken(picks, count);
+    catalog = std::move(picks);
+}
+
+Result<core::Catalog> builtin_catalog_with(std::vector<core::Item> picks)
+{
+    auto count = picks.size();
+    auto catalog = QUV_TRY(core::Catalog::read_builtin(std::move(picks)));
+    catalog.add_install_recipes(count);
+    leave_out_taken(catalog.items, count);
+    return catalog;
 }
 
 } // namespace quv::picks

@@ -151,6 +151,35 @@ TEST(BundledPicks, AnUnreadableDocumentNamesTheReaderText)
     EXPECT_TRUE(broken.error().starts_with("Bundled picks could not be read: ")) << broken.error();
 }
 
+TEST(BuiltinCatalogWithPicks, IsTheCatalogWithRecipesAndThePicksMerged)
+{
+    QUV_ASSERT_OK_AND_ASSIGN(auto picks, bundled());
+    QUV_ASSERT_OK_AND_ASSIGN(auto expected, core::Catalog::read_builtin());
+    expected.add_install_recipes();
+    merge(expected.items, picks);
+    QUV_ASSERT_OK_AND_ASSIGN(auto catalog, builtin_catalog_with(picks));
+    EXPECT_EQ(catalog, expected);
+}
+
+TEST(BuiltinCatalogWithPicks, LeavesOutPicksWhoseIdTheCatalogHasAndGivesPicksNoRecipe)
+{
+    QUV_ASSERT_OK_AND_ASSIGN(auto plain, core::Catalog::read_builtin());
+    std::vector<core::Item> picks(3);
+    picks[0].id = "quv-pick:first";
+    picks[1].id = plain.items[5].id;
+    picks[2].id = "quv-pick:last";
+    // A source that would give a catalog item a registry recipe.
+    picks[2].type = "skill";
+    picks[2].source = "https://clawhub.ai/acme/skills/pdf-tools";
+    QUV_ASSERT_OK_AND_ASSIGN(auto catalog, builtin_catalog_with(picks));
+    ASSERT_EQ(catalog.items.size(), plain.items.size() + 2);
+    EXPECT_EQ(catalog.items[0].id, "quv-pick:first");
+    EXPECT_EQ(catalog.items[1].id, "quv-pick:last");
+    EXPECT_FALSE(catalog.items[1].install);
+    EXPECT_EQ(catalog.items[2].id, plain.items[0].id);
+    EXPECT_EQ(catalog.items[7], plain.items[5]);
+}
+
 TEST(MergePicks, LeavesOutPicksWhoseIdTheCatalogHas)
 {
     std::vector<core::Item> catalog(2);

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/catalog/boxed.h"
 #include "util/json/cursor.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
@@ -104,8 +105,9 @@ struct Item {
     std::optional<std::string> license;
     std::string category;
     std::optional<std::uint64_t> stars;
-    std::optional<UsageStats> stats;
-    std::optional<PickInfo> pick;
+    // Boxed, since most items have neither.
+    Boxed<UsageStats> stats;
+    Boxed<PickInfo> pick;
 
     friend bool operator==(const Item&, const Item&) = default;
 };
@@ -122,13 +124,15 @@ struct Catalog {
     // Reads a catalog document; fails with the reader's text naming the key
     // or the expected type, with line and column.
     [[nodiscard]] static Result<Catalog> read(std::string_view text);
-    // Reads the document compiled into the program.
-    [[nodiscard]] static Result<Catalog> read_builtin();
+    // Reads the document compiled into the program. Its items are read in
+    // place behind `leading`, so that putting items in front of the catalog
+    // moves none of the document's thousands.
+    [[nodiscard]] static Result<Catalog> read_builtin(std::vector<Item> leading = {});
 
-    // Gives every item without a recipe the registry recipe its source
-    // qualifies for (`clawhub_recipe`), if any; existing recipes are never
-    // touched.
-    void add_install_recipes();
+    // Gives every item from position `first` on without a recipe the
+    // registry recipe its source qualifies for (`clawhub_recipe`), if any;
+    // existing recipes are never touched.
+    void add_install_recipes(std::size_t first = 0);
 
     friend bool operator==(const Catalog&, const Catalog&) = default;
 };

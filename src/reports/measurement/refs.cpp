@@ -98,7 +98,7 @@ std::optional<std::string> slug(std::string_view name)
     return out;
 }
 
-CatalogRefs CatalogRefs::build(std::span<const core::Item> items, std::string_view site)
+CatalogRefs::Tables CatalogRefs::make_tables(std::span<const core::Item> items, std::string_view site)
 {
     std::string site_host;
     if (auto url = util::url::Url::parse(site))
@@ -114,13 +114,13 @@ CatalogRefs CatalogRefs::build(std::span<const core::Item> items, std::string_vi
             ++slug_counts[*slugs.back()];
     }
 
-    CatalogRefs refs;
+    Tables refs;
     std::unordered_set<std::string> ambiguous;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& item = items[i];
         if (auto pick = picks::well_formed_slug(item)) {
             if (auto reference = checked("p:" + std::string(*pick)))
-                refs.m_by_id.insert_or_assign(item.id, std::move(*reference));
+                refs.by_id.insert_or_assign(item.id, std::move(*reference));
             continue;
         }
         auto reference = site_page_ref(item.source, site_host);
@@ -128,21 +128,45 @@ CatalogRefs CatalogRefs::build(std::span<const core::Item> items, std::string_vi
             reference = checked("k:" + *slugs[i]);
         if (!reference)
             continue;
-        refs.m_by_id.insert_or_assign(item.id, *reference);
+        refs.by_id.insert_or_assign(item.id, *reference);
         for (std::string_view candidate : { std::string_view(item.name), after_last_slash(item.repo),
                  after_last_slash(item.name), std::string_view(*reference).substr(2) }) {
             if (candidate.empty())
                 continue;
-            auto [entry, added] = refs.m_by_name.try_emplace(name_key(item.type, candidate), *reference);
+            auto [entry, added] = refs.by_name.try_emplace(name_key(item.type, candidate), *reference);
             if (!added && entry->second != *reference)
                 ambiguous.insert(entry->first);
         }
     }
     for (const auto& key : ambiguous)
-        refs.m_by_name.erase(key);
-    for (const auto& [id, reference] : refs.m_by_id)
-        refs.m_references.insert(reference);
+        refs.by_name.erase(key);
+    for (const auto& [id, reference] : refs.by_id)
+        refs.references.insert(reference);
     return refs;
+}
+
+CatalogRefs CatalogRefs::build(std::span<const core::Item> items, std::string_view site)
+{
+    CatalogRefs refs;
+    refs.m_tables->get_or_init([&] { return make_tables(items, site); });
+    return refs;
+}
+
+CatalogRefs CatalogRefs::on_first_use(std::shared_ptr<const std::vector<core::Item>> items, std::string site)
+{
+    CatalogRefs refs;
+    refs.m_make = [items = std::move(items), site = std::move(site)] { return make_tables(*items, site); };
+    return refs;
+}
+
+const CatalogRefs::Tables& CatalogRefs::tables() const
+{
+    return m_tables->get_or_init([this] { return m_make ? m_make() : Tables {}; });
+}
+
+std::size_t CatalogRefs::size() const
+{
+    return tables().by_id.size();
 }
 
 std::optional<std::string> CatalogRefs::item_ref(
@@ -152,15 +176,16 @@ std::optional<std::string> CatalogRefs::item_ref(
         if (auto live_slug = live->live_slug(id))
             return checked("k:" + *live_slug);
     }
-    auto entry = m_by_id.find(std::string(id));
-    if (entry == m_by_id.end())
+    const auto& by_id = tables().by_id;
+    auto entry = by_id.find(std::string(id));
+    if (entry == by_id.end())
         return std::nullopt;
     return checked(entry->second);
 }
 
 std::optional<std::string> CatalogRefs::report_ref(std::string_view text) const
 {
-    if (m_references.contains(std::string(text)))
+    if (tables().references.contains(std::string(text)))
         return std::string(text);
     if (!text.starts_with("k:"))
         return std::nullopt;
@@ -172,8 +197,9 @@ std::optional<std::string> CatalogRefs::report_ref(std::string_view text) const
 
 std::optional<std::string> CatalogRefs::name_ref(std::string_view kind, std::string_view name) const
 {
-    auto entry = m_by_name.find(name_key(kind, name));
-    if (entry == m_by_name.end())
+    const auto& by_name = tables().by_name;
+    auto entry = by_name.find(name_key(kind, name));
+    if (entry == by_name.end())
         return std::nullopt;
     return entry->second;
 }

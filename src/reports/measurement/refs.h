@@ -3,8 +3,11 @@
 // The site's references for catalog items ("k:", "p:" or "u:" and a name),
 // by which measurement events and task reports name an item. `CatalogRefs`
 // is built once from the catalog with the staff picks merged and shared
-// read-only between threads.
+// read-only between threads; the application's is built by its first
+// look-up, which start-up does not wait for.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -12,11 +15,13 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/catalog/item.h"
 #include "reports/measurement/state.h"
+#include "util/sync/once_value.h"
 
 namespace quv::live_catalog {
 class LiveCatalog;
@@ -38,6 +43,9 @@ public:
     // `site` is the site's base URL; an item whose source is an https page
     // of that host is known by that page.
     [[nodiscard]] static CatalogRefs build(std::span<const core::Item> items, std::string_view site);
+    // The same, built by the first look-up from the items, which it keeps.
+    [[nodiscard]] static CatalogRefs on_first_use(
+        std::shared_ptr<const std::vector<core::Item>> items, std::string site);
 
     // Of a catalog item, or of a site item through the live catalog's slug
     // (`live` may be null).
@@ -57,13 +65,23 @@ public:
     [[nodiscard]] static std::optional<nlohmann::json> reported_skill(const nlohmann::json& entry,
         const PresenceMap& known, const CatalogRefs* index_refs, std::set<std::string>& produced);
 
-    [[nodiscard]] std::size_t size() const { return m_by_id.size(); }
+    [[nodiscard]] std::size_t size() const;
 
 private:
-    std::unordered_map<std::string, std::string> m_by_id;
-    // Keyed by the kind, ":" and the name in ASCII lower case.
-    std::unordered_map<std::string, std::string> m_by_name;
-    std::unordered_set<std::string> m_references;
+    struct Tables {
+        std::unordered_map<std::string, std::string> by_id;
+        // Keyed by the kind, ":" and the name in ASCII lower case.
+        std::unordered_map<std::string, std::string> by_name;
+        std::unordered_set<std::string> references;
+    };
+
+    [[nodiscard]] static Tables make_tables(std::span<const core::Item> items, std::string_view site);
+    [[nodiscard]] const Tables& tables() const;
+
+    // Empty for the eagerly built tables and for no catalog at all.
+    std::function<Tables()> m_make;
+    // Shared by copies, which then build the tables once between them.
+    std::shared_ptr<util::sync::OnceValue<Tables>> m_tables = std::make_shared<util::sync::OnceValue<Tables>>();
 };
 
 } // namespace quv::reports::measurement::inventory

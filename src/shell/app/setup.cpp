@@ -48,13 +48,11 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     if (error)
         return fail(fmt::format("{}: {}", folders.state.string(), error.message()));
     auto lock = QUV_TRY(InstanceLock::take(folders.state / "app.lock"));
-    auto catalog = QUV_TRY(core::Catalog::read_builtin());
-    catalog.add_install_recipes();
     // Start-up goes on without picks when they do not read.
-    if (auto picks = picks::bundled())
-        picks::merge(catalog.items, std::move(*picks));
-    else
+    auto picks = picks::bundled();
+    if (!picks)
         fmt::print(stderr, "QUV skills could not load the staff picks: {}\n", picks.error());
+    auto catalog = QUV_TRY(picks::builtin_catalog_with(picks ? std::move(*picks) : std::vector<core::Item> {}));
     auto endpoints = util::http::Endpoints::current();
     auto shared = core::SharedCatalog::create(std::move(catalog));
     auto live = QUV_TRY(live_catalog::LiveCatalog::create(folders.state, shared, endpoints));

@@ -61,7 +61,7 @@ public:
     const std::shared_ptr<reports::SenderLock>& sender() const { return m_sender; }
     // The install and repair commands under way.
     const std::shared_ptr<InstallJobs>& install_jobs() const { return m_install_jobs; }
-    // The item references made from the catalog at start-up, and what the
+    // The item references of the catalog (made by their first look-up), and what the
     // measurement reads besides the report store.
     const std::shared_ptr<const reports::measurement::inventory::CatalogRefs>& refs() const { return m_refs; }
     const reports::MeasurementSources& measurement() const { return m_measurement; }

@@ -91,13 +91,12 @@ std::shared_ptr<SharedTransport> SharedTransport::trusting(std::shared_ptr<const
     std::lock_guard lock(*mutex);
     auto& transport = (*transports)[key];
     if (!transport)
-        transport = std::make_shared<SharedTransport>(extra, build_store(extra.get()).release());
+        transport = std::make_shared<SharedTransport>(extra);
     return transport;
 }
 
-SharedTransport::SharedTransport(std::shared_ptr<const ExtraCa> extra, X509_STORE* store)
+SharedTransport::SharedTransport(std::shared_ptr<const ExtraCa> extra)
     : m_extra(std::move(extra))
-    , m_store(store)
     , m_share(curl_share_init())
 {
     if (!m_share)
@@ -114,7 +113,13 @@ SharedTransport::~SharedTransport()
     m_idle.clear();
     if (m_share)
         curl_share_cleanup(m_share);
-    X509_STORE_free(m_store);
+    if (X509_STORE* const* store = m_store.get())
+        X509_STORE_free(*store);
+}
+
+X509_STORE* SharedTransport::store() const
+{
+    return m_store.get_or_init([this] { return build_store(m_extra.get()).release(); });
 }
 
 void SharedTransport::lock(CURL*, curl_lock_data data, curl_lock_access, void* self)
@@ -156,7 +161,7 @@ void SharedTransport::prepare(CURL* handle) const
     if (m_share)
         set_easy_option(handle, CURLOPT_SHARE, m_share);
     void* self = const_cast<SharedTransport*>(this);
-    if (m_store) {
+    if (store()) {
         // The store replaces the bundle and folder libcurl would read for
         // every handshake.
         set_easy_option(handle, CURLOPT_CAINFO, static_cast<const char*>(nullptr));
@@ -174,7 +179,7 @@ void SharedTransport::prepare(CURL* handle) const
 
 CURLcode SharedTransport::use_store(CURL*, void* ssl_context, void* self)
 {
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_context), static_cast<SharedTransport*>(self)->m_store);
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_context), static_cast<SharedTransport*>(self)->store());
     return CURLE_OK;
 }
 

@@ -5,7 +5,8 @@
 // is parsed once per process rather than on every TLS handshake; one cache of
 // TLS sessions and name look-ups; and the idle transfer handles with the
 // connections they keep open. Clients that trust different authorities never
-// share a connection.
+// share a connection. The store is built by the first transfer, so that
+// making a client at start-up costs nothing.
 
 #include <array>
 #include <memory>
@@ -18,6 +19,7 @@
 
 #include "util/http/curl_handle.h"
 #include "util/http/extra_ca.h"
+#include "util/sync/once_value.h"
 
 namespace quv::util::http {
 
@@ -37,7 +39,7 @@ public:
     // every reset, before the transfer starts.
     void prepare(CURL* handle) const;
 
-    SharedTransport(std::shared_ptr<const ExtraCa> extra, X509_STORE* store);
+    explicit SharedTransport(std::shared_ptr<const ExtraCa> extra);
     ~SharedTransport();
     SharedTransport(const SharedTransport&) = delete;
     SharedTransport& operator=(const SharedTransport&) = delete;
@@ -47,11 +49,12 @@ private:
     static void unlock(CURL*, curl_lock_data data, void* self);
     static CURLcode use_store(CURL*, void* ssl_context, void* self);
     static CURLcode add_extra_ca(CURL*, void* ssl_context, void* self);
-
-    std::shared_ptr<const ExtraCa> m_extra;
     // Null when the system's bundle could not be read: each handshake then
     // reads it through libcurl, which reports the failure in its own words.
-    X509_STORE* m_store;
+    X509_STORE* store() const;
+
+    std::shared_ptr<const ExtraCa> m_extra;
+    mutable util::sync::OnceValue<X509_STORE*> m_store;
     CURLSH* m_share;
     std::array<std::mutex, CURL_LOCK_DATA_LAST> m_share_locks;
 

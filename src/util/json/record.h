@@ -86,13 +86,14 @@ template<typename C, typename M> struct MemberOf<M C::*> {
     using Type = M;
 };
 
-template<typename M> constexpr bool holds(const M&)
+// Optional members (`std::optional` and the like) hold a value or none;
+// every other member holds one.
+template<typename M> constexpr bool holds(const M& value)
 {
-    return true;
-}
-template<typename M> constexpr bool holds(const std::optional<M>& value)
-{
-    return value.has_value();
+    if constexpr (requires { value.has_value(); })
+        return value.has_value();
+    else
+        return true;
 }
 
 } // namespace detail

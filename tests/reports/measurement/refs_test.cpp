@@ -71,7 +71,24 @@ TEST(NameSlug, LowersJoinsAndCuts)
         EXPECT_EQ(slug(c.name), c.slug) << c.name;
 }
 
-TEST(CatalogRefs, GivesEachItemItsReference)
+// Built at once, or by the first look-up from a catalog kept alive by the
+// references: the same answers.
+enum class Built { at_once, on_first_use };
+
+class CatalogRefsBuilt : public ::testing::TestWithParam<Built> {
+protected:
+    static CatalogRefs make(std::vector<core::Item> items)
+    {
+        if (GetParam() == Built::at_once)
+            return CatalogRefs::build(items, site);
+        return CatalogRefs::on_first_use(
+            std::make_shared<const std::vector<core::Item>>(std::move(items)), std::string(site));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, CatalogRefsBuilt, ::testing::Values(Built::at_once, Built::on_first_use));
+
+TEST_P(CatalogRefsBuilt, GivesEachItemItsReference)
 {
     std::vector<core::Item> items = {
         pick("quv-pick:best-tools", "Best tools"),
@@ -86,7 +103,9 @@ TEST(CatalogRefs, GivesEachItemItsReference)
         sourced("h", "Lonely Skill", "https://github.com/x/lonely"),
         sourced("i", "Server", "", "mcp"),
     };
-    auto refs = CatalogRefs::build(items, site);
+    // A copy made before the first look-up answers alike.
+    const auto made = make(items);
+    const auto refs = made;
     struct Case {
         const char* id;
         std::optional<std::string> reference;

@@ -1,0 +1,167 @@
+// Start-up as the user meets it: a fresh process of the headless command
+// runner answering `overview` and a one-word catalog query, against the same
+// binary started only to print its usage and exit (what loading the program
+// costs at all). The two run in pairs, one right after the other, so that a
+// machine busy with other work slows both alike; the figures are the medians
+// of the pairs. The home is a temporary folder, and the site address points
+// at a closed loopback port, so nothing leaves the machine.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+    double wall_ms { 0 };
+    double cpu_ms { 0 };
+    double peak_mib { 0 };
+};
+
+double milliseconds(const timeval& time)
+{
+    return double(time.tv_sec) * 1000 + double(time.tv_usec) / 1000;
+}
+
+// A temporary home that holds the runner's state between the runs of one
+// benchmark.
+class TemporaryHome {
+public:
+    TemporaryHome()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quv-startup-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary home");
+        m_path = pattern;
+    }
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+    ~TemporaryHome()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+    [[nodiscard]] std::vector<std::string> environment() const
+    {
+        return {
+            "HOME=" + m_path.string(),
+            "XDG_DATA_HOME=" + (m_path / "data").string(),
+            "XDG_CACHE_HOME=" + (m_path / "cache").string(),
+            "QUV_SITE_URL=https://127.0.0.1:9",
+            "PATH=/usr/bin:/bin",
+        };
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Runs the runner with these arguments, its output thrown away; `expected`
+// is the exit status it must end with.
+Run run(const TemporaryHome& home, std::vector<std::string> arguments, int expected)
+{
+    arguments.insert(arguments.begin(), QUV_CMD_PATH);
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    auto environment = home.environment();
+    std::vector<char*> envp;
+    for (auto& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    auto started = Clock::now();
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error(fmt::format("cannot start {}", argv[0]));
+    int status = 0;
+    rusage usage {};
+    if (wait4(child, &status, 0, &usage) != child)
+        throw std::runtime_error("cannot wait for the runner");
+    Run result;
+    result.wall_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != expected)
+        throw std::runtime_error(fmt::format("the runner ended with status {}", status));
+    result.cpu_ms = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+    result.peak_mib = double(usage.ru_maxrss) / 1024;
+    return result;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+void overview_and_query_against_usage_exit(benchmark::State& state)
+{
+    const std::vector<std::string> commands {
+        "overview",
+        "{}",
+        "query_catalog",
+        R"({"query": {"search": "git", "pageSize": 24}})",
+    };
+    std::vector<double> usage_wall, usage_cpu, commands_wall, commands_cpu, commands_peak, wall_ratio,
+        cpu_ratio;
+    try {
+        TemporaryHome home;
+        // The first run makes the state files every later run finds.
+        static_cast<void>(run(home, commands, 0));
+        for (auto _ : state) {
+            auto usage = run(home, {}, 2);
+            auto answered = run(home, commands, 0);
+            state.SetIterationTime(answered.wall_ms / 1000);
+            usage_wall.push_back(usage.wall_ms);
+            usage_cpu.push_back(usage.cpu_ms);
+            commands_wall.push_back(answered.wall_ms);
+            commands_cpu.push_back(answered.cpu_ms);
+            commands_peak.push_back(answered.peak_mib);
+            wall_ratio.push_back(answered.wall_ms / usage.wall_ms);
+            cpu_ratio.push_back(answered.cpu_ms / std::max(usage.cpu_ms, 1.0));
+        }
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    state.counters["usage_wall_ms"] = median(usage_wall);
+    state.counters["usage_cpu_ms"] = median(usage_cpu);
+    state.counters["wall_ms"] = median(commands_wall);
+    state.counters["cpu_ms"] = median(commands_cpu);
+    state.counters["peak_mib"] = median(commands_peak);
+    state.counters["wall_ratio"] = median(wall_ratio);
+    state.counters["cpu_ratio"] = median(cpu_ratio);
+}
+
+} // namespace
+
+BENCHMARK(overview_and_query_against_usage_exit)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
