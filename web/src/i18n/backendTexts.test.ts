@@ -23,6 +23,9 @@ const NEVER_SHOWN = new Set([
   // Wire values: a comment kind on the site, and how a measured use came about.
   "Paylaşım",
   "uygulama",
+  // The flow window's own failure page, which the host writes in both languages itself.
+  "Bu sayfa yüklenemedi",
+  "İnternet bağlantını denetle, sonra yeniden dene.",
 ]);
 
 const literals: CppLiteral[] = Object.values(sources).flatMap((source) => cppLiterals(source));
