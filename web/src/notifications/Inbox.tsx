@@ -87,7 +87,6 @@ export function NotificationBell({ poller, account, onOpen }: { poller: Notifica
       open={open}
       onOpenChange={openPanel}
       placement="bottom-end"
-      width="auto"
       title={bilingual("Notifications", "Bildirimler")}
       trigger={
         <button
