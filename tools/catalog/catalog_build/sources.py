@@ -86,6 +86,15 @@ PROVENANCE = {
 }
 
 
+# data/NOTICE also covers the other data file the build does not write.
+TOP_LEVEL_DOMAINS_NOTICE = [
+    "top-level-domains.json lists the top-level domains of the ICANN section of the",
+    "Public Suffix List (Debian package publicsuffix 20230209.2326-1), licensed under",
+    "the Mozilla Public License 2.0; scripts/make-top-level-domains.py writes it.",
+    "",
+]
+
+
 def notice():
     """The text of data/NOTICE."""
     lines = [
@@ -100,4 +109,5 @@ def notice():
             lines.append(f"  https://github.com/{repository.split(' ')[0]} at {commit}: {licence}"
                          + (" " + repository.split(" ", 1)[1] if " " in repository else ""))
         lines.append("")
+    lines += TOP_LEVEL_DOMAINS_NOTICE
     return "\n".join(lines)
