@@ -21,6 +21,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     // The exit status once the process ended within `limit`, else none.
     std::optional<int> wait_for_exit(std::chrono::milliseconds limit);
     std::string standard_error() const;
