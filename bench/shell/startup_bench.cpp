@@ -23,10 +23,13 @@
 
 #include <fmt/format.h>
 
+#include "shell/medians.h"
+
 extern char** environ;
 
 namespace {
 
+using quv::bench::median;
 using Clock = std::chrono::steady_clock;
 
 struct Run {
@@ -110,15 +113,6 @@ Run run(const TemporaryHome& home, std::vector<std::string> arguments, int expec
     result.cpu_ms = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     result.peak_mib = double(usage.ru_maxrss) / 1024;
     return result;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 void overview_and_query_against_usage_exit(benchmark::State& state)

@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -31,6 +30,7 @@
 
 #include "core/files/remove_on_exit.h"
 #include "e2e/child_process.h"
+#include "shell/medians.h"
 #include "shell/process_memory.h"
 
 namespace quv::bench {
@@ -129,51 +129,33 @@ Sample measure(std::vector<std::string> command)
     }
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 void application_against_bare_webview(benchmark::State& state)
 {
     if (std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("needs an X display: run it under tests/e2e/under_xvfb.sh");
         return;
     }
-    std::vector<double> app_rss, app_pss, app_anonymous, bare_rss, bare_pss, bare_anonymous, rss_above,
-        pss_above, all_pss_ratio;
+    Medians figures;
     try {
         for (auto _ : state) {
             auto app = measure({ QUV_SKILLS_PATH });
             auto bare = measure(
                 { QUV_BARE_WEBVIEW_PATH, std::to_string(window_width), std::to_string(window_height) });
-            app_rss.push_back(app.main.rss_mib);
-            app_pss.push_back(app.main.pss_mib);
-            app_anonymous.push_back(app.main.anonymous_mib);
-            bare_rss.push_back(bare.main.rss_mib);
-            bare_pss.push_back(bare.main.pss_mib);
-            bare_anonymous.push_back(bare.main.anonymous_mib);
-            rss_above.push_back(app.main.rss_mib - bare.main.rss_mib);
-            pss_above.push_back(app.main.pss_mib - bare.main.pss_mib);
-            all_pss_ratio.push_back(app.all_pss_mib / bare.all_pss_mib);
+            figures.add("app_rss_mib", app.main.rss_mib);
+            figures.add("app_pss_mib", app.main.pss_mib);
+            figures.add("app_anon_mib", app.main.anonymous_mib);
+            figures.add("bare_rss_mib", bare.main.rss_mib);
+            figures.add("bare_pss_mib", bare.main.pss_mib);
+            figures.add("bare_anon_mib", bare.main.anonymous_mib);
+            figures.add("rss_above_bare_mib", app.main.rss_mib - bare.main.rss_mib);
+            figures.add("pss_above_bare_mib", app.main.pss_mib - bare.main.pss_mib);
+            figures.add("all_pss_ratio", app.all_pss_mib / bare.all_pss_mib);
         }
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
     }
-    state.counters["app_rss_mib"] = median(app_rss);
-    state.counters["app_pss_mib"] = median(app_pss);
-    state.counters["app_anon_mib"] = median(app_anonymous);
-    state.counters["bare_rss_mib"] = median(bare_rss);
-    state.counters["bare_pss_mib"] = median(bare_pss);
-    state.counters["bare_anon_mib"] = median(bare_anonymous);
-    state.counters["rss_above_bare_mib"] = median(rss_above);
-    state.counters["pss_above_bare_mib"] = median(pss_above);
-    state.counters["all_pss_ratio"] = median(all_pss_ratio);
+    figures.report(state);
 }
 
 } // namespace
