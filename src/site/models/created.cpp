@@ -11,10 +11,7 @@ constexpr util::json::Record<Created, 1> created_record { "struct Created",
 
 } // namespace
 
-Status read_value(util::json::Value& value, Created& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, created_record);
-}
+const util::json::Table<Created> Created::json_table = created_record;
 
 util::json::Ordered Created::to_value() const
 {

@@ -19,10 +19,7 @@ constexpr util::json::Record<Unlock, 3> unlock_record { "struct Unlock",
 
 } // namespace
 
-Status read_value(util::json::Value& value, Unlock& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, unlock_record);
-}
+const util::json::Table<Unlock> Unlock::json_table = unlock_record;
 
 util::json::Ordered Unlock::to_value() const
 {
