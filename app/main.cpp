@@ -1,3 +1,3 @@
-#include "platform/linux/run.h"
+#include "desktop/linux/run.h"
 
-int main(int argc, char** argv) { return quv::platform::linux_host::run(argc, argv); }
+int main(int argc, char** argv) { return quv::desktop::linux_host::run(argc, argv); }

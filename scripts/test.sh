@@ -28,12 +28,14 @@ trap report_timings EXIT
 
 configure() {
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUV_WERROR=ON -DQUV_TEST_ENDPOINTS=ON -DQUV_WINDOW_TEST_SHARDS=$((jobs > 2 ? jobs / 2 : 1)) >/dev/null
+    -DQUV_WERROR=ON -DQUV_TEST_ENDPOINTS=ON >/dev/null
 }
-front_end_tests() { (cd "$root/web" && npx tsc --noEmit && npx vitest run); }
+front_end_tests() { (cd "$root/web" && node scripts/check-import-cycles.mjs && npx tsc --noEmit && npx vitest run); }
 browser_test() { (cd "$root/web" && npx vitest run --config vitest.e2e.config.ts); }
 
 phase setup "$root/scripts/setup.sh"
+# Layering checks: cheap, so they run before the build.
+phase "C++ floors" python3 "$root/scripts/check_floors.py"
 phase configure configure
 phase "build ($jobs jobs)" cmake --build "$build" -j "$jobs"
 phase "C++ tests" ctest --test-dir "$build" --output-on-failure -j "$jobs"

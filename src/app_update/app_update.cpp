@@ -150,17 +150,12 @@ std::string AppUpdate::fail(std::string_view op, std::string error)
     return error;
 }
 
-Result<Release> AppUpdate::store_download(const Update& update, std::string_view bytes)
+Result<Release> AppUpdate::store_download(const Update& update)
 {
     auto version = parse(update.version);
     if (!version)
         return quv::fail(std::string(invalid_update_version));
     auto updates = updates_folder();
-    std::error_code error;
-    std::filesystem::create_directories(updates, error);
-    if (error)
-        return quv::fail(core::os_error_text(error));
-    prune_cache(updates, nullptr);
     Cached cached {
         .version = version->text(),
         .notes = clip_notes(update.notes),
@@ -168,7 +163,14 @@ Result<Release> AppUpdate::store_download(const Update& update, std::string_view
         .file = bundle_file_name(*version),
         .raw = update.raw,
     };
-    QUV_TRY(core::write_atomic(updates / cached.file, bytes));
+    std::error_code error;
+    std::filesystem::remove(updates / pending_file, error);
+    if (error)
+        return quv::fail(core::os_error_text(error));
+    std::filesystem::rename(download_path(), updates / cached.file, error);
+    if (error)
+        return quv::fail(core::os_error_text(error));
+    prune_cache(updates, &cached);
     QUV_TRY(core::write_atomic(
         updates / pending_file, util::json::write_text(cached, util::json::Layout::pretty)));
     return cached.release();

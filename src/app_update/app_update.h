@@ -56,9 +56,14 @@ public:
     // Logs "<op> failed: <error>" and answers the error itself.
     std::string fail(std::string_view op, std::string error);
 
-    // Replaces the cache with a downloaded, verified bundle: the bundle
-    // first, then its description, each written atomically.
-    Result<Release> store_download(const Update& update, std::string_view bytes);
+    // Where a download streams to (`download_file` in the updates folder).
+    std::filesystem::path download_path() const { return updates_folder() / download_file; }
+
+    // Replaces the cache with a downloaded, verified bundle, moved from
+    // `download_path()` (flushed to the device by the download): the old
+    // description goes first, then the bundle takes its name, the rest of
+    // the folder is emptied and the new description is written atomically.
+    Result<Release> store_download(const Update& update);
 
     // The update found by the last check in this run.
     util::sync::Poisonable<std::optional<Update>>& stored_update() { return m_update; }

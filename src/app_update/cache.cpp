@@ -1,7 +1,12 @@
 #include "app_update/cache.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include "app_update/state_file.h"
 #include "core/files/file_status.h"
+#include "core/files/open_regular.h"
+#include "core/files/os_error.h"
 #include "util/json/record.h"
 #include "util/text/unicode.h"
 #include "util/text/utf8.h"
@@ -54,6 +59,17 @@ std::optional<Cached> read_cache(const std::filesystem::path& updates, const Ver
     if (!core::regular_file_at(updates / cached->file))
         return std::nullopt;
     return cached;
+}
+
+Result<std::string> read_bundle(const std::filesystem::path& file)
+{
+    auto opened = QUV_TRY(core::open_regular(file));
+    if (!opened)
+        return fail(core::os_error_text(ENOENT));
+    struct stat status { };
+    if (::fstat(opened->get(), &status) == 0 && static_cast<std::uint64_t>(status.st_size) > bundle_limit)
+        return fail(std::string(bundle_too_large));
+    return core::read_whole(*opened, file, bundle_limit);
 }
 
 void prune_cache(const std::filesystem::path& updates, const Cached* keep)

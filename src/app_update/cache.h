@@ -1,9 +1,11 @@
 #pragma once
 
 // The downloaded update cache, the folder `updates` beside the record: at
-// most one verified bundle and its description `pending.json`. A download
-// stays there until it is installed, also in a later run.
+// most one verified bundle and its description `pending.json` (and, while a
+// download runs, its partial file). A download stays there until it is
+// installed, also in a later run.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,11 +18,22 @@
 #include "util/json/cursor.h"
 #include "util/json/record.h"
 #include "util/json/write.h"
+#include "util/result/result.h"
 
 namespace quv::app_update {
 
 inline constexpr std::string_view pending_file = "pending.json";
 inline constexpr std::size_t notes_limit = 2000;
+// Where a download streams to before it is verified and stored; start-up's
+// pruning removes one that a quit cut off.
+inline constexpr std::string_view download_file = "download.part";
+
+// The largest bundle there is room for: a download stops here, and reading a
+// bundle back (to verify it, to install it) refuses a larger one, so a bundle
+// that downloads can always be installed.
+inline constexpr std::uint64_t bundle_limit = std::uint64_t(256) << 20;
+// Shown to the user; says no path or address.
+inline constexpr std::string_view bundle_too_large = "The update is too large to install.";
 
 // The description of the bundle in `pending.json`.
 struct Cached {
@@ -46,6 +59,10 @@ struct Cached {
 // `current` and exactly that version's bundle name, and the bundle is a
 // regular file; else none.
 [[nodiscard]] std::optional<Cached> read_cache(const std::filesystem::path& updates, const Version& current);
+
+// The bundle file's bytes; `bundle_too_large` when it holds more than
+// `bundle_limit`.
+[[nodiscard]] Result<std::string> read_bundle(const std::filesystem::path& file);
 
 // Removes the files of the folder, except the kept download's bundle and
 // `pending.json`; sub-folders stay, failures are ignored.

@@ -6,6 +6,7 @@
 // error texts are its own and reach the user unchanged.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,8 +28,12 @@ public:
 
     // None when the site has no newer release.
     [[nodiscard]] virtual Result<std::optional<Update>> check() = 0;
-    // The whole archive.
-    [[nodiscard]] virtual Result<std::string> download(const Update& update, const ChunkCallback& on_chunk)
+    // Streams the archive into `target` (created or replaced, flushed to the
+    // device when whole). An archive over `bundle_limit` is refused with
+    // `bundle_too_large`, before any byte is written when its length is
+    // announced; `target` then holds at most the limit.
+    [[nodiscard]] virtual quv::Status download(
+        const Update& update, const std::filesystem::path& target, const ChunkCallback& on_chunk)
         = 0;
     [[nodiscard]] virtual quv::Status verify(const Update& update, std::string_view archive) = 0;
     // The update a saved manifest describes; none when it is not newer.

@@ -46,14 +46,14 @@ std::optional<bool> skills_writable(const core::Agent& agent)
     return std::nullopt;
 }
 
-const char* config_word(ConfigRead::State state)
+const char* config_word(core::ConfigRead::State state)
 {
     switch (state) {
-    case ConfigRead::State::ok:
+    case core::ConfigRead::State::ok:
         return "ok";
-    case ConfigRead::State::missing:
+    case core::ConfigRead::State::missing:
         return "missing";
-    case ConfigRead::State::invalid:
+    case core::ConfigRead::State::invalid:
         return "invalid";
     }
     return "invalid";
@@ -76,11 +76,11 @@ std::vector<AgentStatus> agent_health(std::span<const core::Agent> agents,
         status.agent = agent;
         status.skills_dir_exists = core::folder_at(agent.skills);
         status.skills_dir_writable = skills_writable(agent);
-        auto config = read_config(agent);
+        auto config = core::read_config(agent);
         status.config_status = config_word(config.state);
-        if (config.state == ConfigRead::State::invalid)
+        if (config.state == core::ConfigRead::State::invalid)
             status.config_error = config.error;
-        for (const auto& map : server_maps(config, agent))
+        for (const auto& map : core::server_maps(config, agent))
             status.mcp_servers += map.size();
         for (const auto& record : records) {
             if (record.agent_id == agent.id && !record.disabled)
@@ -88,7 +88,7 @@ std::vector<AgentStatus> agent_health(std::span<const core::Agent> agents,
         }
         status.report_skill = report_skill_state ? report_skill_state(agent, home) : "missing";
         status.ok = !agent.detected
-            || (status.skills_dir_writable != false && config.state != ConfigRead::State::invalid
+            || (status.skills_dir_writable != false && config.state != core::ConfigRead::State::invalid
                 && std::ranges::all_of(
                     status.records, [](const RecordCheck& check) { return check.status == "ok"; }));
         statuses.push_back(std::move(status));

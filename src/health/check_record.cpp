@@ -65,14 +65,14 @@ void check_skill(RecordCheck& check, const core::Installed& record)
     verdict(check, "modified", "Files differ from the installed version.");
 }
 
-void check_entry(
-    RecordCheck& check, const core::Installed& record, const core::Agent& agent, const ConfigRead& config)
+void check_entry(RecordCheck& check, const core::Installed& record, const core::Agent& agent,
+    const core::ConfigRead& config)
 {
-    if (config.state == ConfigRead::State::invalid)
+    if (config.state == core::ConfigRead::State::invalid)
         return verdict(check, "unreadable", config.error);
-    if (config.state == ConfigRead::State::missing)
+    if (config.state == core::ConfigRead::State::missing)
         return verdict(check, "missing", "The configuration file is missing.", true);
-    auto entry = find_server(config, agent, record.key.value_or(""));
+    auto entry = core::find_server(config, agent, record.key.value_or(""));
     if (!entry)
         return verdict(check, "missing", std::nullopt, true);
     if (!record.config || same_entry(*entry, *record.config, agent))
@@ -82,7 +82,8 @@ void check_entry(
 
 } // namespace
 
-RecordCheck check_record(const core::Installed& record, const core::Agent& agent, const ConfigRead& config)
+RecordCheck check_record(
+    const core::Installed& record, const core::Agent& agent, const core::ConfigRead& config)
 {
     auto check = copied(record);
     if (record.type == "skill")

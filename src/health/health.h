@@ -8,15 +8,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <toml++/toml.h>
 
+#include "core/agent_config/agent_config.h"
 #include "core/agents/agent.h"
 #include "core/store/store.h"
 #include "util/json/write.h"
@@ -52,18 +51,6 @@ struct AgentStatus {
     bool ok { true };
 };
 
-// An agent's configuration as read: parsed, missing, or invalid with the
-// reason.
-struct ConfigRead {
-    enum class State { ok, missing, invalid };
-    State state { State::missing };
-    std::string error;
-    // For the TOML format.
-    std::shared_ptr<const toml::table> toml;
-    // For every other format: an object.
-    nlohmann::json json;
-};
-
 // The report skill's state in an agent, from the reports subsystem.
 using ReportSkillState
     = std::function<std::string(const core::Agent& agent, const std::filesystem::path& home)>;
@@ -72,17 +59,8 @@ using ReportSkillState
     std::span<const core::Installed> records, const std::filesystem::path& home,
     const ReportSkillState& report_skill_state);
 
-[[nodiscard]] ConfigRead read_config(const core::Agent& agent);
-// Parses a configuration text by the agent's format, as `read_config` does.
-[[nodiscard]] ConfigRead parse_config(const core::Agent& agent, std::string_view text);
-
-// Each map from server name to entry; TOML entries in their summary form.
-[[nodiscard]] std::vector<nlohmann::json> server_maps(const ConfigRead& config, const core::Agent& agent);
-[[nodiscard]] std::optional<nlohmann::json> find_server(
-    const ConfigRead& config, const core::Agent& agent, std::string_view name);
-
 [[nodiscard]] RecordCheck check_record(
-    const core::Installed& record, const core::Agent& agent, const ConfigRead& config);
+    const core::Installed& record, const core::Agent& agent, const core::ConfigRead& config);
 
 // The keys in the order the health view shows them; paths that are not
 // UTF-8 are written with replacement characters.

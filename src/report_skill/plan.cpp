@@ -113,7 +113,7 @@ Status remove_copy(const std::filesystem::path& folder, const std::filesystem::p
 } // namespace
 
 Setup plan(std::span<const core::Agent> agents, const core::Machine& machine,
-    const std::filesystem::path& support, const reports::Settings& settings)
+    const std::filesystem::path& support, const reports::Settings& settings, const std::stop_token& stop)
 {
     std::string rendered = render(machine.home());
     std::vector<Failure> failures;
@@ -125,6 +125,8 @@ Setup plan(std::span<const core::Agent> agents, const core::Machine& machine,
                 add_unique(every, folder);
         std::ranges::sort(every);
         for (const auto& folder : every) {
+            if (stop.stop_requested())
+                break;
             SkillState state = folder_state(folder, rendered);
             Status done;
             if (contains(chosen, folder)) {

@@ -26,16 +26,24 @@ std::vector<AgentStatus> statuses(std::span<const core::Agent> agents, const cor
             detected.push_back(&agent);
             lists.push_back(folders(agent, machine));
         }
+    std::vector<Located> located;
+    for (const core::Agent* agent : detected)
+        located.push_back(locate(*agent, machine, rendered));
+    // Two agents share a copy when each finds the same one. An agent that also reads
+    // another agent's folder but finds a copy earlier in its own list does not use
+    // that one, so neither side names the other.
+    auto same_copy = [&](std::size_t i, std::size_t j) {
+        return located[i].path && located[j].path && core::created::same_path(*located[i].path, *located[j].path);
+    };
     std::vector<AgentStatus> rows;
     for (std::size_t i = 0; i < detected.size(); ++i) {
         const core::Agent& agent = *detected[i];
-        Located found = locate(agent, machine, rendered);
+        const Located& found = located[i];
         AgentStatus row { agent.id, agent.name, reports::collects_for(settings, agent.id), found.state };
         if (found.path) {
             row.path = found.path->string();
-            std::filesystem::path holder = found.path->parent_path();
             for (std::size_t j = 0; j < detected.size(); ++j)
-                if (j != i && reads(lists[j], holder))
+                if (j != i && same_copy(i, j))
                     row.shared_with.push_back(detected[j]->id);
         }
         auto failure
@@ -67,8 +75,8 @@ Setup reconcile(
     return plan(agents, machine, support, settings);
 }
 
-Result<Setup> adopt(
-    const core::Machine& machine, const std::filesystem::path& support, const reports::Reports& store)
+Result<Setup> adopt(const core::Machine& machine, const std::filesystem::path& support,
+    const reports::Reports& store, const std::stop_token& stop)
 {
     auto agents = core::detect_agents(machine);
     reports::Settings settings = store.settings();
@@ -80,10 +88,10 @@ Result<Setup> adopt(
                 return state == SkillState::current || state == SkillState::outdated;
             });
         });
-        if (found)
+        if (found && !stop.stop_requested())
             settings = QUV_TRY(store.set_collect(true));
     }
-    return plan(agents, machine, support, settings);
+    return plan(agents, machine, support, settings, stop);
 }
 
 void write_value(util::json::Ordered& out, const AgentStatus& status)

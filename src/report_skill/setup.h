@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,11 @@ inline constexpr std::string_view other_files_text
 
 // Decides which folders hold a copy, writes and removes copies accordingly
 // and answers the outcome; a failure in one folder never stops the others.
+// Once `stop` is requested no further folder is changed; the one under way
+// is finished.
 [[nodiscard]] Setup plan(std::span<const core::Agent> agents, const core::Machine& machine,
-    const std::filesystem::path& support, const reports::Settings& settings);
+    const std::filesystem::path& support, const reports::Settings& settings,
+    const std::stop_token& stop = {});
 
 // `plan` with the agents detected now.
 [[nodiscard]] Setup reconcile(
@@ -69,9 +73,10 @@ inline constexpr std::string_view other_files_text
 
 // The start-up step: turns collection on when a copy of ours is found while
 // the user never chose, then plans. Fails only when that choice cannot be
-// saved.
-[[nodiscard]] Result<Setup> adopt(
-    const core::Machine& machine, const std::filesystem::path& support, const reports::Reports& store);
+// saved. Stops before its next write once `stop` is requested, as the
+// application may be ending.
+[[nodiscard]] Result<Setup> adopt(const core::Machine& machine, const std::filesystem::path& support,
+    const reports::Reports& store, const std::stop_token& stop = {});
 
 void write_value(util::json::Ordered& out, const AgentStatus& status);
 void write_value(util::json::Ordered& out, const Setup& setup);

@@ -11,9 +11,9 @@
 
 #include <fmt/format.h>
 
+#include "core/agents/agent_id.h"
 #include "core/files/open_regular.h"
 #include "core/files/write_atomic.h"
-#include "find_skill/agent_id/agent_id.h"
 #include "reports/normalize.h"
 #include "reports/outbox.h"
 #include "reports/report_events.h"
@@ -268,7 +268,7 @@ private:
                     name = inner->get<std::string>();
             }
         }
-        auto id = name ? find_skill::agent_id(*name) : std::nullopt;
+        auto id = name ? core::agent_id(*name) : std::nullopt;
         return std::string(id.value_or("other"));
     }
 
@@ -277,7 +277,7 @@ private:
         if (m_settings.collect == false)
             return false;
         return std::ranges::none_of(
-            m_settings.off_agents, [&](const std::string& off) { return find_skill::agent_id(off) == agent; });
+            m_settings.off_agents, [&](const std::string& off) { return core::agent_id(off) == agent; });
     }
 
     const SkillIndex& m_index;

@@ -70,8 +70,7 @@ std::unique_ptr<MeasurementLoop> MeasurementLoop::start(
 
 MeasurementLoop::~MeasurementLoop()
 {
-    if (m_thread.joinable())
-        m_thread.detach();
+    stop_and_join();
 }
 
 void MeasurementLoop::stop_and_join()

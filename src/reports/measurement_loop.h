@@ -61,17 +61,18 @@ void run_measurement_cycle(const MeasurementParts& parts);
 
 class MeasurementLoop {
 public:
-    // Starts the thread; its first cycle runs at once. The application drops
-    // the handle: the thread lives as long as the process.
+    // Starts the thread; its first cycle runs at once. The owner keeps the
+    // handle for as long as the loop may run.
     static std::unique_ptr<MeasurementLoop> start(
         MeasurementParts parts, std::shared_ptr<MeasurementWake> wake);
 
-    // The thread goes on with the process; it keeps what it uses alive.
+    // Stops and joins the loop, so that no cycle runs on without its owner.
     ~MeasurementLoop();
     MeasurementLoop(const MeasurementLoop&) = delete;
     MeasurementLoop& operator=(const MeasurementLoop&) = delete;
 
-    // Ends the loop after its current cycle and waits for that, for tests.
+    // Ends the loop after its current cycle and waits for that; a cycle's
+    // sending ends within its transport's time-outs. Idempotent.
     void stop_and_join();
 
 private:

@@ -2,11 +2,11 @@
 
 #include <system_error>
 
+#include "core/agents/agent_id.h"
 #include "core/created/paths.h"
 #include "core/files/os_error.h"
 #include "core/files/path_text.h"
 #include "core/files/write_atomic.h"
-#include "find_skill/agent_id/agent_id.h"
 #include "reports/measurement/event.h"
 #include "reports/measurement/scan.h"
 #include "reports/reports.h"
@@ -68,7 +68,7 @@ Result<measurement::Status> Reports::request_measurement_forget(std::int64_t now
 
 Status Reports::observe_app_install(std::string_view reference, std::string_view agent, std::int64_t now) const
 {
-    auto agent_id = find_skill::agent_id(agent);
+    auto agent_id = core::agent_id(agent);
     if (!agent_id)
         return {};
     auto state = measurement_state();
@@ -92,7 +92,7 @@ Status Reports::queue_feedback(
         return fail(std::string(measurement::nothing_seen_text));
     measurement::Presence presence = known->second;
     if (agent) {
-        if (auto agent_id = find_skill::agent_id(*agent))
+        if (auto agent_id = core::agent_id(*agent))
             presence.agent = *agent_id;
     }
     auto vote = QUV_TRY(measurement::event("feedback", reference, presence, now));

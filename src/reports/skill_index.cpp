@@ -1,7 +1,7 @@
 #include "reports/skill_index.h"
 
 
-#include "find_skill/agent_id/agent_id.h"
+#include "core/agents/agent_id.h"
 #include "live_catalog/live_catalog.h"
 #include "reports/measurement/scan.h"
 #include "util/text/unicode.h"
@@ -45,7 +45,7 @@ SkillIndex build_skill_index(std::span<const core::Installed> records, const liv
         std::optional<std::string> slug = live ? live->live_slug(record.item_id) : std::nullopt;
         if (slug && !measurement::inventory::valid_reference("k:" + *slug))
             slug.reset();
-        if (auto agent = find_skill::agent_id(record.agent_id))
+        if (auto agent = core::agent_id(record.agent_id))
             index.by_agent.insert_or_assign(agent_key(*agent, folder), slug);
         auto& by_folder = index.by_folder[folder];
         if (!by_folder)

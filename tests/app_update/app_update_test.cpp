@@ -172,13 +172,14 @@ TEST_F(AppUpdateTest, storing_a_download)
 {
     auto update = start_update();
     write(updates() / "older.tar.gz", "old");
+    write(update->download_path(), "bytes");
     auto raw = nlohmann::json { { "version", "v0.9.0" }, { "pub_date", 17 } };
-    QUV_ASSERT_OK_AND_ASSIGN(
-        auto release, update->store_download(update_of("v0.9.0", "  Fixes\n", raw), "bytes"));
+    QUV_ASSERT_OK_AND_ASSIGN(auto release, update->store_download(update_of("v0.9.0", "  Fixes\n", raw)));
     EXPECT_EQ(release, (Release { "0.9.0", "Fixes", std::nullopt }));
     auto file = bundle_file_name(*parse("0.9.0"));
     EXPECT_EQ(read(updates() / file), "bytes");
     EXPECT_FALSE(std::filesystem::exists(updates() / "older.tar.gz"));
+    EXPECT_FALSE(std::filesystem::exists(update->download_path()));
     EXPECT_EQ(read(updates() / "pending.json"),
         "{\n  \"version\": \"0.9.0\",\n  \"notes\": \"Fixes\",\n  \"date\": null,\n  \"file\": \"" + file
             + "\",\n  \"raw\": {\n    \"pub_date\": 17,\n    \"version\": \"v0.9.0\"\n  }\n}");
@@ -191,8 +192,9 @@ TEST_F(AppUpdateTest, storing_a_download_with_a_bad_version_touches_nothing)
 {
     auto update = start_update();
     cache_download("0.9.0");
-    QUV_ASSERT_ERROR(update->store_download(update_of("nine", std::nullopt, {}), "bytes"),
-        "The update has an invalid version.");
+    write(update->download_path(), "bytes");
+    QUV_ASSERT_ERROR(
+        update->store_download(update_of("nine", std::nullopt, {})), "The update has an invalid version.");
     EXPECT_TRUE(read_cache(updates(), update->current()));
 }
 
@@ -200,7 +202,8 @@ TEST_F(AppUpdateTest, a_pending_file_that_cannot_be_written_leaves_no_download)
 {
     auto update = start_update();
     std::filesystem::create_directories(updates() / "pending.json" / "inner");
-    auto stored = update->store_download(update_of("0.9.0", std::nullopt, {}), "bytes");
+    write(update->download_path(), "bytes");
+    auto stored = update->store_download(update_of("0.9.0", std::nullopt, {}));
     ASSERT_FALSE(stored);
     EXPECT_FALSE(read_cache(updates(), update->current()));
 }

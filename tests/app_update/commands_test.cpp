@@ -3,6 +3,7 @@
 #include <future>
 #include <thread>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app_update/commands/update_commands.h"
@@ -14,7 +15,7 @@ namespace quv::app_update {
 namespace {
 
 using nlohmann::json;
-using Ordered = shell::AnswerValue;
+using Ordered = dispatch::AnswerValue;
 
 Update update_to(std::string version, std::optional<std::string> notes = "Fixes")
 {
@@ -58,7 +59,7 @@ protected:
                 .restart = [this] { ++restarts; } }));
     }
 
-    shell::Answer call_now(std::string_view name)
+    dispatch::Answer call_now(std::string_view name)
     {
         if (!fresh)
             return call(name);
@@ -71,14 +72,14 @@ protected:
     struct Fresh {
         testing::RecordingOutbox outbox;
         testing::InlineExecutor executor;
-        shell::Dispatcher dispatcher { outbox, executor };
-        shell::CallId next { 0 };
+        dispatch::Dispatcher dispatcher { outbox, executor };
+        dispatch::CallId next { 0 };
     };
 
     std::shared_ptr<AppUpdate> update;
     std::shared_ptr<FakeUpdater> updater = std::make_shared<FakeUpdater>();
-    std::shared_ptr<shell::Workspace> workspace = std::make_shared<shell::Workspace>();
-    std::shared_ptr<shell::InstallJobs> installs = std::make_shared<shell::InstallJobs>();
+    std::shared_ptr<core::Workspace> workspace = std::make_shared<core::Workspace>();
+    std::shared_ptr<core::InstallJobs> installs = std::make_shared<core::InstallJobs>();
     std::unique_ptr<Fresh> fresh;
     int restarts { 0 };
 };
@@ -264,6 +265,41 @@ TEST_F(UpdateCommandsTest, a_download_that_fails_verification_keeps_the_old_cach
     EXPECT_EQ(answer.value, "the update signature does not match the archive");
     EXPECT_TRUE(read_cache(updates(), update->current()));
     EXPECT_EQ(read_cache(updates(), update->current())->version, "0.8.9");
+}
+
+TEST_F(UpdateCommandsTest, a_refused_download_leaves_the_old_cache_and_no_partial_file)
+{
+    cache_download("0.8.9");
+    updater->check_answer = std::optional(update_to("0.9.0"));
+    ASSERT_TRUE(call("app_update_check").ok);
+    updater->download_answer = fail(std::string(bundle_too_large));
+    EXPECT_EQ(call("app_update_download").value, bundle_too_large);
+    // A download that came out larger than the limit is refused when it is
+    // read back, before the signature is checked.
+    updater->download_answer = std::string("archive");
+    updater->grow_to = bundle_limit + 1;
+    EXPECT_EQ(call("app_update_download").value, bundle_too_large);
+    EXPECT_TRUE(updater->verified.empty());
+    EXPECT_EQ(read_cache(updates(), update->current())->version, "0.8.9");
+    EXPECT_FALSE(std::filesystem::exists(update->download_path()));
+    EXPECT_NE(log().find(fmt::format("download failed: {}\n", bundle_too_large)), std::string::npos);
+}
+
+TEST_F(UpdateCommandsTest, a_cached_bundle_over_the_limit_is_refused_at_install_and_removed)
+{
+    cache_download("0.9.0");
+    std::filesystem::resize_file(updates() / bundle_file_name(*parse("0.9.0")), bundle_limit + 1);
+    restart_process();
+    updater->restore_answer = std::optional(update_to("0.9.0"));
+    auto answer = call_now("app_update_install");
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.value, bundle_too_large);
+    EXPECT_TRUE(std::filesystem::is_empty(updates()));
+    EXPECT_TRUE(updater->verified.empty());
+    EXPECT_TRUE(update->record().attempts.empty());
+    EXPECT_EQ(restarts, 0);
+    // Nothing is offered again: the next install has nothing to take.
+    EXPECT_EQ(call_now("app_update_install").value, "No downloaded update to install.");
 }
 
 TEST_F(UpdateCommandsTest, install_uses_the_update_of_this_run)

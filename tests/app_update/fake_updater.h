@@ -4,6 +4,7 @@
 // commands through the dispatcher without a network or an installed copy.
 
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -23,18 +24,22 @@ public:
         return check_answer;
     }
 
-    Result<std::string> download(const Update& update, const ChunkCallback& on_chunk) override
+    quv::Status download(
+        const Update& update, const std::filesystem::path& target, const ChunkCallback& on_chunk) override
     {
         downloads.push_back(update.version);
         if (!download_answer)
             return fail(download_answer.error());
-        std::string archive;
+        std::ofstream file(target, std::ios::binary | std::ios::trunc);
         for (std::size_t offset = 0; offset < download_answer->size(); offset += chunk) {
             auto piece = download_answer->substr(offset, chunk);
-            archive += piece;
+            file << piece;
             on_chunk(piece.size(), declare_length ? std::optional(download_answer->size()) : std::nullopt);
         }
-        return archive;
+        file.close();
+        if (grow_to)
+            std::filesystem::resize_file(target, *grow_to);
+        return {};
     }
 
     quv::Status verify(const Update& update, std::string_view archive) override
@@ -74,6 +79,8 @@ public:
     Result<std::string> download_answer = std::string("archive");
     std::size_t chunk { 16'384 };
     bool declare_length { true };
+    // The downloaded file's size when set (a sparse file, written at once).
+    std::optional<std::uint64_t> grow_to;
     quv::Status verify_answer;
     Result<std::optional<Update>> restore_answer = std::optional<Update>();
     quv::Status install_answer;

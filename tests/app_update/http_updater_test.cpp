@@ -5,6 +5,8 @@
 #include "app_update/cache.h"
 #include "app_update/updater/manifest.h"
 #include "fakes/http/https_server.h"
+#include "fakes/http/scripted_server.h"
+#include "support/result_assertions.h"
 #include "support/temp_folder.h"
 #include "support/test_signer.h"
 
@@ -43,6 +45,7 @@ protected:
     testing::TempFolder folder;
     fakes::HttpsServer server { folder.path() };
     TestSigner signer;
+    std::filesystem::path target = folder.path() / "download.part";
 };
 
 TEST_F(HttpUpdaterTest, a_signed_release_is_found_downloaded_and_verified)
@@ -65,15 +68,17 @@ TEST_F(HttpUpdaterTest, a_signed_release_is_found_downloaded_and_verified)
 
     std::uint64_t received = 0;
     std::optional<std::uint64_t> total;
-    auto bytes = updater.download(**found, [&](std::uint64_t length, std::optional<std::uint64_t> declared) {
-        received += length;
-        total = declared;
-    });
-    ASSERT_TRUE(bytes) << bytes.error();
-    EXPECT_EQ(*bytes, archive);
+    auto downloaded
+        = updater.download(**found, target, [&](std::uint64_t length, std::optional<std::uint64_t> declared) {
+              received += length;
+              total = declared;
+          });
+    ASSERT_TRUE(downloaded) << downloaded.error();
+    QUV_ASSERT_OK_AND_ASSIGN(auto bytes, read_bundle(target));
+    EXPECT_EQ(bytes, archive);
     EXPECT_EQ(received, archive.size());
     EXPECT_EQ(total, archive.size());
-    EXPECT_TRUE(updater.verify(**found, *bytes));
+    EXPECT_TRUE(updater.verify(**found, bytes));
 
     auto restored = updater.restore((*found)->raw);
     ASSERT_TRUE(restored && *restored);
@@ -153,12 +158,81 @@ TEST_F(HttpUpdaterTest, download_refusals)
     for (const auto& row : rows) {
         Update update { .version = "0.9.0", .url = server.base_url() + row.path };
         std::uint64_t received = 0;
-        auto bytes = updater().download(update, [&](std::uint64_t length, auto) { received += length; });
-        ASSERT_FALSE(bytes) << row.path;
-        EXPECT_TRUE(bytes.error().starts_with(row.error_start)) << row.path << ": " << bytes.error();
+        auto downloaded
+            = updater().download(update, target, [&](std::uint64_t length, auto) { received += length; });
+        ASSERT_FALSE(downloaded) << row.path;
+        EXPECT_TRUE(downloaded.error().starts_with(row.error_start))
+            << row.path << ": " << downloaded.error();
         EXPECT_EQ(received, 0u) << row.path;
     }
     EXPECT_EQ(server.hits("/loop"), 6u);
+}
+
+// A body that never ends, in pieces of 16 KiB.
+void serve_endless(fakes::HttpsServer& server, const std::string& path)
+{
+    server.routes().Get(path, [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider(
+            "application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+                static const std::string piece(16'384, 'e');
+                return sink.write(piece.data(), piece.size());
+            });
+    });
+}
+
+struct LimitCase {
+    std::string path;
+    // Bytes the file may hold after the refusal, at most.
+    std::uint64_t written_at_most;
+};
+
+TEST_F(HttpUpdaterTest, an_archive_over_the_limit_is_refused_while_it_streams)
+{
+    constexpr std::uint64_t limit = 100'000;
+    const std::string over(limit + 1, 'o');
+    server.serve("/announced", 200, over);
+    server.serve_without_length("/unannounced", over);
+    server.serve_chunked("/chunked", { std::string(limit, 'c'), "c" });
+    serve_endless(server, "/endless");
+    server.serve("/exact", 200, std::string(limit, 'x'));
+    server.start();
+    auto settings = UpdaterSettings { .site = server.base_url(),
+        .ca_file = server.ca_file(),
+        .current = *parse("0.8.3"),
+        .bundle_limit = limit };
+
+    const LimitCase refused[] = {
+        { "/announced", 0 },
+        { "/unannounced", limit },
+        { "/chunked", limit },
+        { "/endless", limit },
+    };
+    for (const auto& row : refused) {
+        std::uint64_t received = 0;
+        auto downloaded = HttpUpdater(settings).download(Update { .url = server.base_url() + row.path },
+            target, [&](std::uint64_t length, auto) { received += length; });
+        ASSERT_FALSE(downloaded) << row.path;
+        EXPECT_EQ(downloaded.error(), bundle_too_large) << row.path;
+        EXPECT_LE(std::filesystem::file_size(target), row.written_at_most) << row.path;
+        EXPECT_EQ(received, std::filesystem::file_size(target)) << row.path;
+    }
+
+    auto exact = HttpUpdater(settings).download(
+        Update { .url = server.base_url() + "/exact" }, target, [](auto, auto) {});
+    ASSERT_TRUE(exact) << exact.error();
+    EXPECT_EQ(std::filesystem::file_size(target), limit);
+}
+
+TEST_F(HttpUpdaterTest, a_huge_announced_length_is_refused_before_anything_is_kept)
+{
+    auto peer = fakes::ScriptedServer::replying(
+        "HTTP/1.1 200 OK\r\nContent-Length: 1152921504606846976\r\n\r\nfirst bytes");
+    server.start();
+    auto downloaded = updater().download(Update { .url = peer.url("http", "/archive.tar.gz") }, target,
+        [](auto, auto) { ADD_FAILURE() << "a piece was kept"; });
+    ASSERT_FALSE(downloaded);
+    EXPECT_EQ(downloaded.error(), bundle_too_large);
+    EXPECT_EQ(std::filesystem::file_size(target), 0u);
 }
 
 } // namespace

@@ -127,7 +127,9 @@ TEST_F(HostTest, ASecondInstanceIsRefused)
     auto status = second.wait_for_exit(std::chrono::seconds(20));
     ASSERT_TRUE(status.has_value());
     EXPECT_NE(*status, 0);
-    EXPECT_NE(second.standard_error().find("QUV skills zaten çalışıyor."), std::string::npos)
+    // The terminal line is English; the back end's own text follows it.
+    EXPECT_NE(second.standard_error().find("QUV skills is already running.\nQUV skills zaten çalışıyor."),
+        std::string::npos)
         << second.standard_error();
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command under an X server of its own. The server takes the first free
-# display itself (-displayfd), so several window-test shards can start at once;
+# display itself (-displayfd), so several window tests can start at once;
 # `xvfb-run -a` picks its display before starting the server and two runs
 # started together can pick the same one.
 set -euo pipefail

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/agents/agents.h"
@@ -87,6 +88,19 @@ TEST(Plan, PutsOneCopyWhereTheWantedAgentsReadIt)
                 EXPECT_EQ(row(setup, "codex").shared_with, Ids { "gemini" });
                 EXPECT_EQ(row(setup, "gemini").state, SkillState::current);
                 EXPECT_FALSE(row(setup, "gemini").error);
+            } },
+        { "an agent that reads two copies is named only beside the agents of the copy it uses",
+            [](const Home& h) {
+                for (const char* root : { ".claude", ".cursor", ".codex", ".gemini" })
+                    h.detect(root);
+            },
+            collecting(), { ".claude/skills", ".agents/skills" }, { ".cursor/skills", ".codex/skills" },
+            [](const Home& h, const SkillSetup& setup) {
+                // Cursor reads the Claude folder too, but uses the copy in the agents folder first.
+                EXPECT_EQ(row(setup, "cursor").path, (h.home / ".agents/skills/quv-report").string());
+                EXPECT_THAT(row(setup, "cursor").shared_with, ::testing::UnorderedElementsAre("codex", "gemini"));
+                EXPECT_THAT(row(setup, "codex").shared_with, ::testing::UnorderedElementsAre("cursor", "gemini"));
+                EXPECT_TRUE(row(setup, "claude").shared_with.empty());
             } },
         { "Gemini CLI off moves Codex to its own folder",
             [](const Home& h) {
@@ -219,6 +233,31 @@ TEST(Adopt, TurnsCollectionOnOnlyForACopyOfOurs)
     EXPECT_EQ(adopted->collect, true);
     EXPECT_EQ(row(*adopted, "claude").state, SkillState::current);
     EXPECT_EQ(testing::read_file(h.copy(".claude/skills")), h.ours());
+}
+
+// The application ending while the adoption runs: what was not yet written
+// stays as it was, and nothing is half done.
+TEST(Adopt, ChangesNothingOnceStopped)
+{
+    testing::TempFolder temp;
+    Home h { temp.path() / "home", temp.path() / "support", testing::test_machine(temp.path() / "home") };
+    reports::Reports store(h.home, h.support);
+    h.detect(".claude");
+    std::string old_copy = std::string(installed_marker) + "\nold\n";
+    h.place(".claude/skills", old_copy);
+    std::stop_source stop;
+    stop.request_stop();
+
+    auto adopted = adopt(h.machine, h.support, store, stop.get_token());
+    ASSERT_TRUE(adopted) << adopted.error();
+    EXPECT_FALSE(store.settings().collect.has_value());
+    EXPECT_EQ(testing::read_file(h.copy(".claude/skills")), old_copy);
+
+    // Collecting, the outdated copy would be rewritten.
+    ASSERT_TRUE(store.set_collect(true));
+    adopted = adopt(h.machine, h.support, store, stop.get_token());
+    ASSERT_TRUE(adopted) << adopted.error();
+    EXPECT_EQ(testing::read_file(h.copy(".claude/skills")), old_copy);
 }
 
 TEST(Setup, LeavesOutPathAndErrorWhenAbsent)

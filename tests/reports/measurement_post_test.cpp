@@ -320,6 +320,17 @@ protected:
         };
     }
 
+    // A loop started with three events queued, once its first cycle has
+    // sent them (or 20 seconds passed).
+    std::unique_ptr<MeasurementLoop> loop_after_its_first_send()
+    {
+        queue(3);
+        auto loop = MeasurementLoop::start(parts(), std::make_shared<MeasurementWake>());
+        for (int i = 0; i < 4000 && measurement.received("api/olcum").empty(); ++i)
+            std::this_thread::sleep_for(5ms);
+        return loop;
+    }
+
     std::shared_ptr<util::time::ManualClock> clock
         = std::make_shared<util::time::ManualClock>(util::time::from_unix_millis(now));
 };
@@ -342,14 +353,20 @@ TEST_F(MeasurementCycleTest, ABusyStoreOrSenderSkipsTheCycle)
 
 TEST_F(MeasurementCycleTest, TheLoopSendsAtOnceAndAfterAWakeUp)
 {
-    queue(3);
-    auto wake = std::make_shared<MeasurementWake>();
-    auto loop = MeasurementLoop::start(parts(), wake);
-    for (int i = 0; i < 4000 && measurement.received("api/olcum").empty(); ++i)
-        std::this_thread::sleep_for(5ms);
+    auto loop = loop_after_its_first_send();
     EXPECT_EQ(measurement.received("api/olcum").size(), 1u);
     loop->stop_and_join();
     EXPECT_TRUE(state().queue.empty());
+}
+
+TEST_F(MeasurementCycleTest, DroppingTheLoopEndsItsThread)
+{
+    auto loop = loop_after_its_first_send();
+    ASSERT_EQ(measurement.received("api/olcum").size(), 1u);
+    // The loop now waits 15 seconds for its next cycle; its owner going
+    // ends that wait and joins the thread, which lets go of what it used.
+    loop.reset();
+    EXPECT_EQ(clock.use_count(), 1);
 }
 
 TEST(MeasurementWakeTest, AWakeUpIsNeverLost)

@@ -14,16 +14,16 @@ namespace quv::testing {
 
 class CommandHarness {
 protected:
-    shell::Answer call(std::string_view name, const nlohmann::json& arguments = nlohmann::json::object())
+    dispatch::Answer call(std::string_view name, const nlohmann::json& arguments = nlohmann::json::object())
     {
         dispatcher.invoke(++m_next, name, arguments);
         return outbox.answer_of(m_next);
     }
 
     // The payloads of the events of that name, in the order they were sent.
-    std::vector<shell::AnswerValue> events_named(std::string_view name) const
+    std::vector<dispatch::AnswerValue> events_named(std::string_view name) const
     {
-        std::vector<shell::AnswerValue> payloads;
+        std::vector<dispatch::AnswerValue> payloads;
         for (const auto& entry : outbox.log())
             if (const auto* event = std::get_if<RecordedEvent>(&entry); event && event->name == name)
                 payloads.push_back(event->payload);
@@ -32,10 +32,10 @@ protected:
 
     RecordingOutbox outbox;
     InlineExecutor executor;
-    shell::Dispatcher dispatcher { outbox, executor };
+    dispatch::Dispatcher dispatcher { outbox, executor };
 
 private:
-    shell::CallId m_next { 0 };
+    dispatch::CallId m_next { 0 };
 };
 
 } // namespace quv::testing

@@ -8,28 +8,28 @@
 #include <variant>
 #include <vector>
 
-#include "shell/dispatch/dispatcher.h"
+#include "dispatch/dispatcher.h"
 
 namespace quv::testing {
 
 struct RecordedAnswer {
-    shell::CallId call;
-    shell::Answer answer;
+    dispatch::CallId call;
+    dispatch::Answer answer;
 };
 
 struct RecordedEvent {
     std::string name;
-    shell::AnswerValue payload;
+    dispatch::AnswerValue payload;
 };
 
-class RecordingOutbox final : public shell::Outbox {
+class RecordingOutbox final : public dispatch::Outbox {
 public:
-    void answer(shell::CallId call, shell::Answer answer) override
+    void answer(dispatch::CallId call, dispatch::Answer answer) override
     {
         std::lock_guard lock(m_mutex);
         m_log.emplace_back(RecordedAnswer { call, std::move(answer) });
     }
-    void event(std::string name, shell::AnswerValue payload) override
+    void event(std::string name, dispatch::AnswerValue payload) override
     {
         std::lock_guard lock(m_mutex);
         m_log.emplace_back(RecordedEvent { std::move(name), std::move(payload) });
@@ -40,14 +40,14 @@ public:
         return m_log;
     }
     // The answer of `call`; fails the test when there is none.
-    shell::Answer answer_of(shell::CallId call) const
+    dispatch::Answer answer_of(dispatch::CallId call) const
     {
         std::lock_guard lock(m_mutex);
         for (const auto& entry : m_log)
             if (const auto* recorded = std::get_if<RecordedAnswer>(&entry); recorded && recorded->call == call)
                 return recorded->answer;
         ADD_FAILURE() << "no answer for call " << call;
-        return shell::Answer::failure_text("no answer");
+        return dispatch::Answer::failure_text("no answer");
     }
 
 private:
@@ -55,7 +55,7 @@ private:
     std::vector<std::variant<RecordedAnswer, RecordedEvent>> m_log;
 };
 
-class InlineExecutor final : public shell::Executor {
+class InlineExecutor final : public dispatch::Executor {
 public:
     void spawn_task(std::function<void()> work) override
     {

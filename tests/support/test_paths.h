@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 namespace quv::testing {
@@ -28,6 +31,13 @@ inline std::filesystem::path root_from_environment(const char* variable)
 inline std::filesystem::path source_path(std::string_view relative)
 {
     return root_from_environment("QUV_SOURCE_DIR") / relative;
+}
+
+// The whole file below the source root; empty when it cannot be read.
+inline std::string read_source_file(std::string_view relative)
+{
+    std::ifstream file(source_path(relative), std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
 }
 
 inline std::filesystem::path build_path(std::string_view relative)

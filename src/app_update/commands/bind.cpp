@@ -4,13 +4,13 @@
 
 namespace quv::app_update {
 
-using shell::Answer;
-using shell::Arguments;
-using shell::CommandContext;
+using dispatch::Answer;
+using dispatch::Arguments;
+using dispatch::CommandContext;
 
 namespace {
 
-Answer answer(Result<shell::AnswerValue> result)
+Answer answer(Result<dispatch::AnswerValue> result)
 {
     if (!result)
         return Answer::failure_text(std::move(result).error());
@@ -19,7 +19,7 @@ Answer answer(Result<shell::AnswerValue> result)
 
 } // namespace
 
-quv::Status bind_update_commands(shell::Dispatcher& dispatcher, UpdateServices services)
+quv::Status bind_update_commands(dispatch::Dispatcher& dispatcher, UpdateServices services)
 {
     auto shared = std::make_shared<UpdateServices>(std::move(services));
     QUV_TRY(dispatcher.bind("app_update_info", [shared](const Arguments&, CommandContext&) {
@@ -27,7 +27,7 @@ quv::Status bind_update_commands(shell::Dispatcher& dispatcher, UpdateServices s
     }));
     QUV_TRY(dispatcher.bind("app_update_set_auto", [shared](const Arguments& args, CommandContext&) {
         return answer(shared->state->set_auto(args.boolean("enabled")).map([](bool stored) {
-            return shell::AnswerValue(stored);
+            return dispatch::AnswerValue(stored);
         }));
     }));
     QUV_TRY(dispatcher.bind("app_update_check",

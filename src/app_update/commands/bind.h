@@ -10,8 +10,9 @@
 
 #include "app_update/app_update.h"
 #include "app_update/updater.h"
-#include "shell/dispatch/dispatcher.h"
-#include "shell/native/native.h"
+#include "core/manager/install_jobs.h"
+#include "core/manager/workspace.h"
+#include "dispatch/dispatcher.h"
 
 namespace quv::app_update {
 
@@ -22,15 +23,15 @@ struct UpdateServices {
     std::shared_ptr<Updater> updater;
     // An install holds it until the restart, so no agent change runs on
     // while the application is replaced.
-    std::shared_ptr<shell::Workspace> workspace;
+    std::shared_ptr<core::Workspace> workspace;
     // An install or repair under way, even before it takes the workspace,
     // makes the install refuse.
-    std::shared_ptr<const shell::InstallJobs> installs;
+    std::shared_ptr<const core::InstallJobs> installs;
     // Starts the replaced application and ends this process; returns only
     // in tests.
     std::function<void()> restart;
 };
 
-quv::Status bind_update_commands(shell::Dispatcher& dispatcher, UpdateServices services);
+quv::Status bind_update_commands(dispatch::Dispatcher& dispatcher, UpdateServices services);
 
 } // namespace quv::app_update

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/files/os_error.h"
-#include "core/files/read_optional.h"
+#include "core/files/remove_on_exit.h"
 #include "util/json/write.h"
 
 namespace quv::app_update {
@@ -60,19 +60,11 @@ bool same_version(std::string_view left, std::string_view right)
     return a && b && *a == *b;
 }
 
-Result<std::string> read_bundle(const std::filesystem::path& file)
-{
-    auto bytes = QUV_TRY(core::read_optional(file));
-    if (!bytes)
-        return fail(core::os_error_text(ENOENT));
-    return std::move(*bytes);
-}
-
 // Sends "app-update-progress" once per `progress_step` bytes and when the
 // declared total is reached.
 class ProgressEvents {
 public:
-    ProgressEvents(shell::CommandContext& context, std::string version)
+    ProgressEvents(dispatch::CommandContext& context, std::string version)
         : m_context(context)
         , m_version(std::move(version))
     {
@@ -84,7 +76,7 @@ public:
         if (m_downloaded - m_last_event < progress_step && !(total && m_downloaded == *total))
             return;
         m_last_event = m_downloaded;
-        shell::AnswerValue payload = shell::AnswerValue::object();
+        dispatch::AnswerValue payload = dispatch::AnswerValue::object();
         payload["version"] = m_version;
         payload["downloaded"] = m_downloaded;
         util::json::write_value(payload["total"], total);
@@ -92,7 +84,7 @@ public:
     }
 
 private:
-    shell::CommandContext& m_context;
+    dispatch::CommandContext& m_context;
     std::string m_version;
     std::uint64_t m_downloaded { 0 };
     std::uint64_t m_last_event { 0 };
@@ -100,7 +92,7 @@ private:
 
 } // namespace
 
-Result<shell::AnswerValue> check_for_update(UpdateServices& services)
+Result<dispatch::AnswerValue> check_for_update(UpdateServices& services)
 {
     auto& state = *services.state;
     QUV_TRY(updates_on(state));
@@ -115,7 +107,7 @@ Result<shell::AnswerValue> check_for_update(UpdateServices& services)
     if (!*found) {
         prune_cache(state.updates_folder(), nullptr);
         QUV_TRY(store_update(state, std::nullopt));
-        return shell::AnswerValue(nullptr);
+        return dispatch::AnswerValue(nullptr);
     }
     Release release { (*found)->version, clip_notes((*found)->notes), publication_date((*found)->raw) };
     state.log(fmt::format("{} is available (running {})", release.version, state.current().text()));
@@ -123,7 +115,7 @@ Result<shell::AnswerValue> check_for_update(UpdateServices& services)
     return util::json::to_json(release);
 }
 
-Result<shell::AnswerValue> download_update(UpdateServices& services, shell::CommandContext& context)
+Result<dispatch::AnswerValue> download_update(UpdateServices& services, dispatch::CommandContext& context)
 {
     auto& state = *services.state;
     QUV_TRY(updates_on(state));
@@ -138,23 +130,31 @@ Result<shell::AnswerValue> download_update(UpdateServices& services, shell::Comm
         cached && same_version(cached->version, update->version))
         return util::json::to_json(cached->release());
 
+    std::error_code error;
+    std::filesystem::create_directories(state.updates_folder(), error);
+    if (error)
+        return fail(state.fail("download", core::os_error_text(error)));
+    // A download that was not stored goes, whatever stopped it.
+    core::RemoveOnExit partial(state.download_path());
     ProgressEvents progress(context, update->version);
-    auto archive = services.updater->download(
-        *update, [&progress](std::uint64_t length, std::optional<std::uint64_t> total) {
-            progress.received(length, total);
-        });
+    auto downloaded = services.updater->download(*update, state.download_path(),
+        [&progress](
+            std::uint64_t length, std::optional<std::uint64_t> total) { progress.received(length, total); });
+    if (!downloaded)
+        return fail(state.fail("download", std::move(downloaded).error()));
+    auto archive = read_bundle(state.download_path());
     if (!archive)
         return fail(state.fail("download", std::move(archive).error()));
     if (auto verified = services.updater->verify(*update, *archive); !verified)
         return fail(state.fail("download", std::move(verified).error()));
-    auto release = state.store_download(*update, *archive);
+    auto release = state.store_download(*update);
     if (!release)
         return fail(state.fail("saving the download", std::move(release).error()));
     state.log(fmt::format("{} downloaded and verified ({} bytes)", release->version, archive->size()));
     return util::json::to_json(*release);
 }
 
-Result<shell::AnswerValue> install_update(UpdateServices& services)
+Result<dispatch::AnswerValue> install_update(UpdateServices& services)
 {
     auto& state = *services.state;
     QUV_TRY(updates_on(state));
@@ -179,8 +179,13 @@ Result<shell::AnswerValue> install_update(UpdateServices& services)
         update = std::move(*restored);
     }
     auto archive = read_bundle(state.updates_folder() / cached->file);
-    if (!archive)
+    if (!archive) {
+        // No install could ever take it, and the next download would only
+        // serve it again from the cache: it goes.
+        if (archive.error() == bundle_too_large)
+            prune_cache(state.updates_folder(), nullptr);
         return fail(state.fail("install", std::move(archive).error()));
+    }
     if (auto recorded = state.record_attempt(cached->version, state.current().text(), cached->notes);
         !recorded)
         return fail(state.fail("install", std::move(recorded).error()));
@@ -191,7 +196,7 @@ Result<shell::AnswerValue> install_update(UpdateServices& services)
     if (auto installed = services.updater->install(*update, *archive); !installed)
         return fail(state.fail("install", std::move(installed).error()));
     services.restart();
-    return shell::AnswerValue(nullptr);
+    return dispatch::AnswerValue(nullptr);
 }
 
 } // namespace quv::app_update

@@ -3,7 +3,7 @@
 // The bodies of the check, download and install commands.
 
 #include "app_update/commands/bind.h"
-#include "shell/dispatch/answer.h"
+#include "dispatch/answer.h"
 
 namespace quv::app_update {
 
@@ -15,10 +15,10 @@ inline constexpr std::string_view no_longer_newer = "the saved update is no long
 inline constexpr std::uint64_t progress_step = 131'072;
 
 // The found update's Release, or null.
-Result<shell::AnswerValue> check_for_update(UpdateServices& services);
+Result<dispatch::AnswerValue> check_for_update(UpdateServices& services);
 // The stored download's Release.
-Result<shell::AnswerValue> download_update(UpdateServices& services, shell::CommandContext& context);
+Result<dispatch::AnswerValue> download_update(UpdateServices& services, dispatch::CommandContext& context);
 // Restarts on success; answers null only when the restart returns (tests).
-Result<shell::AnswerValue> install_update(UpdateServices& services);
+Result<dispatch::AnswerValue> install_update(UpdateServices& services);
 
 } // namespace quv::app_update

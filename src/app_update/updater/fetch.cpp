@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "app_update/cache.h"
+#include "core/files/write_all.h"
 #include "util/http/status_error.h"
 #include "util/url/url.h"
 
@@ -20,11 +22,14 @@ bool success(int status)
     return status >= 200 && status < 300;
 }
 
-// Keeps the body of a successful answer only, reporting each piece.
+// Writes the body of a successful answer only, up to the limit, reporting
+// each piece.
 class ArchiveSink final : public util::http::BodySink {
 public:
-    explicit ArchiveSink(const ChunkCallback& on_chunk)
-        : m_on_chunk(on_chunk)
+    ArchiveSink(int fd, std::uint64_t limit, const ChunkCallback& on_chunk)
+        : m_fd(fd)
+        , m_limit(limit)
+        , m_on_chunk(on_chunk)
     {
     }
 
@@ -32,9 +37,8 @@ public:
     {
         m_keep = success(head.status);
         m_total = head.content_length;
-        m_bytes.clear();
-        if (m_keep && m_total)
-            m_bytes.reserve(*m_total);
+        if (m_keep && m_total && *m_total > m_limit)
+            return fail(std::string(bundle_too_large));
         return {};
     }
 
@@ -42,18 +46,21 @@ public:
     {
         if (!m_keep)
             return {};
-        m_bytes.append(piece);
+        if (piece.size() > m_limit - m_written)
+            return fail(std::string(bundle_too_large));
+        QUV_TRY(core::write_all(m_fd, piece));
+        m_written += piece.size();
         m_on_chunk(piece.size(), m_total);
         return {};
     }
 
-    std::string& bytes() { return m_bytes; }
-
 private:
+    int m_fd;
+    std::uint64_t m_limit;
     const ChunkCallback& m_on_chunk;
     bool m_keep { false };
     std::optional<std::uint64_t> m_total;
-    std::string m_bytes;
+    std::uint64_t m_written { 0 };
 };
 
 } // namespace
@@ -72,16 +79,20 @@ Result<std::optional<std::string>> fetch_manifest(const util::http::Client& clie
     return std::optional<std::string>(std::move(response->body));
 }
 
-Result<std::string> fetch_archive(
-    const util::http::Client& client, std::string url, const ChunkCallback& on_chunk)
+quv::Status fetch_archive(const util::http::Client& client, std::string url, int fd, std::uint64_t limit,
+    const ChunkCallback& on_chunk)
 {
     for (int redirects = 0;; ++redirects) {
-        ArchiveSink sink(on_chunk);
+        ArchiveSink sink(fd, limit, on_chunk);
         auto response = client.send(util::http::Request { .url = url }, sink);
+        // The sink's own refusal (too large, or the disk's error) is the
+        // whole story; the address adds nothing to it.
+        if (!response && response.error().kind == util::http::FailureKind::Stopped)
+            return fail(std::move(response.error().message));
         if (!response)
             return fail(failure_text(response.error(), url));
         if (success(response->status))
-            return std::move(sink.bytes());
+            return {};
         if (response->status < 300 || response->status >= 400 || !response->redirect_url)
             return fail(util::http::status_error(response->status, url));
         if (redirects == max_redirects)

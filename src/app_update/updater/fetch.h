@@ -4,6 +4,7 @@
 // redirects followed by hand (https only, at most five). The archive's
 // signature is what is trusted, not the host that serves it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,8 +19,11 @@ inline constexpr int max_redirects = 5;
 [[nodiscard]] Result<std::optional<std::string>> fetch_manifest(
     const util::http::Client& client, const std::string& url);
 
-// The archive at `url`, each received piece reported; 2xx only.
-[[nodiscard]] Result<std::string> fetch_archive(
-    const util::http::Client& client, std::string url, const ChunkCallback& on_chunk);
+// Writes the archive at `url` (2xx only) to the open file `fd` as it
+// streams, each written piece reported. An archive over `limit` bytes is
+// refused with `bundle_too_large`: at once when its announced length is
+// larger, else at the first piece that would pass the limit.
+[[nodiscard]] quv::Status fetch_archive(const util::http::Client& client, std::string url, int fd,
+    std::uint64_t limit, const ChunkCallback& on_chunk);
 
 } // namespace quv::app_update

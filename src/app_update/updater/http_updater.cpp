@@ -1,6 +1,9 @@
 #include "app_update/updater/http_updater.h"
 
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -9,6 +12,8 @@
 #include "app_update/updater/install_folder.h"
 #include "app_update/updater/manifest.h"
 #include "app_update/updater/minisign.h"
+#include "core/files/file_descriptor.h"
+#include "core/files/os_error.h"
 
 namespace quv::app_update {
 namespace {
@@ -64,10 +69,18 @@ Result<std::optional<Update>> HttpUpdater::check()
     return read_manifest(*text, m_settings.current);
 }
 
-Result<std::string> HttpUpdater::download(const Update& update, const ChunkCallback& on_chunk)
+quv::Status HttpUpdater::download(
+    const Update& update, const std::filesystem::path& target, const ChunkCallback& on_chunk)
 {
     auto http = QUV_TRY(client(m_settings, 900s, std::nullopt));
-    return fetch_archive(http, update.url, on_chunk);
+    core::FileDescriptor file(
+        ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (file.get() < 0)
+        return fail(core::os_error_text(errno));
+    QUV_TRY(fetch_archive(http, update.url, file.get(), m_settings.bundle_limit, on_chunk));
+    if (::fsync(file.get()) != 0)
+        return fail(core::os_error_text(errno));
+    return {};
 }
 
 quv::Status HttpUpdater::verify(const Update& update, std::string_view archive)

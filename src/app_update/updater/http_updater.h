@@ -4,11 +4,13 @@
 // `<site>/app/latest.json`, archives checked against the release key, and
 // the installed folder replaced as a whole.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app_update/cache.h"
 #include "app_update/updater.h"
 #include "app_update/updater/release_key.h"
 #include "app_update/version.h"
@@ -25,6 +27,8 @@ struct UpdaterSettings {
     std::filesystem::path installed_folder;
     // Base64 of a minisign public key file.
     std::string public_key { release_public_key };
+    // The largest archive a download takes; tests make it smaller.
+    std::uint64_t bundle_limit { app_update::bundle_limit };
 
     // The site and CA file of the endpoints, and the public key they name
     // (the test build only), else the release key.
@@ -40,7 +44,8 @@ public:
     }
 
     Result<std::optional<Update>> check() override;
-    Result<std::string> download(const Update& update, const ChunkCallback& on_chunk) override;
+    quv::Status download(
+        const Update& update, const std::filesystem::path& target, const ChunkCallback& on_chunk) override;
     quv::Status verify(const Update& update, std::string_view archive) override;
     Result<std::optional<Update>> restore(const nlohmann::json& manifest) override;
     quv::Status install(const Update& update, std::string_view archive) override;

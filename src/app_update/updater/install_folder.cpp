@@ -15,6 +15,8 @@
 #include "core/files/file_descriptor.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
+#include "core/files/remove_on_exit.h"
+#include "core/files/write_all.h"
 
 namespace quv::app_update {
 namespace {
@@ -27,44 +29,9 @@ struct ArchiveFree {
     void operator()(archive* handle) const { archive_read_free(handle); }
 };
 
-// Removes the staging folder unless the install went through.
-class Staging {
-public:
-    explicit Staging(std::filesystem::path path)
-        : m_path(std::move(path))
-    {
-    }
-    ~Staging()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    Staging(const Staging&) = delete;
-    Staging& operator=(const Staging&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 std::string refused(std::string_view why)
 {
     return fmt::format("the update archive was refused: {}", why);
-}
-
-quv::Status write_all(int fd, const void* data, std::size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        auto written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return fail(core::os_error_text(errno));
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return {};
 }
 
 quv::Status write_entry(archive* reader, const std::filesystem::path& target, bool executable)
@@ -85,7 +52,7 @@ quv::Status write_entry(archive* reader, const std::filesystem::path& target, bo
                 refused(archive_error_string(reader) ? archive_error_string(reader) : "unreadable data"));
         if (::lseek(fd.get(), offset, SEEK_SET) < 0)
             return fail(core::os_error_text(errno));
-        QUV_TRY(write_all(fd.get(), block, size));
+        QUV_TRY(core::write_all(fd.get(), std::string_view(static_cast<const char*>(block), size)));
     }
     if (::fsync(fd.get()) != 0)
         return fail(core::os_error_text(errno));
@@ -187,7 +154,7 @@ quv::Status install_folder(const std::filesystem::path& installed, std::string_v
     std::string pattern = (parent / (std::string(staging_prefix) + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         return fail(fmt::format("{}: {}", parent.string(), core::os_error_text(errno)));
-    Staging staging(pattern);
+    core::RemoveOnExit staging(pattern);
 
     auto top = QUV_TRY(unpack(archive, staging.path()));
     auto unpacked = staging.path() / top;

@@ -1,8 +1,8 @@
+#include "core/agent_config/agent_config.h"
 #include "core/agents/agents.h"
 #include "core/files/os_error.h"
 #include "core/files/read_optional.h"
 #include "core/install/install_request.h"
-#include "health/health.h"
 #include "util/text/utf8.h"
 
 namespace quv::core {
@@ -24,10 +24,10 @@ Status refuse_present(const Installed& record, const Agent& agent)
     auto bytes = QUV_TRY(read_optional(agent.config));
     std::string text = bytes.value_or("");
     QUV_TRY(util::text::validate_utf8(text));
-    auto config = health::parse_config(agent, text);
-    if (config.state == health::ConfigRead::State::invalid)
+    auto config = parse_config(agent, text);
+    if (config.state == ConfigRead::State::invalid)
         return fail(config.error);
-    if (health::find_server(config, agent, record.key.value_or("")))
+    if (find_server(config, agent, record.key.value_or("")))
         return fail("MCP ayarı yerinde. Onarım yalnızca eksik kurulumları geri getirir.");
     return {};
 }

@@ -10,6 +10,7 @@
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "core/files/path_text.h"
+#include "core/files/remove_on_exit.h"
 #include "core/files/working_folders.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/staging.h"
@@ -75,26 +76,6 @@ Status fill_staging(const std::filesystem::path& staging, const std::vector<Extr
     return {};
 }
 
-// Deletes the staging folder on every way out; after a successful commit it
-// has been renamed away and nothing is left to delete.
-class StagingGuard {
-public:
-    explicit StagingGuard(std::filesystem::path path)
-        : m_path(std::move(path))
-    {
-    }
-    ~StagingGuard()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    StagingGuard(const StagingGuard&) = delete;
-    StagingGuard& operator=(const StagingGuard&) = delete;
-
-private:
-    std::filesystem::path m_path;
-};
-
 } // namespace
 
 Status stage_skill(Manager& manager, const Agent& agent, Installed& record,
@@ -109,7 +90,9 @@ Status stage_skill(Manager& manager, const Agent& agent, Installed& record,
         return fail(os_error_text(error));
 
     auto staging = QUV_TRY(make_staging_folder(agent.skills));
-    StagingGuard guard(staging);
+    // Deleted on every way out; after a successful commit it has been
+    // renamed away and nothing is left to delete.
+    RemoveOnExit guard(staging);
     // Until the commit has moved it into place, recovery in any process of
     // this application leaves the folder alone.
     auto hold = QUV_TRY(transactions::hold_staging(staging));

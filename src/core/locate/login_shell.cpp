@@ -1,10 +1,10 @@
 #include "core/locate/login_shell.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <condition_variable>
 #include <fcntl.h>
-#include <thread>
+#include <poll.h>
 #include <unistd.h>
 
 #include "core/files/file_status.h"
@@ -19,6 +19,7 @@ namespace {
 constexpr std::string_view marker = "__QUV_PATH__";
 constexpr size_t read_block = 4096;
 constexpr size_t output_cap = 262144;
+constexpr std::chrono::milliseconds stop_check_interval { 50 };
 
 std::string probe_script()
 {
@@ -41,35 +42,35 @@ std::optional<std::string> extract_path(std::string_view text)
     return std::string(path);
 }
 
-// The one message the pipe reader sends to the waiting caller.
-struct Channel {
-    std::mutex mutex;
-    std::condition_variable ready;
-    std::optional<std::string> text;
-};
-
-void read_output(int fd, std::shared_ptr<Channel> channel)
+// Reads the probe's output until both markers came, the shell closed it,
+// 256 KiB arrived, the time-out passed or a stop was requested, and answers
+// what came. The waits are short slices, so a stop ends it within one.
+std::string read_output(int fd, std::chrono::milliseconds timeout, const std::stop_token& stop)
 {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + timeout;
     std::string buffer;
-    std::string decoded;
     std::array<char, read_block> block {};
-    while (buffer.size() < output_cap) {
+    while (buffer.size() < output_cap && !stop.stop_requested()) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left <= std::chrono::milliseconds::zero())
+            break;
+        pollfd readable { .fd = fd, .events = POLLIN, .revents = 0 };
+        int ready = ::poll(&readable, 1, static_cast<int>(std::min(left, stop_check_interval).count()));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0)
+            continue;
         auto count = ::read(fd, block.data(), block.size());
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
             break;
         buffer.append(block.data(), static_cast<size_t>(count));
-        decoded = util::text::lossy_utf8(buffer);
-        if (extract_path(decoded))
+        if (extract_path(util::text::lossy_utf8(buffer)))
             break;
     }
-    {
-        std::lock_guard lock(channel->mutex);
-        channel->text = util::text::lossy_utf8(buffer);
-    }
-    channel->ready.notify_one();
-    ::close(fd);
+    return util::text::lossy_utf8(buffer);
 }
 
 std::optional<pid_t> start_shell(const std::filesystem::path& shell, int write_end)
@@ -91,8 +92,11 @@ std::optional<pid_t> start_shell(const std::filesystem::path& shell, int write_e
 
 } // namespace
 
-std::optional<std::string> shell_path(const std::filesystem::path& shell, std::chrono::milliseconds timeout)
+std::optional<std::string> shell_path(
+    const std::filesystem::path& shell, std::chrono::milliseconds timeout, const std::stop_token& stop)
 {
+    if (stop.stop_requested())
+        return std::nullopt;
     std::array<int, 2> pipe_ends {};
     if (::pipe2(pipe_ends.data(), O_CLOEXEC) != 0)
         return std::nullopt;
@@ -102,20 +106,10 @@ std::optional<std::string> shell_path(const std::filesystem::path& shell, std::c
         ::close(pipe_ends[0]);
         return std::nullopt;
     }
-
-    auto channel = std::make_shared<Channel>();
-    std::thread(read_output, pipe_ends[0], channel).detach();
-
-    std::optional<std::string> text;
-    {
-        std::unique_lock lock(channel->mutex);
-        channel->ready.wait_for(lock, timeout, [&] { return channel->text.has_value(); });
-        text = channel->text;
-    }
+    auto text = read_output(pipe_ends[0], timeout, stop);
     end_group(*pid);
-    if (!text)
-        return std::nullopt;
-    return extract_path(*text);
+    ::close(pipe_ends[0]);
+    return extract_path(text);
 }
 
 std::filesystem::path login_shell(const Environment& environment)
@@ -134,9 +128,10 @@ LoginShellPath::LoginShellPath(Probe probe)
 
 std::shared_ptr<LoginShellPath> LoginShellPath::probing(std::shared_ptr<const Environment> environment)
 {
-    return std::make_shared<LoginShellPath>([environment = std::move(environment)] {
-        return shell_path(login_shell(*environment), login_shell_timeout);
-    });
+    return std::make_shared<LoginShellPath>(
+        [environment = std::move(environment)](const std::stop_token& stop) {
+            return shell_path(login_shell(*environment), login_shell_timeout, stop);
+        });
 }
 
 std::shared_ptr<LoginShellPath> LoginShellPath::fixed(std::vector<std::string> folders)
@@ -146,10 +141,15 @@ std::shared_ptr<LoginShellPath> LoginShellPath::fixed(std::vector<std::string> f
     return path;
 }
 
+void LoginShellPath::stop()
+{
+    m_stop.request_stop();
+}
+
 const std::vector<std::string>& LoginShellPath::folders()
 {
     std::call_once(m_once, [this] {
-        auto text = m_probe ? m_probe() : std::nullopt;
+        auto text = m_probe ? m_probe(m_stop.get_token()) : std::nullopt;
         if (!text)
             return;
         size_t start = 0;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,10 @@ inline constexpr std::chrono::seconds login_shell_timeout { 4 };
 // Runs the shell as an interactive login shell in a session of its own (so it
 // never takes the terminal) and answers the PATH it prints between two
 // markers. The shell is killed and reaped when it is still running after the
-// text arrived or the time-out passed; its output is read up to 256 KiB.
+// text arrived, the time-out passed or `stop` was requested (then it answers
+// none at once); its output is read up to 256 KiB.
 [[nodiscard]] std::optional<std::string> shell_path(
-    const std::filesystem::path& shell, std::chrono::milliseconds timeout);
+    const std::filesystem::path& shell, std::chrono::milliseconds timeout, const std::stop_token& stop = {});
 
 // SHELL when it names an absolute regular file, else the account's shell.
 [[nodiscard]] std::filesystem::path login_shell(const Environment& environment);
@@ -34,7 +36,8 @@ inline constexpr std::chrono::seconds login_shell_timeout { 4 };
 // one for the whole process; callers block while the first one probes.
 class LoginShellPath {
 public:
-    using Probe = std::function<std::optional<std::string>()>;
+    // Gets a token that `stop` triggers.
+    using Probe = std::function<std::optional<std::string>(const std::stop_token&)>;
 
     explicit LoginShellPath(Probe probe);
 
@@ -47,8 +50,13 @@ public:
 
     [[nodiscard]] const std::vector<std::string>& folders();
 
+    // For shutdown: a probe under way ends at once and finds nothing, and so
+    // does a probe that has not begun, so nobody waits for the shell.
+    void stop();
+
 private:
     Probe m_probe;
+    std::stop_source m_stop;
     std::once_flag m_once;
     std::vector<std::string> m_folders;
 };

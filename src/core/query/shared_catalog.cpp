@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
 namespace quv::core {
@@ -71,9 +70,13 @@ const CatalogIndex& SharedCatalog::index() const
     return m_index;
 }
 
-void build_index_in_background(std::shared_ptr<const SharedCatalog> shared)
+Status build_index_in_background(
+    std::shared_ptr<const SharedCatalog> shared, util::sync::BackgroundWork& work)
 {
-    std::thread([shared = std::move(shared)] { static_cast<void>(shared->index()); }).detach();
+    return work.start([shared = std::move(shared)](const std::stop_token& stop) {
+        if (!stop.stop_requested())
+            static_cast<void>(shared->index());
+    });
 }
 
 } // namespace quv::core

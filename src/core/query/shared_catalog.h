@@ -15,6 +15,8 @@
 #include "core/catalog/item.h"
 #include "core/query/relevance.h"
 #include "core/query/word_start_index.h"
+#include "util/result/result.h"
+#include "util/sync/background_work.h"
 
 namespace quv::core {
 
@@ -53,8 +55,10 @@ private:
     mutable CatalogIndex m_index;
 };
 
-// Builds the index on a thread of its own, so that no query pays for it; the
-// thread keeps the catalog alive until it is done.
-void build_index_in_background(std::shared_ptr<const SharedCatalog> shared);
+// Builds the index on a thread of `work`, so that no query pays for it; the
+// thread keeps the catalog alive until it is done. A stop requested before
+// the build begins skips it; a build under way is finished.
+Status build_index_in_background(
+    std::shared_ptr<const SharedCatalog> shared, util::sync::BackgroundWork& work);
 
 } // namespace quv::core

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "core/agent_config/agent_config.h"
 #include "core/backups/back_up_config.h"
 #include "core/created/registry.h"
 #include "core/files/read_optional.h"
@@ -8,7 +9,6 @@
 #include "core/transactions/edit_lock.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/record_paths.h"
-#include "health/health.h"
 #include "util/crypto/digest.h"
 #include "util/text/utf8.h"
 #include "util/time/clock.h"
@@ -43,8 +43,8 @@ Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& 
     // left to remove from the file, and refusing would keep the record
     // forever.
     if (action == Action::remove) {
-        auto config = health::parse_config(agent, text);
-        if (config.state == health::ConfigRead::State::ok && !health::find_server(config, agent, *record.key))
+        auto config = parse_config(agent, text);
+        if (config.state == ConfigRead::State::ok && !find_server(config, agent, *record.key))
             return commit_removal_without_files(manager, record);
     }
 

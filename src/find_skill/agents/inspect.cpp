@@ -44,7 +44,7 @@ std::vector<std::string> arguments_for(
         add_access();
         if (!input.resume)
             add({ "--skip-git-repo-check" });
-        add({ prompt });
+        add({ "--", prompt });
     } else if (agent.id == "gemini" || agent.id == "qwen") {
         add({ "-p", prompt, "--output-format", "json" });
         add_access();
@@ -131,6 +131,8 @@ InspectResult inspect(
         else
             prompt = ask_prompt::fetch(*http, endpoints.site);
     }
+    if (!takes_prompt(*agent, prompt))
+        prompt = ask_prompt::builtin_prompt;
     return read_run(
         run(check->tool, input.folder, arguments_for(*agent, *check, input, prompt), input.limit));
 }

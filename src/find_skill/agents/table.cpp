@@ -40,14 +40,21 @@ constexpr std::string_view cline_commands[] = { "cline" };
 constexpr std::string_view cline_required[] = { "--plan", "--json", "--auto-approve", "--cwd" };
 constexpr std::string_view cline_access[] = { "--plan", "--auto-approve", "false" };
 
+// Only codex's argument parser is known to end its options at "--"; the
+// others see the prompt as a plain argument (claude's "-p" and cursor's are
+// switches, and gemini's and qwen's parsers read a value that starts with "-"
+// as the next option).
+constexpr auto plain = PromptPlacement::plain;
+
 const std::array<HandledAgent, 7> handled = { {
-    { "claude", "Claude Code", claude_commands, {}, claude_required, claude_resume, claude_access },
-    { "codex", "Codex", codex_commands, codex_help, codex_required, codex_resume, codex_access },
-    { "gemini", "Gemini CLI", gemini_commands, {}, gemini_required, gemini_resume, plan_access },
-    { "cursor", "Cursor Agent", cursor_commands, {}, cursor_required, continue_resume, cursor_access },
-    { "qwen", "Qwen Code", qwen_commands, {}, gemini_required, continue_resume, plan_access },
-    { "droid", "Droid", droid_commands, codex_help, droid_required, {}, {} },
-    { "cline", "Cline", cline_commands, {}, cline_required, {}, cline_access },
+    { "claude", "Claude Code", claude_commands, {}, claude_required, claude_resume, claude_access, plain },
+    { "codex", "Codex", codex_commands, codex_help, codex_required, codex_resume, codex_access,
+        PromptPlacement::after_options_end },
+    { "gemini", "Gemini CLI", gemini_commands, {}, gemini_required, gemini_resume, plan_access, plain },
+    { "cursor", "Cursor Agent", cursor_commands, {}, cursor_required, continue_resume, cursor_access, plain },
+    { "qwen", "Qwen Code", qwen_commands, {}, gemini_required, continue_resume, plan_access, plain },
+    { "droid", "Droid", droid_commands, codex_help, droid_required, {}, {}, plain },
+    { "cline", "Cline", cline_commands, {}, cline_required, {}, cline_access, plain },
 } };
 
 constexpr std::array<ListedAgent, 8> listed = { {
@@ -83,6 +90,11 @@ const HandledAgent* find_handled(std::string_view id)
 {
     auto found = std::ranges::find(handled, id, &HandledAgent::id);
     return found == handled.end() ? nullptr : &*found;
+}
+
+bool takes_prompt(const HandledAgent& agent, std::string_view prompt)
+{
+    return agent.prompt_placement == PromptPlacement::after_options_end || !prompt.starts_with('-');
 }
 
 bool offers(std::string_view help, std::string_view flag)

@@ -11,6 +11,16 @@
 
 namespace quv::find_skill::agents {
 
+// How a run keeps the prompt, which may come from the site, from being read
+// as one of the tool's options.
+enum class PromptPlacement {
+    // After "--", the end of the options for the tool's argument parser.
+    after_options_end,
+    // Where the tool reads it, as an ordinary argument; a prompt that starts
+    // with "-" is never passed there.
+    plain,
+};
+
 struct HandledAgent {
     std::string_view id;
     std::string_view name;
@@ -25,6 +35,7 @@ struct HandledAgent {
     // The permission and sandbox arguments every run passes (gemini adds
     // "--sandbox" when its help offers it).
     std::span<const std::string_view> access;
+    PromptPlacement prompt_placement;
 };
 
 struct ListedAgent {
@@ -36,6 +47,10 @@ struct ListedAgent {
 [[nodiscard]] std::span<const HandledAgent> handled_agents();
 [[nodiscard]] std::span<const ListedAgent> listed_agents();
 [[nodiscard]] const HandledAgent* find_handled(std::string_view id);
+
+// Whether the prompt can be handed to the agent's tool without being read as
+// an option.
+[[nodiscard]] bool takes_prompt(const HandledAgent& agent, std::string_view prompt);
 
 // Whether a help text offers the flag: one of its pieces, split at white
 // space and at , = | [ ] ( ) < >, equals it.

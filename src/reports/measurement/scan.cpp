@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/agents/agent_id.h"
 #include "core/agents/agents.h"
 #include "core/config_edit/json_document.h"
 #include "core/config_edit/toml_document.h"
 #include "core/files/open_regular.h"
-#include "find_skill/agent_id/agent_id.h"
 #include "util/text/unicode.h"
 #include "util/text/utf8.h"
 
@@ -113,7 +113,7 @@ public:
     void claim(const core::Machine& machine, std::span<const fs::path> projects)
     {
         for (const auto& agent : core::agents(machine)) {
-            std::string id(find_skill::agent_id(agent.id).value_or("codex"));
+            std::string id(core::agent_id(agent.id).value_or("codex"));
             m_skills.insert_or_assign(normal(agent.skills), id);
             m_skills.insert_or_assign(normal(agent.root / "skills"), id);
             m_configs.insert_or_assign(normal(agent.config), ConfigOwner { id, agent.format });
@@ -147,7 +147,7 @@ public:
     void match_records(std::span<const core::Installed> records)
     {
         for (const auto& record : records) {
-            auto agent = find_skill::agent_id(record.agent_id);
+            auto agent = core::agent_id(record.agent_id);
             if (!agent || !present(record, *agent))
                 continue;
             auto reference = m_refs.item_ref(record.item_id, m_live);

@@ -25,7 +25,7 @@ inline constexpr std::string_view nothing_seen_text = "No shared install or use 
 
 // Where an item was found and how it came there.
 struct Presence {
-    // An agent id as `find_skill::agent_id` gives it.
+    // An agent id as `core::agent_id` gives it.
     std::string agent;
     // `via_app`, `via_found` or `via_agent`.
     std::string via;

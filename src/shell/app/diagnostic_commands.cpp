@@ -2,6 +2,11 @@
 
 namespace quv::shell {
 
+using dispatch::Answer;
+using dispatch::Arguments;
+using dispatch::CommandContext;
+using dispatch::Dispatcher;
+
 Status bind_diagnostic_commands(Dispatcher& dispatcher)
 {
     QUV_TRY(dispatcher.bind("smoke_enabled", [](const Arguments&, CommandContext&) {

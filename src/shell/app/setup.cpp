@@ -1,8 +1,6 @@
 #include "shell/app/setup.h"
 
-#include <cstdio>
 #include <system_error>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -10,10 +8,7 @@
 #include "app_update/updater/http_updater.h"
 #include "app_update/updater/install_folder.h"
 #include "core/agents/agents.h"
-#include "core/backups/prune_backups.h"
 #include "picks/picks.h"
-#include "report_skill/setup.h"
-#include "reports/measurement_loop.h"
 #include "shell/app/diagnostic_commands.h"
 #include "shell/commands/catalog_commands.h"
 #include "shell/commands/download_commands.h"
@@ -36,54 +31,14 @@
 
 namespace quv::shell {
 
+using dispatch::Dispatcher;
+
 Result<ApplicationFolders> resolve_folders(const core::Environment& environment)
 {
     auto home = QUV_TRY(home_folder(environment));
     return ApplicationFolders { home, state_folder(environment, home), cache_folder(environment, home),
         download_folder(environment, home) };
 }
-
-namespace {
-
-// Seals install credentials an older version left in plain text, turns
-// collection on when a report skill of ours is found while the user never
-// chose, then brings the copies in line; nobody waits for it.
-void adopt_report_files_in_background(
-    const std::shared_ptr<const Native>& native, std::shared_ptr<site::vault::keyed::KeyStore> keys)
-{
-    std::thread([native, keys = std::move(keys)] {
-        auto store = native->reports()->lock();
-        if (!store)
-            return;
-        (*store)->adopt_legacy_credentials(*keys);
-        if (auto adopted = report_skill::adopt(native->machine(), native->state(), **store); !adopted)
-            fmt::print(stderr, "QUV skills could not set up the report skill: {}\n", adopted.error());
-    }).detach();
-}
-
-// Starts the measurement loop for the life of the process; without an HTTP
-// client it still keeps the measurement state, but never sends.
-void start_measurement(const std::shared_ptr<const Native>& native,
-    std::shared_ptr<site::vault::keyed::KeyStore> keys, const util::http::Endpoints& endpoints)
-{
-    std::shared_ptr<const reports::Transport> transport;
-    if (auto http = reports::Http::create(endpoints))
-        transport = std::make_shared<const reports::Http>(std::move(*http));
-    else
-        fmt::print(stderr, "QUV skills cannot send measurement: {}\n", http.error());
-    reports::MeasurementLoop::start(
-        reports::MeasurementParts {
-            .reports = native->reports(),
-            .sender = native->sender(),
-            .keys = std::move(keys),
-            .sources = native->measurement(),
-            .transport = std::move(transport),
-            .clock = std::make_shared<util::time::SystemClock>(),
-        },
-        native->measurement_wake());
-}
-
-} // namespace
 
 Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vault::keyed::KeyStore> keys)
 {
@@ -100,18 +55,11 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
         picks::merge(catalog.items, std::move(*picks));
     else
         fmt::print(stderr, "QUV skills could not load the staff picks: {}\n", picks.error());
-    // Old backups go in the background; the pruning reports its own failures.
-    std::thread([state = folders.state] {
-        core::transactions::prune_backups_at(state, util::time::SystemClock().now());
-    }).detach();
     auto endpoints = util::http::Endpoints::current();
     auto shared = core::SharedCatalog::create(std::move(catalog));
-    core::build_index_in_background(shared);
     auto live = QUV_TRY(live_catalog::LiveCatalog::create(folders.state, shared, endpoints));
     auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
         std::move(shared), std::move(lock), std::move(live));
-    adopt_report_files_in_background(native, keys);
-    start_measurement(native, keys, endpoints);
     auto probe = app_update::SupportProbe::for_process();
     auto update = app_update::AppUpdate::start(
         folders.state, app_update::running_version(), probe, std::make_shared<util::time::SystemClock>());
@@ -122,8 +70,11 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto updater = std::make_shared<app_update::HttpUpdater>(
         app_update::UpdaterSettings::from(endpoints, app_update::running_version(), installed));
     auto site = QUV_TRY(site::commands::SiteState::create(folders.state, endpoints, keys));
+    // Last, once nothing can fail any more: a start-up that fails has no
+    // background work to end.
+    auto background = Background::start(native, keys, endpoints);
     return Application { std::move(folders), std::move(endpoints), std::move(native), std::move(keys),
-        std::move(site), std::move(update), std::move(updater) };
+        std::move(site), std::move(update), std::move(updater), std::move(background) };
 }
 
 Status bind_application_commands(Dispatcher& dispatcher, const Application& application,
@@ -149,7 +100,13 @@ Status bind_application_commands(Dispatcher& dispatcher, const Application& appl
             .updater = application.updater,
             .workspace = application.native->workspace(),
             .installs = application.native->install_jobs(),
-            .restart = [&restarter] { restarter.restart(); },
+            // The restart ends the process at once: the background work
+            // ends first, as at every other way out.
+            .restart =
+                [&restarter, background = application.background] {
+                    background->shut_down();
+                    restarter.restart();
+                },
         }));
     QUV_TRY(bind_source_commands(
         dispatcher, application.native, application.endpoints, std::make_shared<util::time::SystemClock>()));

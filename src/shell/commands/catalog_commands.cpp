@@ -6,6 +6,12 @@
 #include "shell/commands/answers.h"
 
 namespace quv::shell {
+
+using dispatch::Answer;
+using dispatch::Arguments;
+using dispatch::CommandContext;
+using dispatch::Dispatcher;
+
 namespace {
 
 // Loads the workspace when it is empty, then completes or rolls back an

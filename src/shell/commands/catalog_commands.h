@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "shell/dispatch/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "shell/native/native.h"
 
 namespace quv::shell {
 
-Status bind_catalog_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native);
+Status bind_catalog_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<const Native> native);
 
 } // namespace quv::shell

@@ -11,6 +11,12 @@
 #include "core/files/file_descriptor.h"
 
 namespace quv::shell {
+
+using dispatch::Answer;
+using dispatch::Arguments;
+using dispatch::CommandContext;
+using dispatch::Dispatcher;
+
 namespace {
 
 constexpr std::size_t name_limit = 120;

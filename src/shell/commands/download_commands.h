@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/dispatch/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "util/result/result.h"
 
 namespace quv::shell {
@@ -24,6 +24,6 @@ Result<std::filesystem::path> save_download(
     const std::filesystem::path& folder, std::string_view name, std::string_view text);
 
 // "save_download" {name, text}: answers the path written.
-Status bind_download_commands(Dispatcher& dispatcher, std::filesystem::path folder);
+Status bind_download_commands(dispatch::Dispatcher& dispatcher, std::filesystem::path folder);
 
 } // namespace quv::shell

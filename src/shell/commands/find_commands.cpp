@@ -9,6 +9,12 @@
 #include "util/json/write.h"
 
 namespace quv::shell {
+
+using dispatch::Answer;
+using dispatch::Arguments;
+using dispatch::CommandContext;
+using dispatch::Dispatcher;
+
 namespace {
 
 // Needs of any other kind are dropped, as the lookup drops unusable ones.

@@ -6,14 +6,14 @@
 
 #include <memory>
 
+#include "dispatch/dispatcher.h"
 #include "platform/folder_picker.h"
-#include "shell/dispatch/dispatcher.h"
 #include "shell/native/native.h"
 #include "util/http/endpoints.h"
 
 namespace quv::shell {
 
-Status bind_find_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native,
+Status bind_find_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<const Native> native,
     util::http::Endpoints endpoints, platform::FolderPicker& picker);
 
 } // namespace quv::shell

@@ -7,6 +7,12 @@
 #include "shell/commands/answers.h"
 
 namespace quv::shell {
+
+using dispatch::Answer;
+using dispatch::Arguments;
+using dispatch::CommandContext;
+using dispatch::Dispatcher;
+
 namespace {
 
 // Every stage of an install or repair goes to the page as one event, sent

@@ -7,8 +7,8 @@
 
 #include <memory>
 
+#include "dispatch/dispatcher.h"
 #include "health/health.h"
-#include "shell/dispatch/dispatcher.h"
 #include "shell/native/native.h"
 #include "util/http/endpoints.h"
 
@@ -16,7 +16,7 @@ namespace quv::shell {
 
 // `endpoints`: where skills are downloaded from; `report_skill_state`: the
 // report skill's state in an agent, for the health view.
-Status bind_install_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native,
+Status bind_install_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<const Native> native,
     util::http::Endpoints endpoints, health::ReportSkillState report_skill_state);
 
 } // namespace quv::shell

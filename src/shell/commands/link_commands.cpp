@@ -7,6 +7,12 @@
 #include "source/link/validate_link.h"
 
 namespace quv::shell {
+
+using dispatch::Answer;
+using dispatch::Arguments;
+using dispatch::CommandContext;
+using dispatch::Dispatcher;
+
 namespace {
 
 Answer answer_of(const Status& status)

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/agents/agent.h"
+#include "dispatch/dispatcher.h"
 #include "platform/opener.h"
-#include "shell/dispatch/dispatcher.h"
 
 namespace quv::shell {
 
@@ -22,6 +22,6 @@ struct LinkTargets {
     std::function<std::vector<core::Agent>()> agents;
 };
 
-Status bind_link_commands(Dispatcher& dispatcher, LinkTargets targets, platform::Opener& opener);
+Status bind_link_commands(dispatch::Dispatcher& dispatcher, LinkTargets targets, platform::Opener& opener);
 
 } // namespace quv::shell

@@ -5,6 +5,11 @@
 
 namespace quv::shell {
 
+using dispatch::Answer;
+using dispatch::Arguments;
+using dispatch::CommandContext;
+using dispatch::Dispatcher;
+
 using live_catalog::LiveCatalog;
 
 Status bind_live_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native)

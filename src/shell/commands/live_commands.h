@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "shell/dispatch/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "shell/native/native.h"
 
 namespace quv::shell {
 
 // `native` must hold a live catalog.
-Status bind_live_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native);
+Status bind_live_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<const Native> native);
 
 } // namespace quv::shell

@@ -11,6 +11,12 @@
 #include "shell/commands/answers.h"
 
 namespace quv::shell {
+
+using dispatch::Answer;
+using dispatch::Arguments;
+using dispatch::CommandContext;
+using dispatch::Dispatcher;
+
 namespace {
 
 // Runs `body` with the report store, waiting for its lock; a lock broken by

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "shell/dispatch/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "shell/native/native.h"
 #include "util/http/endpoints.h"
 
@@ -25,6 +25,6 @@ struct ReportUpload {
 };
 
 Status bind_report_commands(
-    Dispatcher& dispatcher, std::shared_ptr<const Native> native, ReportUpload upload);
+    dispatch::Dispatcher& dispatcher, std::shared_ptr<const Native> native, ReportUpload upload);
 
 } // namespace quv::shell

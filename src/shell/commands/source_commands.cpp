@@ -5,6 +5,11 @@
 
 namespace quv::shell {
 
+using dispatch::Answer;
+using dispatch::Arguments;
+using dispatch::CommandContext;
+using dispatch::Dispatcher;
+
 Status bind_source_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native,
     util::http::Endpoints endpoints, std::shared_ptr<const util::time::Clock> clock)
 {

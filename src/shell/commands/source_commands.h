@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "shell/dispatch/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "shell/native/native.h"
 #include "util/http/endpoints.h"
 #include "util/time/clock.h"
@@ -13,7 +13,7 @@
 namespace quv::shell {
 
 // `clock` dates the cached copies and decides their age.
-Status bind_source_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native,
+Status bind_source_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<const Native> native,
     util::http::Endpoints endpoints, std::shared_ptr<const util::time::Clock> clock);
 
 } // namespace quv::shell

@@ -13,7 +13,9 @@
 
 #include "core/agents/machine.h"
 #include "core/catalog/item.h"
+#include "core/manager/install_jobs.h"
 #include "core/manager/manager.h"
+#include "core/manager/workspace.h"
 #include "core/query/shared_catalog.h"
 #include "live_catalog/live_catalog.h"
 #include "reports/locked.h"
@@ -22,15 +24,16 @@
 #include "reports/reports.h"
 #include "reports/skill_index.h"
 #include "reports/sources.h"
-#include "shell/native/install_jobs.h"
 #include "shell/startup/single_instance.h"
 #include "util/result/result.h"
 #include "util/sync/poisonable.h"
 
 namespace quv::shell {
 
-// The one long-lived install manager, empty until `overview` first loads it.
-using Workspace = util::sync::Poisonable<std::optional<core::Manager>>;
+// The install manager and the count of installs under way, which the update
+// commands watch as well.
+using Workspace = core::Workspace;
+using InstallJobs = core::InstallJobs;
 
 // The report store behind the one lock that every report operation holds.
 using ReportsLock = reports::ReportsLock;

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "shell/dispatch/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "util/sync/thread_pool.h"
 
 namespace quv::shell {
 
-class Runtime final : public Executor {
+class Runtime final : public dispatch::Executor {
 public:
     static Result<std::unique_ptr<Runtime>> create(std::size_t workers = 4, std::size_t blocking = 32);
     ~Runtime() override;

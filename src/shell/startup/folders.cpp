@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/files/read_optional.h"
+#include "shell/startup/start_failure.h"
 
 namespace quv::shell {
 namespace {
@@ -24,7 +25,7 @@ Result<std::filesystem::path> home_folder(const core::Environment& environment)
         return std::filesystem::path(*home);
     if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir && *entry->pw_dir)
         return std::filesystem::path(entry->pw_dir);
-    return fail("Kullanıcı klasörü bulunamadı.");
+    return fail(std::string(home_missing_text));
 }
 
 std::filesystem::path state_folder(const core::Environment& environment, const std::filesystem::path& home)

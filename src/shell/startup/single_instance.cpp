@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "shell/startup/start_failure.h"
+
 namespace quv::shell {
 
 InstanceLock::InstanceLock(InstanceLock&& other) noexcept
@@ -39,7 +41,7 @@ Result<InstanceLock> InstanceLock::take(const std::filesystem::path& file, int a
         if (error != EWOULDBLOCK)
             return fail(fmt::format("Could not lock {}: {}", file.string(), std::strerror(error)));
         if (attempt >= attempts)
-            return fail("QUV skills zaten çalışıyor.");
+            return fail(std::string(already_running_text));
         std::this_thread::sleep_for(interval);
     }
 }

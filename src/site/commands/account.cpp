@@ -133,7 +133,14 @@ SiteResult<models::Me> update_account(SiteClient& client, const AccountAction& a
     auto email = user ? user->email : std::string();
     auto request = QUV_TRY(account_request(action, email));
     QUV_TRY(send_applied(client, Method::Post, "api/account", request.body, request.table));
-    return client.me();
+    auto fresh = client.me();
+    if (fresh)
+        return fresh;
+    // The site has made the change: answering the failed read would have the
+    // user make it again, and a second password change or deletion is
+    // refused. The session as it stands answers (signed out when the change
+    // or the read ended it); the next read of api/me brings the rest.
+    return models::Me { .user = client.status().user };
 }
 
 SiteResult<void> disconnect_whop(SiteClient& client)

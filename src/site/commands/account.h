@@ -31,7 +31,9 @@ struct AccountAction {
 Status read_value(util::json::Value& value, AccountAction& out, util::json::Cursor& cursor);
 
 // POST api/account, then the fresh snapshot from api/me, so that the answer
-// shows the account (and the session) as they stand after the change.
+// shows the account (and the session) as they stand after the change. When
+// only that read fails, the change is still answered as made, with a
+// snapshot that holds the session's user and nothing else.
 SiteResult<models::Me> update_account(SiteClient& client, const AccountAction& action);
 
 SiteResult<void> disconnect_whop(SiteClient& client);

@@ -14,13 +14,13 @@
 
 namespace quv::site::commands {
 
-using shell::Answer;
-using shell::Arguments;
-using shell::CommandContext;
+using dispatch::Answer;
+using dispatch::Arguments;
+using dispatch::CommandContext;
 
 namespace {
 
-Status bind_topics(shell::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state)
+Status bind_topics(dispatch::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state)
 {
     QUV_TRY(bind_framed(dispatcher, "site_my_topics", state,
         [](SiteClient& client, const Arguments&) { return my_topics(client); }));
@@ -55,19 +55,19 @@ Status bind_topics(shell::Dispatcher& dispatcher, const std::shared_ptr<SiteStat
 // The unlock id is checked as sent before the frame starts: a bad one sends
 // nothing and emits no event.
 template<typename Unlock>
-Status bind_unlock(shell::Dispatcher& dispatcher, std::string_view name, const std::shared_ptr<SiteState>& state,
-    Unlock unlock)
+Status bind_unlock(dispatch::Dispatcher& dispatcher, std::string_view name,
+    const std::shared_ptr<SiteState>& state, Unlock unlock)
 {
     return dispatcher.bind(name, [state, unlock](const Arguments& args, CommandContext& context) {
         auto id = args.text("id");
         if (auto checked = check_unlock_id(id); !checked)
-            return Answer::failure(shell::AnswerValue(checked.error().to_json()));
+            return Answer::failure(dispatch::AnswerValue(checked.error().to_json()));
         std::shared_ptr<SiteClient> client = state->client;
         return run_in_frame(*client, context, [&](SiteClient& held) { return as_answer(unlock(held, id)); });
     });
 }
 
-Status bind_marketplace(shell::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state)
+Status bind_marketplace(dispatch::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state)
 {
     QUV_TRY(bind_framed(dispatcher, "site_bundles", state, [](SiteClient& client, const Arguments& args) {
         return bundles(client, args.optional_text("q"), args.optional_text("agent"));
@@ -90,7 +90,7 @@ Status bind_marketplace(shell::Dispatcher& dispatcher, const std::shared_ptr<Sit
         [](SiteClient& client, const Arguments&) { return read_notifications(client); });
 }
 
-Status bind_publishing(shell::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state)
+Status bind_publishing(dispatch::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state)
 {
     QUV_TRY(bind_framed(dispatcher, "site_my_products", state,
         [](SiteClient& client, const Arguments&) { return my_products(client); }));
@@ -107,7 +107,7 @@ Status bind_publishing(shell::Dispatcher& dispatcher, const std::shared_ptr<Site
 
 } // namespace
 
-Status bind_site_commands(shell::Dispatcher& dispatcher, std::shared_ptr<SiteState> state)
+Status bind_site_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<SiteState> state)
 {
     QUV_TRY(dispatcher.bind("site_session", [state](const Arguments&, CommandContext&) {
         return Answer::success(state->client->status().to_value());

@@ -6,13 +6,13 @@
 // dispatcher; the checkout, which needs the window shell, is bound with the
 // flow commands.
 
-#include "shell/dispatch/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "site/commands/site_state.h"
 
 #include <memory>
 
 namespace quv::site::commands {
 
-Status bind_site_commands(shell::Dispatcher& dispatcher, std::shared_ptr<SiteState> state);
+Status bind_site_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<SiteState> state);
 
 } // namespace quv::site::commands

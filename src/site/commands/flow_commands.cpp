@@ -9,13 +9,13 @@ namespace quv::site::commands {
 
 namespace {
 
-using shell::Answer;
-using shell::Arguments;
-using shell::CommandContext;
+using dispatch::Answer;
+using dispatch::Arguments;
+using dispatch::CommandContext;
 
 Answer site_error(const error::SiteError& error)
 {
-    return Answer::failure(shell::AnswerValue(error.to_json()));
+    return Answer::failure(dispatch::AnswerValue(error.to_json()));
 }
 
 Answer open_flow(const flow::FlowContext& context, const Arguments& args)
@@ -46,10 +46,11 @@ Answer start_checkout(const flow::FlowContext& context, const Arguments& args, C
     if (!item)
         return Answer::failure_text(std::move(item).error());
     std::string url;
-    auto answer = run_in_frame(*context.client, events, [&](SiteClient& held) -> SiteResult<shell::AnswerValue> {
-        url = QUV_TRY(checkout(held, *item));
-        return shell::AnswerValue(nullptr);
-    });
+    auto answer
+        = run_in_frame(*context.client, events, [&](SiteClient& held) -> SiteResult<dispatch::AnswerValue> {
+              url = QUV_TRY(checkout(held, *item));
+              return dispatch::AnswerValue(nullptr);
+          });
     if (!answer.ok)
         return answer;
     auto parsed = util::url::Url::parse(url);
@@ -63,10 +64,11 @@ Answer start_checkout(const flow::FlowContext& context, const Arguments& args, C
 
 } // namespace
 
-Status bind_flow_commands(shell::Dispatcher& dispatcher, std::shared_ptr<SiteState> state,
-    std::shared_ptr<flow::WindowShell> shell, flow::FlowHosts hosts)
+Status bind_flow_commands(dispatch::Dispatcher& dispatcher, dispatch::Executor& executor,
+    std::shared_ptr<SiteState> state, std::shared_ptr<flow::WindowShell> shell, flow::FlowHosts hosts)
 {
-    flow::FlowContext context { std::move(shell), state->client, std::move(hosts) };
+    flow::FlowContext context { std::move(shell), state->client, std::move(hosts),
+        [&executor](std::function<void()> work) { executor.spawn_blocking(std::move(work)); } };
     QUV_TRY(dispatcher.bind("site_flow_open",
         [context](const Arguments& args, CommandContext&) { return open_flow(context, args); }));
     QUV_TRY(dispatcher.bind("site_checkout_start", [context](const Arguments& args, CommandContext& events) {

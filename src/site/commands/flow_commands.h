@@ -4,7 +4,7 @@
 // shell the host provides. They run in their task, never on the blocking
 // pool, and leave "site-session" to the flow itself.
 
-#include "shell/dispatch/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "site/commands/site_state.h"
 #include "site/flow/rules.h"
 #include "site/flow/window_shell.h"
@@ -13,7 +13,9 @@
 
 namespace quv::site::commands {
 
-Status bind_flow_commands(shell::Dispatcher& dispatcher, std::shared_ptr<SiteState> state,
-    std::shared_ptr<flow::WindowShell> shell, flow::FlowHosts hosts);
+// A flow's finish runs on `executor`'s blocking pool, which must outlive the
+// flow windows' handlers.
+Status bind_flow_commands(dispatch::Dispatcher& dispatcher, dispatch::Executor& executor,
+    std::shared_ptr<SiteState> state, std::shared_ptr<flow::WindowShell> shell, flow::FlowHosts hosts);
 
 } // namespace quv::site::commands

@@ -16,7 +16,7 @@ namespace quv::site::communities {
 
 using commands::bind_framed;
 using commands::bind_framed_with;
-using shell::Arguments;
+using dispatch::Arguments;
 
 namespace {
 
@@ -25,7 +25,7 @@ std::optional<std::int64_t> optional_integer(const Arguments& args, std::string_
     return args.has(key) ? std::optional(args.integer(key)) : std::nullopt;
 }
 
-Status bind_discussion(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
+Status bind_discussion(dispatch::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
 {
     QUV_TRY(bind_framed(
         dispatcher, "site_community_topics", state, [](SiteClient& client, const Arguments& args) {
@@ -44,7 +44,7 @@ Status bind_discussion(shell::Dispatcher& dispatcher, const std::shared_ptr<comm
         });
 }
 
-Status bind_chat(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
+Status bind_chat(dispatch::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
 {
     QUV_TRY(
         bind_framed(dispatcher, "site_community_chat", state, [](SiteClient& client, const Arguments& args) {
@@ -66,7 +66,8 @@ Status bind_chat(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::
         });
 }
 
-Status bind_members_and_more(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
+Status bind_members_and_more(
+    dispatch::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
 {
     QUV_TRY(bind_framed_with<MembershipAction>(dispatcher, "site_community_membership", state, "action",
         [](SiteClient& client, const Arguments& args, const MembershipAction& action) {
@@ -89,7 +90,7 @@ Status bind_members_and_more(shell::Dispatcher& dispatcher, const std::shared_pt
 
 } // namespace
 
-Status bind_community_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
+Status bind_community_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
 {
     QUV_TRY(bind_framed(dispatcher, "site_communities", state, [](SiteClient& client, const Arguments& args) {
         return communities(client, args.optional_text("q"), args.optional_text("category"),

@@ -4,7 +4,6 @@
 #include "util/crypto/uuid.h"
 
 #include <atomic>
-#include <thread>
 
 namespace quv::site::flow {
 
@@ -54,8 +53,8 @@ bool adopt_session(const Flow& flow, FlowWindow& window)
     return false;
 }
 
-// Runs on a thread of its own: the session is adopted over the network, which
-// the window's handlers must not wait for.
+// Runs away from the window's handlers: the session is adopted over the
+// network, which they must not wait for.
 void finish(const Flow& flow, const std::shared_ptr<FlowWindow>& window, Decision decision)
 {
     if (decision.verdict == Verdict::completed && flow.kind == FlowKind::sign_in) {
@@ -85,7 +84,8 @@ bool on_navigation(const Flow& flow, const std::shared_ptr<FlowWindow>& window, 
     }
     if (flow.finished->exchange(true))
         return false;
-    std::thread([flow, window, decision = std::move(decision)] { finish(flow, window, decision); }).detach();
+    flow.context.run_blocking(
+        [flow, window, decision = std::move(decision)] { finish(flow, window, decision); });
     // The end page is never shown.
     return false;
 }

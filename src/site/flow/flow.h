@@ -12,6 +12,7 @@
 #include "site/flow/rules.h"
 #include "site/flow/window_shell.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ struct FlowContext {
     std::shared_ptr<WindowShell> shell;
     std::shared_ptr<client::SiteClient> client;
     FlowHosts hosts;
+    // Runs a flow's finish, which waits on the network, away from the
+    // window's handlers, on threads the application joins before it ends.
+    std::function<void(std::function<void()>)> run_blocking;
 };
 
 enum class SessionCookie { wanted, not_wanted };

@@ -14,9 +14,9 @@ namespace quv::site::manage {
 
 using client::SiteClient;
 using commands::bind_framed;
-using shell::Arguments;
+using dispatch::Arguments;
 
-Status bind_manage_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
+Status bind_manage_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
 {
     QUV_TRY(bind_framed(dispatcher, "site_manage_page", state,
         [](SiteClient& client, const Arguments& args) { return manage_page(client, args.text("id")); }));

@@ -13,9 +13,23 @@ using util::json::field;
 using util::json::Presence;
 using util::json::Record;
 
+// The site sends a transfer to nobody with "to" null or empty; both read as
+// the empty text, which the page answers as no transfer.
+constexpr util::json::Field<Transfer> recipient_field()
+{
+    auto recipient = field<&Transfer::to>("to", Presence::defaulted);
+    recipient.read = [](util::json::Value& value, Transfer& out, util::json::Cursor& cursor) -> Status {
+        std::optional<std::string> to;
+        QUV_TRY(read_value(value, to, cursor));
+        out.to = std::move(to).value_or(std::string());
+        return {};
+    };
+    return recipient;
+}
+
 constexpr Record<Transfer, 2> transfer_record { "struct Transfer",
     {
-        field<&Transfer::to>("to", Presence::defaulted),
+        recipient_field(),
         models::lenient_field<&Transfer::until, lenient_i64>("until"),
     } };
 

@@ -18,7 +18,8 @@ namespace quv::site::manage {
 
 // A pending ownership transfer.
 struct Transfer {
-    // The user id of the member the community is offered to.
+    // The user id of the member the community is offered to; empty when the
+    // site names nobody (null or the empty text).
     std::string to;
     // When the offer lapses, in Unix milliseconds.
     std::int64_t until = 0;
@@ -35,7 +36,7 @@ struct ManagePage {
 };
 
 // No session is required: without one the site's refusal is answered. A
-// transfer to nobody (an empty `to`) is answered as none.
+// transfer to nobody (`to` empty or null) is answered as none.
 client::SiteResult<ManagePage> manage_page(client::SiteClient& client, std::string_view community);
 
 } // namespace quv::site::manage

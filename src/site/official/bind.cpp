@@ -10,9 +10,9 @@
 namespace quv::site::official {
 
 using commands::bind_framed;
-using shell::Arguments;
+using dispatch::Arguments;
 
-Status bind_official_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
+Status bind_official_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
 {
     QUV_TRY(bind_framed(
         dispatcher, "site_official_publishers", state, [](SiteClient& client, const Arguments& args) {

@@ -4,13 +4,13 @@
 // directory, follows, the site team's picks, the news feed, the deletion of
 // one's own community chat message and one's own badges in a community.
 
-#include "shell/dispatch/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "site/commands/site_state.h"
 
 #include <memory>
 
 namespace quv::site::official {
 
-Status bind_official_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state);
+Status bind_official_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state);
 
 } // namespace quv::site::official

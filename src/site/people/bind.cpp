@@ -14,7 +14,7 @@ namespace quv::site::people {
 
 using commands::bind_framed;
 using commands::bind_framed_with;
-using shell::Arguments;
+using dispatch::Arguments;
 
 namespace {
 
@@ -24,7 +24,8 @@ std::optional<std::int64_t> optional_integer(const Arguments& args, std::string_
     return args.has(key) ? std::optional<std::int64_t>(args.integer(key)) : std::nullopt;
 }
 
-Status bind_profile_commands(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
+Status bind_profile_commands(
+    dispatch::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
 {
     QUV_TRY(bind_framed(dispatcher, "site_people_profile", state, [](SiteClient& client, const Arguments& args) {
         auto key = args.optional_text("key");
@@ -50,7 +51,8 @@ Status bind_profile_commands(shell::Dispatcher& dispatcher, const std::shared_pt
         [](SiteClient& client, const Arguments& args) { return people_picture_remove(client, args.text("kind")); });
 }
 
-Status bind_discovery_commands(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
+Status bind_discovery_commands(
+    dispatch::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
 {
     QUV_TRY(bind_framed(dispatcher, "site_people_search", state,
         [](SiteClient& client, const Arguments& args) { return people_search(client, args.text("q")); }));
@@ -59,7 +61,8 @@ Status bind_discovery_commands(shell::Dispatcher& dispatcher, const std::shared_
     });
 }
 
-Status bind_relation_commands(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
+Status bind_relation_commands(
+    dispatch::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
 {
     QUV_TRY(bind_framed(dispatcher, "site_people_connections", state, [](SiteClient& client, const Arguments& args) {
         return people_connections(client, args.text("list"), args.optional_text("before"));
@@ -86,7 +89,8 @@ Status bind_relation_commands(shell::Dispatcher& dispatcher, const std::shared_p
     });
 }
 
-Status bind_message_commands(shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
+Status bind_message_commands(
+    dispatch::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state)
 {
     QUV_TRY(bind_framed(dispatcher, "site_messages_inbox", state, [](SiteClient& client, const Arguments& args) {
         return messages_inbox(client, args.boolean("requests"), args.optional_text("before"));
@@ -115,7 +119,7 @@ Status bind_message_commands(shell::Dispatcher& dispatcher, const std::shared_pt
 
 } // namespace
 
-Status bind_people_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
+Status bind_people_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
 {
     QUV_TRY(bind_profile_commands(dispatcher, state));
     QUV_TRY(bind_discovery_commands(dispatcher, state));

@@ -5,6 +5,8 @@
 #include "site/commands/applied.h"
 #include "site/manage/numeric_cursor.h"
 #include "site/people/readers.h"
+#include "site/people/relations.h"
+#include "site/people/text_links.h"
 #include "util/json/record.h"
 
 #include <algorithm>
@@ -114,10 +116,28 @@ SiteResult<Thread> messages_thread(
     return client.get_json<Thread>(path);
 }
 
+namespace {
+
+// A first message to someone the user is not connected with lands in their
+// message requests, which take no links. The site's own word on the
+// connection decides, so no caller can skip the rule.
+SiteResult<void> links_allowed(SiteClient& client, const std::string& to)
+{
+    auto connection = QUV_TRY(people_connection_states(client, { to }));
+    auto state = connection.states.find(to);
+    if (state == connection.states.end() || state->second != "on")
+        return fail(SiteError::invalid("link", "text"));
+    return {};
+}
+
+} // namespace
+
 SiteResult<SentMessage> messages_send(SiteClient& client, std::string_view to, std::string_view text)
 {
     auto id = QUV_TRY(client::user_id(to));
     auto checked = QUV_TRY(client::text(text, 1, max_text, "text"));
+    if (holds_link(checked))
+        QUV_TRY(links_allowed(client, id));
     return client.post_json<SentMessage>(messages_path, { { "text", checked }, { "to", id } }, text_table);
 }
 

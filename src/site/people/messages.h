@@ -4,7 +4,8 @@
 // conversation read page by page and polled for newer messages, a first
 // message, replies, the conversation actions, taking a message back and
 // reporting a conversation. The inbox and threads need a session; the
-// others go out without a local check, so the site decides. Times stay the
+// others go out without a local check, so the site decides, except that a
+// first message holding a link goes out only to a connection. Times stay the
 // text the site sent.
 
 #include "site/client/site_client.h"
@@ -94,6 +95,8 @@ SiteResult<Inbox> messages_inbox(SiteClient& client, bool requests, const std::o
 // values are sent as 0.
 SiteResult<Thread> messages_thread(SiteClient& client, std::int64_t id, std::optional<std::int64_t> after,
     std::optional<std::int64_t> before);
+// A text holding a link (`holds_link`) is sent only when the site answers
+// that the two are connected ("on"); otherwise `validation` "link" on "text".
 SiteResult<SentMessage> messages_send(SiteClient& client, std::string_view to, std::string_view text);
 // The conversation's id below 1 is sent as 0, here and in the calls below;
 // the site refuses a conversation that does not exist.

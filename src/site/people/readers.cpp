@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 
+#include <date/date.h>
+
 namespace quv::site::people {
 
 namespace {
@@ -51,23 +53,35 @@ bool add(std::int64_t a, std::int64_t b, std::int64_t& out)
     return !__builtin_add_overflow(a, b, &out);
 }
 
-// Days since 1970-01-01 in the proleptic Gregorian calendar, counted in
-// March-based years and eras of 400 years; none on overflow.
-std::optional<std::int64_t> days_from_civil(std::int64_t year, std::int64_t month, std::int64_t day)
+// Days since 1970-01-01 in the proleptic Gregorian calendar; a day past the
+// month's end carries into the next month. None for a year the calendar
+// does not hold.
+std::optional<std::int64_t> days_since_epoch(std::int64_t year, unsigned month, unsigned day)
 {
-    if (month <= 2 && !add(year, -1, year))
+    if (year < static_cast<int>(date::year::min()) || year > static_cast<int>(date::year::max()))
         return std::nullopt;
-    std::int64_t shifted = 0;
-    if (!add(year, year >= 0 ? 0 : -399, shifted))
+    auto first = date::sys_days(date::year(static_cast<int>(year)) / date::month(month) / date::day(1));
+    return (first + date::days(day - 1)).time_since_epoch().count();
+}
+
+// Takes a trailing "±hh:mm" off the clock and answers it in minutes east of
+// UTC; 0 when the clock ends otherwise, none for an offset out of range.
+std::optional<std::int64_t> take_offset(std::string_view& clock)
+{
+    constexpr std::string_view shape = "+00:00";
+    if (clock.size() <= shape.size())
+        return 0;
+    auto zone = clock.substr(clock.size() - shape.size());
+    auto digit = [&](std::size_t at) { return zone[at] >= '0' && zone[at] <= '9'; };
+    if ((zone[0] != '+' && zone[0] != '-') || zone[3] != ':' || !digit(1) || !digit(2) || !digit(4) || !digit(5))
+        return 0;
+    auto hours = (zone[1] - '0') * 10 + (zone[2] - '0');
+    auto minutes = (zone[4] - '0') * 10 + (zone[5] - '0');
+    if (hours > 23 || minutes > 59)
         return std::nullopt;
-    std::int64_t era = shifted / 400;
-    std::int64_t year_of_era = year - era * 400;
-    std::int64_t day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    std::int64_t days = 0;
-    if (!mul(era, 146'097, days) || !add(days, day_of_era, days) || !add(days, -719'468, days))
-        return std::nullopt;
-    return days;
+    clock.remove_suffix(shape.size());
+    std::int64_t offset = hours * 60 + minutes;
+    return zone[0] == '-' ? -offset : offset;
 }
 
 } // namespace
@@ -104,8 +118,15 @@ std::optional<std::int64_t> iso_ms(std::string_view text)
         ymd[index] = *number;
     }
     auto time = text.substr(t + 1);
-    while (time.ends_with('Z'))
-        time.remove_suffix(1);
+    std::optional<std::int64_t> offset = 0;
+    if (time.ends_with('Z')) {
+        while (time.ends_with('Z'))
+            time.remove_suffix(1);
+    } else {
+        offset = take_offset(time);
+        if (!offset)
+            return std::nullopt;
+    }
     std::string fraction = "0";
     if (auto dot = time.find('.'); dot != std::string_view::npos) {
         fraction = std::string(time.substr(dot + 1));
@@ -116,7 +137,9 @@ std::optional<std::int64_t> iso_ms(std::string_view text)
     auto minute = clock[1] ? integer_of(*clock[1]) : std::nullopt;
     if (!hour || !minute)
         return std::nullopt;
-    auto second = (clock[2] ? integer_of(*clock[2]) : std::nullopt).value_or(0);
+    auto second = clock[2] ? integer_of(*clock[2]) : std::optional<std::int64_t>(0);
+    if (!second)
+        return std::nullopt;
     if (fraction.size() < 3)
         fraction.append(3 - fraction.size(), '0');
     auto millis = integer_of(std::string_view(fraction).substr(0, 3));
@@ -125,13 +148,13 @@ std::optional<std::int64_t> iso_ms(std::string_view text)
     auto [year, month, day] = ymd;
     if (month < 1 || month > 12 || day < 1 || day > 31)
         return std::nullopt;
-    auto days = days_from_civil(year, month, day);
+    auto days = days_since_epoch(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     std::int64_t result = 0;
     if (!days || !mul(*days, 24, result) || !add(result, *hour, result) || !mul(result, 60, result)
-        || !add(result, *minute, result) || !mul(result, 60'000, result))
+        || !add(result, *minute, result) || !add(result, -*offset, result) || !mul(result, 60'000, result))
         return std::nullopt;
     std::int64_t seconds = 0;
-    if (!mul(second, 1'000, seconds) || !add(result, seconds, result) || !add(result, *millis, result))
+    if (!mul(*second, 1'000, seconds) || !add(result, seconds, result) || !add(result, *millis, result))
         return std::nullopt;
     return result;
 }

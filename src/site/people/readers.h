@@ -26,11 +26,12 @@ std::string lenient_text(const nlohmann::json& value);
 // read by `iso_ms`; anything else none.
 std::optional<std::int64_t> lenient_time(const nlohmann::json& value);
 
-// A UTC date-time "YYYY-MM-DDTHH:MM[:SS][.fff][Z]" in milliseconds since the
-// epoch. Hours, minutes, seconds and days past the month's end carry over;
-// an offset after the seconds is not applied (it makes the seconds unreadable,
-// so they count 0). None when a piece does not read, the month is outside
-// 1-12, the day outside 1-31, or the result leaves the signed 64-bit range.
+// A date-time "YYYY-MM-DDTHH:MM[:SS][.fff][Z|±hh:mm]" in milliseconds since
+// the epoch: UTC unless an offset says otherwise. Hours, minutes, seconds and
+// days past the month's end carry over. None when a piece does not read (an
+// offset in another form leaves the seconds unreadable), the offset is out
+// of range, the month is outside 1-12, the day outside 1-31, the year
+// outside -32767 to 32767, or the result leaves the signed 64-bit range.
 std::optional<std::int64_t> iso_ms(std::string_view text);
 
 // A record field read through one of the readers (people or shared).

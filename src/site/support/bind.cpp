@@ -7,9 +7,9 @@
 namespace quv::site::support {
 
 using commands::bind_framed;
-using shell::Arguments;
+using dispatch::Arguments;
 
-Status bind_support_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
+Status bind_support_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
 {
     QUV_TRY(bind_framed(dispatcher, "site_support_desk", state,
         [](SiteClient& client, const Arguments&) { return support_desk(client); }));

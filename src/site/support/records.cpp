@@ -1,5 +1,6 @@
 #include "site/support/records.h"
 
+#include "site/communities/key.h"
 #include "site/support/ticket_id.h"
 #include "util/json/record.h"
 
@@ -249,10 +250,10 @@ std::optional<std::string> community_of_link(std::string_view link)
     if (!link.starts_with(prefix))
         return std::nullopt;
     auto rest = link.substr(prefix.size());
-    auto community = rest.substr(0, rest.find_first_of("/?#"));
-    if (community.empty())
+    auto key = communities::community_key(rest.substr(0, rest.find_first_of("/?#")));
+    if (!key)
         return std::nullopt;
-    return std::string(community);
+    return std::move(*key);
 }
 
 } // namespace quv::site::support

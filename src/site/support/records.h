@@ -174,8 +174,9 @@ SupportDesk desk_from_raw(RawDesk raw);
 // is none.
 TicketThread thread_from_raw(RawThread raw);
 
-// The community of a topic's site path "/c/<community>[/?#…]", as it stands;
-// none for any other path or an empty segment.
+// The community key (`communities::community_key`) of a topic's site path
+// "/c/<community>[/?#…]"; none for any other path or a segment that is no
+// key.
 std::optional<std::string> community_of_link(std::string_view link);
 
 } // namespace quv::site::support

@@ -3,7 +3,6 @@
 #include "site/client/checks.h"
 #include "util/text/utf8.h"
 
-#include <vector>
 
 namespace quv::site::support {
 
@@ -56,67 +55,12 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool passes_luhn(const std::vector<int>& digits)
-{
-    int sum = 0;
-    bool doubled = false;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        int value = *it;
-        if (doubled) {
-            value *= 2;
-            if (value > 9)
-                value -= 9;
-        }
-        sum += value;
-        doubled = !doubled;
-    }
-    return sum % 10 == 0;
-}
-
-constexpr std::size_t longest_card = 19;
-constexpr std::size_t shortest_card = 13;
-
 } // namespace
 
 Result<std::string, error::SiteError> clean(
     std::string_view text, std::size_t min, std::size_t max, std::string_view field)
 {
     return client::text(without_invisible(text), min, max, field);
-}
-
-bool card_like(std::string_view text)
-{
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (!is_digit(text[at])) {
-            ++at;
-            continue;
-        }
-        std::vector<int> digits { text[at] - '0' };
-        std::size_t first = at;
-        std::size_t last = at;
-        std::size_t next = at + 1;
-        while (digits.size() < longest_card && next < text.size()) {
-            if (is_digit(text[next])) {
-                last = next;
-            } else if ((text[next] == ' ' || text[next] == '-') && next + 1 < text.size()
-                && is_digit(text[next + 1])) {
-                last = next + 1;
-            } else {
-                break;
-            }
-            digits.push_back(text[last] - '0');
-            next = last + 1;
-        }
-        if (digits.size() < shortest_card) {
-            at = first + 1;
-            continue;
-        }
-        if (passes_luhn(digits))
-            return true;
-        at = last + 1;
-    }
-    return false;
 }
 
 bool transaction_id(std::string_view text)

@@ -5,6 +5,7 @@
 // like a payment card number refused. Nothing here logs the text it checks.
 
 #include "site/error/site_error.h"
+#include "site/support/card_number.h"
 #include "util/result/result.h"
 
 #include <cstddef>
@@ -18,10 +19,6 @@ namespace quv::site::support {
 // UTF-16 code units: "required", "too-short" or "too-long" on `field`.
 Result<std::string, error::SiteError> clean(
     std::string_view text, std::size_t min, std::size_t max, std::string_view field);
-
-// Whether a run of 13 to 19 ASCII digits (single blanks or hyphens allowed
-// between them) passes the Luhn check anywhere in the text.
-bool card_like(std::string_view text);
 
 // 3 to 64 bytes of ASCII letters, digits, "-" and "_"; not trimmed.
 bool transaction_id(std::string_view text);

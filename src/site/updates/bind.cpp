@@ -7,9 +7,9 @@
 namespace quv::site::updates {
 
 using commands::bind_framed;
-using shell::Arguments;
+using dispatch::Arguments;
 
-Status bind_update_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
+Status bind_update_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
 {
     QUV_TRY(bind_framed(dispatcher, "site_my_updates", state,
         [](SiteClient& client, const Arguments&) { return my_updates(client); }));

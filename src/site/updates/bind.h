@@ -4,13 +4,13 @@
 // updates, a skill's and a community's update posts, the announcement of a
 // new version and the benchmark summary.
 
-#include "shell/dispatch/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "site/commands/site_state.h"
 
 #include <memory>
 
 namespace quv::site::updates {
 
-Status bind_update_commands(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state);
+Status bind_update_commands(dispatch::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state);
 
 } // namespace quv::site::updates

@@ -3,9 +3,9 @@
 
 #include <fmt/format.h>
 
+#include "core/agent_config/agent_config.h"
 #include "core/install/install_fixture.h"
 #include "core/transactions/pending_change.h"
-#include "health/health.h"
 
 namespace quv::core {
 namespace {
@@ -35,7 +35,7 @@ TEST_P(HostileAgentFileTest, RefusesTheInstallAndLeavesEverythingAsItWas)
     EXPECT_NE(installed.error().find(expected), std::string::npos) << installed.error();
     EXPECT_TRUE(manager.store().installed.empty());
     EXPECT_FALSE(std::filesystem::exists(m_workspace.state() / transactions::pending_file_name));
-    EXPECT_EQ(health::read_config(agent).state, health::ConfigRead::State::invalid);
+    EXPECT_EQ(read_config(agent).state, ConfigRead::State::invalid);
 }
 
 std::string nested_json(std::size_t levels)

@@ -29,7 +29,7 @@ TEST_P(McpInstallTest, WritesTheEntryAndRemovalGivesTheFileBack)
     EXPECT_EQ(record.key, "quv-" + util::crypto::sha256_hex("mcp:demo").substr(0, 16));
     EXPECT_EQ(record.path, agent.config.string());
     EXPECT_TRUE(record.created_map);
-    auto config = health::read_config(agent);
+    auto config = read_config(agent);
     EXPECT_EQ(health::check_record(record, agent, config).status, "ok");
     EXPECT_NE(testing::read_file(agent.config).find(*record.key), std::string::npos);
     EXPECT_FALSE(std::filesystem::is_empty(m_workspace.state() / "backups"));

@@ -57,7 +57,7 @@ TEST_F(CommandPath, starts_the_login_shell_only_when_the_process_path_misses)
     write_file(tools.path() / "login/codex", "");
     environment.set("PATH", (tools.path() / "process").string());
     int probes = 0;
-    LoginShellPath login_path([&]() -> std::optional<std::string> {
+    LoginShellPath login_path([&](const std::stop_token&) -> std::optional<std::string> {
         ++probes;
         return (tools.path() / "login").string();
     });

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,29 @@ TEST_F(ShellPath, kills_a_silent_shell_at_the_time_out)
     EXPECT_TRUE(shell_is_gone());
 }
 
+// Shutdown does not wait for a slow shell: with an hour's time-out, only the
+// stop can end this probe.
+TEST_F(ShellPath, a_stop_ends_the_probe_and_kills_the_shell)
+{
+    auto shell = fake_shell("sleep 60\n");
+    std::stop_source stop;
+    auto probing = std::async(std::launch::async, [&] { return shell_path(shell, 1h, stop.get_token()); });
+    while (!std::filesystem::exists(folder.path() / "pid"))
+        std::this_thread::sleep_for(5ms);
+    stop.request_stop();
+    EXPECT_EQ(probing.get(), std::nullopt);
+    EXPECT_TRUE(shell_is_gone());
+}
+
+TEST_F(ShellPath, a_stop_before_the_probe_starts_no_shell)
+{
+    auto shell = fake_shell("printf '__QUV_PATH__/a__QUV_PATH__'\n");
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(shell_path(shell, 10s, stop.get_token()), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "pid"));
+}
+
 struct OutputCase {
     std::string_view name;
     std::string_view output;
@@ -112,7 +137,7 @@ TEST(LoginShell, takes_an_absolute_regular_shell_else_the_account_shell)
 TEST(LoginShellPath, probes_once_and_keeps_a_failure)
 {
     std::atomic<int> probes = 0;
-    LoginShellPath failing([&] {
+    LoginShellPath failing([&](const std::stop_token&) {
         ++probes;
         return std::optional<std::string>();
     });
@@ -120,8 +145,20 @@ TEST(LoginShellPath, probes_once_and_keeps_a_failure)
     EXPECT_TRUE(failing.folders().empty());
     EXPECT_EQ(probes, 1);
 
-    LoginShellPath working([] { return std::optional<std::string>("/a::b:/c"); });
+    LoginShellPath working([](const std::stop_token&) { return std::optional<std::string>("/a::b:/c"); });
     EXPECT_EQ(working.folders(), (std::vector<std::string> { "/a", "", "b", "/c" }));
+}
+
+TEST(LoginShellPath, a_stop_reaches_the_probe)
+{
+    bool stopped = false;
+    LoginShellPath path([&](const std::stop_token& stop) {
+        stopped = stop.stop_requested();
+        return std::optional<std::string>();
+    });
+    path.stop();
+    EXPECT_TRUE(path.folders().empty());
+    EXPECT_TRUE(stopped);
 }
 
 } // namespace

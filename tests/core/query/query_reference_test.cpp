@@ -144,8 +144,10 @@ TEST(QueryReference, gives_the_same_answers_as_the_plain_rules)
         auto catalog = SharedCatalog::create(quv::testing::catalog_of(items));
         // Every other round the first queries meet the index while a thread
         // of its own still builds it, as after start-up.
-        if (round % 2)
-            build_index_in_background(catalog);
+        util::sync::BackgroundWork building;
+        if (round % 2) {
+            ASSERT_TRUE(build_index_in_background(catalog, building));
+        }
         std::vector<std::string> favorites = { "id1", "id7", "id9", "id200" };
         for (int q = 0; q < 60; ++q) {
             Query query;

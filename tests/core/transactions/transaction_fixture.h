@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/agent_config/agent_config.h"
 #include "core/archive/extract.h"
 #include "core/install/skill_target.h"
 #include "core/install/stage_skill.h"
@@ -13,7 +14,6 @@
 #include "core/support/install_workspace.h"
 #include "core/transactions/fingerprint.h"
 #include "core/transactions/frame.h"
-#include "health/health.h"
 #include "support/result_assertions.h"
 #include "util/http/endpoints.h"
 
@@ -85,8 +85,8 @@ public:
 
     bool entry_present(const core::Installed& record) const
     {
-        auto config = health::read_config(claude());
-        return health::find_server(config, claude(), record.key.value_or("")).has_value();
+        auto config = core::read_config(claude());
+        return core::find_server(config, claude(), record.key.value_or("")).has_value();
     }
 
 private:

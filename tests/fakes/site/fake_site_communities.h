@@ -84,8 +84,8 @@ public:
     // The bytes kept at `path` (with or without its leading "/"), none when absent.
     std::optional<std::string> picture(const std::string& path) const;
 
-    // How the site acknowledges a read mark or a report: a JSON body, no
-    // body at all, or an HTML page.
+    // How a read mark or a report is acknowledged: a JSON body, no body at
+    // all, or an HTML page (as a captive portal in between answers).
     enum class Acknowledgement { json, empty, html };
     void acknowledge_with(Acknowledgement form);
     // The "sikayet" bodies the chat received, in order.

@@ -110,7 +110,7 @@ TEST_F(Inspect, passes_the_read_only_arguments_and_the_site_prompt)
     EXPECT_EQ(run_log(),
         "folder: " + project.string()
             + "\nargument: exec\nargument: resume\nargument: --last\nargument: --sandbox\n"
-              "argument: read-only\n"
+              "argument: read-only\nargument: --\n"
             + prompt + "folder: " + project.string() + "\nargument: -p\n" + prompt
             + "argument: --output-format\nargument: json\nargument: --approval-mode\nargument: plan\n"
               "argument: --sandbox\nargument: --resume\nargument: latest\n"
@@ -135,6 +135,34 @@ TEST_F(Inspect, falls_back_to_the_builtin_prompt)
         ++count;
     EXPECT_EQ(count, 3u);
 }
+
+constexpr std::string_view option_like_prompt = "--dangerously-bypass-approvals-and-sandbox";
+
+TEST_F(Inspect, passes_a_site_prompt_that_looks_like_an_option_after_the_end_of_options)
+{
+    finder.set_prompt_reply({ 200, nlohmann::json { { "prompt", option_like_prompt } }.dump(), {}, {} });
+    EXPECT_EQ(outcome({ .agent = "codex" }), needs);
+    EXPECT_EQ(outcome({ .agent = "codex", .resume = true }), needs);
+    std::string ended = "argument: --\nargument: " + std::string(option_like_prompt) + "\n";
+    auto text = run_log();
+    auto first = text.find(ended);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(ended, first + 1), std::string::npos) << text;
+}
+
+class InspectPlainPrompt : public Inspect, public ::testing::WithParamInterface<std::string> { };
+
+TEST_P(InspectPlainPrompt, never_passes_a_site_prompt_that_looks_like_an_option)
+{
+    finder.set_prompt_reply({ 200, nlohmann::json { { "prompt", option_like_prompt } }.dump(), {}, {} });
+    EXPECT_EQ(outcome({ .agent = GetParam() }), needs);
+    auto text = run_log();
+    EXPECT_EQ(text.find(option_like_prompt), std::string::npos) << text;
+    EXPECT_NE(text.find("argument: " + std::string(ask_prompt::builtin_prompt) + "\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Agents, InspectPlainPrompt, ::testing::Values("claude", "gemini", "cursor", "qwen", "droid", "cline"));
 
 TEST_F(Inspect, places_the_finder_skill_for_the_run_only)
 {

@@ -10,7 +10,7 @@ namespace {
 
 using ShippedCatalogBrowseTest = ShippedCatalogTest;
 
-std::uint64_t total_of(const shell::Answer& page)
+std::uint64_t total_of(const dispatch::Answer& page)
 {
     EXPECT_TRUE(page.ok) << page.value.dump();
     return page.ok ? page.value["total"].get<std::uint64_t>() : 0;

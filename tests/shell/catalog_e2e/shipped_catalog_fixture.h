@@ -48,7 +48,7 @@ protected:
         auto runtime = shell::Runtime::create();
         ASSERT_TRUE(runtime) << runtime.error();
         m_runtime = std::move(*runtime);
-        m_dispatcher = std::make_unique<shell::Dispatcher>(m_outbox, *m_runtime);
+        m_dispatcher = std::make_unique<dispatch::Dispatcher>(m_outbox, *m_runtime);
         ASSERT_TRUE(shell::bind_catalog_commands(*m_dispatcher, native));
         ASSERT_TRUE(shell::bind_install_commands(*m_dispatcher, native, endpoints(),
             [](const core::Agent&, const std::filesystem::path&) { return std::string("missing"); }));
@@ -75,23 +75,23 @@ protected:
     }
 
     // Starts a command and answers its call id.
-    shell::CallId start(std::string_view name, nlohmann::json arguments = nlohmann::json::object())
+    dispatch::CallId start(std::string_view name, nlohmann::json arguments = nlohmann::json::object())
     {
         m_dispatcher->invoke(++m_next, name, arguments);
         return m_next;
     }
 
-    shell::Answer answer_of(shell::CallId call)
+    dispatch::Answer answer_of(dispatch::CallId call)
     {
         auto answer = m_outbox.wait_for(call);
         if (!answer) {
             ADD_FAILURE() << "no answer for call " << call;
-            return shell::Answer::failure_text("no answer");
+            return dispatch::Answer::failure_text("no answer");
         }
         return *answer;
     }
 
-    shell::Answer call(std::string_view name, nlohmann::json arguments = nlohmann::json::object())
+    dispatch::Answer call(std::string_view name, nlohmann::json arguments = nlohmann::json::object())
     {
         return answer_of(start(name, std::move(arguments)));
     }
@@ -109,8 +109,8 @@ protected:
     fakes::HttpsServer m_archives { m_temp.path() };
     std::shared_ptr<shell::Native> m_native;
     std::unique_ptr<shell::Runtime> m_runtime;
-    std::unique_ptr<shell::Dispatcher> m_dispatcher;
-    shell::CallId m_next { 0 };
+    std::unique_ptr<dispatch::Dispatcher> m_dispatcher;
+    dispatch::CallId m_next { 0 };
 };
 
 } // namespace quv::testing

@@ -57,7 +57,7 @@ protected:
     }
 
     // Whether every event came before the answer of `call`.
-    bool events_precede_answer(shell::CallId call) const
+    bool events_precede_answer(dispatch::CallId call) const
     {
         auto log = m_outbox.log();
         auto answer = std::ranges::find_if(log, [&](const auto& entry) {

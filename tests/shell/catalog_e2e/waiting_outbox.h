@@ -13,9 +13,9 @@
 
 namespace quv::testing {
 
-class WaitingOutbox final : public shell::Outbox {
+class WaitingOutbox final : public dispatch::Outbox {
 public:
-    void answer(shell::CallId call, shell::Answer answer) override
+    void answer(dispatch::CallId call, dispatch::Answer answer) override
     {
         {
             std::lock_guard lock(m_mutex);
@@ -23,7 +23,7 @@ public:
         }
         m_changed.notify_all();
     }
-    void event(std::string name, shell::AnswerValue payload) override
+    void event(std::string name, dispatch::AnswerValue payload) override
     {
         {
             std::lock_guard lock(m_mutex);
@@ -35,17 +35,17 @@ public:
     std::vector<std::variant<RecordedAnswer, RecordedEvent>> log() const { return m_recorded.log(); }
 
     // The answer of `call` once it is there, or none after `limit`.
-    std::optional<shell::Answer> wait_for(
-        shell::CallId call, std::chrono::milliseconds limit = std::chrono::seconds(60)) const
+    std::optional<dispatch::Answer> wait_for(
+        dispatch::CallId call, std::chrono::milliseconds limit = std::chrono::seconds(60)) const
     {
         std::unique_lock lock(m_mutex);
-        std::optional<shell::Answer> found;
+        std::optional<dispatch::Answer> found;
         m_changed.wait_for(lock, limit, [&] { return (found = answered(call)).has_value(); });
         return found;
     }
 
     // The answer of `call` if it has arrived; never waits.
-    std::optional<shell::Answer> answered(shell::CallId call) const
+    std::optional<dispatch::Answer> answered(dispatch::CallId call) const
     {
         for (const auto& entry : m_recorded.log())
             if (const auto* recorded = std::get_if<RecordedAnswer>(&entry);
@@ -55,9 +55,9 @@ public:
     }
 
     // The payloads of one event, in the order they were sent.
-    std::vector<shell::AnswerValue> events(std::string_view name) const
+    std::vector<dispatch::AnswerValue> events(std::string_view name) const
     {
-        std::vector<shell::AnswerValue> payloads;
+        std::vector<dispatch::AnswerValue> payloads;
         for (const auto& entry : m_recorded.log())
             if (const auto* event = std::get_if<RecordedEvent>(&entry); event && event->name == name)
                 payloads.push_back(event->payload);

@@ -9,6 +9,9 @@
 #include "support/temp_folder.h"
 
 namespace quv::shell {
+
+using dispatch::Answer;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -13,6 +13,10 @@
 #include "util/crypto/digest.h"
 
 namespace quv::shell {
+
+using dispatch::Answer;
+using dispatch::Dispatcher;
+
 namespace {
 
 namespace fs = std::filesystem;

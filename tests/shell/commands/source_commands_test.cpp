@@ -12,6 +12,9 @@
 #include "util/time/time_point.h"
 
 namespace quv::shell {
+
+using dispatch::Answer;
+
 namespace {
 
 using json = nlohmann::ordered_json;

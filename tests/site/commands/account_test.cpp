@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace quv::site::commands {
 namespace {
 
@@ -144,6 +146,37 @@ TEST_F(Account, delete_that_clears_the_session_answers_no_user_and_reports_it)
         last_event_payload(), json({ { "signedIn", false }, { "user", nullptr }, { "protected", true } }));
 }
 
+// A change the site made is never answered as failed: the user would make
+// it again, and a second password change or deletion is refused.
+TEST_F(Account, a_change_made_is_answered_as_made_when_the_snapshot_cannot_be_read)
+{
+    struct Row {
+        const char* label;
+        std::function<void()> script_read;
+        transport::Headers post_cookie;
+        // The user's name in the answer; none when it answers signed out.
+        json user_name;
+    };
+    const Row rows[] = {
+        { "offline", [&] { transport.go_offline(); }, {}, "Ada" },
+        { "timed_out", [&] { transport.time_out(); }, {}, "Ada" },
+        { "server_error", [&] { transport.reply(502, "<html>Bad gateway</html>"); }, {}, "Ada" },
+        { "session_ended_by_the_change", [&] { transport.go_offline(); }, set_cookie("", 0), nullptr },
+        { "token_refused_by_the_read", [&] { transport.reply(401, R"({"error":"oturum"})"); }, {}, nullptr },
+    };
+    for (const auto& row : rows) {
+        sign_in_as_ada();
+        transport.reply(200, R"({"ok":true})", row.post_cookie);
+        row.script_read();
+        auto answer = call("site_account_update",
+            action("changePassword", { { "current", "pw" }, { "next", "correct horse battery" } }));
+        ASSERT_TRUE(answer.ok) << row.label << answer.value.dump();
+        const auto& user = answer.value["user"];
+        EXPECT_EQ(user.is_null() ? json(nullptr) : user["name"], row.user_name) << row.label;
+        EXPECT_EQ(transport.last().url, "https://quvskills.example/api/me") << row.label;
+    }
+}
+
 TEST_F(Account, profile_reads_own_or_anyone)
 {
     EXPECT_EQ(call("site_profile", { { "id", nullptr } }).value, json({ { "kind", "unauthenticated" } }));
@@ -220,7 +253,7 @@ TEST_F(Account, developer_state_and_earnings_pass_through)
 
 TEST_F(Account, whop_disconnect_is_done_once_the_site_applied_it)
 {
-    for (const auto& body : { "{}", "", "gone" }) {
+    for (const auto& body : { "{}", "" }) {
         transport.reply(200, body);
         auto answer = call("site_whop_disconnect");
         ASSERT_TRUE(answer.ok) << body;

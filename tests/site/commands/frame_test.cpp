@@ -101,7 +101,7 @@ private:
     std::function<void()> m_before;
 };
 
-TEST_F(Frame, a_fault_in_the_body_answers_task_and_emits_nothing)
+TEST_F(Frame, a_fault_in_the_body_answers_task_and_still_reports_the_session_it_changed)
 {
     client::SiteClient* raw = nullptr;
     auto faulty = std::make_shared<client::SiteClient>(
@@ -114,6 +114,16 @@ TEST_F(Frame, a_fault_in_the_body_answers_task_and_emits_nothing)
     EXPECT_EQ(answer.value["code"], "task");
     EXPECT_EQ(answer.value["message"], "The background task of site_me failed: worker lost");
     EXPECT_TRUE(faulty->status().signed_in);
+    EXPECT_EQ(sequence(), (std::vector<std::string> { "site-session", "answer" }));
+    EXPECT_EQ(last_event_payload()["signedIn"], true);
+}
+
+TEST_F(Frame, a_fault_that_left_the_session_alone_emits_nothing)
+{
+    state->client = std::make_shared<client::SiteClient>(
+        std::make_unique<FaultyTransport>([] { }), base, folder.path(), keys);
+    auto answer = call("site_me");
+    EXPECT_EQ(answer.value["code"], "task");
     EXPECT_EQ(sequence(), std::vector<std::string> { "answer" });
 }
 

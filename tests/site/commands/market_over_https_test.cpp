@@ -18,9 +18,9 @@ protected:
     void SetUp() override
     {
         connect(
-            [this](shell::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state) -> Status {
+            [this](dispatch::Dispatcher& dispatcher, const std::shared_ptr<SiteState>& state) -> Status {
                 QUV_TRY(bind_site_commands(dispatcher, state));
-                return bind_flow_commands(dispatcher, state, shell,
+                return bind_flow_commands(dispatcher, executor, state, shell,
                     flow::FlowHosts::from_urls(state->client->base_url(), "https://github.com"));
             },
             SignedIn::yes);

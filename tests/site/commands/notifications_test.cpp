@@ -105,9 +105,9 @@ TEST_F(Notifications, listing_needs_a_session)
     EXPECT_EQ(transport.sent(), 0u);
 }
 
-TEST_F(Notifications, mark_read_sends_okundu_and_any_2xx_is_applied)
+TEST_F(Notifications, mark_read_sends_okundu_and_a_2xx_from_the_site_is_applied)
 {
-    for (const char* body : { R"({"ok":true})", "", "not json", "null" }) {
+    for (const char* body : { R"({"ok":true})", "", "null" }) {
         transport.reply(200, body);
         auto answer = call("site_notifications_read");
         EXPECT_TRUE(answer.ok) << body;
@@ -117,6 +117,9 @@ TEST_F(Notifications, mark_read_sends_okundu_and_any_2xx_is_applied)
         EXPECT_EQ(sent.method, transport::Method::Post);
         EXPECT_EQ(*sent.body, R"({"okundu":true})");
     }
+    // A portal's page with status 200 is no answer of the site.
+    transport.reply(200, "<html><body>Log in to the guest network</body></html>");
+    EXPECT_EQ(call("site_notifications_read").value, bad_response(200));
     // No local session check: the site's refusal answers.
     transport.reply(401, "{}");
     EXPECT_EQ(call("site_notifications_read").value, json({ { "kind", "unauthenticated" } }));

@@ -153,9 +153,9 @@ TEST_F(Shelf, blank_or_oversized_slugs_send_nothing)
     EXPECT_EQ(transport.sent(), 0u);
 }
 
-TEST_F(Shelf, any_2xx_applies_and_refusals_name_the_skill)
+TEST_F(Shelf, a_2xx_from_the_site_applies_and_refusals_name_the_skill)
 {
-    for (const char* body : { "", "not json", "null", R"({"ok":true})" }) {
+    for (const char* body : { "", "null", R"({"ok":true})" }) {
         transport.reply(204, body);
         EXPECT_EQ(call("site_shelf_add", { { "skill", "k" } }).value, json(nullptr)) << body;
         transport.reply(200, body);

@@ -34,7 +34,7 @@ TEST_F(SignIn, a_site_that_applied_the_sign_in_may_answer_without_json)
 {
     script_sign_in("");
     EXPECT_TRUE(call("site_login", { { "email", "ada@example.com" }, { "password", "pw" } }).ok);
-    transport.reply(200, "ok");
+    transport.reply(204);
     EXPECT_TRUE(call("site_forgot_password", { { "email", "ada@example.com" } }).ok);
 }
 

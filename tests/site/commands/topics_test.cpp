@@ -200,7 +200,7 @@ TEST_F(Topics, create_refusals_name_the_field_of_their_code)
     EXPECT_EQ(call("site_topic_create", new_topic("genel", "Title!", "body text!")).value, bad_response(201));
 }
 
-TEST_F(Topics, update_sends_the_action_and_any_2xx_is_applied)
+TEST_F(Topics, update_sends_the_action_and_a_2xx_from_the_site_is_applied)
 {
     struct Row {
         json action;
@@ -215,7 +215,7 @@ TEST_F(Topics, update_sends_the_action_and_any_2xx_is_applied)
         { json::array({ "delete" }), R"({"action":"sil","id":"k1"})" },
     };
     for (const auto& row : rows) {
-        for (const char* answer : { "{}", "", "not json" }) {
+        for (const char* answer : { "{}", "" }) {
             transport.reply(200, answer);
             auto result = call("site_topic_update", { { "id", " k1 " }, { "action", row.action } });
             EXPECT_TRUE(result.ok) << row.action.dump() << result.value.dump();
@@ -225,7 +225,7 @@ TEST_F(Topics, update_sends_the_action_and_any_2xx_is_applied)
     }
     EXPECT_EQ(call("site_topic_update", { { "id", "k.1" }, { "action", { { "action", "delete" } } } }).value,
         validation("gecersiz", "id"));
-    EXPECT_EQ(transport.sent(), 15u);
+    EXPECT_EQ(transport.sent(), 10u);
 }
 
 TEST_F(Topics, unreadable_record_arguments_are_argument_errors)

@@ -180,9 +180,9 @@ TEST_F(Chat, report_checks_before_sending)
     EXPECT_EQ(transport.sent(), 0u);
 }
 
-TEST_F(Chat, acknowledged_changes_take_any_2xx_body)
+TEST_F(Chat, acknowledged_changes_take_any_2xx_body_of_the_site)
 {
-    for (const char* body : { "", "<!doctype html>", "null", "[1]" }) {
+    for (const char* body : { "", "null", "[1]" }) {
         transport.reply(200, body);
         EXPECT_EQ(call("site_community_chat_read", { { "id", "club" }, { "last", 1 } }).value, json())
             << body;

@@ -22,7 +22,8 @@ protected:
         communities.add({ { "id", "club1" }, { "slug", "team" }, { "name", "Team" }, { "visibility", "acik" },
             { "members", { { "u1", { { "state", "uye" }, { "role", "uye" } } } } } });
         connect(
-            [](shell::Dispatcher& dispatcher, const std::shared_ptr<commands::SiteState>& state) -> Status {
+            [](dispatch::Dispatcher& dispatcher,
+                const std::shared_ptr<commands::SiteState>& state) -> Status {
                 QUV_TRY(commands::bind_site_commands(dispatcher, state));
                 return bind_community_commands(dispatcher, state);
             },
@@ -135,7 +136,8 @@ TEST_F(CommunitiesOverHttps, chat_send_poll_mark_read_and_report)
         call("site_community_chat_read", { { "id", "team" }, { "last", second.value["id"] } }).value, json());
     EXPECT_EQ(call("site_community_chat", { { "id", "team" } }).value["lastRead"], second.value["id"]);
 
-    // The site's acknowledgement is not read, whatever its form.
+    // The site's acknowledgement is not read beyond its form: nothing and
+    // JSON are the site's, an HTML page is a proxy's.
     communities.acknowledge_with(fakes::FakeSiteCommunities::Acknowledgement::empty);
     EXPECT_EQ(call("site_community_chat_report",
                   { { "id", "team" }, { "message", first.value["id"] }, { "reason", "spam" },
@@ -143,7 +145,8 @@ TEST_F(CommunitiesOverHttps, chat_send_poll_mark_read_and_report)
                   .value,
         json());
     communities.acknowledge_with(fakes::FakeSiteCommunities::Acknowledgement::html);
-    EXPECT_EQ(call("site_community_chat_read", { { "id", "team" }, { "last", 1 } }).value, json());
+    EXPECT_EQ(call("site_community_chat_read", { { "id", "team" }, { "last", 1 } }).value,
+        json({ { "code", "bad-response" }, { "kind", "server" }, { "status", 200 } }));
     auto reports = communities.chat_reports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].dump(), R"({"action":"sikayet","id":1,"note":"loud","reason":"spam"})");

@@ -59,9 +59,9 @@ TEST_F(Report, body_is_sorted_with_the_trimmed_id_and_note)
     }
 }
 
-TEST_F(Report, any_2xx_answer_is_success)
+TEST_F(Report, any_2xx_answer_of_the_site_is_success)
 {
-    for (const char* body : { "", "<html></html>", "null", R"({"ok":true})" }) {
+    for (const char* body : { "", "null", R"({"ok":true})" }) {
         transport.reply(200, body);
         EXPECT_EQ(call("site_community_report", report("konu", "1", "spam")).value, json()) << body;
     }

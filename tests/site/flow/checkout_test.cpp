@@ -29,11 +29,11 @@ protected:
         client = std::make_shared<client::SiteClient>(std::make_unique<fakes::FakeTransport>(transport),
             "https://quvskills.example", folder.path(), keys);
         auto state = std::make_shared<commands::SiteState>(commands::SiteState { client });
-        ASSERT_TRUE(commands::bind_flow_commands(dispatcher, state, shell,
+        ASSERT_TRUE(commands::bind_flow_commands(dispatcher, executor, state, shell,
             FlowHosts::from_urls("https://quvskills.example", "https://github.com")));
     }
 
-    shell::Answer start(json item)
+    dispatch::Answer start(json item)
     {
         dispatcher.invoke(++next, "site_checkout_start", { { "item", std::move(item) } });
         return outbox.answer_of(next);
@@ -56,8 +56,8 @@ protected:
     std::shared_ptr<FakeShell> shell = std::make_shared<FakeShell>();
     testing::RecordingOutbox outbox;
     testing::InlineExecutor executor;
-    shell::Dispatcher dispatcher { outbox, executor };
-    shell::CallId next { 0 };
+    dispatch::Dispatcher dispatcher { outbox, executor };
+    dispatch::CallId next { 0 };
 };
 
 TEST_F(Checkout, items_need_exactly_one_short_lower_case_id)

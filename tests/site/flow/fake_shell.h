@@ -2,7 +2,7 @@
 
 // A window shell without a display: windows record what they were told, the
 // test drives their handlers as the web view would, and events are recorded
-// for the test to wait on (the flow finishes on a thread of its own).
+// for the test to wait on (the flow may finish on another thread).
 
 #include "site/flow/window_shell.h"
 
@@ -37,7 +37,7 @@ public:
         closed = true;
         closed.notify_all();
     }
-    // The flow closes its window after its last event, on its own thread.
+    // The flow closes its window after its last event, maybe on another thread.
     void wait_closed() const { closed.wait(false); }
 
     FlowWindowSpec spec;

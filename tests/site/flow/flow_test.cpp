@@ -22,11 +22,11 @@ protected:
         client = std::make_shared<client::SiteClient>(std::make_unique<fakes::FakeTransport>(transport),
             "https://quvskills.example", folder.path(), keys);
         auto state = std::make_shared<commands::SiteState>(commands::SiteState { client });
-        ASSERT_TRUE(commands::bind_flow_commands(dispatcher, state, shell,
+        ASSERT_TRUE(commands::bind_flow_commands(dispatcher, executor, state, shell,
             FlowHosts::from_urls("https://quvskills.example", "https://github.com")));
     }
 
-    shell::Answer open(json request)
+    dispatch::Answer open(json request)
     {
         dispatcher.invoke(++next, "site_flow_open", { { "request", std::move(request) } });
         return outbox.answer_of(next);
@@ -55,8 +55,8 @@ protected:
     std::shared_ptr<FakeShell> shell = std::make_shared<FakeShell>();
     testing::RecordingOutbox outbox;
     testing::InlineExecutor executor;
-    shell::Dispatcher dispatcher { outbox, executor };
-    shell::CallId next { 0 };
+    dispatch::Dispatcher dispatcher { outbox, executor };
+    dispatch::CallId next { 0 };
 };
 
 TEST_F(Flow, sign_in_opens_at_the_providers_page_of_the_site)

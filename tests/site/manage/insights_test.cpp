@@ -18,7 +18,7 @@ protected:
         ASSERT_TRUE(bind_manage_commands(dispatcher, state));
     }
 
-    shell::Answer insights(std::string_view body)
+    dispatch::Answer insights(std::string_view body)
     {
         transport.reply(200, std::string(body));
         return call("site_manage_insights", { { "id", "club" }, { "days", 30 } });

@@ -29,6 +29,7 @@ TEST_F(Manage, page_answers_the_pending_transfer)
         { R"({"name":"Ada Club","members":3})", R"({"transfer":null})" },
         { R"({"transfer":null})", R"({"transfer":null})" },
         { R"({"transfer":{"to":"","until":5}})", R"({"transfer":null})" },
+        { R"({"transfer":{"to":null,"until":5}})", R"({"transfer":null})" },
         { R"({"transfer":{"to":"u2"}})", R"({"transfer":{"to":"u2","until":0}})" },
         { R"({"transfer":{"to":"u2","until":"12"}})", R"({"transfer":{"to":"u2","until":12}})" },
         { R"({"transfer":{"until":true,"to":"u2","x":1}})", R"({"transfer":{"to":"u2","until":1}})" },
@@ -42,7 +43,7 @@ TEST_F(Manage, page_answers_the_pending_transfer)
         EXPECT_EQ(transport.last().url, community_url);
         EXPECT_EQ(answer.value.dump(), row.answer) << row.body;
     }
-    for (const char* body : { R"({"transfer":{"to":5}})", R"({"transfer":{"to":null}})",
+    for (const char* body : { R"({"transfer":{"to":5}})", R"({"transfer":{"to":false}})",
              R"({"transfer":null,"transfer":null})", R"({"transfer":{"to":"a","to":"b"}})", R"({"transfer":"u2"})",
              "", "{} x" }) {
         transport.reply(200, body);
@@ -218,6 +219,7 @@ TEST_F(Manage, member_results_pass_the_site_state_on)
         { R"({"state":"uye","role":"yonetici","perms":"15","x":1})",
             R"({"state":"uye","role":"yonetici","perms":15,"transfer":null})" },
         { R"({"transfer":{"to":"","until":"9"}})", R"({"state":null,"role":null,"perms":null,"transfer":{"to":"","until":9}})" },
+        { R"({"transfer":{"to":null}})", R"({"state":null,"role":null,"perms":null,"transfer":{"to":"","until":0}})" },
         { R"(["istek",null,false])", R"({"state":"istek","role":null,"perms":0,"transfer":null})" },
     };
     for (const auto& row : rows) {
@@ -226,7 +228,7 @@ TEST_F(Manage, member_results_pass_the_site_state_on)
         ASSERT_TRUE(answer.ok) << answer.value.dump();
         EXPECT_EQ(answer.value.dump(), row.answer);
     }
-    for (const char* body : { "", R"({"state":1})", R"({"transfer":{"to":null}})" }) {
+    for (const char* body : { "", R"({"state":1})", R"({"transfer":{"to":7}})" }) {
         transport.reply(200, body);
         EXPECT_EQ(call("site_manage_member", { { "id", "club" }, { "action", { { "action", "transferAccept" } } } }).value,
             bad_response(200))

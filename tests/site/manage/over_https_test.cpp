@@ -10,7 +10,8 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-Status bind_communities_and_management(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
+Status bind_communities_and_management(
+    dispatch::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
 {
     QUV_TRY(communities::bind_community_commands(dispatcher, state));
     return bind_manage_commands(dispatcher, state);

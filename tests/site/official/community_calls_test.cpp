@@ -15,7 +15,7 @@ protected:
         ASSERT_TRUE(bind_official_commands(dispatcher, state));
     }
 
-    shell::Answer delete_message(const json& id, const json& message)
+    dispatch::Answer delete_message(const json& id, const json& message)
     {
         return call("site_community_chat_delete", { { "id", id }, { "message", message } });
     }
@@ -50,7 +50,7 @@ TEST_F(CommunityChatDelete, checks_the_community_then_the_message)
     EXPECT_TRUE(delete_message("club", 1.5).value.is_string());
 }
 
-TEST_F(CommunityChatDelete, posts_the_shared_deletion_and_takes_any_success_body)
+TEST_F(CommunityChatDelete, posts_the_shared_deletion_and_takes_any_success_answer_of_the_site)
 {
     sign_in();
     struct Row {
@@ -63,7 +63,7 @@ TEST_F(CommunityChatDelete, posts_the_shared_deletion_and_takes_any_success_body
         { " Official-Hub ", 42, "official-hub", "" },
         { "a_b", 1, "a_b", "{}" },
         { std::string(120, 'A'), 9007199254740993, std::string(120, 'a'), "true" },
-        { "club", 3, "club", "not json" },
+        { "club", 3, "club", "null" },
     };
     for (const auto& row : rows) {
         transport.reply(200, row.body);

@@ -15,7 +15,7 @@ protected:
         ASSERT_TRUE(bind_official_commands(dispatcher, state));
     }
 
-    shell::Answer mine(std::string_view body)
+    dispatch::Answer mine(std::string_view body)
     {
         transport.reply(200, std::string(body));
         return call("site_community_my_badges", { { "id", " Team-A " } });

@@ -82,6 +82,46 @@ TEST_F(Messages, requests_are_checked_in_order_before_anything_is_sent)
     expect_requests(signed_in, "{}");
 }
 
+TEST_F(Messages, a_first_message_with_a_link_goes_only_to_a_connection)
+{
+    const nlohmann::json with_link = { { "to", " abcdef " }, { "text", "see evil . ai" } };
+    const std::string states_url = std::string(base) + "/api/connections?users=abcdef";
+
+    EXPECT_EQ(call("site_messages_send", with_link).value, unauthenticated());
+    EXPECT_EQ(transport.sent(), 0u);
+
+    sign_in();
+    for (const char* answer : { R"({"states":{"abcdef":"out"}})", R"({"states":{"abcdef":"in"}})", R"({"states":{}})",
+             R"({"states":{"ghijkl":"on"}})" }) {
+        auto before = transport.sent();
+        transport.reply(200, answer);
+        EXPECT_EQ(call("site_messages_send", with_link).value, validation("link", "text")) << answer;
+        ASSERT_EQ(transport.sent(), before + 1) << answer;
+        EXPECT_EQ(transport.last().url, states_url);
+    }
+
+    // The connection cannot be read: its failure is the answer and nothing is posted.
+    auto before = transport.sent();
+    transport.reply(500, "");
+    EXPECT_EQ(call("site_messages_send", with_link).value["kind"], "server");
+    EXPECT_EQ(transport.sent(), before + 1);
+
+    transport.reply(200, R"({"states":{"abcdef":"on"}})");
+    transport.reply(201, sent_answer);
+    auto sent = call("site_messages_send", with_link);
+    EXPECT_TRUE(sent.ok) << sent.value.dump();
+    EXPECT_EQ(transport.last().url, std::string(base) + "/api/messages");
+    EXPECT_EQ(transport.last().body, R"({"text":"see evil . ai","to":"abcdef"})");
+
+    // Without a link nothing is asked first, and a reply is not a first message.
+    before = transport.sent();
+    transport.reply(201, sent_answer);
+    EXPECT_TRUE(call("site_messages_send", { { "to", "abcdef" }, { "text", "version 1.2.3 in notes.md" } }).ok);
+    transport.reply(201, sent_answer);
+    EXPECT_TRUE(call("site_messages_reply", { { "id", 7 }, { "text", "https://example.com" } }).ok);
+    EXPECT_EQ(transport.sent(), before + 2);
+}
+
 TEST_F(Messages, argument_kinds_are_the_dispatchers)
 {
     for (const json& id : { json(1.5), json("5"), json(18446744073709551615u), json(nullptr) }) {
@@ -125,9 +165,9 @@ TEST_F(Messages, answers_are_read_with_the_shared_rules)
     EXPECT_EQ(call("site_messages_send", { { "to", "abcdef" }, { "text", "x" } }).value, validation("icerik", "text"));
 }
 
-TEST_F(Messages, acknowledged_actions_answer_null_on_any_2xx)
+TEST_F(Messages, acknowledged_actions_answer_null_on_any_2xx_of_the_site)
 {
-    for (const char* body : { "{}", "[]", "true", "", "not json" }) {
+    for (const char* body : { "{}", "[]", "true", "" }) {
         transport.reply(200, body);
         EXPECT_EQ(call("site_messages_act", { { "id", 7 }, { "action", "kabul" } }).value, json(nullptr)) << body;
         transport.reply(204, body);

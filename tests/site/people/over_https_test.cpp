@@ -140,6 +140,11 @@ TEST_F(PeopleOverHttps, find_connect_block_and_lose_the_session_on_the_people_pa
 
 TEST_F(PeopleOverHttps, write_poll_answer_take_back_and_report_messages)
 {
+    // Not connected: a link in the first message is refused before it is posted.
+    auto refused = call("site_messages_send", { { "to", "grace-hopper" }, { "text", "see evil[.]ai" } });
+    EXPECT_EQ(refused.value, json({ { "code", "link" }, { "field", "text" }, { "kind", "validation" } }));
+    EXPECT_TRUE(call("site_messages_inbox", { { "requests", false } }).value["items"].empty());
+
     auto sent = call("site_messages_send", { { "to", " grace-hopper " }, { "text", " hello " } });
     ASSERT_TRUE(sent.ok) << sent.value.dump();
     auto conversation = sent.value["conversation"].get<std::int64_t>();

@@ -212,10 +212,10 @@ TEST_F(Profiles, site_refusals_name_the_argument)
         validation("gorsel", "image"));
 }
 
-TEST_F(Profiles, acknowledged_changes_accept_any_2xx_body)
+TEST_F(Profiles, acknowledged_changes_accept_any_2xx_body_of_the_site)
 {
     sign_in();
-    for (const char* body : { "", "not json", "{}" }) {
+    for (const char* body : { "", "{}" }) {
         transport.reply(204, body);
         auto pin = call("site_people_pin", { { "skill", "tool" }, { "on", true } });
         EXPECT_TRUE(pin.ok) << body;

@@ -17,7 +17,7 @@ struct IsoCase {
     std::optional<std::int64_t> ms;
 };
 
-TEST(IsoMs, reads_utc_times_and_carries_over)
+TEST(IsoMs, reads_times_with_their_offset_and_carries_over)
 {
     const IsoCase cases[] = {
         { "1970-01-01T00:00", 0 },
@@ -25,10 +25,22 @@ TEST(IsoMs, reads_utc_times_and_carries_over)
         { "2024-05-06T07:08:09.5Z", 1'714'979'289'500 },
         { "2024-05-06T07:08Z", 1'714'979'280'000 },
         { " 2024-05-06T07:08:09.123456 ", 1'714'979'289'123 },
-        // The offset is never applied: it spoils the seconds, or a short fraction.
-        { "2024-05-06T07:08:09+03:00", 1'714'979'280'000 },
-        { "2024-05-06T07:08:09.000+03:00", 1'714'979'289'000 },
-        { "2024-05-06T07:08:09.5+03:00", std::nullopt },
+        // An offset is applied and the seconds before it are kept.
+        { "2026-05-01T10:00:00+03:00", 1'777'618'800'000 },
+        { "2026-05-01T10:00:00+00:00", 1'777'629'600'000 },
+        { "2024-05-06T07:08:09+03:00", 1'714'968'489'000 },
+        { "2024-05-06T07:08:09.000+03:00", 1'714'968'489'000 },
+        { "2024-05-06T07:08:09.5+03:00", 1'714'968'489'500 },
+        { "2024-05-06T07:08:09-05:30", 1'714'999'089'000 },
+        { "2024-05-06T07:08+03:00", 1'714'968'480'000 },
+        { "1970-01-01T00:00:00+01:00", -3'600'000 },
+        // Any other zone is no time: it must not read as another one.
+        { "2024-05-06T07:08:09+24:00", std::nullopt },
+        { "2024-05-06T07:08:09+03:60", std::nullopt },
+        { "2024-05-06T07:08:09+0300", std::nullopt },
+        { "2024-05-06T07:08:09+03", std::nullopt },
+        { "2024-05-06T07:08:09+03:00Z", std::nullopt },
+        { "2024-05-06T07:08:xx", std::nullopt },
         { "2023-02-30T00:00", 1'677'715'200'000 },
         { "2024-05-06T25:00", 1'715'043'600'000 },
         { "+2024-05-06T07:08", 1'714'979'280'000 },
@@ -41,6 +53,8 @@ TEST(IsoMs, reads_utc_times_and_carries_over)
         { "2024-05T07:08", std::nullopt },
         { "2024-05-06Tab:08", std::nullopt },
         { "", std::nullopt },
+        { "32767-12-31T00:00", 971'890'876'800'000 },
+        { "32768-01-01T00:00", std::nullopt },
         // Far beyond the signed 64-bit range of milliseconds: none, not a wrapped value.
         { "292278995-01-01T00:00", std::nullopt },
         { "99999999999999999-01-01T00:00", std::nullopt },

@@ -169,7 +169,7 @@ TEST_F(Relations, answers_are_read_with_the_people_rules)
     EXPECT_EQ(call("site_people_settings").value.dump(),
         R"({"profile_public":0,"discoverable":1,"allow_connect":0,"allow_message":2,"show_activity":0,)"
         R"("notify_app":0,"notify_mail":0,"mail_news":0,"verified":true,"publisher":false})");
-    for (const char* body : { "", "not json", "{}" }) {
+    for (const char* body : { "", "{}" }) {
         transport.reply(200, body);
         EXPECT_EQ(call("site_people_report", { { "user", "abcdef" }, { "reason", "spam" } }).value, json(nullptr)) << body;
     }

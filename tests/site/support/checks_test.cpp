@@ -3,7 +3,10 @@
 #include "site/support/records.h"
 #include "site/support/text_checks.h"
 #include "site/support/ticket_id.h"
+#include "support/test_paths.h"
 #include "util/text/utf8.h"
+
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
@@ -106,46 +109,26 @@ TEST(Clean, trims_after_removal_and_bounds_in_utf16_units)
     }
 }
 
-struct CardCase {
-    std::string text;
-    bool card;
-};
-
-TEST(CardLike, finds_luhn_runs_of_13_to_19_digits)
+// The page checks the same table, so both refuse the same texts.
+nlohmann::json card_table()
 {
-    const CardCase cases[] = {
-        { "4111111111111111", true },
-        { "card 4111 1111 1111 1111 please", true },
-        { "4111-1111-1111-1111", true },
-        { "4111111111111112", false },
-        // Two blanks split the number into runs of 4 and 12.
-        { "4111  1111 1111 1111", false },
-        { "4111 -1111 1111 1111", false },
-        { "4111 1111 1111 1111 ", true },
-        { "4111 1111 1111 1111-", true },
-        // 12 digits are never a card; 13 and 19 digits are tested.
-        { "000000000000", false },
-        { "0000000000000", true },
-        { "4222222222222", true },
-        { "4222222222223", false },
-        { "6011000990139424", true },
-        { "4000000000000000006", true },
-        // 20 digits: the first 19 are one run, the 20th starts another.
-        { "40000000000000000061", true },
-        { "12345678901234567890", false },
-        // A digit joined by one blank makes a 17-digit run that fails the
-        // check; the walk goes on after it, so the card inside is not seen.
-        { "9 4111111111111111", false },
-        // A short run ends at the letter; the card after it is found.
-        { "12x4111111111111111", true },
-        // Only ASCII digits count.
-        { "\u0664\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661", false },
-        { "0000 0000 0000 0", true },
-        { "", false },
-        { "no digits at all", false },
-    };
-    for (const auto& row : cases)
-        EXPECT_EQ(card_like(row.text), row.card) << row.text;
+    return nlohmann::json::parse(quv::testing::read_source_file("tests/fixtures/support/card-numbers.json"));
+}
+
+TEST(CardLike, finds_card_numbers_however_they_are_written)
+{
+    auto cards = card_table()["cards"];
+    ASSERT_FALSE(cards.empty());
+    for (const auto& text : cards)
+        EXPECT_TRUE(card_like(text.get<std::string>())) << text;
+}
+
+TEST(CardLike, lets_other_numbers_through)
+{
+    auto others = card_table()["notCards"];
+    ASSERT_FALSE(others.empty());
+    for (const auto& text : others)
+        EXPECT_FALSE(card_like(text.get<std::string>())) << text;
 }
 
 TEST(TransactionId, three_to_64_safe_bytes)
@@ -164,13 +147,17 @@ struct LinkCase {
     std::optional<std::string> community;
 };
 
-TEST(CommunityOfLink, takes_the_segment_after_c)
+TEST(CommunityOfLink, takes_the_key_after_c)
 {
     const LinkCase cases[] = {
         { "/c/agents/t/123", "agents" },
         { "/c/agents?tab=konular", "agents" },
         { "/c/agents#top", "agents" },
-        { "/c/Agents", "Agents" },
+        { "/c/Agents", "agents" },
+        { "/c/Ada-Club_2/t/9", "ada-club_2" },
+        { "/c/ag%2Fents/t/1", std::nullopt },
+        { "/c/ag.ents", std::nullopt },
+        { "/c/" + std::string(121, 'a'), std::nullopt },
         { "/c/", std::nullopt },
         { "/c//t/1", std::nullopt },
         { "c/agents", std::nullopt },

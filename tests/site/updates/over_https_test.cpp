@@ -11,7 +11,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-Status bind_news_and_updates(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
+Status bind_news_and_updates(dispatch::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
 {
     QUV_TRY(official::bind_official_commands(dispatcher, state));
     return bind_update_commands(dispatcher, state);
@@ -73,7 +73,7 @@ TEST_F(UpdatesOverHttps, announce_then_read_updates_and_news)
     EXPECT_EQ(second.value["next"], nullptr);
 }
 
-Status bind_badges_and_summary(shell::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
+Status bind_badges_and_summary(dispatch::Dispatcher& dispatcher, std::shared_ptr<commands::SiteState> state)
 {
     QUV_TRY(support::bind_support_commands(dispatcher, state));
     QUV_TRY(official::bind_official_commands(dispatcher, state));

@@ -15,7 +15,7 @@ protected:
         ASSERT_TRUE(bind_update_commands(dispatcher, state));
     }
 
-    shell::Answer summary(std::string_view body)
+    dispatch::Answer summary(std::string_view body)
     {
         transport.reply(200, std::string(body));
         return call("site_benchmark_summary");

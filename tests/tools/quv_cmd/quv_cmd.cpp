@@ -1,11 +1,12 @@
-// quv-cmd NAME 'JSON' [NAME 'JSON' ...]
+// quv-cmd [NAME 'JSON' ...]
 //
 // Runs the commands in order in one process, so that `overview` can load the
 // workspace before later commands change it. Prints one JSON line per
 // command on standard output, {"command": NAME, "ok": ANSWER} or
 // {"command": NAME, "error": ERROR}, and every event as
 // {"event": NAME, "payload": ...} on standard error. Exits 0 only when every
-// command answered successfully.
+// command answered successfully. Without commands it starts up and shuts
+// down at once, as the exit tests want.
 
 #include <condition_variable>
 #include <cstdio>
@@ -20,12 +21,12 @@
 
 namespace {
 
-using quv::shell::AnswerValue;
+using quv::dispatch::AnswerValue;
 
 // Prints events as they come and hands each answer to the waiting main thread.
-class PrintingOutbox final : public quv::shell::Outbox {
+class PrintingOutbox final : public quv::dispatch::Outbox {
 public:
-    void answer(quv::shell::CallId, quv::shell::Answer answer) override
+    void answer(quv::dispatch::CallId, quv::dispatch::Answer answer) override
     {
         std::lock_guard lock(m_mutex);
         m_answer = std::move(answer);
@@ -37,7 +38,7 @@ public:
         std::lock_guard lock(m_mutex);
         std::fprintf(stderr, "%s\n", dump(line).c_str());
     }
-    quv::shell::Answer wait()
+    quv::dispatch::Answer wait()
     {
         std::unique_lock lock(m_mutex);
         m_ready.wait(lock, [&] { return m_answer.has_value(); });
@@ -53,7 +54,7 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_ready;
-    std::optional<quv::shell::Answer> m_answer;
+    std::optional<quv::dispatch::Answer> m_answer;
 };
 
 // The runner never starts a browser or a file manager.
@@ -83,15 +84,38 @@ public:
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quv-cmd NAME 'JSON' [NAME 'JSON' ...]\n");
+    std::fprintf(stderr, "usage: quv-cmd [NAME 'JSON' ...]\n");
     return 2;
+}
+
+// Runs the command pairs in order: 0 when every command answered
+// successfully, 1 when one failed, 2 for arguments that do not read.
+int run_commands(quv::dispatch::Dispatcher& dispatcher, PrintingOutbox& outbox, int argc, char** argv)
+{
+    bool all_answered = true;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string name = argv[i];
+        auto arguments = quv::util::json::read_text<nlohmann::json>(argv[i + 1]);
+        if (!arguments) {
+            std::fprintf(stderr, "quv-cmd: the arguments of %s are not readable JSON: %s\n", name.c_str(),
+                arguments.error().c_str());
+            return 2;
+        }
+        dispatcher.invoke(static_cast<quv::dispatch::CallId>(i), name, *arguments);
+        quv::dispatch::Answer answer = outbox.wait();
+        all_answered = all_answered && answer.ok;
+        AnswerValue line { { "command", name }, { answer.ok ? "ok" : "error", std::move(answer.value) } };
+        std::printf("%s\n", PrintingOutbox::dump(line).c_str());
+        std::fflush(stdout);
+    }
+    return all_answered ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || (argc - 1) % 2 != 0)
+    if ((argc - 1) % 2 != 0)
         return usage();
     quv::core::ProcessEnvironment environment;
     auto folders = quv::shell::resolve_folders(environment);
@@ -115,29 +139,17 @@ int main(int argc, char** argv)
     RefusingOpener opener;
     NoRestart restarter;
     CancelledPicker picker;
-    quv::shell::Dispatcher dispatcher(outbox, **runtime);
+    quv::dispatch::Dispatcher dispatcher(outbox, **runtime);
     auto bound = quv::shell::bind_application_commands(dispatcher, *application, opener, restarter, picker);
     if (!bound) {
         std::fprintf(stderr, "%s\n", bound.error().c_str());
         return 1;
     }
 
-    bool all_answered = true;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string name = argv[i];
-        auto arguments = quv::util::json::read_text<nlohmann::json>(argv[i + 1]);
-        if (!arguments) {
-            std::fprintf(stderr, "quv-cmd: the arguments of %s are not readable JSON: %s\n", name.c_str(),
-                arguments.error().c_str());
-            return 2;
-        }
-        dispatcher.invoke(static_cast<quv::shell::CallId>(i), name, *arguments);
-        quv::shell::Answer answer = outbox.wait();
-        all_answered = all_answered && answer.ok;
-        AnswerValue line { { "command", name }, { answer.ok ? "ok" : "error", std::move(answer.value) } };
-        std::printf("%s\n", PrintingOutbox::dump(line).c_str());
-        std::fflush(stdout);
-    }
+    int status = run_commands(dispatcher, outbox, argc, argv);
+    // The way out the window takes too: the commands end, then the
+    // background work, before anything they use is destroyed.
     (*runtime)->shut_down();
-    return all_answered ? 0 : 1;
+    application->background->shut_down();
+    return status;
 }

@@ -1,32 +1,26 @@
-import { useEffect, useRef, useState, type FormEvent, type ReactNode } from "react";
-import { Check, Eye, EyeOff, GitFork as Github } from "lucide-react";
+import { useEffect, useRef, useState, type FormEvent } from "react";
 import { bilingual, LanguageStore, useLanguage } from "../i18n/language";
-import { SITE_HOST, SITE_URL } from "../site/config";
-import { errorText, EXAMPLE_EMAIL, fieldName, toSiteError, type SiteError } from "../site/errors";
+import { toSiteError, type SiteError } from "../site/errors";
 import { useServices } from "../services";
 import { githubSignIn } from "./githubSignIn";
 import { KeepSignInNote } from "./KeepSignInNote";
 import { Button } from "../ui/Button";
-import { FormField, TextField } from "../ui/fields";
 import { SegmentedControl } from "../ui/Segmented";
+import { EmailField, FirstStepNote, GithubButton, LegalNote, LinkField, NameField, PasswordFields, VerifyActions } from "./SignInParts";
 import {
-  codePoints,
-  EMAIL_MAX,
-  isEmail,
-  LINK_MAX,
-  NAME_MAX,
-  NAME_MIN,
-  nameProblem,
-  PASSWORD_MAX,
-  PASSWORD_MIN,
-  passwordProblem,
-  passwordRules,
-} from "./rules";
+  cardHeading,
+  githubBanner,
+  localMessages,
+  refusal,
+  strictPassword,
+  submitLabel,
+  type CardBusy,
+  type CardField,
+  type CardMode,
+  type CardStep,
+} from "./signInTexts";
+import { useHoldBack } from "./useHoldBack";
 
-export type CardStep = "form" | "forgot" | "reset" | "verify";
-type Mode = "signin" | "register";
-type Busy = null | "submit" | "github" | "resend" | "check";
-type Field = "name" | "email" | "password" | "token";
 type Banner = { tone: "error" | "success" | "info"; text: string } | null;
 
 export type SignInCardProps = {
@@ -40,26 +34,21 @@ export type SignInCardProps = {
   celebrate?: () => Promise<void>;
 };
 
-function twoDigits(n: number): string {
-  return n < 10 ? `0${n}` : String(n);
-}
-
 export function SignInCard({ onAccount, onPreview, compact, reason, initialStep = "form", onTyping, onRefused, celebrate }: SignInCardProps) {
   useLanguage();
   const { session, site, siteLayer } = useServices();
   const sessionUser = session.snapshot().user;
-  const [mode, setMode] = useState<Mode>("signin");
+  const [mode, setMode] = useState<CardMode>("signin");
   const [step, setStep] = useState<CardStep>(initialStep);
   const [name, setName] = useState("");
   const [email, setEmail] = useState(initialStep === "verify" ? (sessionUser?.email ?? "") : "");
   const [password, setPassword] = useState("");
   const [link, setLink] = useState("");
   const [submitted, setSubmitted] = useState(false);
-  const [busy, setBusy] = useState<Busy>(null);
+  const [busy, setBusy] = useState<CardBusy>(null);
   const [banner, setBanner] = useState<Banner>(null);
-  const [fieldError, setFieldError] = useState<{ field: Field; text: string } | null>(null);
-  const [blockedUntil, setBlockedUntil] = useState(0);
-  const [now, setNow] = useState(() => Date.now());
+  const [fieldError, setFieldError] = useState<{ field: CardField; text: string } | null>(null);
+  const { blocked, remaining, hold } = useHoldBack(() => setBanner(null));
   const [justRegistered, setJustRegistered] = useState(false);
   const [reveal, setReveal] = useState(false);
   const [capsLock, setCapsLock] = useState(false);
@@ -73,8 +62,6 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
   };
 
   const locale = () => LanguageStore.language();
-  const blocked = blockedUntil > now;
-  const remaining = Math.max(0, Math.ceil((blockedUntil - now) / 1000));
 
   useEffect(() => {
     shown.current = true;
@@ -85,70 +72,24 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
   }, []);
 
   useEffect(() => {
-    if (!blockedUntil) return;
-    const timer = window.setInterval(() => {
-      const t = Date.now();
-      setNow(t);
-      if (t >= blockedUntil) {
-        window.clearInterval(timer);
-        setBlockedUntil(0);
-        setBanner(null);
-      }
-    }, 1000);
-    return () => window.clearInterval(timer);
-  }, [blockedUntil]);
-
-  useEffect(() => {
-    const first: Field = step === "reset" || step === "verify" ? "token" : step === "form" && mode === "register" ? "name" : "email";
+    const first: CardField = step === "reset" || step === "verify" ? "token" : step === "form" && mode === "register" ? "name" : "email";
     refs[first].current?.focus();
   }, [step, mode]);
 
-  const focusField = (field: Field, select = false) => {
+  const focusField = (field: CardField, select = false) => {
     const input = refs[field].current;
     input?.focus();
     if (select) input?.select();
   };
 
   const handleError = (error: SiteError | null) => {
-    const e = error ?? { kind: "server" as const };
-    const field = fieldName(e.field);
-    if ((e.kind === "validation" || e.kind === "conflict") && field && ["name", "email", "password", "token"].includes(field)) {
-      setFieldError({ field: field as Field, text: errorText(e) });
-      focusField(field as Field);
-    } else if (e.kind === "wrongCredentials") {
-      setFieldError({ field: "password", text: errorText(e) });
-      focusField("password", true);
-    } else if (e.kind === "emailUnverified") {
-      setBanner({
-        tone: "error",
-        text: bilingual(
-          "Verify your email first: open the link we sent, or paste it here.",
-          "Önce e-postanı doğrula: gönderdiğimiz bağlantıyı aç ya da buraya yapıştır.",
-        ),
-      });
-    } else if (e.kind === "rateLimited") {
-      const seconds = Math.max(1, Math.ceil(e.retryAfter ?? 60));
-      const minutes = Math.max(1, Math.round(seconds / 60));
-      const t = Date.now();
-      setNow(t);
-      setBlockedUntil(t + seconds * 1000);
-      setBanner({
-        tone: "error",
-        text: bilingual(
-          `Too many attempts. ${SITE_HOST} asks you to wait about ${minutes} min.`,
-          `Çok fazla deneme. ${SITE_HOST} yaklaşık ${minutes} dk beklemeni istiyor.`,
-        ),
-      });
-    } else if (e.kind === "offline" || e.kind === "timeout") {
-      setBanner({
-        tone: "error",
-        text: bilingual(
-          `No connection to ${SITE_HOST}. Check your internet connection and try again.`,
-          `${SITE_HOST}’a bağlanılamadı. İnternet bağlantını kontrol edip tekrar dene.`,
-        ),
-      });
+    const refused = refusal(error);
+    if ("field" in refused) {
+      setFieldError({ field: refused.field, text: refused.text });
+      focusField(refused.field, refused.select);
     } else {
-      setBanner({ tone: "error", text: errorText(e) });
+      if (refused.blockSeconds) hold(refused.blockSeconds);
+      setBanner({ tone: "error", text: refused.banner });
     }
     onRefused?.();
   };
@@ -186,53 +127,10 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
 
   // --- local checks -------------------------------------------------------------------------
 
-  const strict = (step === "form" && mode === "register") || step === "reset";
-  const nameMessage = (): string | null => {
-    const problem = nameProblem(name);
-    if (problem === "missing") return bilingual("Enter a display name.", "Bir görünen ad gir.");
-    if (problem === "short") return bilingual(`Use at least ${NAME_MIN} characters.`, `En az ${NAME_MIN} karakter kullan.`);
-    if (problem === "long") return bilingual(`Use at most ${NAME_MAX} characters.`, `En fazla ${NAME_MAX} karakter kullan.`);
-    return null;
-  };
-  const emailMessage = (): string | null => {
-    if (email.trim() === "") return bilingual("Enter your email address.", "E-posta adresini gir.");
-    if (!isEmail(email)) return bilingual(`Enter an email like ${EXAMPLE_EMAIL}.`, `${EXAMPLE_EMAIL} gibi bir e-posta gir.`);
-    return null;
-  };
-  const passwordMessage = (): string | null => {
-    if (password === "") return bilingual("Enter your password.", "Şifreni gir.");
-    if (!strict) return null;
-    switch (passwordProblem(password, email)) {
-      case "length":
-        return bilingual(`Use at least ${PASSWORD_MIN} characters.`, `En az ${PASSWORD_MIN} karakter kullan.`);
-      case "guessable":
-        return bilingual("This password is easy to guess. Pick one of your own.", "Bu şifre kolay tahmin edilir. Sana özel bir şifre seç.");
-      case "email":
-        return bilingual("Do not use your email address as the password.", "E-posta adresini şifre olarak kullanma.");
-      default:
-        return null;
-    }
-  };
-  const linkMessage = (): string | null =>
-    link.trim() === "" ? bilingual("Paste the link from the email.", "E-postadaki bağlantıyı yapıştır.") : null;
-
-  const localMessages = (): Partial<Record<Field, string | null>> => {
-    switch (step) {
-      case "form":
-        return mode === "register"
-          ? { name: nameMessage(), email: emailMessage(), password: passwordMessage() }
-          : { email: emailMessage(), password: passwordMessage() };
-      case "forgot":
-        return { email: emailMessage() };
-      case "reset":
-        return { token: linkMessage(), password: passwordMessage() };
-      case "verify":
-        return { token: linkMessage() };
-    }
-  };
-
-  const messages = submitted ? localMessages() : {};
-  const messageFor = (field: Field): string | undefined =>
+  const strict = strictPassword(step, mode);
+  const checks = () => localMessages(step, mode, { name, email, password, link });
+  const messages = submitted ? checks() : {};
+  const messageFor = (field: CardField): string | undefined =>
     (fieldError?.field === field ? fieldError.text : undefined) ?? messages[field] ?? undefined;
 
   const startSubmit = (): boolean => {
@@ -240,8 +138,8 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
     setSubmitted(true);
     setFieldError(null);
     setBanner(null);
-    const local = localMessages();
-    const failing = (["name", "email", "token", "password"] as Field[]).find((f) => local[f]);
+    const local = checks();
+    const failing = (["name", "email", "token", "password"] as CardField[]).find((f) => local[f]);
     if (failing) {
       focusField(failing);
       onRefused?.();
@@ -373,30 +271,10 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
         },
       );
       if (!shown.current) return;
-      if (outcome.status === "cancelled") {
-        setBanner({ tone: "info", text: bilingual("GitHub sign-in was cancelled.", "GitHub girişi iptal edildi.") });
-      } else if (outcome.status === "failed") {
-        setBanner({
-          tone: "error",
-          text:
-            outcome.code === "hesap-var"
-              ? bilingual(
-                  "An account with this email already exists. Sign in with email and password.",
-                  "Bu e-postayla bir hesap zaten var. E-posta ve şifreyle giriş yap.",
-                )
-              : bilingual("GitHub sign-in did not finish. Try again.", "GitHub girişi tamamlanmadı. Tekrar dene."),
-        });
-      } else if (outcome.signedIn) {
+      if (outcome.status === "completed" && outcome.signedIn) {
         setBusy(null);
         await afterSignIn(false);
-      } else
-        setBanner({
-          tone: "error",
-          text: bilingual(
-            `GitHub sign-in finished, but ${SITE_HOST} did not confirm the session. Try again.`,
-            `GitHub girişi bitti ama ${SITE_HOST} oturumu doğrulamadı. Tekrar dene.`,
-          ),
-        });
+      } else setBanner(githubBanner(outcome));
     } catch (failure) {
       if (shown.current) handleError(toSiteError(failure));
     } finally {
@@ -409,160 +287,33 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
     site.siteFlowClose().catch(() => undefined);
   };
 
-  const openLegal = (path: string) => {
-    if (siteLayer.siteMode === "native") site.siteFlowOpen({ kind: "page", path }).catch(() => undefined);
-    else window.open(`${SITE_URL}/${path}`, "_blank", "noopener,noreferrer");
-  };
-
-  const typed = (field: Field, setter: (value: string) => void) => (value: string) => {
+  const typed = (field: CardField, setter: (value: string) => void) => (value: string) => {
     setter(value);
     if (fieldError?.field === field) setFieldError(null);
     if (banner?.tone === "error" && !blocked) setBanner(null);
     onTyping?.();
   };
 
-  const capsFrom = (event: React.KeyboardEvent) => setCapsLock(event.getModifierState?.("CapsLock") ?? false);
-
-  // --- texts --------------------------------------------------------------------------------
-
-  const heading = (): [string, string] => {
-    switch (step) {
-      case "form":
-        return mode === "register"
-          ? [
-              bilingual("Create your account", "Hesabını oluştur"),
-              bilingual(
-                `Your ${SITE_HOST} account: shelf, community and purchases in one place.`,
-                `${SITE_HOST} hesabın: raf, topluluk ve satın aldıkların tek yerde.`,
-              ),
-            ]
-          : [bilingual("Welcome back", "Tekrar hoş geldin"), bilingual(`Sign in with your ${SITE_HOST} account.`, `${SITE_HOST} hesabınla giriş yap.`)];
-      case "forgot":
-        return [
-          bilingual("Reset your password", "Şifreni sıfırla"),
-          bilingual("We email you a link to choose a new password.", "Yeni şifre seçmen için e-postana bir bağlantı göndeririz."),
-        ];
-      case "reset":
-        return [
-          bilingual("Choose a new password", "Yeni şifre seç"),
-          bilingual(
-            `Paste the link from the email here (it starts with https://${SITE_HOST}/hesap). Clicking it opens the website instead.`,
-            `E-postadaki bağlantıyı buraya yapıştır (https://${SITE_HOST}/hesap ile başlar). Tıklarsan web sitesi açılır.`,
-          ),
-        ];
-      case "verify": {
-        const to = email.trim() || sessionUser?.email || "";
-        return [
-          bilingual("Verify your email", "E-postanı doğrula"),
-          justRegistered
-            ? bilingual(`We sent a link to ${to}. It works for 24 hours.`, `${to} adresine bir bağlantı gönderdik. 24 saat geçerli.`)
-            : bilingual(
-                `${to} is not verified yet. Use the link from our email (valid for 24 hours) or send a new one.`,
-                `${to} henüz doğrulanmadı. E-postamızdaki bağlantıyı kullan (24 saat geçerli) ya da yenisini gönder.`,
-              ),
-        ];
-      }
-    }
-  };
-
-  const submitLabel = (): string => {
-    if (blocked) {
-      const clock = `${Math.floor(remaining / 60)}:${twoDigits(remaining % 60)}`;
-      return bilingual(`Try again in ${clock}`, `${clock} sonra tekrar dene`);
-    }
-    const isBusy = busy === "submit";
-    switch (step) {
-      case "form":
-        if (mode === "register") return isBusy ? bilingual("Creating account", "Hesap oluşturuluyor") : bilingual("Create account", "Hesap oluştur");
-        return isBusy ? bilingual("Signing in", "Giriş yapılıyor") : bilingual("Sign in", "Giriş yap");
-      case "forgot":
-        return isBusy ? bilingual("Sending", "Gönderiliyor") : bilingual("Send reset link", "Sıfırlama bağlantısı gönder");
-      case "reset":
-        return isBusy ? bilingual("Sending", "Gönderiliyor") : bilingual("Set new password", "Yeni şifreyi kaydet");
-      case "verify":
-        return isBusy ? bilingual("Sending", "Gönderiliyor") : bilingual("Verify email", "E-postayı doğrula");
-    }
-  };
-
-  const [title, subtitle] = heading();
+  const [title, subtitle] = cardHeading(step, mode, { to: email.trim() || sessionUser?.email || "", justRegistered });
   const shownSubtitle = compact && step === "form" && reason ? reason : subtitle;
   const verifiedUser = session.snapshot().user?.emailVerified === true;
-  const passwordHelp = strict
-    ? bilingual(
-        `At least ${PASSWORD_MIN} characters, hard to guess, not your email.`,
-        `En az ${PASSWORD_MIN} karakter, tahmini zor, e-postan değil.`,
-      )
-    : undefined;
-
-  const passwordField = (
-    <FormField
-      label={step === "reset" ? bilingual("New password", "Yeni şifre") : bilingual("Password", "Şifre")}
-      help={passwordHelp}
+  const passwordFields = (
+    <PasswordFields
+      strict={strict}
+      reset={step === "reset"}
+      email={email}
+      reveal={reveal}
+      onReveal={setReveal}
+      capsLock={capsLock}
+      onCapsLock={setCapsLock}
+      value={password}
+      onChange={typed("password", setPassword)}
       error={messageFor("password")}
-    >
-      <TextField
-        inputRef={refs.password}
-        type={reveal ? "text" : "password"}
-        autoComplete={strict ? "new-password" : "current-password"}
-        maxLength={PASSWORD_MAX}
-        value={password}
-        onChange={(event) => typed("password", setPassword)(event.target.value)}
-        onKeyDown={capsFrom}
-        onKeyUp={capsFrom}
-        onBlur={() => setCapsLock(false)}
-        trailing={
-          <button
-            type="button"
-            className="ui-icon-button"
-            data-variant="ghost"
-            data-size="sm"
-            aria-label={reveal ? bilingual("Hide password", "Şifreyi gizle") : bilingual("Show password", "Şifreyi göster")}
-            onClick={() => setReveal(!reveal)}
-          >
-            {reveal ? <EyeOff size={16} strokeWidth={1.5} aria-hidden="true" /> : <Eye size={16} strokeWidth={1.5} aria-hidden="true" />}
-          </button>
-        }
-      />
-    </FormField>
+      inputRef={refs.password}
+    />
   );
-
-  const checklist = strict ? <PasswordChecklist password={password} email={email} /> : null;
-
-  const linkField = (
-    <FormField
-      label={
-        step === "reset"
-          ? bilingual("Reset link from the email", "E-postadaki sıfırlama bağlantısı")
-          : bilingual("Verification link from the email", "E-postadaki doğrulama bağlantısı")
-      }
-      help={bilingual("Paste the whole link, or just the long code after the = sign.", "Bağlantının tamamını ya da = işaretinden sonraki uzun kodu yapıştır.")}
-      error={messageFor("token")}
-    >
-      <TextField
-        inputRef={refs.token}
-        monospace
-        maxLength={LINK_MAX}
-        placeholder={`https://${SITE_HOST}/hesap#…`}
-        value={link}
-        onChange={(event) => typed("token", setLink)(event.target.value)}
-      />
-    </FormField>
-  );
-
-  const emailField = (
-    <FormField label={bilingual("Email", "E-posta")} error={messageFor("email")}>
-      <TextField
-        inputRef={refs.email}
-        type="email"
-        inputMode="email"
-        autoComplete="email"
-        maxLength={EMAIL_MAX}
-        placeholder={EXAMPLE_EMAIL}
-        value={email}
-        onChange={(event) => typed("email", setEmail)(event.target.value)}
-      />
-    </FormField>
-  );
+  const linkField = <LinkField reset={step === "reset"} value={link} onChange={typed("token", setLink)} error={messageFor("token")} inputRef={refs.token} />;
+  const emailField = <EmailField value={email} onChange={typed("email", setEmail)} error={messageFor("email")} inputRef={refs.email} />;
 
   const disabledOthers = busy !== null;
 
@@ -594,44 +345,13 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
                 { value: "register", label: bilingual("Create account", "Hesap oluştur"), disabled: disabledOthers },
               ]}
             />
-            {busy === "github" ? (
-              <div className="signin-github-wait">
-                <Button block loading leading={<Github size={16} strokeWidth={1.5} aria-hidden="true" />}>
-                  {bilingual("Waiting for GitHub", "GitHub bekleniyor")}
-                </Button>
-                <Button variant="ghost" onClick={cancelGithubFlow}>
-                  {bilingual("Cancel GitHub sign-in", "GitHub girişini iptal et")}
-                </Button>
-              </div>
-            ) : (
-              <Button block disabled={disabledOthers || blocked} leading={<Github size={16} strokeWidth={1.5} aria-hidden="true" />} onClick={github}>
-                {bilingual("Continue with GitHub", "GitHub ile devam et")}
-              </Button>
-            )}
+            <GithubButton waiting={busy === "github"} disabled={disabledOthers || blocked} onStart={github} onCancel={cancelGithubFlow} />
             <div className="signin-divider">{bilingual("or with email", "ya da e-postayla")}</div>
             {mode === "register" ? (
-              <FormField
-                label={bilingual("Display name", "Görünen ad")}
-                help={bilingual(
-                  `Shown on your profile and posts. ${NAME_MIN}–${NAME_MAX} characters.`,
-                  `Profilinde ve yazılarında görünür. ${NAME_MIN}–${NAME_MAX} karakter.`,
-                )}
-                error={messageFor("name")}
-              >
-                <TextField
-                  inputRef={refs.name}
-                  autoComplete="nickname"
-                  maxLength={NAME_MAX}
-                  placeholder={bilingual("e.g. Alex", "Örn. Deniz")}
-                  value={name}
-                  onChange={(event) => typed("name", setName)(event.target.value)}
-                />
-              </FormField>
+              <NameField value={name} onChange={typed("name", setName)} error={messageFor("name")} inputRef={refs.name} />
             ) : null}
             {emailField}
-            {passwordField}
-            {checklist}
-            {capsLock ? <p className="signin-caps" role="status">{bilingual("Caps Lock is on.", "Caps Lock açık.")}</p> : null}
+            {passwordFields}
             {mode === "signin" ? (
               <button type="button" className="signin-link" disabled={disabledOthers} onClick={() => { setStep("forgot"); setSubmitted(false); setBanner(null); setFieldError(null); }}>
                 {bilingual("Forgot password?", "Şifreni mi unuttun?")}
@@ -643,9 +363,7 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
         {step === "reset" ? (
           <>
             {linkField}
-            {passwordField}
-            {checklist}
-            {capsLock ? <p className="signin-caps" role="status">{bilingual("Caps Lock is on.", "Caps Lock açık.")}</p> : null}
+            {passwordFields}
             <p className="signin-note">
               {bilingual("Setting a new password signs this account out everywhere.", "Yeni şifre bu hesabın her yerdeki oturumunu kapatır.")}
             </p>
@@ -653,7 +371,7 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
         ) : null}
         {step === "verify" ? linkField : null}
         <Button type="submit" variant="primary" block loading={busy === "submit"} disabled={blocked || (busy !== null && busy !== "submit")}>
-          {submitLabel()}
+          {submitLabel(step, mode, busy === "submit", remaining)}
         </Button>
         {step === "reset" ? (
           <button type="button" className="signin-link" onClick={() => { setStep("forgot"); setSubmitted(false); setBanner(null); }}>
@@ -667,84 +385,19 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
         ) : null}
       </form>
       {step === "verify" ? (
-        <div className="signin-verify-actions">
-          <Button variant="secondary" loading={busy === "resend"} disabled={blocked || (busy !== null && busy !== "resend")} onClick={resend}>
-            {bilingual("Resend email", "E-postayı yeniden gönder")}
-          </Button>
-          <Button variant="ghost" loading={busy === "check"} disabled={busy !== null && busy !== "check"} onClick={checkAgain}>
-            {bilingual("I clicked the link, check again", "Bağlantıya tıkladım, tekrar kontrol et")}
-          </Button>
-          <Button variant="ghost" disabled={busy !== null} onClick={() => void finish()}>
-            {verifiedUser
-              ? bilingual("Continue", "Devam et")
-              : compact
-                ? bilingual("Not now", "Şimdi değil")
-                : bilingual("Continue without verifying", "Doğrulamadan devam et")}
-          </Button>
-          <p className="signin-note">
-            {bilingual(
-              "Until you verify, you can browse, install, keep favourites and comment on free skills. Opening topics, voting on paid-skill comments, buying, unlocking and publishing need a verified email.",
-              "Doğrulayana kadar göz atabilir, kurabilir, favori tutabilir ve ücretsiz skill’lere yorum yazabilirsin. Konu açmak, ücretli skill yorumlarına oy vermek, satın almak, kilit açmak ve yayınlamak için doğrulanmış e-posta gerekir.",
-            )}
-          </p>
-        </div>
+        <VerifyActions
+          busy={busy}
+          blocked={blocked}
+          verified={verifiedUser}
+          compact={compact}
+          onResend={resend}
+          onCheck={checkAgain}
+          onContinue={() => void finish()}
+        />
       ) : null}
-      {step === "form" && mode === "register" ? (
-        <p className="signin-legal">
-          {bilingual("Signing up means these apply:", "Kayıt olunca şu belgeler geçerli olur:")}{" "}
-          <button type="button" className="signin-link" onClick={() => openLegal("yasal/kosullar")}>
-            {bilingual("Terms of use", "Kullanım koşulları")}
-          </button>
-          <span className="signin-legal-gap" aria-hidden="true">
-            ·
-          </span>
-          <button type="button" className="signin-link" onClick={() => openLegal("yasal/gizlilik")}>
-            {bilingual("Privacy", "Gizlilik ve KVKK")}
-          </button>
-        </p>
-      ) : null}
+      {step === "form" && mode === "register" ? <LegalNote /> : null}
       {step === "form" && !compact ? <FirstStepNote onPreview={onPreview} /> : null}
       {step === "form" && compact ? <KeepSignInNote onlyWarning /> : null}
     </section>
-  );
-}
-
-function FirstStepNote({ onPreview }: { onPreview?: () => void }): ReactNode {
-  if (onPreview) {
-    return (
-      <div className="signin-preview">
-        <p>{bilingual("Browser preview: sign-in works in the desktop app.", "Tarayıcı önizlemesi: giriş masaüstü uygulamasında çalışır.")}</p>
-        <Button variant="ghost" onClick={onPreview}>
-          {bilingual("Continue without an account", "Hesapsız devam et")}
-        </Button>
-      </div>
-    );
-  }
-  return <KeepSignInNote />;
-}
-
-function PasswordChecklist({ password, email }: { password: string; email: string }) {
-  const rules = passwordRules(password, email);
-  const n = Math.min(PASSWORD_MIN, codePoints(password));
-  const rows: [boolean, string][] = [
-    [rules.length, bilingual(`At least ${PASSWORD_MIN} characters (${n}/${PASSWORD_MIN})`, `En az ${PASSWORD_MIN} karakter (${n}/${PASSWORD_MIN})`)],
-    [
-      rules.guessable,
-      bilingual(
-        "Hard to guess: not a common password or one repeated character",
-        "Tahmini zor: yaygın bir şifre ya da tek bir karakterin tekrarı değil",
-      ),
-    ],
-    [rules.email, bilingual("Not your email address", "E-posta adresin değil")],
-  ];
-  return (
-    <ul className="signin-checklist">
-      {rows.map(([ok, text]) => (
-        <li key={text} data-ok={ok ? "" : undefined}>
-          <Check size={14} strokeWidth={1.5} aria-hidden="true" />
-          <span>{text}</span>
-        </li>
-      ))}
-    </ul>
   );
 }

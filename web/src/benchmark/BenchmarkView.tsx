@@ -369,7 +369,9 @@ function LiveBenchmark({ shown, openSite }: { shown: boolean; openSite: (path: s
         )}
         {board && (previous || next) ? (
           <nav className="bench-pager" aria-label={bilingual("Pages", "Sayfalar")}>
-            <span>{filtered ? bilingual(`Page ${query.page}`, `Sayfa ${query.page}`) : bilingual(`${first}–${last} of ${tools(sorted.length)}`, `${tools(sorted.length)}tan ${first}–${last}`)}</span>
+            <span>{filtered ? bilingual(`Page ${query.page}`, `Sayfa ${query.page}`) : board.page.more
+                  ? `${first}–${last}`
+                  : bilingual(`${first}–${last} of ${tools(sorted.length)}`, `${tools(sorted.length)}tan ${first}–${last}`)}</span>
             <Button size="sm" variant="ghost" disabled={!previous || loadingBoard} onClick={() => (filtered ? setQuery((current) => ({ ...current, page: current.page - 1 })) : setClientPage(page - 1))}>
               {bilingual("Previous", "Önceki")}
             </Button>

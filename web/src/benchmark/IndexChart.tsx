@@ -1,12 +1,12 @@
 import { useEffect, useRef, useState } from "react";
-import { bilingual, locale, useLanguage } from "../i18n/language";
+import { bilingual, useLanguage } from "../i18n/language";
 import { indexScale, spreadLabels, type IndexDay } from "./model";
 import { oneDecimal, whole } from "./format";
+import { formatIsoDay } from "../i18n/format";
 
 const HEIGHT = 232;
 const MARGIN = { left: 36, right: 96, top: 12, bottom: 28 };
 
-const dayLabel = (day: string) => new Date(`${day}T00:00:00Z`).toLocaleDateString(locale(), { day: "numeric", month: "short", timeZone: "UTC" });
 
 /** The power index of the last 30 days: free and paid lines, labels at the end, a keyboard-readable day tip. */
 export function IndexChart({ index }: { index: IndexDay[] }) {
@@ -107,7 +107,7 @@ export function IndexChart({ index }: { index: IndexDay[] }) {
         ))}
         {[0, middle, days.length - 1].map((i) => (
           <text key={i} className="bench-day" x={x(i)} y={HEIGHT - 8} textAnchor="middle">
-            {dayLabel(days[i].day)}
+            {formatIsoDay(days[i].day)}
           </text>
         ))}
         {selected !== null ? (
@@ -120,7 +120,7 @@ export function IndexChart({ index }: { index: IndexDay[] }) {
       </svg>
       {selected !== null ? (
         <div className="bench-tip" data-side={x(selected) > width / 2 ? "left" : "right"} role="status">
-          {dayLabel(days[selected].day)} · {bilingual("Free", "Ücretsiz")} {read(days[selected].free)} · {bilingual("Paid", "Ücretli")} {read(days[selected].paid)}
+          {formatIsoDay(days[selected].day)} · {bilingual("Free", "Ücretsiz")} {read(days[selected].free)} · {bilingual("Paid", "Ücretli")} {read(days[selected].paid)}
         </div>
       ) : null}
       <details>
@@ -136,7 +136,7 @@ export function IndexChart({ index }: { index: IndexDay[] }) {
           <tbody>
             {[...days].reverse().map((day) => (
               <tr key={day.day}>
-                <td>{dayLabel(day.day)}</td>
+                <td>{formatIsoDay(day.day)}</td>
                 <td>{read(day.free)}</td>
                 <td>{read(day.paid)}</td>
               </tr>

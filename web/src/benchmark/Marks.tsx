@@ -1,4 +1,6 @@
 import { bilingual, useLanguage } from "../i18n/language";
+import { formatPercent } from "../i18n/format";
+import { oneDecimal } from "./format";
 import { barWidth } from "./model";
 
 export function SourceMark({ source }: { source: string }) {
@@ -32,7 +34,7 @@ export function Bars({ bars, max, percent }: { bars: { key: string; label: strin
           <span className="bench-bar" aria-hidden="true">
             <span style={{ width: `${barWidth(bar.value, top)}%` }} />
           </span>
-          <span>{percent ? `${Math.round(bar.value)}%` : bar.value.toFixed(1)}</span>
+          <span>{percent ? formatPercent(bar.value) : oneDecimal(bar.value)}</span>
           {bar.note ? <span className="bench-note">{bar.note}</span> : null}
         </li>
       ))}

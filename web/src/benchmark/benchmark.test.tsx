@@ -120,6 +120,18 @@ const boardRows = Array.from({ length: 30 }, (_, i) => ({ id: `t${i}`, title: `T
 describe("BenchmarkView", () => {
   afterEach(() => vi.useRealTimers());
 
+  it.each([
+    [false, "1–25 of 30 tools"],
+    [true, "1–25"],
+  ])("the pager names a total only when the listing was loaded whole (more: %s)", async (more, label) => {
+    view({
+      benchmark_market: () => ({ at: 1_700_000_000, board: boardRows, agents: [], index: [], totals: { free: 900, paid: 334 } }),
+      read_benchmark: () => ({ rows: boardRows, agents: [], updatedAt: 0, more }),
+    });
+    await screen.findByText("30 tools ranked");
+    expect(await screen.findByText(label)).toBeTruthy();
+  });
+
   it("shows the podium, the board a client page at a time, and opens a row on the site", async () => {
     const { root } = view({
       benchmark_market: () => ({ at: 1_700_000_000, board: boardRows.slice(0, 3), agents: [{ key: "claude", name: "Claude", race: 60 }], index: [], totals: {} }),

@@ -1,10 +1,10 @@
-import { bilingual, locale } from "../i18n/language";
-import { formatFixed, formatSignedPercent } from "../i18n/format";
+import { bilingual } from "../i18n/language";
+import { formatFixed, formatPercent, formatSignedPercent } from "../i18n/format";
 import { SITE_URL } from "../site/config";
 
 export const whole = (n: number) => formatFixed(n, 0);
 export const oneDecimal = (n: number) => formatFixed(n, 1);
-export const successText = (n: number) => new Intl.NumberFormat(locale(), { style: "percent", maximumFractionDigits: 0 }).format(n / 100);
+export const successText = (n: number) => formatPercent(n);
 export const changeText = (n: number) => formatSignedPercent(n);
 
 export function kindLabel(kind: string): string {

@@ -1,7 +1,8 @@
 import { LayoutGrid, List, RefreshCw, Search, Sparkles } from "lucide-react";
 import type { CatalogQuery } from "../desktop/types";
 import { useEffect, useRef, useState } from "react";
-import { bilingual, locale, useLanguage } from "../i18n/language";
+import { formatWeekdayDate } from "../i18n/format";
+import { bilingual, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
 import { useServices } from "../services";
 import { useRoot } from "../shell/rootContext";
@@ -21,6 +22,7 @@ import { ItemCard } from "./ItemCard";
 import { categoryName, sortLabel, tagLabel } from "./labels";
 import { countText, paging, resultCount, typeCounts } from "./paging";
 import { catalogStatus, StatusBadge } from "./StatusBadge";
+import { SEARCH_MAX } from "./useCatalogQuery";
 import { TodayLanding } from "../collections/TodayLanding";
 import { FinderDialog } from "../finder/FinderDialog";
 import { measurementStoreFor } from "../settings/measurement";
@@ -132,7 +134,7 @@ export function BrowseView() {
       ? bilingual("Top charts", "Popüler")
       : subTab === "favorites"
         ? bilingual("Favorites", "Favoriler")
-        : `${bilingual("Today", "Bugün")} · ${new Date().toLocaleDateString(locale(), { weekday: "long", day: "numeric", month: "long" })}`;
+        : `${bilingual("Today", "Bugün")} · ${formatWeekdayDate()}`;
 
   const emptyAction = () => {
     const keep = query.favoritesOnly && !newCollection;
@@ -177,6 +179,7 @@ export function BrowseView() {
           aria-label={bilingual("Search the catalog", "Katalogda ara")}
           placeholder={bilingual("Search skills and MCP servers", "Skill ve MCP sunucularında ara")}
           value={catalog.searchText}
+          maxLength={SEARCH_MAX}
           onChange={(event) => catalog.setSearchText(event.target.value)}
         />
       </div>

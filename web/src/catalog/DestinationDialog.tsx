@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import type { Agent, CatalogItem } from "../desktop/types";
-import { AgentFigure } from "../pixel/AgentFigure";
+import { AgentSprite } from "../pixel/AgentSprite";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
 
@@ -47,6 +47,7 @@ export function DestinationDialog({
 
   const chosen = agents.find((agent) => agent.id === selected);
   const name = item?.name ?? "";
+  const server = item?.type === "mcp";
   return (
     <Dialog
       open={item !== null}
@@ -95,12 +96,17 @@ export function DestinationDialog({
                 disabled={running}
                 onChange={() => setSelected(agent.id)}
               />
-              <AgentFigure id={agent.id} />
+              <AgentSprite id={agent.id} className="destination-art" />
               <span className="destination-name">{agent.name}</span>
+              {/* A server's entry goes into the agent's configuration file, not its skills folder. */}
               <span className="destination-count">
-                {agent.skillCount === 1 ? bilingual("1 local skill", "1 yerel skill") : bilingual(`${agent.skillCount} local skills`, `${agent.skillCount} yerel skill`)}
+                {server
+                  ? bilingual("MCP settings", "MCP ayarı")
+                  : agent.skillCount === 1
+                    ? bilingual("1 local skill", "1 yerel skill")
+                    : bilingual(`${agent.skillCount} local skills`, `${agent.skillCount} yerel skill`)}
               </span>
-              <span className="destination-path">{agent.skills || agent.root}</span>
+              <span className="destination-path">{(server ? agent.config : agent.skills) || agent.root}</span>
             </label>
           ))}
           {failure ? (

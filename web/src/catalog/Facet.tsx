@@ -1,4 +1,5 @@
 import { useRef, useState, type KeyboardEvent } from "react";
+import { formatNumber } from "../i18n/format";
 import { bilingual, useLanguage } from "../i18n/language";
 import { Popover } from "../ui/Popover";
 import { matchOptions, type FacetOption } from "./facets";
@@ -89,7 +90,7 @@ export function Facet({
         {shown.map((option) => (
           <button key={option.value} type="button" role="radio" aria-checked={option.value === value} className="facet-option" onClick={() => choose(option.value)}>
             <span>{option.label}</span>
-            {option.count !== undefined ? <span className="facet-option-count">{option.count.toLocaleString()}</span> : null}
+            {option.count !== undefined ? <span className="facet-option-count">{formatNumber(option.count)}</span> : null}
           </button>
         ))}
       </div>

@@ -1,7 +1,8 @@
 import { Star } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import type { Rect } from "./peek";
-import { bilingual, locale, useLanguage } from "../i18n/language";
+import { formatCompact } from "../i18n/format";
+import { bilingual, useLanguage } from "../i18n/language";
 import type { CatalogItem } from "../desktop/types";
 import { itemDescription } from "../lib/itemDescription";
 import { Identicon } from "../ui/Identicon";
@@ -34,7 +35,7 @@ export const PEEK_DELAY_MS = 600;
 
 function Stars({ stars }: { stars?: number }) {
   if (typeof stars !== "number") return <span className="card-stars" aria-hidden="true" />;
-  const compact = new Intl.NumberFormat(locale(), { notation: "compact", maximumFractionDigits: 1 }).format(stars);
+  const compact = formatCompact(stars);
   const title = bilingual(`${stars} GitHub ${stars === 1 ? "star" : "stars"}`, `${stars} GitHub yıldızı`);
   return (
     <span className="card-stars" title={title}>
@@ -88,7 +89,11 @@ export function ItemCard({ item, layout, rank, install, favorite, selectable, ch
             className="card-check"
             checked={checked}
             title={checked ? bilingual("Unselect", "Seçimi kaldır") : bilingual("Select for batch install", "Toplu kurulum için seç")}
-            aria-label={checked ? bilingual("Unselect", "Seçimi kaldır") : bilingual("Select for batch install", "Toplu kurulum için seç")}
+            aria-label={
+              checked
+                ? bilingual(`Unselect ${item.name}`, `${item.name} seçimini kaldır`)
+                : bilingual(`Select ${item.name} for batch install`, `${item.name} toplu kurulum için seç`)
+            }
             onChange={onToggleCheck}
           />
         ) : null}

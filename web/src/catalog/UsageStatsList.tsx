@@ -1,6 +1,7 @@
 import { Check, Download, ThumbsUp, Trash2 } from "lucide-react";
 import type { ReactNode } from "react";
 import type { UsageStats } from "../desktop/types";
+import { formatNumber } from "../i18n/format";
 
 type Entry = { key: string; icon: ReactNode; value: string; word: string; prefix?: boolean };
 
@@ -13,15 +14,15 @@ export function UsageStatsList({ stats, language }: { stats: UsageStats | undefi
   const liked = stats.liked ?? 0;
   const votes = liked + (stats.disliked ?? 0);
   if (downloads <= 0 && installs <= 0 && uninstalls <= 0 && votes <= 0) return null;
-  const format = new Intl.NumberFormat(language === "tr" ? "tr-TR" : "en-US");
+  const format = (n: number) => formatNumber(n, language);
   const en = language === "en";
-  const share = votes > 0 ? format.format(Math.round((liked / votes) * 100)) : "";
+  const share = votes > 0 ? format(Math.round((liked / votes) * 100)) : "";
   const icon = (node: ReactNode) => <span aria-hidden="true">{node}</span>;
   const entries: Entry[] = [];
   if (downloads > 0)
-    entries.push({ key: "downloads", icon: icon(<Download size={12} />), value: format.format(downloads), word: en ? (downloads === 1 ? "download" : "downloads") : "indirme" });
-  if (installs > 0) entries.push({ key: "installs", icon: icon(<Check size={12} />), value: format.format(installs), word: en ? "installed" : "kişi kurdu" });
-  if (uninstalls > 0) entries.push({ key: "uninstalls", icon: icon(<Trash2 size={12} />), value: format.format(uninstalls), word: en ? "removed" : "kişi kaldırdı" });
+    entries.push({ key: "downloads", icon: icon(<Download size={12} />), value: format(downloads), word: en ? (downloads === 1 ? "download" : "downloads") : "indirme" });
+  if (installs > 0) entries.push({ key: "installs", icon: icon(<Check size={12} />), value: format(installs), word: en ? "installed" : "kişi kurdu" });
+  if (uninstalls > 0) entries.push({ key: "uninstalls", icon: icon(<Trash2 size={12} />), value: format(uninstalls), word: en ? "removed" : "kişi kaldırdı" });
   if (votes > 0) entries.push({ key: "votes", icon: icon(<ThumbsUp size={12} />), value: en ? `${share}%` : `%${share}`, word: en ? "liked it" : "beğendi" });
   return (
     <ul className="usage-stats" aria-label={en ? "Usage statistics" : "Kullanım istatistikleri"}>

@@ -1,4 +1,5 @@
-import { bilingual, locale } from "../i18n/language";
+import { formatNumber, formatPlus } from "../i18n/format";
+import { bilingual } from "../i18n/language";
 import type { CatalogPage } from "../desktop/types";
 
 export type Paging = { show: boolean; range: string; label: string; previous: boolean; next: boolean };
@@ -10,10 +11,9 @@ export function paging(page: CatalogPage, updating: boolean): Paging {
   const hasNext = exact ? (page.page + 1) * page.pageSize < page.total : page.hasMore === true;
   const first = page.page * page.pageSize + 1;
   const last = page.page * page.pageSize + page.items.length;
-  const number = (n: number) => n.toLocaleString(locale());
   return {
     show: !(page.page === 0 && !hasNext),
-    range: exact ? bilingual(`${number(first)}–${number(last)} of ${number(page.total)}`, `${number(first)}–${number(last)} / ${number(page.total)}`) : `${number(first)}–${number(last)}`,
+    range: exact ? bilingual(`${formatNumber(first)}–${formatNumber(last)} of ${formatNumber(page.total)}`, `${formatNumber(first)}–${formatNumber(last)} / ${formatNumber(page.total)}`) : `${formatNumber(first)}–${formatNumber(last)}`,
     label: exact ? bilingual(`Page ${page.page + 1} of ${pages}`, `Sayfa ${page.page + 1} / ${pages}`) : bilingual(`Page ${page.page + 1}`, `Sayfa ${page.page + 1}`),
     previous: page.page > 0 && !updating,
     next: hasNext && !updating,
@@ -24,7 +24,7 @@ export function paging(page: CatalogPage, updating: boolean): Paging {
 export function resultCount(page: CatalogPage, shown: boolean, updating: boolean, error: string): string {
   if (error) return bilingual("Results unavailable", "Sonuçlar alınamadı");
   if (!shown && updating) return bilingual("Loading…", "Yükleniyor…");
-  const total = `${page.total.toLocaleString(locale())}${page.totalCapped ? "+" : ""}`;
+  const total = formatPlus(page.total, page.totalCapped === true);
   return bilingual(`${total} ${page.total === 1 && !page.totalCapped ? "result" : "results"}`, `${total} sonuç`);
 }
 
@@ -32,5 +32,5 @@ export function resultCount(page: CatalogPage, shown: boolean, updating: boolean
 export const typeCounts = new Map<string, { value: number; capped: boolean }>();
 
 export function countText(value: number, capped: boolean): string {
-  return `${value.toLocaleString(locale())}${capped ? "+" : ""}`;
+  return formatPlus(value, capped);
 }

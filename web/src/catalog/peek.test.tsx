@@ -97,3 +97,27 @@ describe("quick peek", () => {
     expect(name).toHaveAttribute("aria-keyshortcuts", "Shift+Space");
   });
 });
+
+describe("card selection", () => {
+  const pinned = makeItem({ id: "deck", name: "Deck", install: { kind: "skill", repo: "o/r", revision: "b".repeat(40), directory: "skills/deck" } });
+  test.each([
+    [false, "Select Deck for batch install"],
+    [true, "Unselect Deck"],
+  ])("the batch checkbox names its item (checked %s)", (checked, name) => {
+    render(
+      <ItemCard
+        item={pinned}
+        layout="grid"
+        install={{ state: "install", action: "install" }}
+        favorite={false}
+        selectable
+        checked={checked}
+        onToggleCheck={() => undefined}
+        onOpen={() => undefined}
+        onFavorite={async () => undefined}
+        onInstallAction={() => undefined}
+      />,
+    );
+    expect(screen.getByRole("checkbox", { name })).toBeInTheDocument();
+  });
+});

@@ -2,7 +2,7 @@ import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { DesktopApi } from "../desktop/api";
 import type { CatalogPage, CatalogQuery } from "../desktop/types";
-import { useCatalogQuery } from "./useCatalogQuery";
+import { SEARCH_MAX, useCatalogQuery } from "./useCatalogQuery";
 
 type Pending = { query: CatalogQuery; resolve: (page: CatalogPage) => void; reject: (error: unknown) => void };
 
@@ -39,6 +39,14 @@ describe("the Browse query", () => {
     act(() => void vi.advanceTimersByTime(150));
     expect(query).toHaveBeenCalledTimes(3);
     expect(query.mock.calls[2][0]).toMatchObject({ search: "dec", page: 0 });
+  });
+
+  it("keeps at most what the site's catalog reads of a pasted search", () => {
+    const { result, query } = mount();
+    act(() => result.current.setSearchText("x".repeat(10_000)));
+    act(() => void vi.advanceTimersByTime(200));
+    expect(result.current.searchText).toHaveLength(SEARCH_MAX);
+    expect(query.mock.calls.at(-1)?.[0].search).toHaveLength(SEARCH_MAX);
   });
 
   it("ignores the late answer and the late failure of an older run, and keeps stale results inert", async () => {

@@ -4,6 +4,8 @@ import type { CatalogPage, CatalogQuery } from "../desktop/types";
 import { DEFAULT_QUERY } from "../shell/views";
 
 export const SEARCH_DEBOUNCE_MS = 200;
+/** The most of a search the site's catalog reads; a longer text would search one thing and show another. */
+export const SEARCH_MAX = 180;
 
 const FIRST_PAGE: CatalogPage = { items: [], total: 0, page: 0, pageSize: 12 };
 
@@ -27,7 +29,8 @@ type Inputs = {
  */
 export function useCatalogQuery({ desktop, active, identity, refreshCounter, favorites }: Inputs) {
   const [query, setQuery] = useState<CatalogQuery>(DEFAULT_QUERY);
-  const [searchText, setSearchText] = useState("");
+  const [searchText, setFullSearchText] = useState("");
+  const setSearchText = useCallback((text: string) => setFullSearchText(text.slice(0, SEARCH_MAX)), []);
   const [page, setPage] = useState<CatalogPage>(FIRST_PAGE);
   const [shownQuery, setShownQuery] = useState<CatalogQuery | null>(null);
   const [loading, setLoading] = useState(false);

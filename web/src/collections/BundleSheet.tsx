@@ -217,10 +217,11 @@ export function BundleSheet({ bundle, onClose, onGetCredits }: { bundle: BundleR
               <strong>{skill.title}</strong>
               {skill.owned ? <Badge tone="success">{bilingual("Yours", "Senin")}</Badge> : null}
               {skill.summary ? <p>{skill.summary}</p> : null}
-              <span className="bundle-skill-price">
-                {bilingual(`${credits(skill.price)} alone`, `tek başına ${credits(skill.price)}`)}
-                {skill.agents.length ? ` · ${skill.agents.join(", ")}` : ""}
-              </span>
+              <p className="bundle-skill-price">
+                {[skill.price === null ? "" : bilingual(`${credits(skill.price)} alone`, `tek başına ${credits(skill.price)}`), skill.agents.join(", ")]
+                  .filter(Boolean)
+                  .join(" · ")}
+              </p>
             </li>
           ))}
         </ol>

@@ -355,8 +355,9 @@ function BundlesSection({ shown }: { shown: boolean }) {
                 <CategoryProp name={topicProp(card.id)} />
               </button>
               <p className="today-count">
-                {skillsCount(card.items)}
-                {card.save > 0 ? bilingual(` · save ${card.save}%`, ` · %${card.save} tasarruf`) : ""}
+                {[card.items === null ? "" : skillsCount(card.items), card.save > 0 ? bilingual(`save ${card.save}%`, `%${card.save} tasarruf`) : ""]
+                  .filter(Boolean)
+                  .join(" · ")}
               </p>
               <Badge tone="outline">{credits(card.price)}</Badge>
               <h3>{card.title}</h3>

@@ -6,7 +6,7 @@ import { Button } from "../ui/Button";
 import { Sheet } from "../ui/Dialog";
 import { InstallButton } from "../ui/InstallButton";
 import type { CardInstallState, CardAction } from "../catalog/installState";
-import { storyCountLine, type Story } from "./stories";
+import { getAllLabel, storyCountLine, type Story } from "./stories";
 import { StarCount, ToolAvatar, TypeBadge } from "./StoryParts";
 
 export type StoryActions = {
@@ -50,7 +50,7 @@ export function StorySheet({ story, onClose, actions }: { story: Story | null; o
                   actions.addAll(all);
                 }}
               >
-                {bilingual(`Get all ${all.length}`, `Hepsini al (${all.length})`)}
+                {getAllLabel(all.length, story.items.length)}
               </Button>
             ) : null}
           </>

@@ -13,7 +13,7 @@ import { categoryArt } from "../pixel/categoryArt";
 import { CategoryProp } from "../pixel/CategoryProp";
 import { Button } from "../ui/Button";
 import { Skeleton } from "../ui/feedback";
-import { storyCountLine, type Story } from "./stories";
+import { getAllLabel, storyCountLine, type Story } from "./stories";
 import { StorySheet, type StoryActions } from "./StorySheet";
 import { StoryScene } from "./StoryScene";
 import { publisherKey } from "./stories";
@@ -119,7 +119,7 @@ export function TodayLanding({ pageItems, allCount }: { pageItems: CatalogItem[]
           <div className="today-actions">
             {heroAll ? (
               <Button variant="primary" onClick={() => actions.addAll(heroAll)}>
-                {bilingual(`Get all ${heroAll.length}`, `Hepsini al (${heroAll.length})`)}
+                {getAllLabel(heroAll.length, hero.items.length)}
               </Button>
             ) : hero.items[0] ? (
               <Button variant="primary" onClick={() => root.openItem(hero.items[0])}>

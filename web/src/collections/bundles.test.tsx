@@ -29,6 +29,10 @@ describe("unlock state", () => {
     expect(readBundleCards({ items: [{ id: "a", title: "A", price: 40 }, { title: "no id" }], total: 2 }).map((card) => [card.id, card.price])).toEqual([["a", 40]]);
     expect(readBundleCards(null)).toEqual([]);
   });
+
+  it("leaves the number of skills unknown when the listing gives neither a count nor the skills", () => {
+    expect(readBundleCards([{ id: "a" }, { id: "b", skills: ["x", "y"] }, { id: "c", items: 4 }]).map((card) => card.items)).toEqual([null, 2, 4]);
+  });
 });
 
 function sheet(detail: Record<string, unknown>, total: number | null, unlock?: () => unknown) {
@@ -50,6 +54,14 @@ function sheet(detail: Record<string, unknown>, total: number | null, unlock?: (
 }
 
 describe("BundleSheet", () => {
+  it("puts each skill's price on its own line, and names none for a skill sent by its id alone", async () => {
+    sheet({ title: "Docs kit", price: 40, items: 2, skills: [{ id: "pdf-kit", title: "pdf-kit", price: 25, agents: ["Codex"] }, "md-lint"] }, 500);
+    const price = await screen.findByText("25 credits alone · Codex");
+    expect(price.closest("li")).toHaveTextContent("pdf-kit");
+    expect(price.tagName).toBe("P");
+    expect(screen.getByText("md-lint").closest("li")).not.toHaveTextContent("alone");
+  });
+
   it("names the partial price and asks for it before spending", async () => {
     const { invoke } = sheet({ title: "Docs kit", owner: "ada", price: 300, cost: 120, owned: false, items: 5, skills: [] }, 500);
     await screen.findByText("You already own part of it, so it costs you 120 credits.");

@@ -3,10 +3,11 @@ import { countLabel } from "../i18n/format";
 import type { GateState } from "../account/AccessGate";
 import type { Credits } from "../site/models";
 
-/** A bundle as the site lists it. */
-export type BundleCard = { id: string; title: string; summary: string; owner: string; items: number; price: number; save: number };
+/** A bundle as the site lists it; `items` is null when the listing gives no number of skills. */
+export type BundleCard = { id: string; title: string; summary: string; owner: string; items: number | null; price: number; save: number };
 
-export type BundleSkill = { id: string; title: string; summary: string; price: number; agents: string[]; owned: boolean };
+/** One skill of a bundle; `price` is null when the site names none (a skill sent by its id alone). */
+export type BundleSkill = { id: string; title: string; summary: string; price: number | null; agents: string[]; owned: boolean };
 
 /** One page of a bundle as the site answers it for the signed-in user. */
 export type BundleDetail = {
@@ -56,20 +57,20 @@ export function readBundleCards(answer: unknown): BundleCard[] {
       title: text(entry.title) || text(entry.id),
       summary: text(entry.summary),
       owner: text(entry.owner),
-      items: number(entry.items) ?? (Array.isArray(entry.skills) ? entry.skills.length : 0),
+      items: number(entry.items) ?? (Array.isArray(entry.skills) ? entry.skills.length : null),
       price: number(entry.price) ?? 0,
       save: number(entry.save) ?? 0,
     }));
 }
 
 function readSkill(value: unknown, index: number): BundleSkill {
-  if (typeof value === "string") return { id: value, title: value, summary: "", price: 0, agents: [], owned: false };
+  if (typeof value === "string") return { id: value, title: value, summary: "", price: null, agents: [], owned: false };
   const entry = record(value);
   return {
     id: text(entry.id) || `${index}`,
     title: text(entry.title) || text(entry.id),
     summary: text(entry.summary),
-    price: number(entry.price) ?? 0,
+    price: number(entry.price) ?? null,
     agents: Array.isArray(entry.agents) ? entry.agents.filter((agent): agent is string => typeof agent === "string") : [],
     owned: entry.owned === true,
   };

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import type { FlowEvent } from "../site/call";
@@ -38,6 +38,8 @@ describe("prices", () => {
   it.each([
     ["nothing configured", null, 3, 3, true],
     ["only the pro plan, with packs", { plans: { pro: { name: "Pro", credits: 300, price: "$12" } }, packs: { k100: { credits: 100, price: "$6" } } }, 1, 1, false],
+    // A pack the site configures under an id of its own replaces all the built-in packs.
+    ["a pack of the site's own id", { plans: { pro: { name: "Pro", credits: 300, price: "$12" } }, packs: { small: { credits: 50, price: "4.90" } } }, 1, 1, false],
     // Built-in pack prices are as stale as built-in plan prices.
     ["plans without packs", { plans: { pro: { name: "Pro", credits: 300, price: "$12" } } }, 1, 3, true],
   ])("%s", (_, config, plans, packs, lastKnown) => {
@@ -190,6 +192,25 @@ describe("PlansSection", () => {
     await screen.findByText(/Checkout is open in its own window/);
     expect(invoke).toHaveBeenCalledWith("site_checkout_start", { item: { pack: "k100" } });
     expect(screen.getByRole("button", { name: "Choose Max" })).toHaveProperty("disabled", true);
+  });
+
+  it("sells the site's configured pack, not the built-in ones", async () => {
+    const config = { plans: { pro: { name: "Pro", credits: 100, price: "9.90", rank: 1 } }, packs: { small: { credits: 50, price: "4.90" } } };
+    const { services, invoke } = hostServices({
+      site_session: () => ({ signedIn: true, user: ada }),
+      site_me: () => ({ user: ada, credits: { total: 40 }, config }),
+      site_checkout_start: () => "flow-1",
+    });
+    render(
+      <ServicesProvider services={services}>
+        <PlansSection shown />
+      </ServicesProvider>,
+    );
+    await waitFor(() => expect(screen.getAllByRole("radio").map((radio) => radio.textContent)).toEqual([expect.stringContaining("50 credits")]));
+    expect(screen.queryByText(/300 credits/)).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Buy 50 credits for $4.90" }));
+    await screen.findByText(/Checkout is open in its own window/);
+    expect(invoke).toHaveBeenCalledWith("site_checkout_start", { item: { pack: "small" } });
   });
 
   it("says the checkout did not open, with the failure", async () => {

@@ -1,4 +1,4 @@
-import { bilingual, locale, type TextPair } from "../i18n/language";
+import { bilingual, type TextPair } from "../i18n/language";
 import type { Credits } from "../site/models";
 
 export type PlanShown = { id: string; name: string; credits: number; usd: number; price: string; freeUnlocks: number; perks: TextPair[] };
@@ -38,20 +38,24 @@ export function parsePrice(text: string): number | undefined {
   return Number(match[2] === undefined ? match[1] : `${match[1]}.${match[2]}`);
 }
 
-export function formatUsd(amount: number): string {
-  const whole = Number.isInteger(amount);
-  return new Intl.NumberFormat(locale(), { style: "currency", currency: "USD", minimumFractionDigits: whole ? 0 : 2, maximumFractionDigits: whole ? 0 : 2 }).format(amount);
-}
+export { formatUsd } from "../i18n/format";
 
 type ConfigPlan = { name?: unknown; credits?: unknown; price?: unknown; rank?: unknown; freeUnlocks?: unknown };
 type ConfigPack = { credits?: unknown; price?: unknown };
 
-const entries = <T>(map: unknown, ids: string[]): [string, T][] =>
-  map && typeof map === "object" ? (Object.entries(map as Record<string, T>).filter(([id, value]) => ids.includes(id) && value && typeof value === "object") as [string, T][]) : [];
+/** The configuration's entries that are objects; only those of the given ids when ids are given. */
+const entries = <T>(map: unknown, ids?: string[]): [string, T][] =>
+  map && typeof map === "object"
+    ? (Object.entries(map as Record<string, T>).filter(([id, value]) => (!ids || ids.includes(id)) && value && typeof value === "object") as [string, T][])
+    : [];
 const num = (value: unknown): number | undefined => (typeof value === "number" && Number.isFinite(value) ? value : undefined);
 const str = (value: unknown): string => (typeof value === "string" ? value : "");
 
-/** The plans and packs to sell: the site's configuration where it lists them, the built-in ones otherwise. */
+/**
+ * The plans and packs to sell: the site's configuration where it lists them, the built-in ones otherwise. Plans
+ * keep to the built-in ids, whose perks the page words; every configured pack is sold, whatever its id, since
+ * the site can only check out the packs it configured.
+ */
 export function offerFrom(config: unknown): Offer {
   const source = config && typeof config === "object" ? (config as { plans?: unknown; packs?: unknown }) : {};
   const configured = entries<ConfigPlan>(source.plans, FALLBACK_PLANS.map((plan) => plan.id)).sort(([, a], [, b]) => (num(a.rank) ?? 0) - (num(b.rank) ?? 0));
@@ -68,7 +72,7 @@ export function offerFrom(config: unknown): Offer {
       perks: fallback.perks,
     };
   });
-  const packs = entries<ConfigPack>(source.packs, FALLBACK_PACKS.map((pack) => pack.id))
+  const packs = entries<ConfigPack>(source.packs)
     .map(([id, pack]): PackShown => {
       const fallback = FALLBACK_PACKS.find((entry) => entry.id === id);
       const price = str(pack.price);

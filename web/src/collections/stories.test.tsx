@@ -135,6 +135,15 @@ describe("TodayLanding", () => {
     expect(root.queue.addToCart).toHaveBeenCalledWith(featured);
     expect(root.openQueue).toHaveBeenCalled();
   });
+
+  it("names how many of the hero's items it adds when some cannot be installed", async () => {
+    const featured = [makeItem({ id: "f1", repo: "a/one" }), makeItem({ id: "f2", repo: "b/two" }), makeItem({ id: "f3", repo: "c/three", install: null })];
+    landing({ get_item: () => undefined, query_catalog: () => ({ items: [], total: 0, page: 0, pageSize: 24 }) }, featured);
+    await act(async () => vi.advanceTimersByTimeAsync(0));
+    expect(screen.getAllByText("3 skills")[0]).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Get 2 of 3" })).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Get all 2" })).toBeNull();
+  });
 });
 
 describe("landing space", () => {

@@ -152,6 +152,12 @@ export function storyCountLine(items: CatalogItem[]): string {
   return `${n} ${word}${keys.size === 1 && n > 0 ? ` · ${[...keys][0]}` : ""}`;
 }
 
+/** The label of a story's "Get all" button: it names how many of the story's items it adds when that is not all of them. */
+export function getAllLabel(adding: number, storyItems: number): string {
+  if (adding >= storyItems) return bilingual(`Get all ${adding}`, `Hepsini al (${adding})`);
+  return bilingual(`Get ${adding} of ${storyItems}`, `Kurulabilen ${adding} aracı al`);
+}
+
 export function moreToolsText(n: number): string {
   return bilingual(`and ${n} more ${n === 1 ? "tool" : "tools"}`, `ve ${n} araç daha`);
 }

@@ -5,7 +5,7 @@ import { formatLongDate } from "../i18n/format";
 import { CommunityBadgesSection } from "./CommunityBadgesSection";
 import { PersonName, StaffMark } from "./display";
 import { visibilityLabel } from "./labels";
-import type { PageSlotProps } from "./pageSlots";
+import type { PageSlotProps } from "./slotTypes";
 
 /** The About tab: the community's text, rules, badges and facts. */
 export function AboutTab({ community, standing }: PageSlotProps) {

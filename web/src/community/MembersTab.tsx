@@ -11,7 +11,7 @@ import { ErrorBlock, PersonLine, When } from "./display";
 import { communityErrorText } from "./errors";
 import { membersCount, roleLabel } from "./labels";
 import type { Paged } from "./models";
-import type { PageSlotProps } from "./pageSlots";
+import type { PageSlotProps } from "./slotTypes";
 import { isMember } from "./standing";
 import { usePagedList } from "./usePagedList";
 

@@ -1,3 +1,4 @@
+import { invokeInPageLanguage } from "../i18n/backendTexts";
 import { bilingual } from "../i18n/language";
 import { BUILT_IN_PICKS } from "../picks/picks";
 import { SITE_URL } from "../site/config";
@@ -84,7 +85,7 @@ function openTab(url: string): void {
 }
 
 export function createHostApi(host: HostBridge): DesktopApi {
-  const call = <T>(name: string, args: Record<string, unknown> = {}) => host.invoke(name, args) as Promise<T>;
+  const call = <T>(name: string, args: Record<string, unknown> = {}) => invokeInPageLanguage<T>(host, name, args);
   return {
     inHost: true,
     overview: () => call("overview"),

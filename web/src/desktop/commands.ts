@@ -1,3 +1,4 @@
+import { invokeInPageLanguage } from "../i18n/backendTexts";
 import { bilingual } from "../i18n/language";
 import { host as defaultHost, type HostBridge } from "./bridge";
 
@@ -56,7 +57,7 @@ export function desktopOnlyText(): string {
  */
 export function desktopCommands(host: HostBridge | null) {
   const call = <T>(name: string, args: Record<string, unknown> = {}, preview?: () => T): Promise<T> => {
-    if (host) return host.invoke(name, args) as Promise<T>;
+    if (host) return invokeInPageLanguage<T>(host, name, args);
     return preview ? Promise.resolve(preview()) : Promise.reject(desktopOnlyText());
   };
   return {

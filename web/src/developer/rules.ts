@@ -1,3 +1,4 @@
+import { formatDecimal, formatUsd } from "../i18n/format";
 import { bilingual } from "../i18n/language";
 import { GITHUB_HOST } from "../site/config";
 
@@ -98,7 +99,7 @@ export function byteSize(text: string): number {
 /** A size in kilobytes of 1,000 bytes with at most one decimal. */
 export function formatSize(bytes: number): string {
   const kilobytes = Math.round(bytes / 100) / 10;
-  return `${Number.isInteger(kilobytes) ? kilobytes.toFixed(0) : kilobytes.toFixed(1)} KB`;
+  return `${formatDecimal(kilobytes, 1)} KB`;
 }
 
 /** Net credits of one sale after the site's fee, rounded down to whole credits. */
@@ -108,9 +109,7 @@ export function netCredits(price: number): number {
 
 /** Dollars earned per sale, two decimals. */
 export function earningsPerSale(price: number): string {
-  return new Intl.NumberFormat("en-US", { style: "currency", currency: "USD", minimumFractionDigits: 2 }).format(
-    (netCredits(price) * 2) / 100,
-  );
+  return formatUsd((netCredits(price) * 2) / 100, "always");
 }
 
 export function validPrice(price: number): boolean {

@@ -1,23 +1,15 @@
 import { bilingual, useLanguage } from "../i18n/language";
-import type { Agent, CatalogItem } from "../desktop/types";
 import { Dialog } from "../ui/Dialog";
 import { Spinner } from "../ui/feedback";
 import { FinderInstallDialog, type InstallChoice } from "./FinderInstallDialog";
+import type { FinderInputs } from "./inputs";
 import { ProjectStep } from "./ProjectStep";
 import { ReviewStep } from "./ReviewStep";
 import { problemText, retryText } from "./rules";
 import { useFinder, type Busy } from "./useFinder";
 import { useState } from "react";
 
-/** What Browse hands the finder: the install target, the detected install agents and the queue. */
-export type FinderInputs = {
-  target: string | undefined;
-  installAgents: Agent[];
-  installedOn: (itemId: string, agentId: string) => boolean;
-  hasJob: (itemId: string, agentId: string) => boolean;
-  onInstall: (item: CatalogItem, agentId: string) => void;
-  onOpenQueue: () => void;
-};
+export type { FinderInputs } from "./inputs";
 
 function busyText(busy: Busy): string {
   switch (busy) {

@@ -4,7 +4,7 @@ import { bilingual, useLanguage } from "../i18n/language";
 import { Button } from "../ui/Button";
 import { Badge } from "../ui/labels";
 import type { Suggestion } from "./commands";
-import type { FinderInputs } from "./FinderDialog";
+import type { FinderInputs } from "./inputs";
 import type { InstallChoice } from "./FinderInstallDialog";
 import { installAction, installActionText, isOfficialSetup, siteLink, type InstallFacts } from "./rules";
 import type { Shown } from "./useFinder";

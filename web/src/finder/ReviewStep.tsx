@@ -5,7 +5,7 @@ import { SITE_HOST } from "../site/config";
 import { Button } from "../ui/Button";
 import { TextField } from "../ui/fields";
 import type { TermType } from "./commands";
-import type { FinderInputs } from "./FinderDialog";
+import type { FinderInputs } from "./inputs";
 import type { InstallChoice } from "./FinderInstallDialog";
 import { FinderResults } from "./FinderResults";
 import { NoticeLine } from "./NoticeLine";

@@ -1,4 +1,5 @@
 import { desktopOnlyText } from "../desktop/commands";
+import { invokeInPageLanguage } from "../i18n/backendTexts";
 import { host as defaultHost, type HostBridge } from "../desktop/bridge";
 import type { CatalogItem, UsageStats } from "../desktop/types";
 
@@ -52,7 +53,7 @@ export type InspectRequest = { folder: string; agent: string | null; resume: boo
 /** The four commands of the skill finder; outside the desktop host each fails with the desktop-only text. */
 export function finderCommands(host: HostBridge | null) {
   const call = <T>(name: string, args: Record<string, unknown> = {}): Promise<T> =>
-    host ? (host.invoke(name, args) as Promise<T>) : Promise.reject(desktopOnlyText());
+    host ? invokeInPageLanguage<T>(host, name, args) : Promise.reject(desktopOnlyText());
   return {
     agents: () => call<FinderAgent[]>("find_agents"),
     /** The chosen folder, or nothing when the picker was dismissed. */

@@ -3,12 +3,16 @@ import { LanguageStore } from "./language";
 import {
   countLabel,
   formatDayLabel,
+  formatDecimal,
   formatIsoDay,
+  formatMonthYear,
   formatNumber,
   formatPercent,
   formatRelative,
+  formatRelativeIn,
   formatShortDate,
   formatSignedPercent,
+  formatUsd,
 } from "./format";
 import { searchFold } from "./fold";
 
@@ -132,6 +136,29 @@ describe("ISO days", () => {
     ["yesterday", "yesterday"],
   ])("%s", (text, expected) => {
     expect(formatIsoDay(text)).toBe(expected);
+  });
+});
+
+describe("formatters added for the page's hand-built texts", () => {
+  test.each([
+    ["en", 1234.5, "1,234.5", "2", "$12.50", "$25", "$25.00", "March 2025", "5 minutes ago", "yesterday"],
+    ["tr", 1234.5, "1.234,5", "2", "$12,50", "$25", "$25,00", "Mart 2025", "5 dakika önce", "dün"],
+  ] as const)("%s", (language, n, decimal, whole, price, wholePrice, estimate, month, minutes, day) => {
+    LanguageStore.setLanguage(language);
+    expect(formatDecimal(n, 1)).toBe(decimal);
+    expect(formatDecimal(2, 1)).toBe(whole);
+    expect(formatUsd(12.5)).toBe(price);
+    expect(formatUsd(25)).toBe(wholePrice);
+    expect(formatUsd(25, "always")).toBe(estimate);
+    expect(formatMonthYear(new Date(2025, 2, 14))).toBe(month);
+    expect(formatRelativeIn(-5, "minute")).toBe(minutes);
+    expect(formatRelativeIn(-1, "day")).toBe(day);
+    LanguageStore.setLanguage("en");
+  });
+
+  test("a number can be shown in another language than the page's", () => {
+    expect(formatNumber(12345, "tr")).toBe("12.345");
+    expect(formatNumber(12345)).toBe("12,345");
   });
 });
 

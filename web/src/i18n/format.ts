@@ -1,7 +1,22 @@
-import { LanguageStore, locale } from "./language";
+import { LanguageStore, locale, localeOf, type Language } from "./language";
 
-export function formatNumber(n: number): string {
-  return new Intl.NumberFormat(locale()).format(n);
+/** A number in the page's language, or in the one given (a block shown in another language). */
+export function formatNumber(n: number, language: Language = LanguageStore.language()): string {
+  return new Intl.NumberFormat(localeOf(language)).format(n);
+}
+
+/** Up to `digits` decimals, without trailing zeros, such as "1.5" or "2". */
+export function formatDecimal(n: number, digits: number): string {
+  return new Intl.NumberFormat(locale(), { maximumFractionDigits: digits }).format(n);
+}
+
+/**
+ * US dollars: with cents always (an estimate per sale), or only when the amount has any (a price:
+ * "$25", "$12.50").
+ */
+export function formatUsd(amount: number, cents: "always" | "when-any" = "when-any"): string {
+  const digits = cents === "when-any" && Number.isInteger(amount) ? 0 : 2;
+  return new Intl.NumberFormat(locale(), { style: "currency", currency: "USD", minimumFractionDigits: digits, maximumFractionDigits: digits }).format(amount);
 }
 
 export function formatCompact(n: number): string {
@@ -79,6 +94,11 @@ export function formatMonthDayTime(date: Date): string {
   return dateFormat({ day: "numeric", month: "short", hour: "2-digit", minute: "2-digit" }, date);
 }
 
+/** Month and year, such as "March 2025". */
+export function formatMonthYear(date: Date): string {
+  return dateFormat({ month: "long", year: "numeric" }, date);
+}
+
 export function formatLongDate(date: Date): string {
   return dateFormat({ day: "numeric", month: "long", year: "numeric" }, date);
 }
@@ -114,14 +134,18 @@ export function formatIsoDay(text: string): string {
   return dateFormat({ day: "numeric", month: "short", timeZone: "UTC" }, date);
 }
 
+/** A distance in one unit, in words where the language has them: "5 minutes ago", "in 2 hours", "yesterday". */
+export function formatRelativeIn(value: number, unit: Intl.RelativeTimeFormatUnit): string {
+  return new Intl.RelativeTimeFormat(locale(), { numeric: "auto" }).format(value, unit);
+}
+
 export function formatRelative(time: Date, now: Date = new Date()): string {
   const s = Math.round((time.getTime() - now.getTime()) / 1000);
   const a = Math.abs(s);
-  const auto = new Intl.RelativeTimeFormat(locale(), { numeric: "auto" });
   const always = new Intl.RelativeTimeFormat(locale(), { numeric: "always" });
-  if (a < 60) return auto.format(0, "second");
+  if (a < 60) return formatRelativeIn(0, "second");
   if (a < 3600) return always.format(Math.round(s / 60), "minute");
   if (a < 86_400) return always.format(Math.round(s / 3600), "hour");
-  if (a < 604_800) return auto.format(Math.round(s / 86_400), "day");
+  if (a < 604_800) return formatRelativeIn(Math.round(s / 86_400), "day");
   return formatShortDate(time);
 }

@@ -66,6 +66,11 @@ export function pick(pair: TextPair): string {
   return bilingual(pair.en, pair.tr);
 }
 
+/** The locale the page formats with in a language. */
+export function localeOf(language: Language): string {
+  return language === "tr" ? "tr-TR" : "en-US";
+}
+
 export function locale(): string {
-  return LanguageStore.language() === "tr" ? "tr-TR" : "en-US";
+  return localeOf(LanguageStore.language());
 }

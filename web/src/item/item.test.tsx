@@ -143,6 +143,23 @@ describe("InstallPanel", () => {
     expect(screen.getByText("Could not copy. The command is selected; copy it with the keyboard.")).toBeInTheDocument();
     expect(window.getSelection()?.toString()).toBe("a\nb");
   });
+
+  test("an agent with several steps offers one choice and shows every step, each copied by its place", async () => {
+    const step = (agentId: string, command: string) => ({ agent: agentId, name: agentId, command, note: {} });
+    const setup = [step("claude", "/plugin marketplace add o/r"), step("claude", "/plugin install p@o"), step("claude", "git clone x"), step("codex", "ask codex")];
+    const item = makeItem({ id: "p", install: null, pick: makePickInfo({ id: "p", setup }) });
+    render(<InstallPanel {...panelInputs({ item })} />);
+    expect(screen.getAllByRole("radio").map((radio) => radio.getAttribute("aria-label"))).toEqual(["CLAUDE, Detected", "CODEX, Detected"]);
+    expect(screen.getAllByText(/^Step \d of 3$/).map((node) => node.textContent)).toEqual(["Step 1 of 3", "Step 2 of 3", "Step 3 of 3"]);
+    const write = vi.fn().mockResolvedValue(undefined);
+    Object.defineProperty(navigator, "clipboard", { value: { writeText: write }, configurable: true });
+    await userEvent.click(screen.getByRole("button", { name: "Copy command, step 2" }));
+    expect(write).toHaveBeenCalledWith("/plugin install p@o");
+    expect(screen.getAllByRole("button", { name: /^Copied/ })).toHaveLength(1);
+    await userEvent.click(screen.getByRole("radio", { name: "CODEX, Detected" }));
+    expect(screen.queryByText(/^Step \d/)).toBeNull();
+    expect(screen.getByText("ask codex")).toBeInTheDocument();
+  });
 });
 
 describe("ItemSheet", () => {

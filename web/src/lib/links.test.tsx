@@ -114,6 +114,13 @@ describe("chooseSetupStep", () => {
     expect([preview.step?.agent, preview.detected, preview.unsupported]).toEqual(["codex", [], []]);
   });
 
+  test("every step of the shown agent is shown with its place; each agent is one choice", () => {
+    const several = makeItem({ id: "s", install: null, pick: makePickInfo({ id: "s", setup: [step("codex"), step("claude-code"), { ...step("claude-code"), command: "second" }] }) });
+    const choice = chooseSetupStep(several, agents, true, "claude-code", []);
+    expect(choice.shown.map(({ step: shown, position }) => [position, shown.command])).toEqual([[1, "install claude-code"], [2, "second"]]);
+    expect(choice.choices.map((entry) => entry.agent)).toEqual(["codex", "claude-code"]);
+  });
+
   test("a pick whose steps all run in the project is a library; no pick has no step", () => {
     const library = makeItem({ id: "l", install: null, pick: makePickInfo({ id: "l", setup: [step("project")] }) });
     expect(chooseSetupStep(library, [], true, undefined, []).library).toBe(true);

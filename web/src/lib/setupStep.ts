@@ -1,8 +1,16 @@
 import type { Agent, CatalogItem, SetupStep } from "../desktop/types";
 
+/** One of a pick's setup steps with its place in the pick's list, which keys it. */
+export type PlacedStep = { step: SetupStep; position: number };
+
 export type SetupChoice = {
   steps: SetupStep[];
+  /** The first step of the agent shown. */
   step: SetupStep | undefined;
+  /** Every step of the agent shown, in display order: an agent can need several commands. */
+  shown: PlacedStep[];
+  /** The first step of each agent that has steps, in display order: one choice per agent. */
+  choices: SetupStep[];
   /** Detected agents that have a step, and those that have none. */
   detected: Agent[];
   unsupported: Agent[];
@@ -24,6 +32,8 @@ export function chooseSetupStep(item: CatalogItem, agents: Agent[], native: bool
   return {
     steps,
     step,
+    shown: steps.flatMap((entry, position) => (step && entry.agent === step.agent ? [{ step: entry, position }] : [])),
+    choices: steps.filter((entry, position) => steps.findIndex((other) => other.agent === entry.agent) === position),
     detected,
     unsupported: present.filter((agent) => !stepOf(agent.id)),
     library: steps.length > 0 && steps.every((entry) => entry.agent === "project"),

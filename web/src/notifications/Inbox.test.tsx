@@ -37,11 +37,13 @@ describe("the bell and its inbox", () => {
     expect(markRead).toHaveBeenCalledTimes(1);
     expect(poller.snapshot().unread).toBe(0);
     const panel = await screen.findByRole("dialog");
-    expect(within(panel).getAllByText("Unread")).toHaveLength(1);
+    // The bell already counts these as read, so the dot's hidden label calls the row new, not unread.
+    expect(within(panel).getAllByText("New")).toHaveLength(1);
+    expect(within(panel).queryByText("Unread")).toBeNull();
     expect(within(panel).getByText("Ada started following you.")).toBeInTheDocument();
     expect(within(panel).getByRole("button", { name: "2 conversations with unread messages" })).toBeInTheDocument();
     await user.click(within(panel).getByRole("button", { name: "Mark all as read" }));
-    expect(within(panel).queryByText("Unread")).toBeNull();
+    expect(within(panel).queryByText("New")).toBeNull();
     expect(within(panel).queryByRole("button", { name: "Mark all as read" })).toBeNull();
     expect(markRead).toHaveBeenCalledTimes(2);
   });

@@ -87,6 +87,7 @@ export function NotificationBell({ poller, account, onOpen }: { poller: Notifica
       open={open}
       onOpenChange={openPanel}
       placement="bottom-end"
+      width="auto"
       title={bilingual("Notifications", "Bildirimler")}
       trigger={
         <button
@@ -262,7 +263,7 @@ function InboxRow({ item, dot, onChoose }: { item: NotificationItem; dot: boolea
       </span>
       {dot ? (
         <span className="inbox-dot">
-          <span className="ui-sr-only">{bilingual("Unread", "Okunmamış")}</span>
+          <span className="ui-sr-only">{bilingual("New", "Yeni")}</span>
         </span>
       ) : null}
     </>

@@ -1,5 +1,5 @@
-import { bilingual, LanguageStore } from "../i18n/language";
-import { formatDayLabel, formatTime } from "../i18n/format";
+import { bilingual } from "../i18n/language";
+import { formatDayLabel, formatRelativeIn, formatTime } from "../i18n/format";
 import type { NotificationItem } from "./poller";
 
 export const KNOWN_KINDS = [
@@ -88,6 +88,5 @@ export function shortTime(at: string, now: Date = new Date()): string {
   if (!sameDay(date, now)) return formatTime(date);
   const seconds = Math.round((time - now.getTime()) / 1000);
   if (Math.abs(seconds) < 60) return bilingual("just now", "az önce");
-  const format = new Intl.RelativeTimeFormat(LanguageStore.language() === "tr" ? "tr-TR" : "en-US", { numeric: "auto" });
-  return Math.abs(seconds) < 3600 ? format.format(Math.round(seconds / 60), "minute") : format.format(Math.round(seconds / 3600), "hour");
+  return Math.abs(seconds) < 3600 ? formatRelativeIn(Math.round(seconds / 60), "minute") : formatRelativeIn(Math.round(seconds / 3600), "hour");
 }

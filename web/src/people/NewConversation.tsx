@@ -6,7 +6,8 @@ import type { PeopleCommands } from "./api";
 import { Composer } from "./Composer";
 import { peopleErrorText } from "./errors";
 import { accountGate, type PeopleOps } from "./gate";
-import { hasLink, messageErrorText } from "./messages";
+import { messageErrorText } from "./messages";
+import { hasLink } from "./textLinks";
 
 type Person = { id: string; name: string; handle: string | null; canMessage: boolean; connected: boolean };
 
@@ -63,7 +64,7 @@ export function NewConversation({
     if (!person) return false;
     if (!(await accountGate(ops, true, bilingual("Verify your email to write messages.", "Mesaj yazmak için e-postanı doğrula.")))) return false;
     if (!person.connected && hasLink(text)) {
-      setStatus(bilingual("A first message to someone you are not connected with cannot contain links.", "Bağlantın olmayan birine ilk mesaj bağlantı içeremez."));
+      setStatus(messageErrorText({ kind: "validation", code: "link", field: "text" }));
       return false;
     }
     setStatus(null);

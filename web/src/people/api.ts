@@ -1,5 +1,5 @@
 import { siteCall as defaultCall, type SiteCall } from "../site/call";
-import { BlockedIdCache } from "./blocked";
+import { BlockedIdCache, type BlockPage } from "./blocked";
 import { onePer } from "../lib/onePer";
 
 export type Relation = { state: ConnectionState; mine: string | null };
@@ -20,8 +20,7 @@ export type PersonCard = {
 export type PeopleSearch = { items: PersonCard[]; next?: string | null };
 export type ConnectionRow = { id: string; name: string; handle?: string | null; mate?: string | null; staff?: boolean; at?: number | null };
 export type ConnectionPage = { items: ConnectionRow[]; next?: string | null };
-export type BlockedRow = { id: string; name: string; handle?: string | null; kind: string; at?: number | null };
-export type BlockPage = { items: BlockedRow[]; next?: string | null };
+export type { BlockedRow, BlockPage } from "./blocked";
 
 export type Profile = {
   id: string;

@@ -1,4 +1,5 @@
-import type { BlockPage } from "./api";
+export type BlockedRow = { id: string; name: string; handle?: string | null; kind: string; at?: number | null };
+export type BlockPage = { items: BlockedRow[]; next?: string | null };
 
 /**
  * The ids of the people the current account blocked or muted, read once per account and shared by

@@ -1,22 +1,15 @@
 import { describe, expect, it } from "vitest";
-import { canUndo, hasLink, mergeMessages, messageErrorText, previewText, type LocalMessage, type ShownMessage } from "./messages";
+import linkTable from "../../../tests/fixtures/people/first-message-links.json";
+import { canUndo, mergeMessages, messageErrorText, previewText, type LocalMessage, type ShownMessage } from "./messages";
+import { hasLink } from "./textLinks";
 
+// The host checks the same table, so both refuse the same first messages.
 describe("the link test of first messages", () => {
-  it.each([
-    ["see site.dev for more", true],
-    ["https://example.com", true],
-    ["HTTP://x", true],
-    ["go to www.thing", true],
-    ["my_repo.IO rocks", true],
-    ["a.b.tr", true],
-    ["file.devices are fine", false],
-    ["end of sentence.dev", true],
-    ["version 1.2 works", false],
-    ["e.g. nothing here", false],
-    ["example.comfort", false],
-    ["hello there", false],
-  ])("%s", (text, link) => {
-    expect(hasLink(text)).toBe(link);
+  it.each(linkTable.links)("%j holds a link", (text) => {
+    expect(hasLink(text)).toBe(true);
+  });
+  it.each(linkTable.plain)("%j holds no link", (text) => {
+    expect(hasLink(text)).toBe(false);
   });
 });
 
@@ -55,6 +48,7 @@ describe("previews and failure texts", () => {
     [{ kind: "notFound" as const }, "This conversation was not found."],
     [{ kind: "forbidden" as const, code: "mesaj-kapali" }, "This person is not taking messages right now."],
     [{ kind: "validation" as const, code: "icerik" }, "The message could not be sent: empty, too long or not allowed."],
+    [{ kind: "validation" as const, code: "link", field: "text" }, "A first message to someone you are not connected with cannot contain links."],
     [{ kind: "forbidden" as const, code: "istek-bekliyor" }, "Your request has not been accepted yet. You can keep writing once it is."],
   ])("%o", (error, text) => {
     expect(messageErrorText(error)).toBe(text);

@@ -14,13 +14,6 @@ export type LocalMessage = { id: string; mine: true; text: string; at: string; p
 
 export const isSiteMessage = (message: ShownMessage): message is SiteMessage => typeof message.id === "number";
 
-const LINK = /(?:https?:\/\/|www\.|[\p{L}\p{N}_-]+\.(?:com|net|org|io|co|me|ly|gg|app|dev|xyz|link|info|biz|ru|tr|to|sh)(?![\p{L}\p{N}_]))/iu;
-
-/** Whether a text holds a link, which a first message to someone one is not connected with may not. */
-export function hasLink(text: string): boolean {
-  return LINK.test(text);
-}
-
 /** Site messages by id, each once, then our own local ones in their order; ids taken back stay out. */
 export function mergeMessages(current: ShownMessage[], incoming: SiteMessage[], gone: ReadonlySet<number> = new Set()): ShownMessage[] {
   const byId = new Map<number, SiteMessage>();
@@ -48,6 +41,7 @@ export function previewText(text: string): string {
 }
 
 const CODE_TEXTS: Record<string, [string, string]> = {
+  link: ["A first message to someone you are not connected with cannot contain links.", "Bağlantın olmayan birine ilk mesaj bağlantı içeremez."],
   "mesaj-kapali": ["This person is not taking messages right now.", "Bu kişi şu an mesaj almıyor."],
   "yeni-hesap": ["Your account is very new. Try again a little later.", "Hesabın çok yeni. Biraz sonra yeniden dene."],
   "istek-bekliyor": [

@@ -28,7 +28,7 @@ export function AgentSprite({ id, className }: { id: string; className?: string 
       {body.map((rect, index) => (
         <Cell key={index} rect={rect} />
       ))}
-      <g className="pixel-hand">
+      <g data-part="hand">
         {hands.map((rect, index) => (
           <Cell key={index} rect={rect} />
         ))}

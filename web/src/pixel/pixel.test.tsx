@@ -47,7 +47,7 @@ describe("figures", () => {
     expect(svg).toHaveAttribute("aria-hidden", "true");
     expect(svg.getAttribute("viewBox")).toBe("0 0 80 50");
     expect(svg.querySelectorAll(".pixel-eye")).toHaveLength(4);
-    expect(svg.querySelector("g.pixel-hand")?.children.length).toBe(2);
+    expect(svg.querySelector('g[data-part="hand"]')?.children.length).toBe(2);
     expect(svg.lastElementChild?.tagName.toLowerCase()).toBe("g");
   });
 

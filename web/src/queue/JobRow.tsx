@@ -1,5 +1,6 @@
 import { Check, CircleAlert } from "lucide-react";
 import { useState } from "react";
+import { formatFixed } from "../i18n/format";
 import { bilingual, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
 import { AgentFigure } from "../pixel/AgentFigure";
@@ -7,6 +8,7 @@ import { Button } from "../ui/Button";
 import { ProgressBar, Spinner } from "../ui/feedback";
 import { Identicon } from "../ui/Identicon";
 import { downloadPercent, stageLabel, stagesOf, stageText, type InstallJob } from "./model";
+import { backendText } from "../i18n/backendTexts";
 
 function statusWord(job: InstallJob): string {
   switch (job.status) {
@@ -21,7 +23,7 @@ function statusWord(job: InstallJob): string {
   }
 }
 
-const megabytes = (bytes: number) => (bytes / 1_048_576).toFixed(1);
+const megabytes = (bytes: number) => formatFixed(bytes / 1_048_576, 1);
 
 function StageStrip({ job }: { job: InstallJob }) {
   const stages = stagesOf(job.item);
@@ -59,7 +61,7 @@ function RunningDetails({ job }: { job: InstallJob }) {
           <span>{percent !== undefined ? `${percent}%` : bilingual("Size unknown", "Boyut bekleniyor")}</span>
         </div>
       ) : null}
-      <p className="queue-log">{job.message || stageText(job.stage)}</p>
+      <p className="queue-log">{job.message ? backendText(job.message) : stageText(job.stage)}</p>
     </>
   );
 }
@@ -136,7 +138,7 @@ export function JobRow({
       {job.status === "error" ? (
         <div className="queue-job-body">
           <p>{bilingual(`Could not install to ${agent}.`, `${agent} ajanına kurulamadı.`)}</p>
-          <pre className="queue-error">{job.message}</pre>
+          <pre className="queue-error">{backendText(job.message)}</pre>
           <div className="queue-job-actions">
             <Button size="sm" variant="secondary" onClick={onRetry}>
               {bilingual("Retry", "Tekrar dene")}

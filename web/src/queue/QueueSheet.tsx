@@ -128,7 +128,7 @@ export function QueueSheet({
       then?.();
     }, SHEET_CLOSE_MS);
   };
-  const focusClose = () => requestAnimationFrame(() => document.querySelector<HTMLElement>(".queue-sheet-marker")?.closest("dialog")?.querySelector<HTMLElement>("[data-dialog-close]")?.focus());
+  const focusClose = () => requestAnimationFrame(() => frame.current?.closest("dialog")?.querySelector<HTMLElement>("[data-dialog-close]")?.focus());
 
   const onKeyDown = (event: KeyboardEvent<HTMLDialogElement>) => {
     if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "k") {
@@ -200,7 +200,7 @@ export function QueueSheet({
         ) : undefined
       }
     >
-      <div className="queue-sheet-marker" ref={frame}>
+      <div ref={frame}>
         {empty ? (
           <div className="queue-empty">
             <h3>{bilingual("Nothing to install yet", "Kurulacak bir şey yok")}</h3>

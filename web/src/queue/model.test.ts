@@ -3,7 +3,7 @@ import { LanguageStore } from "../i18n/language";
 import type { CatalogItem, Overview } from "../desktop/types";
 import { overviewFixture } from "../test/fakeServices";
 import { STALE_READ, WorkspaceStore } from "../workspace/store";
-import { failureText, mergeProgress, queueJobs, resolveCart, stagesOf, type InstallJob } from "./model";
+import { mergeProgress, queueJobs, resolveCart, stagesOf, type InstallJob } from "./model";
 import { readiness } from "./readiness";
 import { installStatus } from "./status";
 import { readAfterInstall } from "./useQueue";
@@ -58,24 +58,6 @@ describe("the cart", () => {
     expect(readiness(ready, true, 2).text).toBe("4 installs · 2 agents");
     LanguageStore.setLanguage("tr");
     expect(readiness(ready, true, 2).text).toBe("4 kurulum · 2 ajan");
-  });
-});
-
-describe("failure tags", () => {
-  it.each([
-    ["[pin-unreachable] gone", "This version is not on the repository’s main branch or in its releases (it may come from a fork), so nothing was installed."],
-    ["  Error: [pin-unreachable] gone", "This version is not on the repository’s main branch or in its releases (it may come from a fork), so nothing was installed."],
-    ["[no-recipe]", "The catalog page of this tool gives no install command the app can run, so nothing was installed. Open its source to install it by hand."],
-    ["[clawhub-no-version] x", "clawhub.ai did not say which version this is, so nothing was installed. Try again later."],
-    ["Error: [other-tag] raw", "Error: [other-tag] raw"],
-    ["Disk full", "Disk full"],
-  ])("%j reads as the front end's text or as it is", (text, shown) => {
-    expect(failureText(text)).toBe(shown);
-  });
-
-  it("have Turkish texts", () => {
-    LanguageStore.setLanguage("tr");
-    expect(failureText("[clawhub-hash-changed]")).toBe("İndirilen dosya bu sürümün daha önce kurulan kopyasından farklı, bu yüzden hiçbir şey kurulmadı.");
   });
 });
 

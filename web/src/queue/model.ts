@@ -1,5 +1,4 @@
 import { bilingual } from "../i18n/language";
-import { SKILLS_REGISTRY_HOST } from "../site/config";
 import type { CatalogItem, Installed, Overview, Progress } from "../desktop/types";
 
 export type JobStatus = "waiting" | "running" | "done" | "error";
@@ -103,37 +102,6 @@ export function mergeProgress(jobs: InstallJob[], progress: Progress): InstallJo
 export function downloadPercent(bytes: number, total: number | null): number | undefined {
   if (typeof total !== "number" || !Number.isFinite(total) || total <= 0 || !Number.isFinite(bytes)) return undefined;
   return Math.min(100, Math.max(0, Math.round((bytes / total) * 100)));
-}
-
-const TAG = /^\s*(?:Error:\s*)?\[([a-z-]+)\]/;
-
-/** The front end's own text for the install failures it knows by tag; any other text as it is. */
-export function failureText(text: string): string {
-  const tag = TAG.exec(text)?.[1];
-  switch (tag) {
-    case "pin-unreachable":
-      return bilingual(
-        "This version is not on the repository’s main branch or in its releases (it may come from a fork), so nothing was installed.",
-        "Bu sürüm deponun ana dalında ya da sürümlerinde yok (bir çataldan gelmiş olabilir), bu yüzden hiçbir şey kurulmadı.",
-      );
-    case "clawhub-no-version":
-      return bilingual(
-        `${SKILLS_REGISTRY_HOST} did not say which version this is, so nothing was installed. Try again later.`,
-        `${SKILLS_REGISTRY_HOST} bunun hangi sürüm olduğunu bildirmedi, bu yüzden hiçbir şey kurulmadı. Biraz sonra tekrar dene.`,
-      );
-    case "clawhub-hash-changed":
-      return bilingual(
-        "The download differs from the copy of this version installed before, so nothing was installed.",
-        "İndirilen dosya bu sürümün daha önce kurulan kopyasından farklı, bu yüzden hiçbir şey kurulmadı.",
-      );
-    case "no-recipe":
-      return bilingual(
-        "The catalog page of this tool gives no install command the app can run, so nothing was installed. Open its source to install it by hand.",
-        "Bu aracın katalog sayfasında uygulamanın çalıştırabileceği bir kurulum komutu yok, bu yüzden hiçbir şey kurulmadı. Elle kurmak için kaynağını aç.",
-      );
-    default:
-      return text;
-  }
 }
 
 export function stagesOf(item: CatalogItem): Stage[] {

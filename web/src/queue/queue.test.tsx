@@ -9,8 +9,8 @@ import type { Installed } from "../desktop/types";
 
 afterEach(() => localStorage.clear());
 
-const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 2, root: "~/.claude", skills: "~/.claude/skills", config: "", binary: null, command: "" };
-const codex = { ...claude, id: "codex", name: "Codex", skills: "~/.codex/skills" };
+const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 2, root: "~/.claude", skills: "~/.claude/skills", config: "~/.claude.json", binary: null, command: "" };
+const codex = { ...claude, id: "codex", name: "Codex", skills: "~/.codex/skills", config: "~/.codex/config.toml" };
 const server = makeItem({ id: "mcp:dots", name: "Dots", type: "mcp", install: { kind: "mcp", config: { type: "http", url: "https://dots.example/mcp" } } });
 const pinned = makeItem({ id: "deck", name: "Deck" });
 
@@ -52,11 +52,12 @@ describe("installing from Browse", () => {
     });
     await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
     await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: "mcp:dots", agentId: "claude" }));
-    act(() => fake.emit("install-progress", { itemId: "mcp:dots", agentId: "claude", stage: "write", message: "Writing the entry", bytes: 0, total: null }));
+    act(() => fake.emit("install-progress", { itemId: "mcp:dots", agentId: "claude", stage: "write", message: "MCP ayarı yedekleniyor ve bağlantı ekleniyor", bytes: 0, total: null }));
     expect(await screen.findByRole("button", { name: "Installing Dots in Claude Code. Open the install queue" })).toHaveTextContent("Writing files");
     await user.click(screen.getByRole("button", { name: "Installing Dots in Claude Code. Open the install queue" }));
     const sheet = await screen.findByRole("dialog", { name: "Install queue" });
-    expect(within(sheet).getByText("Writing the entry")).toBeInTheDocument();
+    // The back end words its steps in Turkish; the English queue shows them in English.
+    expect(within(sheet).getByText("Backing up the MCP settings and adding the connection")).toBeInTheDocument();
     expect(within(sheet).getAllByRole("listitem").filter((step) => step.closest(".queue-stages")).map((step) => step.textContent)).toEqual(["Prepare", "Write", "Done"]);
     await act(async () => finish());
     expect(await within(sheet).findByText("Installed to Claude Code. Open a new session to use it.")).toBeInTheDocument();
@@ -83,6 +84,19 @@ describe("installing from Browse", () => {
     expect(attempts).toBe(2);
   });
 
+  test("a back-end failure worded in Turkish reads in the interface's language", async () => {
+    const user = userEvent.setup();
+    workspace("claude", {
+      install_item: () => {
+        throw "Arşivde SKILL.md bulunamadı.";
+      },
+    });
+    await user.click(within(await card("Deck")).getByRole("button", { name: "Install Deck" }));
+    await user.click(await screen.findByRole("button", { name: "Details" }));
+    const sheet = await screen.findByRole("dialog", { name: "Install queue" });
+    expect(await within(sheet).findByText("No SKILL.md in the archive.")).toBeInTheDocument();
+  });
+
   test("without a saved destination the dialog asks, saves the pick and then queues", async () => {
     const user = userEvent.setup();
     const fake = workspace("", { install_item: (args) => fake.record(String(args.id), String(args.agentId)) });
@@ -94,6 +108,21 @@ describe("installing from Browse", () => {
     await user.keyboard("{Enter}");
     await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: "mcp:dots", agentId: "codex" }));
     expect(fake.invoke).toHaveBeenCalledWith("save_preferences", { preferences: { theme: "system", layout: "grid", target: "codex" } });
+  });
+
+  test("the dialog names the configuration file for a server and the skills folder for a skill", async () => {
+    const user = userEvent.setup();
+    workspace("", {});
+    await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
+    const forServer = await screen.findByRole("dialog", { name: "Install Dots to…" });
+    expect(within(forServer).getByText("~/.codex/config.toml")).toBeInTheDocument();
+    expect(within(forServer).queryByText("~/.codex/skills")).toBeNull();
+    expect(within(forServer).queryByText(/local skills/)).toBeNull();
+    await user.click(within(forServer).getByRole("button", { name: "Cancel" }));
+    await user.click(within(await card("Deck")).getByRole("button", { name: "Install Deck" }));
+    const forSkill = await screen.findByRole("dialog", { name: "Install Deck to…" });
+    expect(within(forSkill).getByText("~/.codex/skills")).toBeInTheDocument();
+    expect(within(forSkill).getAllByText("2 local skills")).toHaveLength(2);
   });
 
   test("outside the desktop app an install opens the item instead of queuing", async () => {

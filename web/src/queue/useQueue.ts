@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type Dispatch, type SetStateAction } from "react";
+import { backendFailure } from "../i18n/backendTexts";
 import { bilingual } from "../i18n/language";
 import { agentName } from "../desktop/agents";
 import type { DesktopApi } from "../desktop/api";
@@ -6,7 +7,6 @@ import type { CatalogItem, Installed, Overview } from "../desktop/types";
 import { STALE_READ, type WorkspaceStore } from "../workspace/store";
 import {
   detectedAgents,
-  failureText,
   MESSAGE_DONE,
   MESSAGE_REFRESHING,
   MESSAGE_RETRY,
@@ -107,7 +107,7 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, onI
           );
         }
       } catch (failure) {
-        update(job.id, { status: "error", message: failureText(String(failure)) });
+        update(job.id, { status: "error", message: backendFailure(failure) });
       } finally {
         running.current = false;
         setJobs((current) => [...current]);

@@ -7,6 +7,7 @@ import { Badge } from "../ui/labels";
 import { Button } from "../ui/Button";
 import type { AgentHealth, HealthSnapshot } from "./healthStore";
 import { ErrorBox, SectionHead } from "./rows";
+import { backendText } from "../i18n/backendTexts";
 
 type Props = {
   overview: Overview;
@@ -90,7 +91,7 @@ export function AgentsSection({ overview, inHost, health, refreshHealth, rescan,
                     <Badge tone="success">{bilingual("MCP config OK", "MCP ayarı sağlam")}</Badge>
                   )}
                 </p>
-                <p className="settings-agent-meta">{checked?.evidence || agent.evidence}</p>
+                <p className="settings-agent-meta">{backendText(checked?.evidence || agent.evidence)}</p>
                 <p className="settings-agent-meta">
                   <code>{checked?.skillsDir || agent.skills}</code>
                   {checked && !checked.skillsDirWritable ? <Badge tone="warning">{bilingual("Read-only", "Salt okunur")}</Badge> : null}

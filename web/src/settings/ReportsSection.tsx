@@ -3,7 +3,7 @@ import { bilingual, useLanguage } from "../i18n/language";
 import { countLabel, formatDateTime, formatFixed } from "../i18n/format";
 import { agentName } from "../desktop/agents";
 import { EMPTY_REPORT_SETUP, EMPTY_REPORT_SUMMARY, type ReportSetup, type ReportSummary } from "../desktop/commands";
-import { failureText } from "../queue/model";
+import { backendFailure } from "../i18n/backendTexts";
 import { useServices } from "../services";
 import { SITE_HOST } from "../site/config";
 import { AgentSprite } from "../pixel/AgentSprite";
@@ -88,7 +88,7 @@ export function ReportsSection({ onChanged }: { onChanged?: () => void }) {
       setMessage({ text, error: false });
       onChanged?.();
     } catch (failure) {
-      setMessage({ text: failureText(String(failure)), error: true });
+      setMessage({ text: backendFailure(failure), error: true });
     } finally {
       setBusy(null);
     }

@@ -71,6 +71,17 @@ describe("general rows", () => {
   });
 });
 
+describe("back-end texts in the agents section", () => {
+  test("an agent's evidence and a folder failure read in English", async () => {
+    const claude = { ...agent("claude", "Claude Code"), evidence: "Yapılandırma bulundu" };
+    const { user } = await openSettings({ agents: [claude] }, { open_folder: () => Promise.reject("Klasör henüz oluşturulmamış.") });
+    expect(screen.getByText("Configuration found")).toBeInTheDocument();
+    expect(screen.queryByText("Yapılandırma bulundu")).not.toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Open folder" }));
+    expect(await screen.findByText("The folder has not been created yet.")).toBeInTheDocument();
+  });
+});
+
 describe("installed tools", () => {
   const installed = [
     { id: "r1", itemId: "lint", agentId: "claude", name: "Lint kit", type: "skill" as const, path: "/home/claude/skills/lint", at: "2026-03-01T10:00:00Z" },
@@ -151,6 +162,15 @@ describe("app updates", () => {
     // The refusal shows as the offer's failure line, and the offer is made again.
     expect(screen.getAllByText("An install is running. Update once it finishes.").length).toBeGreaterThan(0);
     expect(screen.getAllByRole("button", { name: "Restart to update to 1.1.0" })).toHaveLength(2);
+  });
+
+  test("a copy that cannot update draws the automatic switch off, whatever the stored choice", async () => {
+    await openSettings({}, { app_update_info: () => ({ supported: false, reason: "not-installed", current: "0.1.0", auto: true, lastChecked: null, attempts: [], ready: null, justUpdated: null }) });
+    expect(await screen.findByText("Off: this copy was not installed with the QUV setup.")).toBeInTheDocument();
+    const toggle = screen.getByRole("switch", { name: "Install updates automatically" });
+    expect(toggle).toHaveAttribute("aria-checked", "false");
+    expect(toggle).toBeDisabled();
+    expect(screen.queryByText(/Updates download in the background/)).not.toBeInTheDocument();
   });
 
   test("a failed switch change keeps the old value", async () => {

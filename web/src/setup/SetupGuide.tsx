@@ -14,6 +14,7 @@ import { Button } from "../ui/Button";
 import { Skeleton } from "../ui/feedback";
 import { DEFAULT_QUERY } from "../shell/views";
 import { RadioGroup } from "./RadioGroup";
+import { backendText } from "../i18n/backendTexts";
 
 type Props = {
   overview: Overview;
@@ -154,7 +155,7 @@ export function SetupGuide({ overview, inHost, scanning, onScan, onSaveDestinati
             <li key={agent.id}>
               <AgentSprite id={agent.id} />
               <strong>{agentLabel(agent)}</strong>
-              <span>{agent.evidence}</span>
+              <span>{backendText(agent.evidence)}</span>
               <span>{countLabel(agent.skillCount, ["skill", "skills"], "skill")}</span>
             </li>
           ))}
@@ -178,7 +179,7 @@ export function SetupGuide({ overview, inHost, scanning, onScan, onSaveDestinati
           options={detected.map((agent) => ({
             id: agent.id,
             label: agentLabel(agent),
-            detail: agent.skills ? shortPath(agent.skills) : agent.evidence,
+            detail: agent.skills ? shortPath(agent.skills) : backendText(agent.evidence),
             disabled: busy && saving !== agent.id,
             busy: saving === agent.id,
           }))}

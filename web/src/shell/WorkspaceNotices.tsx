@@ -1,5 +1,39 @@
+import type { DesktopApi } from "../desktop/api";
 import { bilingual } from "../i18n/language";
 import { Button } from "../ui/Button";
+import { backendText } from "../i18n/backendTexts";
+import { LoadingScreen } from "../workspace/LoadingScreen";
+import type { Workspace } from "../workspace/useWorkspace";
+
+type StatusProps = {
+  workspace: Pick<Workspace, "loading" | "loadError" | "overview" | "runLoad" | "reload">;
+  desktop: DesktopApi;
+  /** The views show, so an interrupted installation's warning shows above them. */
+  viewsShown: boolean;
+  showToast: (text: string, error?: boolean) => void;
+};
+
+/** The top of the main area: the workspace load's progress or failure, and the recovery notice. */
+export function WorkspaceStatus({ workspace, desktop, viewsShown, showToast }: StatusProps) {
+  const { loading, loadError, overview } = workspace;
+  const toastFailure = (failure: unknown) => showToast(String(failure), true);
+  return (
+    <>
+      {loading && !loadError ? <LoadingScreen /> : null}
+      {loadError ? (
+        <WorkspaceFailure
+          error={loadError}
+          inHost={desktop.inHost}
+          onRetry={() => void workspace.runLoad()}
+          onOpenFolder={() => desktop.openFolder("app").catch(toastFailure)}
+        />
+      ) : null}
+      {viewsShown && overview?.recoveryWarning ? (
+        <RecoveryNotice warning={overview.recoveryWarning} onCheck={() => workspace.reload().catch(toastFailure)} />
+      ) : null}
+    </>
+  );
+}
 
 export function WorkspaceFailure({ error, inHost, onRetry, onOpenFolder }: { error: string; inHost: boolean; onRetry: () => void; onOpenFolder: () => void }) {
   return (
@@ -14,7 +48,7 @@ export function WorkspaceFailure({ error, inHost, onRetry, onOpenFolder }: { err
       </div>
       <details>
         <summary>{bilingual("Technical details", "Teknik ayrıntılar")}</summary>
-        <pre>{error}</pre>
+        <pre>{backendText(error)}</pre>
       </details>
     </section>
   );
@@ -32,7 +66,7 @@ export function RecoveryNotice({ warning, onCheck }: { warning: string; onCheck:
       </p>
       <details>
         <summary>{bilingual("Technical details", "Teknik ayrıntılar")}</summary>
-        <pre>{warning}</pre>
+        <pre>{backendText(warning)}</pre>
       </details>
       <Button onClick={onCheck}>{bilingual("Check again", "Tekrar kontrol et")}</Button>
     </section>

@@ -5,7 +5,7 @@ import type { CommunityLink } from "../community/links";
 import type { CatalogState } from "../catalog/useCatalogQuery";
 import type { Queue } from "../queue/useQueue";
 import type { Peek } from "../catalog/QuickPeek";
-import type { SupportRoute } from "../support/SupportArea";
+import type { SupportRoute } from "../support/route";
 import type { PeopleRequest } from "../people/channel";
 
 /** The operations the root hands to every screen; screens report back only through them. */

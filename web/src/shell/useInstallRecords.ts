@@ -3,7 +3,7 @@ import { bilingual } from "../i18n/language";
 import type { DesktopApi } from "../desktop/api";
 import type { Installed, Overview } from "../desktop/types";
 import type { WorkspaceStore } from "../workspace/store";
-import { failureText } from "../queue/model";
+import { backendFailure } from "../i18n/backendTexts";
 
 type Inputs = {
   desktop: DesktopApi;
@@ -28,7 +28,7 @@ export function useInstallRecords({ desktop, store, setOverview, showToast }: In
         store.read().catch(() => undefined);
         return answer;
       } catch (failure) {
-        throw failureText(String(failure));
+        throw backendFailure(failure);
       } finally {
         setBusyRecord(null);
       }
@@ -54,7 +54,7 @@ export function useInstallRecords({ desktop, store, setOverview, showToast }: In
             true,
           );
       } catch (failure) {
-        throw failureText(String(failure));
+        throw backendFailure(failure);
       } finally {
         setBusyRecord(null);
       }

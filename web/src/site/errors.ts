@@ -62,6 +62,11 @@ export function isTransient(error: SiteError | null | undefined): boolean {
   return !!error && ["offline", "timeout", "unavailable", "rateLimited"].includes(error.kind);
 }
 
+/** The site could not be reached at all (no connection, or no answer in time). */
+export function isOutOfReach(error: SiteError | null | undefined): boolean {
+  return error?.kind === "offline" || error?.kind === "timeout";
+}
+
 export function retryMinutes(seconds: number | undefined): number {
   return Math.max(1, Math.ceil((seconds ?? 0) / 60));
 }

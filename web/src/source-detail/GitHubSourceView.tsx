@@ -14,6 +14,7 @@ import { DetailFrame } from "./DetailFrame";
 import { isZeroRevision, sourceDate } from "./formats";
 import { Banner, CommitEntry, DocumentView, ErrorState, FileList, FolderBar, LoadingSkeleton, ReleaseEntry, SectionHead, type ListingEntry, type PreviewRecord } from "./parts";
 import { sectionName, type DetailInputs, type DetailSection, type OverviewRecord } from "./types";
+import { backendText } from "../i18n/backendTexts";
 
 export const HISTORY_PAGE = 20;
 type DocumentChoice = "auto" | "skill" | "repo";
@@ -357,7 +358,7 @@ export function GitHubSourceView(props: DetailInputs) {
       ) : null}
       {staleEnvelope ? (
         <Banner tone="warning">
-          {bilingual("Showing cached content.", "Önbellekteki içerik gösteriliyor.")} {staleEnvelope.warning ?? ""} {bilingual("Last fetched:", "Son okuma:")}{" "}
+          {bilingual("Showing cached content.", "Önbellekteki içerik gösteriliyor.")} {backendText(staleEnvelope.warning ?? "")} {bilingual("Last fetched:", "Son okuma:")}{" "}
           {sourceDate(staleEnvelope.fetchedAt, true)}
         </Banner>
       ) : null}

@@ -15,6 +15,7 @@ import { sourceDate } from "./formats";
 import { MarkdownDocument } from "./MarkdownDocument";
 import { Banner, CopyButton, ErrorState, LoadingSkeleton, SectionHead } from "./parts";
 import { sectionName, type DetailInputs } from "./types";
+import { backendText } from "../i18n/backendTexts";
 
 type ExternalRecord = {
   kind?: string;
@@ -194,7 +195,7 @@ export function RegistrySourceView(props: DetailInputs) {
       banners={
         envelope?.stale ? (
           <Banner tone="warning">
-            {bilingual("Showing cached content.", "Önbellekteki içerik gösteriliyor.")} {envelope.warning ?? ""}
+            {bilingual("Showing cached content.", "Önbellekteki içerik gösteriliyor.")} {backendText(envelope.warning ?? "")}
           </Banner>
         ) : null
       }

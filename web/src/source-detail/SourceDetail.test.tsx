@@ -149,8 +149,10 @@ describe("GitHub view", () => {
 describe("registry and other sources", () => {
   test("a GitHub page without a repo opens the registry view; a failure reads Content is unavailable", async () => {
     const item = makeItem({ id: "mcp:x", type: "mcp", repo: "", source: "https://github.com/o/x" });
-    show(item, vi.fn<ReadSource>(async () => Promise.reject("no entry")));
+    show(item, vi.fn<ReadSource>(async () => Promise.reject("Bu kaynağın GitHub içeriği desteklenmiyor. Yayıncı sayfasını açabilirsin.")));
     expect(await screen.findByText("Content is unavailable")).toBeInTheDocument();
+    // The back end's own text, shown as the technical details, reads in the interface's language.
+    expect(screen.getByText("GitHub content of this source is not supported. You can open the publisher’s page.")).toBeInTheDocument();
   });
 
   test("a registry entry without remotes, packages and repository says so on the source section", async () => {

@@ -1,5 +1,5 @@
-import { bilingual, locale } from "../i18n/language";
-import { formatNumber } from "../i18n/format";
+import { bilingual } from "../i18n/language";
+import { formatDateTime, formatDecimal, formatLongDate, formatNumber } from "../i18n/format";
 
 /** A date of a source record: a number counts as seconds; unreadable values say so. */
 export function sourceDate(value: unknown, withTime = false): string {
@@ -7,13 +7,13 @@ export function sourceDate(value: unknown, withTime = false): string {
   if (typeof value === "number" && Number.isFinite(value)) date = new Date(value * 1000);
   else if (typeof value === "string" && value.trim()) date = new Date(value);
   if (!date || Number.isNaN(date.getTime())) return bilingual("Date unavailable", "Tarih belirtilmemiş");
-  return withTime ? date.toLocaleString(locale()) : date.toLocaleDateString(locale(), { day: "numeric", month: "long", year: "numeric" });
+  return withTime ? formatDateTime(date) : formatLongDate(date);
 }
 
 export function fileSize(size: unknown): string {
   if (typeof size !== "number" || !(size > 0)) return "—";
   if (size < 1024) return `${formatNumber(size)} B`;
-  return `${new Intl.NumberFormat(locale(), { maximumFractionDigits: 1 }).format(size / 1024)} KB`;
+  return `${formatDecimal(size / 1024, 1)} KB`;
 }
 
 export function isZeroRevision(revision: string | undefined): boolean {

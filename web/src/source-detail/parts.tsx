@@ -8,6 +8,7 @@ import { Button } from "../ui/Button";
 import { EmptyState, Skeleton } from "../ui/feedback";
 import { fileSize, sourceDate } from "./formats";
 import { MarkdownDocument } from "./MarkdownDocument";
+import { backendText } from "../i18n/backendTexts";
 
 export type ListingEntry = { name: string; path: string; type: string; size?: number; url?: string };
 export type PreviewRecord = { text: string; path: string; url?: string; size?: number };
@@ -69,7 +70,7 @@ export function ErrorState({ title, body, details, onRetry }: { title: string; b
       {details ? (
         <details>
           <summary>{bilingual("Technical details", "Teknik ayrıntı")}</summary>
-          <pre>{details}</pre>
+          <pre>{backendText(details)}</pre>
         </details>
       ) : null}
     </div>

@@ -11,9 +11,7 @@ import { deskIsEmpty, supportCommands } from "./api";
 import { Desk, LoadingNote } from "./Desk";
 import { NewRequest } from "./NewRequest";
 import { Thread } from "./Thread";
-
-/** A request to show the support area, or one ticket in it; a new `seq` asks again. */
-export type SupportRoute = { ticket: string | null; seq: number };
+import type { SupportRoute } from "./route";
 
 /** `seq` is the route that opened the thread: a new route reads the thread afresh. */
 type Screen = { kind: "list" } | { kind: "new" } | { kind: "thread"; id: string; notice: string | null; seq?: number };

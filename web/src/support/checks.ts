@@ -1,4 +1,5 @@
 import { cleanText, codePointLength } from "../lib/cleanText";
+import { holdsCardNumber } from "./cardNumber";
 
 export const TICKET_KINDS = ["sorun", "sikayet", "oneri", "hesap"] as const;
 export type TicketKind = (typeof TICKET_KINDS)[number];
@@ -10,37 +11,7 @@ export type Problem = "required" | "too-short" | "too-long" | "card" | "format" 
 export type RequestField = "kind" | "subject" | "message" | "transactionId";
 export type RequestProblems = Partial<Record<RequestField, Problem>>;
 
-const LONGEST_CARD = 19;
-const SHORTEST_CARD = 13;
 const TRANSACTION_ID = /^[A-Za-z0-9_-]{3,64}$/;
-
-function passesLuhn(digits: string): boolean {
-  let sum = 0;
-  for (let i = 0; i < digits.length; i += 1) {
-    let value = Number(digits[digits.length - 1 - i]);
-    if (i % 2 === 1) {
-      value *= 2;
-      if (value > 9) value -= 9;
-    }
-    sum += value;
-  }
-  return sum % 10 === 0;
-}
-
-/**
- * Whether the text holds a card number: a run of 13 to 19 digits, single spaces or hyphens allowed
- * between them, that passes the Luhn check. Longer runs are read 19 digits at a time, as the host does.
- */
-export function holdsCardNumber(text: string): boolean {
-  for (const run of text.match(/\d(?:[ -]?\d)*/g) ?? []) {
-    const digits = run.replace(/\D/g, "");
-    for (let at = 0; at < digits.length; at += LONGEST_CARD) {
-      const chunk = digits.slice(at, at + LONGEST_CARD);
-      if (chunk.length >= SHORTEST_CARD && passesLuhn(chunk)) return true;
-    }
-  }
-  return false;
-}
 
 function lengthProblem(cleaned: string, [min, max]: readonly [number, number]): Problem | undefined {
   const length = codePointLength(cleaned);

@@ -1,25 +1,21 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { LanguageStore } from "../i18n/language";
 import { cleanText, codePointLength } from "../lib/cleanText";
-import { checkReply, checkRequest, holdsCardNumber, type RequestDraft } from "./checks";
+import cardTable from "../../../tests/fixtures/support/card-numbers.json";
+import { holdsCardNumber } from "./cardNumber";
+import { checkReply, checkRequest, type RequestDraft } from "./checks";
 import { parseSupportLink } from "./link";
 import { bodyText, supportErrorText, waitText } from "./texts";
 
 afterEach(() => LanguageStore.setLanguage("en"));
 
+// The host checks the same table, so both refuse the same texts.
 describe("card number test", () => {
-  it.each([
-    ["4111 1111 1111 1111", true],
-    ["my card is 4111-1111-1111-1111, thanks", true],
-    ["4111111111111111", true],
-    ["378282246310005", true],
-    ["4111 1111 1111 1112", false],
-    ["411111111111", false],
-    ["4111  1111 1111 1111", false],
-    ["order 12345", false],
-    ["", false],
-  ])("%j holds a card number: %s", (text, expected) => {
-    expect(holdsCardNumber(text)).toBe(expected);
+  it.each(cardTable.cards)("%j holds a card number", (text) => {
+    expect(holdsCardNumber(text)).toBe(true);
+  });
+  it.each(cardTable.notCards)("%j holds no card number", (text) => {
+    expect(holdsCardNumber(text)).toBe(false);
   });
 });
 

@@ -96,6 +96,12 @@ export function Popover({
               tabIndex={-1}
               style={floatingStyle(position)}
               onKeyDown={(event) => {
+                // The quick-search shortcut closes the popover and goes on to the page, so the search
+                // opens in its place instead of over it.
+                if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "k") {
+                  setOpen(false);
+                  return;
+                }
                 if (event.key !== "Escape") return;
                 event.stopPropagation();
                 setOpen(false);

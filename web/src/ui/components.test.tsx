@@ -381,6 +381,22 @@ describe("popover", () => {
     await user.click(screen.getByText("outside"));
     expect(screen.queryByRole("dialog")).toBeNull();
   });
+
+  test("the quick-search shortcut closes the popover and still reaches the page", async () => {
+    const user = userEvent.setup();
+    const page = vi.fn();
+    window.addEventListener("keydown", page);
+    render(
+      <Popover title="Filters" trigger={<button type="button">Filter</button>}>
+        <button type="button">Apply</button>
+      </Popover>,
+    );
+    await user.click(screen.getByRole("button", { name: "Filter" }));
+    await user.keyboard("{Control>}k{/Control}");
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(page).toHaveBeenCalledWith(expect.objectContaining({ key: "k", ctrlKey: true }));
+    window.removeEventListener("keydown", page);
+  });
 });
 
 describe("select", () => {

@@ -52,7 +52,9 @@ export function Chip({
       <span className="ui-chip" data-removable="">
         {facet ? <span className="ui-chip-facet">{facet}</span> : null}
         {icon}
-        <span>{children}</span>
+        <span className="ui-chip-label" title={typeof children === "string" ? children : undefined}>
+          {children}
+        </span>
         <button type="button" className="ui-chip-remove" aria-label={bilingual(`Remove ${label}`, `${label} kaldır`)} onClick={onRemove}>
           <X size={14} strokeWidth={1.5} aria-hidden="true" />
         </button>

@@ -1,5 +1,6 @@
 import { History } from "lucide-react";
-import { bilingual, locale, useLanguage } from "../i18n/language";
+import { formatShortDate } from "../i18n/format";
+import { bilingual, useLanguage } from "../i18n/language";
 import type { Fact } from "../item/blocks";
 import { Badge } from "../ui/labels";
 import { Tooltip } from "../ui/Tooltip";
@@ -9,7 +10,7 @@ import { announcementText, measureLabel, postDate, scoreChange } from "./present
 
 function installDate(text: string): string {
   const ms = installTime(text);
-  return ms === undefined ? text : new Date(ms).toLocaleDateString(locale(), { day: "numeric", month: "short", year: "numeric" });
+  return ms === undefined ? text : formatShortDate(new Date(ms));
 }
 
 /** One update post: version, date, note, measurement and the announcement. */

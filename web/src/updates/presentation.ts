@@ -1,4 +1,5 @@
-import { bilingual, locale } from "../i18n/language";
+import { formatShortDate } from "../i18n/format";
+import { bilingual } from "../i18n/language";
 import { postTime, type UpdatePost } from "./posts";
 
 export type MeasureLabel = { label: string; tone: "outline" | "success" | "neutral"; explanation: string };
@@ -58,7 +59,7 @@ export function announcementText(post: UpdatePost): string {
 export function postDate(at: unknown): string {
   const ms = postTime(at);
   if (ms === undefined) return bilingual("Date unknown", "Tarih bilinmiyor");
-  return new Date(ms).toLocaleDateString(locale(), { day: "numeric", month: "short", year: "numeric" });
+  return formatShortDate(new Date(ms));
 }
 
 export function versionText(version: unknown): string {

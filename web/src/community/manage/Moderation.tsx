@@ -4,7 +4,7 @@ import { useServices } from "../../services";
 import { toSiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
 import type { BoardTopic } from "../board";
-import type { ChatMessageRef, PageSlotProps } from "../pageSlots";
+import type { ChatMessageRef, PageSlotProps } from "../slotTypes";
 import { manageCommands } from "./api";
 import { manageCapabilities } from "./capabilities";
 import { ConfirmDialog } from "./ConfirmDialog";

@@ -5,7 +5,7 @@ import { useSession } from "../../site/session";
 import { Button } from "../../ui/Button";
 import { Dialog } from "../../ui/Dialog";
 import { Menu, type MenuEntry } from "../../ui/Menu";
-import type { PageSlotProps } from "../pageSlots";
+import type { PageSlotProps } from "../slotTypes";
 import { manageCommands } from "./api";
 import { manageCapabilities, manageSections, transferState } from "./capabilities";
 import { managePageCache, OwnershipOfferBanner, useManagePage } from "./Ownership";

@@ -7,7 +7,7 @@ import { toSiteError, type SiteError } from "../../site/errors";
 import { useSession } from "../../site/session";
 import { Button } from "../../ui/Button";
 import { ChoiceSwitch } from "../ChoiceSwitch";
-import type { PageSlotProps } from "../pageSlots";
+import type { PageSlotProps } from "../slotTypes";
 import { VisibilityPoller } from "../poller";
 import { ListFailure, ListLoading } from "./ListFailure";
 import { officialCommands } from "./api";
@@ -165,7 +165,7 @@ export function NewsFeed({ share, community }: PageSlotProps) {
           chosen={filter}
           onChoose={setFilter}
         />
-        <p className="sr-only" aria-live="polite">
+        <p className="ui-sr-only" aria-live="polite">
           {pending > 0 ? bilingual(`News: ${pending} new ${pending === 1 ? "item" : "items"}.`, `Yenilikler: ${pending} yeni öğe.`) : ""}
         </p>
         {pending > 0 ? <Button onClick={showPending}>{bilingual(`${pending} new · Show`, `${pending} yeni · Göster`)}</Button> : null}

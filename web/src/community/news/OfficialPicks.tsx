@@ -8,7 +8,7 @@ import { useRoot } from "../../shell/rootContext";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
 import { ChoiceSwitch } from "../ChoiceSwitch";
-import type { PageSlotProps } from "../pageSlots";
+import type { PageSlotProps } from "../slotTypes";
 import { ListFailure, ListLoading } from "./ListFailure";
 import { officialCommands } from "./api";
 import { pickFacts, pickKindLabel, pickNote, pickSlug, pickTarget, type OfficialPick } from "./official";

@@ -5,7 +5,7 @@ import { toSiteError, errorText, type SiteError } from "../../site/errors";
 import { useSession } from "../../site/session";
 import { Button } from "../../ui/Button";
 import { ChoiceSwitch } from "../ChoiceSwitch";
-import type { PageSlotProps } from "../pageSlots";
+import type { PageSlotProps } from "../slotTypes";
 import { CommunityPicture, PersonName, StaffMark } from "../display";
 import { notOpenYet } from "../errors";
 import { useRoot } from "../../shell/rootContext";

@@ -6,7 +6,7 @@ import { Button } from "../../ui/Button";
 import { ChoiceSwitch } from "../ChoiceSwitch";
 import { readPosts, skillUpdateTarget, type UpdatePost } from "../../updates/posts";
 import { announcementText, measureLabel, postDate, scoreChange, versionText } from "../../updates/presentation";
-import type { PageSlotProps } from "../pageSlots";
+import type { PageSlotProps } from "../slotTypes";
 import { ListFailure, ListLoading } from "./ListFailure";
 import { officialCommands } from "./api";
 import { targetKey, useItemOpener } from "./useItemOpener";

@@ -3,7 +3,7 @@ import { Download, RefreshCw } from "lucide-react";
 import { bilingual, useLanguage } from "../../i18n/language";
 import { ProgressBar } from "../../ui/feedback";
 import type { AppUpdateClient } from "./client";
-import { overlayShows, type Offer } from "./rules";
+import { errorText, overlayShows, type Offer } from "./rules";
 import { useUpdateState } from "./useAppUpdate";
 
 export function offerSummary(offer: NonNullable<Offer>): string {
@@ -22,7 +22,7 @@ export function UpdateOffer({ client, offer }: { client: AppUpdateClient; offer:
       <span className="island-text">
         <span className="island-title">{ready ? bilingual("Update ready", "Güncelleme hazır") : bilingual("Update available", "Güncelleme var")}</span>
         <span className="island-meta">QUV {offer.version}</span>
-        {state.failedStep === "install" && state.error ? <span className="island-meta settings-danger">{state.error}</span> : null}
+        {state.failedStep === "install" && state.error ? <span className="island-meta settings-danger">{errorText(state.error)}</span> : null}
       </span>
       <button
         type="button"

@@ -5,7 +5,7 @@ import { Button } from "../../ui/Button";
 import { ProgressBar, Spinner } from "../../ui/feedback";
 import { Group, Row, Switch } from "../rows";
 import type { AppUpdateClient } from "./client";
-import { lastCheckedText } from "./rules";
+import { errorText, lastCheckedText } from "./rules";
 import type { UpdateState } from "./state";
 import { useUpdateState } from "./useAppUpdate";
 
@@ -135,7 +135,7 @@ export function UpdateRows({ client }: { client: AppUpdateClient }) {
         {state.error && (state.phase === "failed" || state.failedStep === "install") ? (
           <details>
             <summary>{bilingual("Technical details", "Teknik ayrıntılar")}</summary>
-            <pre>{state.error}</pre>
+            <pre>{errorText(state.error)}</pre>
           </details>
         ) : null}
       </Row>
@@ -143,11 +143,13 @@ export function UpdateRows({ client }: { client: AppUpdateClient }) {
         label={bilingual("Install updates automatically", "Güncellemeleri kendiliğinden kur")}
         labelId="settings-update-auto"
         help={
-          state.auto
+          state.phase === "off"
+            ? bilingual("Not available for this copy.", "Bu kopya için kullanılamaz.")
+            : state.auto
             ? bilingual("Updates download in the background and install when QUV starts, or when you restart it.", "Güncellemeler arka planda iner; QUV açılırken ya da yeniden başlatınca kurulur.")
             : bilingual("QUV only tells you when an update is available.", "QUV yalnızca bir güncelleme olduğunda haber verir.")
         }
-        control={<Switch checked={state.auto} labelledBy="settings-update-auto" disabled={state.phase === "off"} busy={savingAuto} onChange={(next) => void toggleAuto(next)} />}
+        control={<Switch checked={state.auto && state.phase !== "off"} labelledBy="settings-update-auto" disabled={state.phase === "off"} busy={savingAuto} onChange={(next) => void toggleAuto(next)} />}
       />
     </Group>
   );

@@ -1,4 +1,4 @@
-import { bilingual } from "../../i18n/language";
+import { bilingual, pick, type TextPair } from "../../i18n/language";
 import { compareVersions } from "./version";
 import { BUSY_PHASES, type Attempt, type UpdateState } from "./state";
 
@@ -95,4 +95,15 @@ export function lastCheckedText(lastChecked: number | null, now: number): string
   const days = Math.round(hours / 24);
   if (days === 1) return bilingual("yesterday", "dün");
   return bilingual(`${days} days ago`, `${days} gün önce`);
+}
+
+/** Back-end failure texts the user reads as they are, in the window's language. */
+const ERROR_TEXTS: Record<string, TextPair> = {
+  "The update is too large to install.": { en: "The update is too large to install.", tr: "Güncelleme kurulamayacak kadar büyük." },
+};
+
+/** A failure text of the update commands as the window shows it; unknown texts stay as they came. */
+export function errorText(error: string): string {
+  const pair = ERROR_TEXTS[error];
+  return pair ? pick(pair) : error;
 }

@@ -1,7 +1,8 @@
-import { describe, expect, test, vi } from "vitest";
+import { afterEach, describe, expect, test, vi } from "vitest";
+import { LanguageStore } from "../../i18n/language";
 import { compareVersions } from "./version";
 import { INITIAL_STATE, reduce, type UpdateAction, type UpdateState } from "./state";
-import { formOpen, installDecision, lastCheckedText, notesSummary, offerOf, shouldCheck } from "./rules";
+import { errorText, formOpen, installDecision, lastCheckedText, notesSummary, offerOf, shouldCheck } from "./rules";
 import { AppUpdateClient } from "./client";
 import type { UpdateInfo } from "../../desktop/api";
 
@@ -21,6 +22,19 @@ describe("compareVersions", () => {
   ])("%s against %s", (left, right, expected) => {
     expect(compareVersions(left, right)).toBe(expected);
     expect(compareVersions(right, left)).toBe(-expected || 0);
+  });
+});
+
+describe("failure texts", () => {
+  afterEach(() => LanguageStore.setLanguage("en"));
+
+  test.each([
+    ["The update is too large to install.", "The update is too large to install.", "Güncelleme kurulamayacak kadar büyük."],
+    ["An install is running. Update once it finishes.", "An install is running. Update once it finishes.", "An install is running. Update once it finishes."],
+  ])("%s", (error, english, turkish) => {
+    expect(errorText(error)).toBe(english);
+    LanguageStore.setLanguage("tr");
+    expect(errorText(error)).toBe(turkish);
   });
 });
 

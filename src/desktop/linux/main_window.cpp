@@ -1,0 +1,277 @@
+#include "desktop/linux/main_window.h"
+
+#include <array>
+
+#include "desktop/linux/app_scheme.h"
+#include "desktop/linux/gobject_ptr.h"
+#include "desktop/linux/window_geometry.h"
+#include "util/json/read.h"
+
+namespace quv::desktop::linux_host {
+namespace {
+
+constexpr std::string_view app_origin = "app://localhost/";
+constexpr int default_width = 1500;
+constexpr int default_height = 980;
+constexpr int minimum_width = 1180;
+constexpr int minimum_height = 760;
+
+constexpr std::array window_facilities { std::string_view("window_close"), std::string_view("window_minimize"),
+    std::string_view("window_start_drag") };
+
+bool is_our_uri(const char* uri) { return uri != nullptr && std::string_view(uri).starts_with(app_origin); }
+
+} // namespace
+
+bool MainWindow::is_window_facility(std::string_view name)
+{
+    for (std::string_view facility : window_facilities)
+        if (facility == name)
+            return true;
+    return false;
+}
+
+MainWindow::MainWindow(MainWindowOptions options)
+    : m_options(std::move(options))
+{
+    m_outbox = std::make_unique<MainLoopOutbox>(MainLoopOutbox::Delivery {
+        [this](dispatch::CallId call, dispatch::Answer answer) { deliver_answer(call, std::move(answer)); },
+        [this](
+            const std::string& name, const dispatch::AnswerValue& payload) { deliver_event(name, payload); },
+    });
+}
+
+std::unique_ptr<MainWindow> MainWindow::create(const MainWindowOptions& options)
+{
+    std::unique_ptr<MainWindow> window(new MainWindow(options));
+    window->build();
+    return window;
+}
+
+void MainWindow::build()
+{
+    std::string data = m_options.data_folder.string();
+    std::string cache = m_options.cache_folder.string();
+    GObjectPtr<WebKitWebsiteDataManager> storage(webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+    m_context = webkit_web_context_new_with_website_data_manager(storage.get());
+    register_app_scheme(m_context);
+
+    m_content = webkit_user_content_manager_new();
+    webkit_user_content_manager_register_script_message_handler_with_reply(m_content, "quv", nullptr);
+    m_signals.emplace_back(m_content,
+        g_signal_connect(m_content, "script-message-with-reply-received::quv", G_CALLBACK(on_script_message), this));
+
+    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context, "user-content-manager",
+        m_content, "is-controlled-by-automation", m_options.automation ? TRUE : FALSE, nullptr));
+    // Our own reference keeps the view alive until the destructor has
+    // disconnected its handlers, whatever GTK does with the window first.
+    g_object_ref_sink(m_view);
+    WebKitSettings* settings = webkit_web_view_get_settings(m_view);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    GdkRGBA background { 0x07 / 255.0, 0x07 / 255.0, 0x09 / 255.0, 1.0 };
+    webkit_web_view_set_background_color(m_view, &background);
+
+    m_signals.emplace_back(m_view, g_signal_connect(m_view, "decide-policy", G_CALLBACK(on_decide_policy), this));
+    m_signals.emplace_back(m_view, g_signal_connect(m_view, "create", G_CALLBACK(on_create), this));
+    // WebDriver ends its session by closing the view; the window goes with it.
+    m_signals.emplace_back(m_view, g_signal_connect(m_view, "close", G_CALLBACK(on_close), this));
+    m_signals.emplace_back(
+        m_view, g_signal_connect(m_view, "button-press-event", G_CALLBACK(on_button_press), this));
+
+    if (m_options.automation) {
+        webkit_web_context_set_automation_allowed(m_context, TRUE);
+        m_signals.emplace_back(m_context,
+            g_signal_connect(m_context, "automation-started", G_CALLBACK(on_automation_started), this));
+    }
+
+    m_window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    gtk_window_set_title(m_window, "QUV skills");
+    gtk_window_set_default_size(m_window, default_width, default_height);
+    gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
+    clamp_minimum_size();
+}
+
+// A minimum size larger than the screen would push the window off it; on a
+// small work area the minimum shrinks to fit.
+void MainWindow::clamp_minimum_size()
+{
+    int width = minimum_width;
+    int height = minimum_height;
+    if (auto work = window_work_area(m_window)) {
+        width = std::min<int>(width, static_cast<int>(work->width));
+        height = std::min<int>(height, static_cast<int>(work->height));
+    }
+    GdkGeometry geometry {};
+    geometry.min_width = width;
+    geometry.min_height = height;
+    gtk_window_set_geometry_hints(m_window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+}
+
+MainWindow::~MainWindow()
+{
+    // Disconnect first so that no callback reaches a half-destroyed object.
+    for (auto [object, handler] : m_signals)
+        g_signal_handler_disconnect(object, handler);
+    for (auto& [call, pending] : m_pending) {
+        webkit_script_message_reply_unref(pending.reply);
+        g_object_unref(pending.context);
+    }
+    if (m_view != nullptr)
+        g_object_unref(m_view);
+    if (m_content != nullptr)
+        g_object_unref(m_content);
+    if (m_context != nullptr)
+        g_object_unref(m_context);
+}
+
+void MainWindow::show()
+{
+    gtk_widget_show_all(GTK_WIDGET(m_window));
+    fit_window(m_window, shell::Placement::centre);
+    webkit_web_view_load_uri(m_view, m_options.start_uri.c_str());
+}
+
+bool MainWindow::showing_our_document() const { return is_our_uri(webkit_web_view_get_uri(m_view)); }
+
+gboolean MainWindow::on_script_message(
+    WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self)
+{
+    static_cast<MainWindow*>(self)->on_message(value, reply);
+    return TRUE;
+}
+
+void MainWindow::on_message(JSCValue* value, WebKitScriptMessageReply* reply)
+{
+    // WebKit does not say which frame posted; the policy and navigation
+    // lock-down leave our own document as the only possible sender, and a
+    // call while anything else is shown is refused.
+    JSCContext* context = jsc_value_get_context(value);
+    if (!showing_our_document()) {
+        this->reply(reply, context, { { "ok", false }, { "error", "The bridge answers only the application's own page." } });
+        return;
+    }
+    GCharPtr text(jsc_value_to_json(value, 0));
+    // Read like any JSON from outside: nested beyond the kit's limit, a call is
+    // refused before anything walks it.
+    auto read = util::json::read_text<nlohmann::json>(text ? text.get() : "null");
+    if (!read) {
+        this->reply(reply, context,
+            { { "ok", false }, { "error", "The page sent an unreadable call: " + read.error() } });
+        return;
+    }
+    nlohmann::json message = std::move(*read);
+    if (!message.is_object() || !message.contains("name") || !message["name"].is_string()) {
+        this->reply(reply, context, { { "ok", false }, { "error", "The page sent a call without a command name." } });
+        return;
+    }
+    std::string name = message["name"].get<std::string>();
+    if (is_window_facility(name)) {
+        run_window_facility(name, reply, context);
+        return;
+    }
+    if (m_dispatcher == nullptr) {
+        this->reply(reply, context, { { "ok", false }, { "error", dispatch::command_not_found_text(name) } });
+        return;
+    }
+    dispatch::CallId call = ++m_next_call;
+    m_pending.emplace(call,
+        PendingReply { webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(context)) });
+    nlohmann::json arguments = message.contains("args") ? message["args"] : nlohmann::json::object();
+    m_dispatcher->invoke(call, name, arguments);
+}
+
+void MainWindow::run_window_facility(std::string_view name, WebKitScriptMessageReply* reply, JSCContext* context)
+{
+    if (name == "window_close")
+        gtk_window_close(m_window);
+    else if (name == "window_minimize")
+        gtk_window_iconify(m_window);
+    else if (name == "window_start_drag" && m_last_press)
+        gtk_window_begin_move_drag(m_window, static_cast<gint>(m_last_press->button),
+            static_cast<gint>(m_last_press->x_root), static_cast<gint>(m_last_press->y_root), m_last_press->time);
+    this->reply(reply, context, { { "ok", true }, { "value", nullptr } });
+}
+
+void MainWindow::deliver_answer(dispatch::CallId call, dispatch::Answer answer)
+{
+    auto pending = m_pending.find(call);
+    if (pending == m_pending.end())
+        return;
+    PendingReply waiting = pending->second;
+    m_pending.erase(pending);
+    dispatch::AnswerValue envelope = answer.ok
+        ? dispatch::AnswerValue { { "ok", true }, { "value", std::move(answer.value) } }
+        : dispatch::AnswerValue { { "ok", false }, { "error", std::move(answer.value) } };
+    reply(waiting.reply, waiting.context, envelope);
+    webkit_script_message_reply_unref(waiting.reply);
+    g_object_unref(waiting.context);
+}
+
+void MainWindow::reply(
+    WebKitScriptMessageReply* reply, JSCContext* context, const dispatch::AnswerValue& envelope)
+{
+    std::string text = envelope.dump(-1, ' ', false, dispatch::AnswerValue::error_handler_t::replace);
+    GObjectPtr<JSCValue> value(jsc_value_new_from_json(context, text.c_str()));
+    webkit_script_message_reply_return_value(reply, value.get());
+    // An event evaluated right after a reply would otherwise overtake the
+    // reply's promise continuation: running any script gives the page a
+    // microtask checkpoint first. Remove once WebKit flushes on reply.
+    webkit_web_view_evaluate_javascript(m_view, "void 0", -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void MainWindow::deliver_event(const std::string& name, const dispatch::AnswerValue& payload)
+{
+    dispatch::AnswerValue detail { { "event", name }, { "payload", payload } };
+    std::string script = "window.dispatchEvent(new CustomEvent(\"quv:host-event\",{detail:"
+        + detail.dump(-1, ' ', false, dispatch::AnswerValue::error_handler_t::replace) + "}))";
+    webkit_web_view_evaluate_javascript(m_view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+gboolean MainWindow::on_decide_policy(
+    WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
+{
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+        return FALSE;
+    WebKitNavigationAction* action
+        = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (is_our_uri(uri) || g_strcmp0(uri, "about:blank") == 0)
+        webkit_policy_decision_use(decision);
+    else
+        webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+GtkWidget* MainWindow::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+void MainWindow::on_close(WebKitWebView*, gpointer self) { gtk_window_close(static_cast<MainWindow*>(self)->m_window); }
+
+gboolean MainWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer self)
+{
+    if (event->type == GDK_BUTTON_PRESS && event->button == 1)
+        static_cast<MainWindow*>(self)->m_last_press = *event;
+    return FALSE;
+}
+
+void MainWindow::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self)
+{
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, "quv-skills");
+    webkit_application_info_set_version(info, 0, 8, 3);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), self);
+}
+
+WebKitWebView* MainWindow::on_automation_create_view(WebKitAutomationSession*, gpointer self)
+{
+    return static_cast<MainWindow*>(self)->m_view;
+}
+
+} // namespace quv::desktop::linux_host

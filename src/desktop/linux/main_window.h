@@ -1,0 +1,82 @@
+#pragma once
+
+// The window "main": a GTK window holding the web view that shows the
+// embedded front end, with the IPC bridge to the command dispatcher. The
+// bridge answers only our own document on app://localhost/; every other
+// navigation and every new window is refused.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "desktop/linux/main_loop_outbox.h"
+#include "dispatch/dispatcher.h"
+
+namespace quv::desktop::linux_host {
+
+struct MainWindowOptions {
+    std::filesystem::path data_folder;  // the page's persistent storage
+    std::filesystem::path cache_folder;
+    bool automation { false };          // test builds only: let WebDriver drive the view
+    std::string start_uri { "app://localhost/index.html" };
+};
+
+class MainWindow {
+public:
+    static std::unique_ptr<MainWindow> create(const MainWindowOptions& options);
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    dispatch::Outbox& outbox() { return *m_outbox; }
+    void set_dispatcher(dispatch::Dispatcher* dispatcher) { m_dispatcher = dispatcher; }
+    GtkWindow* window() const { return m_window; }
+    void show();
+
+    // The window facilities the page calls by name; they never reach the dispatcher.
+    static bool is_window_facility(std::string_view name);
+
+private:
+    explicit MainWindow(MainWindowOptions options);
+    void build();
+    void clamp_minimum_size();
+
+    void on_message(JSCValue* value, WebKitScriptMessageReply* reply);
+    void run_window_facility(std::string_view name, WebKitScriptMessageReply* reply, JSCContext* context);
+    void deliver_answer(dispatch::CallId call, dispatch::Answer answer);
+    void deliver_event(const std::string& name, const dispatch::AnswerValue& payload);
+    void reply(WebKitScriptMessageReply* reply, JSCContext* context, const dispatch::AnswerValue& envelope);
+    bool showing_our_document() const;
+
+    static gboolean on_script_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer);
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer);
+    static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer);
+    static void on_close(WebKitWebView*, gpointer);
+    static gboolean on_button_press(GtkWidget*, GdkEventButton*, gpointer);
+    static void on_automation_started(WebKitWebContext*, WebKitAutomationSession*, gpointer);
+    static WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer);
+
+    MainWindowOptions m_options;
+    std::unique_ptr<MainLoopOutbox> m_outbox;
+    dispatch::Dispatcher* m_dispatcher { nullptr };
+    GtkWindow* m_window { nullptr };
+    WebKitWebView* m_view { nullptr };
+    WebKitWebContext* m_context { nullptr };
+    WebKitUserContentManager* m_content { nullptr };
+    // A reply must be built in the context of the page that asked.
+    struct PendingReply {
+        WebKitScriptMessageReply* reply;
+        JSCContext* context;
+    };
+    std::unordered_map<dispatch::CallId, PendingReply> m_pending;
+    dispatch::CallId m_next_call { 0 };
+    std::optional<GdkEventButton> m_last_press;
+    std::vector<std::pair<gpointer, gulong>> m_signals;
+};
+
+} // namespace quv::desktop::linux_host

@@ -1,0 +1,123 @@
+#include "desktop/linux/run.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string_view>
+#include <thread>
+
+#include <gtk/gtk.h>
+
+#include "desktop/linux/flow_shell.h"
+#include "desktop/linux/gio_opener.h"
+#include "desktop/linux/gtk_folder_picker.h"
+#include "desktop/linux/login_keychain.h"
+#include "desktop/linux/main_window.h"
+#include "desktop/linux/process_restarter.h"
+#include "desktop/linux/window_toggle.h"
+#include "shell/app/setup.h"
+#include "shell/runtime/runtime.h"
+#include "shell/startup/start_failure.h"
+#include "site/commands/flow_commands.h"
+
+namespace quv::desktop::linux_host {
+namespace {
+
+// WebDriver starts the program with --automation; only test builds obey it.
+bool automation_requested(int argc, char** argv)
+{
+#ifdef QUV_TEST_ENDPOINTS
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--automation")
+            return true;
+#else
+    (void)argc;
+    (void)argv;
+#endif
+    return false;
+}
+
+int fail_start(std::string_view failure)
+{
+    std::fprintf(stderr, "%s\n", shell::start_failure_lines(failure).c_str());
+    return 1;
+}
+
+// The web flow window: a second window for sign-in, Whop, checkout and site
+// pages, reporting to the main window.
+Status bind_site_flow(dispatch::Dispatcher& dispatcher, shell::Runtime& runtime,
+    const shell::Application& application, MainWindow& window)
+{
+    const auto& endpoints = application.endpoints;
+    return site::commands::bind_flow_commands(dispatcher, runtime, application.site,
+        std::make_shared<GtkFlowShell>(window.window(), window.outbox(), endpoints.ca_file),
+        site::flow::FlowHosts::from_urls(endpoints.site, endpoints.github_web));
+}
+
+// Commands still running (and a flow's finish) may be waiting for a step on
+// the main loop (the flow window's), so the loop keeps turning until the
+// runtime has stopped. Then the background work ends, as in every other
+// way out of the process.
+void shut_down_serving_main_loop(shell::Runtime& runtime, shell::Background& background)
+{
+    std::atomic<bool> stopped { false };
+    std::thread stopper([&] {
+        runtime.shut_down();
+        stopped = true;
+        g_main_context_wakeup(nullptr);
+    });
+    while (!stopped)
+        g_main_context_iteration(nullptr, TRUE);
+    stopper.join();
+    background.shut_down();
+}
+
+} // namespace
+
+int run(int argc, char** argv)
+{
+    bool automation = automation_requested(argc, argv);
+    // Taken before GTK removes its own options, so that a restart repeats
+    // the command line as given.
+    auto restarter = ProcessRestarter::for_process(argc, argv);
+    if (!gtk_init_check(&argc, &argv))
+        return fail_start("no display could be opened");
+
+    core::ProcessEnvironment environment;
+    auto folders = shell::resolve_folders(environment);
+    if (!folders)
+        return fail_start(folders.error());
+
+    auto window = MainWindow::create({
+        .data_folder = folders->state / "webview",
+        .cache_folder = folders->cache,
+        .automation = automation,
+    });
+    auto state = shell::set_up(*folders, std::make_shared<site::vault::keychain::LoginKeychain>());
+    if (!state)
+        return fail_start(state.error());
+
+    auto runtime = shell::Runtime::create();
+    if (!runtime)
+        return fail_start(runtime.error());
+    dispatch::Dispatcher dispatcher(window->outbox(), **runtime);
+    shell::SavedFrame saved_frame;
+    GioOpener opener;
+    GtkFolderPicker picker(window->window(), state->endpoints.picked_folder);
+    auto bound
+        = shell::bind_application_commands(dispatcher, *state, opener, restarter, picker)
+              .and_then([&] { return bind_window_commands(dispatcher, window->window(), saved_frame); })
+              .and_then([&] { return bind_site_flow(dispatcher, **runtime, *state, *window); });
+    if (!bound)
+        return fail_start(bound.error());
+    window->set_dispatcher(&dispatcher);
+
+    g_signal_connect(window->window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    window->show();
+    gtk_main();
+    window->set_dispatcher(nullptr);
+    // Commands still running finish against a live window before it goes.
+    shut_down_serving_main_loop(**runtime, *state->background);
+    return 0;
+}
+
+} // namespace quv::desktop::linux_host

@@ -1,0 +1,94 @@
+#include "shell/app/background.h"
+
+#include <fmt/format.h>
+
+#include "core/backups/prune_backups.h"
+#include "report_skill/setup.h"
+#include "util/time/clock.h"
+
+namespace quv::shell {
+
+namespace {
+
+void report_unstarted(std::string_view job, const Status& started)
+{
+    if (!started)
+        fmt::print(stderr, "QUV skills could not start {}: {}\n", job, started.error());
+}
+
+// Seals install credentials an older version left in plain text, turns
+// collection on when a report skill of ours is found while the user never
+// chose, then brings the copies in line; no command waits for it.
+void adopt_report_files(const Native& native, site::vault::keyed::KeyStore& keys, const std::stop_token& stop)
+{
+    auto store = native.reports()->lock();
+    if (!store || stop.stop_requested())
+        return;
+    (*store)->adopt_legacy_credentials(keys);
+    auto adopted = report_skill::adopt(native.machine(), native.state(), **store, stop);
+    if (!adopted)
+        fmt::print(stderr, "QUV skills could not set up the report skill: {}\n", adopted.error());
+}
+
+// Without an HTTP client the loop still keeps the measurement state, but
+// never sends.
+std::unique_ptr<reports::MeasurementLoop> start_measurement(const Native& native,
+    std::shared_ptr<site::vault::keyed::KeyStore> keys, const util::http::Endpoints& endpoints)
+{
+    std::shared_ptr<const reports::Transport> transport;
+    if (auto http = reports::Http::create(endpoints))
+        transport = std::make_shared<const reports::Http>(std::move(*http));
+    else
+        fmt::print(stderr, "QUV skills cannot send measurement: {}\n", http.error());
+    return reports::MeasurementLoop::start(
+        reports::MeasurementParts {
+            .reports = native.reports(),
+            .sender = native.sender(),
+            .keys = std::move(keys),
+            .sources = native.measurement(),
+            .transport = std::move(transport),
+            .clock = std::make_shared<util::time::SystemClock>(),
+        },
+        native.measurement_wake());
+}
+
+} // namespace
+
+std::shared_ptr<Background> Background::start(std::shared_ptr<const Native> native,
+    std::shared_ptr<site::vault::keyed::KeyStore> keys, const util::http::Endpoints& endpoints)
+{
+    std::shared_ptr<Background> background(new Background(native));
+    auto& jobs = background->m_jobs;
+    // Old backups go first; the pruning reports its own failures.
+    report_unstarted(
+        "the pruning of backups", jobs.start([state = native->state()](const std::stop_token& stop) {
+            if (!stop.stop_requested())
+                core::transactions::prune_backups_at(state, util::time::SystemClock().now());
+        }));
+    report_unstarted("the search index", core::build_index_in_background(native->catalog(), jobs));
+    report_unstarted("the report skill", jobs.start([native, keys](const std::stop_token& stop) {
+        adopt_report_files(*native, *keys, stop);
+    }));
+    background->m_measurement = start_measurement(*native, std::move(keys), endpoints);
+    return background;
+}
+
+Background::~Background()
+{
+    shut_down();
+}
+
+void Background::shut_down()
+{
+    std::lock_guard once(m_shutting_down);
+    // The jobs learn of the stop before the probe ends, so a job that finds
+    // fewer agents without the login shell's folders stops rather than
+    // acting on that.
+    m_jobs.request_stop();
+    m_native->machine().login_path().stop();
+    if (m_measurement)
+        m_measurement->stop_and_join();
+    m_jobs.stop_and_join();
+}
+
+} // namespace quv::shell

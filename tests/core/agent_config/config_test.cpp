@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "core/agent_config/agent_config.h"
+#include "core/support/install_workspace.h"
+
+namespace quv::core {
+namespace {
+
+struct ConfigCase {
+    const char* name;
+    const char* agent;
+    const char* text;
+    ConfigRead::State state;
+    // The error's start, or the number of servers.
+    std::string error;
+    std::size_t servers { 0 };
+    // A server name and its entry as found.
+    const char* lookup { "" };
+    nlohmann::json found {};
+};
+
+class ConfigTest : public ::testing::TestWithParam<ConfigCase> {
+protected:
+    testing::InstallWorkspace m_workspace;
+};
+
+TEST_P(ConfigTest, ReadsCountsAndFindsServers)
+{
+    const auto& param = GetParam();
+    auto agent = m_workspace.agent(param.agent);
+    auto config = parse_config(agent, param.text);
+    ASSERT_EQ(config.state, param.state) << config.error;
+    if (param.state == ConfigRead::State::invalid) {
+        EXPECT_TRUE(config.error.starts_with(param.error)) << config.error;
+        return;
+    }
+    std::size_t count = 0;
+    for (const auto& map : server_maps(config, agent))
+        count += map.size();
+    EXPECT_EQ(count, param.servers);
+    if (*param.lookup) {
+        EXPECT_EQ(find_server(config, agent, param.lookup), param.found);
+    }
+}
+
+using State = ConfigRead::State;
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigTest,
+    ::testing::Values(ConfigCase { "empty_json", "claude", "", State::ok },
+        ConfigCase { "empty_toml", "codex", "", State::ok },
+        ConfigCase { "not_utf8", "claude", "{\"a\":\"\xff\"}", State::invalid,
+            "The configuration is not UTF-8 text." },
+        ConfigCase { "json_with_comment", "claude", "{ // no\n}", State::invalid, "JSON: " },
+        ConfigCase { "bad_jsonc", "opencode", "{ \"mcp\": ", State::invalid, "JSONC: " },
+        ConfigCase { "bad_toml", "codex", "[mcp_servers\n", State::invalid, "TOML: " },
+        ConfigCase { "array", "gemini", "[1]", State::invalid, "The configuration is not an object." },
+        ConfigCase { "opencode_servers_first", "opencode",
+            "{ // mine\n \"mcp\": { \"a\": {\"type\": \"remote\"}, \"b\": {}, \"servers\": { \"a\": "
+            "{\"type\": \"local\"} } },\n}",
+            State::ok, "", 3, "a", { { "type", "local" } } },
+        ConfigCase { "codex_summaries", "codex",
+            "[mcp_servers.x]\nurl = \"https://x.example\"\nheaders = { a = \"b\" }\n[mcp_servers.y]\ncommand "
+            "= \"npx\"\nargs "
+            "= [\"-y\", 3, \"pkg\"]\n",
+            State::ok, "", 2, "y", { { "command", "npx" }, { "args", { "-y", "pkg" } } } },
+        ConfigCase { "json_servers", "cursor", "{\"mcpServers\": {\"s\": {\"url\": \"https://s\"}}}",
+            State::ok, "", 1, "s", { { "url", "https://s" } } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quv::core

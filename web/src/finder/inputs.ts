@@ -1,0 +1,11 @@
+import type { Agent, CatalogItem } from "../desktop/types";
+
+/** What Browse hands the finder: the install target, the detected install agents and the queue. */
+export type FinderInputs = {
+  target: string | undefined;
+  installAgents: Agent[];
+  installedOn: (itemId: string, agentId: string) => boolean;
+  hasJob: (itemId: string, agentId: string) => boolean;
+  onInstall: (item: CatalogItem, agentId: string) => void;
+  onOpenQueue: () => void;
+};

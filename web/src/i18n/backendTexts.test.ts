@@ -1,0 +1,106 @@
+import { cppLiterals, type CppLiteral } from "./cppLiterals";
+import { backendFailure, backendText } from "./backendTexts";
+import { LanguageStore } from "./language";
+
+// Every C++ source of the back end and the program's entry, read as text.
+const sources = import.meta.glob(["../../../src/**/*.{cpp,h}", "../../../app/**/*.{cpp,h}"], { query: "?raw", import: "default", eager: true }) as Record<
+  string,
+  string
+>;
+
+const TURKISH_LETTER = /[çğıöşüÇĞİÖŞÜ]/;
+// Where the back end hands a text on as a failure, a step, agent evidence or a named constant.
+const MESSAGE_SITE =
+  /(?:\bfail|failure_text|progress)\s*\((?:[^()]*,)?\s*(?:fmt::format\s*\()?\s*$|\bevidence\s*=\s*$|constexpr\b[^;{}()]*=\s*$/;
+// Words both languages use here; they say nothing about a text's language.
+const SHARED_WORDS = new Set(["skill", "skills", "mcp", "github", "git", "quv", "readme", "commit", "json", "toml", "url", "utf", "https", "kb", "md", "clawhub"]);
+
+// Back-end texts with Turkish words that never reach the page.
+const NEVER_SHOWN = new Set([
+  // Printed on the terminal at start-up, after the host's English line.
+  "QUV skills zaten çalışıyor.",
+  "Kullanıcı klasörü bulunamadı.",
+  // Wire values: a comment kind on the site, and how a measured use came about.
+  "Paylaşım",
+  "uygulama",
+]);
+
+const literals: CppLiteral[] = Object.values(sources).flatMap((source) => cppLiterals(source));
+const words = (text: string) => text.replace(/\[[a-z-]+\]/g, "").toLowerCase().match(/\p{L}+/gu) ?? [];
+const turkishWords = new Set(
+  literals.filter((literal) => TURKISH_LETTER.test(literal.text)).flatMap((literal) => words(literal.text)).filter((word) => !SHARED_WORDS.has(word)),
+);
+
+/** A Turkish text of the back end: one with Turkish letters, or a message that uses a word only those texts use. */
+function isTurkish(literal: CppLiteral): boolean {
+  if (TURKISH_LETTER.test(literal.text)) return true;
+  return MESSAGE_SITE.test(literal.before) && words(literal.text).some((word) => turkishWords.has(word) && !/^[a-z]$/.test(word));
+}
+
+/** The text as the page meets it: a sample in each variable part. */
+function asSent(literal: CppLiteral): string {
+  const filled = literal.text.replaceAll("{}", "tools.example");
+  return literal.after === "+" ? `${filled}detail` : filled;
+}
+
+const backendTurkish = [...new Set(literals.filter(isTurkish).map(asSent))].filter((text) => !NEVER_SHOWN.has(text)).sort();
+
+afterEach(() => LanguageStore.setLanguage("en"));
+
+describe("the back end's fixed texts", () => {
+  it("are collected from the sources", () => {
+    // The texts the issue was filed with, and one without Turkish letters, are among them.
+    expect(backendTurkish).toEqual(
+      expect.arrayContaining(["Arşiv indiriliyor", "Arşivde SKILL.md bulunamadı.", "Yapılandırma bulundu", "Komut bulundu", "MCP komutu eksik."]),
+    );
+    expect(backendTurkish).not.toContain("invalid report");
+  });
+
+  it("each have an English text", () => {
+    LanguageStore.setLanguage("en");
+    const untranslated = backendTurkish.filter((text) => {
+      const english = backendText(text);
+      return english === text || TURKISH_LETTER.test(english.replaceAll("tools.example", ""));
+    });
+    expect(untranslated).toEqual([]);
+  });
+
+  it("each have a Turkish text", () => {
+    LanguageStore.setLanguage("tr");
+    expect(backendTurkish.filter((text) => backendText(text).trim() === "")).toEqual([]);
+  });
+});
+
+describe("backendText", () => {
+  it.each([
+    ["Arşiv indiriliyor", "Downloading the archive", "Arşiv indiriliyor"],
+    ["Yapılandırma bulundu", "Configuration found", "Yapılandırma bulundu"],
+    ["Skill arşivi clawhub.ai üzerinden indiriliyor", "Downloading the skill archive from clawhub.ai", "Skill arşivi clawhub.ai üzerinden indiriliyor"],
+    // A variable part that is itself a known text is put into the same language.
+    ["Kurulum kaydı okunamadı: Geçersiz kurulum yolu.", "The install record could not be read: Invalid install path.", "Kurulum kaydı okunamadı: Geçersiz kurulum yolu."],
+    ["Something the table does not know", "Something the table does not know", "Something the table does not know"],
+  ])("%s", (sent, english, turkish) => {
+    LanguageStore.setLanguage("en");
+    expect(backendText(sent)).toBe(english);
+    LanguageStore.setLanguage("tr");
+    expect(backendText(sent)).toBe(turkish);
+  });
+});
+
+describe("tagged install failures", () => {
+  it.each([
+    ["[pin-unreachable] gone", "This version is not on the repository’s main branch or in its releases (it may come from a fork), so nothing was installed."],
+    ["  Error: [pin-unreachable] gone", "This version is not on the repository’s main branch or in its releases (it may come from a fork), so nothing was installed."],
+    ["[no-recipe]", "The catalog page of this tool gives no install command the app can run, so nothing was installed. Open its source to install it by hand."],
+    ["[clawhub-no-version] x", "clawhub.ai did not say which version this is, so nothing was installed. Try again later."],
+    ["Error: [other-tag] raw", "Error: [other-tag] raw"],
+    ["Disk full", "Disk full"],
+  ])("%j reads as the front end's text or as it is", (text, shown) => {
+    expect(backendFailure(text)).toBe(shown);
+  });
+
+  it("have Turkish texts", () => {
+    LanguageStore.setLanguage("tr");
+    expect(backendFailure("[clawhub-hash-changed]")).toBe("İndirilen dosya bu sürümün daha önce kurulan kopyasından farklı, bu yüzden hiçbir şey kurulmadı.");
+  });
+});

@@ -1,0 +1,224 @@
+import type { HostBridge } from "../desktop/bridge";
+import { SKILLS_REGISTRY_HOST } from "../site/config";
+import { bilingual, type TextPair } from "./language";
+
+/**
+ * The one table of the desktop back end's fixed texts in the page's language. The back end words its
+ * failures, install steps and agent evidence in Turkish (peers and stored records rely on those exact
+ * texts), so every place that shows one passes it through `backendText`. An entry gives the English text
+ * and, where the page says it better, its own Turkish one; otherwise the back end's text is the Turkish
+ * text. A text the table does not know is shown as it came.
+ */
+const TEXTS: Record<string, string | TextPair> = {
+  // Agents
+  "Komut bulundu": "Command found",
+  "Yapılandırma bulundu": "Configuration found",
+  Bulunamadı: "Not found",
+  "Ajan bulunamadı.": "Agent not found.",
+  "Ajan tanımı bulunamadı.": "Agent definition not found.",
+  "Hedef ajan bulunamadı.": "Target agent not found.",
+  "Klasör henüz oluşturulmamış.": "The folder has not been created yet.",
+  "Tanılama modu kapalı.": "Diagnostic mode is off.",
+  "Geçersiz uygulama tercihi.": "Invalid app preference.",
+
+  // Install steps
+  "Hedef ve kaynak denetleniyor": "Checking the destination and the source",
+  "Sabit sürüm GitHub üzerinden indiriliyor": "Downloading the pinned version from GitHub",
+  "Arşiv indiriliyor": "Downloading the archive",
+  "Skill ve yardımcı dosyalar doğrulanıyor": "Verifying the skill and its helper files",
+  "Skill dosyaları doğrulanıyor": "Verifying the skill files",
+  "Skill ajan klasörüne kuruluyor": "Installing the skill into the agent’s folder",
+  "MCP ayarı yedekleniyor ve bağlantı ekleniyor": "Backing up the MCP settings and adding the connection",
+  "Kurulum tamamlandı": "Install finished",
+  // The queue keeps these beside the back end's steps in the same job message.
+  "Sırası bekleniyor": "Waiting for its turn",
+  "Tekrar denemek için sırada.": "Queued to try again.",
+  "Kuruldu. Çalışma alanı yenileniyor…": "Installed. Refreshing the workspace…",
+  "Kuruldu. Ajanında yeni bir oturum aç.": "Installed. Start a new session in your agent.",
+
+  // Install failures
+  "Bu ajan için zaten kurulu.": "Already installed for this agent.",
+  "Desteklenmeyen kurulum yöntemi.": "Unsupported install method.",
+  "Skill adı standart dosya düzenine uygun değil.": "The skill name does not fit the standard file layout.",
+  "Skill adı eksik.": "The skill name is missing.",
+  "Skill klasörü eksik.": "The skill folder is missing.",
+  "Geçersiz kaynak deposu.": "Invalid source repository.",
+  "Kaynak deposu eksik.": "The source repository is missing.",
+  "Kaynak sahibi eksik.": "The source owner is missing.",
+  "Sabit sürüm eksik.": "The pinned version is missing.",
+  "Kaynak sürümü doğrulanamadı.": "The source version could not be verified.",
+  "clawhub kaynağı doğrulanamadı.": "The clawhub source could not be verified.",
+  "Bu isimde bir skill zaten var. Mevcut dosyalar korundu.": "A skill with this name already exists. The existing files were kept.",
+  "Arşiv boyutu sınırı aşıldı.": "The archive is over the size limit.",
+  "Arşiv çok fazla dosya içeriyor.": "The archive holds too many files.",
+  "Arşiv sembolik bağlantı içeriyor.": "The archive holds a symbolic link.",
+  "Arşivde çakışan dosya adları var.": "The archive holds clashing file names.",
+  "Arşivde SKILL.md bulunamadı.": "No SKILL.md in the archive.",
+  "Skill boyutu sınırı aşıldı.": "The skill is over the size limit.",
+  "Skill dosyası çok büyük.": "A skill file is too large.",
+  "Skill içine sembolik bağlantı eklenmiş.": "A symbolic link was added inside the skill.",
+  "Kurulum kaydı bulunamadı.": "Install record not found.",
+  "Kurulum kaydı bu katalog kaydına ait değil.": "The install record does not belong to this catalog entry.",
+  "Skill dosyaları yerinde. Onarım yalnızca eksik kurulumları geri getirir.":
+    "The skill files are in place. Repair only brings back missing installs.",
+  "MCP ayarı yerinde. Onarım yalnızca eksik kurulumları geri getirir.":
+    "The MCP setting is in place. Repair only brings back missing installs.",
+  "Geçersiz kurulum yolu.": "Invalid install path.",
+  "Geçersiz yapılandırma yolu.": "Invalid configuration path.",
+  "Geçersiz hedef.": "Invalid destination.",
+  "Güvensiz dosya yolu.": "Unsafe file path.",
+  "Sembolik bağlantı içeren hedefe yazılamaz.": "Cannot write to a destination that contains a symbolic link.",
+  "Kurulum sırasında hedef klasör oluşturulmuş. Dosyalar korundu.":
+    "The destination folder was created during the install. The files were kept.",
+  "Hedef klasörde aynı adla bir klasör var. Dosyalar korundu.":
+    "The destination already has a folder with the same name. The files were kept.",
+  "Skill dosyaları değişmiş. Dosyalarını korumak için işlem durduruldu.":
+    "The skill files have changed. The operation was stopped to keep your files.",
+  "Skill dosyaları değişmiş. Dosyalarını korumak için kaldırma durduruldu.":
+    "The skill files have changed. Removal was stopped to keep your files.",
+  "Ayar dosyası başka bir uygulama tarafından değiştirildi. Tekrar deneyin.":
+    "Another app changed the settings file. Try again.",
+
+  // MCP settings
+  "Geçersiz MCP komutu.": "Invalid MCP command.",
+  "MCP komutu eksik.": "The MCP command is missing.",
+  "MCP adresi eksik.": "The MCP address is missing.",
+  "Geçersiz MCP bağlantısı.": "Invalid MCP connection.",
+  "MCP anahtarı eksik.": "The MCP key is missing.",
+  "MCP kaydı eksik.": "The MCP record is missing.",
+  "Yapılandırma nesne olmalı.": "The configuration must be an object.",
+  "MCP yapılandırması geçersiz.": "The MCP configuration is invalid.",
+  "MCP tablosu geçersiz.": "The MCP table is invalid.",
+  "MCP ayarı değişmiş.": "The MCP setting has changed.",
+  "Aynı isimde MCP zaten var.": "An MCP server with the same name already exists.",
+  "MCP ayarı bulunamadı.": "MCP setting not found.",
+  "MCP ayarı değiştirilmiş. Otomatik kaldırma durduruldu.": "The MCP setting was changed. Automatic removal was stopped.",
+  "Yapılandırma dosyası güvenle düzenlenemedi; dosyaya dokunulmadı.":
+    "The configuration file could not be edited safely; it was left untouched.",
+
+  // Sources and links
+  "Geçersiz URL": "Invalid URL",
+  "Geçersiz bağlantı.": "Invalid link.",
+  "Yalnızca HTTPS kaynak bağlantıları açılabilir.": "Only HTTPS source links can be opened.",
+  "Bu kaynak uygulama içinde gösterilemiyor.": "This source cannot be shown in the app.",
+  "Desteklenmeyen kaynak adresi.": "Unsupported source address.",
+  "Geçersiz kaynak adresi.": "Invalid source address.",
+  "Bu kaynağın GitHub içeriği desteklenmiyor. Yayıncı sayfasını açabilirsin.":
+    "GitHub content of this source is not supported. You can open the publisher’s page.",
+  "Varsayılan dal bulunamadı.": "Default branch not found.",
+  "Depoda okunabilir commit bulunamadı.": "No readable commit in the repository.",
+  "Geçersiz geçmiş sayfası.": "Invalid history page.",
+  "Geçmiş yanıtı okunamadı.": "The history answer could not be read.",
+  "README yolu bulunamadı.": "README path not found.",
+  "Dosya skill klasörünün dışında.": "The file is outside the skill folder.",
+  "Bu yol bir klasör değil.": "This path is not a folder.",
+  "Geçerli bir GitHub deposu bulunamadı.": "No valid GitHub repository found.",
+  "Geçerli kaynak sürümü gerekli.": "A valid source version is needed.",
+  "Kaynak sürümü kurulum tarifiyle eşleşmiyor.": "The source version does not match the install recipe.",
+  "Bilinmeyen kaynak bölümü.": "Unknown source section.",
+  "Geçersiz kaynak dosya yolu.": "Invalid source file path.",
+  "Bu öğe metin dosyası değil. GitHub’da aç.": "This item is not a text file. Open it on GitHub.",
+  "Dosya 512 KB önizleme sınırını aşıyor. GitHub’da aç.": "The file is over the 512 KB preview limit. Open it on GitHub.",
+  "Bu dosyanın önizlemesi desteklenmiyor.": "This file cannot be previewed.",
+  "Dosya içeriği çözümlenemedi.": "The file’s content could not be decoded.",
+  "İkili veya büyük dosya; GitHub’da aç.": "Binary or large file; open it on GitHub.",
+  "Bu dosya UTF-8 metin değil. GitHub’da aç.": "This file is not UTF-8 text. Open it on GitHub.",
+  "Dosya yolu önizleme için uygun değil.": "The file path cannot be previewed.",
+  "Kaynak ağacı bulunamadı.": "Source tree not found.",
+  "Geçersiz Git ağacı.": "Invalid Git tree.",
+  "Kaynak ağacı önizleme sınırını aşıyor. GitHub’da aç.": "The source tree is over the preview limit. Open it on GitHub.",
+  "Dosya kaynak ağacında bulunamadı.": "The file is not in the source tree.",
+  "Sembolik bağlantı, alt modül veya desteklenmeyen dosya; GitHub’da aç.":
+    "Symbolic link, submodule or unsupported file; open it on GitHub.",
+  "Kaynak dosyası doğrulanamadı.": "The source file could not be verified.",
+  "Kaynak isteği zaman aşımına uğradı.": "The source request timed out.",
+  "GitHub'a ulaşılamadı. İnternet bağlantını kontrol et.": "GitHub could not be reached. Check your internet connection.",
+  "Kaynak yanıtı önizleme sınırını aşıyor. GitHub’da aç.": "The source answer is over the preview limit. Open it on GitHub.",
+  "GitHub geçersiz bir yanıt döndürdü.": "GitHub sent an invalid answer.",
+  "Bu kaynak herkese açık erişime izin vermiyor.": "This source does not allow public access.",
+  "GitHub erişimi sınırlandırıldı. İstek limiti veya depo erişimi nedeniyle daha sonra tekrar dene.":
+    "GitHub access is limited because of the request limit or the repository’s access. Try again later.",
+  "Kaynak bulunamadı veya herkese açık değil.": "The source was not found or is not public.",
+  "GitHub kaynağı şu anda yanıt veremiyor. Tekrar dene.": "The GitHub source cannot answer right now. Try again.",
+};
+
+/** Texts with variable parts: `{}` stands for a part (a host, a path, another failure) kept as sent. */
+const PATTERNS: [turkish: string, english: string][] = [
+  ["Skill arşivi {} üzerinden indiriliyor", "Downloading the skill archive from {}"],
+  ["Sürüm bilgisi {} üzerinden okunuyor", "Reading version information from {}"],
+  ["{}'ye ulaşılamadı. İnternet bağlantını kontrol et.", "{} could not be reached. Check your internet connection."],
+  ["JSON ayarı okunamadı: {}", "The JSON settings could not be read: {}"],
+  ["TOML ayarı okunamadı: {}", "The TOML settings could not be read: {}"],
+  ["Kurulum kaydı okunamadı: {}", "The install record could not be read: {}"],
+];
+
+/** Failures the back end tags with a code ("[no-recipe] …"): the page words these itself, by code. */
+const CODES: Record<string, TextPair> = {
+  "pin-unreachable": {
+    en: "This version is not on the repository’s main branch or in its releases (it may come from a fork), so nothing was installed.",
+    tr: "Bu sürüm deponun ana dalında ya da sürümlerinde yok (bir çataldan gelmiş olabilir), bu yüzden hiçbir şey kurulmadı.",
+  },
+  "clawhub-no-version": {
+    en: `${SKILLS_REGISTRY_HOST} did not say which version this is, so nothing was installed. Try again later.`,
+    tr: `${SKILLS_REGISTRY_HOST} bunun hangi sürüm olduğunu bildirmedi, bu yüzden hiçbir şey kurulmadı. Biraz sonra tekrar dene.`,
+  },
+  "clawhub-hash-changed": {
+    en: "The download differs from the copy of this version installed before, so nothing was installed.",
+    tr: "İndirilen dosya bu sürümün daha önce kurulan kopyasından farklı, bu yüzden hiçbir şey kurulmadı.",
+  },
+  "no-recipe": {
+    en: "The catalog page of this tool gives no install command the app can run, so nothing was installed. Open its source to install it by hand.",
+    tr: "Bu aracın katalog sayfasında uygulamanın çalıştırabileceği bir kurulum komutu yok, bu yüzden hiçbir şey kurulmadı. Elle kurmak için kaynağını aç.",
+  },
+};
+
+const CODE_TAG = /^\s*(?:Error:\s*)?\[([a-z-]+)\]/;
+
+const escapeRegExp = (text: string) => text.replace(/[.*+?^$()|[\]\\]/g, "\\$&");
+
+const COMPILED = PATTERNS.map(([turkish, english]) => ({
+  pattern: new RegExp(`^${escapeRegExp(turkish).replaceAll("{}", "(.+?)")}$`, "s"),
+  turkish,
+  english,
+}));
+
+const fill = (template: string, parts: string[]) => {
+  let next = 0;
+  return template.replaceAll("{}", () => parts[next++] ?? "");
+};
+
+/** A back-end text in the page's language; a text the table does not know as it came. */
+export function backendText(text: string): string {
+  const code = CODE_TAG.exec(text)?.[1];
+  if (code && Object.hasOwn(CODES, code)) return bilingual(CODES[code].en, CODES[code].tr);
+  if (Object.hasOwn(TEXTS, text)) {
+    const entry = TEXTS[text];
+    return typeof entry === "string" ? bilingual(entry, text) : bilingual(entry.en, entry.tr);
+  }
+  for (const { pattern, turkish, english } of COMPILED) {
+    const match = pattern.exec(text);
+    if (match) {
+      const parts = match.slice(1).map(backendText);
+      return bilingual(fill(english, parts), fill(turkish, parts));
+    }
+  }
+  return text;
+}
+
+/** What a failed local command is shown as: its text in the page's language. */
+export function backendFailure(failure: unknown): string {
+  return backendText(String(failure));
+}
+
+/** A local command's rejection in the page's language: a text through the table, a site error unchanged. */
+function inPageLanguage(failure: unknown): unknown {
+  return typeof failure === "string" ? backendText(failure) : failure;
+}
+
+/** The commands' door to the host, with failures put into the page's language. */
+export function invokeInPageLanguage<T>(host: HostBridge, name: string, args: Record<string, unknown>): Promise<T> {
+  return host.invoke(name, args).then(
+    (value) => value as T,
+    (failure: unknown) => Promise.reject(inPageLanguage(failure)),
+  );
+}

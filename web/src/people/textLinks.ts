@@ -1,0 +1,70 @@
+import topLevelDomainList from "../../../data/top-level-domains.json";
+import { foldForMatching } from "../lib/foldForMatching";
+
+const TOP_LEVEL_DOMAINS: ReadonlySet<string> = new Set(topLevelDomainList);
+
+/**
+ * Top-level domains that are far more often a file's extension in a message ("SKILL.md",
+ * "setup.py", "install.sh"): such a name is a link only when a path or a port follows it.
+ */
+const FILE_EXTENSIONS: ReadonlySet<string> = new Set([
+  "ac", "am", "ar", "as", "cc", "cl", "cr", "do", "fish", "gd", "in", "java", "ls", "map", "md",
+  "mk", "ml", "mov", "mp", "nu", "pl", "pm", "ps", "py", "rs", "sc", "sh", "so", "tf", "zip",
+]);
+
+/** Defanged spellings of the dot and the colon that a reader still follows. */
+const DEFANGED_DOT = /\[(?:\.|dot)\]|\((?:\.|dot)\)|\{(?:\.|dot)\}/gi;
+const DEFANGED_COLON = /\[:\]/g;
+/** "evil . com" and "evil .com" read as "evil.com"; a dot with blanks only after it ends a sentence. */
+const SPACED_DOT = /[\p{Zs}\t]+\.[\p{Zs}\t]*(?=[\p{Alphabetic}\p{N}_-])/gu;
+/** "https://", "hxxp://", "ftp://": any scheme a reader can type back. */
+const SCHEME = /[a-z][a-z0-9+.-]*:\/\//i;
+const NAME = /(?<![\p{Alphabetic}\p{N}_-])[\p{Alphabetic}\p{N}_-]+(?:\.[\p{Alphabetic}\p{N}_-]+)+/gu;
+const IPV6_RUN = /(?<![\p{Alphabetic}\p{N}_:-])[0-9a-f:]*:[0-9a-f:]*(?![\p{Alphabetic}\p{N}_:-])/giu;
+const OCTET = /^[0-9]{1,3}$/;
+const HEX_GROUP = /^[0-9a-f]{1,4}$/i;
+const PATH_OR_PORT = /^(?:\/|:[0-9])/;
+
+/** A name of two or more labels: a link when it is an IPv4 address, starts with "www" or ends in a top-level domain. */
+function isLinkName(labels: string[], after: string): boolean {
+  if (labels.length === 4 && labels.every((label) => OCTET.test(label) && Number(label) <= 255)) return true;
+  if (labels[0].toLowerCase() === "www") return true;
+  const suffix = labels[labels.length - 1].toLowerCase();
+  if (!suffix.startsWith("xn--") && !TOP_LEVEL_DOMAINS.has(suffix)) return false;
+  return !FILE_EXTENSIONS.has(suffix) || PATH_OR_PORT.test(after);
+}
+
+/** Groups of 1 to 4 hex digits joined by single colons; null when malformed. */
+function hexGroups(text: string): number | null {
+  if (text === "") return 0;
+  const groups = text.split(":");
+  return groups.every((group) => HEX_GROUP.test(group)) ? groups.length : null;
+}
+
+function isIpv6(run: string): boolean {
+  if (!/[0-9]/.test(run)) return false;
+  const gap = run.indexOf("::");
+  if (gap < 0) return hexGroups(run) === 8;
+  const left = hexGroups(run.slice(0, gap));
+  const right = hexGroups(run.slice(gap + 2));
+  return left !== null && right !== null && left + right <= 7;
+}
+
+/**
+ * Whether a text holds a link, which a first message to someone one is not connected with may not,
+ * as the host decides it: an address with any scheme ("https://", "hxxp://"), "www.", a bare domain
+ * with any top-level domain ("evil.ai"), blanks or brackets around the dot ("evil . com",
+ * "evil[.]com"), full-width forms, bare IPv4 and IPv6 addresses. Version numbers, abbreviations
+ * and file names ("notes.md") are no links.
+ */
+export function hasLink(text: string): boolean {
+  const read = foldForMatching(text).replace(DEFANGED_DOT, ".").replace(DEFANGED_COLON, ":").replace(SPACED_DOT, ".");
+  if (SCHEME.test(read)) return true;
+  for (const name of read.matchAll(NAME)) {
+    if (isLinkName(name[0].split("."), read.slice(name.index + name[0].length))) return true;
+  }
+  for (const run of read.matchAll(IPV6_RUN)) {
+    if (isIpv6(run[0])) return true;
+  }
+  return false;
+}
