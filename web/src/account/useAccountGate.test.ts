@@ -5,8 +5,8 @@ import type { SessionState } from "../site/session";
 import { ada } from "../test/fakeServices";
 import { useAccountGate } from "./useAccountGate";
 
-const signedIn = (user: SiteUser = ada): SessionState => ({ status: "signed-in", user, me: null, error: null });
-const signedOut: SessionState = { status: "signed-out", user: null, me: null, error: null };
+const signedIn = (user: SiteUser = ada): SessionState => ({ status: "signed-in", user, me: null, error: null, keyring: true });
+const signedOut: SessionState = { status: "signed-out", user: null, me: null, error: null, keyring: true };
 
 /** The gate over a session that the test moves on through `session.current` and `rerender`. */
 function mountGate(initial: SessionState, inHost = true) {
