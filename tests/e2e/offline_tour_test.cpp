@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "e2e/desktop_fixture.h"
@@ -90,6 +91,31 @@ protected:
             "return !!document.querySelector('header.chrome .dock') && !document.querySelector('.loading-screen');",
             300, 50))
             << session->execute("return document.body.innerText;");
+    }
+
+    // Records every command the page sends from now on, with when it left
+    // and when its answer came, on the page's performance clock.
+    void record_commands()
+    {
+        session->execute("const handler = window.webkit.messageHandlers.quv;"
+                         "const send = handler.postMessage.bind(handler);"
+                         "window.__quvCommands = [];"
+                         "handler.postMessage = (message) => {"
+                         "  const entry = {name: message.name, sent: performance.now()};"
+                         "  window.__quvCommands.push(entry);"
+                         "  const answer = send(message);"
+                         "  Promise.resolve(answer).finally(() => { entry.answered = performance.now(); });"
+                         "  return answer;"
+                         "};");
+    }
+
+    // The page's marks of the first load, in milliseconds on its clock, and
+    // the commands recorded since `record_commands`.
+    nlohmann::json first_load_timeline()
+    {
+        return session->execute("const at = (name) => performance.getEntriesByName(name, 'mark')[0]?.startTime ?? null;"
+                                "return {signingIn: at('quv:signing-in'), signedIn: at('quv:signed-in'),"
+                                " firstCards: at('quv:first-cards'), commands: window.__quvCommands ?? []};");
     }
 
     std::unique_ptr<ChildProcess> fake;
@@ -204,6 +230,46 @@ TEST_F(OfflineTour, EveryViewShowsContentAndAGitHubSkillInstallsAndGoes)
         EXPECT_TRUE(view_shows(text)) << main_text();
         save_screenshot(std::string("offline-tour-") + area);
     }
+}
+
+// The first workspace load after signing in, as a person sees it: the time
+// from the sign-in's answer to the first cards, and every command the page
+// sent meanwhile, go to the log and to the test artifacts. Nothing here is
+// judged by time; the figure is for reading.
+TEST_F(OfflineTour, LogsTheFirstLoadAfterSignIn)
+{
+    start_session();
+    record_commands();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0"
+                         " && performance.getEntriesByName('quv:first-cards', 'mark').length > 0;",
+        200))
+        << main_text();
+
+    auto timeline = first_load_timeline();
+    ASSERT_TRUE(timeline["signingIn"].is_number()) << timeline;
+    ASSERT_TRUE(timeline["signedIn"].is_number()) << timeline;
+    ASSERT_TRUE(timeline["firstCards"].is_number()) << timeline;
+    double signing_in = timeline["signingIn"];
+    double signed_in = timeline["signedIn"];
+    double first_cards = timeline["firstCards"];
+    EXPECT_LE(signing_in, signed_in);
+    EXPECT_LE(signed_in, first_cards);
+
+    auto figure = fmt::format("sign-in request {:.0f} ms; sign-in answered to first cards {:.0f} ms",
+        signed_in - signing_in, first_cards - signed_in);
+    std::string listing;
+    for (const auto& command : timeline["commands"]) {
+        double sent = command["sent"];
+        if (sent < signed_in || sent > first_cards)
+            continue;
+        listing += fmt::format("  {:<28} sent +{:6.0f} ms  answered +{:6.0f} ms\n", command["name"].get<std::string>(),
+            sent - signed_in, command.value("answered", first_cards) - signed_in);
+    }
+    fmt::print("first load: {}\n{}", figure, listing);
+    RecordProperty("first_load", figure);
+    fs::create_directories(build_path("e2e-artifacts"));
+    std::ofstream(build_path("e2e-artifacts") / "first-load.txt") << figure << "\n" << listing;
 }
 
 } // namespace
