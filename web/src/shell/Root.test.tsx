@@ -140,6 +140,23 @@ describe("workspace load", () => {
     expect(await screen.findByRole("heading", { name: "Browse", level: 1 })).toBeVisible();
   });
 
+  test("the other views mount, and send their requests, once Browse has its first catalog page", async () => {
+    let answerPage: (page: unknown) => void = () => undefined;
+    const firstPage = new Promise((resolve) => (answerPage = resolve));
+    const { services, invoke } = signedIn({ query_catalog: () => firstPage });
+    const { container } = renderApp(services);
+    const sent = () => invoke.mock.calls.map(([name]) => name as string);
+    const mounted = () => [...container.querySelectorAll<HTMLElement>("[data-view]")].map((view) => view.dataset.view).sort();
+    await waitFor(() => expect(sent()).toContain("query_catalog"));
+    expect(await screen.findByRole("heading", { name: "Browse", level: 1 })).toBeVisible();
+    expect(mounted()).toEqual(["library"]);
+    for (const name of ["site_support_desk", "site_my_topics"]) expect(sent()).not.toContain(name);
+
+    act(() => answerPage({ items: [makeItem({ id: "one" })], total: 1, page: 0, pageSize: 40 }));
+    await waitFor(() => expect(mounted()).toEqual(["account", "benchmark", "community", "developer", "explore", "library", "settings", "support"]));
+    await waitFor(() => expect(sent()).toEqual(expect.arrayContaining(["site_support_desk", "site_my_topics"])));
+  });
+
   test("a recovery warning shows its notice with the details", async () => {
     const { services } = signedIn({ overview: () => overviewFixture({ recoveryWarning: "pending change for claude" }) });
     renderApp(services);
