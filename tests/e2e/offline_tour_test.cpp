@@ -94,12 +94,15 @@ protected:
     }
 
     // Records every command the page sends from now on, with when it left
-    // and when its answer came, on the page's performance clock.
+    // and when its answer came, and every click, on the page's performance
+    // clock.
     void record_commands()
     {
         session->execute("const handler = window.webkit.messageHandlers.quv;"
                          "const send = handler.postMessage.bind(handler);"
                          "window.__quvCommands = [];"
+                         "window.__quvClicks = [];"
+                         "document.addEventListener('click', () => window.__quvClicks.push(performance.now()), true);"
                          "handler.postMessage = (message) => {"
                          "  const entry = {name: message.name, sent: performance.now()};"
                          "  window.__quvCommands.push(entry);"
@@ -270,6 +273,46 @@ TEST_F(OfflineTour, LogsTheFirstLoadAfterSignIn)
     RecordProperty("first_load", figure);
     fs::create_directories(build_path("e2e-artifacts"));
     std::ofstream(build_path("e2e-artifacts") / "first-load.txt") << figure << "\n" << listing;
+}
+
+// The first open of each tab and area after the first load: when the first
+// command after the opening click left, or that none did (the view had
+// loaded before). Logged like the first load, and judged by nothing but
+// the view showing.
+TEST_F(OfflineTour, LogsTheFirstOpenOfEachView)
+{
+    start_session();
+    record_commands();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0;", 200))
+        << main_text();
+
+    struct Opening {
+        const char* label;
+        bool tab;
+        const char* text;
+    };
+    const Opening openings[] = { { "Collections", true, "Pro" }, { "Benchmark", true, "Claude Code" },
+        { "Community", true, "" }, { "Settings", false, "Installed tools" }, { "Dashboard", false, "Ada" },
+        { "Developer portal", false, "Developer" }, { "Help & support", false, "" } };
+    std::string log;
+    for (const auto& opening : openings) {
+        SCOPED_TRACE(opening.label);
+        auto clicks_before = session->execute("return window.__quvClicks.length;").get<std::size_t>();
+        ASSERT_TRUE(opening.tab ? open_tab(opening.label) : open_account_menu_item(opening.label));
+        EXPECT_TRUE(view_shows(opening.text)) << main_text();
+        auto found = session->execute("const clicks = window.__quvClicks.slice(" + std::to_string(clicks_before)
+            + "); const click = clicks[clicks.length - 1];"
+              " const first = window.__quvCommands.find(c => c.sent >= click);"
+              " return first ? {name: first.name, after: first.sent - click} : null;");
+        log += found.is_null()
+            ? fmt::format("  {:<18} no request after the click\n", opening.label)
+            : fmt::format("  {:<18} first request {} left {:.0f} ms after the click\n", opening.label,
+                  found["name"].get<std::string>(), found["after"].get<double>());
+    }
+    fmt::print("first opens:\n{}", log);
+    fs::create_directories(build_path("e2e-artifacts"));
+    std::ofstream(build_path("e2e-artifacts") / "first-opens.txt") << log;
 }
 
 } // namespace
