@@ -67,12 +67,17 @@ describe("mode", () => {
     expect(screen.queryByText("Signed out. Please sign in again.")).toBeNull();
   });
 
-  test("signing in with e-mail and password opens the workspace", async () => {
+  test("signing in with e-mail and password opens the workspace, its first page asked before it renders", async () => {
     const user = userEvent.setup();
+    const firstPageAsked: boolean[] = [];
     const { services, invoke } = hostServices({
       site_session: () => ({ signedIn: false, user: null }),
       site_login: () => ({ user: ada }),
       overview: () => overviewFixture(),
+      query_catalog: (args) => {
+        if ((args.query as { sort: string }).sort === "recommended") firstPageAsked.push(document.querySelector(".workspace") !== null);
+        return { items: [], total: 0, page: 0, pageSize: 40 };
+      },
     });
     renderApp(services);
     await user.type(await screen.findByLabelText("Email"), " ada@example.com ");
@@ -80,6 +85,9 @@ describe("mode", () => {
     await user.click(submitButton());
     expect(invoke).toHaveBeenCalledWith("site_login", { email: "ada@example.com", password: "short", locale: "en" });
     expect(await screen.findByRole("button", { name: "Account menu, Ada" })).toBeInTheDocument();
+    await waitFor(() => expect(screen.getByRole("heading", { name: "Browse", level: 1 })).toBeVisible());
+    // Asked once, while the landing still showed; Browse took that answer.
+    expect(firstPageAsked).toEqual([false]);
   });
 
   test("the site's not-available failure shows on the card", async () => {

@@ -289,7 +289,11 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           desktop={desktop}
           theme={theme.effective}
           onToggleTheme={theme.toggleStored}
-          onAccount={gate.acceptAccount}
+          onAccount={() => {
+            // The first page is asked before the workspace's first render, which it would otherwise wait for.
+            catalog.askAhead();
+            gate.acceptAccount();
+          }}
           onPreview={desktop.inHost ? undefined : gate.choosePreview}
         />
         <UpdateOverlay client={updates} />
