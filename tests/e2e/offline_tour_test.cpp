@@ -235,11 +235,15 @@ TEST_F(OfflineTour, EveryViewShowsContentAndAGitHubSkillInstallsAndGoes)
     }
 }
 
+// The stand-in site as the tour has it, for the measurements below: a suite
+// of its own, so that it has its own time limit beside the tour.
+class FirstLoad : public OfflineTour { };
+
 // The first workspace load after signing in, as a person sees it: the time
 // from the sign-in's answer to the first cards, and every command the page
 // sent meanwhile, go to the log and to the test artifacts. Nothing here is
 // judged by time; the figure is for reading.
-TEST_F(OfflineTour, LogsTheFirstLoadAfterSignIn)
+TEST_F(FirstLoad, LogsTheTimeFromSignInToTheFirstCards)
 {
     start_session();
     record_commands();
@@ -279,7 +283,7 @@ TEST_F(OfflineTour, LogsTheFirstLoadAfterSignIn)
 // command after the opening click left, or that none did (the view had
 // loaded before). Logged like the first load, and judged by nothing but
 // the view showing.
-TEST_F(OfflineTour, LogsTheFirstOpenOfEachView)
+TEST_F(FirstLoad, LogsTheFirstOpenOfEachView)
 {
     start_session();
     record_commands();
