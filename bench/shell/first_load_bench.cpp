@@ -22,8 +22,10 @@
 #include "fakes/site/fake_site.h"
 #include "fakes/site/fake_site_auth.h"
 #include "fakes/site/fake_site_market.h"
+#include "fakes/site/fake_site_official.h"
 #include "fakes/site/fake_site_people.h"
 #include "fakes/site/fake_site_publishing.h"
+#include "fakes/site/fake_site_topics.h"
 #include "fakes/site/memory_key_store.h"
 #include "shell/app/setup.h"
 #include "shell/runtime/runtime.h"
@@ -46,8 +48,9 @@ core::RemoveOnExit scratch_folder()
 constexpr const char* email = "ada@example.com";
 constexpr const char* password = "bench-password";
 
-// The site with the routes the first load asks, and a catalog listing of one
-// full page like the site's.
+// The site with the routes the first load asks (the account's own topics,
+// comments and update posts included), and a catalog listing of one full page
+// like the site's.
 class Site {
 public:
     Site()
@@ -74,6 +77,8 @@ private:
     fakes::FakeSitePeople m_people { m_site };
     fakes::FakeSiteMarket m_market { m_site };
     fakes::FakeSitePublishing m_publishing { m_site };
+    fakes::FakeSiteTopics m_topics { m_site };
+    fakes::FakeSiteOfficial m_official { m_site, nlohmann::json::array() };
 };
 
 // Notes when each call's answer arrives.
@@ -146,8 +151,9 @@ const std::vector<std::string> evergreen_ids = { "mcp:io.github.microsoft/playwr
     "skill:anthropics/skills:skills/theme-factory/SKILL.md", "skill:anthropics/skills:skills/brand-guidelines/SKILL.md",
     "skill:anthropics/skills:skills/slack-gif-creator/SKILL.md" };
 
-// The commands the page starts together once signed in, in the order it
-// starts them; the first catalog page is the second.
+// Every command of the first workspace load, started together, the first
+// catalog page second. The page now sends the other views' commands only once
+// the first page is in, so this is the heaviest case the back end can meet.
 std::vector<std::pair<std::string, json>> first_load()
 {
     std::vector<std::pair<std::string, json>> burst = { { "overview", json::object() },

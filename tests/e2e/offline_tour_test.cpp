@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "e2e/desktop_fixture.h"
@@ -90,6 +91,34 @@ protected:
             "return !!document.querySelector('header.chrome .dock') && !document.querySelector('.loading-screen');",
             300, 50))
             << session->execute("return document.body.innerText;");
+    }
+
+    // Records every command the page sends from now on, with when it left
+    // and when its answer came, and every click, on the page's performance
+    // clock.
+    void record_commands()
+    {
+        session->execute("const handler = window.webkit.messageHandlers.quv;"
+                         "const send = handler.postMessage.bind(handler);"
+                         "window.__quvCommands = [];"
+                         "window.__quvClicks = [];"
+                         "document.addEventListener('click', () => window.__quvClicks.push(performance.now()), true);"
+                         "handler.postMessage = (message) => {"
+                         "  const entry = {name: message.name, sent: performance.now()};"
+                         "  window.__quvCommands.push(entry);"
+                         "  const answer = send(message);"
+                         "  Promise.resolve(answer).finally(() => { entry.answered = performance.now(); });"
+                         "  return answer;"
+                         "};");
+    }
+
+    // The page's marks of the first load, in milliseconds on its clock, and
+    // the commands recorded since `record_commands`.
+    nlohmann::json first_load_timeline()
+    {
+        return session->execute("const at = (name) => performance.getEntriesByName(name, 'mark')[0]?.startTime ?? null;"
+                                "return {signingIn: at('quv:signing-in'), signedIn: at('quv:signed-in'),"
+                                " firstCards: at('quv:first-cards'), commands: window.__quvCommands ?? []};");
     }
 
     std::unique_ptr<ChildProcess> fake;
@@ -204,6 +233,90 @@ TEST_F(OfflineTour, EveryViewShowsContentAndAGitHubSkillInstallsAndGoes)
         EXPECT_TRUE(view_shows(text)) << main_text();
         save_screenshot(std::string("offline-tour-") + area);
     }
+}
+
+// The stand-in site as the tour has it, for the measurements below: a suite
+// of its own, so that it has its own time limit beside the tour.
+class FirstLoad : public OfflineTour { };
+
+// The first workspace load after signing in, as a person sees it: the time
+// from the sign-in's answer to the first cards, and every command the page
+// sent meanwhile, go to the log and to the test artifacts. Nothing here is
+// judged by time; the figure is for reading.
+TEST_F(FirstLoad, LogsTheTimeFromSignInToTheFirstCards)
+{
+    start_session();
+    record_commands();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0"
+                         " && performance.getEntriesByName('quv:first-cards', 'mark').length > 0;",
+        200))
+        << main_text();
+
+    auto timeline = first_load_timeline();
+    ASSERT_TRUE(timeline["signingIn"].is_number()) << timeline;
+    ASSERT_TRUE(timeline["signedIn"].is_number()) << timeline;
+    ASSERT_TRUE(timeline["firstCards"].is_number()) << timeline;
+    double signing_in = timeline["signingIn"];
+    double signed_in = timeline["signedIn"];
+    double first_cards = timeline["firstCards"];
+    EXPECT_LE(signing_in, signed_in);
+    EXPECT_LE(signed_in, first_cards);
+
+    auto figure = fmt::format("sign-in request {:.0f} ms; sign-in answered to first cards {:.0f} ms",
+        signed_in - signing_in, first_cards - signed_in);
+    std::string listing;
+    for (const auto& command : timeline["commands"]) {
+        double sent = command["sent"];
+        if (sent < signed_in || sent > first_cards)
+            continue;
+        listing += fmt::format("  {:<28} sent +{:6.0f} ms  answered +{:6.0f} ms\n", command["name"].get<std::string>(),
+            sent - signed_in, command.value("answered", first_cards) - signed_in);
+    }
+    fmt::print("first load: {}\n{}", figure, listing);
+    RecordProperty("first_load", figure);
+    fs::create_directories(build_path("e2e-artifacts"));
+    std::ofstream(build_path("e2e-artifacts") / "first-load.txt") << figure << "\n" << listing;
+}
+
+// The first open of each tab and area after the first load: when the first
+// command after the opening click left, or that none did (the view had
+// loaded before). Logged like the first load, and judged by nothing but
+// the view showing.
+TEST_F(FirstLoad, LogsTheFirstOpenOfEachView)
+{
+    start_session();
+    record_commands();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0;", 200))
+        << main_text();
+
+    struct Opening {
+        const char* label;
+        bool tab;
+        const char* text;
+    };
+    const Opening openings[] = { { "Collections", true, "Pro" }, { "Benchmark", true, "Claude Code" },
+        { "Community", true, "" }, { "Settings", false, "Installed tools" }, { "Dashboard", false, "Ada" },
+        { "Developer portal", false, "Developer" }, { "Help & support", false, "" } };
+    std::string log;
+    for (const auto& opening : openings) {
+        SCOPED_TRACE(opening.label);
+        auto clicks_before = session->execute("return window.__quvClicks.length;").get<std::size_t>();
+        ASSERT_TRUE(opening.tab ? open_tab(opening.label) : open_account_menu_item(opening.label));
+        EXPECT_TRUE(view_shows(opening.text)) << main_text();
+        auto found = session->execute("const clicks = window.__quvClicks.slice(" + std::to_string(clicks_before)
+            + "); const click = clicks[clicks.length - 1];"
+              " const first = window.__quvCommands.find(c => c.sent >= click);"
+              " return first ? {name: first.name, after: first.sent - click} : null;");
+        log += found.is_null()
+            ? fmt::format("  {:<18} no request after the click\n", opening.label)
+            : fmt::format("  {:<18} first request {} left {:.0f} ms after the click\n", opening.label,
+                  found["name"].get<std::string>(), found["after"].get<double>());
+    }
+    fmt::print("first opens:\n{}", log);
+    fs::create_directories(build_path("e2e-artifacts"));
+    std::ofstream(build_path("e2e-artifacts") / "first-opens.txt") << log;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <sys/socket.h>
+
 namespace quv::fakes {
 
 std::string RecordedRequest::header(const std::string& name) const
@@ -26,8 +28,18 @@ HttpsServer::HttpsServer(const std::filesystem::path& folder, std::shared_ptr<co
     // One request per connection: an idle kept-alive connection would hold a
     // server thread, and so the destructor, for up to five seconds.
     m_server->set_keep_alive_max_count(1);
+    int listener = -1;
+    m_server->set_socket_options([&listener](int socket) {
+        httplib::default_socket_options(socket);
+        listener = socket;
+    });
     m_port = m_server->bind_to_any_port("127.0.0.1");
-    if (m_port <= 0) {
+    m_server->set_socket_options(httplib::default_socket_options);
+    // cpp-httplib listens with a backlog of 5. A burst of connections beyond
+    // that (the page's first load starts some forty requests at once) has its
+    // extra handshakes dropped and retried after TCP's one-second wait, a
+    // delay the real site never adds. Listening again only widens the queue.
+    if (m_port <= 0 || ::listen(listener, SOMAXCONN) != 0) {
         std::fprintf(stderr, "fake HTTPS server: no loopback port\n");
         std::abort();
     }

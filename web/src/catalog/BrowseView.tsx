@@ -27,6 +27,7 @@ import { TodayLanding } from "../collections/TodayLanding";
 import { FinderDialog } from "../finder/FinderDialog";
 import { measurementStoreFor } from "../settings/measurement";
 import { VoteButtons } from "../settings/VoteButtons";
+import { LOAD_MARKS, markOnce } from "../lib/loadMarks";
 
 const KINDS = ["all", "skill", "mcp"] as const;
 type Kind = (typeof KINDS)[number];
@@ -111,6 +112,10 @@ export function BrowseView() {
   const ranked = subTab === "top" && shownQuery?.sort === "stars";
   const layout = overview?.preferences.layout ?? "grid";
   const items = updating && !stale && !shownQuery ? [] : page.items;
+  const cardsShown = items.length > 0 && !error;
+  useEffect(() => {
+    if (cardsShown) markOnce(LOAD_MARKS.firstCards);
+  }, [cardsShown]);
   const selectableIds = new Set(
     items.filter((item) => !!item.install && !(target && isInstalled(installed, item.id, target)) && !(target && unfinishedJob(queue.jobs, item.id, target))).map((item) => item.id),
   );

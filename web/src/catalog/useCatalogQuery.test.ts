@@ -85,4 +85,21 @@ describe("the Browse query", () => {
     await act(async () => pending[0].resolve(answer(3)));
     expect(result.current.shownQuery).toBeNull();
   });
+
+  it.each([
+    ["the same query takes the page asked ahead", {}, 1, 8],
+    ["another query asks afresh", { kind: "mcp" }, 2, 4],
+  ] as const)("a page asked before Browse is active: %s", async (_, change, requests, shownTotal) => {
+    const { result, pending, rerender, query } = mount(false);
+    act(() => result.current.askAhead());
+    expect(query).toHaveBeenCalledTimes(1);
+    if (Object.keys(change).length) act(() => result.current.change(change));
+    rerender({ active: true });
+    expect(query).toHaveBeenCalledTimes(requests);
+    await act(async () => pending.at(-1)!.resolve(answer(shownTotal)));
+    expect(result.current.page.total).toBe(shownTotal);
+    // Taken once: a later run asks again.
+    act(() => result.current.retry());
+    expect(query).toHaveBeenCalledTimes(requests + 1);
+  });
 });

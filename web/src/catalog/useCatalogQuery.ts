@@ -38,6 +38,9 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
   const [retries, setRetries] = useState(0);
   const [checked, setChecked] = useState<ReadonlySet<string>>(new Set());
   const runs = useRef(0);
+  // A first page asked before Browse is active (at sign-in, ahead of the workspace's first render); the next
+  // run for the same query takes it instead of asking again.
+  const ahead = useRef<{ query: CatalogQuery; answer: Promise<CatalogPage> } | null>(null);
 
   useEffect(() => {
     const timer = window.setTimeout(
@@ -56,8 +59,10 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     }
     const mine = ++runs.current;
     const sent = query;
+    const early = ahead.current;
+    ahead.current = null;
     setLoading(true);
-    desktop.query(sent).then(
+    (early && sameQuery(early.query, sent) ? early.answer : desktop.query(sent)).then(
       (answer) => {
         if (mine !== runs.current) return;
         setPage(answer);
@@ -93,6 +98,13 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     setChecked(new Set());
   }, []);
   const retry = useCallback(() => setRetries((n) => n + 1), []);
+  /** Asks for the current query's page now, for Browse to take once it becomes active. */
+  const askAhead = useCallback(() => {
+    const answer = desktop.query(query);
+    // Its failure is the taking run's to show; an untaken one must not surface as unhandled.
+    answer.catch(() => undefined);
+    ahead.current = { query, answer };
+  }, [desktop, query]);
   /** Replaces an item of the shown page (a resolved recipe). */
   const replaceItem = useCallback(
     (item: CatalogPage["items"][number]) =>
@@ -128,6 +140,7 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     clearAll,
     enter,
     retry,
+    askAhead,
     replaceItem,
     checked,
     toggleCheck,

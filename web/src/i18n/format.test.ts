@@ -74,6 +74,16 @@ describe("count labels", () => {
 });
 
 describe("number formatters", () => {
+  test("formatters kept between calls still follow each call's options and language", () => {
+    LanguageStore.setLanguage("en");
+    const all = () => [formatDecimal(1.23456, 1), formatDecimal(1.23456, 3), formatPercent(12.345), formatPercent(12.345, 1)];
+    expect(all()).toEqual(["1.2", "1.235", "12%", "12.3%"]);
+    LanguageStore.setLanguage("tr");
+    expect(all()).toEqual(["1,2", "1,235", "%12", "%12,3"]);
+    LanguageStore.setLanguage("en");
+    expect(all()).toEqual(["1.2", "1.235", "12%", "12.3%"]);
+  });
+
   test("grouping follows the language", () => {
     expect(formatNumber(12345)).toBe("12,345");
     LanguageStore.setLanguage("tr");

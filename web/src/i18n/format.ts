@@ -1,13 +1,30 @@
 import { LanguageStore, locale, localeOf, type Language } from "./language";
 
+const numberFormats = new Map<string, Intl.NumberFormat>();
+
+/**
+ * The number formatter for a locale and options, made once: building one costs far more than using it,
+ * and a page of cards formats several numbers per card. Two locales and a handful of option sets keep
+ * the cache small.
+ */
+function numberFormat(tag: string, options: Intl.NumberFormatOptions = {}): Intl.NumberFormat {
+  const key = `${tag} ${JSON.stringify(options)}`;
+  let format = numberFormats.get(key);
+  if (!format) {
+    format = new Intl.NumberFormat(tag, options);
+    numberFormats.set(key, format);
+  }
+  return format;
+}
+
 /** A number in the page's language, or in the one given (a block shown in another language). */
 export function formatNumber(n: number, language: Language = LanguageStore.language()): string {
-  return new Intl.NumberFormat(localeOf(language)).format(n);
+  return numberFormat(localeOf(language)).format(n);
 }
 
 /** Up to `digits` decimals, without trailing zeros, such as "1.5" or "2". */
 export function formatDecimal(n: number, digits: number): string {
-  return new Intl.NumberFormat(locale(), { maximumFractionDigits: digits }).format(n);
+  return numberFormat(locale(), { maximumFractionDigits: digits }).format(n);
 }
 
 /**
@@ -16,16 +33,16 @@ export function formatDecimal(n: number, digits: number): string {
  */
 export function formatUsd(amount: number, cents: "always" | "when-any" = "when-any"): string {
   const digits = cents === "when-any" && Number.isInteger(amount) ? 0 : 2;
-  return new Intl.NumberFormat(locale(), { style: "currency", currency: "USD", minimumFractionDigits: digits, maximumFractionDigits: digits }).format(amount);
+  return numberFormat(locale(), { style: "currency", currency: "USD", minimumFractionDigits: digits, maximumFractionDigits: digits }).format(amount);
 }
 
 export function formatCompact(n: number): string {
-  return new Intl.NumberFormat(locale(), { notation: "compact", maximumFractionDigits: 1 }).format(n);
+  return numberFormat(locale(), { notation: "compact", maximumFractionDigits: 1 }).format(n);
 }
 
 /** A count in the locale's long compact words, such as "2.3 million". */
 export function formatCompactLong(n: number): string {
-  return new Intl.NumberFormat(locale(), { notation: "compact", compactDisplay: "long", maximumFractionDigits: 1 }).format(n);
+  return numberFormat(locale(), { notation: "compact", compactDisplay: "long", maximumFractionDigits: 1 }).format(n);
 }
 
 export function formatPlus(n: number, plus: boolean): string {
@@ -33,18 +50,18 @@ export function formatPlus(n: number, plus: boolean): string {
 }
 
 export function formatFixed(n: number, digits = 0): string {
-  return new Intl.NumberFormat(locale(), {
+  return numberFormat(locale(), {
     minimumFractionDigits: digits,
     maximumFractionDigits: digits,
   }).format(n);
 }
 
 export function formatPercent(n: number, digits = 0): string {
-  return new Intl.NumberFormat(locale(), { style: "percent", maximumFractionDigits: digits }).format(n / 100);
+  return numberFormat(locale(), { style: "percent", maximumFractionDigits: digits }).format(n / 100);
 }
 
 export function formatSignedPercent(n: number): string {
-  const body = new Intl.NumberFormat(locale(), {
+  const body = numberFormat(locale(), {
     style: "percent",
     minimumFractionDigits: 1,
     maximumFractionDigits: 1,

@@ -67,12 +67,17 @@ describe("mode", () => {
     expect(screen.queryByText("Signed out. Please sign in again.")).toBeNull();
   });
 
-  test("signing in with e-mail and password opens the workspace", async () => {
+  test("signing in with e-mail and password opens the workspace, its first page asked before it renders", async () => {
     const user = userEvent.setup();
+    const firstPageAsked: boolean[] = [];
     const { services, invoke } = hostServices({
       site_session: () => ({ signedIn: false, user: null }),
       site_login: () => ({ user: ada }),
       overview: () => overviewFixture(),
+      query_catalog: (args) => {
+        if ((args.query as { sort: string }).sort === "recommended") firstPageAsked.push(document.querySelector(".workspace") !== null);
+        return { items: [], total: 0, page: 0, pageSize: 40 };
+      },
     });
     renderApp(services);
     await user.type(await screen.findByLabelText("Email"), " ada@example.com ");
@@ -80,6 +85,9 @@ describe("mode", () => {
     await user.click(submitButton());
     expect(invoke).toHaveBeenCalledWith("site_login", { email: "ada@example.com", password: "short", locale: "en" });
     expect(await screen.findByRole("button", { name: "Account menu, Ada" })).toBeInTheDocument();
+    await waitFor(() => expect(screen.getByRole("heading", { name: "Browse", level: 1 })).toBeVisible());
+    // Asked once, while the landing still showed; Browse took that answer.
+    expect(firstPageAsked).toEqual([false]);
   });
 
   test("the site's not-available failure shows on the card", async () => {
@@ -138,6 +146,23 @@ describe("workspace load", () => {
     fail = false;
     await user.click(screen.getByRole("button", { name: "Try again" }));
     expect(await screen.findByRole("heading", { name: "Browse", level: 1 })).toBeVisible();
+  });
+
+  test("the other views mount, and send their requests, once Browse has its first catalog page", async () => {
+    let answerPage: (page: unknown) => void = () => undefined;
+    const firstPage = new Promise((resolve) => (answerPage = resolve));
+    const { services, invoke } = signedIn({ query_catalog: () => firstPage });
+    const { container } = renderApp(services);
+    const sent = () => invoke.mock.calls.map(([name]) => name as string);
+    const mounted = () => [...container.querySelectorAll<HTMLElement>("[data-view]")].map((view) => view.dataset.view).sort();
+    await waitFor(() => expect(sent()).toContain("query_catalog"));
+    expect(await screen.findByRole("heading", { name: "Browse", level: 1 })).toBeVisible();
+    expect(mounted()).toEqual(["library"]);
+    for (const name of ["site_support_desk", "site_my_topics"]) expect(sent()).not.toContain(name);
+
+    act(() => answerPage({ items: [makeItem({ id: "one" })], total: 1, page: 0, pageSize: 40 }));
+    await waitFor(() => expect(mounted()).toEqual(["account", "benchmark", "community", "developer", "explore", "library", "settings", "support"]));
+    await waitFor(() => expect(sent()).toEqual(expect.arrayContaining(["site_support_desk", "site_my_topics"])));
   });
 
   test("a recovery warning shows its notice with the details", async () => {

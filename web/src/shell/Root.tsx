@@ -46,6 +46,7 @@ import { useInstallRecords } from "./useInstallRecords";
 import { useItemSelection, useTargets } from "./useItemSelection";
 import { useLinkRouting } from "./useLinkRouting";
 import { useNavigation, usePlace } from "./useNavigation";
+import { useMountedViews } from "./useMountedViews";
 import { useScrollBand } from "./useScrollBand";
 import { startViewLoads } from "./viewLoads";
 import { useShortcuts } from "./useShortcuts";
@@ -267,6 +268,14 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     </>
   );
 
+  const setupShows = place.setupOpen && overview !== null && !loading && !loadError;
+  const display = displayMode(view, detailItem !== null && !setupShows);
+  const showViews = !loading && !loadError && !setupShows;
+  const shownView = display.mode === "area" ? display.area : display.mode === "tabs" ? display.tab : null;
+  // The first view is Browse: ready once its first catalog page (or its failure) is in, or once left.
+  const firstViewReady = shownView !== "library" || catalog.shownQuery !== null || catalog.error !== "";
+  const mounted = useMountedViews(account !== null, shownView, firstViewReady);
+
   // The splash leaves once the boot phase ends on the landing or the first workspace load has settled.
   const splash = <Splash ready={account ? !loading || loadError !== null : !gate.boot} />;
 
@@ -280,7 +289,11 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           desktop={desktop}
           theme={theme.effective}
           onToggleTheme={theme.toggleStored}
-          onAccount={gate.acceptAccount}
+          onAccount={() => {
+            // The first page is asked before the workspace's first render, which it would otherwise wait for.
+            catalog.askAhead();
+            gate.acceptAccount();
+          }}
           onPreview={desktop.inHost ? undefined : gate.choosePreview}
         />
         <UpdateOverlay client={updates} />
@@ -291,13 +304,9 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   }
 
   const { detailTab, setDetailTab } = place;
-  const setupShows = place.setupOpen && overview !== null && !loading && !loadError;
-  const display = displayMode(view, detailItem !== null && !setupShows);
   const views = (Object.keys(VIEWS) as ViewId[]).filter(
     (id) => !["explore", "account", "settings"].includes(id) || overview !== null,
   );
-  const showViews = !loading && !loadError && !setupShows;
-  const shownView = display.mode === "area" ? display.area : display.mode === "tabs" ? display.tab : null;
 
   return (
     <>
@@ -385,7 +394,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
               onBack={closeDetail}
             />
           ) : null}
-          {views.map((id) => {
+          {views.filter(mounted).map((id) => {
             const Screen = screens[id];
             return (
               <div key={id} className="view" data-view={id} hidden={!showViews || id !== shownView}>

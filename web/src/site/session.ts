@@ -3,6 +3,7 @@ import { onSiteSession as defaultOnSession, type SessionEvent } from "./call";
 import { site as defaultCommands, type SiteCommands } from "./commands";
 import { isTransient, toSiteError, type SiteError } from "./errors";
 import type { Me, SiteUser } from "./models";
+import { LOAD_MARKS, markOnce } from "../lib/loadMarks";
 
 export type SessionStatus = "signing-in" | "signed-in" | "signed-out" | "error";
 
@@ -100,8 +101,10 @@ export class SessionStoreImpl {
   private async signIn(run: () => Promise<Me>): Promise<boolean> {
     this.generation += 1;
     this.set({ status: "signing-in", error: null });
+    markOnce(LOAD_MARKS.signingIn);
     try {
       const me = await run();
+      markOnce(LOAD_MARKS.signedIn);
       this.set({ status: "signed-in", user: me.user, me, error: null });
       return true;
     } catch (failure) {
