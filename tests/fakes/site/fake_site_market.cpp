@@ -187,9 +187,11 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
         std::lock_guard guard(market->lock);
         bool read = market->read;
         nlohmann::json items = market->extra;
-        items.push_back({ { "id", 2 }, { "kind", "yorum" }, { "text", "New comment" },
+        // The site writes its texts in Turkish; the page shows them in English where it knows the form.
+        items.push_back({ { "id", 2 }, { "kind", "yanit" }, { "text", "Bea Kaya yorumuna yanıt verdi: “Works with Codex too.”" },
             { "link", "/skill.html?id=pdf-kit#yorumlar" }, { "at", "2026-12-13T10:00:00Z" } });
-        items.push_back({ { "id", 1 }, { "kind", "rozet" }, { "text", "New badge" }, { "link", nullptr },
+        items.push_back({ { "id", 1 }, { "kind", "rozet" },
+            { "text", "Claude Code users topluluğunda “Kurucu” rozetini kazandın." }, { "link", nullptr },
             { "at", "2026-12-12T10:00:00Z" } });
         for (auto& item : items)
             item["read"] = read;
