@@ -232,13 +232,7 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
     };
     for (const auto& dress : dresses) {
         SCOPED_TRACE(std::string(dress.theme) + " " + dress.language);
-        session->execute("localStorage.setItem('quv.desktop.language', '" + std::string(dress.language) + "');");
-        ASSERT_TRUE(reload_page());
-        ASSERT_TRUE(wait_for("return !!document.querySelector('header.chrome .dock');", 300));
-        const std::string is_theme = "document.documentElement.dataset.theme === '" + std::string(dress.theme) + "'";
-        ASSERT_TRUE(act_until("if (!(" + is_theme + ")) document.querySelector('header.chrome button[aria-label$=\"theme\"],"
-                              " header.chrome button[aria-label$=\"temaya geç\"]')?.click();",
-            "return " + is_theme + ";"));
+        ASSERT_TRUE(show_page_in(dress.theme, dress.language));
 
         ASSERT_TRUE(act_until("if (" + bell + "?.getAttribute('aria-expanded') !== 'true') " + bell + "?.click();",
             "return document.querySelectorAll('.inbox-row').length === 4;"))
@@ -296,6 +290,26 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
         << main_text();
     EXPECT_TRUE(wait_for("return !document.querySelector('.dm-unread');")) << main_text();
     EXPECT_TRUE(bell_says("Notifications, 1 unread")) << session->execute("return " + bell + "?.getAttribute('aria-label');");
+
+    // The profile lists the community Ada belongs to.
+    ASSERT_TRUE(open_account_menu_item("Your profile"));
+    EXPECT_TRUE(wait_for("return [...document.querySelectorAll('main .people-section')].some(section =>"
+                         " section.querySelector('h3')?.innerText === 'Communities'"
+                         " && section.innerText.includes('Claude Code users'));",
+        200))
+        << main_text();
+
+    // A bundle's card counts the skills its sheet lists.
+    ASSERT_TRUE(open_tab("Collections"));
+    const std::string docs_kit = "document.querySelector('.collections-bundle[data-bundle=\"docs-kit\"]')";
+    ASSERT_TRUE(wait_for("return " + docs_kit + "?.innerText.includes('2 skills');", 200)) << main_text();
+    ASSERT_TRUE(act_until(docs_kit + "?.querySelector('.collections-cover')?.click();",
+        "return document.querySelectorAll('.bundle-skills li').length === 2;"))
+        << session->execute("return document.body.innerText;");
+    EXPECT_EQ(session->execute("return [...document.querySelectorAll('.bundle-skills li')]"
+                               ".map(skill => skill.querySelector('.bundle-skill-price')?.innerText);"),
+        nlohmann::json({ "25 credits alone · Claude Code, Codex", "25 credits alone · Claude Code, Codex" }));
+    EXPECT_TRUE(wait_for("return document.querySelector('.bundle-facts')?.innerText.includes('2 skills');"));
 }
 
 } // namespace
