@@ -278,6 +278,19 @@ bool DesktopFixture::reload_page()
     return wait_for(std::string("return !window.__quvLeaving && ") + booted + ";", 300);
 }
 
+bool DesktopFixture::show_page_in(const std::string& theme, const std::string& language)
+{
+    session->execute("localStorage.setItem('quv.desktop.language', " + nlohmann::json(language).dump() + ");");
+    if (!reload_page() || !wait_for("return !!document.querySelector('header.chrome .dock');", 300))
+        return false;
+    // The application keeps the theme among its own settings: the chrome's button changes it.
+    const std::string is_theme = "document.documentElement.getAttribute('data-theme') === " + nlohmann::json(theme).dump();
+    return act_until("if (!(" + is_theme
+            + ")) document.querySelector('header.chrome button[aria-label$=\"theme\"],"
+              " header.chrome button[aria-label$=\"temaya geç\"]')?.click();",
+        "return " + is_theme + ";", 300, 10);
+}
+
 void DesktopFixture::start_session()
 {
     std::string error;

@@ -46,6 +46,10 @@ protected:
     // Reloads the page and waits until the new document has booted: until
     // then the old one still answers scripts.
     bool reload_page();
+    // Shows the page in `language` ("en" or "tr") and `theme` ("light" or
+    // "dark"): the language through a reload, the theme through the chrome's
+    // button, as a person switches it.
+    bool show_page_in(const std::string& theme, const std::string& language);
     // Waits until the script returns true; false after about `tries` × 100 ms.
     bool wait_for(const std::string& script, int tries = 100);
     // Runs the script `action` until the script `done` returns true, checking

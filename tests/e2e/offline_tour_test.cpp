@@ -319,5 +319,111 @@ TEST_F(FirstLoad, LogsTheFirstOpenOfEachView)
     std::ofstream(build_path("e2e-artifacts") / "first-opens.txt") << log;
 }
 
+// The bell counts what its panel lists and what the screens behind it show:
+// the stand-in's unread notifications, the conversation Bea answered and the
+// community chat Ada has not read. The panel draws its rows in either theme
+// and language, and Escape closes it.
+TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    const std::string bell = "document.querySelector('.utility-bell')";
+    auto bell_says = [&](const std::string& label) {
+        return wait_for("return " + bell + "?.getAttribute('aria-label') === " + nlohmann::json(label).dump() + ";", 300);
+    };
+    ASSERT_TRUE(bell_says("Notifications, 6 unread")) << session->execute("return " + bell + "?.outerHTML;");
+
+    struct Dress {
+        const char* theme;
+        const char* language;
+        const char* conversations;
+        const char* chats;
+    };
+    const Dress dresses[] = {
+        { "light", "en", "1 conversation with unread messages", "1 community with unread chat" },
+        { "dark", "tr", "Okunmamış mesajı olan 1 konuşma", "Okunmamış sohbeti olan 1 topluluk" },
+    };
+    for (const auto& dress : dresses) {
+        SCOPED_TRACE(std::string(dress.theme) + " " + dress.language);
+        ASSERT_TRUE(show_page_in(dress.theme, dress.language));
+
+        ASSERT_TRUE(act_until("if (" + bell + "?.getAttribute('aria-expanded') !== 'true') " + bell + "?.click();",
+            "return document.querySelectorAll('.inbox-row').length === 4;"))
+            << session->execute("return document.querySelector('.inbox')?.innerText ?? 'no inbox';");
+        auto counters = session->execute(
+            "return [...document.querySelectorAll('.inbox-counter')].map(counter => counter.innerText.trim());");
+        EXPECT_EQ(counters, nlohmann::json({ dress.conversations, dress.chats }));
+        // Once placed, every row lies inside the panel's box, at full
+        // opacity, and is what the window shows at its centre: nothing
+        // clips, hides or covers it.
+        const std::string misdrawn_rows
+            = "const panel = document.querySelector('.ui-popover').getBoundingClientRect();"
+              "return [...document.querySelectorAll('.inbox-row, .inbox-counter')].flatMap(row => {"
+              "  const box = row.getBoundingClientRect();"
+              "  const x = box.left + box.width / 2, y = box.top + box.height / 2;"
+              "  let faded = false;"
+              "  for (let at = row; at; at = at.parentElement)"
+              "    faded ||= getComputedStyle(at).opacity !== '1' || getComputedStyle(at).visibility !== 'visible';"
+              "  const inside = box.height >= 20 && box.top >= panel.top && box.bottom <= panel.bottom"
+              "    && box.left >= panel.left && box.right <= panel.right;"
+              "  return inside && !faded && row.contains(document.elementFromPoint(x, y))"
+              "    ? [] : [row.innerText.trim() + ' ' + JSON.stringify(box)];"
+              "});";
+        EXPECT_TRUE(wait_for("return (() => {" + misdrawn_rows + "})().length === 0;"))
+            << session->execute(misdrawn_rows);
+        save_screenshot(std::string("offline-tour-notifications-") + dress.theme + "-" + dress.language);
+
+        // A real Escape key on the focused row closes the panel and gives the focus back to the bell.
+        auto row = session->find_element("[data-inbox-row]");
+        ASSERT_FALSE(row.empty());
+        session->send_keys(row, "\xEE\x80\x8C");
+        EXPECT_TRUE(wait_for("return !document.querySelector('.inbox')"
+                             " && document.activeElement === document.querySelector('.utility-bell');"))
+            << session->execute("return document.activeElement?.outerHTML;");
+    }
+
+    // Opening the panel read the notifications; the conversation and the
+    // chat stay unread until their screens are opened.
+    ASSERT_TRUE(bell_says("Bildirimler, 2 okunmamış"));
+    session->execute("localStorage.setItem('quv.desktop.language', 'en');");
+    ASSERT_TRUE(reload_page());
+    ASSERT_TRUE(bell_says("Notifications, 2 unread"));
+    ASSERT_TRUE(act_until(bell + "?.click();", "return !!document.querySelector('.inbox-counter');"));
+    ASSERT_TRUE(click_text_until(".inbox-counter", "1 conversation with unread messages",
+        "return !document.querySelector('.inbox') && document.querySelector('main').innerText.includes('Bea Kaya');",
+        true))
+        << main_text();
+    ASSERT_TRUE(wait_for("return [...document.querySelectorAll('.dm-row')].some(row => row.innerText.includes('Bea Kaya')"
+                         " && !!row.querySelector('.dm-unread'));"))
+        << main_text();
+    ASSERT_TRUE(click_text_until(".dm-row", "Bea Kaya",
+        "return !!document.querySelector('.dm-conversation .dm-list')"
+        " && document.querySelector('.dm-conversation').innerText.includes('install it into both');",
+        false))
+        << main_text();
+    EXPECT_TRUE(wait_for("return !document.querySelector('.dm-unread');")) << main_text();
+    EXPECT_TRUE(bell_says("Notifications, 1 unread")) << session->execute("return " + bell + "?.getAttribute('aria-label');");
+
+    // The profile lists the community Ada belongs to.
+    ASSERT_TRUE(open_account_menu_item("Your profile"));
+    EXPECT_TRUE(wait_for("return [...document.querySelectorAll('main .people-section')].some(section =>"
+                         " section.querySelector('h3')?.innerText === 'Communities'"
+                         " && section.innerText.includes('Claude Code users'));",
+        200))
+        << main_text();
+
+    // A bundle's card counts the skills its sheet lists.
+    ASSERT_TRUE(open_tab("Collections"));
+    const std::string docs_kit = "document.querySelector('.collections-bundle[data-bundle=\"docs-kit\"]')";
+    ASSERT_TRUE(wait_for("return " + docs_kit + "?.innerText.includes('2 skills');", 200)) << main_text();
+    ASSERT_TRUE(act_until(docs_kit + "?.querySelector('.collections-cover')?.click();",
+        "return document.querySelectorAll('.bundle-skills li').length === 2;"))
+        << session->execute("return document.body.innerText;");
+    EXPECT_EQ(session->execute("return [...document.querySelectorAll('.bundle-skills li')]"
+                               ".map(skill => skill.querySelector('.bundle-skill-price')?.innerText);"),
+        nlohmann::json({ "25 credits alone · Claude Code, Codex", "25 credits alone · Claude Code, Codex" }));
+    EXPECT_TRUE(wait_for("return document.querySelector('.bundle-facts')?.innerText.includes('2 skills');"));
+}
+
 } // namespace
 } // namespace quv::testing

@@ -88,15 +88,7 @@ protected:
     bool dress(const std::string& theme, const std::string& lang)
     {
         language = lang;
-        session->execute("localStorage.setItem('quv.desktop.language', '" + lang + "');");
-        if (!reload_page() || !wait_for("return !!document.querySelector('header.chrome .dock');", 300))
-            return false;
-        // The application keeps the theme among its own settings: the chrome's button changes it.
-        const std::string is_theme = "document.documentElement.getAttribute('data-theme') === '" + theme + "'";
-        return act_until("if (!(" + is_theme
-                + ")) document.querySelector('header.chrome button[aria-label$=\"theme\"],"
-                  " header.chrome button[aria-label$=\"temaya geç\"]')?.click();",
-            "return " + is_theme + ";", 300, 10);
+        return show_page_in(theme, lang);
     }
 
     // Waits a short while for the view's loading to end: a picture of a

@@ -119,6 +119,26 @@ void FakeSite::on_media_removal(std::string owner, MediaRemoval removal)
     m_media_removals[std::move(owner)] = std::move(removal);
 }
 
+void FakeSite::tell_about_users(std::string name, UserFact fact)
+{
+    std::lock_guard guard(m_lock);
+    m_user_facts[std::move(name)] = std::move(fact);
+}
+
+nlohmann::json FakeSite::user_fact(const std::string& name, const std::string& user) const
+{
+    UserFact fact;
+    {
+        std::lock_guard guard(m_lock);
+        auto at = m_user_facts.find(name);
+        if (at == m_user_facts.end())
+            return nullptr;
+        fact = at->second;
+    }
+    // Asked outside the site's lock: the feature takes its own.
+    return fact(user);
+}
+
 void FakeSite::refuse(const httplib::Request& request, httplib::Response& response) const
 {
     if (session_of(request))

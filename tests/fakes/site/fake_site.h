@@ -86,6 +86,16 @@ public:
         const nlohmann::json& user, const nlohmann::json& body, httplib::Response&)>;
     void on_shelf_change(std::string member, ShelfChange change);
 
+    // What one feature keeps about a user that another feature's answer
+    // shows: the unread counters of api/notifications ("dm", "topluluk")
+    // come from the conversations and the chats, a profile's "communities"
+    // from the memberships. `fact` is asked with the user's id at the time
+    // of the answer, so the numbers agree with the screens they lead to.
+    using UserFact = std::function<nlohmann::json(const std::string& user)>;
+    void tell_about_users(std::string name, UserFact fact);
+    // The fact `name` about `user`; null when no feature gives it.
+    nlohmann::json user_fact(const std::string& name, const std::string& user) const;
+
 private:
     HttpsServer m_server;
     mutable std::mutex m_lock;
@@ -96,6 +106,7 @@ private:
     std::optional<nlohmann::json> m_official;
     std::map<std::string, MediaRemoval> m_media_removals;
     std::map<std::string, ShelfChange> m_shelf_changes;
+    std::map<std::string, UserFact> m_user_facts;
 };
 
 // Whether an uploaded picture's bytes begin as the picture its content type

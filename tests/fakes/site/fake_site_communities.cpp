@@ -1,5 +1,6 @@
 #include "fakes/site/fake_site_communities.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -34,6 +35,37 @@ std::string lowered(std::string text)
     return text;
 }
 
+bool is_member(const nlohmann::json& community, const std::string& user)
+{
+    auto me = membership(community, user);
+    return me.is_object() && me.value("state", "") == "uye";
+}
+
+// Whether a member has chat messages of others after their read mark.
+bool unread_chat(const nlohmann::json& community, const std::string& user)
+{
+    if (!is_member(community, user))
+        return false;
+    const auto& marks = community["read"];
+    auto mark = marks.contains(user) && marks[user].is_number() ? marks[user].get<long long>() : 0;
+    for (const auto& message : community["chat"])
+        if (message["sender"].value("id", "") != user && message["id"].get<long long>() > mark)
+            return true;
+    return false;
+}
+
+// The communities on a person's profile: those they are a member of, with their role.
+nlohmann::json profile_communities(const nlohmann::json& communities, const std::string& user)
+{
+    auto joined = nlohmann::json::array();
+    for (const auto& community : communities)
+        if (is_member(community, user))
+            joined.push_back({ { "id", community["id"] }, { "slug", community["slug"] }, { "name", community["name"] },
+                { "avatar", community.value("avatar", nlohmann::json()) },
+                { "role", membership(community, user).value("role", nlohmann::json()) } });
+    return joined;
+}
+
 nlohmann::json card(const nlohmann::json& community, const std::string& user)
 {
     return { { "id", community["id"] }, { "slug", community["slug"] }, { "name", community["name"] },
@@ -43,7 +75,7 @@ nlohmann::json card(const nlohmann::json& community, const std::string& user)
         { "visibility", community["visibility"] },
         { "category", community.value("category", nlohmann::json()) },
         { "mark", community.value("mark", nlohmann::json()) }, { "me", membership(community, user) },
-        { "unread", false } };
+        { "unread", unread_chat(community, user) } };
 }
 
 nlohmann::json page(const nlohmann::json& community, const std::string& user)
@@ -51,7 +83,7 @@ nlohmann::json page(const nlohmann::json& community, const std::string& user)
     auto body = card(community, user);
     body.erase("unread");
     auto me = membership(community, user);
-    bool member = me.is_object() && me.value("state", "") == "uye";
+    bool member = is_member(community, user);
     bool owner = member && me.value("role", "") == "sahip";
     body["rules"] = community.value("rules", nlohmann::json());
     body["agents"] = community.value("agents", nlohmann::json::array());
@@ -292,6 +324,16 @@ FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
                 return answer_json(response, { { "error", "bulunamadi" } }, 404);
             answer_json(response, page(*community, user_id(user)));
         });
+    site.tell_about_users("communities", [clubs](const std::string& user) {
+        std::lock_guard guard(clubs->lock);
+        return profile_communities(clubs->communities, user);
+    });
+    site.tell_about_users("topluluk", [clubs](const std::string& user) {
+        std::lock_guard guard(clubs->lock);
+        auto count = std::count_if(clubs->communities.begin(), clubs->communities.end(),
+            [&](const nlohmann::json& community) { return unread_chat(community, user); });
+        return nlohmann::json(count);
+    });
     serve_members(site);
     serve_chat(site);
     serve_reports(site);

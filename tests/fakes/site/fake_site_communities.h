@@ -13,7 +13,9 @@
 // community's "badges" as added (with ?ben=1 its "my_badges");
 // {key}/members also takes the caller's own membership actions ("katil",
 // "istek", "istek-iptal", "ayril", "sessiz") and answers the membership
-// after them. Pictures are served under m/u/ and
+// after them. A member's card is "unread" while the chat holds others'
+// messages after their read mark; the site's notifications count those
+// communities, and a profile lists its person's memberships. Pictures are served under m/u/ and
 // m/c/ as added. Creating, the personal lists, the chat and the member
 // lists need the session cookie, else 401.
 // The management side: a community's `transfer` shows on its page;

@@ -1,6 +1,7 @@
 #include "fakes/site/fake_site_market.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -24,10 +25,47 @@ bool signed_in(const httplib::Request& request, httplib::Response& response)
     return false;
 }
 
+// Each bundle with its skills; the listing gives their number, a page the
+// skills themselves, and "save" is what the price saves against buying the
+// skills one by one.
 const nlohmann::json bundles = nlohmann::json::parse(R"([
-    {"id":"docs-kit","title":"Docs kit","agents":["claude","codex"],"price":40},
-    {"id":"review-pack","title":"Code review pack","agents":["codex"],"price":60}
+    {"id":"docs-kit","title":"Docs kit","summary":"Write, check and ship a project's documentation.",
+     "owner":"Deniz Öz","agents":["claude","codex"],"price":40,"save":20,
+     "skills":[
+        {"id":"pdf-kit","title":"PDF kit","summary":"Reads and writes PDF files.","price":25,
+         "agents":["Claude Code","Codex"]},
+        {"id":"md-lint","title":"Markdown lint","summary":"Checks Markdown before it ships.","price":25,
+         "agents":["Claude Code","Codex"]}]},
+    {"id":"review-pack","title":"Code review pack","summary":"Reviews a diff the way a careful colleague would.",
+     "owner":"Bea Kaya","agents":["codex"],"price":60,"save":25,
+     "skills":[
+        {"id":"diff-review","title":"Diff review","summary":"Comments on a change line by line.","price":40,
+         "agents":["Codex"]},
+        {"id":"test-gaps","title":"Test gaps","summary":"Finds the paths a change leaves untested.","price":40,
+         "agents":["Codex"]}]}
 ])");
+
+nlohmann::json bundle_card(const nlohmann::json& bundle)
+{
+    auto card = bundle;
+    card.erase("skills");
+    card["items"] = bundle["skills"].size();
+    return card;
+}
+
+// A bundle's price, or a product's: a skill of a bundle costs what the
+// bundle's page says, any other product 40.
+int price_of(const std::string& kind, const std::string& id)
+{
+    for (const auto& bundle : bundles) {
+        if (kind == "bundle" && bundle["id"] == id)
+            return bundle["price"];
+        for (const auto& skill : bundle["skills"])
+            if (kind == "product" && skill["id"] == id)
+                return skill["price"];
+    }
+    return 40;
+}
 
 bool contains(const std::string& text, const std::string& part)
 {
@@ -49,16 +87,24 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
             if (request.has_param("ajan")
                 && std::find(agents.begin(), agents.end(), request.get_param_value("ajan")) == agents.end())
                 continue;
-            items.push_back(bundle);
+            items.push_back(bundle_card(bundle));
         }
         answer_json(response, { { "items", items }, { "total", items.size() } });
     });
-    routes.Get(R"(/api/bundles/([A-Za-z0-9_-]+))", [](const httplib::Request& request, httplib::Response& response) {
+    routes.Get(R"(/api/bundles/([A-Za-z0-9_-]+))", [market](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard guard(market->lock);
         for (const auto& bundle : bundles)
             if (bundle["id"] == request.matches[1]) {
-                auto page = bundle;
+                auto page = bundle_card(bundle);
+                bool owned = market->unlocked.contains("bundle:" + bundle["id"].get<std::string>());
+                page["owned"] = owned;
+                page["mine"] = false;
+                page["cost"] = owned ? 0 : bundle["price"].get<int>();
                 page["page"] = std::stoi(request.get_param_value("sayfa"));
-                page["skills"] = { "pdf-kit", "md-lint" };
+                page["more"] = false;
+                page["skills"] = bundle["skills"];
+                for (auto& skill : page["skills"])
+                    skill["owned"] = owned || market->unlocked.contains("product:" + skill["id"].get<std::string>());
                 return answer_json(response, page);
             }
         answer_json(response, { { "error", "bulunamadi" } }, 404);
@@ -69,9 +115,10 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
             if (!signed_in(request, response))
                 return;
             std::lock_guard guard(market->lock);
-            if (!market->unlocked.insert(fmt::format("{}:{}", kind, request.matches[1].str())).second)
+            std::string id = request.matches[1].str();
+            if (!market->unlocked.insert(fmt::format("{}:{}", kind, id)).second)
                 return answer_json(response, { { "error", "zaten" } }, 409);
-            answer_json(response, { { "status", "acildi" }, { "cost", 40 }, { "free", false } });
+            answer_json(response, { { "status", "acildi" }, { "cost", price_of(kind, id) }, { "free", false } });
         });
     }
     routes.Post("/api/checkout", [](const httplib::Request& request, httplib::Response& response) {
@@ -124,19 +171,33 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
         // The site answers shelf changes with an empty body.
         response.status = 204;
     });
-    routes.Get("/api/notifications", [market](const httplib::Request& request, httplib::Response& response) {
+    routes.Get("/api/notifications", [&site, market](const httplib::Request& request, httplib::Response& response) {
         if (!signed_in(request, response))
             return;
+        // The counters of the conversations and the chats, as their own
+        // screens show them to this user.
+        auto user = site.user_of(request);
+        auto id = user ? user->value("id", "") : "";
+        auto counter = [&](const char* name) {
+            auto count = site.user_fact(name, id);
+            return count.is_number_integer() ? count.get<std::int64_t>() : 0;
+        };
+        auto dm = counter("dm");
+        auto communities = counter("topluluk");
         std::lock_guard guard(market->lock);
         bool read = market->read;
         nlohmann::json items = market->extra;
+        // The site writes its texts in Turkish; the page shows them in English where it knows the form.
+        items.push_back({ { "id", 2 }, { "kind", "yanit" }, { "text", "Bea Kaya yorumuna yanıt verdi: “Works with Codex too.”" },
+            { "link", "/skill.html?id=pdf-kit#yorumlar" }, { "at", "2026-12-13T10:00:00Z" } });
+        items.push_back({ { "id", 1 }, { "kind", "rozet" },
+            { "text", "Claude Code users topluluğunda “Kurucu” rozetini kazandın." }, { "link", nullptr },
+            { "at", "2026-12-12T10:00:00Z" } });
         for (auto& item : items)
             item["read"] = read;
-        items.push_back({ { "id", 2 }, { "kind", "yorum" }, { "text", "New comment" },
-            { "link", "/skill.html?id=pdf-kit#yorumlar" }, { "at", "2026-12-13T10:00:00Z" }, { "read", read } });
-        items.push_back({ { "id", 1 }, { "kind", "rozet" }, { "text", "New badge" }, { "link", nullptr },
-            { "at", "2026-12-12T10:00:00Z" }, { "read", read } });
-        answer_json(response, { { "unread", read ? "0" : "2" }, { "dm", 1 }, { "topluluk", 0 }, { "items", items } });
+        // The site writes its counter as a numeric string.
+        auto unread = std::to_string(read ? 0 : items.size());
+        answer_json(response, { { "unread", unread }, { "dm", dm }, { "topluluk", communities }, { "items", items } });
     });
     routes.Post("/api/notifications", [market](const httplib::Request& request, httplib::Response& response) {
         if (!signed_in(request, response))

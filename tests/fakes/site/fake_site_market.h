@@ -1,14 +1,17 @@
 #pragma once
 
 // The marketplace, the shelf and the notifications on a `FakeSite`:
-// api/bundles lists two bundles (filtered by "q" and "ajan") and answers
-// one bundle's page; a bundle or product is unlocked once, then refused as
-// 409 "zaten"; api/checkout answers a checkout page on Whop's sandbox host,
+// api/bundles lists two bundles of two skills each (filtered by "q" and
+// "ajan", each with its number of skills) and answers one bundle's page
+// with its skills and what unlocking it costs now; a bundle or product is
+// unlocked once for its price, then refused as 409 "zaten"; api/checkout answers a checkout page on Whop's sandbox host,
 // and checkout/<item> is that page: reached through a tunnel to this site, it
 // reports the payment and sends the window on to the site's panel with
 // "kredi=tamam";
 // api/shelf keeps up to three skills (409 "raf-dolu" beyond) and answers
-// changes with an empty body, as api/notifications does for "okundu". Every
+// changes with an empty body, as api/notifications does for "okundu".
+// api/notifications counts its unread items, and takes "dm" and "topluluk"
+// from the site's other features (0 when none is installed). Every
 // request but the bundle listing and pages needs a "quv_session" cookie,
 // else 401. Install before `start()`.
 

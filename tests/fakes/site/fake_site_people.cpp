@@ -35,29 +35,37 @@ FakeSitePeople::FakeSitePeople(FakeSite& site)
         people->profiles.push_back({ { "id", id }, { "name", text_of(user, "name") } });
         return people->profiles.back();
     };
-    auto answer_own = [](httplib::Response& response, const nlohmann::json& profile) {
-        auto body = profile;
-        body["me"] = true;
+    // The profile as the site answers it: with the communities the person
+    // belongs to now. Called without the lock, since the memberships are
+    // another feature's.
+    auto answer_profile = [&site](httplib::Response& response, nlohmann::json body) {
+        if (auto communities = site.user_fact("communities", text_of(body, "id")); !communities.is_null())
+            body["communities"] = std::move(communities);
         answer_json(response, body);
     };
 
-    routes.Get("/api/profil", [&site, people, find, own, answer_own](const httplib::Request& request,
+    routes.Get("/api/profil", [&site, people, find, own, answer_profile](const httplib::Request& request,
                                     httplib::Response& response) {
         auto user = site.user_of(request);
-        std::lock_guard guard(people->lock);
-        if (request.has_param("u")) {
-            auto* profile = find(request.get_param_value("u"));
-            if (!profile)
-                return answer_json(response, { { "error", "yok" } }, 404);
-            auto body = *profile;
-            body["me"] = user && text_of(*user, "id") == text_of(body, "id");
-            return answer_json(response, body);
+        nlohmann::json body;
+        {
+            std::lock_guard guard(people->lock);
+            if (request.has_param("u")) {
+                auto* profile = find(request.get_param_value("u"));
+                if (!profile)
+                    return answer_json(response, { { "error", "yok" } }, 404);
+                body = *profile;
+                body["me"] = user && text_of(*user, "id") == text_of(body, "id");
+            } else {
+                if (!user)
+                    return site.refuse(request, response);
+                body = own(*user);
+                body["me"] = true;
+            }
         }
-        if (!user)
-            return site.refuse(request, response);
-        answer_own(response, own(*user));
+        answer_profile(response, std::move(body));
     });
-    routes.Post("/api/profil", [&site, people, find, own, answer_own](const httplib::Request& request,
+    routes.Post("/api/profil", [&site, people, find, own, answer_profile](const httplib::Request& request,
                                      httplib::Response& response) {
         auto user = site.user_of(request);
         if (!user)
@@ -65,19 +73,24 @@ FakeSitePeople::FakeSitePeople(FakeSite& site)
         auto body = nlohmann::json::parse(request.body, nullptr, false);
         if (!body.is_object())
             return answer_json(response, { { "error", "gecersiz" } }, 400);
-        std::lock_guard guard(people->lock);
-        auto& profile = own(*user);
-        if (text_of(body, "action") == "handle") {
-            std::string handle = text_of(body, "handle");
-            auto* holder = find(handle);
-            if (holder && holder != &profile)
-                return answer_json(response, { { "error", "alinmis" } }, 409);
-            profile["handle"] = handle;
-        } else {
-            for (const char* key : { "motto", "mate", "bio", "links", "agents" })
-                profile[key] = body[key];
+        nlohmann::json answer;
+        {
+            std::lock_guard guard(people->lock);
+            auto& profile = own(*user);
+            if (text_of(body, "action") == "handle") {
+                std::string handle = text_of(body, "handle");
+                auto* holder = find(handle);
+                if (holder && holder != &profile)
+                    return answer_json(response, { { "error", "alinmis" } }, 409);
+                profile["handle"] = handle;
+            } else {
+                for (const char* key : { "motto", "mate", "bio", "links", "agents" })
+                    profile[key] = body[key];
+            }
+            answer = profile;
+            answer["me"] = true;
         }
-        answer_own(response, profile);
+        answer_profile(response, std::move(answer));
     });
     site.on_shelf_change("on", [people, own](const nlohmann::json& user, const nlohmann::json& body,
                                   httplib::Response& response) {

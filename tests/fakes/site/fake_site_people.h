@@ -2,7 +2,7 @@
 
 // The site's people on a `FakeSite`: profiles by id or handle (handles
 // matched case-insensitively) and the own profile with its edit and handle
-// (api/profil), pins to the showcase (api/shelf, six at most), picture
+// (api/profil, listing the communities the site's memberships give), pins to the showcase (api/shelf, six at most), picture
 // uploads (m/avatar, m/cover; the bytes must begin as the content type's
 // picture) and removals (api/media); the people search (api/search), the
 // people page in pages of two cards (people, 204 to a session the site does
@@ -10,7 +10,9 @@
 // blocks (api/blocks), the settings (api/settings) and direct messages
 // (api/messages: a first message to someone not connected waits in their
 // box of requests; a message can be taken back within the undo window,
-// after which the site answers 404). Calls that need an
+// after which the site answers 404; a conversation counts as unread for
+// whoever has not marked the other side's latest message read, and the
+// notifications' "dm" counts those conversations). Calls that need an
 // account answer 401 and clear the cookie when the session is not one the
 // site knows. Install before `start()`.
 
@@ -60,7 +62,8 @@ public:
         nlohmann::json blocks = nlohmann::json::object();
         // Viewer id to the settings record.
         nlohmann::json settings = nlohmann::json::object();
-        // {id, a (who wrote first), b, state, messages [{id, from, text, sent}]}.
+        // {id, a (who wrote first), b, state, messages [{id, from, text, sent}],
+        // read {user id: the id of the last message they read}}.
         nlohmann::json conversations = nlohmann::json::array();
         std::int64_t messages = 0;
         std::chrono::milliseconds undo_window = std::chrono::minutes(1);

@@ -35,6 +35,57 @@ nlohmann::json stored_message(FakeSitePeople::People& people, const std::string&
     return stored;
 }
 
+// Appends a message to the conversation; whoever writes has read all before it.
+nlohmann::json append_message(
+    FakeSitePeople::People& people, nlohmann::json& conversation, const std::string& from, const std::string& text)
+{
+    auto stored = stored_message(people, from, text);
+    conversation["messages"].push_back(stored);
+    conversation["read"][from] = stored["id"];
+    return stored;
+}
+
+void mark_read(nlohmann::json& conversation, const std::string& viewer)
+{
+    const auto& messages = conversation["messages"];
+    conversation["read"][viewer] = messages.empty() ? nlohmann::json(0) : messages.back()["id"];
+}
+
+// The other side's messages after the viewer's read mark.
+std::int64_t unread_in(const nlohmann::json& conversation, const std::string& viewer)
+{
+    auto marks = conversation.value("read", nlohmann::json::object());
+    std::int64_t mark = marks.value(viewer, std::int64_t { 0 });
+    std::int64_t unread = 0;
+    for (const auto& message : conversation["messages"])
+        unread += message["from"] != viewer && message["id"].get<std::int64_t>() > mark ? 1 : 0;
+    return unread;
+}
+
+bool belongs_to(const nlohmann::json& conversation, const std::string& viewer)
+{
+    return conversation["a"] == viewer || conversation["b"] == viewer;
+}
+
+// A request waits in the box of the one it was sent to.
+bool in_request_box(const nlohmann::json& conversation, const std::string& viewer)
+{
+    return conversation["state"] == "istek" && conversation["a"] != viewer;
+}
+
+// The conversations of the viewer's inbox holding messages they have not
+// read: what the inbox and the notifications' "dm" both count.
+std::int64_t unread_conversations(const FakeSitePeople::People& people, const std::string& viewer)
+{
+    std::int64_t count = 0;
+    for (const auto& conversation : people.conversations)
+        count += belongs_to(conversation, viewer) && !in_request_box(conversation, viewer)
+                && unread_in(conversation, viewer) > 0
+            ? 1
+            : 0;
+    return count;
+}
+
 } // namespace
 
 void FakeSitePeople::serve_messages(FakeSite& site)
@@ -55,10 +106,12 @@ void FakeSitePeople::serve_messages(FakeSite& site)
         return nlohmann::json { { "id", id } };
     };
     auto add_message = [people](nlohmann::json& conversation, const std::string& from, const std::string& text) {
-        auto stored = stored_message(*people, from, text);
-        conversation["messages"].push_back(stored);
-        return stored;
+        return append_message(*people, conversation, from, text);
     };
+    site.tell_about_users("dm", [people](const std::string& user) {
+        std::lock_guard guard(people->lock);
+        return nlohmann::json(unread_conversations(*people, user));
+    });
     routes.Get("/api/messages", [&site, people, person](const httplib::Request& request, httplib::Response& response) {
         auto user = site.user_of(request);
         if (!user)
@@ -69,10 +122,9 @@ void FakeSitePeople::serve_messages(FakeSite& site)
         nlohmann::json items = nlohmann::json::array();
         int waiting = 0;
         for (const auto& conversation : people->conversations) {
-            if (conversation["a"] != viewer && conversation["b"] != viewer)
+            if (!belongs_to(conversation, viewer))
                 continue;
-            // A request waits in the box of the one it was sent to.
-            bool request_box = conversation["state"] == "istek" && conversation["a"] != viewer;
+            bool request_box = in_request_box(conversation, viewer);
             waiting += request_box ? 1 : 0;
             if (request_box != requests)
                 continue;
@@ -81,9 +133,12 @@ void FakeSitePeople::serve_messages(FakeSite& site)
             if (const auto& messages = conversation["messages"]; !messages.empty())
                 last = { { "text", messages.back()["text"] }, { "at", messages.back().value("at", sent_at) },
                     { "mine", messages.back()["from"] == viewer } };
-            items.push_back({ { "id", conversation["id"] }, { "with", person(other) }, { "unread", 0 }, { "last", last } });
+            items.push_back({ { "id", conversation["id"] }, { "with", person(other) },
+                { "unread", unread_in(conversation, viewer) }, { "last", last } });
         }
-        answer_json(response, { { "items", items }, { "next", nullptr }, { "unread", 0 }, { "requests", waiting } });
+        // Whichever box is listed, "unread" counts the inbox's conversations.
+        answer_json(response, { { "items", items }, { "next", nullptr },
+                                  { "unread", unread_conversations(*people, viewer) }, { "requests", waiting } });
     });
     routes.Post("/api/messages", [&site, people, add_message](const httplib::Request& request, httplib::Response& response) {
         auto user = site.user_of(request);
@@ -152,9 +207,10 @@ void FakeSitePeople::serve_messages(FakeSite& site)
                 }
             return answer_json(response, { { "error", "yok" } }, 404);
         }
-        if (action == "kabul" || action == "okundu") {
-            if (action == "kabul")
-                (*conversation)["state"] = "acik";
+        if (action == "kabul") {
+            (*conversation)["state"] = "acik";
+        } else if (action == "okundu") {
+            mark_read(*conversation, viewer);
         } else if (action == "sikayet") {
             people->message_reports.push_back(body);
         } else if (action != "sil" && action != "engelle") {
@@ -179,7 +235,7 @@ bool FakeSitePeople::write(const std::string& from, const std::string& to, const
             continue;
         if (conversation["state"] == "istek" && conversation["b"] == from)
             conversation["state"] = "acik";
-        conversation["messages"].push_back(stored_message(*m_people, from, text));
+        append_message(*m_people, conversation, from, text);
         return true;
     }
     return false;

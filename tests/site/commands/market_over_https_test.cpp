@@ -38,12 +38,21 @@ TEST_F(MarketOverHttps, browse_unlock_and_check_out)
     ASSERT_EQ(listed.value.size(), 1u);
     EXPECT_EQ(listed.value[0]["id"], "review-pack");
 
+    EXPECT_EQ(listed.value[0]["items"], 2);
+
     auto page = call("site_bundle", { { "id", "docs-kit" }, { "page", 0 } });
     ASSERT_TRUE(page.ok) << page.value.dump();
     EXPECT_EQ(page.value["page"], 1);
+    EXPECT_EQ(page.value["items"], page.value["skills"].size());
+    EXPECT_EQ(page.value["cost"], 40);
+    EXPECT_EQ(page.value["skills"][0]["title"], "PDF kit");
 
     EXPECT_EQ(call("site_bundle_unlock", { { "id", "docs-kit" } }).value,
         json({ { "status", "acildi" }, { "cost", 40 }, { "free", false } }));
+    auto unlocked = call("site_bundle", { { "id", "docs-kit" }, { "page", 1 } });
+    EXPECT_EQ(unlocked.value["owned"], true);
+    EXPECT_EQ(unlocked.value["cost"], 0);
+    EXPECT_EQ(unlocked.value["skills"][1]["owned"], true);
     EXPECT_EQ(call("site_bundle_unlock", { { "id", "docs-kit" } }).value["kind"], "conflict");
     EXPECT_TRUE(call("site_product_unlock", { { "id", "pdf-kit" } }).ok);
     EXPECT_EQ(market.unlocked(), (std::set<std::string> { "bundle:docs-kit", "product:pdf-kit" }));
@@ -75,7 +84,8 @@ TEST_F(MarketOverHttps, keep_a_shelf_and_read_notifications)
     auto unread = call("site_notifications");
     ASSERT_TRUE(unread.ok) << unread.value.dump();
     EXPECT_EQ(unread.value["unread"], 2);
-    EXPECT_EQ(unread.value["dm"], 1);
+    // No conversations on this site: nothing unread in them.
+    EXPECT_EQ(unread.value["dm"], 0);
     EXPECT_EQ(unread.value["items"][0]["route"]["kind"], "skill");
     EXPECT_EQ(unread.value["items"][0]["route"]["id"], "pdf-kit");
     EXPECT_EQ(unread.value["items"][1]["route"], json(nullptr));

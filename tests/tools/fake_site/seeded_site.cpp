@@ -137,7 +137,7 @@ void SeededSite::seed_people()
     m_people.open_conversation(account_id, people[0].id);
     m_people.write(account_id, people[0].id, "Hi Bea, does your review skill work with Codex too?");
     m_people.write(people[0].id, account_id, "It does: install it into both, the steps are in its README.");
-    m_market.add_notification({ { "id", 3 }, { "kind", "mesaj" }, { "text", "Bea Kaya wrote to you." },
+    m_market.add_notification({ { "id", 3 }, { "kind", "mesaj" }, { "text", "Bea Kaya sana mesaj gönderdi" },
         { "link", "/mesajlar" }, { "at", "2026-12-13T09:30:00Z" } });
 }
 
@@ -245,7 +245,7 @@ void SeededSite::seed_desk()
         { "body", "An install stayed at the download step for a minute, then went on." }, { "public", false } });
     m_support.answer_newest("Thanks for telling us: it was a slow mirror, fixed since.");
     m_market.add_notification({ { "id", 4 }, { "kind", "destek" },
-        { "text", fmt::format("The QUV team answered {}.", ticket["no"].get<std::string>()) },
+        { "text", fmt::format("QUV ekibi #{} kaydını yanıtladı.", ticket["no"].get<std::string>()) },
         { "link", "/c/destek?kayit=" + ticket["id"].get<std::string>() }, { "at", "2026-12-13T11:00:00Z" } });
 }
 

@@ -101,10 +101,16 @@ export function useTopLayer(open: boolean, layer: RefObject<HTMLElement | null>)
 export const FOCUSABLE =
   'button:not([disabled]), a[href], input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"]):not([disabled])';
 
+/**
+ * Where an open layer is drawn; until it is placed it is transparent. Opacity rather than
+ * `visibility: hidden`: in WebKitGTK a popover that goes into the top layer hidden keeps its
+ * content's inherited `visibility: hidden` after the layer itself turns visible, so the layer
+ * draws its frame but not its rows, and they cannot take the focus.
+ */
 export function floatingStyle(position: Position | null): React.CSSProperties {
   return position
     ? { position: "fixed", top: position.top, left: position.left, margin: 0, transformOrigin: position.origin }
-    : { position: "fixed", top: 0, left: 0, margin: 0, visibility: "hidden" };
+    : { position: "fixed", top: 0, left: 0, margin: 0, opacity: 0 };
 }
 
 /** The popover attribute only where the browser has the top-layer facility. */
