@@ -46,11 +46,14 @@ bool unread_chat(const nlohmann::json& community, const std::string& user)
 {
     if (!is_member(community, user))
         return false;
-    const auto& marks = community["read"];
+    auto marks = community.value("read", nlohmann::json::object());
     auto mark = marks.contains(user) && marks[user].is_number() ? marks[user].get<long long>() : 0;
-    for (const auto& message : community["chat"])
-        if (message["sender"].value("id", "") != user && message["id"].get<long long>() > mark)
+    for (const auto& message : community.value("chat", nlohmann::json::array())) {
+        auto sender = message.value("sender", nlohmann::json::object());
+        auto id = message.value("id", nlohmann::json());
+        if (sender.is_object() && sender.value("id", "") != user && id.is_number() && id.get<long long>() > mark)
             return true;
+    }
     return false;
 }
 
