@@ -98,7 +98,7 @@ public:
         , m_index(catalog.built_index())
     {
         if (!m_index)
-            catalog.want_index();
+            catalog.count_query_without_index();
     }
 
     // The scores of every item at once, when the word-start index answers

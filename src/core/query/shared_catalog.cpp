@@ -7,6 +7,10 @@ namespace {
 // How many items are folded between two looks at the stop token.
 constexpr std::size_t items_between_stop_checks = 512;
 
+// A process that queries once, such as a command run from a script, never
+// builds the index.
+constexpr int queries_before_index = 2;
+
 // The whole index, or null when `stop` was requested first.
 std::unique_ptr<CatalogIndex> build_catalog_index(std::span<const Item> items, const std::stop_token& stop)
 {
@@ -74,13 +78,12 @@ const CatalogIndex* SharedCatalog::build(const std::stop_token& stop) const
     return m_index.get();
 }
 
-void SharedCatalog::want_index() const
+void SharedCatalog::count_query_without_index() const
 {
     {
         std::lock_guard lock(m_want_mutex);
-        if (m_wanted)
+        if (++m_queries_without_index != queries_before_index)
             return;
-        m_wanted = true;
     }
     m_wanted_changed.notify_all();
 }
@@ -89,7 +92,8 @@ void SharedCatalog::build_when_wanted(const std::stop_token& stop) const
 {
     {
         std::unique_lock lock(m_want_mutex);
-        if (!m_wanted_changed.wait(lock, stop, [this] { return m_wanted; }))
+        if (!m_wanted_changed.wait(
+                lock, stop, [this] { return m_queries_without_index >= queries_before_index; }))
             return;
     }
     static_cast<void>(build(stop));

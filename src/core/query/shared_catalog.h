@@ -4,9 +4,10 @@
 // the records, read-only, and an index of what every query would otherwise
 // work out again for all 20,000 items (their search-folded texts and where
 // their words start, the three sorted orders and the source group of each
-// item). The index is built on a worker once the first query asks for it;
-// until it is there, queries read the items themselves and give the same
-// answers, so start-up never waits for it.
+// item). The index is built on a worker once a second query comes, since
+// one query reads the items about as fast as the index is built; until it is
+// there, queries read the items themselves and give the same answers, so
+// start-up never waits for it.
 
 #include <atomic>
 #include <condition_variable>
@@ -53,9 +54,10 @@ public:
     // another thread builds it waits for that build.
     [[nodiscard]] const CatalogIndex& index() const;
 
-    // Lets a build waiting in `build_index_in_background` begin; a catalog
-    // without one keeps answering from its items.
-    void want_index() const;
+    // Counts a query answered from the items; the second lets a build
+    // waiting in `build_index_in_background` begin. A catalog without one
+    // keeps answering from its items.
+    void count_query_without_index() const;
 
 private:
     friend Status build_index_in_background(
@@ -73,10 +75,10 @@ private:
     mutable std::atomic<const CatalogIndex*> m_built { nullptr };
     mutable std::mutex m_want_mutex;
     mutable std::condition_variable_any m_wanted_changed;
-    mutable bool m_wanted { false };
+    mutable int m_queries_without_index { 0 };
 };
 
-// Builds the index on a thread of `work` once a query wants it, so that no
+// Builds the index on a thread of `work` once queries want it, so that no
 // query waits for it; the thread keeps the catalog alive until it is done. A
 // stop requested before the index is wanted ends the thread at once, and a
 // build under way at its next step.

@@ -28,7 +28,8 @@ std::shared_ptr<const SharedCatalog> numbered_catalog(int count)
 TEST(SharedCatalog, the_background_build_ends_with_its_work)
 {
     auto catalog = numbered_catalog(2000);
-    catalog->want_index();
+    catalog->count_query_without_index();
+    catalog->count_query_without_index();
     {
         util::sync::BackgroundWork work;
         ASSERT_TRUE(build_index_in_background(catalog, work));
@@ -49,13 +50,19 @@ TEST(SharedCatalog, the_background_build_waits_for_a_query)
     EXPECT_EQ(catalog.use_count(), 1);
 }
 
-TEST(SharedCatalog, the_first_query_answers_at_once_and_starts_the_build)
+// One query alone is answered from the items and builds nothing; the second
+// starts the build, and once it is done the answers come from the index.
+TEST(SharedCatalog, the_second_query_starts_the_build)
 {
     auto catalog = numbered_catalog(2000);
     util::sync::BackgroundWork work;
     ASSERT_TRUE(build_index_in_background(catalog, work));
-    auto page = run_query(*catalog, {}, { .search = "name", .sort = "name", .page_size = 3 });
-    EXPECT_EQ(page.total, 2000u);
+    Query query { .search = "name", .sort = "name", .page_size = 3 };
+    auto first = run_query(*catalog, {}, query);
+    EXPECT_EQ(first.total, 2000u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(catalog->built_index(), nullptr);
+    EXPECT_EQ(run_query(*catalog, {}, query).items, first.items);
     // Waits for the worker; the limit only keeps a broken build from hanging.
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!catalog->built_index() && std::chrono::steady_clock::now() < give_up)
@@ -63,7 +70,7 @@ TEST(SharedCatalog, the_first_query_answers_at_once_and_starts_the_build)
     ASSERT_NE(catalog->built_index(), nullptr);
     EXPECT_EQ(&catalog->index(), catalog->built_index());
     EXPECT_EQ(catalog->built_index()->folded.size(), 2000u);
-    EXPECT_EQ(run_query(*catalog, {}, { .search = "name", .sort = "name", .page_size = 3 }).items, page.items);
+    EXPECT_EQ(run_query(*catalog, {}, query).items, first.items);
 }
 
 TEST(SharedCatalog, no_build_starts_once_the_work_stopped)
