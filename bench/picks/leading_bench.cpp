@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+
 #include "generate_catalog.h"
 #include "picks/picks.h"
 
@@ -13,11 +15,12 @@ namespace {
 const std::vector<core::Item>& merged()
 {
     static const auto items = [] {
+        // The picks lead, as in the application's catalog.
+        auto items = bundled().value_or(std::vector<core::Item> {});
         auto catalog = tools::generate_catalog();
-        auto shipped = bundled();
-        if (shipped)
-            merge(catalog.items, std::move(*shipped));
-        return std::move(catalog.items);
+        items.insert(items.end(), std::make_move_iterator(catalog.items.begin()),
+            std::make_move_iterator(catalog.items.end()));
+        return items;
     }();
     return items;
 }

@@ -1,10 +1,11 @@
 // Start-up as the user meets it: a fresh process of the headless command
 // runner answering `overview` and a one-word catalog query, against the same
 // binary started only to print its usage and exit (what loading the program
-// costs at all). The two run in pairs, one right after the other, so that a
-// machine busy with other work slows both alike; the figures are the medians
-// of the pairs. The home is a temporary folder, and the site address points
-// at a closed loopback port, so nothing leaves the machine.
+// costs at all). Beside processor and wall time, both report their peak
+// memory and page faults. The two run in pairs, one right after the other,
+// so that a machine busy with other work slows both alike; the figures are
+// the medians of the pairs. The home is a temporary folder, and the site
+// address points at a closed loopback port, so nothing leaves the machine.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -36,6 +37,7 @@ struct Run {
     double wall_ms { 0 };
     double cpu_ms { 0 };
     double peak_mib { 0 };
+    double page_faults { 0 };
 };
 
 double milliseconds(const timeval& time)
@@ -112,6 +114,7 @@ Run run(const TemporaryHome& home, std::vector<std::string> arguments, int expec
         throw std::runtime_error(fmt::format("the runner ended with status {}", status));
     result.cpu_ms = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     result.peak_mib = double(usage.ru_maxrss) / 1024;
+    result.page_faults = double(usage.ru_minflt + usage.ru_majflt);
     return result;
 }
 
@@ -123,21 +126,25 @@ void overview_and_query_against_usage_exit(benchmark::State& state)
         "query_catalog",
         R"({"query": {"search": "git", "pageSize": 24}})",
     };
-    std::vector<double> usage_wall, usage_cpu, commands_wall, commands_cpu, commands_peak, wall_ratio,
-        cpu_ratio;
+    std::vector<double> usage_wall, usage_cpu, usage_peak, usage_faults, commands_wall, commands_cpu,
+        commands_peak, commands_faults, wall_ratio, cpu_ratio;
     try {
         TemporaryHome home;
         // The first run makes the state files every later run finds.
         static_cast<void>(run(home, commands, 0));
         for (auto _ : state) {
-            auto usage = run(home, {}, 2);
+            // One argument is a usage error, answered before anything is read.
+            auto usage = run(home, { "--usage" }, 2);
             auto answered = run(home, commands, 0);
             state.SetIterationTime(answered.wall_ms / 1000);
             usage_wall.push_back(usage.wall_ms);
             usage_cpu.push_back(usage.cpu_ms);
+            usage_peak.push_back(usage.peak_mib);
+            usage_faults.push_back(usage.page_faults);
             commands_wall.push_back(answered.wall_ms);
             commands_cpu.push_back(answered.cpu_ms);
             commands_peak.push_back(answered.peak_mib);
+            commands_faults.push_back(answered.page_faults);
             wall_ratio.push_back(answered.wall_ms / usage.wall_ms);
             cpu_ratio.push_back(answered.cpu_ms / std::max(usage.cpu_ms, 1.0));
         }
@@ -147,9 +154,12 @@ void overview_and_query_against_usage_exit(benchmark::State& state)
     }
     state.counters["usage_wall_ms"] = median(usage_wall);
     state.counters["usage_cpu_ms"] = median(usage_cpu);
+    state.counters["usage_peak_mib"] = median(usage_peak);
+    state.counters["usage_page_faults"] = median(usage_faults);
     state.counters["wall_ms"] = median(commands_wall);
     state.counters["cpu_ms"] = median(commands_cpu);
     state.counters["peak_mib"] = median(commands_peak);
+    state.counters["page_faults"] = median(commands_faults);
     state.counters["wall_ratio"] = median(wall_ratio);
     state.counters["cpu_ratio"] = median(cpu_ratio);
 }

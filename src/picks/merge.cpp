@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <iterator>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -31,15 +29,6 @@ void leave_out_taken(std::vector<core::Item>& items, std::size_t picks)
 }
 
 } // namespace
-
-void merge(std::vector<core::Item>& catalog, std::vector<core::Item> picks)
-{
-    auto count = picks.size();
-    picks.reserve(count + catalog.size());
-    std::ranges::move(catalog, std::back_inserter(picks));
-    leave_out_taken(picks, count);
-    catalog = std::move(picks);
-}
 
 Result<core::Catalog> builtin_catalog_with(std::vector<core::Item> picks)
 {

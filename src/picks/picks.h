@@ -28,12 +28,10 @@ inline constexpr std::string_view id_prefix = "quv-pick:";
 // The same over any document text (the compiled-in one goes through here).
 [[nodiscard]] Result<std::vector<core::Item>> read_bundle(simdjson::padded_string_view text);
 
-// Puts the picks in front of the catalog's items, in their order, leaving
-// out any pick whose id an item of the catalog already has.
-void merge(std::vector<core::Item>& catalog, std::vector<core::Item> picks);
-// The compiled-in catalog with the picks merged as `merge` does and the
-// registry recipes added to the catalog's own items; its items are read
-// straight behind the picks, so none of them is moved or copied.
+// The compiled-in catalog with the picks in front of its items, in their
+// order, leaving out any pick whose id an item of the catalog already has,
+// and the registry recipes added to the catalog's own items; its items are
+// read straight behind the picks, so none of them is moved or copied.
 [[nodiscard]] Result<core::Catalog> builtin_catalog_with(std::vector<core::Item> picks);
 
 // The pick for a key: its slug, or "p:" and its slug; compared byte for byte.

@@ -32,19 +32,6 @@ TEST(BundledPicks, EveryShippedItemSurvivesAndKeepsItsOrder)
         EXPECT_EQ(picks[i].id, document["items"][i]["id"]);
 }
 
-TEST(BundledPicks, MergedPicksLeadInFileOrderAndASecondMergeAddsNothing)
-{
-    QUV_ASSERT_OK_AND_ASSIGN(auto catalog, core::Catalog::read_builtin());
-    QUV_ASSERT_OK_AND_ASSIGN(auto picks, bundled());
-    std::size_t before = catalog.items.size();
-    merge(catalog.items, picks);
-    ASSERT_EQ(catalog.items.size(), before + picks.size());
-    for (std::size_t i = 0; i < picks.size(); ++i)
-        EXPECT_EQ(catalog.items[i], picks[i]);
-    merge(catalog.items, picks);
-    EXPECT_EQ(catalog.items.size(), before + picks.size());
-}
-
 void expect_both_languages(const core::PickText& text, const std::string& what)
 {
     EXPECT_FALSE(text.en.empty()) << what;
@@ -151,13 +138,19 @@ TEST(BundledPicks, AnUnreadableDocumentNamesTheReaderText)
     EXPECT_TRUE(broken.error().starts_with("Bundled picks could not be read: ")) << broken.error();
 }
 
-TEST(BuiltinCatalogWithPicks, IsTheCatalogWithRecipesAndThePicksMerged)
+// None of the shipped picks shares an id with a catalog item: all lead, in
+// file order, and the catalog follows unchanged but for its recipes.
+TEST(BuiltinCatalogWithPicks, IsTheShippedPicksInFileOrderThenTheCatalogWithRecipes)
 {
     QUV_ASSERT_OK_AND_ASSIGN(auto picks, bundled());
+    ASSERT_FALSE(picks.empty());
     QUV_ASSERT_OK_AND_ASSIGN(auto expected, core::Catalog::read_builtin());
     expected.add_install_recipes();
-    merge(expected.items, picks);
+    expected.items.insert(expected.items.begin(), picks.begin(), picks.end());
     QUV_ASSERT_OK_AND_ASSIGN(auto catalog, builtin_catalog_with(picks));
+    ASSERT_EQ(catalog.items.size(), expected.items.size());
+    for (std::size_t i = 0; i < picks.size(); ++i)
+        EXPECT_EQ(catalog.items[i], picks[i]);
     EXPECT_EQ(catalog, expected);
 }
 
@@ -178,20 +171,6 @@ TEST(BuiltinCatalogWithPicks, LeavesOutPicksWhoseIdTheCatalogHasAndGivesPicksNoR
     EXPECT_FALSE(catalog.items[1].install);
     EXPECT_EQ(catalog.items[2].id, plain.items[0].id);
     EXPECT_EQ(catalog.items[7], plain.items[5]);
-}
-
-TEST(MergePicks, LeavesOutPicksWhoseIdTheCatalogHas)
-{
-    std::vector<core::Item> catalog(2);
-    catalog[0].id = "skill:x";
-    catalog[1].id = "quv-pick:taken";
-    std::vector<core::Item> picks(2);
-    picks[0].id = "quv-pick:taken";
-    picks[1].id = "quv-pick:new";
-    merge(catalog, picks);
-    ASSERT_EQ(catalog.size(), 3u);
-    EXPECT_EQ(catalog[0].id, "quv-pick:new");
-    EXPECT_EQ(catalog[1].id, "skill:x");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <unordered_set>
 
 #include "core/query/search_text.h"
@@ -65,27 +66,15 @@ bool passes_filters(
     return true;
 }
 
-// The sorted order a query asks for, or null for the default order.
-const CatalogOrder* requested_order(const CatalogIndex& index, const std::string& sort)
-{
-    if (sort == "name")
-        return &index.by_name;
-    if (sort == "author")
-        return &index.by_author;
-    if (sort == "stars")
-        return &index.by_stars;
-    return nullptr;
-}
-
 // The first item of every repository (or, without one, author) comes before
 // any second item, so that one prolific source does not fill the first page.
-void interleave_by_source(std::vector<Match>& matches, const CatalogIndex& index)
+void interleave_by_source(std::vector<Match>& matches, const SourceGroups& groups)
 {
-    std::vector<std::uint32_t> seen(index.source_groups, 0);
+    std::vector<std::uint32_t> seen(groups.count, 0);
     std::vector<std::uint32_t> layer_of(matches.size());
     std::vector<std::uint32_t> layer_sizes;
     for (size_t i = 0; i < matches.size(); ++i) {
-        auto layer = seen[index.source_group[matches[i].position]]++;
+        auto layer = seen[groups.of_item[matches[i].position]]++;
         layer_of[i] = layer;
         if (layer >= layer_sizes.size())
             layer_sizes.resize(layer + 1, 0);
@@ -99,36 +88,88 @@ void interleave_by_source(std::vector<Match>& matches, const CatalogIndex& index
     matches = std::move(interleaved);
 }
 
+// What a query reads from the index, or, while the index is not built yet,
+// works out from the items alone with the same functions the index is built
+// with; both give the same answers.
+class QuerySupport {
+public:
+    explicit QuerySupport(const SharedCatalog& catalog)
+        : m_items(catalog.items())
+        , m_index(catalog.built_index())
+    {
+        if (!m_index)
+            catalog.count_query_without_index();
+    }
+
+    // The scores of every item at once, when the word-start index answers
+    // for these terms.
+    [[nodiscard]] std::optional<std::vector<std::uint32_t>> looked_up(std::span<const SearchTerm> terms) const
+    {
+        if (!m_index || terms.empty() || !WordStartIndex::covers(terms))
+            return std::nullopt;
+        return m_index->word_starts.scores(terms);
+    }
+
+    [[nodiscard]] std::uint32_t relevance_at(std::uint32_t position, std::span<const SearchTerm> terms)
+    {
+        if (m_index)
+            return relevance(m_index->folded[position], terms);
+        fold_texts(m_items[position], m_folding);
+        return relevance_of_texts(m_folding, terms);
+    }
+
+    [[nodiscard]] const CatalogOrder& order(CatalogSort sort)
+    {
+        if (m_index)
+            return m_index->order(sort);
+        return m_order.emplace(sorted_order(m_items, sort));
+    }
+
+    [[nodiscard]] const SourceGroups& sources()
+    {
+        if (m_index)
+            return m_index->sources;
+        return m_sources.emplace(source_groups(m_items));
+    }
+
+private:
+    std::span<const Item> m_items;
+    const CatalogIndex* m_index;
+    // Each item's texts in turn, in one reused place.
+    FoldedItem m_folding;
+    std::optional<CatalogOrder> m_order;
+    std::optional<SourceGroups> m_sources;
+};
+
 } // namespace
 
 CatalogPage run_query(
     const SharedCatalog& catalog, std::span<const std::string> favorites, const Query& query)
 {
     const auto& items = catalog.items();
-    const auto& index = catalog.index();
+    QuerySupport support(catalog);
     auto terms = prepare_terms(search_terms(query.search));
     std::unordered_set<std::string_view> favorite_ids;
     if (query.favorites_only)
         favorite_ids.insert(favorites.begin(), favorites.end());
 
     // The filters and scores read the items in catalog order, which keeps
-    // memory access sequential; a requested sort then walks its precomputed
-    // order and picks what passed.
+    // memory access sequential; a requested sort then walks its order and
+    // picks what passed.
     // Short terms are looked up where words start, for every item at once.
     constexpr std::uint32_t excluded = 0;
-    auto looked_up = !terms.empty() && WordStartIndex::covers(terms);
-    auto scores
-        = looked_up ? index.word_starts.scores(terms) : std::vector<std::uint32_t>(items.size(), excluded);
+    auto looked_up = support.looked_up(terms);
+    auto scores = looked_up ? std::move(*looked_up) : std::vector<std::uint32_t>(items.size(), excluded);
     for (std::uint32_t position = 0; position < items.size(); ++position) {
         if (!passes_filters(items[position], query, favorite_ids))
             scores[position] = excluded;
         else if (!looked_up)
-            scores[position] = terms.empty() ? 1 : relevance(index.folded[position], terms);
+            scores[position] = terms.empty() ? 1 : support.relevance_at(position, terms);
     }
 
     std::vector<Match> matches;
-    if (const auto* order = requested_order(index, query.sort)) {
-        for (auto position : *order) {
+    if (auto sort = catalog_sort(query.sort)) {
+        for (auto position : support.order(*sort)) {
             if (scores[position] != excluded)
                 matches.push_back({ position, scores[position] });
         }
@@ -141,7 +182,7 @@ CatalogPage run_query(
             std::ranges::stable_sort(
                 matches, [](const Match& a, const Match& b) { return a.score > b.score; });
         else
-            interleave_by_source(matches, index);
+            interleave_by_source(matches, support.sources());
     }
 
     CatalogPage page;

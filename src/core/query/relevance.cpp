@@ -82,20 +82,27 @@ std::vector<SearchTerm> prepare_terms(std::span<const std::string> terms)
     return prepared;
 }
 
+void fold_texts(const Item& item, FoldedItem& out)
+{
+    fold_for_search_into({ item.name }, out.name);
+    fold_for_search_into({ item.repo, item.author }, out.repo_author);
+    out.tags.resize(item.tags.size());
+    for (size_t i = 0; i < item.tags.size(); ++i)
+        fold_for_search_into({ item.tags[i] }, out.tags[i]);
+    fold_for_search_into({ item.description, editorial_summary(item.repo, item.name).value_or("") }, out.details);
+    if (item.pick) {
+        const auto& pick = *item.pick;
+        fold_for_search_into({ pick.summary.en, pick.summary.tr, pick.pitch.tr, pick.about.tr.what },
+            out.pick.emplace());
+    } else {
+        out.pick.reset();
+    }
+}
+
 FoldedItem fold_item(const Item& item)
 {
     FoldedItem folded;
-    folded.name = fold_for_search(item.name);
-    folded.repo_author = fold_for_search(item.repo + " " + item.author);
-    for (const auto& tag : item.tags)
-        folded.tags.push_back(fold_for_search(tag));
-    auto summary = editorial_summary(item.repo, item.name).value_or("");
-    folded.details = fold_for_search(item.description + " " + std::string(summary));
-    if (item.pick) {
-        const auto& pick = *item.pick;
-        folded.pick = fold_for_search(
-            pick.summary.en + " " + pick.summary.tr + " " + pick.pitch.tr + " " + pick.about.tr.what);
-    }
+    fold_texts(item, folded);
     for (const std::string* text : { &folded.name, &folded.repo_author, &folded.details })
         folded.pairs.add(*text);
     for (const auto& tag : folded.tags)
@@ -114,10 +121,19 @@ std::uint32_t relevance(const Item& item, std::span<const std::string> terms)
 
 std::uint32_t relevance(const FoldedItem& item, std::span<const SearchTerm> terms)
 {
-    std::uint32_t score = 0;
+    // A term with a missing pair earns nothing anyway; the signature only
+    // spares the search through the texts.
     for (const auto& term : terms) {
         if (!item.pairs.may_contain(term.pairs))
             return 0;
+    }
+    return relevance_of_texts(item, terms);
+}
+
+std::uint32_t relevance_of_texts(const FoldedItem& item, std::span<const SearchTerm> terms)
+{
+    std::uint32_t score = 0;
+    for (const auto& term : terms) {
         auto points = points_for(item, term);
         if (points == 0)
             return 0;

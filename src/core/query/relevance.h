@@ -73,10 +73,15 @@ struct SearchTerm {
 };
 
 [[nodiscard]] FoldedItem fold_item(const Item& item);
+// The texts of `fold_item` without the signature, written over `out` so that
+// folding item after item reuses its room.
+void fold_texts(const Item& item, FoldedItem& out);
 [[nodiscard]] std::vector<SearchTerm> prepare_terms(std::span<const std::string> terms);
 
 // The terms must come from `search_terms`; no terms give 0.
 [[nodiscard]] std::uint32_t relevance(const Item& item, std::span<const std::string> terms);
 [[nodiscard]] std::uint32_t relevance(const FoldedItem& item, std::span<const SearchTerm> terms);
+// The same score from the texts alone, for an item folded by `fold_texts`.
+[[nodiscard]] std::uint32_t relevance_of_texts(const FoldedItem& item, std::span<const SearchTerm> terms);
 
 } // namespace quv::core

@@ -86,6 +86,20 @@ std::string fold_for_search(std::string_view text)
     return search_fold(util::text::to_lower(text));
 }
 
+void fold_for_search_into(std::initializer_list<std::string_view> texts, std::string& out)
+{
+    out.clear();
+    for (auto text = texts.begin(); text != texts.end(); ++text) {
+        if (text != texts.begin())
+            out.push_back(' ');
+        out.append(*text);
+    }
+    util::text::lower_in_place(out);
+    // Only characters outside ASCII fold.
+    if (!util::text::is_ascii(out))
+        out = search_fold(out);
+}
+
 bool word_start_match(std::string_view text, std::string_view term)
 {
     if (term.empty())

@@ -4,6 +4,7 @@
 // makes the Turkish dotted and dotless i match a plain i, then a match that
 // only counts at the start of a word.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ namespace quv::core {
 // Unicode lower-casing followed by `search_fold`: the form in which search
 // terms and item texts are compared.
 [[nodiscard]] std::string fold_for_search(std::string_view text);
+
+// `fold_for_search` of the texts joined by single spaces, written over `out`
+// so that a caller folding many texts in a row reuses its room.
+void fold_for_search_into(std::initializer_list<std::string_view> texts, std::string& out);
 
 // Whether a word starts at `offset`: at the beginning, or after a character
 // that is not a Unicode letter or digit.

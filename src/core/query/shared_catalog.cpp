@@ -1,39 +1,54 @@
 #include "core/query/shared_catalog.h"
 
-#include <algorithm>
-#include <numeric>
-#include <string_view>
-#include <unordered_map>
-
 namespace quv::core {
 
 namespace {
 
-template<typename Less> CatalogOrder sorted_order(const std::vector<Item>& items, Less less)
-{
-    CatalogOrder order(items.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(
-        order, [&](std::uint32_t a, std::uint32_t b) { return less(items[a], items[b]); });
-    return order;
-}
+// How many items are folded between two looks at the stop token.
+constexpr std::size_t items_between_stop_checks = 512;
 
-void number_source_groups(const std::vector<Item>& items, CatalogIndex& index)
+// A process that queries once, such as a command run from a script, never
+// builds the index.
+constexpr int queries_before_index = 2;
+
+// The whole index, or null when `stop` was requested first.
+std::unique_ptr<CatalogIndex> build_catalog_index(std::span<const Item> items, const std::stop_token& stop)
 {
-    std::unordered_map<std::string_view, std::uint32_t> repos;
-    std::unordered_map<std::string_view, std::uint32_t> authors;
-    index.source_group.reserve(items.size());
+    auto index = std::make_unique<CatalogIndex>();
+    index->folded.reserve(items.size());
     for (const auto& item : items) {
-        auto& groups = item.repo.empty() ? authors : repos;
-        auto [found, added]
-            = groups.try_emplace(item.repo.empty() ? item.author : item.repo, index.source_groups);
-        if (added)
-            ++index.source_groups;
-        index.source_group.push_back(found->second);
+        if (index->folded.size() % items_between_stop_checks == 0 && stop.stop_requested())
+            return nullptr;
+        index->folded.push_back(fold_item(item));
     }
+    if (stop.stop_requested())
+        return nullptr;
+    index->word_starts = WordStartIndex(index->folded);
+    for (auto [sort, order] : { std::pair { CatalogSort::name, &index->by_name },
+             std::pair { CatalogSort::author, &index->by_author },
+             std::pair { CatalogSort::stars, &index->by_stars } }) {
+        if (stop.stop_requested())
+            return nullptr;
+        *order = sorted_order(items, sort);
+    }
+    index->sources = source_groups(items);
+    return index;
 }
 
 } // namespace
+
+const CatalogOrder& CatalogIndex::order(CatalogSort sort) const
+{
+    switch (sort) {
+    case CatalogSort::name:
+        return by_name;
+    case CatalogSort::author:
+        return by_author;
+    case CatalogSort::stars:
+        break;
+    }
+    return by_stars;
+}
 
 std::shared_ptr<const SharedCatalog> SharedCatalog::create(Catalog catalog)
 {
@@ -47,36 +62,48 @@ SharedCatalog::SharedCatalog(Catalog catalog)
 
 const CatalogIndex& SharedCatalog::index() const
 {
-    std::call_once(m_index_once, [this] {
-        const auto& items = m_catalog.items;
-        m_index.folded.reserve(items.size());
-        for (const auto& item : items)
-            m_index.folded.push_back(fold_item(item));
-        m_index.word_starts = WordStartIndex(m_index.folded);
-        m_index.by_name = sorted_order(items, [](const Item& a, const Item& b) { return a.name < b.name; });
-        m_index.by_author = sorted_order(items, [](const Item& a, const Item& b) {
-            if (a.author != b.author)
-                return a.author < b.author;
-            return a.name < b.name;
-        });
-        // Items without stars rank below every item with stars, 0 included.
-        m_index.by_stars = sorted_order(items, [](const Item& a, const Item& b) {
-            if (a.stars != b.stars)
-                return a.stars > b.stars;
-            return a.name < b.name;
-        });
-        number_source_groups(items, m_index);
-    });
-    return m_index;
+    if (const auto* built = built_index())
+        return *built;
+    // A token no one can stop.
+    return *build(std::stop_token());
+}
+
+const CatalogIndex* SharedCatalog::build(const std::stop_token& stop) const
+{
+    std::lock_guard lock(m_build_mutex);
+    if (!m_index) {
+        m_index = build_catalog_index(m_catalog.items, stop);
+        m_built.store(m_index.get(), std::memory_order_release);
+    }
+    return m_index.get();
+}
+
+void SharedCatalog::count_query_without_index() const
+{
+    {
+        std::lock_guard lock(m_want_mutex);
+        if (++m_queries_without_index != queries_before_index)
+            return;
+    }
+    m_wanted_changed.notify_all();
+}
+
+void SharedCatalog::build_when_wanted(const std::stop_token& stop) const
+{
+    {
+        std::unique_lock lock(m_want_mutex);
+        if (!m_wanted_changed.wait(
+                lock, stop, [this] { return m_queries_without_index >= queries_before_index; }))
+            return;
+    }
+    static_cast<void>(build(stop));
 }
 
 Status build_index_in_background(
     std::shared_ptr<const SharedCatalog> shared, util::sync::BackgroundWork& work)
 {
-    return work.start([shared = std::move(shared)](const std::stop_token& stop) {
-        if (!stop.stop_requested())
-            static_cast<void>(shared->index());
-    });
+    return work.start(
+        [shared = std::move(shared)](const std::stop_token& stop) { shared->build_when_wanted(stop); });
 }
 
 } // namespace quv::core

@@ -1,27 +1,29 @@
 #pragma once
 
 // The catalog as the application shares it once start-up has prepared it:
-// the records, read-only, and what every query would otherwise recompute for
-// all 20,000 items (their search-folded texts and where their words start,
-// the three sorted orders and the source group of each item), built once: in
-// the background right after start-up reads the catalog, or else on the
-// first query.
+// the records, read-only, and an index of what every query would otherwise
+// work out again for all 20,000 items (their search-folded texts and where
+// their words start, the three sorted orders and the source group of each
+// item). The index is built on a worker once a second query comes, since
+// one query reads the items about as fast as the index is built; until it is
+// there, queries read the items themselves and give the same answers, so
+// start-up never waits for it.
 
-#include <cstdint>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <vector>
 
 #include "core/catalog/item.h"
+#include "core/query/catalog_orders.h"
 #include "core/query/relevance.h"
 #include "core/query/word_start_index.h"
 #include "util/result/result.h"
 #include "util/sync/background_work.h"
 
 namespace quv::core {
-
-// Catalog positions in the order of a sort; ties keep catalog order.
-using CatalogOrder = std::vector<std::uint32_t>;
 
 struct CatalogIndex {
     // One entry per item, in catalog order.
@@ -31,9 +33,9 @@ struct CatalogIndex {
     CatalogOrder by_name;
     CatalogOrder by_author;
     CatalogOrder by_stars;
-    // Per item: its repository, or its author when it has none, as a number.
-    std::vector<std::uint32_t> source_group;
-    std::uint32_t source_groups { 0 };
+    SourceGroups sources;
+
+    [[nodiscard]] const CatalogOrder& order(CatalogSort sort) const;
 };
 
 class SharedCatalog {
@@ -45,19 +47,41 @@ public:
     [[nodiscard]] const Catalog& catalog() const { return m_catalog; }
     [[nodiscard]] const std::vector<Item>& items() const { return m_catalog.items; }
 
-    // Built on first use, safely from any thread; a caller that comes while
+    // The index once it is built, else null.
+    [[nodiscard]] const CatalogIndex* built_index() const { return m_built.load(std::memory_order_acquire); }
+
+    // The index, built now unless it is there; a caller that comes while
     // another thread builds it waits for that build.
     [[nodiscard]] const CatalogIndex& index() const;
 
+    // Counts a query answered from the items; the second lets a build
+    // waiting in `build_index_in_background` begin. A catalog without one
+    // keeps answering from its items.
+    void count_query_without_index() const;
+
 private:
+    friend Status build_index_in_background(
+        std::shared_ptr<const SharedCatalog> shared, util::sync::BackgroundWork& work);
+
+    // Waits until the index is wanted, then builds it; a stop ends the wait,
+    // or the build at its next step, and leaves no index.
+    void build_when_wanted(const std::stop_token& stop) const;
+    const CatalogIndex* build(const std::stop_token& stop) const;
+
     Catalog m_catalog;
-    mutable std::once_flag m_index_once;
-    mutable CatalogIndex m_index;
+    // Held by the one build under way.
+    mutable std::mutex m_build_mutex;
+    mutable std::unique_ptr<const CatalogIndex> m_index;
+    mutable std::atomic<const CatalogIndex*> m_built { nullptr };
+    mutable std::mutex m_want_mutex;
+    mutable std::condition_variable_any m_wanted_changed;
+    mutable int m_queries_without_index { 0 };
 };
 
-// Builds the index on a thread of `work`, so that no query pays for it; the
-// thread keeps the catalog alive until it is done. A stop requested before
-// the build begins skips it; a build under way is finished.
+// Builds the index on a thread of `work` once queries want it, so that no
+// query waits for it; the thread keeps the catalog alive until it is done. A
+// stop requested before the index is wanted ends the thread at once, and a
+// build under way at its next step.
 Status build_index_in_background(
     std::shared_ptr<const SharedCatalog> shared, util::sync::BackgroundWork& work);
 

@@ -160,33 +160,36 @@ void SharedTransport::prepare(CURL* handle) const
 {
     if (m_share)
         set_easy_option(handle, CURLOPT_SHARE, m_share);
-    void* self = const_cast<SharedTransport*>(this);
-    if (store()) {
-        // The store replaces the bundle and folder libcurl would read for
-        // every handshake.
-        set_easy_option(handle, CURLOPT_CAINFO, static_cast<const char*>(nullptr));
-        set_easy_option(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
-        set_easy_option(handle, CURLOPT_SSL_CTX_FUNCTION, &SharedTransport::use_store);
-        set_easy_option(handle, CURLOPT_SSL_CTX_DATA, self);
-    } else if (m_extra) {
-        // libcurl's own cache would keep the extra certificates for clients
-        // that do not trust them; each transfer builds its own store instead.
-        set_easy_option(handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-        set_easy_option(handle, CURLOPT_SSL_CTX_FUNCTION, &SharedTransport::add_extra_ca);
-        set_easy_option(handle, CURLOPT_SSL_CTX_DATA, self);
-    }
+    // The authorities are set by the handshake, which builds the store the
+    // first time, so that a transfer that never gets that far (no network,
+    // a refused connection) does not read the system's bundle; libcurl
+    // itself reads no bundle or folder.
+    set_easy_option(handle, CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+    set_easy_option(handle, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    set_easy_option(handle, CURLOPT_SSL_CTX_FUNCTION, &SharedTransport::use_store);
+    set_easy_option(handle, CURLOPT_SSL_CTX_DATA, const_cast<SharedTransport*>(this));
 }
 
 CURLcode SharedTransport::use_store(CURL*, void* ssl_context, void* self)
 {
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_context), static_cast<SharedTransport*>(self)->store());
-    return CURLE_OK;
-}
-
-CURLcode SharedTransport::add_extra_ca(CURL*, void* ssl_context, void* self)
-{
-    static_cast<SharedTransport*>(self)->m_extra->add_to(
-        SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context)));
+    auto* context = static_cast<SSL_CTX*>(ssl_context);
+    const auto& transport = *static_cast<SharedTransport*>(self);
+    if (X509_STORE* store = transport.store()) {
+        SSL_CTX_set1_cert_store(context, store);
+        return CURLE_OK;
+    }
+    // The system's bundle did not read when the store was built: each
+    // handshake reads the bundle and folder again, as libcurl would, and
+    // fails with libcurl's code for an unreadable bundle.
+    const auto& system = system_authorities();
+    const char* bundle = system.bundle.empty() ? nullptr : system.bundle.c_str();
+    const char* folder = system.folder.empty() ? nullptr : system.folder.c_str();
+    bool loaded = (!bundle && !folder) || SSL_CTX_load_verify_locations(context, bundle, folder) == 1;
+    ERR_clear_error();
+    if (!loaded)
+        return CURLE_SSL_CACERT_BADFILE;
+    if (transport.m_extra)
+        transport.m_extra->add_to(SSL_CTX_get_cert_store(context));
     return CURLE_OK;
 }
 

@@ -5,8 +5,9 @@
 // is parsed once per process rather than on every TLS handshake; one cache of
 // TLS sessions and name look-ups; and the idle transfer handles with the
 // connections they keep open. Clients that trust different authorities never
-// share a connection. The store is built by the first transfer, so that
-// making a client at start-up costs nothing.
+// share a connection. The store is built by the first TLS handshake, so that
+// neither making a client at start-up nor a transfer that fails before it
+// reaches a server costs anything.
 
 #include <array>
 #include <memory>
@@ -48,9 +49,7 @@ private:
     static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self);
     static void unlock(CURL*, curl_lock_data data, void* self);
     static CURLcode use_store(CURL*, void* ssl_context, void* self);
-    static CURLcode add_extra_ca(CURL*, void* ssl_context, void* self);
-    // Null when the system's bundle could not be read: each handshake then
-    // reads it through libcurl, which reports the failure in its own words.
+    // Null when the system's bundle could not be read.
     X509_STORE* store() const;
 
     std::shared_ptr<const ExtraCa> m_extra;

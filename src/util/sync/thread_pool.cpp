@@ -8,21 +8,33 @@
 
 namespace quv::util::sync {
 
-Result<std::unique_ptr<ThreadPool>> ThreadPool::create(std::size_t thread_count)
+Result<std::unique_ptr<ThreadPool>> ThreadPool::create(std::size_t thread_limit)
 {
-    if (thread_count == 0)
+    if (thread_limit == 0)
         return fail("a thread pool needs at least one thread");
-    std::unique_ptr<ThreadPool> pool(new ThreadPool());
-    pool->m_threads.reserve(thread_count);
-    for (std::size_t i = 0; i < thread_count; ++i) {
-        try {
-            pool->m_threads.emplace_back([raw = pool.get()] { raw->run_worker(); });
-        } catch (const std::system_error& error) {
-            // The threads already started are stopped by the pool's destructor.
-            return fail(fmt::format("could not start a thread: {}", error.what()));
-        }
-    }
+    std::unique_ptr<ThreadPool> pool(new ThreadPool(thread_limit));
+    std::lock_guard<std::mutex> lock(pool->m_mutex);
+    // The first thread is started here, so that a pool that was made can run
+    // every task it takes, however many more threads the system gives it.
+    if (auto started = pool->start_thread(); !started)
+        return fail(started.error());
     return pool;
+}
+
+std::size_t ThreadPool::thread_count() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_threads.size();
+}
+
+Status ThreadPool::start_thread()
+{
+    try {
+        m_threads.emplace_back([this] { run_worker(); });
+    } catch (const std::system_error& error) {
+        return fail(fmt::format("could not start a thread: {}", error.what()));
+    }
+    return {};
 }
 
 ThreadPool::~ThreadPool()
@@ -50,6 +62,9 @@ Status ThreadPool::enqueue(std::function<void()> task)
         if (m_stopping)
             return fail("the thread pool is shut down");
         m_queue.push_back(std::move(task));
+        // A thread that cannot start leaves the task to the running ones.
+        if (m_queue.size() > m_idle && m_threads.size() < m_limit)
+            static_cast<void>(start_thread());
     }
     m_wake.notify_one();
     return {};
@@ -75,7 +90,9 @@ void ThreadPool::run_worker()
         std::function<void()> task;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_idle;
             m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            --m_idle;
             if (m_queue.empty())
                 return;
             task = std::move(m_queue.front());

@@ -1,11 +1,14 @@
 #pragma once
 
-// A fixed number of threads that run queued tasks in the order they were
-// queued. A task either answers through a future (`submit`) or reports by
-// itself, for example through a callback it carries (`post`).
+// Threads that run queued tasks in the order they were queued, up to a limit:
+// a pool starts with one and starts another when a task comes while none is
+// free, since a thread costs the process at its start and again at its end.
+// A started thread stays until shutdown. A task either answers through a
+// future (`submit`) or reports by itself, for example through a callback it
+// carries (`post`).
 //
-// Not for tasks that must start at once regardless of load: with all threads
-// busy, a task waits in the queue.
+// Not for tasks that must start at once regardless of load: with the limit
+// reached and all threads busy, a task waits in the queue.
 
 #include <condition_variable>
 #include <cstddef>
@@ -24,9 +27,10 @@ namespace quv::util::sync {
 
 class ThreadPool {
 public:
-    // Fails with "a thread pool needs at least one thread" or
-    // "could not start a thread: " followed by the system's reason.
-    static Result<std::unique_ptr<ThreadPool>> create(std::size_t thread_count);
+    // Starts the first thread. Fails with "a thread pool needs at least one
+    // thread" or "could not start a thread: " followed by the system's
+    // reason.
+    static Result<std::unique_ptr<ThreadPool>> create(std::size_t thread_limit);
 
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
@@ -58,18 +62,27 @@ public:
     // threads at once; each returns when the threads have ended.
     void shutdown();
 
-    std::size_t thread_count() const { return m_threads.size(); }
+    // The threads started so far.
+    std::size_t thread_count() const;
 
 private:
-    ThreadPool() = default;
+    explicit ThreadPool(std::size_t thread_limit)
+        : m_limit(thread_limit)
+    {
+    }
 
     Status enqueue(std::function<void()> task);
+    // Called with `m_mutex` held.
+    Status start_thread();
     void run_worker();
 
-    std::mutex m_mutex;
+    const std::size_t m_limit;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_queue;
     bool m_stopping = false;
+    // Threads waiting for a task.
+    std::size_t m_idle = 0;
     std::mutex m_join_mutex;
     std::vector<std::thread> m_threads;
 };

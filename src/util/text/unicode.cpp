@@ -1,6 +1,8 @@
 #include "util/text/unicode.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -10,32 +12,82 @@
 
 namespace quv::util::text {
 
+namespace {
+
+// Long texts (descriptions) are read eight bytes at a time.
+constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
+
+char lower_ascii_byte(char byte)
+{
+    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+// Lower-cases A-Z and copies every other byte.
+void lower_ascii(std::string& text)
+{
+    char* bytes = text.data();
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + at, sizeof word);
+        if (word & high_bits) {
+            std::transform(bytes + at, bytes + at + sizeof word, bytes + at, lower_ascii_byte);
+            continue;
+        }
+        // Per byte, all below 0x80: the high bit of byte + 0x3F is set from
+        // 'A' on, that of byte + 0x25 from '[' on, and no sum carries into
+        // the next byte.
+        std::uint64_t upper = (word + 0x3F3F3F3F3F3F3F3FULL) & ~(word + 0x2525252525252525ULL) & high_bits;
+        word |= upper >> 2;
+        std::memcpy(bytes + at, &word, sizeof word);
+    }
+    std::transform(bytes + at, bytes + text.size(), bytes + at, lower_ascii_byte);
+}
+
+} // namespace
+
 std::string to_lower(std::string_view text)
+{
+    std::string out(text);
+    lower_in_place(out);
+    return out;
+}
+
+void lower_in_place(std::string& text)
 {
     // Plain ASCII is the common case (names, tags, ids) and lower-cases the
     // same without the round trip through UTF-16.
-    bool ascii
-        = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii)
-        return to_ascii_lower(text);
+    if (is_ascii(text)) {
+        lower_ascii(text);
+        return;
+    }
     // ICU reads invalid UTF-8 as U+FFFD as well, but one replacement per
     // bad byte; cleaning first keeps one rule across the kit.
     std::string clean = lossy_utf8(text);
     icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(clean);
     unicode.toLower(icu::Locale::getRoot());
-    std::string out;
-    unicode.toUTF8String(out);
-    return out;
+    text.clear();
+    unicode.toUTF8String(text);
 }
 
 std::string to_ascii_lower(std::string_view text)
 {
     std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
+    lower_ascii(out);
     return out;
+}
+
+bool is_ascii(std::string_view text)
+{
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (word & high_bits)
+            return false;
+    }
+    return std::all_of(text.begin() + std::ptrdiff_t(at), text.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool is_white_space(char32_t code_point)

@@ -14,9 +14,14 @@ namespace quv::util::text {
 // "İ" becomes "i" followed by U+0307, and a word-final "Σ" becomes "ς".
 // Invalid UTF-8 reads as U+FFFD.
 std::string to_lower(std::string_view text);
+// The same over the text itself, which keeps its room when it is plain ASCII.
+void lower_in_place(std::string& text);
 
 // Lower-cases A-Z only; every other byte is copied.
 std::string to_ascii_lower(std::string_view text);
+
+// Whether every byte is below 0x80.
+bool is_ascii(std::string_view text);
 
 // The Unicode White_Space property (U+0009-U+000D, U+0020, U+0085, U+00A0,
 // U+1680, U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000).

@@ -11,6 +11,7 @@
 #include "core/query/query.h"
 #include "core/query/search_text.h"
 #include "core/support/catalog_items.h"
+#include "core/support/catalog_pages.h"
 
 namespace quv::core {
 namespace {
@@ -142,8 +143,10 @@ TEST(QueryReference, gives_the_same_answers_as_the_plain_rules)
             items.push_back(item);
         }
         auto catalog = SharedCatalog::create(quv::testing::catalog_of(items));
-        // Every other round the first queries meet the index while a thread
-        // of its own still builds it, as after start-up.
+        // Every other round a thread of its own builds the index once the
+        // first query asks for it, so that the queries meet no index, one
+        // under way and a built one, as after start-up; the other rounds
+        // read the items alone.
         util::sync::BackgroundWork building;
         if (round % 2) {
             ASSERT_TRUE(build_index_in_background(catalog, building));
@@ -163,9 +166,7 @@ TEST(QueryReference, gives_the_same_answers_as_the_plain_rules)
             auto page = run_query(*catalog, favorites,
                 { query.search, query.kind, query.category, "", query.tag, query.only_ready,
                     query.favorites_only, query.sort, 0, 100 });
-            std::vector<std::string> got;
-            for (const auto& item : page.items)
-                got.push_back(item.id);
+            auto got = quv::testing::page_ids(page);
             expected.resize(std::min<size_t>(expected.size(), 100));
             ASSERT_EQ(got, expected) << "search '" << query.search << "' sort '" << query.sort << "'";
             ASSERT_EQ(page.total, plain_query(catalog->catalog(), favorites, query).size());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/support/catalog_items.h"
+#include "core/support/catalog_pages.h"
 #include "support/result_assertions.h"
 #include "util/json/read.h"
 
@@ -11,14 +12,7 @@ namespace {
 
 using quv::testing::catalog_of;
 using quv::testing::item;
-
-std::vector<std::string> ids(const CatalogPage& page)
-{
-    std::vector<std::string> out;
-    for (const auto& entry : page.items)
-        out.push_back(entry.id);
-    return out;
-}
+using quv::testing::page_ids;
 
 Item with_repo(std::string id, std::string repo, std::string author = "someone")
 {
@@ -51,7 +45,7 @@ TEST_F(RunQuery, an_empty_query_gives_one_item_and_page_size_is_capped)
         items.push_back(with_repo("i" + std::to_string(i), "r/" + std::to_string(i)));
     use(items);
     auto first = run({});
-    EXPECT_EQ(ids(first), std::vector<std::string> { "i0" });
+    EXPECT_EQ(page_ids(first), std::vector<std::string> { "i0" });
     EXPECT_EQ(first.total, 150u);
     EXPECT_EQ(first.page_size, 1u);
     auto big = run({ .page_size = 500 });
@@ -66,11 +60,11 @@ TEST_F(RunQuery, pages_are_clamped_to_the_last)
         items.push_back(with_repo("i" + std::to_string(i), "r/" + std::to_string(i)));
     use(items);
     auto third = run({ .page = 2, .page_size = 3 });
-    EXPECT_EQ(ids(third), std::vector<std::string> { "i6" });
+    EXPECT_EQ(page_ids(third), std::vector<std::string> { "i6" });
     EXPECT_EQ(third.page, 2u);
     auto past = run({ .page = 5, .page_size = 3 });
     EXPECT_EQ(past.page, 2u);
-    EXPECT_EQ(ids(past), std::vector<std::string> { "i6" });
+    EXPECT_EQ(page_ids(past), std::vector<std::string> { "i6" });
 }
 
 TEST_F(RunQuery, no_match_is_an_empty_first_page)
@@ -94,7 +88,7 @@ TEST_F(RunQuery, filters_by_kind_exactly)
         { Case { "", { "s", "m", "o" } }, Case { "all", { "s", "m", "o" } }, Case { "skill", { "s" } },
             Case { "mcp", { "m" } }, Case { "other", { "o" } }, Case { "Skill", {} } }) {
         auto page = run({ .kind = c.kind, .sort = "name", .page_size = 10 });
-        auto got = ids(page);
+        auto got = page_ids(page);
         std::ranges::sort(got);
         auto expected = c.expected;
         std::ranges::sort(expected);
@@ -114,12 +108,12 @@ TEST_F(RunQuery, filters_by_category_author_tag_ready_and_favorites)
     b.tags = { "docs" };
     use({ a, b });
     favorites = { "b", "zzz" };
-    EXPECT_EQ(ids(run({ .category = "kod", .page_size = 10 })), std::vector<std::string> { "a" });
-    EXPECT_EQ(ids(run({ .category = "Kod", .page_size = 10 })), std::vector<std::string> {});
-    EXPECT_EQ(ids(run({ .author = "acme", .page_size = 10 })), std::vector<std::string> { "a" });
-    EXPECT_EQ(ids(run({ .tag = "docs", .page_size = 10 })), std::vector<std::string> { "b" });
-    EXPECT_EQ(ids(run({ .only_ready = true, .page_size = 10 })), std::vector<std::string> { "a" });
-    EXPECT_EQ(ids(run({ .favorites_only = true, .page_size = 10 })), std::vector<std::string> { "b" });
+    EXPECT_EQ(page_ids(run({ .category = "kod", .page_size = 10 })), std::vector<std::string> { "a" });
+    EXPECT_EQ(page_ids(run({ .category = "Kod", .page_size = 10 })), std::vector<std::string> {});
+    EXPECT_EQ(page_ids(run({ .author = "acme", .page_size = 10 })), std::vector<std::string> { "a" });
+    EXPECT_EQ(page_ids(run({ .tag = "docs", .page_size = 10 })), std::vector<std::string> { "b" });
+    EXPECT_EQ(page_ids(run({ .only_ready = true, .page_size = 10 })), std::vector<std::string> { "a" });
+    EXPECT_EQ(page_ids(run({ .favorites_only = true, .page_size = 10 })), std::vector<std::string> { "b" });
 }
 
 TEST_F(RunQuery, default_order_interleaves_repositories_and_authors)
@@ -127,20 +121,20 @@ TEST_F(RunQuery, default_order_interleaves_repositories_and_authors)
     use({ with_repo("A1", "o/a"), with_repo("A2", "o/a"), with_repo("B1", "o/b"), with_repo("A3", "o/a"),
         with_repo("C1", "", "c"), with_repo("B2", "o/b") });
     auto page = run({ .sort = "recommended", .page_size = 10 });
-    EXPECT_EQ(ids(page), (std::vector<std::string> { "A1", "B1", "C1", "A2", "B2", "A3" }));
+    EXPECT_EQ(page_ids(page), (std::vector<std::string> { "A1", "B1", "C1", "A2", "B2", "A3" }));
 }
 
 TEST_F(RunQuery, a_repository_and_an_author_of_the_same_name_are_different_groups)
 {
     use({ with_repo("R1", "x"), with_repo("U1", "", "x"), with_repo("R2", "x") });
-    EXPECT_EQ(ids(run({ .page_size = 10 })), (std::vector<std::string> { "R1", "U1", "R2" }));
+    EXPECT_EQ(page_ids(run({ .page_size = 10 })), (std::vector<std::string> { "R1", "U1", "R2" }));
 }
 
 TEST_F(RunQuery, sorts_by_stars_with_none_last_and_ties_by_name)
 {
     use({ with_stars("none", "a", std::nullopt), with_stars("zero", "b", 0), with_stars("ten-z", "z", 10),
         with_stars("ten-a", "a", 10) });
-    EXPECT_EQ(ids(run({ .sort = "stars", .page_size = 10 })),
+    EXPECT_EQ(page_ids(run({ .sort = "stars", .page_size = 10 })),
         (std::vector<std::string> { "ten-a", "ten-z", "zero", "none" }));
 }
 
@@ -153,9 +147,9 @@ TEST_F(RunQuery, sorts_by_name_and_author_byte_wise)
     auto other = item("other", "m");
     other.author = "a";
     use({ alpha, zeta, other });
-    EXPECT_EQ(ids(run({ .sort = "name", .page_size = 10 })),
+    EXPECT_EQ(page_ids(run({ .sort = "name", .page_size = 10 })),
         (std::vector<std::string> { "Zeta", "alpha", "other" }));
-    EXPECT_EQ(ids(run({ .sort = "author", .page_size = 10 })),
+    EXPECT_EQ(page_ids(run({ .sort = "author", .page_size = 10 })),
         (std::vector<std::string> { "other", "Zeta", "alpha" }));
 }
 
@@ -167,14 +161,14 @@ TEST_F(RunQuery, search_orders_by_relevance_and_keeps_catalog_order_on_ties)
         item("unrelated", "zip") });
     auto page = run({ .search = "PDF", .page_size = 10 });
     EXPECT_EQ(
-        ids(page), (std::vector<std::string> { "exact", "first-prefix", "second-prefix", "described" }));
+        page_ids(page), (std::vector<std::string> { "exact", "first-prefix", "second-prefix", "described" }));
     EXPECT_EQ(page.total, 4u);
 }
 
 TEST_F(RunQuery, an_explicit_sort_applies_to_search_results)
 {
     use({ item("b", "pdf-b"), item("exact", "pdf"), item("a", "pdf-a") });
-    EXPECT_EQ(ids(run({ .search = "pdf", .sort = "name", .page_size = 10 })),
+    EXPECT_EQ(page_ids(run({ .search = "pdf", .sort = "name", .page_size = 10 })),
         (std::vector<std::string> { "exact", "a", "b" }));
 }
 
@@ -182,7 +176,7 @@ TEST_F(RunQuery, search_for_turkish_i_forms)
 {
     use({ item("guide", "İstanbul Guide"), item("map", "ıstanbul-map"), item("plain", "istanbul") });
     EXPECT_EQ(run({ .search = "istanbul", .page_size = 10 }).total, 3u);
-    EXPECT_EQ(ids(run({ .search = "İSTANBUL", .page_size = 1 })), std::vector<std::string> { "plain" });
+    EXPECT_EQ(page_ids(run({ .search = "İSTANBUL", .page_size = 1 })), std::vector<std::string> { "plain" });
 }
 
 TEST(QueryReader, reads_objects_and_short_arrays)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "core/query/query.h"
 #include "core/support/catalog_items.h"
 
 namespace quv::core {
@@ -10,21 +14,63 @@ namespace {
 using quv::testing::catalog_of;
 using quv::testing::item;
 
-// Once its work has stopped, the background build holds nothing: the thread
-// has ended and let go of the catalog, and the index (built by the thread or,
-// when the stop came first, on this use) is whole.
-TEST(SharedCatalog, the_background_build_ends_with_its_work)
+std::shared_ptr<const SharedCatalog> numbered_catalog(int count)
 {
     std::vector<Item> items;
-    for (int i = 0; i < 2000; ++i)
-        items.push_back(item("id" + std::to_string(i), "name " + std::to_string(2000 - i)));
-    auto catalog = SharedCatalog::create(catalog_of(std::move(items)));
+    for (int i = 0; i < count; ++i)
+        items.push_back(item("id" + std::to_string(i), "name " + std::to_string(count - i)));
+    return SharedCatalog::create(catalog_of(std::move(items)));
+}
+
+// Once its work has stopped, the background build holds nothing: the thread
+// has ended and let go of the catalog, and the index (built by the thread or,
+// when the stop came first or cut the build short, on this use) is whole.
+TEST(SharedCatalog, the_background_build_ends_with_its_work)
+{
+    auto catalog = numbered_catalog(2000);
+    catalog->count_query_without_index();
+    catalog->count_query_without_index();
     {
         util::sync::BackgroundWork work;
         ASSERT_TRUE(build_index_in_background(catalog, work));
     }
     EXPECT_EQ(catalog.use_count(), 1);
     EXPECT_EQ(catalog->index().folded.size(), 2000u);
+}
+
+// Start-up starts the build, but it waits for a query: a process that ends
+// without one never spent anything on it.
+TEST(SharedCatalog, the_background_build_waits_for_a_query)
+{
+    auto catalog = numbered_catalog(50);
+    util::sync::BackgroundWork work;
+    ASSERT_TRUE(build_index_in_background(catalog, work));
+    work.stop_and_join();
+    EXPECT_EQ(catalog->built_index(), nullptr);
+    EXPECT_EQ(catalog.use_count(), 1);
+}
+
+// One query alone is answered from the items and builds nothing; the second
+// starts the build, and once it is done the answers come from the index.
+TEST(SharedCatalog, the_second_query_starts_the_build)
+{
+    auto catalog = numbered_catalog(2000);
+    util::sync::BackgroundWork work;
+    ASSERT_TRUE(build_index_in_background(catalog, work));
+    Query query { .search = "name", .sort = "name", .page_size = 3 };
+    auto first = run_query(*catalog, {}, query);
+    EXPECT_EQ(first.total, 2000u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(catalog->built_index(), nullptr);
+    EXPECT_EQ(run_query(*catalog, {}, query).items, first.items);
+    // Waits for the worker; the limit only keeps a broken build from hanging.
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!catalog->built_index() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_NE(catalog->built_index(), nullptr);
+    EXPECT_EQ(&catalog->index(), catalog->built_index());
+    EXPECT_EQ(catalog->built_index()->folded.size(), 2000u);
+    EXPECT_EQ(run_query(*catalog, {}, query).items, first.items);
 }
 
 TEST(SharedCatalog, no_build_starts_once_the_work_stopped)

@@ -17,7 +17,6 @@ namespace {
 TEST(ThreadPool, SubmitAnswersValuesAndExceptionsThroughTheFuture)
 {
     QUV_ASSERT_OK_AND_ASSIGN(auto pool, ThreadPool::create(2));
-    EXPECT_EQ(pool->thread_count(), 2u);
     QUV_ASSERT_OK_AND_ASSIGN(auto answer, pool->submit([] { return std::string("done"); }));
     EXPECT_EQ(answer.get(), "done");
     QUV_ASSERT_OK_AND_ASSIGN(
@@ -41,6 +40,36 @@ TEST(ThreadPool, RunsTasksOnAllThreadsAtOnce)
     }
     for (auto& future : futures)
         future.get();
+}
+
+// One thread is there from the start; more come only while tasks wait for
+// one, and never past the limit.
+TEST(ThreadPool, StartsThreadsAsTasksWaitUpToItsLimit)
+{
+    constexpr std::size_t limit = 3;
+    QUV_ASSERT_OK_AND_ASSIGN(auto pool, ThreadPool::create(limit));
+    EXPECT_EQ(pool->thread_count(), 1u);
+    QUV_ASSERT_OK_AND_ASSIGN(auto alone, pool->submit([] { return 1; }));
+    EXPECT_EQ(alone.get(), 1);
+    EXPECT_LE(pool->thread_count(), 2u);
+
+    // Twice as many tasks as threads, each held until the limit's worth run
+    // at once: that needs every thread, and the rest wait for a free one.
+    std::latch held(limit);
+    std::atomic<int> ran = 0;
+    std::vector<std::future<void>> futures;
+    for (std::size_t i = 0; i < 2 * limit; ++i) {
+        QUV_ASSERT_OK_AND_ASSIGN(auto future, pool->submit([&, i] {
+            if (i < limit)
+                held.arrive_and_wait();
+            ++ran;
+        }));
+        futures.push_back(std::move(future));
+    }
+    for (auto& future : futures)
+        future.get();
+    EXPECT_EQ(ran.load(), int(2 * limit));
+    EXPECT_EQ(pool->thread_count(), limit);
 }
 
 TEST(ThreadPool, PostedTaskThatThrowsDoesNotStopItsThread)

@@ -36,6 +36,38 @@ INSTANTIATE_TEST_SUITE_P(Table, ToLower,
 TEST(ToAsciiLower, TouchesOnlyAsciiLetters)
 {
     EXPECT_EQ(to_ascii_lower("AbC-İ-Z9"), "abc-İ-z9");
+    EXPECT_EQ(to_ascii_lower("ABCDEFGHİJKLMNOPQRSTUVWXYZ@[`{"), "abcdefghİjklmnopqrstuvwxyz@[`{");
+}
+
+// Long texts are lowered and checked several bytes at a time: every byte
+// value, at every place in a word and in the tail after the last word.
+TEST(AsciiLowering, TreatsEveryByteAloneWhereverItStands)
+{
+    for (int value = 1; value < 256; ++value) {
+        char byte = static_cast<char>(value);
+        char lowered = value >= 'A' && value <= 'Z' ? static_cast<char>(value + 32) : byte;
+        for (std::size_t place = 0; place < 19; ++place) {
+            std::string text(19, 'Q');
+            text[place] = byte;
+            std::string expected(19, 'q');
+            expected[place] = lowered;
+            SCOPED_TRACE(testing::Message() << "byte " << value << " at " << place);
+            EXPECT_EQ(to_ascii_lower(text), expected);
+            EXPECT_EQ(is_ascii(text), value < 0x80);
+            if (value < 0x80) {
+                std::string lowered_in_place = text;
+                lower_in_place(lowered_in_place);
+                EXPECT_EQ(lowered_in_place, expected);
+            }
+        }
+    }
+}
+
+TEST_P(ToLower, LowersInPlaceAlike)
+{
+    std::string text(GetParam().text);
+    lower_in_place(text);
+    EXPECT_EQ(text, GetParam().expected);
 }
 
 TEST(WhiteSpace, MatchesTheUnicodeProperty)
