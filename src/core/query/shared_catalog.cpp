@@ -99,11 +99,15 @@ void SharedCatalog::build_when_wanted(const std::stop_token& stop) const
     static_cast<void>(build(stop));
 }
 
-Status build_index_in_background(
-    std::shared_ptr<const SharedCatalog> shared, util::sync::BackgroundWork& work)
+Status build_index_in_background(std::shared_ptr<const SharedCatalog> shared,
+    util::sync::BackgroundWork& work, std::function<void()> once_built)
 {
     return work.start(
-        [shared = std::move(shared)](const std::stop_token& stop) { shared->build_when_wanted(stop); });
+        [shared = std::move(shared), once_built = std::move(once_built)](const std::stop_token& stop) {
+            shared->build_when_wanted(stop);
+            if (once_built && shared->built_index() && !stop.stop_requested())
+                once_built();
+        });
 }
 
 } // namespace quv::core

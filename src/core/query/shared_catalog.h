@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stop_token>
@@ -60,8 +61,8 @@ public:
     void count_query_without_index() const;
 
 private:
-    friend Status build_index_in_background(
-        std::shared_ptr<const SharedCatalog> shared, util::sync::BackgroundWork& work);
+    friend Status build_index_in_background(std::shared_ptr<const SharedCatalog> shared,
+        util::sync::BackgroundWork& work, std::function<void()> once_built);
 
     // Waits until the index is wanted, then builds it; a stop ends the wait,
     // or the build at its next step, and leaves no index.
@@ -81,8 +82,9 @@ private:
 // Builds the index on a thread of `work` once queries want it, so that no
 // query waits for it; the thread keeps the catalog alive until it is done. A
 // stop requested before the index is wanted ends the thread at once, and a
-// build under way at its next step.
-Status build_index_in_background(
-    std::shared_ptr<const SharedCatalog> shared, util::sync::BackgroundWork& work);
+// build under way at its next step. `once_built`, when given, runs on that
+// thread right after the index stands, never after a stop.
+Status build_index_in_background(std::shared_ptr<const SharedCatalog> shared,
+    util::sync::BackgroundWork& work, std::function<void()> once_built = {});
 
 } // namespace quv::core

@@ -35,15 +35,10 @@ void adopt_report_files(const Native& native, site::vault::keyed::KeyStore& keys
 // Reading the catalog and building its search index free many blocks,
 // among them every smaller copy of the index's arrays as they grew, and
 // glibc keeps them in its heaps for reuse (about 8 MiB of the window's
-// resident memory). Once the index stands they are handed back. A stop
-// before then skips it: the process is ending anyway.
-void release_start_up_heap(const core::SharedCatalog& catalog, const std::stop_token& stop)
+// resident memory). Once the index stands they are handed back.
+void release_start_up_heap()
 {
-    if (stop.stop_requested())
-        return;
-    static_cast<void>(catalog.index());
-    if (!stop.stop_requested())
-        ::malloc_trim(0);
+    ::malloc_trim(0);
 }
 
 // Without an HTTP client the loop still keeps the measurement state, but
@@ -81,11 +76,8 @@ std::shared_ptr<Background> Background::start(std::shared_ptr<const Native> nati
             if (!stop.stop_requested())
                 core::transactions::prune_backups_at(state, util::time::SystemClock().now());
         }));
-    report_unstarted("the search index", core::build_index_in_background(native->catalog(), jobs));
-    report_unstarted("the release of the start-up heap",
-        jobs.start([catalog = native->catalog()](const std::stop_token& stop) {
-            release_start_up_heap(*catalog, stop);
-        }));
+    report_unstarted(
+        "the search index", core::build_index_in_background(native->catalog(), jobs, release_start_up_heap));
     report_unstarted("the report skill", jobs.start([native, keys](const std::stop_token& stop) {
         adopt_report_files(*native, *keys, stop);
     }));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -71,6 +72,36 @@ TEST(SharedCatalog, the_second_query_starts_the_build)
     EXPECT_EQ(&catalog->index(), catalog->built_index());
     EXPECT_EQ(catalog->built_index()->folded.size(), 2000u);
     EXPECT_EQ(run_query(*catalog, {}, query).items, first.items);
+}
+
+// What follows the build (start-up hands freed heap back then) runs once the
+// index stands, and not when a stop ended the wait for a query.
+TEST(SharedCatalog, what_follows_the_build_runs_only_after_a_build)
+{
+    auto wanted = numbered_catalog(500);
+    wanted->count_query_without_index();
+    wanted->count_query_without_index();
+    std::atomic<int> after_wanted { 0 };
+    {
+        util::sync::BackgroundWork work;
+        ASSERT_TRUE(build_index_in_background(wanted, work, [&] {
+            EXPECT_NE(wanted->built_index(), nullptr);
+            ++after_wanted;
+        }));
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (after_wanted == 0 && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(after_wanted, 1);
+
+    auto unwanted = numbered_catalog(50);
+    std::atomic<int> after_unwanted { 0 };
+    {
+        util::sync::BackgroundWork work;
+        ASSERT_TRUE(build_index_in_background(unwanted, work, [&] { ++after_unwanted; }));
+    }
+    EXPECT_EQ(after_unwanted, 0);
+    EXPECT_EQ(unwanted->built_index(), nullptr);
 }
 
 TEST(SharedCatalog, no_build_starts_once_the_work_stopped)
