@@ -41,6 +41,10 @@ namespace quv::util::json {
 // twice the first place and the last value count.
 [[nodiscard]] Status read_value(Value& value, nlohmann::ordered_json& out, Cursor& cursor);
 
+// Any JSON value, checked as the two above check it and otherwise skipped:
+// for a value kept as its text and converted only when needed.
+[[nodiscard]] Status check_value(Value& value, Cursor& cursor);
+
 // null reads as none; anything else as the inner type.
 template<typename T> [[nodiscard]] Status read_value(Value& value, std::optional<T>& out, Cursor& cursor);
 template<typename T> [[nodiscard]] Status read_value(Value& value, std::vector<T>& out, Cursor& cursor);
