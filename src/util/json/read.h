@@ -1,9 +1,10 @@
 #pragma once
 
 // Reading JSON straight into C++ values. Every readable type has a
-// `read_value(Value&, T&, Cursor&)` overload, found by argument-dependent
-// lookup: the ones below for the plain types, and one per record type,
-// declared next to the record and built from its field table (record.h).
+// `read_value(Value&, T&, Cursor&)` overload: the ones below for the plain
+// types, one template for every record type that names its field table
+// (tabled.h, record.h), and the hand-written ones of other types, found by
+// argument-dependent lookup.
 //
 // Not for JSON that is written back unchanged: read such a value into
 // `nlohmann::json` (it keeps the value as sent).
@@ -21,6 +22,7 @@
 #include <simdjson.h>
 
 #include "util/json/cursor.h"
+#include "util/json/tabled.h"
 #include "util/result/result.h"
 
 namespace quv::util::json {
@@ -44,6 +46,8 @@ namespace quv::util::json {
 // Any JSON value, checked as the two above check it and otherwise skipped:
 // for a value kept as its text and converted only when needed.
 [[nodiscard]] Status check_value(Value& value, Cursor& cursor);
+// Every record type by its `json_table`; defined in record.h.
+template<Tabled T> [[nodiscard]] Status read_value(Value& value, T& out, Cursor& cursor);
 
 // null reads as none; anything else as the inner type.
 template<typename T> [[nodiscard]] Status read_value(Value& value, std::optional<T>& out, Cursor& cursor);
