@@ -100,6 +100,17 @@ const InstallRecipe& StoredRecipe::operator*() const
     return *expected;
 }
 
+InstallRecipe& StoredRecipe::operator*()
+{
+    InstallRecipe* value = m_value.load();
+    if (!value) {
+        value = new InstallRecipe(converted(m_json));
+        m_value.store(value);
+    }
+    m_json = Text();
+    return *value;
+}
+
 bool operator==(const StoredRecipe& a, const StoredRecipe& b)
 {
     if (!a || !b)
@@ -125,9 +136,15 @@ Status read_value(util::json::Value& value, StoredRecipe& out, util::json::Curso
         out = std::nullopt;
         return {};
     }
-    const char* start = value.raw_json_token().data();
+    std::string_view token = value.raw_json_token();
+    const char* start = token.data();
     QUV_TRY(util::json::check_value(value, cursor));
-    std::string_view json(start, std::size_t(cursor.consumed_end() - start));
+    // A number is checked from its token and left for the reader to pass
+    // over; its token then runs on to the next one.
+    const char* end = cursor.consumed_end();
+    if (end <= start)
+        end = start + token.find_last_not_of(" \t\n\r") + 1;
+    std::string_view json(start, std::size_t(end - start));
     out = StoredRecipe::from_json_text(in_builtin_catalog(start) ? Text::lasting(json) : Text(json));
     return {};
 }

@@ -67,6 +67,10 @@ public:
     // the first call and kept from then on, for the item at hand.
     [[nodiscard]] const InstallRecipe& operator*() const;
     const InstallRecipe* operator->() const { return &**this; }
+    // The recipe to change in place; from then on it is held as a value.
+    [[nodiscard]] InstallRecipe& operator*();
+    InstallRecipe* operator->() { return &**this; }
+    void reset() { release(); }
 
     friend bool operator==(const StoredRecipe& a, const StoredRecipe& b);
     friend bool operator==(const StoredRecipe& a, const std::optional<InstallRecipe>& b);

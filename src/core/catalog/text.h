@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -120,4 +121,15 @@ template<> struct fmt::formatter<quv::core::Text> : fmt::formatter<std::string_v
     {
         return fmt::formatter<std::string_view>::format(text.view(), context);
     }
+};
+
+// A text and a standard string meet as views, so that the range algorithms
+// compare them (`std::ranges::find(names, item.name)`).
+template<template<typename> typename TQual, template<typename> typename UQual>
+struct std::basic_common_reference<quv::core::Text, std::string, TQual, UQual> {
+    using type = std::string_view;
+};
+template<template<typename> typename TQual, template<typename> typename UQual>
+struct std::basic_common_reference<std::string, quv::core::Text, TQual, UQual> {
+    using type = std::string_view;
 };
