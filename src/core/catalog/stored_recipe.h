@@ -74,6 +74,7 @@ public:
 
     friend bool operator==(const StoredRecipe& a, const StoredRecipe& b);
     friend bool operator==(const StoredRecipe& a, const std::optional<InstallRecipe>& b);
+    friend bool operator==(const StoredRecipe& a, const InstallRecipe& b) { return a && a.value() == b; }
 
 private:
     void release();

@@ -66,9 +66,10 @@ public:
     }
     [[nodiscard]] std::size_t find(char c, std::size_t from = 0) const { return view().find(c, from); }
     [[nodiscard]] std::size_t rfind(char c) const { return view().rfind(c); }
-    [[nodiscard]] std::string_view substr(std::size_t from, std::size_t count = std::string_view::npos) const
+    // A string, as a standard string's part is.
+    [[nodiscard]] std::string substr(std::size_t from, std::size_t count = std::string_view::npos) const
     {
-        return view().substr(from, count);
+        return std::string(view().substr(from, count));
     }
     // Whether the text holds a copy of its own (and so costs heap).
     [[nodiscard]] bool owns() const { return m_owned; }
