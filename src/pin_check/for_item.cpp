@@ -29,9 +29,11 @@ const std::string* string_member(const nlohmann::json& recipe, const char* key)
 Result<std::optional<bool>> for_item(const std::filesystem::path& support_folder, const core::Item& item,
     const util::http::Endpoints& endpoints)
 {
-    if (!item.install || !item.install->is_object())
+    if (!item.install)
         return std::nullopt;
-    const nlohmann::json& recipe = *item.install;
+    const nlohmann::json recipe = *item.install;
+    if (!recipe.is_object())
+        return std::nullopt;
     const std::string* kind = string_member(recipe, "kind");
     const std::string* repo = string_member(recipe, "repo");
     const std::string* revision = string_member(recipe, "revision");

@@ -10,4 +10,8 @@ namespace quv::core {
 // needs.
 [[nodiscard]] simdjson::padded_string_view builtin_catalog_text();
 
+// Whether `where` points into the document's text, whose bytes last as long
+// as the program.
+[[nodiscard]] bool in_builtin_catalog(const char* where);
+
 } // namespace quv::core

@@ -59,7 +59,8 @@ void Catalog::add_install_recipes(std::size_t first)
 {
     for (auto& item : std::span(items).subspan(std::min(first, items.size())))
         if (!item.install)
-            item.install = clawhub_recipe(item);
+            if (auto recipe = clawhub_recipe_text(item))
+                item.install = StoredRecipe::from_json_text(Text(*recipe));
 }
 
 } // namespace quv::core

@@ -2,6 +2,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/catalog/item.h"
 #include "core/files/path_rules.h"
 #include "util/http/endpoints.h"
@@ -30,19 +32,6 @@ bool valid_owner(std::string_view owner)
     });
 }
 
-std::optional<InstallRecipe> recipe_for_path(const std::vector<std::string_view>& segments)
-{
-    if (segments.size() != 3 || segments[1] != "skills" || !valid_owner(segments[0])
-        || !valid_skill_name(segments[2]))
-        return std::nullopt;
-    return InstallRecipe {
-        { "kind", "skill" },
-        { "provider", "clawhub" },
-        { "owner", segments[0] },
-        { "slug", segments[2] },
-    };
-}
-
 // The path segments of a source that the URL parser would give back
 // unchanged: the registry's canonical prefix, then only letters, digits,
 // "-", "_" and "/". Such addresses are nearly all of the catalog, and the
@@ -69,19 +58,52 @@ std::optional<std::vector<std::string_view>> plain_registry_path(std::string_vie
     }
 }
 
+// Hands the owner and slug of a skill whose source is its page on the
+// registry to `make`, and gives back what it makes.
+template<typename Make>
+auto registry_recipe(const Item& item, Make make)
+    -> std::optional<decltype(make(std::string_view(), std::string_view()))>
+{
+    std::string_view source = item.source;
+    if (item.type != "skill" || source.find("..") != std::string_view::npos)
+        return std::nullopt;
+    auto made = [&make](const std::vector<std::string_view>& segments)
+        -> std::optional<decltype(make(std::string_view(), std::string_view()))> {
+        if (segments.size() != 3 || segments[1] != "skills" || !valid_owner(segments[0])
+            || !valid_skill_name(segments[2]))
+            return std::nullopt;
+        return make(segments[0], segments[2]);
+    };
+    if (auto segments = plain_registry_path(source))
+        return made(*segments);
+    auto url = util::url::Url::parse(source);
+    if (!url || url->scheme() != "https" || url->hostname() != registry_host() || url->query()
+        || url->fragment() || !url->username().empty())
+        return std::nullopt;
+    return made({ url->path_segments().begin(), url->path_segments().end() });
+}
+
 } // namespace
 
 std::optional<InstallRecipe> clawhub_recipe(const Item& item)
 {
-    if (item.type != "skill" || item.source.find("..") != std::string::npos)
-        return std::nullopt;
-    if (auto segments = plain_registry_path(item.source))
-        return recipe_for_path(*segments);
-    auto url = util::url::Url::parse(item.source);
-    if (!url || url->scheme() != "https" || url->hostname() != registry_host() || url->query()
-        || url->fragment() || !url->username().empty())
-        return std::nullopt;
-    return recipe_for_path({ url->path_segments().begin(), url->path_segments().end() });
+    return registry_recipe(item, [](std::string_view owner, std::string_view slug) {
+        return InstallRecipe {
+            { "kind", "skill" },
+            { "provider", "clawhub" },
+            { "owner", owner },
+            { "slug", slug },
+        };
+    });
+}
+
+std::optional<std::string> clawhub_recipe_text(const Item& item)
+{
+    // The keys in the order `InstallRecipe` keeps them; owner and slug hold
+    // only letters, digits, "-" and "_", which need no escapes.
+    return registry_recipe(item, [](std::string_view owner, std::string_view slug) {
+        return fmt::format(R"({{"kind":"skill","owner":"{}","provider":"clawhub","slug":"{}"}})", owner, slug);
+    });
 }
 
 } // namespace quv::core

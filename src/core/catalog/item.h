@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/catalog/boxed.h"
+#include "core/catalog/stored_recipe.h"
+#include "core/catalog/text.h"
 #include "util/json/cursor.h"
 #include "util/json/record.h"
 #include "util/json/write.h"
@@ -95,28 +97,24 @@ struct PickInfo {
     static const util::json::Table<PickInfo> json_table;
 };
 
-// How to install an item, held as the JSON value that was read: nothing
-// checks it when a catalog is read, and it is written back with the keys of
-// each object sorted. The install operation reads "kind", "provider",
-// "owner", "slug", "repo", "revision", "directory", "folder" and "config".
-using InstallRecipe = nlohmann::json;
-
+// The texts are `Text`s, views of the compiled-in catalog where they can be,
+// so that an item of it costs little more than its own slot.
 struct Item {
-    std::string id;
-    std::string name;
-    std::string description;
+    Text id;
+    Text name;
+    Text description;
     // "skill" or "mcp"; not checked when read.
-    std::string type;
-    std::string author;
+    Text type;
+    Text author;
     // "owner/name" on GitHub, or empty.
-    std::string repo;
+    Text repo;
     // The address of the item's page at its origin.
-    std::string source;
+    Text source;
     std::vector<std::string> tags;
-    std::optional<InstallRecipe> install;
+    StoredRecipe install;
     bool featured = false;
-    std::optional<std::string> license;
-    std::string category;
+    std::optional<Text> license;
+    Text category;
     std::optional<std::uint64_t> stars;
     // Boxed, since most items have neither.
     Boxed<UsageStats> stats;
@@ -160,6 +158,8 @@ void write_value(util::json::Ordered& out, const Catalog& catalog);
 // "slug"} of a skill whose source is its page on the skills registry, or
 // none when the item does not qualify.
 [[nodiscard]] std::optional<InstallRecipe> clawhub_recipe(const Item& item);
+// The same recipe as compact JSON text.
+[[nodiscard]] std::optional<std::string> clawhub_recipe_text(const Item& item);
 
 // An item from JSON text (the live catalog's cache files, the staff picks).
 [[nodiscard]] Result<Item> read_item(std::string_view text);

@@ -29,7 +29,7 @@ Result<Installed> new_record(const InstallRequest& request)
 Result<Installed> install_item(Manager& manager, const InstallRequest& request)
 {
     const auto& item = request.item;
-    if (!item.install || item.install->is_null())
+    if (!item.install || item.install.is_null())
         return fail("[no-recipe] Bu kaydın sayfasında uygulamanın çalıştırabileceği bir kurulum komutu yok.");
 
     auto table = detect_agents(manager.machine());

@@ -67,7 +67,7 @@ Status install_github_skill(
 {
     const auto& recipe = *request.item.install;
     const auto* folder = recipe_text(recipe, "folder");
-    std::string name = folder ? *folder : request.item.name;
+    std::string name = folder ? *folder : request.item.name.str();
     if (!valid_skill_name(name))
         return fail("Skill adı standart dosya düzenine uygun değil.");
     QUV_TRY(safe_relative(name));

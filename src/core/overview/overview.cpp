@@ -13,11 +13,11 @@ namespace {
 
 using Counts = std::map<std::string, std::uint64_t, std::less<>>;
 
-void count(Counts& counts, const std::string& text)
+void count(Counts& counts, std::string_view text)
 {
     auto found = counts.find(text);
     if (found == counts.end())
-        counts.emplace(text, 1);
+        counts.emplace(std::string(text), 1);
     else
         ++found->second;
 }
@@ -77,7 +77,7 @@ Overview build_overview(const Catalog& catalog, const Store& store, const Machin
             count(categories, item.category);
         overview.skills += item.type == "skill";
         overview.mcp += item.type == "mcp";
-        overview.installable += item.install.has_value() && !item.install->is_null();
+        overview.installable += item.install.has_value() && !item.install.is_null();
         if (item.featured && overview.featured.size() < overview_featured_limit)
             overview.featured.push_back(item);
     }

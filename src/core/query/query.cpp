@@ -59,7 +59,7 @@ bool passes_filters(
         return false;
     if (!query.tag.empty() && std::ranges::find(item.tags, query.tag) == item.tags.end())
         return false;
-    if (query.only_ready && (!item.install || item.install->is_null()))
+    if (query.only_ready && (!item.install || item.install.is_null()))
         return false;
     if (query.favorites_only && !favorites.contains(item.id))
         return false;

@@ -39,10 +39,13 @@ bool refused_characters(std::string_view path)
 
 std::optional<std::string> recipe_text(const core::Item& item, const char* key)
 {
-    if (!item.install || !item.install->is_object())
+    if (!item.install)
         return std::nullopt;
-    auto found = item.install->find(key);
-    if (found == item.install->end() || !found->is_string())
+    auto recipe = *item.install;
+    if (!recipe.is_object())
+        return std::nullopt;
+    auto found = recipe.find(key);
+    if (found == recipe.end() || !found->is_string())
         return std::nullopt;
     return found->get<std::string>();
 }

@@ -76,12 +76,13 @@ public:
     [[nodiscard]] std::string after_consumed(std::string_view message);
     // Any other message, placed as if `where` were the reader's position.
     [[nodiscard]] std::string at(std::string_view message, const char* where) const;
+    // Where the value just consumed ends in the text.
+    [[nodiscard]] const char* consumed_end();
 
 private:
     // Where the reader stands once it has read the key starting at `raw_key`.
     [[nodiscard]] const char* after_key(const char* raw_key) const;
     [[nodiscard]] const char* next_token();
-    [[nodiscard]] const char* consumed_end();
 
     simdjson::ondemand::document* m_document;
     std::string_view m_text;

@@ -94,6 +94,19 @@ Status read_value(Value& value, double& out, Cursor& cursor)
     return {};
 }
 
+namespace {
+
+// Stands in for a JSON type where a value is only checked: it keeps nothing.
+struct Unbuilt {
+    static Unbuilt object() { return {}; }
+    static Unbuilt array() { return {}; }
+    Unbuilt& operator[](const std::string&) { return *this; }
+    Unbuilt& emplace_back() { return *this; }
+    template<typename T> Unbuilt& operator=(const T&) { return *this; }
+};
+
+} // namespace
+
 // Both JSON types convert alike; only their key order differs.
 template<typename Json> Status read_any(Value& value, Json& out, Cursor& cursor)
 {
@@ -162,6 +175,12 @@ Status read_value(Value& value, nlohmann::json& out, Cursor& cursor)
 Status read_value(Value& value, nlohmann::ordered_json& out, Cursor& cursor)
 {
     return read_any(value, out, cursor);
+}
+
+Status check_value(Value& value, Cursor& cursor)
+{
+    Unbuilt nothing;
+    return read_any(value, nothing, cursor);
 }
 
 namespace detail {

@@ -43,6 +43,9 @@ namespace quv::util::json {
 // twice the first place and the last value count.
 [[nodiscard]] Status read_value(Value& value, nlohmann::ordered_json& out, Cursor& cursor);
 
+// Any JSON value, checked as the two above check it and otherwise skipped:
+// for a value kept as its text and converted only when needed.
+[[nodiscard]] Status check_value(Value& value, Cursor& cursor);
 // Every record type by its `json_table`; defined in record.h.
 template<Tabled T> [[nodiscard]] Status read_value(Value& value, T& out, Cursor& cursor);
 

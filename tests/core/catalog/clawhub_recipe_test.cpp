@@ -55,6 +55,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoRecipe,
         "https://clawhub.ai/a123456789a123456789a123456789a123456789a123456789a123456789abcde/skills/pdf",
         "clawhub.ai/acme/skills/pdf-tools", ""));
 
+class ClawhubRecipeText : public testing::TestWithParam<const char*> { };
+
+// The compact text kept for thousands of catalog items is the recipe as it
+// is written, for the same sources.
+TEST_P(ClawhubRecipeText, IsTheRecipeWrittenCompactly)
+{
+    auto item = registry_skill(GetParam());
+    auto recipe = clawhub_recipe(item);
+    auto text = clawhub_recipe_text(item);
+    ASSERT_EQ(recipe.has_value(), text.has_value());
+    if (recipe) {
+        EXPECT_EQ(*text, recipe->dump());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClawhubRecipeText,
+    testing::Values("https://clawhub.ai/acme/skills/pdf-tools", "HTTPS://ClawHub.AI/Acme_1/skills/pdf2",
+        "https://clawhub.ai/a-b_C/skills/x-1", "https://clawhub.ai/acme/skills/pdf-tools?x=1",
+        "https://clawhub.ai/acme/skills/PDF-Tools"));
+
 TEST(ClawhubRecipe, OnlySkillsQualify)
 {
     EXPECT_FALSE(clawhub_recipe(registry_skill("https://clawhub.ai/acme/skills/pdf-tools", "mcp")));

@@ -118,7 +118,7 @@ void expect_github_skill(const Item& item)
         ADD_FAILURE() << item.id << ": " << safe.error();
     std::string skill_path = directory == "." ? "SKILL.md" : directory + "/SKILL.md";
     EXPECT_EQ(item.id, "skill:" + ascii_lower(item.repo) + ":" + skill_path);
-    std::string folder = recipe.contains("folder") ? recipe.value("folder", "") : item.name;
+    std::string folder = recipe.contains("folder") ? recipe.value("folder", "") : item.name.str();
     EXPECT_TRUE(valid_skill_name(folder)) << item.id << " installs into " << folder;
 }
 

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/catalog/builtin.h"
+#include "core/catalog/item.h"
+#include "support/result_assertions.h"
+
+namespace quv::core {
+namespace {
+
+// Every text member, to check them alike.
+std::vector<const Text*> texts_of(const Item& item)
+{
+    std::vector<const Text*> texts { &item.id, &item.name, &item.description, &item.type, &item.author,
+        &item.repo, &item.source, &item.category };
+    if (item.license)
+        texts.push_back(&*item.license);
+    return texts;
+}
+
+// The compiled-in catalog reads into the same records as a copy of its text
+// would, while its items view the document's bytes instead of copying them:
+// only the few texts with escapes own a copy.
+TEST(BuiltinCatalogTexts, ViewTheDocumentUnlessEscapedAndReadAsACopyWould)
+{
+    QUV_ASSERT_OK_AND_ASSIGN(auto builtin, Catalog::read_builtin());
+    auto embedded = builtin_catalog_text();
+    QUV_ASSERT_OK_AND_ASSIGN(auto copied, Catalog::read(std::string(embedded.data(), embedded.length())));
+    ASSERT_EQ(builtin.items.size(), copied.items.size());
+    std::size_t owning = 0;
+    for (std::size_t i = 0; i < builtin.items.size(); ++i) {
+        ASSERT_EQ(builtin.items[i], copied.items[i]) << builtin.items[i].id;
+        for (const Text* text : texts_of(builtin.items[i])) {
+            EXPECT_NE(text->owns(), in_builtin_catalog(text->data())) << builtin.items[i].id;
+            owning += text->owns();
+        }
+        for (const Text* text : texts_of(copied.items[i]))
+            EXPECT_TRUE(text->empty() || (text->owns() && !in_builtin_catalog(text->data())));
+    }
+    EXPECT_GT(owning, 0u) << "some descriptions carry escapes";
+    EXPECT_LT(owning, builtin.items.size() / 10);
+}
+
+// An item read from text that goes away keeps its own copies.
+TEST(ItemTexts, OutliveTheTextTheyWereReadFrom)
+{
+    auto text = std::make_unique<std::string>(
+        R"({"id":"a","name":"N\u00e9","description":"d","type":"skill","author":"x","repo":"","source":"s","install":{"kind":"skill","repo":"x/y"},"license":"MIT"})");
+    QUV_ASSERT_OK_AND_ASSIGN(auto item, read_item(*text));
+    std::fill(text->begin(), text->end(), '#');
+    text.reset();
+    EXPECT_EQ(item.name, "Né");
+    EXPECT_EQ(item.license, "MIT");
+    EXPECT_EQ(write_item(item),
+        R"({"id":"a","name":"Né","description":"d","type":"skill","author":"x","repo":"","source":"s","tags":[],"install":{"kind":"skill","repo":"x/y"},"featured":false,"license":"MIT","category":""})");
+}
+
+struct CopyCase {
+    const char* label;
+    bool owning;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class TextCopies : public testing::TestWithParam<CopyCase> { };
+
+// A copy of an owning text is a copy of its bytes; a copy of a view is the
+// same view. Either way the value is the same and a moved-from text is empty.
+TEST_P(TextCopies, KeepTheValueAndTheKindOfStorage)
+{
+    static const std::string lasting = "a text that lasts";
+    Text original = GetParam().owning ? Text(lasting) : Text::lasting(lasting);
+    Text copy = original;
+    EXPECT_EQ(copy, lasting);
+    EXPECT_EQ(copy.owns(), GetParam().owning);
+    EXPECT_EQ(copy.data() == original.data(), !GetParam().owning);
+    Text assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned, original);
+    Text moved = std::move(copy);
+    EXPECT_EQ(moved, lasting);
+    EXPECT_TRUE(copy.empty()); // NOLINT(bugprone-use-after-move): moved-from texts are empty
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned, lasting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextCopies,
+    testing::Values(CopyCase { "owning", true }, CopyCase { "view", false }),
+    [](const auto& info) { return std::string(info.param.label); });
+
+} // namespace
+} // namespace quv::core
