@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/desktop_fixture.h"
-#include "e2e/window_close.h"
+#include "e2e/x_windows.h"
 
 namespace quv::testing {
 namespace {
