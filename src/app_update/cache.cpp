@@ -39,15 +39,7 @@ constexpr std::string_view debian_architecture()
 
 } // namespace
 
-quv::Status read_value(util::json::Value& value, Cached& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, cached_record);
-}
-
-void write_value(util::json::Ordered& out, const Cached& cached)
-{
-    util::json::write_record(out, cached, cached_record);
-}
+const util::json::Table<Cached> Cached::json_table = cached_record;
 
 std::string bundle_file_name(const Version& version)
 {

@@ -16,6 +16,7 @@
 #include "app_update/status.h"
 #include "app_update/version.h"
 #include "util/json/cursor.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
@@ -46,10 +47,9 @@ struct Cached {
     nlohmann::json raw;
 
     [[nodiscard]] Release release() const { return { version, notes, date }; }
-};
 
-[[nodiscard]] quv::Status read_value(util::json::Value& value, Cached& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Cached& cached);
+    static const util::json::Table<Cached> json_table;
+};
 
 // "QUV-skills_<version>_<Debian architecture>.tar.gz", the name the release
 // archive has.

@@ -29,25 +29,9 @@ constexpr util::json::Record<Record, 4> record_record { "struct Record",
 
 } // namespace
 
-quv::Status read_value(util::json::Value& value, Attempt& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, attempt_record);
-}
+const util::json::Table<Attempt> Attempt::json_table = attempt_record;
 
-void write_value(util::json::Ordered& out, const Attempt& attempt)
-{
-    util::json::write_record(out, attempt, attempt_record);
-}
-
-quv::Status read_value(util::json::Value& value, Record& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, record_record);
-}
-
-void write_value(util::json::Ordered& out, const Record& record)
-{
-    util::json::write_record(out, record, record_record);
-}
+const util::json::Table<Record> Record::json_table = record_record;
 
 Record read_record(const std::filesystem::path& path)
 {

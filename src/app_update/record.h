@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "util/json/cursor.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
@@ -29,6 +30,8 @@ struct Attempt {
     std::optional<std::string> notes;
 
     friend bool operator==(const Attempt&, const Attempt&) = default;
+
+    static const util::json::Table<Attempt> json_table;
 };
 
 struct Record {
@@ -39,12 +42,9 @@ struct Record {
     std::vector<Attempt> attempts;
 
     friend bool operator==(const Record&, const Record&) = default;
-};
 
-[[nodiscard]] quv::Status read_value(util::json::Value& value, Attempt& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Attempt& attempt);
-[[nodiscard]] quv::Status read_value(util::json::Value& value, Record& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Record& record);
+    static const util::json::Table<Record> json_table;
+};
 
 // The record in the file; the default record when the file is missing,
 // unreadable or not a record (a wrong type anywhere spoils the whole file).

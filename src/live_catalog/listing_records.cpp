@@ -102,78 +102,26 @@ constexpr Record<BenchmarkPage, 4> benchmark_page_record { "struct BenchmarkPage
 
 } // namespace
 
-Status read_value(Value& value, BenchmarkQuery& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, benchmark_query_record);
-}
-Status read_value(Value& value, CommunityQuery& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, community_query_record);
-}
-Status read_value(Value& value, BenchmarkAgent& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, benchmark_agent_record);
-}
-Status read_value(Value& value, BenchmarkRow& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, benchmark_row_record);
-}
-Status read_value(Value& value, BenchmarkResponse& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, benchmark_response_record);
-}
-Status read_value(Value& value, CommunityAuthor& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, community_author_record);
-}
-Status read_value(Value& value, CommunityTopic& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, community_topic_record);
-}
-Status read_value(Value& value, CommunityPage& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, community_page_record);
-}
-Status read_value(Value& value, CommunityComment& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, community_comment_record);
-}
-Status read_value(Value& value, CommentPage& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, comment_page_record);
-}
+const util::json::Table<BenchmarkQuery> BenchmarkQuery::json_table = benchmark_query_record;
 
-void write_value(Ordered& out, const BenchmarkAgent& agent)
-{
-    write_record(out, agent, benchmark_agent_record);
-}
-void write_value(Ordered& out, const BenchmarkRow& row)
-{
-    write_record(out, row, benchmark_row_record);
-}
-void write_value(Ordered& out, const BenchmarkPage& page)
-{
-    write_record(out, page, benchmark_page_record);
-}
-void write_value(Ordered& out, const CommunityAuthor& author)
-{
-    write_record(out, author, community_author_record);
-}
-void write_value(Ordered& out, const CommunityTopic& topic)
-{
-    write_record(out, topic, community_topic_record);
-}
-void write_value(Ordered& out, const CommunityPage& page)
-{
-    write_record(out, page, community_page_record);
-}
-void write_value(Ordered& out, const CommunityComment& comment)
-{
-    write_record(out, comment, community_comment_record);
-}
-void write_value(Ordered& out, const CommentPage& page)
-{
-    write_record(out, page, comment_page_record);
-}
+const util::json::Table<CommunityQuery> CommunityQuery::json_table = community_query_record;
+
+const util::json::Table<BenchmarkAgent> BenchmarkAgent::json_table = benchmark_agent_record;
+
+const util::json::Table<BenchmarkRow> BenchmarkRow::json_table = benchmark_row_record;
+
+const util::json::Table<BenchmarkResponse> BenchmarkResponse::json_table = benchmark_response_record;
+
+const util::json::Table<CommunityAuthor> CommunityAuthor::json_table = community_author_record;
+
+const util::json::Table<CommunityTopic> CommunityTopic::json_table = community_topic_record;
+
+const util::json::Table<CommunityPage> CommunityPage::json_table = community_page_record;
+
+const util::json::Table<CommunityComment> CommunityComment::json_table = community_comment_record;
+
+const util::json::Table<CommentPage> CommentPage::json_table = comment_page_record;
+
+const util::json::Table<BenchmarkPage> BenchmarkPage::json_table = benchmark_page_record;
 
 } // namespace quv::live_catalog

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "util/json/cursor.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
@@ -21,17 +22,23 @@ struct BenchmarkQuery {
     std::string search;
     std::string agent;
     std::uint64_t page { 1 };
+
+    static const util::json::Table<BenchmarkQuery> json_table;
 };
 
 struct CommunityQuery {
     std::string search;
     std::string channel;
     std::uint64_t page { 0 };
+
+    static const util::json::Table<CommunityQuery> json_table;
 };
 
 struct BenchmarkAgent {
     std::string key;
     std::string name;
+
+    static const util::json::Table<BenchmarkAgent> json_table;
 };
 
 struct BenchmarkRow {
@@ -42,6 +49,8 @@ struct BenchmarkRow {
     std::uint8_t power { 0 };
     std::optional<double> change;
     std::map<std::string, std::uint8_t> scores;
+
+    static const util::json::Table<BenchmarkRow> json_table;
 };
 
 struct BenchmarkResponse {
@@ -49,6 +58,8 @@ struct BenchmarkResponse {
     std::vector<BenchmarkAgent> agents;
     std::optional<std::vector<BenchmarkRow>> board;
     std::optional<std::vector<BenchmarkRow>> items;
+
+    static const util::json::Table<BenchmarkResponse> json_table;
 };
 
 struct BenchmarkPage {
@@ -56,12 +67,16 @@ struct BenchmarkPage {
     std::vector<BenchmarkAgent> agents;
     std::vector<BenchmarkRow> rows;
     bool more { false };
+
+    static const util::json::Table<BenchmarkPage> json_table;
 };
 
 struct CommunityAuthor {
     std::optional<std::string> id;
     std::optional<std::string> name;
     bool staff { false };
+
+    static const util::json::Table<CommunityAuthor> json_table;
 };
 
 struct CommunityTopic {
@@ -74,11 +89,15 @@ struct CommunityTopic {
     std::uint32_t replies { 0 };
     std::uint32_t votes { 0 };
     bool locked { false };
+
+    static const util::json::Table<CommunityTopic> json_table;
 };
 
 struct CommunityPage {
     std::vector<CommunityTopic> items;
     bool more { false };
+
+    static const util::json::Table<CommunityPage> json_table;
 };
 
 struct CommunityComment {
@@ -90,32 +109,15 @@ struct CommunityComment {
     std::string at;
     std::uint32_t votes { 0 };
     bool staff { false };
+
+    static const util::json::Table<CommunityComment> json_table;
 };
 
 struct CommentPage {
     std::vector<CommunityComment> comments;
+
+    static const util::json::Table<CommentPage> json_table;
 };
-
-[[nodiscard]] Status read_value(util::json::Value& value, BenchmarkQuery& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, CommunityQuery& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, BenchmarkAgent& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, BenchmarkRow& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, BenchmarkResponse& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, CommunityAuthor& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, CommunityTopic& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, CommunityPage& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, CommunityComment& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, CommentPage& out, util::json::Cursor& cursor);
-
-void write_value(util::json::Ordered& out, const BenchmarkAgent& agent);
-void write_value(util::json::Ordered& out, const BenchmarkRow& row);
-// For the optional row lists of a response.
-void write_value(util::json::Ordered& out, const BenchmarkPage& page);
-void write_value(util::json::Ordered& out, const CommunityAuthor& author);
-void write_value(util::json::Ordered& out, const CommunityTopic& topic);
-void write_value(util::json::Ordered& out, const CommunityPage& page);
-void write_value(util::json::Ordered& out, const CommunityComment& comment);
-void write_value(util::json::Ordered& out, const CommentPage& page);
 
 // The results summary with nothing from the site.
 [[nodiscard]] nlohmann::json default_benchmark_results();

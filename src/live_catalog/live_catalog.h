@@ -27,6 +27,7 @@
 #include "util/http/client.h"
 #include "util/http/endpoints.h"
 #include "util/json/cursor.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 #include "util/sync/once_value.h"
@@ -46,10 +47,9 @@ struct LiveRecord {
     std::string slug;
 
     friend bool operator==(const LiveRecord&, const LiveRecord&) = default;
-};
 
-[[nodiscard]] Status read_value(util::json::Value& value, LiveRecord& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const LiveRecord& record);
+    static const util::json::Table<LiveRecord> json_table;
+};
 
 // 1 to 160 characters, each an ASCII letter, a digit, "-" or "_".
 [[nodiscard]] bool valid_slug(std::string_view slug);
@@ -100,6 +100,8 @@ struct ListingRow {
     std::optional<std::string> repo;
     std::optional<std::uint64_t> stars;
     std::optional<core::UsageStats> stats;
+
+    static const util::json::Table<ListingRow> json_table;
 };
 
 // One page of the site's catalog; `page` is 1-based.
@@ -108,24 +110,23 @@ struct Listing {
     bool more { false };
     std::vector<ListingRow> items;
     std::optional<std::uint64_t> total;
+
+    static const util::json::Table<Listing> json_table;
 };
 
 struct CountRow {
     std::string code;
     std::uint64_t count { 0 };
+
+    static const util::json::Table<CountRow> json_table;
 };
 
 struct CountsResponse {
     std::uint64_t total { 0 };
     std::vector<CountRow> alanlar;
-};
 
-[[nodiscard]] Status read_value(util::json::Value& value, ListingRow& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, Listing& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, CountRow& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, CountsResponse& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const ListingRow& row);
-void write_value(util::json::Ordered& out, const CountRow& row);
+    static const util::json::Table<CountsResponse> json_table;
+};
 
 inline constexpr std::uint64_t site_page_size = 24;
 inline constexpr std::uint64_t max_site_pages = 100;

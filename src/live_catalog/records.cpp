@@ -43,30 +43,12 @@ constexpr Record<CountsResponse, 2> counts_response_record { "struct CountsRespo
 
 } // namespace
 
-Status read_value(util::json::Value& value, ListingRow& out, util::json::Cursor& cursor)
-{
-    return read_record(value, out, cursor, listing_row_record);
-}
-Status read_value(util::json::Value& value, Listing& out, util::json::Cursor& cursor)
-{
-    return read_record(value, out, cursor, listing_record);
-}
-Status read_value(util::json::Value& value, CountRow& out, util::json::Cursor& cursor)
-{
-    return read_record(value, out, cursor, count_row_record);
-}
-Status read_value(util::json::Value& value, CountsResponse& out, util::json::Cursor& cursor)
-{
-    return read_record(value, out, cursor, counts_response_record);
-}
+const util::json::Table<ListingRow> ListingRow::json_table = listing_row_record;
 
-void write_value(util::json::Ordered& out, const ListingRow& row)
-{
-    write_record(out, row, listing_row_record);
-}
-void write_value(util::json::Ordered& out, const CountRow& row)
-{
-    write_record(out, row, count_row_record);
-}
+const util::json::Table<Listing> Listing::json_table = listing_record;
+
+const util::json::Table<CountRow> CountRow::json_table = count_row_record;
+
+const util::json::Table<CountsResponse> CountsResponse::json_table = counts_response_record;
 
 } // namespace quv::live_catalog

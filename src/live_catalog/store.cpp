@@ -46,15 +46,7 @@ util::http::ClientSettings client_settings(const util::http::Endpoints& endpoint
     };
 }
 
-Status read_value(util::json::Value& value, LiveRecord& out, util::json::Cursor& cursor)
-{
-    return read_record(value, out, cursor, live_record_record);
-}
-
-void write_value(util::json::Ordered& out, const LiveRecord& record)
-{
-    write_record(out, record, live_record_record);
-}
+const util::json::Table<LiveRecord> LiveRecord::json_table = live_record_record;
 
 LiveCatalog::LiveCatalog(std::filesystem::path folder, util::http::Client client,
     util::http::Endpoints endpoints, std::shared_ptr<const core::SharedCatalog> catalog,

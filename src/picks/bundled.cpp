@@ -15,15 +15,14 @@ namespace {
 // The document as read; members other than "items" are ignored.
 struct Bundle {
     std::vector<core::Item> items;
+
+    static const util::json::Table<Bundle> json_table;
 };
 
 constexpr util::json::Record<Bundle, 1> bundle_record { "struct Bundle",
     { util::json::field<&Bundle::items>("items") } };
 
-Status read_value(util::json::Value& value, Bundle& out, util::json::Cursor& cursor)
-{
-    return read_record(value, out, cursor, bundle_record);
-}
+const util::json::Table<Bundle> Bundle::json_table = bundle_record;
 
 bool keeps_pick_rules(const core::Item& item)
 {

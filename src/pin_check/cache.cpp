@@ -19,15 +19,7 @@ constexpr util::json::Record<Cached, 2> cached_record { "struct Cached",
 
 } // namespace
 
-Status read_value(util::json::Value& value, Cached& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, cached_record);
-}
-
-void write_value(util::json::Ordered& out, const Cached& cached)
-{
-    util::json::write_record(out, cached, cached_record);
-}
+const util::json::Table<Cached> Cached::json_table = cached_record;
 
 std::filesystem::path cache_path(const std::filesystem::path& support_folder)
 {

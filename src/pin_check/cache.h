@@ -11,6 +11,7 @@
 #include <string>
 
 #include "util/json/cursor.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
@@ -22,10 +23,9 @@ struct Cached {
     std::uint64_t at { 0 };
 
     friend bool operator==(const Cached&, const Cached&) = default;
-};
 
-[[nodiscard]] Status read_value(util::json::Value& value, Cached& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Cached& cached);
+    static const util::json::Table<Cached> json_table;
+};
 
 // By "owner/name@revision", lower-cased.
 using Cache = std::map<std::string, Cached>;

@@ -53,14 +53,6 @@ std::optional<std::uint64_t> retry_after_seconds(std::string_view value)
     return seconds;
 }
 
-Status read_value(util::json::Value& value, Credentials& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, credentials_record);
-}
-
-void write_value(util::json::Ordered& out, const Credentials& credentials)
-{
-    util::json::write_record(out, credentials, credentials_record);
-}
+const util::json::Table<Credentials> Credentials::json_table = credentials_record;
 
 } // namespace quv::reports

@@ -30,6 +30,8 @@ struct Credentials {
     [[nodiscard]] bool valid() const;
 
     friend bool operator==(const Credentials&, const Credentials&) = default;
+
+    static const util::json::Table<Credentials> json_table;
 };
 
 // Whether the site refused a signature: status 401 with a JSON object whose
@@ -39,8 +41,5 @@ struct Credentials {
 // The seconds of a Retry-After value: an unsigned decimal number with at
 // most one leading "+", nothing else.
 [[nodiscard]] std::optional<std::uint64_t> retry_after_seconds(std::string_view value);
-
-[[nodiscard]] Status read_value(util::json::Value& value, Credentials& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Credentials& credentials);
 
 } // namespace quv::reports

@@ -79,19 +79,11 @@ Status read_value(util::json::Value& value, EntryStatus& out, util::json::Cursor
     return {};
 }
 
-Status read_value(util::json::Value& value, Entry& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, entry_record);
-}
+const util::json::Table<Entry> Entry::json_table = entry_record;
 
 void write_value(util::json::Ordered& out, EntryStatus status)
 {
     out = std::string(status_text(status));
-}
-
-void write_value(util::json::Ordered& out, const Entry& entry)
-{
-    util::json::write_record(out, entry, entry_record);
 }
 
 } // namespace quv::reports

@@ -33,6 +33,8 @@ struct Entry {
     std::optional<std::string> error;
 
     friend bool operator==(const Entry&, const Entry&) = default;
+
+    static const util::json::Table<Entry> json_table;
 };
 
 // 8 to 64 characters, each an ASCII letter, digit, "-" or "_".
@@ -42,8 +44,6 @@ struct Entry {
 [[nodiscard]] std::string entry_line(const Entry& entry);
 
 [[nodiscard]] Status read_value(util::json::Value& value, EntryStatus& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, Entry& out, util::json::Cursor& cursor);
 void write_value(util::json::Ordered& out, EntryStatus status);
-void write_value(util::json::Ordered& out, const Entry& entry);
 
 } // namespace quv::reports

@@ -40,30 +40,11 @@ constexpr util::json::Record<InboxState, 5> inbox_state_record { "struct InboxSt
 
 } // namespace
 
-Status read_value(util::json::Value& value, IngestStats& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, ingest_stats_record);
-}
-Status read_value(util::json::Value& value, SyncReport& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, sync_report_record);
-}
-Status read_value(util::json::Value& value, InboxState& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, inbox_state_record);
-}
-void write_value(util::json::Ordered& out, const IngestStats& stats)
-{
-    util::json::write_record(out, stats, ingest_stats_record);
-}
-void write_value(util::json::Ordered& out, const SyncReport& report)
-{
-    util::json::write_record(out, report, sync_report_record);
-}
-void write_value(util::json::Ordered& out, const InboxState& state)
-{
-    util::json::write_record(out, state, inbox_state_record);
-}
+const util::json::Table<IngestStats> IngestStats::json_table = ingest_stats_record;
+
+const util::json::Table<SyncReport> SyncReport::json_table = sync_report_record;
+
+const util::json::Table<InboxState> InboxState::json_table = inbox_state_record;
 
 InboxState inbox_state_of_text(std::string_view text)
 {

@@ -22,6 +22,8 @@ struct IngestStats {
     std::uint64_t ignored { 0 };
 
     friend bool operator==(const IngestStats&, const IngestStats&) = default;
+
+    static const util::json::Table<IngestStats> json_table;
 };
 
 struct SyncReport {
@@ -36,6 +38,8 @@ struct SyncReport {
     std::optional<std::string> error;
 
     friend bool operator==(const SyncReport&, const SyncReport&) = default;
+
+    static const util::json::Table<SyncReport> json_table;
 };
 
 struct InboxState {
@@ -49,16 +53,11 @@ struct InboxState {
     std::optional<std::vector<std::string>> skipping;
 
     friend bool operator==(const InboxState&, const InboxState&) = default;
+
+    static const util::json::Table<InboxState> json_table;
 };
 
 // The state of a file's text; anything that does not read gives the default.
 [[nodiscard]] InboxState inbox_state_of_text(std::string_view text);
-
-[[nodiscard]] Status read_value(util::json::Value& value, IngestStats& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, SyncReport& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, InboxState& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const IngestStats& stats);
-void write_value(util::json::Ordered& out, const SyncReport& report);
-void write_value(util::json::Ordered& out, const InboxState& state);
 
 } // namespace quv::reports

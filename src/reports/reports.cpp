@@ -21,16 +21,15 @@ bool is_file(const std::filesystem::path& path)
 // The one flag of the measurement state that the report settings look at.
 struct DeletionFlag {
     bool deletion_pending { false };
+
+    static const util::json::Table<DeletionFlag> json_table;
 };
 
 constexpr util::json::Record<DeletionFlag, 1> deletion_flag_record { "struct State",
     { util::json::field<&DeletionFlag::deletion_pending>(
         "deletion_pending", util::json::Presence::defaulted) } };
 
-Status read_value(util::json::Value& value, DeletionFlag& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, deletion_flag_record);
-}
+const util::json::Table<DeletionFlag> DeletionFlag::json_table = deletion_flag_record;
 
 } // namespace
 

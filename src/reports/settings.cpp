@@ -19,10 +19,7 @@ constexpr util::json::Record<Settings, 3> settings_record { "struct Settings",
 
 } // namespace
 
-Status read_value(util::json::Value& value, Settings& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, settings_record);
-}
+const util::json::Table<Settings> Settings::json_table = settings_record;
 
 void write_value(util::json::Ordered& out, const Settings& settings)
 {

@@ -21,6 +21,8 @@ struct Settings {
     std::vector<std::string> off_agents;
 
     friend bool operator==(const Settings&, const Settings&) = default;
+
+    static const util::json::Table<Settings> json_table;
 };
 
 // The settings of a file's text; anything that does not read gives the
@@ -31,7 +33,6 @@ struct Settings {
 // left out.
 [[nodiscard]] bool collects_for(const Settings& settings, std::string_view agent_id);
 
-[[nodiscard]] Status read_value(util::json::Value& value, Settings& out, util::json::Cursor& cursor);
 // `collect` only when set, `off_agents` only when not empty.
 void write_value(util::json::Ordered& out, const Settings& settings);
 

@@ -17,12 +17,16 @@ using util::json::Presence;
 struct PlatformEntry {
     std::string url;
     std::string signature;
+
+    static const util::json::Table<PlatformEntry> json_table;
 };
 
 struct Manifest {
     std::string version;
     std::optional<std::string> notes;
     std::map<std::string, PlatformEntry> platforms;
+
+    static const util::json::Table<Manifest> json_table;
 };
 
 constexpr util::json::Record<PlatformEntry, 2> entry_record { "struct PlatformEntry",
@@ -38,21 +42,9 @@ constexpr util::json::Record<Manifest, 3> manifest_record { "struct Manifest",
         field<&Manifest::platforms>("platforms", Presence::defaulted),
     } };
 
-quv::Status read_value(util::json::Value& value, PlatformEntry& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, entry_record);
-}
+const util::json::Table<PlatformEntry> PlatformEntry::json_table = entry_record;
 
-// Field tables serve writing too; the manifest is only read.
-void write_value(util::json::Ordered& out, const PlatformEntry& entry)
-{
-    util::json::write_record(out, entry, entry_record);
-}
-
-quv::Status read_value(util::json::Value& value, Manifest& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, manifest_record);
-}
+const util::json::Table<Manifest> Manifest::json_table = manifest_record;
 
 } // namespace
 

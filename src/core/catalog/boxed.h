@@ -70,6 +70,9 @@ template<typename T>
 
 template<typename T> void write_value(util::json::Ordered& out, const Boxed<T>& value)
 {
+    // The inner type's writer may be the record template in util::json or a
+    // hand-written one beside the type; this finds either.
+    using util::json::write_value;
     if (value)
         write_value(out, *value);
     else

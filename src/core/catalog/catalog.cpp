@@ -30,10 +30,7 @@ constexpr util::json::Record<Catalog, 3> catalog_record { "struct Catalog",
 
 } // namespace
 
-Status read_value(util::json::Value& value, Catalog& out, util::json::Cursor& cursor)
-{
-    return read_record(value, out, cursor, catalog_record);
-}
+const util::json::Table<Catalog> Catalog::json_table = catalog_record;
 
 // The document puts its two short members before the long item list, so a
 // reader of the file sees where it came from first.

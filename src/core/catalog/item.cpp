@@ -85,63 +85,19 @@ constexpr Record<Item, 15> item_record { "struct Item",
 
 } // namespace
 
-Status read_value(Value& value, UsageStats& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, usage_stats_record);
-}
-Status read_value(Value& value, PickText& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, pick_text_record);
-}
-Status read_value(Value& value, PickAbout& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, pick_about_record);
-}
-Status read_value(Value& value, PickAboutTexts& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, pick_about_texts_record);
-}
-Status read_value(Value& value, PickStep& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, pick_step_record);
-}
-Status read_value(Value& value, PickInfo& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, pick_info_record);
-}
-Status read_value(Value& value, Item& out, Cursor& cursor)
-{
-    return read_record(value, out, cursor, item_record);
-}
+const util::json::Table<UsageStats> UsageStats::json_table = usage_stats_record;
 
-void write_value(Ordered& out, const UsageStats& stats)
-{
-    write_record(out, stats, usage_stats_record);
-}
-void write_value(Ordered& out, const PickText& text)
-{
-    write_record(out, text, pick_text_record);
-}
-void write_value(Ordered& out, const PickAbout& about)
-{
-    write_record(out, about, pick_about_record);
-}
-void write_value(Ordered& out, const PickAboutTexts& about)
-{
-    write_record(out, about, pick_about_texts_record);
-}
-void write_value(Ordered& out, const PickStep& step)
-{
-    write_record(out, step, pick_step_record);
-}
-void write_value(Ordered& out, const PickInfo& pick)
-{
-    write_record(out, pick, pick_info_record);
-}
-void write_value(Ordered& out, const Item& item)
-{
-    write_record(out, item, item_record);
-}
+const util::json::Table<PickText> PickText::json_table = pick_text_record;
+
+const util::json::Table<PickAbout> PickAbout::json_table = pick_about_record;
+
+const util::json::Table<PickAboutTexts> PickAboutTexts::json_table = pick_about_texts_record;
+
+const util::json::Table<PickStep> PickStep::json_table = pick_step_record;
+
+const util::json::Table<PickInfo> PickInfo::json_table = pick_info_record;
+
+const util::json::Table<Item> Item::json_table = item_record;
 
 Result<Item> read_item(std::string_view text)
 {

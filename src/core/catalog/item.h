@@ -15,6 +15,7 @@
 
 #include "core/catalog/boxed.h"
 #include "util/json/cursor.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
@@ -29,6 +30,8 @@ struct UsageStats {
     std::optional<std::uint64_t> disliked;
 
     friend bool operator==(const UsageStats&, const UsageStats&) = default;
+
+    static const util::json::Table<UsageStats> json_table;
 };
 
 // A text in English and Turkish.
@@ -37,6 +40,8 @@ struct PickText {
     std::string tr;
 
     friend bool operator==(const PickText&, const PickText&) = default;
+
+    static const util::json::Table<PickText> json_table;
 };
 
 // One language's "about" section of a staff pick.
@@ -48,6 +53,8 @@ struct PickAbout {
     std::string ask;
 
     friend bool operator==(const PickAbout&, const PickAbout&) = default;
+
+    static const util::json::Table<PickAbout> json_table;
 };
 
 struct PickAboutTexts {
@@ -55,6 +62,8 @@ struct PickAboutTexts {
     PickAbout tr;
 
     friend bool operator==(const PickAboutTexts&, const PickAboutTexts&) = default;
+
+    static const util::json::Table<PickAboutTexts> json_table;
 };
 
 // One set-up step of a staff pick.
@@ -65,6 +74,8 @@ struct PickStep {
     PickText note;
 
     friend bool operator==(const PickStep&, const PickStep&) = default;
+
+    static const util::json::Table<PickStep> json_table;
 };
 
 // The staff-pick details an item carries whole.
@@ -80,6 +91,8 @@ struct PickInfo {
     std::vector<PickStep> setup;
 
     friend bool operator==(const PickInfo&, const PickInfo&) = default;
+
+    static const util::json::Table<PickInfo> json_table;
 };
 
 // How to install an item, held as the JSON value that was read: nothing
@@ -110,6 +123,8 @@ struct Item {
     Boxed<PickInfo> pick;
 
     friend bool operator==(const Item&, const Item&) = default;
+
+    static const util::json::Table<Item> json_table;
 };
 
 // The catalog document: its items and where it came from.
@@ -135,26 +150,10 @@ struct Catalog {
     void add_install_recipes(std::size_t first = 0);
 
     friend bool operator==(const Catalog&, const Catalog&) = default;
+
+    static const util::json::Table<Catalog> json_table;
 };
 
-// Readers and writers, found by argument-dependent lookup by the record
-// reader (util/json/record.h) wherever these records are members of others.
-[[nodiscard]] Status read_value(util::json::Value& value, UsageStats& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, PickText& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, PickAbout& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, PickAboutTexts& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, PickStep& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, PickInfo& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, Item& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, Catalog& out, util::json::Cursor& cursor);
-
-void write_value(util::json::Ordered& out, const UsageStats& stats);
-void write_value(util::json::Ordered& out, const PickText& text);
-void write_value(util::json::Ordered& out, const PickAbout& about);
-void write_value(util::json::Ordered& out, const PickAboutTexts& about);
-void write_value(util::json::Ordered& out, const PickStep& step);
-void write_value(util::json::Ordered& out, const PickInfo& pick);
-void write_value(util::json::Ordered& out, const Item& item);
 void write_value(util::json::Ordered& out, const Catalog& catalog);
 
 // The registry recipe {"kind": "skill", "provider": "clawhub", "owner",

@@ -156,14 +156,8 @@ CatalogPage run_query(
     return page;
 }
 
-Status read_value(util::json::Value& value, Query& out, util::json::Cursor& cursor)
-{
-    return read_record(value, out, cursor, query_record);
-}
+const util::json::Table<Query> Query::json_table = query_record;
 
-void write_value(util::json::Ordered& out, const CatalogPage& page)
-{
-    write_record(out, page, page_record);
-}
+const util::json::Table<CatalogPage> CatalogPage::json_table = page_record;
 
 } // namespace quv::core

@@ -11,6 +11,7 @@
 #include "core/catalog/item.h"
 #include "core/query/shared_catalog.h"
 #include "util/json/cursor.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 namespace quv::core {
@@ -31,6 +32,8 @@ struct Query {
     std::string sort;
     std::uint64_t page { 0 };
     std::uint64_t page_size { 0 };
+
+    static const util::json::Table<Query> json_table;
 };
 
 struct CatalogPage {
@@ -42,14 +45,13 @@ struct CatalogPage {
     std::optional<bool> total_capped;
     // "local", "offline" or "live".
     std::optional<std::string> origin;
+
+    static const util::json::Table<CatalogPage> json_table;
 };
 
 // Filters the catalog in catalog order, orders what stayed and cuts out one
 // page (the last page when `page` is past the end). Never fails.
 [[nodiscard]] CatalogPage run_query(
     const SharedCatalog& catalog, std::span<const std::string> favorites, const Query& query);
-
-[[nodiscard]] Status read_value(util::json::Value& value, Query& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const CatalogPage& page);
 
 } // namespace quv::core

@@ -71,20 +71,11 @@ constexpr Record<Store, 5> store_record { "struct Store",
 
 } // namespace
 
-Status read_value(util::json::Value& value, Installed& out, util::json::Cursor& cursor)
-{
-    return read_record(value, out, cursor, installed_record);
-}
+const util::json::Table<Installed> Installed::json_table = installed_record;
 
-Status read_value(util::json::Value& value, Activity& out, util::json::Cursor& cursor)
-{
-    return read_record(value, out, cursor, activity_record);
-}
+const util::json::Table<Activity> Activity::json_table = activity_record;
 
-Status read_value(util::json::Value& value, Preferences& out, util::json::Cursor& cursor)
-{
-    return read_record(value, out, cursor, preferences_record);
-}
+const util::json::Table<Preferences> Preferences::json_table = preferences_record;
 
 // Always written as an object; an array or any other value is not a store
 // and must not be mistaken for an empty one.
@@ -93,25 +84,7 @@ Status read_value(util::json::Value& value, Store& out, util::json::Cursor& curs
     return read_object_record(value, out, cursor, store_record);
 }
 
-void write_value(util::json::Ordered& out, const Installed& record)
-{
-    write_record(out, record, installed_record);
-}
-
-void write_value(util::json::Ordered& out, const Activity& activity)
-{
-    write_record(out, activity, activity_record);
-}
-
-void write_value(util::json::Ordered& out, const Preferences& preferences)
-{
-    write_record(out, preferences, preferences_record);
-}
-
-void write_value(util::json::Ordered& out, const Store& store)
-{
-    write_record(out, store, store_record);
-}
+const util::json::Table<Store> Store::json_table = store_record;
 
 Result<Store> read_store(std::string_view text)
 {

@@ -14,6 +14,7 @@
 
 #include "core/store/action.h"
 #include "util/json/cursor.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
@@ -49,6 +50,8 @@ struct Installed {
     bool disabled { false };
 
     friend bool operator==(const Installed&, const Installed&) = default;
+
+    static const util::json::Table<Installed> json_table;
 };
 
 // One completed change, in the history kept newest first.
@@ -60,6 +63,8 @@ struct Activity {
     std::string at;
 
     friend bool operator==(const Activity&, const Activity&) = default;
+
+    static const util::json::Table<Activity> json_table;
 };
 
 struct Preferences {
@@ -71,6 +76,8 @@ struct Preferences {
     std::string target;
 
     friend bool operator==(const Preferences&, const Preferences&) = default;
+
+    static const util::json::Table<Preferences> json_table;
 };
 
 struct Store {
@@ -86,6 +93,8 @@ struct Store {
     std::map<std::string, std::string> pins;
 
     friend bool operator==(const Store&, const Store&) = default;
+
+    static const util::json::Table<Store> json_table;
 };
 
 // The store from the bytes of `state.json`, or the reader's description.
@@ -94,16 +103,6 @@ struct Store {
 // Fails when a record's path is not UTF-8.
 [[nodiscard]] Result<std::string> write_store(const Store& store);
 
-[[nodiscard]] Status read_value(util::json::Value& value, Installed& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, Activity& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, Preferences& out, util::json::Cursor& cursor);
 [[nodiscard]] Status read_value(util::json::Value& value, Store& out, util::json::Cursor& cursor);
-
-// These write paths unchecked; check them with `path_text` first where a
-// path may not be UTF-8.
-void write_value(util::json::Ordered& out, const Installed& record);
-void write_value(util::json::Ordered& out, const Activity& activity);
-void write_value(util::json::Ordered& out, const Preferences& preferences);
-void write_value(util::json::Ordered& out, const Store& store);
 
 } // namespace quv::core

@@ -32,6 +32,8 @@ struct Wire {
     Installed record;
     nlohmann::json change;
     std::optional<std::string> replaces;
+
+    static const util::json::Table<Wire> json_table;
 };
 
 constexpr Record<Wire, 6> wire_record { "struct PendingAgentChange",
@@ -44,10 +46,7 @@ constexpr Record<Wire, 6> wire_record { "struct PendingAgentChange",
         field<&Wire::replaces>("replaces", Presence::optional, Emit::when_present),
     } };
 
-Status read_value(util::json::Value& value, Wire& out, util::json::Cursor& cursor)
-{
-    return read_record(value, out, cursor, wire_record);
-}
+const util::json::Table<Wire> Wire::json_table = wire_record;
 
 Result<std::optional<std::string>> digest_member(const nlohmann::json& object, const char* key)
 {
@@ -143,7 +142,7 @@ Result<std::string> write_pending(const PendingChange& pending)
     write_value(out["action"], pending.action);
     out["activity_id"] = pending.activity_id;
     out["at"] = pending.at;
-    write_value(out["record"], pending.record);
+    util::json::write_value(out["record"], pending.record);
     auto& change = out["change"];
     if (const auto* config = std::get_if<ConfigChange>(&pending.change)) {
         change["Config"]["before"] = digest_json(config->before);

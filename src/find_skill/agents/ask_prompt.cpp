@@ -15,15 +15,14 @@ constexpr std::size_t max_prompt = 8192;
 
 struct Prompt {
     std::string prompt;
+
+    static const util::json::Table<Prompt> json_table;
 };
 
 constexpr util::json::Record<Prompt, 1> prompt_record { "struct Prompt",
     { util::json::field<&Prompt::prompt>("prompt") } };
 
-[[maybe_unused]] Status read_value(util::json::Value& value, Prompt& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, prompt_record);
-}
+const util::json::Table<Prompt> Prompt::json_table = prompt_record;
 
 } // namespace
 

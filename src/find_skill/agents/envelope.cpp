@@ -10,15 +10,14 @@ namespace {
 
 struct Answer {
     std::vector<nlohmann::json> needs;
+
+    static const util::json::Table<Answer> json_table;
 };
 
 constexpr util::json::Record<Answer, 1> answer_record { "struct Answer",
     { util::json::field<&Answer::needs>("needs") } };
 
-[[maybe_unused]] Status read_value(util::json::Value& value, Answer& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, answer_record);
-}
+const util::json::Table<Answer> Answer::json_table = answer_record;
 
 // The members an envelope may hold the reply in, in the order tried.
 constexpr std::array<std::string_view, 7> reply_members

@@ -46,7 +46,7 @@ void write_value(util::json::Ordered& out, const Lookup& lookup)
     out = util::json::Ordered::object();
     out["status"] = status_text(lookup.status);
     if (lookup.status == Lookup::Status::ok)
-        write_value(out["result"], lookup.result);
+        util::json::write_value(out["result"], lookup.result);
     else if (lookup.status == Lookup::Status::rate_limited)
         out["seconds"] = lookup.seconds;
 }

@@ -141,10 +141,7 @@ std::optional<Need> Need::normalize(Need need)
     return need;
 }
 
-Status read_value(util::json::Value& value, Need& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, need_record);
-}
+const util::json::Table<Need> Need::json_table = need_record;
 
 void write_value(util::json::Ordered& out, const Need& need)
 {

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "util/json/cursor.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
@@ -35,10 +36,12 @@ struct Need {
     [[nodiscard]] static std::optional<Need> normalize(Need need);
 
     friend bool operator==(const Need&, const Need&) = default;
+
+    // Read from an object {q, why?, type?} or an array of one to three texts
+    // in that order.
+    static const util::json::Table<Need> json_table;
 };
 
-// An object {q, why?, type?} or an array of one to three texts in that order.
-[[nodiscard]] Status read_value(util::json::Value& value, Need& out, util::json::Cursor& cursor);
 // {q, why (only when not empty), type}.
 void write_value(util::json::Ordered& out, const Need& need);
 

@@ -46,35 +46,16 @@ constexpr util::json::Record<Search, 2> search_record { "struct Search",
 
 } // namespace
 
-Status read_value(util::json::Value& value, MatchedNeed& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, matched_need_record);
-}
+const util::json::Table<MatchedNeed> MatchedNeed::json_table = matched_need_record;
 
-Status read_value(util::json::Value& value, Suggestion& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, suggestion_record);
-}
+const util::json::Table<Suggestion> Suggestion::json_table = suggestion_record;
 
-Status read_value(util::json::Value& value, Search& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, search_record);
-}
-
-void write_value(util::json::Ordered& out, const MatchedNeed& need)
-{
-    util::json::write_record(out, need, matched_need_record);
-}
+const util::json::Table<Search> Search::json_table = search_record;
 
 void write_value(util::json::Ordered& out, const Suggestion& suggestion)
 {
     util::json::write_record(out, suggestion, suggestion_record);
     util::json::write_value(out["item"], suggestion.item);
-}
-
-void write_value(util::json::Ordered& out, const Search& search)
-{
-    util::json::write_record(out, search, search_record);
 }
 
 } // namespace quv::find_skill

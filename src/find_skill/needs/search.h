@@ -10,6 +10,7 @@
 
 #include "core/catalog/item.h"
 #include "util/json/cursor.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
@@ -24,6 +25,8 @@ struct MatchedNeed {
     std::string why;
 
     friend bool operator==(const MatchedNeed&, const MatchedNeed&) = default;
+
+    static const util::json::Table<MatchedNeed> json_table;
 };
 
 struct Suggestion {
@@ -51,6 +54,8 @@ struct Suggestion {
     std::optional<core::Item> item;
 
     friend bool operator==(const Suggestion&, const Suggestion&) = default;
+
+    static const util::json::Table<Suggestion> json_table;
 };
 
 struct Search {
@@ -58,14 +63,11 @@ struct Search {
     std::vector<Suggestion> items;
 
     friend bool operator==(const Search&, const Search&) = default;
+
+    static const util::json::Table<Search> json_table;
 };
 
-[[nodiscard]] Status read_value(util::json::Value& value, MatchedNeed& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, Suggestion& out, util::json::Cursor& cursor);
-[[nodiscard]] Status read_value(util::json::Value& value, Search& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const MatchedNeed& need);
 // Every key, null where absent.
 void write_value(util::json::Ordered& out, const Suggestion& suggestion);
-void write_value(util::json::Ordered& out, const Search& search);
 
 } // namespace quv::find_skill

@@ -31,25 +31,9 @@ constexpr util::json::Record<State, 9> state_record { "struct State",
 
 } // namespace
 
-quv::Status read_value(util::json::Value& value, Presence& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, presence_record);
-}
+const util::json::Table<Presence> Presence::json_table = presence_record;
 
-quv::Status read_value(util::json::Value& value, State& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, state_record);
-}
-
-void write_value(util::json::Ordered& out, const Presence& presence)
-{
-    util::json::write_record(out, presence, presence_record);
-}
-
-void write_value(util::json::Ordered& out, const State& state)
-{
-    util::json::write_record(out, state, state_record);
-}
+const util::json::Table<State> State::json_table = state_record;
 
 void write_value(util::json::Ordered& out, const Status& status)
 {

@@ -31,6 +31,8 @@ struct Presence {
     std::string via;
 
     friend bool operator==(const Presence&, const Presence&) = default;
+
+    static const util::json::Table<Presence> json_table;
 };
 
 // Item references to their presence, in byte order of the reference.
@@ -58,6 +60,8 @@ struct State {
     std::int64_t forgotten_at { 0 };
 
     friend bool operator==(const State&, const State&) = default;
+
+    static const util::json::Table<State> json_table;
 };
 
 // The flags the front end is shown.
@@ -80,10 +84,6 @@ inline constexpr std::size_t max_queued_events = 20'000;
 inline constexpr std::size_t max_projects = 100;
 void cap_queue(State& state);
 
-[[nodiscard]] quv::Status read_value(util::json::Value& value, Presence& out, util::json::Cursor& cursor);
-[[nodiscard]] quv::Status read_value(util::json::Value& value, State& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Presence& presence);
-void write_value(util::json::Ordered& out, const State& state);
 // `enabled`, `deletionPending`, `registered`.
 void write_value(util::json::Ordered& out, const Status& status);
 

@@ -16,6 +16,8 @@ struct SessionRecord {
     std::string token;
     std::int64_t expires_at = 0;
     std::optional<models::SiteUser> user;
+
+    static const util::json::Table<SessionRecord> json_table;
 };
 
 constexpr util::json::Record<SessionRecord, 4> session_record { "struct SessionRecord",
@@ -26,16 +28,7 @@ constexpr util::json::Record<SessionRecord, 4> session_record { "struct SessionR
         field<&SessionRecord::user>("user", Presence::defaulted),
     } };
 
-// Found by argument-dependent lookup from the JSON kit.
-Status read_value(util::json::Value& value, SessionRecord& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, session_record);
-}
-
-void write_value(util::json::Ordered& out, const SessionRecord& in)
-{
-    util::json::write_record(out, in, session_record);
-}
+const util::json::Table<SessionRecord> SessionRecord::json_table = session_record;
 
 } // namespace
 

@@ -33,10 +33,7 @@ constexpr std::size_t max_target_bytes = 130;
 
 } // namespace
 
-Status read_value(util::json::Value& value, NewComment& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, new_comment_record);
-}
+const util::json::Table<NewComment> NewComment::json_table = new_comment_record;
 
 SiteResult<std::vector<models::Comment>> my_comments(SiteClient& client)
 {

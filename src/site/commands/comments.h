@@ -7,6 +7,7 @@
 #include "site/models/comment.h"
 #include "site/models/created.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 
 #include <optional>
 #include <string>
@@ -25,9 +26,9 @@ struct NewComment {
     // means "Yorum". A reply's kind is sent as given.
     std::optional<std::string> kind;
     std::optional<std::string> parent;
-};
 
-Status read_value(util::json::Value& value, NewComment& out, util::json::Cursor& cursor);
+    static const util::json::Table<NewComment> json_table;
+};
 
 // Needs a session; the rows in the site's order.
 SiteResult<std::vector<models::Comment>> my_comments(SiteClient& client);

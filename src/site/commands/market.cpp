@@ -54,10 +54,7 @@ bool is_whop_checkout(const util::url::Url& url)
 
 } // namespace
 
-Status read_value(util::json::Value& value, CheckoutItem& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, checkout_item_record);
-}
+const util::json::Table<CheckoutItem> CheckoutItem::json_table = checkout_item_record;
 
 SiteResult<nlohmann::json> bundles(
     SiteClient& client, const std::optional<std::string>& search, const std::optional<std::string>& agent)

@@ -8,6 +8,7 @@
 #include "site/client/site_client.h"
 #include "site/models/unlock.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,9 +26,9 @@ using client::SiteResult;
 struct CheckoutItem {
     std::optional<std::string> plan;
     std::optional<std::string> pack;
-};
 
-Status read_value(util::json::Value& value, CheckoutItem& out, util::json::Cursor& cursor);
+    static const util::json::Table<CheckoutItem> json_table;
+};
 
 // The bundles' "items" as the site sends them; an empty array when the
 // answer holds no list of them.

@@ -86,10 +86,7 @@ nlohmann::json optional_text(const std::optional<std::string>& value)
 
 } // namespace
 
-Status read_value(util::json::Value& value, NewTopic& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, new_topic_record);
-}
+const util::json::Table<NewTopic> NewTopic::json_table = new_topic_record;
 
 Status read_value(util::json::Value& value, TopicAction& out, util::json::Cursor& cursor)
 {

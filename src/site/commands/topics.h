@@ -9,6 +9,7 @@
 #include "site/models/created.h"
 #include "site/models/topic.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ struct NewTopic {
     std::string title;
     std::string body;
     std::optional<std::string> skill;
+
+    static const util::json::Table<NewTopic> json_table;
 };
 
 // The argument `action` of `site_topic_update`.
@@ -38,7 +41,6 @@ struct TopicAction {
 
 enum class VoteKind { topic, comment };
 
-Status read_value(util::json::Value& value, NewTopic& out, util::json::Cursor& cursor);
 Status read_value(util::json::Value& value, TopicAction& out, util::json::Cursor& cursor);
 
 // "topic" or "comment", exactly; none for any other word.

@@ -31,14 +31,7 @@ constexpr Record<CommunityBadges, 3> badges_record { "struct CommunityBadges",
 
 } // namespace
 
-Status read_value(util::json::Value& value, Badge& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, badge_record);
-}
-void write_value(util::json::Ordered& out, const Badge& in)
-{
-    util::json::write_record(out, in, badge_record);
-}
+const util::json::Table<Badge> Badge::json_table = badge_record;
 
 Status read_value(util::json::Value& value, BadgeProgress& out, util::json::Cursor& cursor)
 {
@@ -54,14 +47,7 @@ void write_value(util::json::Ordered& out, const BadgeProgress& in)
     out = util::json::Ordered::array({ in.current, in.goal });
 }
 
-Status read_value(util::json::Value& value, CommunityBadges& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, badges_record);
-}
-void write_value(util::json::Ordered& out, const CommunityBadges& in)
-{
-    util::json::write_record(out, in, badges_record);
-}
+const util::json::Table<CommunityBadges> CommunityBadges::json_table = badges_record;
 
 SiteResult<CommunityBadges> community_badges(SiteClient& client, std::string_view id)
 {

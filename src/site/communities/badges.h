@@ -5,6 +5,7 @@
 
 #include "site/client/site_client.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct Badge {
     std::optional<std::int64_t> years;
 
     bool operator==(const Badge&) const = default;
+
+    static const util::json::Table<Badge> json_table;
 };
 
 // Towards a badge not yet earned: exactly two JSON integers [current, goal].
@@ -41,14 +44,12 @@ struct CommunityBadges {
     std::map<std::string, BadgeProgress> progress;
     // User ids.
     std::vector<std::string> stars;
+
+    static const util::json::Table<CommunityBadges> json_table;
 };
 
-Status read_value(util::json::Value& value, Badge& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Badge& in);
 Status read_value(util::json::Value& value, BadgeProgress& out, util::json::Cursor& cursor);
 void write_value(util::json::Ordered& out, const BadgeProgress& in);
-Status read_value(util::json::Value& value, CommunityBadges& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const CommunityBadges& in);
 
 SiteResult<CommunityBadges> community_badges(SiteClient& client, std::string_view id);
 

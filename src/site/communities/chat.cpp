@@ -64,14 +64,8 @@ SiteResult<std::string> chat_path(std::string_view id)
 
 } // namespace
 
-Status read_value(util::json::Value& value, ChatMessage& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, message_record);
-}
-void write_value(util::json::Ordered& out, const ChatMessage& in)
-{
-    util::json::write_record(out, in, message_record);
-}
+const util::json::Table<ChatMessage> ChatMessage::json_table = message_record;
+
 Status read_value(util::json::Value& value, RawChatPage& out, util::json::Cursor& cursor)
 {
     return util::json::read_record(value, out, cursor, read_page_record);
@@ -80,10 +74,7 @@ void write_value(util::json::Ordered& out, const RawChatPage& in)
 {
     util::json::write_record(out, in, written_page_record);
 }
-Status read_value(util::json::Value& value, Sent& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, sent_record);
-}
+const util::json::Table<Sent> Sent::json_table = sent_record;
 
 SiteResult<RawChatPage> community_chat(SiteClient& client, std::string_view id,
     std::optional<std::int64_t> after, std::optional<std::int64_t> before)

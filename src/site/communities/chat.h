@@ -7,6 +7,7 @@
 #include "site/client/site_client.h"
 #include "site/communities/records.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct ChatMessage {
     std::string at;
     bool mine = false;
     std::optional<Person> sender;
+
+    static const util::json::Table<ChatMessage> json_table;
 };
 
 // Read under the site's keys "last_read" and "mod", written as "lastRead"
@@ -44,13 +47,12 @@ struct RawChatPage {
 // The answer to a new message; only the message is answered.
 struct Sent {
     std::optional<ChatMessage> message;
+
+    static const util::json::Table<Sent> json_table;
 };
 
-Status read_value(util::json::Value& value, ChatMessage& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const ChatMessage& in);
 Status read_value(util::json::Value& value, RawChatPage& out, util::json::Cursor& cursor);
 void write_value(util::json::Ordered& out, const RawChatPage& in);
-Status read_value(util::json::Value& value, Sent& out, util::json::Cursor& cursor);
 
 // Needs a session, tested before the id. `after` wins over `before`;
 // negative ids are sent as 0.

@@ -73,18 +73,9 @@ bool is_slug(std::string_view slug)
 
 } // namespace
 
-Status read_value(util::json::Value& value, NewCommunity& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, new_community_record);
-}
-Status read_value(util::json::Value& value, CreatedCommunity& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, created_record);
-}
-void write_value(util::json::Ordered& out, const CreatedCommunity& in)
-{
-    util::json::write_record(out, in, created_record);
-}
+const util::json::Table<NewCommunity> NewCommunity::json_table = new_community_record;
+
+const util::json::Table<CreatedCommunity> CreatedCommunity::json_table = created_record;
 
 SiteResult<CreatedCommunity> community_create(SiteClient& client, const NewCommunity& community)
 {

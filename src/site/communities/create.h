@@ -5,6 +5,7 @@
 
 #include "site/client/site_client.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <optional>
@@ -23,17 +24,17 @@ struct NewCommunity {
     std::optional<std::string> category;
     // "acik", "onayli" or "gizli".
     std::string visibility;
+
+    static const util::json::Table<NewCommunity> json_table;
 };
 
 // The site's answer: the new community's id and slug.
 struct CreatedCommunity {
     std::string id;
     std::string slug;
-};
 
-Status read_value(util::json::Value& value, NewCommunity& out, util::json::Cursor& cursor);
-Status read_value(util::json::Value& value, CreatedCommunity& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const CreatedCommunity& in);
+    static const util::json::Table<CreatedCommunity> json_table;
+};
 
 // Name (white space collapsed, 3-60 UTF-16 units), slug (lower-cased, 3-32
 // bytes of a-z and 0-9 groups joined by single "-"), about (at most 500

@@ -46,22 +46,9 @@ constexpr Record<CommunityList, 2> list_record { "struct CommunityList",
 
 } // namespace
 
-Status read_value(util::json::Value& value, CommunityCard& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, card_record);
-}
-void write_value(util::json::Ordered& out, const CommunityCard& in)
-{
-    util::json::write_record(out, in, card_record);
-}
-Status read_value(util::json::Value& value, CommunityList& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, list_record);
-}
-void write_value(util::json::Ordered& out, const CommunityList& in)
-{
-    util::json::write_record(out, in, list_record);
-}
+const util::json::Table<CommunityCard> CommunityCard::json_table = card_record;
+
+const util::json::Table<CommunityList> CommunityList::json_table = list_record;
 
 SiteResult<CommunityList> communities(SiteClient& client, const std::optional<std::string>& q,
     const std::optional<std::string>& category, bool newest, const std::optional<std::string>& before)

@@ -8,6 +8,7 @@
 #include "site/client/site_client.h"
 #include "site/communities/records.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -35,18 +36,17 @@ struct CommunityCard {
     std::optional<std::string> mark;
     std::optional<Membership> me;
     bool unread = false;
+
+    static const util::json::Table<CommunityCard> json_table;
 };
 
 struct CommunityList {
     std::vector<CommunityCard> items;
     // A non-empty text, a number as its digits, or none.
     std::optional<std::string> next;
-};
 
-Status read_value(util::json::Value& value, CommunityCard& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const CommunityCard& in);
-Status read_value(util::json::Value& value, CommunityList& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const CommunityList& in);
+    static const util::json::Table<CommunityList> json_table;
+};
 
 // The directory: `q` trimmed and cut to 60 characters, `category` checked,
 // "sira=yeni" for the newest first, `before` a path-safe cursor that may not

@@ -116,14 +116,10 @@ Status read_value(util::json::Value& value, RawMember& out, Cursor& cursor)
 {
     return util::json::read_record(value, out.fields, cursor, raw_member_record);
 }
-void write_value(util::json::Ordered& out, const Member& in)
-{
-    util::json::write_record(out, in, written_member_record);
-}
-Status read_value(util::json::Value& value, RawMemberPage& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_page_record);
-}
+const util::json::Table<Member> Member::json_table = written_member_record;
+
+const util::json::Table<RawMemberPage> RawMemberPage::json_table = raw_page_record;
+
 void write_value(util::json::Ordered& out, const MemberPage& in)
 {
     out = util::json::Ordered::object();

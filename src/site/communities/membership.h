@@ -7,6 +7,7 @@
 #include "site/client/site_client.h"
 #include "site/communities/records.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -45,6 +46,8 @@ struct Member {
     bool staff = false;
     // Badge keys.
     std::vector<std::string> badges;
+
+    static const util::json::Table<Member> json_table;
 };
 
 // One member as the site sends it: the same fields, the joining time under
@@ -56,6 +59,8 @@ struct RawMember {
 struct RawMemberPage {
     std::vector<RawMember> items;
     std::optional<std::string> next;
+
+    static const util::json::Table<RawMemberPage> json_table;
 };
 
 struct MemberPage {
@@ -66,8 +71,6 @@ struct MemberPage {
 
 Status read_value(util::json::Value& value, MembershipAction& out, util::json::Cursor& cursor);
 Status read_value(util::json::Value& value, RawMember& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Member& in);
-Status read_value(util::json::Value& value, RawMemberPage& out, util::json::Cursor& cursor);
 void write_value(util::json::Ordered& out, const MemberPage& in);
 
 // Sent signed out too: the site's refusal decides. The answer is the

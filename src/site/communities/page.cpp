@@ -51,10 +51,7 @@ Status read_value(util::json::Value& value, RawCommunity& out, util::json::Curso
     return util::json::read_record(value, out.fields, cursor, raw_record);
 }
 
-void write_value(util::json::Ordered& out, const Community& in)
-{
-    util::json::write_record(out, in, written_record);
-}
+const util::json::Table<Community> Community::json_table = written_record;
 
 Community to_community(RawCommunity raw)
 {

@@ -7,6 +7,7 @@
 #include "site/communities/records.h"
 #include "site/models/official_community.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -44,6 +45,8 @@ struct Community {
     // None unless the viewer has a membership state.
     std::optional<Membership> me;
     CommunityCan can;
+
+    static const util::json::Table<Community> json_table;
 };
 
 // The site's answer as read: the same fields, the founding time under
@@ -53,7 +56,6 @@ struct RawCommunity {
 };
 
 Status read_value(util::json::Value& value, RawCommunity& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Community& in);
 
 // A membership without a state is no membership.
 Community to_community(RawCommunity raw);

@@ -45,29 +45,10 @@ constexpr Record<CommunityCan, 7> can_record { "struct CommunityCan",
 
 } // namespace
 
-Status read_value(util::json::Value& value, Person& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, person_record);
-}
-void write_value(util::json::Ordered& out, const Person& in)
-{
-    util::json::write_record(out, in, person_record);
-}
-Status read_value(util::json::Value& value, Membership& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, membership_record);
-}
-void write_value(util::json::Ordered& out, const Membership& in)
-{
-    util::json::write_record(out, in, membership_record);
-}
-Status read_value(util::json::Value& value, CommunityCan& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, can_record);
-}
-void write_value(util::json::Ordered& out, const CommunityCan& in)
-{
-    util::json::write_record(out, in, can_record);
-}
+const util::json::Table<Person> Person::json_table = person_record;
+
+const util::json::Table<Membership> Membership::json_table = membership_record;
+
+const util::json::Table<CommunityCan> CommunityCan::json_table = can_record;
 
 } // namespace quv::site::communities

@@ -6,6 +6,7 @@
 // numbers leniently; every record may also come as an array of its values.
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ struct Person {
     bool staff = false;
 
     bool operator==(const Person&) const = default;
+
+    static const util::json::Table<Person> json_table;
 };
 
 // The viewer's standing in one community; the words ("uye", "davet",
@@ -35,6 +38,8 @@ struct Membership {
     bool muted = false;
 
     bool operator==(const Membership&) const = default;
+
+    static const util::json::Table<Membership> json_table;
 };
 
 // What the viewer may do; `perms` holds the moderator permission bits as
@@ -49,13 +54,8 @@ struct CommunityCan {
     std::int64_t perms = 0;
 
     bool operator==(const CommunityCan&) const = default;
-};
 
-Status read_value(util::json::Value& value, Person& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Person& in);
-Status read_value(util::json::Value& value, Membership& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Membership& in);
-Status read_value(util::json::Value& value, CommunityCan& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const CommunityCan& in);
+    static const util::json::Table<CommunityCan> json_table;
+};
 
 } // namespace quv::site::communities

@@ -34,18 +34,9 @@ constexpr Record<ReplyList, 1> reply_list_record { "struct ReplyList",
 
 } // namespace
 
-Status read_value(util::json::Value& value, TopicReply& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, reply_record);
-}
-void write_value(util::json::Ordered& out, const TopicReply& in)
-{
-    util::json::write_record(out, in, reply_record);
-}
-Status read_value(util::json::Value& value, ReplyList& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, reply_list_record);
-}
+const util::json::Table<TopicReply> TopicReply::json_table = reply_record;
+
+const util::json::Table<ReplyList> ReplyList::json_table = reply_list_record;
 
 SiteResult<std::vector<TopicReply>> community_replies(SiteClient& client, std::string_view topic)
 {

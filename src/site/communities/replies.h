@@ -5,6 +5,7 @@
 
 #include "site/client/site_client.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -29,16 +30,16 @@ struct TopicReply {
     std::int64_t votes = 0;
     bool voted = false;
     bool staff = false;
+
+    static const util::json::Table<TopicReply> json_table;
 };
 
 // The site's answer; only its list is answered.
 struct ReplyList {
     std::vector<TopicReply> comments;
-};
 
-Status read_value(util::json::Value& value, TopicReply& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const TopicReply& in);
-Status read_value(util::json::Value& value, ReplyList& out, util::json::Cursor& cursor);
+    static const util::json::Table<ReplyList> json_table;
+};
 
 // `topic` is checked as a path segment on field "topic".
 SiteResult<std::vector<TopicReply>> community_replies(SiteClient& client, std::string_view topic);

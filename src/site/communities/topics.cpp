@@ -66,34 +66,13 @@ constexpr Record<OneTopic, 1> one_topic_record { "struct OneTopic",
 
 } // namespace
 
-Status read_value(util::json::Value& value, TopicAuthor& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, author_record);
-}
-void write_value(util::json::Ordered& out, const TopicAuthor& in)
-{
-    util::json::write_record(out, in, author_record);
-}
-Status read_value(util::json::Value& value, CommunityTopic& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, topic_record);
-}
-void write_value(util::json::Ordered& out, const CommunityTopic& in)
-{
-    util::json::write_record(out, in, topic_record);
-}
-Status read_value(util::json::Value& value, CommunityTopicPage& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, topic_page_record);
-}
-void write_value(util::json::Ordered& out, const CommunityTopicPage& in)
-{
-    util::json::write_record(out, in, topic_page_record);
-}
-Status read_value(util::json::Value& value, OneTopic& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, one_topic_record);
-}
+const util::json::Table<TopicAuthor> TopicAuthor::json_table = author_record;
+
+const util::json::Table<CommunityTopic> CommunityTopic::json_table = topic_record;
+
+const util::json::Table<CommunityTopicPage> CommunityTopicPage::json_table = topic_page_record;
+
+const util::json::Table<OneTopic> OneTopic::json_table = one_topic_record;
 
 SiteResult<CommunityTopicPage> community_topics(SiteClient& client, std::string_view id,
     const std::optional<std::string>& q, const std::optional<std::string>& sort, std::uint32_t page)

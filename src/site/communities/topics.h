@@ -7,6 +7,7 @@
 #include "site/client/site_client.h"
 #include "site/models/created.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -24,6 +25,8 @@ struct TopicAuthor {
     std::optional<std::string> id;
     std::string name;
     bool staff = false;
+
+    static const util::json::Table<TopicAuthor> json_table;
 };
 
 struct CommunityTopic {
@@ -43,25 +46,23 @@ struct CommunityTopic {
     bool mine = false;
     std::string at;
     std::string last;
+
+    static const util::json::Table<CommunityTopic> json_table;
 };
 
 struct CommunityTopicPage {
     std::vector<CommunityTopic> items;
     bool more = false;
+
+    static const util::json::Table<CommunityTopicPage> json_table;
 };
 
 // The answer of the one-topic request; never written.
 struct OneTopic {
     std::optional<CommunityTopic> topic;
-};
 
-Status read_value(util::json::Value& value, TopicAuthor& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const TopicAuthor& in);
-Status read_value(util::json::Value& value, CommunityTopic& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const CommunityTopic& in);
-Status read_value(util::json::Value& value, CommunityTopicPage& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const CommunityTopicPage& in);
-Status read_value(util::json::Value& value, OneTopic& out, util::json::Cursor& cursor);
+    static const util::json::Table<OneTopic> json_table;
+};
 
 // The page 0 is 1 and pages above 20 are 20.
 inline constexpr std::uint32_t first_topic_page = 1;

@@ -54,14 +54,8 @@ constexpr Record<AuditPage, 2> audit_page_record { "struct RawAuditPage",
 
 } // namespace
 
-Status read_value(util::json::Value& value, AuditPerson& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, person_record);
-}
-void write_value(util::json::Ordered& out, const AuditPerson& in)
-{
-    util::json::write_record(out, in, person_record);
-}
+const util::json::Table<AuditPerson> AuditPerson::json_table = person_record;
+
 Status read_value(util::json::Value& value, Audit& out, util::json::Cursor& cursor)
 {
     return util::json::read_record(value, out, cursor, raw_audit_record);
@@ -70,14 +64,7 @@ void write_value(util::json::Ordered& out, const Audit& in)
 {
     util::json::write_record(out, in, audit_answer);
 }
-Status read_value(util::json::Value& value, AuditPage& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, audit_page_record);
-}
-void write_value(util::json::Ordered& out, const AuditPage& in)
-{
-    util::json::write_record(out, in, audit_page_record);
-}
+const util::json::Table<AuditPage> AuditPage::json_table = audit_page_record;
 
 util::json::Ordered AuditPage::to_value() const
 {

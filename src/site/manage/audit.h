@@ -6,6 +6,7 @@
 
 #include "site/client/site_client.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -21,6 +22,8 @@ struct AuditPerson {
     std::string name;
     std::optional<std::string> handle;
     bool staff = false;
+
+    static const util::json::Table<AuditPerson> json_table;
 };
 
 // One entry; read under the site's keys ("target_user"), written under the
@@ -43,14 +46,12 @@ struct AuditPage {
     std::optional<std::string> next;
 
     util::json::Ordered to_value() const;
+
+    static const util::json::Table<AuditPage> json_table;
 };
 
-Status read_value(util::json::Value& value, AuditPerson& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const AuditPerson& in);
 Status read_value(util::json::Value& value, Audit& out, util::json::Cursor& cursor);
 void write_value(util::json::Ordered& out, const Audit& in);
-Status read_value(util::json::Value& value, AuditPage& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const AuditPage& in);
 
 // `before` is the `next` of the previous page; none or blank reads the
 // newest page.

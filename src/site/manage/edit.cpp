@@ -101,10 +101,7 @@ void write_value(util::json::Ordered& out, const CategoryChange& in)
         out = nullptr;
 }
 
-Status read_value(util::json::Value& value, CommunityEdit& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, edit_record);
-}
+const util::json::Table<CommunityEdit> CommunityEdit::json_table = edit_record;
 
 client::SiteResult<nlohmann::json> edit_body(const CommunityEdit& edit)
 {

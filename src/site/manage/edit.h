@@ -8,6 +8,7 @@
 
 #include "site/client/site_client.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -39,12 +40,13 @@ struct CommunityEdit {
     std::optional<std::string> visibility;
     // Seconds between two chat messages of a member; 0 is off.
     std::optional<std::int64_t> slow;
+
+    static const util::json::Table<CommunityEdit> json_table;
 };
 
 Status read_value(util::json::Value& value, CategoryChange& out, util::json::Cursor& cursor);
 // The text when set, null otherwise.
 void write_value(util::json::Ordered& out, const CategoryChange& in);
-Status read_value(util::json::Value& value, CommunityEdit& out, util::json::Cursor& cursor);
 
 // The body of the given fields, checked in order: name (white space runs
 // joined, 3 to 60 UTF-16 units), about (up to 500), rules (up to 2,000),

@@ -130,22 +130,9 @@ constexpr Record<Insights, 11> insights_record { "struct Insights",
 
 } // namespace
 
-Status read_value(util::json::Value& value, InsightDay& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, day_record);
-}
-void write_value(util::json::Ordered& out, const InsightDay& in)
-{
-    util::json::write_record(out, in, day_record);
-}
-Status read_value(util::json::Value& value, InsightTotals& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, totals_record);
-}
-void write_value(util::json::Ordered& out, const InsightTotals& in)
-{
-    util::json::write_record(out, in, totals_record);
-}
+const util::json::Table<InsightDay> InsightDay::json_table = day_record;
+
+const util::json::Table<InsightTotals> InsightTotals::json_table = totals_record;
 
 // Read as one value, where the last of a repeated key counts, and only from
 // an object.
@@ -162,34 +149,13 @@ Status read_value(util::json::Value& value, InsightPrevious& out, Cursor& cursor
     out = std::move(read->previous);
     return {};
 }
-void write_value(util::json::Ordered& out, const InsightPrevious& in)
-{
-    util::json::write_record(out, in, previous_record);
-}
-Status read_value(util::json::Value& value, InsightTopic& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, topic_record);
-}
-void write_value(util::json::Ordered& out, const InsightTopic& in)
-{
-    util::json::write_record(out, in, topic_record);
-}
-Status read_value(util::json::Value& value, InsightMember& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, member_record);
-}
-void write_value(util::json::Ordered& out, const InsightMember& in)
-{
-    util::json::write_record(out, in, member_record);
-}
-Status read_value(util::json::Value& value, Insights& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, insights_record);
-}
-void write_value(util::json::Ordered& out, const Insights& in)
-{
-    util::json::write_record(out, in, insights_record);
-}
+const util::json::Table<InsightPrevious> InsightPrevious::json_table = previous_record;
+
+const util::json::Table<InsightTopic> InsightTopic::json_table = topic_record;
+
+const util::json::Table<InsightMember> InsightMember::json_table = member_record;
+
+const util::json::Table<Insights> Insights::json_table = insights_record;
 
 util::json::Ordered Insights::to_value() const
 {

@@ -11,6 +11,7 @@
 
 #include "site/client/site_client.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -40,16 +41,22 @@ struct InsightDay {
     // YYYY-MM-DD as the site writes it.
     std::string day;
     InsightCounts counts;
+
+    static const util::json::Table<InsightDay> json_table;
 };
 
 struct InsightTotals {
     InsightCounts counts;
+
+    static const util::json::Table<InsightTotals> json_table;
 };
 
 // The period just before; read only from an object.
 struct InsightPrevious {
     InsightCounts counts;
     std::vector<InsightDay> days;
+
+    static const util::json::Table<InsightPrevious> json_table;
 };
 
 struct InsightTopic {
@@ -59,6 +66,8 @@ struct InsightTopic {
     std::int64_t votes = 0;
     bool solved = false;
     std::optional<std::int64_t> at;
+
+    static const util::json::Table<InsightTopic> json_table;
 };
 
 struct InsightMember {
@@ -71,6 +80,8 @@ struct InsightMember {
     std::int64_t topics = 0;
     std::int64_t replies = 0;
     std::int64_t messages = 0;
+
+    static const util::json::Table<InsightMember> json_table;
 };
 
 struct Insights {
@@ -89,20 +100,11 @@ struct Insights {
     std::int64_t since = 0;
 
     util::json::Ordered to_value() const;
+
+    static const util::json::Table<Insights> json_table;
 };
 
-Status read_value(util::json::Value& value, InsightDay& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const InsightDay& in);
-Status read_value(util::json::Value& value, InsightTotals& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const InsightTotals& in);
 Status read_value(util::json::Value& value, InsightPrevious& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const InsightPrevious& in);
-Status read_value(util::json::Value& value, InsightTopic& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const InsightTopic& in);
-Status read_value(util::json::Value& value, InsightMember& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const InsightMember& in);
-Status read_value(util::json::Value& value, Insights& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Insights& in);
 
 // `days` is 7, 30 or 90 ("gecersiz" on "days", after the community).
 client::SiteResult<Insights> manage_insights(

@@ -206,26 +206,13 @@ void write_value(util::json::Ordered& out, const Member& in)
 {
     util::json::write_record(out, in, member_answer);
 }
-Status read_value(util::json::Value& value, MemberPage& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, member_page_record);
-}
-void write_value(util::json::Ordered& out, const MemberPage& in)
-{
-    util::json::write_record(out, in, member_page_record);
-}
+const util::json::Table<MemberPage> MemberPage::json_table = member_page_record;
+
 Status read_value(util::json::Value& value, MemberAction& out, Cursor& cursor)
 {
     return util::json::read_tagged(value, out, cursor, action_tagged);
 }
-Status read_value(util::json::Value& value, MemberResult& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, result_record);
-}
-void write_value(util::json::Ordered& out, const MemberResult& in)
-{
-    util::json::write_record(out, in, result_record);
-}
+const util::json::Table<MemberResult> MemberResult::json_table = result_record;
 
 util::json::Ordered MemberPage::to_value() const
 {

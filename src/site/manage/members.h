@@ -8,6 +8,7 @@
 #include "site/client/site_client.h"
 #include "site/manage/page.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -44,6 +45,8 @@ struct MemberPage {
     std::optional<std::string> next;
 
     util::json::Ordered to_value() const;
+
+    static const util::json::Table<MemberPage> json_table;
 };
 
 // The `action` argument of `site_manage_member`, tagged by "action".
@@ -75,15 +78,13 @@ struct MemberResult {
     std::optional<Transfer> transfer;
 
     util::json::Ordered to_value() const;
+
+    static const util::json::Table<MemberResult> json_table;
 };
 
 Status read_value(util::json::Value& value, Member& out, util::json::Cursor& cursor);
 void write_value(util::json::Ordered& out, const Member& in);
-Status read_value(util::json::Value& value, MemberPage& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const MemberPage& in);
 Status read_value(util::json::Value& value, MemberAction& out, util::json::Cursor& cursor);
-Status read_value(util::json::Value& value, MemberResult& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const MemberResult& in);
 
 // The request body of an action, checked in order: for a role change the
 // role before the user; a user trimmed, its leading at signs removed, 1 to

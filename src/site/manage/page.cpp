@@ -40,22 +40,9 @@ constexpr Record<ManagePage, 1> page_record { "struct ManagePage",
 
 } // namespace
 
-Status read_value(util::json::Value& value, Transfer& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, transfer_record);
-}
-void write_value(util::json::Ordered& out, const Transfer& in)
-{
-    util::json::write_record(out, in, transfer_record);
-}
-Status read_value(util::json::Value& value, ManagePage& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, page_record);
-}
-void write_value(util::json::Ordered& out, const ManagePage& in)
-{
-    util::json::write_record(out, in, page_record);
-}
+const util::json::Table<Transfer> Transfer::json_table = transfer_record;
+
+const util::json::Table<ManagePage> ManagePage::json_table = page_record;
 
 util::json::Ordered ManagePage::to_value() const
 {

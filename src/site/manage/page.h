@@ -6,6 +6,7 @@
 
 #include "site/client/site_client.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -22,18 +23,17 @@ struct Transfer {
     std::string to;
     // When the offer lapses, in Unix milliseconds.
     std::int64_t until = 0;
+
+    static const util::json::Table<Transfer> json_table;
 };
 
 struct ManagePage {
     std::optional<Transfer> transfer;
 
     util::json::Ordered to_value() const;
-};
 
-Status read_value(util::json::Value& value, Transfer& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Transfer& in);
-Status read_value(util::json::Value& value, ManagePage& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const ManagePage& in);
+    static const util::json::Table<ManagePage> json_table;
+};
 
 // No session is required: without one the site's refusal is answered. A
 // transfer to nobody (`to` empty or null) is answered as none.

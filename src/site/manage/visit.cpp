@@ -34,10 +34,7 @@ template<std::size_t N> bool known(const std::array<std::string_view, N>& words,
 
 } // namespace
 
-Status read_value(util::json::Value& value, Visit& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, visit_record);
-}
+const util::json::Table<Visit> Visit::json_table = visit_record;
 
 nlohmann::json visit_body(const Visit& visit)
 {

@@ -6,6 +6,7 @@
 
 #include "site/client/site_client.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 
 #include <cstdint>
 #include <map>
@@ -23,9 +24,9 @@ struct Visit {
     std::optional<std::string> source;
     std::vector<std::string> tabs;
     std::map<std::string, std::int64_t> clicks;
-};
 
-Status read_value(util::json::Value& value, Visit& out, util::json::Cursor& cursor);
+    static const util::json::Table<Visit> json_table;
+};
 
 // {"clicks": known words with counts above 0, "s": a known source or
 // "dogrudan", "tabs": known tabs, each once, in order of first appearance}.

@@ -54,38 +54,13 @@ constexpr std::string_view product_prefix = "urun:";
 
 } // namespace
 
-Status read_value(util::json::Value& value, RawComment& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_comment_record);
-}
-void write_value(util::json::Ordered& out, const RawComment& in)
-{
-    util::json::write_record(out, in, raw_comment_record);
-}
-Status read_value(util::json::Value& value, CommentList& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, comment_list_record);
-}
-void write_value(util::json::Ordered& out, const CommentList& in)
-{
-    util::json::write_record(out, in, comment_list_record);
-}
-Status read_value(util::json::Value& value, Place& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, place_record);
-}
-void write_value(util::json::Ordered& out, const Place& in)
-{
-    util::json::write_record(out, in, place_record);
-}
-Status read_value(util::json::Value& value, Comment& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, comment_record);
-}
-void write_value(util::json::Ordered& out, const Comment& in)
-{
-    util::json::write_record(out, in, comment_record);
-}
+const util::json::Table<RawComment> RawComment::json_table = raw_comment_record;
+
+const util::json::Table<CommentList> CommentList::json_table = comment_list_record;
+
+const util::json::Table<Place> Place::json_table = place_record;
+
+const util::json::Table<Comment> Comment::json_table = comment_record;
 
 Place place_of_target(std::string_view target)
 {

@@ -6,6 +6,7 @@
 // into a place.
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -27,10 +28,14 @@ struct RawComment {
     std::optional<std::string> product;
     std::int64_t votes = 0;
     bool voted = false;
+
+    static const util::json::Table<RawComment> json_table;
 };
 
 struct CommentList {
     std::vector<RawComment> comments;
+
+    static const util::json::Table<CommentList> json_table;
 };
 
 // What a comment belongs to: kind "skill", "topic" or "product" and the
@@ -38,6 +43,8 @@ struct CommentList {
 struct Place {
     std::string kind;
     std::string id;
+
+    static const util::json::Table<Place> json_table;
 };
 
 struct Comment {
@@ -52,16 +59,9 @@ struct Comment {
     std::optional<std::string> product;
     std::int64_t votes = 0;
     bool voted = false;
-};
 
-Status read_value(util::json::Value& value, RawComment& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawComment& in);
-Status read_value(util::json::Value& value, CommentList& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const CommentList& in);
-Status read_value(util::json::Value& value, Place& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Place& in);
-Status read_value(util::json::Value& value, Comment& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Comment& in);
+    static const util::json::Table<Comment> json_table;
+};
 
 // The place of a target; the prefixes are matched exactly ("Konu:x" is a
 // skill).

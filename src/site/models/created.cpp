@@ -11,16 +11,11 @@ constexpr util::json::Record<Created, 1> created_record { "struct Created",
 
 } // namespace
 
-Status read_value(util::json::Value& value, Created& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, created_record);
-}
+const util::json::Table<Created> Created::json_table = created_record;
 
 util::json::Ordered Created::to_value() const
 {
-    util::json::Ordered out;
-    util::json::write_record(out, *this, created_record);
-    return out;
+    return util::json::to_json(*this);
 }
 
 } // namespace quv::site::models

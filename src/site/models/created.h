@@ -4,6 +4,7 @@
 // topics, paid skills).
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <string>
@@ -17,8 +18,8 @@ struct Created {
     util::json::Ordered to_value() const;
 
     bool operator==(const Created&) const = default;
-};
 
-Status read_value(util::json::Value& value, Created& out, util::json::Cursor& cursor);
+    static const util::json::Table<Created> json_table;
+};
 
 } // namespace quv::site::models

@@ -133,71 +133,23 @@ std::int64_t saturating_add(std::int64_t a, std::int64_t b)
 
 } // namespace
 
-Status read_value(util::json::Value& v, Plan& out, util::json::Cursor& c)
-{
-    return read_record(v, out, c, plan_record);
-}
-Status read_value(util::json::Value& v, CreditPack& out, util::json::Cursor& c)
-{
-    return read_record(v, out, c, pack_record);
-}
-Status read_value(util::json::Value& v, SiteConfig& out, util::json::Cursor& c)
-{
-    return read_record(v, out, c, config_record);
-}
-Status read_value(util::json::Value& v, OAuthProviders& out, util::json::Cursor& c)
-{
-    return read_record(v, out, c, oauth_record);
-}
-Status read_value(util::json::Value& v, Subscription& out, util::json::Cursor& c)
-{
-    return read_record(v, out, c, subscription_record);
-}
-Status read_value(util::json::Value& v, WhopLink& out, util::json::Cursor& c)
-{
-    return read_record(v, out, c, whop_record);
-}
-Status read_value(util::json::Value& v, Credits& out, util::json::Cursor& c)
-{
-    return read_record(v, out, c, credits_record);
-}
-Status read_value(util::json::Value& v, RawMe& out, util::json::Cursor& c)
-{
-    return read_record(v, out, c, raw_me_record);
-}
+const util::json::Table<Plan> Plan::json_table = plan_record;
 
-void write_value(util::json::Ordered& out, const Plan& in)
-{
-    write_record(out, in, plan_record);
-}
-void write_value(util::json::Ordered& out, const CreditPack& in)
-{
-    write_record(out, in, pack_record);
-}
-void write_value(util::json::Ordered& out, const SiteConfig& in)
-{
-    write_record(out, in, config_record);
-}
-void write_value(util::json::Ordered& out, const OAuthProviders& in)
-{
-    write_record(out, in, oauth_record);
-}
-void write_value(util::json::Ordered& out, const Subscription& in)
-{
-    write_record(out, in, subscription_record);
-}
-void write_value(util::json::Ordered& out, const WhopLink& in)
-{
-    write_record(out, in, whop_record);
-}
-void write_value(util::json::Ordered& out, const Credits& in)
-{
-    write_record(out, in, credits_record);
-}
-void write_value(util::json::Ordered& out, const Me& in)
-{
-    write_record(out, in, me_record);
-}
+const util::json::Table<CreditPack> CreditPack::json_table = pack_record;
+
+const util::json::Table<SiteConfig> SiteConfig::json_table = config_record;
+
+const util::json::Table<OAuthProviders> OAuthProviders::json_table = oauth_record;
+
+const util::json::Table<Subscription> Subscription::json_table = subscription_record;
+
+const util::json::Table<WhopLink> WhopLink::json_table = whop_record;
+
+const util::json::Table<Credits> Credits::json_table = credits_record;
+
+const util::json::Table<RawMe> RawMe::json_table = raw_me_record;
+
+const util::json::Table<Me> Me::json_table = me_record;
 
 Credits Credits::from_raw(const RawMe& raw)
 {

@@ -7,6 +7,7 @@
 #include "site/models/official_community.h"
 #include "site/models/site_user.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ struct Plan {
     std::int64_t free_unlocks = 0;
 
     bool operator==(const Plan&) const = default;
+
+    static const util::json::Table<Plan> json_table;
 };
 
 struct CreditPack {
@@ -32,6 +35,8 @@ struct CreditPack {
     std::string price;
 
     bool operator==(const CreditPack&) const = default;
+
+    static const util::json::Table<CreditPack> json_table;
 };
 
 struct SiteConfig {
@@ -43,6 +48,8 @@ struct SiteConfig {
     std::int64_t free_views = 0;
 
     bool operator==(const SiteConfig&) const = default;
+
+    static const util::json::Table<SiteConfig> json_table;
 };
 
 struct OAuthProviders {
@@ -51,6 +58,8 @@ struct OAuthProviders {
     bool whop = false;
 
     bool operator==(const OAuthProviders&) const = default;
+
+    static const util::json::Table<OAuthProviders> json_table;
 };
 
 struct Subscription {
@@ -58,6 +67,8 @@ struct Subscription {
     std::optional<std::string> manage_url;
 
     bool operator==(const Subscription&) const = default;
+
+    static const util::json::Table<Subscription> json_table;
 };
 
 struct WhopLink {
@@ -66,6 +77,8 @@ struct WhopLink {
     std::optional<std::string> name;
 
     bool operator==(const WhopLink&) const = default;
+
+    static const util::json::Table<WhopLink> json_table;
 };
 
 struct RawMe {
@@ -85,6 +98,8 @@ struct RawMe {
     std::vector<std::string> shelf;
     std::vector<std::string> owned;
     std::vector<std::string> bundles;
+
+    static const util::json::Table<RawMe> json_table;
 };
 
 struct Credits {
@@ -100,6 +115,8 @@ struct Credits {
     util::json::Ordered to_value() const;
 
     bool operator==(const Credits&) const = default;
+
+    static const util::json::Table<Credits> json_table;
 };
 
 struct Me {
@@ -119,24 +136,8 @@ struct Me {
     util::json::Ordered to_value() const;
 
     bool operator==(const Me&) const = default;
+
+    static const util::json::Table<Me> json_table;
 };
-
-Status read_value(util::json::Value& value, Plan& out, util::json::Cursor& cursor);
-Status read_value(util::json::Value& value, CreditPack& out, util::json::Cursor& cursor);
-Status read_value(util::json::Value& value, SiteConfig& out, util::json::Cursor& cursor);
-Status read_value(util::json::Value& value, OAuthProviders& out, util::json::Cursor& cursor);
-Status read_value(util::json::Value& value, Subscription& out, util::json::Cursor& cursor);
-Status read_value(util::json::Value& value, WhopLink& out, util::json::Cursor& cursor);
-Status read_value(util::json::Value& value, RawMe& out, util::json::Cursor& cursor);
-Status read_value(util::json::Value& value, Credits& out, util::json::Cursor& cursor);
-
-void write_value(util::json::Ordered& out, const Plan& plan);
-void write_value(util::json::Ordered& out, const CreditPack& pack);
-void write_value(util::json::Ordered& out, const SiteConfig& config);
-void write_value(util::json::Ordered& out, const OAuthProviders& oauth);
-void write_value(util::json::Ordered& out, const Subscription& subscription);
-void write_value(util::json::Ordered& out, const WhopLink& whop);
-void write_value(util::json::Ordered& out, const Credits& credits);
-void write_value(util::json::Ordered& out, const Me& me);
 
 } // namespace quv::site::models

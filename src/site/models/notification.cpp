@@ -32,18 +32,9 @@ constexpr Record<RawNotifications, 4> raw_notifications_record { "struct RawNoti
 
 } // namespace
 
-Status read_value(util::json::Value& value, RawNotification& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_notification_record);
-}
-void write_value(util::json::Ordered& out, const RawNotification& in)
-{
-    util::json::write_record(out, in, raw_notification_record);
-}
-Status read_value(util::json::Value& value, RawNotifications& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_notifications_record);
-}
+const util::json::Table<RawNotification> RawNotification::json_table = raw_notification_record;
+
+const util::json::Table<RawNotifications> RawNotifications::json_table = raw_notifications_record;
 
 Notifications Notifications::from(RawNotifications raw, std::string_view site_host)
 {

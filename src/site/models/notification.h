@@ -6,6 +6,7 @@
 
 #include "site/models/route.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ struct RawNotification {
     std::optional<std::string> link;
     std::string at;
     bool read = false;
+
+    static const util::json::Table<RawNotification> json_table;
 };
 
 struct RawNotifications {
@@ -31,6 +34,8 @@ struct RawNotifications {
     // The site's unread count of the communities ("topluluk").
     std::int64_t communities = 0;
     std::vector<RawNotification> items;
+
+    static const util::json::Table<RawNotifications> json_table;
 };
 
 struct Notification {
@@ -59,10 +64,5 @@ struct Notifications {
     // {unread, dm, communities, items}.
     util::json::Ordered to_value() const;
 };
-
-Status read_value(util::json::Value& value, RawNotification& out, util::json::Cursor& cursor);
-// Only as the record table of the list needs it.
-void write_value(util::json::Ordered& out, const RawNotification& in);
-Status read_value(util::json::Value& value, RawNotifications& out, util::json::Cursor& cursor);
 
 } // namespace quv::site::models

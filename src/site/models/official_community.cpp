@@ -23,15 +23,7 @@ constexpr util::json::Record<OfficialCommunity, 7> official_record { "struct Off
 
 } // namespace
 
-Status read_value(util::json::Value& value, OfficialCommunity& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, official_record);
-}
-
-void write_value(util::json::Ordered& out, const OfficialCommunity& card)
-{
-    util::json::write_record(out, card, official_record);
-}
+const util::json::Table<OfficialCommunity> OfficialCommunity::json_table = official_record;
 
 Result<OfficialCommunity> OfficialCommunity::from_value(const nlohmann::json& value)
 {

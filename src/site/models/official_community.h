@@ -4,6 +4,7 @@
 // and answered by the community commands.
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
@@ -30,10 +31,9 @@ struct OfficialCommunity {
     static Result<OfficialCommunity> from_value(const nlohmann::json& value);
 
     bool operator==(const OfficialCommunity&) const = default;
-};
 
-Status read_value(util::json::Value& value, OfficialCommunity& out, util::json::Cursor& cursor);
-// All seven keys in order; a missing text as null.
-void write_value(util::json::Ordered& out, const OfficialCommunity& card);
+    // All seven keys in order; a missing text as null.
+    static const util::json::Table<OfficialCommunity> json_table;
+};
 
 } // namespace quv::site::models

@@ -129,42 +129,19 @@ util::json::Ordered MyWork::to_value() const
 
 util::json::Ordered SubmittedRepo::to_value() const
 {
-    util::json::Ordered out;
-    util::json::write_record(out, *this, submitted_repo_record);
-    return out;
+    return util::json::to_json(*this);
 }
 
-Status read_value(util::json::Value& value, RawSubmission& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_submission_record);
-}
-void write_value(util::json::Ordered& out, const RawSubmission& in)
-{
-    util::json::write_record(out, in, raw_submission_record);
-}
-Status read_value(util::json::Value& value, RawProduct& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_product_record);
-}
-void write_value(util::json::Ordered& out, const RawProduct& in)
-{
-    util::json::write_record(out, in, raw_product_record);
-}
-Status read_value(util::json::Value& value, RawSubmissions& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_submissions_record);
-}
-Status read_value(util::json::Value& value, RawProducts& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_products_record);
-}
-void write_value(util::json::Ordered& out, const Product& in)
-{
-    util::json::write_record(out, in, product_record);
-}
-Status read_value(util::json::Value& value, SubmittedRepo& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, submitted_repo_record);
-}
+const util::json::Table<RawSubmission> RawSubmission::json_table = raw_submission_record;
+
+const util::json::Table<RawProduct> RawProduct::json_table = raw_product_record;
+
+const util::json::Table<RawSubmissions> RawSubmissions::json_table = raw_submissions_record;
+
+const util::json::Table<RawProducts> RawProducts::json_table = raw_products_record;
+
+const util::json::Table<Product> Product::json_table = product_record;
+
+const util::json::Table<SubmittedRepo> SubmittedRepo::json_table = submitted_repo_record;
 
 } // namespace quv::site::models

@@ -5,6 +5,7 @@
 // words in the front end's terms and each product's cover as a URL.
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ struct RawSubmission {
     std::vector<std::string> agents;
     std::string status;
     std::int64_t at = 0;
+
+    static const util::json::Table<RawSubmission> json_table;
 };
 
 struct RawProduct {
@@ -45,14 +48,20 @@ struct RawProduct {
     std::int64_t views = 0;
     std::int64_t attempts = 0;
     std::int64_t downloads = 0;
+
+    static const util::json::Table<RawProduct> json_table;
 };
 
 // The envelopes {items} of the two listings.
 struct RawSubmissions {
     std::vector<RawSubmission> items;
+
+    static const util::json::Table<RawSubmissions> json_table;
 };
 struct RawProducts {
     std::vector<RawProduct> items;
+
+    static const util::json::Table<RawProducts> json_table;
 };
 
 struct Product {
@@ -79,6 +88,8 @@ struct Product {
 
     // `base_url` is the site's, as the client holds it.
     static Product from_raw(RawProduct raw, std::string_view base_url);
+
+    static const util::json::Table<Product> json_table;
 };
 
 // The answer of `site_my_products`.
@@ -96,19 +107,12 @@ struct SubmittedRepo {
     std::string repo;
 
     util::json::Ordered to_value() const;
+
+    static const util::json::Table<SubmittedRepo> json_table;
 };
 
 // "red" is "rejected", "yayinda" "live", "inceleme" "review"; every other
 // word, in any other letter case too, stays as it is.
 std::string review_status(std::string_view status);
-
-Status read_value(util::json::Value& value, RawSubmission& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawSubmission& in);
-Status read_value(util::json::Value& value, RawProduct& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawProduct& in);
-Status read_value(util::json::Value& value, RawSubmissions& out, util::json::Cursor& cursor);
-Status read_value(util::json::Value& value, RawProducts& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Product& in);
-Status read_value(util::json::Value& value, SubmittedRepo& out, util::json::Cursor& cursor);
 
 } // namespace quv::site::models

@@ -86,29 +86,12 @@ std::vector<ShelfItem> shelf_items(std::vector<RawShelfItem> raw)
     return items;
 }
 
-Status read_value(util::json::Value& value, RawShelfRow& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_row_record);
-}
-void write_value(util::json::Ordered& out, const RawShelfRow& in)
-{
-    util::json::write_record(out, in, raw_row_record);
-}
-Status read_value(util::json::Value& value, RawShelfItem& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_item_record);
-}
-void write_value(util::json::Ordered& out, const RawShelfItem& in)
-{
-    util::json::write_record(out, in, raw_item_record);
-}
-Status read_value(util::json::Value& value, RawShelf& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_shelf_record);
-}
-void write_value(util::json::Ordered& out, const ShelfItem& in)
-{
-    util::json::write_record(out, in, shelf_item_record);
-}
+const util::json::Table<RawShelfRow> RawShelfRow::json_table = raw_row_record;
+
+const util::json::Table<RawShelfItem> RawShelfItem::json_table = raw_item_record;
+
+const util::json::Table<RawShelf> RawShelf::json_table = raw_shelf_record;
+
+const util::json::Table<ShelfItem> ShelfItem::json_table = shelf_item_record;
 
 } // namespace quv::site::models

@@ -6,6 +6,7 @@
 
 #include "core/catalog/item.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -26,6 +27,8 @@ struct RawShelfRow {
     std::optional<std::int64_t> stars;
     std::vector<std::string> agents;
     std::optional<core::UsageStats> stats;
+
+    static const util::json::Table<RawShelfRow> json_table;
 };
 
 struct RawShelfItem {
@@ -33,10 +36,14 @@ struct RawShelfItem {
     std::int64_t at = 0;
     std::optional<RawShelfRow> row;
     std::optional<core::UsageStats> stats;
+
+    static const util::json::Table<RawShelfItem> json_table;
 };
 
 struct RawShelf {
     std::vector<RawShelfItem> items;
+
+    static const util::json::Table<RawShelf> json_table;
 };
 
 struct ShelfItem {
@@ -57,17 +64,11 @@ struct ShelfItem {
     std::optional<core::UsageStats> stats;
 
     static ShelfItem from(RawShelfItem raw);
+
+    static const util::json::Table<ShelfItem> json_table;
 };
 
 // Every entry converted, in the site's order; none is dropped.
 std::vector<ShelfItem> shelf_items(std::vector<RawShelfItem> raw);
-
-// The site's records are written only as their record tables need it.
-Status read_value(util::json::Value& value, RawShelfRow& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawShelfRow& in);
-Status read_value(util::json::Value& value, RawShelfItem& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawShelfItem& in);
-Status read_value(util::json::Value& value, RawShelf& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const ShelfItem& in);
 
 } // namespace quv::site::models

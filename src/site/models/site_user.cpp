@@ -21,14 +21,6 @@ constexpr util::json::Record<SiteUser, 6> site_user_record { "struct SiteUser",
 
 } // namespace
 
-Status read_value(util::json::Value& value, SiteUser& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, site_user_record);
-}
-
-void write_value(util::json::Ordered& out, const SiteUser& user)
-{
-    util::json::write_record(out, user, site_user_record);
-}
+const util::json::Table<SiteUser> SiteUser::json_table = site_user_record;
 
 } // namespace quv::site::models

@@ -5,6 +5,7 @@
 // Read strictly: a member of another JSON type makes the record unreadable.
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -23,10 +24,9 @@ struct SiteUser {
     std::optional<std::string> locale;
 
     bool operator==(const SiteUser&) const = default;
-};
 
-Status read_value(util::json::Value& value, SiteUser& out, util::json::Cursor& cursor);
-// {id, name, email, joined, emailVerified, locale}, none as null.
-void write_value(util::json::Ordered& out, const SiteUser& user);
+    // {id, name, email, joined, emailVerified, locale}, none as null.
+    static const util::json::Table<SiteUser> json_table;
+};
 
 } // namespace quv::site::models

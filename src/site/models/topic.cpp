@@ -49,38 +49,13 @@ constexpr Record<VoteResult, 2> vote_result_record { "struct VoteResult",
 
 } // namespace
 
-Status read_value(util::json::Value& value, Author& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, author_record);
-}
-void write_value(util::json::Ordered& out, const Author& in)
-{
-    util::json::write_record(out, in, author_record);
-}
-Status read_value(util::json::Value& value, Topic& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, topic_record);
-}
-void write_value(util::json::Ordered& out, const Topic& in)
-{
-    util::json::write_record(out, in, topic_record);
-}
-Status read_value(util::json::Value& value, TopicPage& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, topic_page_record);
-}
-void write_value(util::json::Ordered& out, const TopicPage& in)
-{
-    util::json::write_record(out, in, topic_page_record);
-}
-Status read_value(util::json::Value& value, VoteResult& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, vote_result_record);
-}
-void write_value(util::json::Ordered& out, const VoteResult& in)
-{
-    util::json::write_record(out, in, vote_result_record);
-}
+const util::json::Table<Author> Author::json_table = author_record;
+
+const util::json::Table<Topic> Topic::json_table = topic_record;
+
+const util::json::Table<TopicPage> TopicPage::json_table = topic_page_record;
+
+const util::json::Table<VoteResult> VoteResult::json_table = vote_result_record;
 
 util::json::Ordered VoteResult::to_value() const
 {

@@ -5,6 +5,7 @@
 // with exactly their own members.
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -17,6 +18,8 @@ namespace quv::site::models {
 struct Author {
     std::optional<std::string> id;
     std::string name;
+
+    static const util::json::Table<Author> json_table;
 };
 
 struct Topic {
@@ -36,12 +39,16 @@ struct Topic {
     std::string at;
     // Passed through unread.
     std::string last;
+
+    static const util::json::Table<Topic> json_table;
 };
 
 // One page of the site's topic list.
 struct TopicPage {
     std::vector<Topic> items;
     bool more = false;
+
+    static const util::json::Table<TopicPage> json_table;
 };
 
 // The state of a vote after the call: the site toggles it.
@@ -50,15 +57,8 @@ struct VoteResult {
     std::int64_t votes = 0;
 
     util::json::Ordered to_value() const;
-};
 
-Status read_value(util::json::Value& value, Author& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Author& in);
-Status read_value(util::json::Value& value, Topic& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Topic& in);
-Status read_value(util::json::Value& value, TopicPage& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const TopicPage& in);
-Status read_value(util::json::Value& value, VoteResult& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const VoteResult& in);
+    static const util::json::Table<VoteResult> json_table;
+};
 
 } // namespace quv::site::models

@@ -19,16 +19,11 @@ constexpr util::json::Record<Unlock, 3> unlock_record { "struct Unlock",
 
 } // namespace
 
-Status read_value(util::json::Value& value, Unlock& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, unlock_record);
-}
+const util::json::Table<Unlock> Unlock::json_table = unlock_record;
 
 util::json::Ordered Unlock::to_value() const
 {
-    util::json::Ordered out;
-    util::json::write_record(out, *this, unlock_record);
-    return out;
+    return util::json::to_json(*this);
 }
 
 } // namespace quv::site::models

@@ -3,6 +3,7 @@
 // The site's answer to an unlock of a bundle or a product, read strictly.
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -22,8 +23,8 @@ struct Unlock {
     util::json::Ordered to_value() const;
 
     bool operator==(const Unlock&) const = default;
-};
 
-Status read_value(util::json::Value& value, Unlock& out, util::json::Cursor& cursor);
+    static const util::json::Table<Unlock> json_table;
+};
 
 } // namespace quv::site::models

@@ -20,10 +20,7 @@ constexpr Record<RawMyBadges, 2> raw_record { "struct RawMyBadges",
 
 } // namespace
 
-Status read_value(util::json::Value& value, RawMyBadges& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_record);
-}
+const util::json::Table<RawMyBadges> RawMyBadges::json_table = raw_record;
 
 util::json::Ordered MyBadges::to_value() const
 {

@@ -6,6 +6,7 @@
 #include "site/client/site_client.h"
 #include "site/communities/badges.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ struct RawMyBadges {
     std::vector<communities::Badge> mine;
     // By badge key; of a key given twice the last counts.
     std::map<std::string, nlohmann::json> progress;
+
+    static const util::json::Table<RawMyBadges> json_table;
 };
 
 struct MyBadges {
@@ -31,8 +34,6 @@ struct MyBadges {
 
     util::json::Ordered to_value() const;
 };
-
-Status read_value(util::json::Value& value, RawMyBadges& out, util::json::Cursor& cursor);
 
 // Badges without a key are left out; a progress entry stays when its first
 // two elements read as numbers (rounded, halves away from zero).

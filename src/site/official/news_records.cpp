@@ -120,46 +120,21 @@ constexpr Record<NewsPage, 2> page_answer { "struct NewsPage",
 
 } // namespace
 
-Status read_value(util::json::Value& value, NewsAuthor& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, author_record);
-}
-void write_value(util::json::Ordered& out, const NewsAuthor& in)
-{
-    util::json::write_record(out, in, author_record);
-}
-Status read_value(util::json::Value& value, NewsProduct& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, product_record);
-}
-void write_value(util::json::Ordered& out, const NewsProduct& in)
-{
-    util::json::write_record(out, in, product_record);
-}
-Status read_value(util::json::Value& value, NewsBench& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, bench_record);
-}
-void write_value(util::json::Ordered& out, const NewsBench& in)
-{
-    util::json::write_record(out, in, bench_record);
-}
-Status read_value(util::json::Value& value, RawNewsItem& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_item_record);
-}
+const util::json::Table<NewsAuthor> NewsAuthor::json_table = author_record;
+
+const util::json::Table<NewsProduct> NewsProduct::json_table = product_record;
+
+const util::json::Table<NewsBench> NewsBench::json_table = bench_record;
+
+const util::json::Table<RawNewsItem> RawNewsItem::json_table = raw_item_record;
+
 void write_value(util::json::Ordered& out, const NewsItem& in)
 {
     util::json::write_record<RawNewsItem>(out, in, item_answer);
 }
-Status read_value(util::json::Value& value, RawNewsPage& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_page_record);
-}
-void write_value(util::json::Ordered& out, const NewsPage& in)
-{
-    util::json::write_record(out, in, page_answer);
-}
+const util::json::Table<RawNewsPage> RawNewsPage::json_table = raw_page_record;
+
+const util::json::Table<NewsPage> NewsPage::json_table = page_answer;
 
 util::json::Ordered NewsPage::to_value() const
 {

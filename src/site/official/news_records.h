@@ -6,6 +6,7 @@
 // key counts, so that one bad item costs only itself.
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
@@ -27,6 +28,8 @@ struct NewsAuthor {
     std::optional<std::string> avatar;
     bool verified = false;
     bool staff = false;
+
+    static const util::json::Table<NewsAuthor> json_table;
 };
 
 // The paid skill an item is about.
@@ -34,6 +37,8 @@ struct NewsProduct {
     std::optional<std::string> id;
     std::string title;
     std::optional<std::int64_t> price;
+
+    static const util::json::Table<NewsProduct> json_table;
 };
 
 // The measurement note of a new version; `state` "olcum" marks a finished
@@ -42,6 +47,8 @@ struct NewsBench {
     std::string state;
     std::optional<std::int64_t> before;
     std::optional<std::int64_t> after;
+
+    static const util::json::Table<NewsBench> json_table;
 };
 
 // One item as the site sends it, its members in the order of the array form.
@@ -77,6 +84,8 @@ struct RawNewsItem {
     std::optional<std::string> cover;
     std::optional<std::int64_t> members;
     std::optional<std::string> visibility;
+
+    static const util::json::Table<RawNewsItem> json_table;
 };
 
 // An item of a known kind whose `id` is settled (never empty) and whose
@@ -86,6 +95,8 @@ struct NewsItem : RawNewsItem { };
 struct RawNewsPage {
     std::vector<nlohmann::json> items;
     std::optional<std::uint32_t> next;
+
+    static const util::json::Table<RawNewsPage> json_table;
 };
 
 struct NewsPage {
@@ -93,17 +104,10 @@ struct NewsPage {
     std::optional<std::uint32_t> next;
 
     util::json::Ordered to_value() const;
+
+    static const util::json::Table<NewsPage> json_table;
 };
 
-Status read_value(util::json::Value& value, NewsAuthor& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const NewsAuthor& in);
-Status read_value(util::json::Value& value, NewsProduct& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const NewsProduct& in);
-Status read_value(util::json::Value& value, NewsBench& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const NewsBench& in);
-Status read_value(util::json::Value& value, RawNewsItem& out, util::json::Cursor& cursor);
 void write_value(util::json::Ordered& out, const NewsItem& in);
-Status read_value(util::json::Value& value, RawNewsPage& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const NewsPage& in);
 
 } // namespace quv::site::official

@@ -119,54 +119,18 @@ constexpr Record<RawPicks, 1> raw_picks_record { "struct RawPicks",
 
 } // namespace
 
-Status read_value(util::json::Value& value, Publisher& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, publisher_record);
-}
-void write_value(util::json::Ordered& out, const Publisher& in)
-{
-    util::json::write_record(out, in, publisher_record);
-}
-Status read_value(util::json::Value& value, PublisherCounts& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, counts_record);
-}
-void write_value(util::json::Ordered& out, const PublisherCounts& in)
-{
-    util::json::write_record(out, in, counts_record);
-}
-Status read_value(util::json::Value& value, RawPublishers& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_publishers_record);
-}
-void write_value(util::json::Ordered& out, const RawPublishers& in)
-{
-    util::json::write_record(out, in, raw_publishers_record);
-}
-Status read_value(util::json::Value& value, PublisherPage& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, publisher_page_record);
-}
-void write_value(util::json::Ordered& out, const PublisherPage& in)
-{
-    util::json::write_record(out, in, publisher_page_record);
-}
-Status read_value(util::json::Value& value, FollowResult& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, follow_result_record);
-}
-void write_value(util::json::Ordered& out, const FollowResult& in)
-{
-    util::json::write_record(out, in, follow_result_record);
-}
-Status read_value(util::json::Value& value, FollowState& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, follow_state_record);
-}
-void write_value(util::json::Ordered& out, const FollowState& in)
-{
-    util::json::write_record(out, in, follow_state_record);
-}
+const util::json::Table<Publisher> Publisher::json_table = publisher_record;
+
+const util::json::Table<PublisherCounts> PublisherCounts::json_table = counts_record;
+
+const util::json::Table<RawPublishers> RawPublishers::json_table = raw_publishers_record;
+
+const util::json::Table<PublisherPage> PublisherPage::json_table = publisher_page_record;
+
+const util::json::Table<FollowResult> FollowResult::json_table = follow_result_record;
+
+const util::json::Table<FollowState> FollowState::json_table = follow_state_record;
+
 Status read_value(util::json::Value& value, PickCard& out, util::json::Cursor& cursor)
 {
     return util::json::read_record(value, out, cursor, pick_card_record);
@@ -175,22 +139,9 @@ void write_value(util::json::Ordered& out, const PickCard& in)
 {
     util::json::write_record(out, in, pick_card_answer);
 }
-Status read_value(util::json::Value& value, Pick& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, pick_record);
-}
-void write_value(util::json::Ordered& out, const Pick& in)
-{
-    util::json::write_record(out, in, pick_record);
-}
-Status read_value(util::json::Value& value, RawPicks& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_picks_record);
-}
-void write_value(util::json::Ordered& out, const RawPicks& in)
-{
-    util::json::write_record(out, in, raw_picks_record);
-}
+const util::json::Table<Pick> Pick::json_table = pick_record;
+
+const util::json::Table<RawPicks> RawPicks::json_table = raw_picks_record;
 
 util::json::Ordered PublisherPage::to_value() const
 {

@@ -7,6 +7,7 @@
 // repeated key counts.
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
@@ -34,18 +35,24 @@ struct Publisher {
     std::optional<std::int64_t> since;
     std::optional<std::string> community;
     bool staff = false;
+
+    static const util::json::Table<Publisher> json_table;
 };
 
 struct PublisherCounts {
     std::int64_t all = 0;
     std::int64_t partner = 0;
     std::int64_t approved = 0;
+
+    static const util::json::Table<PublisherCounts> json_table;
 };
 
 struct RawPublishers {
     std::vector<nlohmann::json> items;
     std::optional<std::uint32_t> next;
     std::optional<PublisherCounts> counts;
+
+    static const util::json::Table<RawPublishers> json_table;
 };
 
 struct PublisherPage {
@@ -54,6 +61,8 @@ struct PublisherPage {
     std::optional<PublisherCounts> counts;
 
     util::json::Ordered to_value() const;
+
+    static const util::json::Table<PublisherPage> json_table;
 };
 
 struct FollowResult {
@@ -61,6 +70,8 @@ struct FollowResult {
     std::int64_t followers = 0;
 
     util::json::Ordered to_value() const;
+
+    static const util::json::Table<FollowResult> json_table;
 };
 
 struct FollowState {
@@ -68,6 +79,8 @@ struct FollowState {
     std::optional<std::string> me;
 
     util::json::Ordered to_value() const;
+
+    static const util::json::Table<FollowState> json_table;
 };
 
 // What a pick shows of the picked thing. Its `type` is read from "type" and
@@ -97,10 +110,14 @@ struct Pick {
     std::optional<std::string> note_en;
     std::optional<std::string> by;
     PickCard card;
+
+    static const util::json::Table<Pick> json_table;
 };
 
 struct RawPicks {
     std::vector<nlohmann::json> items;
+
+    static const util::json::Table<RawPicks> json_table;
 };
 
 struct PickList {
@@ -110,24 +127,8 @@ struct PickList {
     util::json::Ordered to_value() const;
 };
 
-Status read_value(util::json::Value& value, Publisher& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Publisher& in);
-Status read_value(util::json::Value& value, PublisherCounts& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const PublisherCounts& in);
-Status read_value(util::json::Value& value, RawPublishers& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawPublishers& in);
-Status read_value(util::json::Value& value, PublisherPage& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const PublisherPage& in);
-Status read_value(util::json::Value& value, FollowResult& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const FollowResult& in);
-Status read_value(util::json::Value& value, FollowState& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const FollowState& in);
 Status read_value(util::json::Value& value, PickCard& out, util::json::Cursor& cursor);
 void write_value(util::json::Ordered& out, const PickCard& in);
-Status read_value(util::json::Value& value, Pick& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Pick& in);
-Status read_value(util::json::Value& value, RawPicks& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawPicks& in);
 
 // Reads a record from a value an answer holds, through its text, so that it
 // keeps the rules of a record read from the answer itself; only the last of

@@ -119,54 +119,14 @@ std::optional<PersonCard> PersonCard::from(RawCard raw, std::string_view site)
     return card;
 }
 
-Status read_value(Value& value, RawCard& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_card_record);
-}
+const util::json::Table<RawCard> RawCard::json_table = raw_card_record;
 
-Status read_value(Value& value, RawSearch& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_search_record);
-}
+const util::json::Table<RawSearch> RawSearch::json_table = raw_search_record;
 
-Status read_value(Value& value, PersonCard& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, card_record);
-}
+const util::json::Table<PersonCard> PersonCard::json_table = card_record;
 
-Status read_value(Value& value, PeopleSearch& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, search_record);
-}
+const util::json::Table<PeopleSearch> PeopleSearch::json_table = search_record;
 
-Status read_value(Value& value, DirectoryPage& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, directory_record);
-}
-
-void write_value(Ordered& out, const RawCard& in)
-{
-    util::json::write_record(out, in, raw_card_record);
-}
-
-void write_value(Ordered& out, const RawSearch& in)
-{
-    util::json::write_record(out, in, raw_search_record);
-}
-
-void write_value(Ordered& out, const PersonCard& in)
-{
-    util::json::write_record(out, in, card_record);
-}
-
-void write_value(Ordered& out, const PeopleSearch& in)
-{
-    util::json::write_record(out, in, search_record);
-}
-
-void write_value(Ordered& out, const DirectoryPage& in)
-{
-    util::json::write_record(out, in, directory_record);
-}
+const util::json::Table<DirectoryPage> DirectoryPage::json_table = directory_record;
 
 } // namespace quv::site::people

@@ -6,6 +6,7 @@
 // people page (directory_page.h).
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -29,11 +30,15 @@ struct RawCard {
     std::int64_t followers = 0;
     std::string url;
     bool staff = false;
+
+    static const util::json::Table<RawCard> json_table;
 };
 
 struct RawSearch {
     std::vector<RawCard> people;
     bool suggest = false;
+
+    static const util::json::Table<RawSearch> json_table;
 };
 
 struct PersonCard {
@@ -51,16 +56,22 @@ struct PersonCard {
     // None when the card has neither a valid id nor a key in its link.
     // `site` is the site's base URL, whose own links are read as paths.
     static std::optional<PersonCard> from(RawCard raw, std::string_view site);
+
+    static const util::json::Table<PersonCard> json_table;
 };
 
 struct PeopleSearch {
     std::vector<PersonCard> items;
     bool suggest = false;
+
+    static const util::json::Table<PeopleSearch> json_table;
 };
 
 struct DirectoryPage {
     std::vector<PersonCard> items;
     std::optional<std::string> next;
+
+    static const util::json::Table<DirectoryPage> json_table;
 };
 
 // The profile key of a person's link on the site ("/u/<key>" or
@@ -70,16 +81,5 @@ std::optional<std::string> link_key(std::string_view link, std::string_view site
 
 // 1-2 digits, ".", 1-15 digits, ".", then an id: the directory's cursor.
 bool directory_cursor(std::string_view text);
-
-Status read_value(Value& value, RawCard& out, Cursor& cursor);
-Status read_value(Value& value, RawSearch& out, Cursor& cursor);
-Status read_value(Value& value, PersonCard& out, Cursor& cursor);
-Status read_value(Value& value, PeopleSearch& out, Cursor& cursor);
-Status read_value(Value& value, DirectoryPage& out, Cursor& cursor);
-void write_value(Ordered& out, const RawCard& in);
-void write_value(Ordered& out, const RawSearch& in);
-void write_value(Ordered& out, const PersonCard& in);
-void write_value(Ordered& out, const PeopleSearch& in);
-void write_value(Ordered& out, const DirectoryPage& in);
 
 } // namespace quv::site::people

@@ -171,74 +171,18 @@ SiteResult<void> messages_report(SiteClient& client, std::int64_t id, std::optio
     return commands::send_applied(client, Method::Post, conversation_path(id), body);
 }
 
-Status read_value(Value& value, Person& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, person_record);
-}
+const util::json::Table<Person> Person::json_table = person_record;
 
-Status read_value(Value& value, LastMessage& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, last_record);
-}
+const util::json::Table<LastMessage> LastMessage::json_table = last_record;
 
-Status read_value(Value& value, Conversation& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, conversation_record);
-}
+const util::json::Table<Conversation> Conversation::json_table = conversation_record;
 
-Status read_value(Value& value, Inbox& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, inbox_record);
-}
+const util::json::Table<Inbox> Inbox::json_table = inbox_record;
 
-Status read_value(Value& value, DirectMessage& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, message_record);
-}
+const util::json::Table<DirectMessage> DirectMessage::json_table = message_record;
 
-Status read_value(Value& value, Thread& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, thread_record);
-}
+const util::json::Table<Thread> Thread::json_table = thread_record;
 
-Status read_value(Value& value, SentMessage& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, sent_record);
-}
-
-void write_value(Ordered& out, const Person& in)
-{
-    util::json::write_record(out, in, person_record);
-}
-
-void write_value(Ordered& out, const LastMessage& in)
-{
-    util::json::write_record(out, in, last_record);
-}
-
-void write_value(Ordered& out, const Conversation& in)
-{
-    util::json::write_record(out, in, conversation_record);
-}
-
-void write_value(Ordered& out, const Inbox& in)
-{
-    util::json::write_record(out, in, inbox_record);
-}
-
-void write_value(Ordered& out, const DirectMessage& in)
-{
-    util::json::write_record(out, in, message_record);
-}
-
-void write_value(Ordered& out, const Thread& in)
-{
-    util::json::write_record(out, in, thread_record);
-}
-
-void write_value(Ordered& out, const SentMessage& in)
-{
-    util::json::write_record(out, in, sent_record);
-}
+const util::json::Table<SentMessage> SentMessage::json_table = sent_record;
 
 } // namespace quv::site::people

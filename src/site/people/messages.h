@@ -10,6 +10,7 @@
 
 #include "site/client/site_client.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -32,12 +33,16 @@ struct Person {
     std::optional<std::string> handle;
     std::optional<std::string> mate;
     bool staff = false;
+
+    static const util::json::Table<Person> json_table;
 };
 
 struct LastMessage {
     std::string text;
     std::string at;
     bool mine = false;
+
+    static const util::json::Table<LastMessage> json_table;
 };
 
 struct Conversation {
@@ -45,6 +50,8 @@ struct Conversation {
     Person with;
     std::int64_t unread = 0;
     std::optional<LastMessage> last;
+
+    static const util::json::Table<Conversation> json_table;
 };
 
 struct Inbox {
@@ -52,6 +59,8 @@ struct Inbox {
     std::optional<std::string> next;
     std::int64_t unread = 0;
     std::int64_t requests = 0;
+
+    static const util::json::Table<Inbox> json_table;
 };
 
 struct DirectMessage {
@@ -59,6 +68,8 @@ struct DirectMessage {
     bool mine = false;
     std::string text;
     std::string at;
+
+    static const util::json::Table<DirectMessage> json_table;
 };
 
 struct Thread {
@@ -67,11 +78,15 @@ struct Thread {
     std::string state;
     std::vector<DirectMessage> items;
     bool more = false;
+
+    static const util::json::Table<Thread> json_table;
 };
 
 struct SentMessage {
     std::int64_t conversation = 0;
     DirectMessage message;
+
+    static const util::json::Table<SentMessage> json_table;
 };
 
 // `requests` lists the box of message requests; `before` is a numeric cursor.
@@ -92,20 +107,5 @@ SiteResult<void> messages_undo(SiteClient& client, std::int64_t id, std::int64_t
 // `message` is sent only when above 0; `note` always, "" when none.
 SiteResult<void> messages_report(SiteClient& client, std::int64_t id, std::optional<std::int64_t> message,
     std::string_view reason, const std::optional<std::string>& note);
-
-Status read_value(Value& value, Person& out, Cursor& cursor);
-Status read_value(Value& value, LastMessage& out, Cursor& cursor);
-Status read_value(Value& value, Conversation& out, Cursor& cursor);
-Status read_value(Value& value, Inbox& out, Cursor& cursor);
-Status read_value(Value& value, DirectMessage& out, Cursor& cursor);
-Status read_value(Value& value, Thread& out, Cursor& cursor);
-Status read_value(Value& value, SentMessage& out, Cursor& cursor);
-void write_value(Ordered& out, const Person& in);
-void write_value(Ordered& out, const LastMessage& in);
-void write_value(Ordered& out, const Conversation& in);
-void write_value(Ordered& out, const Inbox& in);
-void write_value(Ordered& out, const DirectMessage& in);
-void write_value(Ordered& out, const Thread& in);
-void write_value(Ordered& out, const SentMessage& in);
 
 } // namespace quv::site::people

@@ -277,164 +277,36 @@ Profile Profile::from(RawProfile raw)
     return profile;
 }
 
-Status read_value(Value& value, Relation& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, relation_record);
-}
+const util::json::Table<Relation> Relation::json_table = relation_record;
 
-Status read_value(Value& value, ProfileCan& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, can_record);
-}
+const util::json::Table<ProfileCan> ProfileCan::json_table = can_record;
 
-Status read_value(Value& value, Feat& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, feat_record);
-}
+const util::json::Table<Feat> Feat::json_table = feat_record;
 
-Status read_value(Value& value, ProfileProduct& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, product_record);
-}
+const util::json::Table<ProfileProduct> ProfileProduct::json_table = product_record;
 
-Status read_value(Value& value, RawPick& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_pick_record);
-}
+const util::json::Table<RawPick> RawPick::json_table = raw_pick_record;
 
-Status read_value(Value& value, ProfileCommunity& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, community_record);
-}
+const util::json::Table<ProfileCommunity> ProfileCommunity::json_table = community_record;
 
-Status read_value(Value& value, ActivityTopic& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, topic_record);
-}
+const util::json::Table<ActivityTopic> ActivityTopic::json_table = topic_record;
 
-Status read_value(Value& value, ActivityComment& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, comment_record);
-}
+const util::json::Table<ActivityComment> ActivityComment::json_table = comment_record;
 
-Status read_value(Value& value, RawPost& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_post_record);
-}
+const util::json::Table<RawPost> RawPost::json_table = raw_post_record;
 
-Status read_value(Value& value, RawActivity& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_activity_record);
-}
+const util::json::Table<RawActivity> RawActivity::json_table = raw_activity_record;
 
-Status read_value(Value& value, RawProfile& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_profile_record);
-}
+const util::json::Table<RawProfile> RawProfile::json_table = raw_profile_record;
 
-Status read_value(Value& value, Uploaded& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, uploaded_record);
-}
+const util::json::Table<Uploaded> Uploaded::json_table = uploaded_record;
 
-void write_value(Ordered& out, const Relation& in)
-{
-    util::json::write_record(out, in, relation_record);
-}
+const util::json::Table<Pick> Pick::json_table = pick_answer;
 
-void write_value(Ordered& out, const ProfileCan& in)
-{
-    util::json::write_record(out, in, can_record);
-}
+const util::json::Table<Post> Post::json_table = post_answer;
 
-void write_value(Ordered& out, const Feat& in)
-{
-    util::json::write_record(out, in, feat_record);
-}
+const util::json::Table<Activity> Activity::json_table = activity_answer;
 
-void write_value(Ordered& out, const ProfileProduct& in)
-{
-    util::json::write_record(out, in, product_record);
-}
-
-void write_value(Ordered& out, const ProfileCommunity& in)
-{
-    util::json::write_record(out, in, community_record);
-}
-
-void write_value(Ordered& out, const ActivityTopic& in)
-{
-    util::json::write_record(out, in, topic_record);
-}
-
-void write_value(Ordered& out, const ActivityComment& in)
-{
-    util::json::write_record(out, in, comment_record);
-}
-
-void write_value(Ordered& out, const Pick& in)
-{
-    util::json::write_record(out, in, pick_answer);
-}
-
-void write_value(Ordered& out, const Post& in)
-{
-    util::json::write_record(out, in, post_answer);
-}
-
-void write_value(Ordered& out, const Activity& in)
-{
-    util::json::write_record(out, in, activity_answer);
-}
-
-void write_value(Ordered& out, const Profile& in)
-{
-    util::json::write_record(out, in, profile_answer);
-}
-
-Status read_value(Value& value, Pick& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, pick_answer);
-}
-
-Status read_value(Value& value, Post& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, post_answer);
-}
-
-Status read_value(Value& value, Activity& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, activity_answer);
-}
-
-Status read_value(Value& value, Profile& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, profile_answer);
-}
-
-void write_value(Ordered& out, const RawPick& in)
-{
-    util::json::write_record(out, in, raw_pick_record);
-}
-
-void write_value(Ordered& out, const RawPost& in)
-{
-    util::json::write_record(out, in, raw_post_record);
-}
-
-void write_value(Ordered& out, const RawActivity& in)
-{
-    util::json::write_record(out, in, raw_activity_record);
-}
-
-void write_value(Ordered& out, const RawProfile& in)
-{
-    util::json::write_record(out, in, raw_profile_record);
-}
-
-void write_value(Ordered& out, const Uploaded& in)
-{
-    util::json::write_record(out, in, uploaded_record);
-}
+const util::json::Table<Profile> Profile::json_table = profile_answer;
 
 } // namespace quv::site::people

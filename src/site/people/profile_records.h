@@ -8,6 +8,7 @@
 // unreadable.
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -24,16 +25,22 @@ using util::json::Value;
 struct Relation {
     std::string state;
     std::optional<std::string> mine;
+
+    static const util::json::Table<Relation> json_table;
 };
 
 struct ProfileCan {
     bool connect = false;
     bool message = false;
+
+    static const util::json::Table<ProfileCan> json_table;
 };
 
 struct Feat {
     std::string key;
     std::optional<std::int64_t> at;
+
+    static const util::json::Table<Feat> json_table;
 };
 
 struct ProfileProduct {
@@ -43,6 +50,8 @@ struct ProfileProduct {
     std::int64_t price = 0;
     std::optional<std::string> category;
     std::vector<std::string> agents;
+
+    static const util::json::Table<ProfileProduct> json_table;
 };
 
 struct RawPick {
@@ -54,6 +63,8 @@ struct RawPick {
     std::optional<std::int64_t> stars;
     std::optional<std::int64_t> price;
     std::vector<std::string> agents;
+
+    static const util::json::Table<RawPick> json_table;
 };
 
 struct ProfileCommunity {
@@ -62,6 +73,8 @@ struct ProfileCommunity {
     std::string name;
     std::optional<std::string> avatar;
     std::optional<std::string> role;
+
+    static const util::json::Table<ProfileCommunity> json_table;
 };
 
 struct ActivityTopic {
@@ -70,6 +83,8 @@ struct ActivityTopic {
     std::int64_t replies = 0;
     std::optional<std::int64_t> at;
     std::optional<std::string> community;
+
+    static const util::json::Table<ActivityTopic> json_table;
 };
 
 struct ActivityComment {
@@ -78,18 +93,24 @@ struct ActivityComment {
     std::string text;
     std::optional<std::int64_t> at;
     std::optional<std::string> community;
+
+    static const util::json::Table<ActivityComment> json_table;
 };
 
 struct RawPost {
     std::string body;
     std::string id;
     std::optional<std::int64_t> created_at;
+
+    static const util::json::Table<RawPost> json_table;
 };
 
 struct RawActivity {
     std::vector<ActivityTopic> topics;
     std::vector<ActivityComment> comments;
     std::vector<RawPost> posts;
+
+    static const util::json::Table<RawActivity> json_table;
 };
 
 struct RawProfile {
@@ -119,11 +140,15 @@ struct RawProfile {
     std::int64_t connections = 0;
     std::optional<Relation> rel;
     std::optional<ProfileCan> can;
+
+    static const util::json::Table<RawProfile> json_table;
 };
 
 // The answer of a picture upload: the stored picture's path on the site.
 struct Uploaded {
     std::optional<std::string> url;
+
+    static const util::json::Table<Uploaded> json_table;
 };
 
 // A pinned skill as the window opens it: by `localId` (its id in the live
@@ -140,18 +165,24 @@ struct Pick {
 
     // None for a pick with neither a slug nor an id.
     static std::optional<Pick> from(RawPick raw);
+
+    static const util::json::Table<Pick> json_table;
 };
 
 struct Post {
     std::string id;
     std::string body;
     std::optional<std::int64_t> at;
+
+    static const util::json::Table<Post> json_table;
 };
 
 struct Activity {
     std::vector<ActivityTopic> topics;
     std::vector<ActivityComment> comments;
     std::vector<Post> posts;
+
+    static const util::json::Table<Activity> json_table;
 };
 
 struct Profile {
@@ -185,42 +216,9 @@ struct Profile {
     // Only https links, at most 3; feats without a key, picks without a
     // skill and a relation without a state are left out.
     static Profile from(RawProfile raw);
+
+    static const util::json::Table<Profile> json_table;
 };
 
-Status read_value(Value& value, Relation& out, Cursor& cursor);
-Status read_value(Value& value, ProfileCan& out, Cursor& cursor);
-Status read_value(Value& value, Feat& out, Cursor& cursor);
-Status read_value(Value& value, ProfileProduct& out, Cursor& cursor);
-Status read_value(Value& value, RawPick& out, Cursor& cursor);
-Status read_value(Value& value, ProfileCommunity& out, Cursor& cursor);
-Status read_value(Value& value, ActivityTopic& out, Cursor& cursor);
-Status read_value(Value& value, ActivityComment& out, Cursor& cursor);
-Status read_value(Value& value, RawPost& out, Cursor& cursor);
-Status read_value(Value& value, RawActivity& out, Cursor& cursor);
-Status read_value(Value& value, RawProfile& out, Cursor& cursor);
-Status read_value(Value& value, Uploaded& out, Cursor& cursor);
-// The written forms read back and the site's forms written, as the record
-// tables give both.
-Status read_value(Value& value, Pick& out, Cursor& cursor);
-Status read_value(Value& value, Post& out, Cursor& cursor);
-Status read_value(Value& value, Activity& out, Cursor& cursor);
-Status read_value(Value& value, Profile& out, Cursor& cursor);
-void write_value(Ordered& out, const RawPick& in);
-void write_value(Ordered& out, const RawPost& in);
-void write_value(Ordered& out, const RawActivity& in);
-void write_value(Ordered& out, const RawProfile& in);
-void write_value(Ordered& out, const Uploaded& in);
-
-void write_value(Ordered& out, const Relation& in);
-void write_value(Ordered& out, const ProfileCan& in);
-void write_value(Ordered& out, const Feat& in);
-void write_value(Ordered& out, const ProfileProduct& in);
-void write_value(Ordered& out, const ProfileCommunity& in);
-void write_value(Ordered& out, const ActivityTopic& in);
-void write_value(Ordered& out, const ActivityComment& in);
-void write_value(Ordered& out, const Pick& in);
-void write_value(Ordered& out, const Post& in);
-void write_value(Ordered& out, const Activity& in);
-void write_value(Ordered& out, const Profile& in);
 
 } // namespace quv::site::people

@@ -108,10 +108,7 @@ Profile own(RawProfile raw)
 
 } // namespace
 
-Status read_value(Value& value, ProfileEdit& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, edit_record);
-}
+const util::json::Table<ProfileEdit> ProfileEdit::json_table = edit_record;
 
 SiteResult<Profile> people_profile(SiteClient& client, std::string_view key)
 {

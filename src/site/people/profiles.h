@@ -7,6 +7,7 @@
 
 #include "site/client/site_client.h"
 #include "site/people/profile_records.h"
+#include "util/json/record.h"
 
 #include <optional>
 #include <string>
@@ -25,9 +26,9 @@ struct ProfileEdit {
     std::string bio;
     std::vector<std::string> links;
     std::vector<std::string> agents;
-};
 
-Status read_value(Value& value, ProfileEdit& out, Cursor& cursor);
+    static const util::json::Table<ProfileEdit> json_table;
+};
 
 SiteResult<Profile> people_profile(SiteClient& client, std::string_view key);
 SiteResult<Profile> people_own_profile(SiteClient& client);

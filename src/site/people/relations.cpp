@@ -152,74 +152,18 @@ SiteResult<void> people_report(SiteClient& client, std::string_view user, std::s
     return commands::send_applied(client, Method::Post, "api/reports", body);
 }
 
-Status read_value(Value& value, Connection& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, connection_record);
-}
+const util::json::Table<Connection> Connection::json_table = connection_record;
 
-Status read_value(Value& value, ConnectionPage& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, connection_page_record);
-}
+const util::json::Table<ConnectionPage> ConnectionPage::json_table = connection_page_record;
 
-Status read_value(Value& value, ConnectionStates& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, states_record);
-}
+const util::json::Table<ConnectionStates> ConnectionStates::json_table = states_record;
 
-Status read_value(Value& value, ConnectionResult& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, connection_result_record);
-}
+const util::json::Table<ConnectionResult> ConnectionResult::json_table = connection_result_record;
 
-Status read_value(Value& value, Blocked& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, blocked_record);
-}
+const util::json::Table<Blocked> Blocked::json_table = blocked_record;
 
-Status read_value(Value& value, BlockPage& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, block_page_record);
-}
+const util::json::Table<BlockPage> BlockPage::json_table = block_page_record;
 
-Status read_value(Value& value, BlockResult& out, Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, block_result_record);
-}
-
-void write_value(Ordered& out, const Connection& in)
-{
-    util::json::write_record(out, in, connection_record);
-}
-
-void write_value(Ordered& out, const ConnectionPage& in)
-{
-    util::json::write_record(out, in, connection_page_record);
-}
-
-void write_value(Ordered& out, const ConnectionStates& in)
-{
-    util::json::write_record(out, in, states_record);
-}
-
-void write_value(Ordered& out, const ConnectionResult& in)
-{
-    util::json::write_record(out, in, connection_result_record);
-}
-
-void write_value(Ordered& out, const Blocked& in)
-{
-    util::json::write_record(out, in, blocked_record);
-}
-
-void write_value(Ordered& out, const BlockPage& in)
-{
-    util::json::write_record(out, in, block_page_record);
-}
-
-void write_value(Ordered& out, const BlockResult& in)
-{
-    util::json::write_record(out, in, block_result_record);
-}
+const util::json::Table<BlockResult> BlockResult::json_table = block_result_record;
 
 } // namespace quv::site::people

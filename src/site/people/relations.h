@@ -8,6 +8,7 @@
 
 #include "site/client/site_client.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -32,21 +33,29 @@ struct Connection {
     std::optional<std::string> mate;
     bool staff = false;
     std::optional<std::int64_t> at;
+
+    static const util::json::Table<Connection> json_table;
 };
 
 struct ConnectionPage {
     std::vector<Connection> items;
     std::optional<std::string> next;
+
+    static const util::json::Table<ConnectionPage> json_table;
 };
 
 struct ConnectionStates {
     // Person id to "none", "out", "in" or "on".
     std::map<std::string, std::string> states;
     std::optional<std::string> me;
+
+    static const util::json::Table<ConnectionStates> json_table;
 };
 
 struct ConnectionResult {
     std::string state;
+
+    static const util::json::Table<ConnectionResult> json_table;
 };
 
 struct Blocked {
@@ -56,15 +65,21 @@ struct Blocked {
     // "engel" (blocked) or "sessiz" (muted).
     std::string kind;
     std::optional<std::int64_t> at;
+
+    static const util::json::Table<Blocked> json_table;
 };
 
 struct BlockPage {
     std::vector<Blocked> items;
     std::optional<std::string> next;
+
+    static const util::json::Table<BlockPage> json_table;
 };
 
 struct BlockResult {
     std::optional<std::string> kind;
+
+    static const util::json::Table<BlockResult> json_table;
 };
 
 // `list` is "out", "in" or "on"; `before` a numeric cursor.
@@ -81,20 +96,5 @@ SiteResult<BlockResult> people_block(
     SiteClient& client, std::string_view user, const std::optional<std::string>& kind);
 SiteResult<void> people_report(SiteClient& client, std::string_view user, std::string_view reason,
     const std::optional<std::string>& note);
-
-Status read_value(Value& value, Connection& out, Cursor& cursor);
-Status read_value(Value& value, ConnectionPage& out, Cursor& cursor);
-Status read_value(Value& value, ConnectionStates& out, Cursor& cursor);
-Status read_value(Value& value, ConnectionResult& out, Cursor& cursor);
-Status read_value(Value& value, Blocked& out, Cursor& cursor);
-Status read_value(Value& value, BlockPage& out, Cursor& cursor);
-Status read_value(Value& value, BlockResult& out, Cursor& cursor);
-void write_value(Ordered& out, const Connection& in);
-void write_value(Ordered& out, const ConnectionPage& in);
-void write_value(Ordered& out, const ConnectionStates& in);
-void write_value(Ordered& out, const ConnectionResult& in);
-void write_value(Ordered& out, const Blocked& in);
-void write_value(Ordered& out, const BlockPage& in);
-void write_value(Ordered& out, const BlockResult& in);
 
 } // namespace quv::site::people

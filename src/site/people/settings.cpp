@@ -78,14 +78,6 @@ SiteResult<Settings> people_settings_update(SiteClient& client, const std::map<s
     return client.post_json<Settings>(settings_path, body);
 }
 
-Status read_value(util::json::Value& value, Settings& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, settings_record);
-}
-
-void write_value(util::json::Ordered& out, const Settings& in)
-{
-    util::json::write_record(out, in, settings_record);
-}
+const util::json::Table<Settings> Settings::json_table = settings_record;
 
 } // namespace quv::site::people

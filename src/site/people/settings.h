@@ -6,6 +6,7 @@
 
 #include "site/client/site_client.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -31,6 +32,8 @@ struct Settings {
     // Not settable.
     bool verified = false;
     bool publisher = false;
+
+    static const util::json::Table<Settings> json_table;
 };
 
 // Whether a patch may set `key` to `value` (compared unsigned, so every
@@ -40,8 +43,5 @@ bool setting_allowed(std::string_view key, std::int64_t value);
 SiteResult<Settings> people_settings(SiteClient& client);
 // An empty patch or any refused pair: "gecersiz" on field "settings".
 SiteResult<Settings> people_settings_update(SiteClient& client, const std::map<std::string, std::int64_t>& patch);
-
-Status read_value(util::json::Value& value, Settings& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Settings& in);
 
 } // namespace quv::site::people

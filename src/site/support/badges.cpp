@@ -59,30 +59,11 @@ client::SiteResult<std::string> own_key(client::SiteClient& client)
 
 } // namespace
 
-Status read_value(util::json::Value& value, RawCommunity& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, community_record);
-}
-void write_value(util::json::Ordered& out, const RawCommunity& in)
-{
-    util::json::write_record(out, in, community_record);
-}
-Status read_value(util::json::Value& value, RawBadge& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, badge_record);
-}
-void write_value(util::json::Ordered& out, const RawBadge& in)
-{
-    util::json::write_record(out, in, badge_record);
-}
-Status read_value(util::json::Value& value, RawBadges& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, badges_record);
-}
-void write_value(util::json::Ordered& out, const RawBadges& in)
-{
-    util::json::write_record(out, in, badges_record);
-}
+const util::json::Table<RawCommunity> RawCommunity::json_table = community_record;
+
+const util::json::Table<RawBadge> RawBadge::json_table = badge_record;
+
+const util::json::Table<RawBadges> RawBadges::json_table = badges_record;
 
 std::optional<std::string> user_key(std::string_view text)
 {

@@ -5,6 +5,7 @@
 
 #include "site/client/site_client.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -18,6 +19,8 @@ namespace quv::site::support {
 struct RawCommunity {
     std::string slug;
     std::string name;
+
+    static const util::json::Table<RawCommunity> json_table;
 };
 
 // One badge, read strictly by type and answered as read.
@@ -26,18 +29,15 @@ struct RawBadge {
     // Unix milliseconds.
     std::optional<std::int64_t> at;
     RawCommunity community;
+
+    static const util::json::Table<RawBadge> json_table;
 };
 
 struct RawBadges {
     std::vector<RawBadge> items;
-};
 
-Status read_value(util::json::Value& value, RawCommunity& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawCommunity& in);
-Status read_value(util::json::Value& value, RawBadge& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawBadge& in);
-Status read_value(util::json::Value& value, RawBadges& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawBadges& in);
+    static const util::json::Table<RawBadges> json_table;
+};
 
 // The trimmed text when it is 3 to 64 bytes of ASCII letters, digits, "-"
 // and "_" (its case kept).

@@ -163,145 +163,54 @@ Message message_from_raw(RawMessage raw)
 
 } // namespace
 
-Status read_value(util::json::Value& value, RawTicketRow& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_ticket_row_record);
-}
-void write_value(util::json::Ordered& out, const RawTicketRow& in)
-{
-    util::json::write_record(out, in, raw_ticket_row_record);
-}
-Status read_value(util::json::Value& value, RawReport& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_report_record);
-}
-void write_value(util::json::Ordered& out, const RawReport& in)
-{
-    util::json::write_record(out, in, raw_report_record);
-}
-Status read_value(util::json::Value& value, RawDesk& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_desk_record);
-}
-void write_value(util::json::Ordered& out, const RawDesk& in)
-{
-    util::json::write_record(out, in, raw_desk_record);
-}
-Status read_value(util::json::Value& value, RawTicket& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_ticket_record);
-}
-void write_value(util::json::Ordered& out, const RawTicket& in)
-{
-    util::json::write_record(out, in, raw_ticket_record);
-}
-Status read_value(util::json::Value& value, RawMessage& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_message_record);
-}
-void write_value(util::json::Ordered& out, const RawMessage& in)
-{
-    util::json::write_record(out, in, raw_message_record);
-}
-Status read_value(util::json::Value& value, RawTopic& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_topic_record);
-}
-void write_value(util::json::Ordered& out, const RawTopic& in)
-{
-    util::json::write_record(out, in, raw_topic_record);
-}
-Status read_value(util::json::Value& value, RawThread& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_thread_record);
-}
-void write_value(util::json::Ordered& out, const RawThread& in)
-{
-    util::json::write_record(out, in, raw_thread_record);
-}
-Status read_value(util::json::Value& value, RawCreated& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, raw_created_record);
-}
-void write_value(util::json::Ordered& out, const RawCreated& in)
-{
-    util::json::write_record(out, in, raw_created_record);
-}
-Status read_value(util::json::Value& value, TicketRow& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, ticket_row_record);
-}
-void write_value(util::json::Ordered& out, const TicketRow& in)
-{
-    util::json::write_record(out, in, ticket_row_record);
-}
-Status read_value(util::json::Value& value, Report& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, report_record);
-}
-void write_value(util::json::Ordered& out, const Report& in)
-{
-    util::json::write_record(out, in, report_record);
-}
-Status read_value(util::json::Value& value, SupportDesk& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, support_desk_record);
-}
-void write_value(util::json::Ordered& out, const SupportDesk& in)
-{
-    util::json::write_record(out, in, support_desk_record);
-}
-Status read_value(util::json::Value& value, Ticket& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, ticket_record);
-}
-void write_value(util::json::Ordered& out, const Ticket& in)
-{
-    util::json::write_record(out, in, ticket_record);
-}
-Status read_value(util::json::Value& value, Message& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, message_record);
-}
-void write_value(util::json::Ordered& out, const Message& in)
-{
-    util::json::write_record(out, in, message_record);
-}
-Status read_value(util::json::Value& value, Topic& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, topic_record);
-}
-void write_value(util::json::Ordered& out, const Topic& in)
-{
-    util::json::write_record(out, in, topic_record);
-}
-Status read_value(util::json::Value& value, TicketThread& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, ticket_thread_record);
-}
-void write_value(util::json::Ordered& out, const TicketThread& in)
-{
-    util::json::write_record(out, in, ticket_thread_record);
-}
+const util::json::Table<RawTicketRow> RawTicketRow::json_table = raw_ticket_row_record;
+
+const util::json::Table<RawReport> RawReport::json_table = raw_report_record;
+
+const util::json::Table<RawDesk> RawDesk::json_table = raw_desk_record;
+
+const util::json::Table<RawTicket> RawTicket::json_table = raw_ticket_record;
+
+const util::json::Table<RawMessage> RawMessage::json_table = raw_message_record;
+
+const util::json::Table<RawTopic> RawTopic::json_table = raw_topic_record;
+
+const util::json::Table<RawThread> RawThread::json_table = raw_thread_record;
+
+const util::json::Table<RawCreated> RawCreated::json_table = raw_created_record;
+
+const util::json::Table<TicketRow> TicketRow::json_table = ticket_row_record;
+
+const util::json::Table<Report> Report::json_table = report_record;
+
+const util::json::Table<SupportDesk> SupportDesk::json_table = support_desk_record;
+
+const util::json::Table<Ticket> Ticket::json_table = ticket_record;
+
+const util::json::Table<Message> Message::json_table = message_record;
+
+const util::json::Table<Topic> Topic::json_table = topic_record;
+
+const util::json::Table<TicketThread> TicketThread::json_table = ticket_thread_record;
 
 util::json::Ordered RawCreated::to_value() const
 {
     util::json::Ordered out;
-    write_value(out, *this);
+    util::json::write_value(out, *this);
     return out;
 }
 
 util::json::Ordered SupportDesk::to_value() const
 {
     util::json::Ordered out;
-    write_value(out, *this);
+    util::json::write_value(out, *this);
     return out;
 }
 
 util::json::Ordered TicketThread::to_value() const
 {
     util::json::Ordered out;
-    write_value(out, *this);
+    util::json::write_value(out, *this);
     return out;
 }
 

@@ -5,6 +5,7 @@
 // window gets them.
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ struct RawTicketRow {
     std::string status;
     bool unread = false;
     std::int64_t at = 0;
+
+    static const util::json::Table<RawTicketRow> json_table;
 };
 
 struct RawReport {
@@ -29,11 +32,15 @@ struct RawReport {
     std::string reason;
     std::string status;
     std::int64_t at = 0;
+
+    static const util::json::Table<RawReport> json_table;
 };
 
 struct RawDesk {
     std::vector<RawTicketRow> tickets;
     std::vector<RawReport> reports;
+
+    static const util::json::Table<RawDesk> json_table;
 };
 
 struct RawTicket {
@@ -45,6 +52,8 @@ struct RawTicket {
     bool is_public = false;
     std::int64_t at = 0;
     std::int64_t updated = 0;
+
+    static const util::json::Table<RawTicket> json_table;
 };
 
 struct RawMessage {
@@ -53,6 +62,8 @@ struct RawMessage {
     std::string body;
     std::optional<std::string> event;
     std::int64_t at = 0;
+
+    static const util::json::Table<RawMessage> json_table;
 };
 
 struct RawTopic {
@@ -60,12 +71,16 @@ struct RawTopic {
     std::string link;
     std::int64_t votes = 0;
     std::int64_t replies = 0;
+
+    static const util::json::Table<RawTopic> json_table;
 };
 
 struct RawThread {
     RawTicket ticket;
     std::vector<RawMessage> messages;
     std::optional<RawTopic> topic;
+
+    static const util::json::Table<RawThread> json_table;
 };
 
 // The site's answer to a new ticket, which is also the command's answer.
@@ -74,6 +89,8 @@ struct RawCreated {
     std::string no;
 
     util::json::Ordered to_value() const;
+
+    static const util::json::Table<RawCreated> json_table;
 };
 
 struct TicketRow {
@@ -84,6 +101,8 @@ struct TicketRow {
     std::string status;
     bool unread = false;
     std::int64_t updated_at = 0;
+
+    static const util::json::Table<TicketRow> json_table;
 };
 
 struct Report {
@@ -91,6 +110,8 @@ struct Report {
     std::string reason;
     std::string status;
     std::int64_t at = 0;
+
+    static const util::json::Table<Report> json_table;
 };
 
 struct SupportDesk {
@@ -98,6 +119,8 @@ struct SupportDesk {
     std::vector<Report> reports;
 
     util::json::Ordered to_value() const;
+
+    static const util::json::Table<SupportDesk> json_table;
 };
 
 struct Ticket {
@@ -109,6 +132,8 @@ struct Ticket {
     bool shareable = false;
     std::int64_t opened_at = 0;
     std::int64_t updated_at = 0;
+
+    static const util::json::Table<Ticket> json_table;
 };
 
 struct Message {
@@ -117,6 +142,8 @@ struct Message {
     std::string body;
     std::optional<std::string> event;
     std::int64_t at = 0;
+
+    static const util::json::Table<Message> json_table;
 };
 
 struct Topic {
@@ -124,6 +151,8 @@ struct Topic {
     std::optional<std::string> community;
     std::int64_t votes = 0;
     std::int64_t replies = 0;
+
+    static const util::json::Table<Topic> json_table;
 };
 
 struct TicketThread {
@@ -132,39 +161,10 @@ struct TicketThread {
     std::optional<Topic> topic;
 
     util::json::Ordered to_value() const;
+
+    static const util::json::Table<TicketThread> json_table;
 };
 
-// Every record reads and writes through its field table.
-Status read_value(util::json::Value& value, RawTicketRow& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawTicketRow& in);
-Status read_value(util::json::Value& value, RawReport& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawReport& in);
-Status read_value(util::json::Value& value, RawDesk& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawDesk& in);
-Status read_value(util::json::Value& value, RawTicket& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawTicket& in);
-Status read_value(util::json::Value& value, RawMessage& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawMessage& in);
-Status read_value(util::json::Value& value, RawTopic& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawTopic& in);
-Status read_value(util::json::Value& value, RawThread& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawThread& in);
-Status read_value(util::json::Value& value, RawCreated& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const RawCreated& in);
-Status read_value(util::json::Value& value, TicketRow& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const TicketRow& in);
-Status read_value(util::json::Value& value, Report& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Report& in);
-Status read_value(util::json::Value& value, SupportDesk& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const SupportDesk& in);
-Status read_value(util::json::Value& value, Ticket& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Ticket& in);
-Status read_value(util::json::Value& value, Message& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Message& in);
-Status read_value(util::json::Value& value, Topic& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const Topic& in);
-Status read_value(util::json::Value& value, TicketThread& out, util::json::Cursor& cursor);
-void write_value(util::json::Ordered& out, const TicketThread& in);
 
 // Rows without an id are dropped; statuses pass through `ticket_status`.
 SupportDesk desk_from_raw(RawDesk raw);

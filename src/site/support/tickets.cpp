@@ -81,10 +81,7 @@ SiteResult<void> act_on_ticket(SiteClient& client, std::string_view ticket, std:
 
 } // namespace
 
-Status read_value(util::json::Value& value, NewTicket& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, new_ticket_record);
-}
+const util::json::Table<NewTicket> NewTicket::json_table = new_ticket_record;
 
 SiteResult<SupportDesk> support_desk(SiteClient& client)
 {

@@ -8,6 +8,7 @@
 #include "site/client/site_client.h"
 #include "site/support/records.h"
 #include "util/json/read.h"
+#include "util/json/record.h"
 
 #include <optional>
 #include <string>
@@ -25,9 +26,9 @@ struct NewTicket {
     std::string body;
     std::optional<std::string> transaction_id;
     bool shareable = false;
-};
 
-Status read_value(util::json::Value& value, NewTicket& out, util::json::Cursor& cursor);
+    static const util::json::Table<NewTicket> json_table;
+};
 
 SiteResult<SupportDesk> support_desk(SiteClient& client);
 SiteResult<TicketThread> ticket_thread(SiteClient& client, std::string_view ticket);

@@ -46,34 +46,12 @@ constexpr Record<PaidSubmission, 9> paid_submission_record { "struct PaidSubmiss
 
 } // namespace
 
-Status read_value(util::json::Value& value, UploadFile& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, upload_file_record);
-}
-Status read_value(util::json::Value& value, UploadImage& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, upload_image_record);
-}
-Status read_value(util::json::Value& value, Claims& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, claims_record);
-}
-Status read_value(util::json::Value& value, PaidSubmission& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, paid_submission_record);
-}
+const util::json::Table<UploadFile> UploadFile::json_table = upload_file_record;
 
-void write_value(util::json::Ordered& out, const UploadFile& in)
-{
-    util::json::write_record(out, in, upload_file_record);
-}
-void write_value(util::json::Ordered& out, const UploadImage& in)
-{
-    util::json::write_record(out, in, upload_image_record);
-}
-void write_value(util::json::Ordered& out, const Claims& in)
-{
-    util::json::write_record(out, in, claims_record);
-}
+const util::json::Table<UploadImage> UploadImage::json_table = upload_image_record;
+
+const util::json::Table<Claims> Claims::json_table = claims_record;
+
+const util::json::Table<PaidSubmission> PaidSubmission::json_table = paid_submission_record;
 
 } // namespace quv::site::upload

@@ -6,6 +6,7 @@
 // array of its values in declaration order.
 
 #include "util/json/read.h"
+#include "util/json/record.h"
 #include "util/json/write.h"
 
 #include <cstdint>
@@ -20,17 +21,23 @@ struct UploadFile {
     // Inside the skill, as the user's folder gives it.
     std::string path;
     std::string content;
+
+    static const util::json::Table<UploadFile> json_table;
 };
 
 struct UploadImage {
     // A data URL with base64 content.
     std::string data_url;
+
+    static const util::json::Table<UploadImage> json_table;
 };
 
 // Self-declared scores per agent id and a few short notes.
 struct Claims {
     std::map<std::string, std::int64_t> scores;
     std::vector<std::string> notes;
+
+    static const util::json::Table<Claims> json_table;
 };
 
 struct PaidSubmission {
@@ -43,16 +50,8 @@ struct PaidSubmission {
     std::vector<UploadImage> images;
     std::optional<std::string> video;
     std::optional<Claims> claims;
+
+    static const util::json::Table<PaidSubmission> json_table;
 };
-
-Status read_value(util::json::Value& value, UploadFile& out, util::json::Cursor& cursor);
-Status read_value(util::json::Value& value, UploadImage& out, util::json::Cursor& cursor);
-Status read_value(util::json::Value& value, Claims& out, util::json::Cursor& cursor);
-Status read_value(util::json::Value& value, PaidSubmission& out, util::json::Cursor& cursor);
-
-// Only as the record tables need them: the body is built by `build`.
-void write_value(util::json::Ordered& out, const UploadFile& in);
-void write_value(util::json::Ordered& out, const UploadImage& in);
-void write_value(util::json::Ordered& out, const Claims& in);
 
 } // namespace quv::site::upload

@@ -18,6 +18,8 @@ struct StoredEnvelope {
     std::uint64_t fetched_at { 0 };
     bool stale { false };
     std::optional<std::string> warning;
+
+    static const util::json::Table<StoredEnvelope> json_table;
 };
 
 constexpr util::json::Record<StoredEnvelope, 4> stored_record { "struct Envelope",
@@ -28,10 +30,7 @@ constexpr util::json::Record<StoredEnvelope, 4> stored_record { "struct Envelope
         field<&StoredEnvelope::warning>("warning", Presence::optional),
     } };
 
-[[nodiscard]] Status read_value(util::json::Value& value, StoredEnvelope& out, util::json::Cursor& cursor)
-{
-    return util::json::read_record(value, out, cursor, stored_record);
-}
+const util::json::Table<StoredEnvelope> StoredEnvelope::json_table = stored_record;
 
 } // namespace
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // Reading JSON straight into C++ values. Every readable type has a
-// `read_value(Value&, T&, Cursor&)` overload, found by argument-dependent
-// lookup: the ones below for the plain types, and one per record type,
-// declared next to the record and built from its field table (record.h).
+// `read_value(Value&, T&, Cursor&)` overload: the ones below for the plain
+// types, one template for every record type that names its field table
+// (tabled.h, record.h), and the hand-written ones of other types, found by
+// argument-dependent lookup.
 //
 // Not for JSON that is written back unchanged: read such a value into
 // `nlohmann::json` (it keeps the value as sent).
@@ -21,6 +22,7 @@
 #include <simdjson.h>
 
 #include "util/json/cursor.h"
+#include "util/json/tabled.h"
 #include "util/result/result.h"
 
 namespace quv::util::json {
@@ -40,6 +42,9 @@ namespace quv::util::json {
 // The same keeping the object keys in the order they were sent; of a key given
 // twice the first place and the last value count.
 [[nodiscard]] Status read_value(Value& value, nlohmann::ordered_json& out, Cursor& cursor);
+
+// Every record type by its `json_table`; defined in record.h.
+template<Tabled T> [[nodiscard]] Status read_value(Value& value, T& out, Cursor& cursor);
 
 // null reads as none; anything else as the inner type.
 template<typename T> [[nodiscard]] Status read_value(Value& value, std::optional<T>& out, Cursor& cursor);

@@ -8,20 +8,29 @@
 // a JSON array of the members in field order. Writing gives an object in field
 // order.
 //
-//   struct Point { std::uint64_t x = 0; std::optional<std::string> label; };
+// A type names its table in a static member `json_table`; the one
+// `read_value` and `write_value` pair below then serves it:
+//
+//   struct Point {
+//       std::uint64_t x = 0;
+//       std::optional<std::string> label;
+//
+//       static const Table<Point> json_table;
+//   };
 //
 //   constexpr Record<Point, 2> point_record {"struct Point", {
 //       field<&Point::x>("x"),
 //       field<&Point::label>("label", Presence::optional, Emit::when_present),
 //   }};
-//   Status read_value(Value& v, Point& p, Cursor& c) { return read_record(v, p, c, point_record); }
-//   void write_value(Ordered& o, const Point& p) { write_record(o, p, point_record); }
+//   const Table<Point> Point::json_table = point_record;
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "util/json/cursor.h"
 #include "util/json/read.h"
@@ -76,6 +85,27 @@ template<typename T, std::size_t N> struct Record {
     std::string_view name;
     std::array<Field<T>, N> fields;
     UnknownKeys unknown = UnknownKeys::skipped;
+};
+
+// A record seen without its length: what a type names as its `json_table`,
+// so that its header need not count the fields. It refers to the record,
+// which therefore lives as long as the program.
+template<typename T> struct Table {
+    using Owner = T;
+
+    // Implicit, so that a type's table is defined as `= its_record`.
+    template<std::size_t N>
+    constexpr Table(const Record<T, N>& record)
+        : name(record.name)
+        , fields(record.fields)
+        , unknown(record.unknown)
+    {
+        static_assert(N >= 1 && N <= 64, "a record reads 1 to 64 fields");
+    }
+
+    std::string_view name;
+    std::span<const Field<T>> fields;
+    UnknownKeys unknown;
 };
 
 namespace detail {
@@ -152,42 +182,67 @@ private:
     const simdjson::ondemand::array_iterator& end, std::string_view name, RecordFields& fields,
     Cursor& cursor);
 
-template<typename T, std::size_t N> class TypedFields final : public RecordFields {
+template<typename T> class TypedFields final : public RecordFields {
 public:
-    TypedFields(T& out, const Record<T, N>& record)
-        : RecordFields(record.fields[0], sizeof(Field<T>), N)
+    TypedFields(T& out, std::span<const Field<T>> fields)
+        : RecordFields(fields.front(), sizeof(Field<T>), fields.size())
         , m_out(out)
-        , m_record(record)
+        , m_fields(fields)
     {
     }
     Status read(std::size_t index, Value& value, Cursor& cursor) override
     {
-        return m_record.fields[index].read(value, m_out, cursor);
+        return m_fields[index].read(value, m_out, cursor);
     }
 
 private:
     T& m_out;
-    const Record<T, N>& m_record;
+    std::span<const Field<T>> m_fields;
 };
 
 } // namespace detail
 
-template<typename T, std::size_t N>
-[[nodiscard]] Status read_record(Value& value, T& out, Cursor& cursor, const Record<T, N>& record)
+template<typename T> [[nodiscard]] Status read_record(Value& value, T& out, Cursor& cursor, const Table<T>& table)
 {
-    static_assert(N >= 1 && N <= 64, "a record reads 1 to 64 fields");
-    detail::TypedFields<T, N> fields(out, record);
-    return detail::read_record(value, record.name, fields, cursor, record.unknown);
+    detail::TypedFields<T> fields(out, table.fields);
+    return detail::read_record(value, table.name, fields, cursor, table.unknown);
 }
 
-template<typename T, std::size_t N> void write_record(Ordered& out, const T& in, const Record<T, N>& record)
+template<typename T> void write_record(Ordered& out, const T& in, const Table<T>& table)
 {
     out = Ordered::object();
-    for (const auto& field : record.fields) {
+    for (const auto& field : table.fields) {
         if (field.emit == Emit::when_present && !field.present(in))
             continue;
         field.write(out[std::string(field.key)], in);
     }
+}
+
+// Records read and written by hand (with a second table, or read into a
+// wrapper) pass their record as it is.
+template<typename T, std::size_t N>
+[[nodiscard]] Status read_record(Value& value, T& out, Cursor& cursor, const Record<T, N>& record)
+{
+    return read_record(value, out, cursor, Table<T>(record));
+}
+
+template<typename T, std::size_t N> void write_record(Ordered& out, const T& in, const Record<T, N>& record)
+{
+    write_record(out, in, Table<T>(record));
+}
+
+// A type derived from a record type inherits its table and is read and
+// written as that record.
+template<typename T> using TableOwner = typename std::remove_cvref_t<decltype(T::json_table)>::Owner;
+
+template<Tabled T> Status read_value(Value& value, T& out, Cursor& cursor)
+{
+    return read_record(value, static_cast<TableOwner<T>&>(out), cursor, T::json_table);
+}
+
+template<Tabled T> void write_value(Ordered& out, const T& in)
+{
+    write_record(out, static_cast<const TableOwner<T>&>(in), T::json_table);
 }
 
 } // namespace quv::util::json

@@ -72,7 +72,7 @@ template<typename T, std::size_t N> struct Tagged {
 template<typename T, std::size_t N>
 [[nodiscard]] Status read_members(Members& members, T& out, Cursor& cursor, const Record<T, N>& record)
 {
-    detail::TypedFields<T, N> fields(out, record);
+    detail::TypedFields<T> fields(out, std::span<const Field<T>>(record.fields));
     return members.read(record.name, fields, cursor);
 }
 

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "util/json/tabled.h"
+
 namespace quv::util::json {
 
 using Ordered = nlohmann::ordered_json;
@@ -27,8 +29,10 @@ enum class Layout {
 [[nodiscard]] std::string to_text(const Ordered& value, Layout layout = Layout::compact);
 [[nodiscard]] std::string to_text(const nlohmann::json& value, Layout layout = Layout::compact);
 
-// Every writable type has a `write_value(Ordered&, const T&)` overload, found
-// by argument-dependent lookup, the record types next to their records.
+// Every writable type has a `write_value(Ordered&, const T&)` overload: the
+// ones below, one template for every record type that names its field table
+// (tabled.h, record.h), and the hand-written ones of other types, found by
+// argument-dependent lookup.
 inline void write_value(Ordered& out, const std::string& value)
 {
     out = value;
@@ -50,6 +54,10 @@ inline void write_value(Ordered& out, const Ordered& value)
 {
     out = value;
 }
+
+// Every record type by its `json_table`, in field order; defined in
+// record.h.
+template<Tabled T> void write_value(Ordered& out, const T& in);
 
 // The containers are declared before any is defined, so that one nested in
 // another (an optional list, a list of maps) finds the inner overload.
