@@ -67,6 +67,14 @@ void DesktopFixture::TearDown()
     if (session && !session->stuck().empty())
         ADD_FAILURE() << "WebDriver: " << session->stuck();
     session.reset();
+    // The driver's log holds the application's own standard error: a failed
+    // test shows its end, where a crash or a refused command leaves its word.
+    if (HasFailure() && driver) {
+        constexpr std::size_t shown = 4000;
+        std::string log = driver->standard_error();
+        std::cerr << "driver and application log (end):\n"
+                  << (log.size() > shown ? log.substr(log.size() - shown) : log) << "\n";
+    }
     driver.reset();
     if (site)
         for (const char* name : { "QUV_SITE_URL", "QUV_CA_FILE" })
