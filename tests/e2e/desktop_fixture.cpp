@@ -64,7 +64,17 @@ void DesktopFixture::SetUp()
 
 void DesktopFixture::TearDown()
 {
+    if (session && !session->stuck().empty())
+        ADD_FAILURE() << "WebDriver: " << session->stuck();
     session.reset();
+    // The driver's log holds the application's own standard error: a failed
+    // test shows its end, where a crash or a refused command leaves its word.
+    if (HasFailure() && driver) {
+        constexpr std::size_t shown = 4000;
+        std::string log = driver->standard_error();
+        std::cerr << "driver and application log (end):\n"
+                  << (log.size() > shown ? log.substr(log.size() - shown) : log) << "\n";
+    }
     driver.reset();
     if (site)
         for (const char* name : { "QUV_SITE_URL", "QUV_CA_FILE" })
@@ -96,7 +106,8 @@ void DesktopFixture::serve_site(const std::vector<fs::path>& extra_ca_files)
 
 bool DesktopFixture::wait_for(const std::string& script, int tries)
 {
-    for (int i = 0; i < tries; ++i) {
+    // A stuck driver answers nothing more: give up at once rather than wait out every try.
+    for (int i = 0; i < tries && session->stuck().empty(); ++i) {
         if (session->execute(script) == true)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -113,7 +124,7 @@ bool DesktopFixture::act_until(const std::string& action, const std::string& don
 bool DesktopFixture::act_until(
     const std::function<void()>& action, const std::function<bool()>& done, int tries, int every)
 {
-    for (int i = 0; i < tries; ++i) {
+    for (int i = 0; i < tries && session->stuck().empty(); ++i) {
         if (done())
             return true;
         if (i % every == 0)
@@ -312,16 +323,27 @@ nlohmann::json DesktopFixture::reply_of(const std::string& name, const std::stri
     return text.is_string() ? nlohmann::json::parse(text.get<std::string>(), nullptr, false) : text;
 }
 
-void DesktopFixture::save_screenshot(const std::string& name)
+std::optional<PictureSize> DesktopFixture::save_screenshot(const std::string& name)
 {
-    session->execute_async("const done = arguments[arguments.length - 1];"
-                           "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));");
+    auto picture = [this] {
+        session->execute_async("const done = arguments[arguments.length - 1];"
+                               "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));");
+        auto png = util::crypto::base64_decode(session->screenshot_png_base64());
+        return png ? std::string(png->begin(), png->end()) : std::string();
+    };
+    std::string png = picture();
+    // The driver can answer with an error instead of a picture while the view
+    // is changing; once more after two more frames. A driver that gave no
+    // answer at all is stuck, and asking again would only wait behind it.
+    if (!picture_size(png) && session->stuck().empty())
+        png = picture();
+    auto size = picture_size(png);
+    EXPECT_TRUE(size.has_value()) << name << ": no picture from the driver " << session->stuck();
+    if (!size)
+        return std::nullopt;
     fs::create_directories(build_path("e2e-artifacts"));
-    auto png = util::crypto::base64_decode(session->screenshot_png_base64());
-    ASSERT_TRUE(png) << png.error();
-    EXPECT_GT(png->size(), 1000u);
-    std::ofstream(build_path("e2e-artifacts") / (name + ".png"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    std::ofstream(build_path("e2e-artifacts") / (name + ".png"), std::ios::binary) << png;
+    return size;
 }
 
 } // namespace quv::testing

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "e2e/child_process.h"
+#include "e2e/test_pictures.h"
 #include "e2e/webdriver_session.h"
 #include "fakes/site/fake_site.h"
 #include "fakes/site/fake_site_auth.h"
@@ -101,8 +103,9 @@ protected:
     // Calls a command through the page's bridge; the reply envelope.
     nlohmann::json reply_of(const std::string& name, const std::string& args_json);
     // Keeps a screenshot of the window among the test artifacts, once two
-    // frames have been drawn so that it shows the page's latest state.
-    void save_screenshot(const std::string& name);
+    // frames have been drawn so that it shows the page's latest state; the
+    // picture's size, none when the driver gave no picture.
+    std::optional<PictureSize> save_screenshot(const std::string& name);
 
     std::filesystem::path home;
     std::unique_ptr<ChildProcess> driver;

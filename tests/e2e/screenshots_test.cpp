@@ -237,18 +237,53 @@ protected:
     // Reloads the page, closing whatever dialog is open.
     bool dress_again() { return dress(theme, language); }
 
+    // Resizes the window and waits until the page reports the new size, asking
+    // once more if it does not: a picture taken before would show the old
+    // layout, and one taken while the view changes size may never come.
+    bool resize(int width, int height)
+    {
+        const std::string reported = "return window.innerWidth === " + std::to_string(width)
+            + " && window.innerHeight === " + std::to_string(height) + ";";
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            session->set_window_size(width, height);
+            if (wait_for(reported, 50))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether every main tab of the dock is in view without scrolling it,
+    // waiting a few frames for the layout of the new size; the tabs out of
+    // view, with the widths, when not.
+    std::string tabs_out_of_view()
+    {
+        const std::string dock = "const dock = document.querySelector('header.chrome .dock[data-face=tabs]');";
+        if (wait_for(dock + " return !dock || dock.scrollWidth <= dock.clientWidth;", 30))
+            return "";
+        auto found = session->execute(dock
+            + " const box = dock.getBoundingClientRect();"
+              " const out = [...dock.querySelectorAll('.dock-tab')].filter(t => { const r = t.getBoundingClientRect();"
+              " return r.left < box.left || r.right > box.right + 1; }).map(t => t.dataset.dockTab);"
+              " return `${out.join(' ')} (dock ${dock.clientWidth} of ${dock.scrollWidth} px)`;");
+        return found.is_string() ? found.get<std::string>() : found.dump();
+    }
+
     void take(const std::string& name)
     {
         for (const auto& [width, height] : { std::pair { 1500, 980 }, std::pair { 1180, 760 } }) {
-            session->set_window_size(width, height);
-            wait_for("return window.innerWidth <= " + std::to_string(width) + " && window.innerWidth > "
-                    + std::to_string(width - 100) + ";",
-                30);
+            const std::string picture = "screen-" + name + "-" + theme + "-" + language + "-"
+                + std::to_string(width) + "x" + std::to_string(height);
+            ASSERT_TRUE(resize(width, height))
+                << picture << ": the page still reports "
+                << session->execute("return [window.innerWidth, window.innerHeight];") << " "
+                << session->stuck();
             settle();
-            save_screenshot("screen-" + name + "-" + theme + "-" + language + "-" + std::to_string(width) + "x"
-                + std::to_string(height));
+            EXPECT_EQ(tabs_out_of_view(), "") << picture;
+            auto size = save_screenshot(picture);
+            ASSERT_TRUE(size.has_value()) << picture << " " << session->stuck();
+            EXPECT_EQ(size->width, width) << picture;
+            EXPECT_EQ(size->height, height) << picture;
         }
-        session->set_window_size(1500, 980);
     }
 
     std::string theme { "light" };
@@ -264,7 +299,7 @@ protected:
 TEST_F(Screenshots, every_view_in_both_themes_and_languages_at_the_usual_and_smallest_size)
 {
     start_signed_in();
-    session->set_window_size(1500, 980);
+    ASSERT_TRUE(resize(1500, 980)) << session->stuck();
     for (const char* each_theme : { "light", "dark" })
         for (const char* each_language : { "en", "tr" }) {
             theme = each_theme;
@@ -277,6 +312,8 @@ TEST_F(Screenshots, every_view_in_both_themes_and_languages_at_the_usual_and_sma
                                     << main_text();
                 if (opened)
                     take(view.name);
+                ASSERT_FALSE(HasFatalFailure()) << view.name << " (" << theme << ", " << language << ")";
+                ASSERT_TRUE(resize(1500, 980)) << session->stuck();
             }
         }
 }

@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -10,8 +9,7 @@
 
 #include "app_update/cache.h"
 #include "app_update/updater/manifest.h"
-#include "e2e/desktop_fixture.h"
-#include "fakes/http/fake_github.h"
+#include "e2e/stalled_install.h"
 #include "support/test_signer.h"
 
 namespace quv::testing {
@@ -28,7 +26,7 @@ using namespace std::chrono_literals;
 // a link to the built binary in a folder of the home that carries the
 // install marker. Automatic updates are off in the stored record: the copy
 // must never replace itself at start-up.
-class SettingsUpdate : public DesktopFixture {
+class SettingsUpdate : public StalledInstallFixture {
 protected:
     void before_driver_starts() override
     {
@@ -43,36 +41,12 @@ protected:
         std::ofstream(state / "app-update.json") << R"({"auto": false})";
         ::setenv("QUV_UPDATE_PUBLIC_KEY", signer.public_key().c_str(), 1);
 
-        fs::create_directories(home / "github");
-        github.emplace(home / "github");
-        github->repository(repo, "main");
-        github->compare(repo, "main", pin, 200, "behind");
-        github->tags(repo, {});
-        // The archive starts and then stalls: the install job runs until the
-        // download gives up, long after this test has looked.
-        github->stall_in_body("/" + repo + "/zip/" + pin, "PK", 4'000'000, 10min);
-        github->start();
-        ::setenv("QUV_GITHUB_API_URL", github->server().base_url().c_str(), 1);
-        ::setenv("QUV_GITHUB_ARCHIVE_URL", github->server().base_url().c_str(), 1);
-
-        serve_site({ github->server().ca_file() });
-        fs::create_directories(home / ".claude");
-        std::ofstream(home / ".claude.json") << "{}\n";
+        serve_stalled_install();
     }
 
     void install_site_routes() override
     {
-        // A site skill whose page links its SKILL.md at a pinned commit.
-        site->serve_catalog([](const httplib::Request&) {
-            return nlohmann::json { { "page", 1 }, { "more", false }, { "total", 1 },
-                { "items",
-                    nlohmann::json::array({ { { "slug", "kit_tool" }, { "type", "skill" },
-                        { "title", "Kit Tool" }, { "repo", repo } } }) } };
-        });
-        site->server().serve("/k/kit_tool", 200,
-            "<p><a href=\"https://github.com/" + repo + "/blob/" + pin
-                + "/skills/kit-tool/SKILL.md\">SKILL.md</a></p>",
-            "text/html");
+        StalledInstallFixture::install_site_routes();
         // No release until the test publishes one.
         site->server().routes().Get(
             "/app/latest.json", [this](const httplib::Request&, httplib::Response& response) {
@@ -87,11 +61,8 @@ protected:
 
     void TearDown() override
     {
-        // Closing GitHub first ends the held download, so the window closes at once.
-        github.reset();
-        DesktopFixture::TearDown();
-        for (const char* name : { "QUV_UPDATE_PUBLIC_KEY", "QUV_GITHUB_API_URL", "QUV_GITHUB_ARCHIVE_URL" })
-            ::unsetenv(name);
+        StalledInstallFixture::TearDown();
+        ::unsetenv("QUV_UPDATE_PUBLIC_KEY");
     }
 
     fs::path application() const override { return installed_binary(); }
@@ -131,12 +102,9 @@ protected:
             .dump();
     }
 
-    static inline const std::string repo = "owner/kit";
-    static inline const std::string pin = "9d2f1ae187231d8199c64b5b762e1bdf2244733d";
     static inline const std::string release = "0.9.0";
     const std::string archive = std::string(200'000, 'q');
     TestSigner signer;
-    std::optional<fakes::FakeGitHub> github;
     std::mutex manifest_lock;
     std::string manifest;
 };
@@ -179,16 +147,7 @@ TEST_F(SettingsUpdate, ReportsHealthAndAnUpdateThatWaitsForTheInstall)
         << update_status();
 
     // An install starts and stays running on its archive.
-    ASSERT_TRUE(open_tab("Browse"));
-    const std::string card
-        = "document.querySelector('article[data-card-id=\"quv-live:kit_tool\"] .ui-install-button')";
-    ASSERT_TRUE(act_until(
-        "const form = document.querySelector('#destination-form');"
-        " if (form && document.querySelector('input[name=destination]:checked')) form.requestSubmit();"
-        " else if (!form) "
-            + card + "?.click();",
-        "return ['busy', 'installing', 'queued'].includes(" + card + "?.dataset.state);", 600, 25))
-        << main_text();
+    ASSERT_TRUE(start_stalled_install()) << main_text();
 
     // The download goes ahead, but the update stays ready while the install
     // runs, and the back end refuses to install it meanwhile.

@@ -79,7 +79,40 @@ std::optional<PictureSize> webp_size(std::string_view bytes)
     return std::nullopt;
 }
 
+// A PNG of `height` rows of 8-bit RGB, each row led by its filter byte.
+std::string png_of_rows(int width, int height, const std::vector<unsigned char>& raw)
+{
+    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packed_size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6);
+    packed.resize(packed_size);
+
+    std::string header;
+    put_u32(header, static_cast<std::uint32_t>(width));
+    put_u32(header, static_cast<std::uint32_t>(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no interlace
+
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    put_chunk(png, "IHDR", header);
+    put_chunk(png, "IDAT", packed);
+    put_chunk(png, "IEND", "");
+    return png;
+}
+
 } // namespace
+
+std::string png_of_rgb(int width, int height, const std::vector<unsigned char>& rgb)
+{
+    const auto row = 3 * static_cast<std::size_t>(width);
+    std::vector<unsigned char> raw;
+    raw.reserve(static_cast<std::size_t>(height) * (1 + row));
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), rgb.begin() + static_cast<std::ptrdiff_t>(y * row),
+            rgb.begin() + static_cast<std::ptrdiff_t>((y + 1) * row));
+    }
+    return png_of_rows(width, height, raw);
+}
 
 std::string png_photo(int width, int height)
 {
@@ -103,21 +136,7 @@ std::string png_photo(int width, int height)
             }
         }
     }
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packed_size, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6);
-    packed.resize(packed_size);
-
-    std::string header;
-    put_u32(header, static_cast<std::uint32_t>(width));
-    put_u32(header, static_cast<std::uint32_t>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no interlace
-
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    put_chunk(png, "IHDR", header);
-    put_chunk(png, "IDAT", packed);
-    put_chunk(png, "IEND", "");
-    return png;
+    return png_of_rows(width, height, raw);
 }
 
 std::optional<PictureSize> picture_size(std::string_view bytes)

@@ -1,5 +1,7 @@
 #include "e2e/webdriver_session.h"
 
+#include <iostream>
+
 namespace quv::testing {
 namespace {
 
@@ -19,14 +21,14 @@ WebDriverSession::WebDriverSession(int port, std::string id)
     : m_client("127.0.0.1", port)
     , m_id(std::move(id))
 {
-    m_client.set_read_timeout(60, 0);
+    m_client.set_read_timeout(call_limit_seconds, 0);
 }
 
 std::unique_ptr<WebDriverSession> WebDriverSession::start(
     int port, const std::string& binary, std::string& error)
 {
     httplib::Client client("127.0.0.1", port);
-    client.set_read_timeout(60, 0);
+    client.set_read_timeout(call_limit_seconds, 0);
     nlohmann::json capabilities { { "capabilities",
         { { "alwaysMatch",
             { { "webkitgtk:browserOptions", { { "binary", binary }, { "args", { "--automation" } } } },
@@ -43,17 +45,33 @@ std::unique_ptr<WebDriverSession> WebDriverSession::start(
 
 WebDriverSession::~WebDriverSession()
 {
-    m_client.Delete("/session/" + m_id);
+    // A stuck driver would not answer this either; the test ends the driver.
+    if (m_stuck.empty())
+        m_client.Delete("/session/" + m_id);
+}
+
+nlohmann::json WebDriverSession::answer_of(const char* method, const std::string& path, const httplib::Result& result)
+{
+    if (!result && result.error() == httplib::Error::Read) {
+        m_stuck = std::string(method) + " " + path + " got no answer from the driver within "
+            + std::to_string(call_limit_seconds) + " s";
+        std::cerr << "WebDriver: " << m_stuck << "\n";
+    }
+    return value_of(result);
 }
 
 nlohmann::json WebDriverSession::post(const std::string& path, const nlohmann::json& body)
 {
-    return value_of(m_client.Post("/session/" + m_id + path, body.dump(), "application/json"));
+    if (!m_stuck.empty())
+        return { { "error", m_stuck } };
+    return answer_of("POST", path, m_client.Post("/session/" + m_id + path, body.dump(), "application/json"));
 }
 
 nlohmann::json WebDriverSession::get(const std::string& path)
 {
-    return value_of(m_client.Get("/session/" + m_id + path));
+    if (!m_stuck.empty())
+        return { { "error", m_stuck } };
+    return answer_of("GET", path, m_client.Get("/session/" + m_id + path));
 }
 
 void WebDriverSession::minimize_window()

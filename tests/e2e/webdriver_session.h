@@ -2,6 +2,12 @@
 
 // A minimal W3C WebDriver client for WebKitWebDriver on loopback: one
 // session on the quv-skills binary, scripts, navigation and screenshots.
+//
+// Every call has a time limit. A call the driver does not answer within it
+// leaves the session stuck (the driver answers one call at a time, so the
+// next would only wait behind it): every later call then fails at once with
+// the same error, and `stuck()` names the call that hung, so a test fails
+// with that reason instead of hanging until CTest ends it.
 
 #include <memory>
 #include <optional>
@@ -31,13 +37,23 @@ public:
     void minimize_window();
     void set_window_size(int width, int height);
 
+    // The call that got no answer in time, as "<method> <command> …"; empty
+    // while the driver answers.
+    const std::string& stuck() const { return m_stuck; }
+
+    // Longer than the driver's own limits on scripts and page loads, so that
+    // a slow script ends with the driver's error rather than this one.
+    static constexpr int call_limit_seconds = 45;
+
 private:
     WebDriverSession(int port, std::string id);
     nlohmann::json post(const std::string& path, const nlohmann::json& body);
     nlohmann::json get(const std::string& path);
+    nlohmann::json answer_of(const char* method, const std::string& path, const httplib::Result& result);
 
     httplib::Client m_client;
     std::string m_id;
+    std::string m_stuck;
 };
 
 } // namespace quv::testing

@@ -1,4 +1,3 @@
-import { useRef } from "react";
 import { ArrowRight, BookOpen, Star } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
 import type { CatalogItem } from "../desktop/types";
@@ -51,7 +50,7 @@ function SheetBody({ item, props }: { item: CatalogItem; props: ItemSheetProps &
   ];
   return (
     <div className="item-sheet-body">
-      <div className="item-sheet-main" tabIndex={-1} role="region" aria-label={bilingual("About this tool", "Bu araç hakkında")} data-sheet-main="">
+      <div className="item-sheet-main" role="region" aria-label={bilingual("About this tool", "Bu araç hakkında")}>
         <div className="item-sheet-meta">
           <StatsRow stats={meta} compact />
           <TrustBadge item={item} />
@@ -109,7 +108,6 @@ function SheetBody({ item, props }: { item: CatalogItem; props: ItemSheetProps &
 /** The short card of an item opened from a list. */
 export function ItemSheet(props: ItemSheetProps) {
   useLanguage();
-  const main = useRef<HTMLElement | null>(null);
   const { item } = props;
   const owner = item ? (item.repo ? item.repo.split("/")[0] : item.author) : "";
   const byline = item ? (item.pick ? localizedText(item.pick.label) || kindLabel(item) : kindLabel(item)) : "";
@@ -118,7 +116,7 @@ export function ItemSheet(props: ItemSheetProps) {
       open={item !== null}
       onClose={props.onClose}
       size="lg"
-      initialFocus={main}
+      focusTitle
       title={
         item ? (
           <span className="item-sheet-title">
@@ -138,15 +136,7 @@ export function ItemSheet(props: ItemSheetProps) {
         ) : null
       }
     >
-      {item && props.install ? (
-        <div
-          ref={(element) => {
-            main.current = element?.querySelector<HTMLElement>("[data-sheet-main]") ?? null;
-          }}
-        >
-          <SheetBody key={item.id} item={item} props={{ ...props, install: props.install }} />
-        </div>
-      ) : null}
+      {item && props.install ? <SheetBody key={item.id} item={item} props={{ ...props, install: props.install }} /> : null}
     </Dialog>
   );
 }

@@ -203,6 +203,15 @@ describe("ItemSheet", () => {
     expect(screen.getByText("QUV catalog")).toBeInTheDocument();
   });
 
+  test("opening puts the focus on the sheet's title, where Tab goes on to its first control, not on a column", async () => {
+    sheet({});
+    const title = screen.getByRole("heading", { name: "pdf" });
+    expect(title).toHaveFocus();
+    expect(screen.getByRole("region", { name: "About this tool" })).not.toHaveAttribute("tabindex");
+    await userEvent.tab();
+    expect(screen.getByRole("button", { name: /^Show all tools by / })).toHaveFocus();
+  });
+
   test("a staff pick shows its own label in the byline; the publisher opens its tools", async () => {
     const props = sheet({ item: makeItem({ id: "p", author: "ada", pick: makePickInfo({ id: "p", label: { en: "Staff pick", tr: "Seçki" } }) }) });
     expect(screen.getByRole("dialog")).toHaveTextContent("Staff pick · by ada");

@@ -17,6 +17,8 @@ type DialogProps = {
   /** The close button's label, and whether it takes the focus when the dialog opens. */
   closeLabel?: string;
   focusClose?: boolean;
+  /** The title takes the focus when the dialog opens, so reading starts there without a control marked. */
+  focusTitle?: boolean;
   /** Marked while a closing animation runs. */
   closing?: boolean;
   onKeyDown?: (event: React.KeyboardEvent<HTMLDialogElement>) => void;
@@ -24,12 +26,13 @@ type DialogProps = {
 
 const FIRST_CONTROL = "input:not([disabled]), select:not([disabled]), textarea:not([disabled]), button:not([disabled]), a[href]";
 
-export function Dialog({ open, onClose, title, description, footer, size = "md", dismissible = true, initialFocus, children, side, closeLabel, focusClose, closing, onKeyDown }: DialogProps) {
+export function Dialog({ open, onClose, title, description, footer, size = "md", dismissible = true, initialFocus, children, side, closeLabel, focusClose, focusTitle, closing, onKeyDown }: DialogProps) {
   useLanguage();
   const id = useId();
   const dialog = useRef<HTMLDialogElement | null>(null);
   const body = useRef<HTMLDivElement | null>(null);
   const closeButton = useRef<HTMLButtonElement | null>(null);
+  const heading = useRef<HTMLHeadingElement | null>(null);
   const returnTo = useRef<Element | null>(null);
 
   useLayoutEffect(() => {
@@ -37,7 +40,11 @@ export function Dialog({ open, onClose, title, description, footer, size = "md",
     if (!element || !open) return;
     returnTo.current = document.activeElement;
     if (!element.open) element.showModal();
-    const target = focusClose ? closeButton.current : initialFocus?.current ?? body.current?.querySelector<HTMLElement>(FIRST_CONTROL) ?? closeButton.current;
+    const target = focusClose
+      ? closeButton.current
+      : focusTitle
+        ? heading.current
+        : initialFocus?.current ?? body.current?.querySelector<HTMLElement>(FIRST_CONTROL) ?? closeButton.current;
     target?.focus({ preventScroll: true });
     return () => {
       if (element.open) element.close();
@@ -79,7 +86,7 @@ export function Dialog({ open, onClose, title, description, footer, size = "md",
         <div className="ui-dialog-frame">
           <header className="ui-dialog-header">
             <div>
-              <h2 className="ui-dialog-title" id={`${id}-title`}>
+              <h2 ref={heading} className="ui-dialog-title" id={`${id}-title`} tabIndex={focusTitle ? -1 : undefined}>
                 {title}
               </h2>
               {description ? (

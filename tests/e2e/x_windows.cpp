@@ -1,0 +1,156 @@
+#include "e2e/x_windows.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+// Xlib's macros (None, Status, Bool, …) stay in this file.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include "e2e/test_pictures.h"
+
+namespace quv::testing {
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+std::string title_of(Display* display, Window window)
+{
+    Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data)
+            == Success
+        && data != nullptr) {
+        title.assign(reinterpret_cast<const char*>(data), count);
+        XFree(data);
+    }
+    return title;
+}
+
+// The first top-level window whose title starts with the prefix; 0 when none.
+Window find_window(Display* display, const std::string& title_prefix)
+{
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, root, &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count && found == 0; ++i)
+            if (title_of(display, children[i]).rfind(title_prefix, 0) == 0)
+                found = children[i];
+        XFree(children);
+    }
+    return found;
+}
+
+// The channel's value in 0–255, from a pixel and the visual's mask for it.
+unsigned char channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    unsigned long top = mask >> shift;
+    return static_cast<unsigned char>(((pixel & mask) >> shift) * 255 / top);
+}
+
+} // namespace
+
+bool request_window_close(const std::string& title_prefix)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return false;
+    Window found = find_window(display.get(), title_prefix);
+    if (found == 0)
+        return false;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = found;
+    event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display.get(), found, False, NoEventMask, &event);
+    XFlush(display.get());
+    return true;
+}
+
+bool WindowPicture::plain() const
+{
+    for (std::size_t at = 3; at < rgb.size(); ++at)
+        if (rgb[at] != rgb[at % 3])
+            return false;
+    return true;
+}
+
+std::string WindowPicture::png() const { return png_of_rgb(width, height, rgb); }
+
+std::optional<WindowPicture> window_picture(const std::string& title_prefix)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return std::nullopt;
+    Window found = find_window(display.get(), title_prefix);
+    XWindowAttributes attributes {};
+    if (found == 0 || XGetWindowAttributes(display.get(), found, &attributes) == 0)
+        return std::nullopt;
+    XImage* image = XGetImage(display.get(), found, 0, 0, static_cast<unsigned>(attributes.width),
+        static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return std::nullopt;
+    WindowPicture picture { image->width, image->height, {} };
+    auto& rgb = picture.rgb;
+    rgb.reserve(3 * static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height));
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            unsigned long pixel = XGetPixel(image, x, y);
+            rgb.push_back(channel(pixel, image->red_mask));
+            rgb.push_back(channel(pixel, image->green_mask));
+            rgb.push_back(channel(pixel, image->blue_mask));
+        }
+    XDestroyImage(image);
+    return picture;
+}
+
+bool press_key(const std::string& title_prefix, const std::string& key_name)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return false;
+    Window found = find_window(display.get(), title_prefix);
+    XWindowAttributes attributes {};
+    if (found == 0 || XGetWindowAttributes(display.get(), found, &attributes) == 0)
+        return false;
+    KeyCode key = XKeysymToKeycode(display.get(), XStringToKeysym(key_name.c_str()));
+    if (key == 0)
+        return false;
+    XTestFakeMotionEvent(display.get(), -1, attributes.x + attributes.width / 2, attributes.y + attributes.height / 2,
+        CurrentTime);
+    XSetInputFocus(display.get(), found, RevertToPointerRoot, CurrentTime);
+    XSync(display.get(), False);
+    // GTK hands the focus on to the web view within its next turn of the main loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    XTestFakeKeyEvent(display.get(), key, True, CurrentTime);
+    XTestFakeKeyEvent(display.get(), key, False, CurrentTime);
+    XSync(display.get(), False);
+    return true;
+}
+
+} // namespace quv::testing
+

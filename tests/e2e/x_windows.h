@@ -1,0 +1,39 @@
+#pragma once
+
+// The application's top-level windows as a user meets them on the test's X
+// display: asked to close through the window manager's request, pictured,
+// and typed into with real key presses. A window is found by the start of
+// its title.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quv::testing {
+
+// Asks the window to close (WM_DELETE_WINDOW); false when the display has
+// no such window.
+bool request_window_close(const std::string& title_prefix);
+
+// A window's pixels, 8-bit RGB row by row.
+struct WindowPicture {
+    int width { 0 };
+    int height { 0 };
+    std::vector<unsigned char> rgb;
+
+    // Whether every pixel has one colour: nothing drawn yet but a background.
+    bool plain() const;
+    std::string png() const;
+};
+
+// The window's pixels; none when the display has no such window.
+std::optional<WindowPicture> window_picture(const std::string& title_prefix);
+
+// Puts the pointer and the input focus on the window and presses the key
+// (an X key name such as "Return"), as the keyboard would: without a window
+// manager nothing else gives a window the focus, and GTK takes key presses
+// only from the input devices, never from events sent by another client.
+// False when the display has no such window.
+bool press_key(const std::string& title_prefix, const std::string& key_name);
+
+} // namespace quv::testing
