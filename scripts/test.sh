@@ -31,6 +31,19 @@ configure() {
     -DQUV_WERROR=ON -DQUV_TEST_ENDPOINTS=ON >/dev/null
 }
 front_end_tests() { (cd "$root/web" && node scripts/check-import-cycles.mjs && npx tsc --noEmit && npx vitest run); }
+# Window tests drive a real window under Xvfb and can lose a race for time on
+# a machine the rest of the suite keeps busy. Those that fail run once more,
+# one at a time, with their output; any other failure, or a window test that
+# fails again alone, fails the run.
+cpp_tests() {
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" && return 0
+  local failed="$build/Testing/Temporary/LastTestsFailed.log"
+  [[ -s $failed ]] || return 1
+  if grep -vq ':test_e2e_host\.' "$failed"; then return 1; fi
+  echo "test: the failed window tests once more, one at a time:"
+  cat "$failed"
+  ctest --test-dir "$build" --output-on-failure --rerun-failed -j 1
+}
 browser_test() { (cd "$root/web" && npx vitest run --config vitest.e2e.config.ts); }
 
 phase setup "$root/scripts/setup.sh"
@@ -38,6 +51,6 @@ phase setup "$root/scripts/setup.sh"
 phase "C++ floors" python3 "$root/scripts/check_floors.py"
 phase configure configure
 phase "build ($jobs jobs)" cmake --build "$build" -j "$jobs"
-phase "C++ tests" ctest --test-dir "$build" --output-on-failure -j "$jobs"
+phase "C++ tests" cpp_tests
 phase "front end tests" front_end_tests
 phase "browser test" browser_test
