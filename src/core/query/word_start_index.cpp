@@ -56,6 +56,9 @@ WordStartIndex::WordStartIndex(std::span<const FoldedItem> items)
         if (item.pick)
             add(position, *item.pick, term_points::pick);
     }
+    // Growth by doubling leaves up to half the table unused for as long as
+    // the catalog lives.
+    m_entries.shrink_to_fit();
     std::ranges::sort(m_entries, {}, &Entry::key);
 }
 
