@@ -1,8 +1,10 @@
 import { useEffect, useRef } from "react";
-import { dotOpacity, inShine, layoutDots, shineCentre, stepDots, type Dot, type Pointer } from "./dots";
+import { dotOpacity, inShine, layoutDots, restingFor, shineCentre, stepDots, type Dot, type Pointer } from "./dots";
 import { motionReduced, rootProperty, watchRootAttributes } from "./motionWatch";
 
 const TONES = ["--en-dot-1", "--en-dot-2", "--en-dot-3", "--en-dot-4"];
+// While the dots rest the canvas still follows the phrase if the layout moves it, at this pace instead of every frame.
+const RESTING_CHECK_MS = 250;
 
 /** Draws the phrase into a hidden canvas in the element's own font and lays the dots over it. */
 function measureDots(element: HTMLElement): { dots: Dot[]; fontSize: number } | null {
@@ -37,6 +39,7 @@ function startDots(element: HTMLElement, canvas: HTMLCanvasElement): (() => void
   const started = performance.now();
   let last = started;
   let frame = 0;
+  let restTimer = 0;
 
   // The canvas covers the phrase and the room the dots need to scatter and be pushed about.
   const margin = Math.ceil(Math.max(80, 1.5 * fontSize) + 1.6 * fontSize + 30);
@@ -56,18 +59,34 @@ function startDots(element: HTMLElement, canvas: HTMLCanvasElement): (() => void
     const position = `translate(${box.left - margin}px, ${box.top - margin}px)`;
     if (position !== canvas.style.transform) canvas.style.transform = position;
   };
+  const wake = () => {
+    if (!restTimer) return;
+    window.clearTimeout(restTimer);
+    restTimer = 0;
+    last = performance.now();
+    frame = requestAnimationFrame(draw);
+  };
   const resize = () => {
     placed = "";
+    wake();
   };
   const draw = (now: number) => {
-    frame = requestAnimationFrame(draw);
-    if (document.hidden) return;
+    frame = 0;
+    restTimer = 0;
+    if (document.hidden) {
+      frame = requestAnimationFrame(draw);
+      return;
+    }
     stepDots(dots, (now - last) / (1000 / 60), now - started, fontSize, pointer, now);
     last = now;
     const box = element.getBoundingClientRect();
     place(box);
+    // Resting dots wait on a timer for the next sweep or a pointer instead of spinning through every frame.
+    const rest = restingFor(dots, now - started, pointer, now);
+    if (rest > 0) restTimer = window.setTimeout(() => draw(performance.now()), Math.min(rest, RESTING_CHECK_MS));
+    else frame = requestAnimationFrame(draw);
     const shine = shineCentre(now - started, box.width, fontSize);
-    // Settled dots out of the shine need no new frame.
+    // Settled dots out of the shine need no new paint.
     const state = dots.map((dot) => `${dot.x.toFixed(1)},${dot.y.toFixed(1)},${dotOpacity(dot, now - started).toFixed(2)}`).join(";") + (shine === null ? "" : shine.toFixed(0));
     if (state === placed) return;
     placed = state;
@@ -89,6 +108,7 @@ function startDots(element: HTMLElement, canvas: HTMLCanvasElement): (() => void
     const y = event.clientY - box.top;
     const now = performance.now();
     pointer = pointer ? { x, y, vx: x - pointer.x, vy: y - pointer.y, movedAt: now } : { x, y, vx: 0, vy: 0, movedAt: now };
+    wake();
   };
   const onVisibility = () => {
     last = performance.now();
@@ -98,6 +118,7 @@ function startDots(element: HTMLElement, canvas: HTMLCanvasElement): (() => void
     tones = TONES.map((name) => rootProperty(name, "#f76b15"));
     highlight = rootProperty("--en-dot-hi", "#18140e");
     placed = "";
+    wake();
   });
   window.addEventListener("resize", resize);
   window.addEventListener("pointermove", onPointer);
@@ -106,6 +127,7 @@ function startDots(element: HTMLElement, canvas: HTMLCanvasElement): (() => void
   frame = requestAnimationFrame(draw);
   return () => {
     cancelAnimationFrame(frame);
+    window.clearTimeout(restTimer);
     stopTheme();
     window.removeEventListener("resize", resize);
     window.removeEventListener("pointermove", onPointer);

@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import { dotOpacity, dotStep, inShine, layoutDots, shineCentre, stepDots } from "./dots";
+import { dotOpacity, dotStep, inShine, layoutDots, restingFor, shineCentre, stepDots, type Dot } from "./dots";
 
 // A fixed "font": a 40 × 20 block of solid pixels from x 10 to 50, y 5 to 25.
 const block = (x: number, y: number) => (x >= 10 && x < 50 && y >= 5 && y < 25 ? 255 : 0);
@@ -58,5 +58,25 @@ describe("dotted headline", () => {
     const [dot] = layoutDots(block, 60, 30, 52);
     expect(inShine(dot, dot.homeX, 52)).toBe(true);
     expect(inShine(dot, null, 52)).toBe(false);
+  });
+
+  // Dots at home, faded in, still; `change` disturbs them.
+  const resting = (change: (dots: Dot[]) => void = () => {}) => {
+    const dots = layoutDots(block, 60, 30, 52);
+    for (const dot of dots) Object.assign(dot, { x: dot.homeX, y: dot.homeY, vx: 0, vy: 0 });
+    change(dots);
+    return dots;
+  };
+  test.each([
+    { case: "rest between sweeps until the next one starts", dots: resting(), elapsed: 5200 + 2000, pointer: null, wait: 3200 },
+    { case: "rest just after a sweep for nearly the whole gap", dots: resting(), elapsed: 5200 + 1301, pointer: null, wait: 3899 },
+    { case: "need frames while the shine sweeps", dots: resting(), elapsed: 5200 + 600, pointer: null, wait: 0 },
+    { case: "need frames while one dot still travels home", dots: resting((dots) => (dots[7].x += 0.3)), elapsed: 7200, pointer: null, wait: 0 },
+    { case: "need frames while one dot still moves", dots: resting((dots) => (dots[7].vy = 0.2)), elapsed: 7200, pointer: null, wait: 0 },
+    { case: "need frames while a late dot fades in", dots: resting((dots) => (dots[3].delay = 7100)), elapsed: 7200, pointer: null, wait: 0 },
+    { case: "need frames while a pointer that just moved can push", dots: resting(), elapsed: 7200, pointer: { x: 0, y: 0, vx: 0, vy: 0, movedAt: 9000 }, wait: 0 },
+    { case: "rest once the pointer is old", dots: resting(), elapsed: 7200, pointer: { x: 0, y: 0, vx: 0, vy: 0, movedAt: 7000 }, wait: 3200 },
+  ])("dots $case", ({ dots, elapsed, pointer, wait }) => {
+    expect(restingFor(dots, elapsed, pointer, 10_000)).toBe(wait);
   });
 });

@@ -94,6 +94,27 @@ export function shineCentre(elapsed: number, width: number, fontSize: number): n
   return -band / 2 + (phase / SHINE_MS) * (width + band);
 }
 
+/** How far a dot may sit from home, and how fast it may still move, in pixels, to count as settled. */
+const REST_DISTANCE = 0.05;
+const REST_SPEED = 0.01;
+
+/**
+ * The wait before the dots next need a frame: 0 while any dot fades, travels or is pushed, or the shine sweeps;
+ * once all rest, the time until the next sweep starts, since nothing changes before it or a pointer moves.
+ */
+export function restingFor(dots: Dot[], elapsed: number, pointer: Pointer | null, now: number): number {
+  if (pointer !== null && now - pointer.movedAt <= POINTER_MEMORY_MS) return 0;
+  const phase = elapsed % SHINE_EVERY_MS;
+  if (phase <= SHINE_MS) return 0;
+  const settled = (dot: Dot) =>
+    elapsed >= dot.delay + FADE_MS &&
+    Math.abs(dot.x - dot.homeX) <= REST_DISTANCE &&
+    Math.abs(dot.y - dot.homeY) <= REST_DISTANCE &&
+    Math.abs(dot.vx) <= REST_SPEED &&
+    Math.abs(dot.vy) <= REST_SPEED;
+  return dots.every(settled) ? SHINE_EVERY_MS - phase : 0;
+}
+
 /** Whether a dot sits in the shine band (it then takes the highlight tone and rises 1.5 pixels). */
 export function inShine(dot: Dot, centre: number | null, fontSize: number): boolean {
   return centre !== null && Math.abs(dot.homeX - centre) <= 0.6 * fontSize;

@@ -57,4 +57,15 @@ describe("style sheets", () => {
     expect(Object.keys(components).length).toBeGreaterThan(50);
     expect(unstyled).toEqual([]);
   });
+
+  test("every rule that shortens animations for reduced motion also ends them after one run", () => {
+    // A looping animation cut to 1 ms would restart every frame and keep the page repainting while idle.
+    const shortening = Object.entries(styleSheets).flatMap(([file, css]) =>
+      [...css.matchAll(/\{([^{}]*animation-duration:\s*1ms[^{}]*)\}/g)].map((match) => ({ file, body: match[1] })),
+    );
+    expect(shortening.length).toBeGreaterThanOrEqual(2);
+    const looping = shortening.filter(({ body }) => !/animation-iteration-count:\s*1\s*!important/.test(body)).map(({ file }) => file);
+    expect(looping).toEqual([]);
+  });
 });
+
