@@ -20,9 +20,9 @@ describe("the Browse query", () => {
 
   function mount(active = true) {
     const fake = fakeDesktop();
-    const hook = renderHook((props: { active: boolean }) =>
-      useCatalogQuery({ desktop: fake.desktop, active: props.active, identity: "ada@example.com", refreshCounter: 0, favorites: [] }),
-    { initialProps: { active } });
+    const hook = renderHook((props: { active: boolean; refreshCounter?: number }) =>
+      useCatalogQuery({ desktop: fake.desktop, active: props.active, identity: "ada@example.com", refreshCounter: props.refreshCounter ?? 0, favorites: [] }),
+    { initialProps: { active } as { active: boolean; refreshCounter?: number } });
     return { ...fake, ...hook };
   }
 
@@ -101,5 +101,16 @@ describe("the Browse query", () => {
     // Taken once: a later run asks again.
     act(() => result.current.retry());
     expect(query).toHaveBeenCalledTimes(requests + 1);
+  });
+
+  it("a page asked ahead is not taken after a refresh that came before Browse became active", async () => {
+    const { result, pending, rerender, query } = mount(false);
+    act(() => result.current.askAhead());
+    rerender({ active: false, refreshCounter: 1 });
+    rerender({ active: true, refreshCounter: 1 });
+    expect(query).toHaveBeenCalledTimes(2);
+    await act(async () => pending[0].resolve(answer(8)));
+    await act(async () => pending[1].resolve(answer(5)));
+    expect(result.current.page.total).toBe(5);
   });
 });

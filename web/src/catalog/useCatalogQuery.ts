@@ -39,8 +39,8 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
   const [checked, setChecked] = useState<ReadonlySet<string>>(new Set());
   const runs = useRef(0);
   // A first page asked before Browse is active (at sign-in, ahead of the workspace's first render); the next
-  // run for the same query takes it instead of asking again.
-  const ahead = useRef<{ query: CatalogQuery; answer: Promise<CatalogPage> } | null>(null);
+  // run takes it instead of asking again, unless the query or anything that refreshes the page changed since.
+  const ahead = useRef<{ query: CatalogQuery; refreshCounter: number; favoritesKey: string; answer: Promise<CatalogPage> } | null>(null);
 
   useEffect(() => {
     const timer = window.setTimeout(
@@ -62,7 +62,8 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     const early = ahead.current;
     ahead.current = null;
     setLoading(true);
-    (early && sameQuery(early.query, sent) ? early.answer : desktop.query(sent)).then(
+    const fresh = early && sameQuery(early.query, sent) && early.refreshCounter === refreshCounter && early.favoritesKey === favoritesKey;
+    (fresh ? early.answer : desktop.query(sent)).then(
       (answer) => {
         if (mine !== runs.current) return;
         setPage(answer);
@@ -103,8 +104,8 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     const answer = desktop.query(query);
     // Its failure is the taking run's to show; an untaken one must not surface as unhandled.
     answer.catch(() => undefined);
-    ahead.current = { query, answer };
-  }, [desktop, query]);
+    ahead.current = { query, refreshCounter, favoritesKey, answer };
+  }, [desktop, query, refreshCounter, favoritesKey]);
   /** Replaces an item of the shown page (a resolved recipe). */
   const replaceItem = useCallback(
     (item: CatalogPage["items"][number]) =>
