@@ -31,7 +31,7 @@ Result<std::optional<bool>> for_item(const std::filesystem::path& support_folder
 {
     if (!item.install)
         return std::nullopt;
-    const nlohmann::json recipe = *item.install;
+    const auto& recipe = *item.install;
     if (!recipe.is_object())
         return std::nullopt;
     const std::string* kind = string_member(recipe, "kind");

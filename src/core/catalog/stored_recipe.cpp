@@ -83,7 +83,8 @@ bool StoredRecipe::is_null() const
 
 InstallRecipe StoredRecipe::value() const
 {
-    if (m_json.empty())
+    // A recipe converted once already is copied rather than read again.
+    if (m_json.empty() || m_value.load() != nullptr)
         return **this;
     return converted(m_json);
 }

@@ -41,7 +41,7 @@ std::optional<std::string> recipe_text(const core::Item& item, const char* key)
 {
     if (!item.install)
         return std::nullopt;
-    auto recipe = *item.install;
+    const auto& recipe = *item.install;
     if (!recipe.is_object())
         return std::nullopt;
     auto found = recipe.find(key);
