@@ -29,9 +29,13 @@ std::size_t ThreadPool::thread_count() const
 
 Status ThreadPool::start_thread()
 {
+    // A new thread counts as free from the start, so that a burst of tasks
+    // posted before it reaches its first wait does not start one thread each.
+    ++m_idle;
     try {
         m_threads.emplace_back([this] { run_worker(); });
     } catch (const std::system_error& error) {
+        --m_idle;
         return fail(fmt::format("could not start a thread: {}", error.what()));
     }
     return {};
@@ -86,11 +90,15 @@ void ThreadPool::shutdown()
 
 void ThreadPool::run_worker()
 {
+    // Counted as free when it was started.
+    bool counted = true;
     for (;;) {
         std::function<void()> task;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            ++m_idle;
+            if (!counted)
+                ++m_idle;
+            counted = false;
             m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
             --m_idle;
             if (m_queue.empty())
