@@ -116,7 +116,9 @@ std::uint32_t relevance(const Item& item, std::span<const std::string> terms)
 {
     if (terms.empty())
         return 0;
-    return relevance(fold_item(item), prepare_terms(terms));
+    FoldedItem folded;
+    fold_texts(item, folded);
+    return relevance_of_texts(folded, prepare_terms(terms));
 }
 
 std::uint32_t relevance(const FoldedItem& item, std::span<const SearchTerm> terms)

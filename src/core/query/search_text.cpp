@@ -83,7 +83,9 @@ std::string search_fold(std::string_view text)
 
 std::string fold_for_search(std::string_view text)
 {
-    return search_fold(util::text::to_lower(text));
+    std::string out;
+    fold_for_search_into({ text }, out);
+    return out;
 }
 
 void fold_for_search_into(std::initializer_list<std::string_view> texts, std::string& out)

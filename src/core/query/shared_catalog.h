@@ -52,7 +52,8 @@ public:
     [[nodiscard]] const CatalogIndex* built_index() const { return m_built.load(std::memory_order_acquire); }
 
     // The index, built now unless it is there; a caller that comes while
-    // another thread builds it waits for that build.
+    // another thread builds it waits for that build. For tests and
+    // benchmarks: a query reads `built_index` and never waits for a build.
     [[nodiscard]] const CatalogIndex& index() const;
 
     // Counts a query answered from the items; the second lets a build
