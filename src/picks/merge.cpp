@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <span>
 #include <string>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "picks/picks.h"
 
@@ -9,23 +11,28 @@ namespace quv::picks {
 namespace {
 
 // Removes from the first `picks` items those whose id an item after them
-// has. The catalog's items only move when a pick goes, which the shipped
-// documents never ask for.
+// has. The few pick ids are looked up, sorted, for each catalog item, rather
+// than the catalog's ids gathered. The catalog's items only move when a pick
+// goes, which the shipped documents never ask for.
 void leave_out_taken(std::vector<core::Item>& items, std::size_t picks)
 {
-    auto catalog = std::span(items).subspan(picks);
-    std::unordered_set<std::string_view> ids;
-    ids.reserve(catalog.size());
-    for (const auto& item : catalog)
-        ids.insert(item.id);
-    std::vector<std::size_t> taken;
+    std::vector<std::pair<std::string_view, std::size_t>> pick_ids;
+    pick_ids.reserve(picks);
     for (std::size_t position = 0; position < picks; ++position)
-        if (ids.contains(items[position].id))
-            taken.push_back(position);
-    // The views in `ids` die with the moves below.
-    ids.clear();
-    for (auto position = taken.rbegin(); position != taken.rend(); ++position)
-        items.erase(items.begin() + std::ptrdiff_t(*position));
+        pick_ids.emplace_back(items[position].id, position);
+    std::ranges::sort(pick_ids);
+    std::vector<bool> taken(picks, false);
+    for (const auto& item : std::span(items).subspan(picks)) {
+        auto [first, last] = std::ranges::equal_range(
+            pick_ids, std::string_view(item.id), {}, &std::pair<std::string_view, std::size_t>::first);
+        for (auto same = first; same != last; ++same)
+            taken[same->second] = true;
+    }
+    // The views in `pick_ids` die with the moves below.
+    pick_ids.clear();
+    for (auto position = picks; position-- > 0;)
+        if (taken[position])
+            items.erase(items.begin() + std::ptrdiff_t(position));
 }
 
 } // namespace

@@ -157,10 +157,13 @@ TEST(BuiltinCatalogWithPicks, IsTheShippedPicksInFileOrderThenTheCatalogWithReci
 TEST(BuiltinCatalogWithPicks, LeavesOutPicksWhoseIdTheCatalogHasAndGivesPicksNoRecipe)
 {
     QUV_ASSERT_OK_AND_ASSIGN(auto plain, core::Catalog::read_builtin());
-    std::vector<core::Item> picks(3);
+    std::vector<core::Item> picks(5);
     picks[0].id = "quv-pick:first";
     picks[1].id = plain.items[5].id;
     picks[2].id = "quv-pick:last";
+    // Taken ids at both ends of the catalog, one of them named twice.
+    picks[3].id = plain.items.back().id;
+    picks[4].id = plain.items[5].id;
     // A source that would give a catalog item a registry recipe.
     picks[2].type = "skill";
     picks[2].source = "https://clawhub.ai/acme/skills/pdf-tools";
