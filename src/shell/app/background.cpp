@@ -65,11 +65,25 @@ std::unique_ptr<reports::MeasurementLoop> start_measurement(const Native& native
 
 } // namespace
 
-std::shared_ptr<Background> Background::start(std::shared_ptr<const Native> native,
-    std::shared_ptr<site::vault::keyed::KeyStore> keys, const util::http::Endpoints& endpoints)
+std::shared_ptr<Background> Background::begin(core::Machine machine)
 {
-    std::shared_ptr<Background> background(new Background(native));
-    auto& jobs = background->m_jobs;
+    std::shared_ptr<Background> background(new Background(std::move(machine)));
+    report_unstarted("the login shell's probe",
+        background->m_jobs.start([&login_path = background->m_machine.login_path()](const std::stop_token&) {
+            // Its own stop, which shut_down triggers, ends the probe.
+            static_cast<void>(login_path.folders());
+        }));
+    return background;
+}
+
+void Background::start(std::shared_ptr<const Native> native, std::shared_ptr<site::vault::keyed::KeyStore> keys,
+    const util::http::Endpoints& endpoints)
+{
+    std::lock_guard guard(m_mutex);
+    // Nothing starts once the work is shut down.
+    if (m_shut_down)
+        return;
+    auto& jobs = m_jobs;
     // Old backups go first; the pruning reports its own failures.
     report_unstarted(
         "the pruning of backups", jobs.start([state = native->state()](const std::stop_token& stop) {
@@ -81,8 +95,7 @@ std::shared_ptr<Background> Background::start(std::shared_ptr<const Native> nati
     report_unstarted("the report skill", jobs.start([native, keys](const std::stop_token& stop) {
         adopt_report_files(*native, *keys, stop);
     }));
-    background->m_measurement = start_measurement(*native, std::move(keys), endpoints);
-    return background;
+    m_measurement = start_measurement(*native, std::move(keys), endpoints);
 }
 
 Background::~Background()
@@ -92,12 +105,13 @@ Background::~Background()
 
 void Background::shut_down()
 {
-    std::lock_guard once(m_shutting_down);
+    std::lock_guard guard(m_mutex);
+    m_shut_down = true;
     // The jobs learn of the stop before the probe ends, so a job that finds
     // fewer agents without the login shell's folders stops rather than
     // acting on that.
     m_jobs.request_stop();
-    m_native->machine().login_path().stop();
+    m_machine.login_path().stop();
     if (m_measurement)
         m_measurement->stop_and_join();
     m_jobs.stop_and_join();

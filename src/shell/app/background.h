@@ -1,8 +1,9 @@
 #pragma once
 
-// What the application runs beside its commands: the pruning of old backups,
-// the search index, the adoption of report files at start-up and the
-// measurement loop. One owner starts all of it and ends all of it, so every
+// What the application runs beside its commands: the login shell's probe,
+// the pruning of old backups, the search index, the adoption of report files
+// at start-up and the measurement loop. One owner starts all of it and ends
+// all of it, so every
 // way out of the process (the window's quit, the command runner, the restart
 // after an update) stops and joins it before anything it uses is destroyed,
 // and no file write of it is cut off.
@@ -10,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/agents/machine.h"
 #include "reports/measurement_loop.h"
 #include "shell/native/native.h"
 #include "util/http/endpoints.h"
@@ -23,18 +25,24 @@ namespace quv::shell {
 
 class Background {
 public:
-    // Starts the work; a job whose thread cannot start is reported on
-    // standard error and left out.
-    static std::shared_ptr<Background> start(std::shared_ptr<const Native> native,
-        std::shared_ptr<site::vault::keyed::KeyStore> keys, const util::http::Endpoints& endpoints);
+    // Starts probing the machine's login shell at once: the shell takes a
+    // while to start, and the first agent detection waits for its list, so
+    // it runs while the rest of start-up reads the catalog. The machine's
+    // command searches share the one list it finds.
+    static std::shared_ptr<Background> begin(core::Machine machine);
+
+    // Starts the rest of the work over the state built meanwhile; a job whose
+    // thread cannot start is reported on standard error and left out.
+    void start(std::shared_ptr<const Native> native, std::shared_ptr<site::vault::keyed::KeyStore> keys,
+        const util::http::Endpoints& endpoints);
 
     Background(const Background&) = delete;
     Background& operator=(const Background&) = delete;
     // Shuts down.
     ~Background();
 
-    // Asks every job to stop, ends a login-shell probe they may wait on,
-    // and waits until the jobs and the measurement loop have ended. A job
+    // Asks every job to stop, ends the login-shell probe (its shell is
+    // killed), and waits until the jobs and the measurement loop have ended. A job
     // stops before its next file write and finishes the one under way; a
     // measurement cycle sending ends within its transport's time-outs.
     // Idempotent; called after the commands have ended, or by the command
@@ -42,13 +50,15 @@ public:
     void shut_down();
 
 private:
-    explicit Background(std::shared_ptr<const Native> native)
-        : m_native(std::move(native))
+    explicit Background(core::Machine machine)
+        : m_machine(std::move(machine))
     {
     }
 
-    std::shared_ptr<const Native> m_native;
-    std::mutex m_shutting_down;
+    core::Machine m_machine;
+    // Orders start and shut_down.
+    std::mutex m_mutex;
+    bool m_shut_down { false };
     util::sync::BackgroundWork m_jobs;
     std::unique_ptr<reports::MeasurementLoop> m_measurement;
 };

@@ -48,6 +48,10 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     if (error)
         return fail(fmt::format("{}: {}", folders.state.string(), error.message()));
     auto lock = QUV_TRY(InstanceLock::take(folders.state / "app.lock"));
+    auto machine = core::Machine::for_process(folders.home);
+    // From here on a start-up that fails ends the background work when it
+    // drops it.
+    auto background = Background::begin(machine);
     // Start-up goes on without picks when they do not read.
     auto picks = picks::bundled();
     if (!picks)
@@ -56,7 +60,7 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto endpoints = util::http::Endpoints::current();
     auto shared = core::SharedCatalog::create(std::move(catalog));
     auto live = QUV_TRY(live_catalog::LiveCatalog::create(folders.state, shared, endpoints));
-    auto native = std::make_shared<const Native>(core::Machine::for_process(folders.home), folders.state,
+    auto native = std::make_shared<const Native>(std::move(machine), folders.state,
         std::move(shared), std::move(lock), std::move(live));
     auto probe = app_update::SupportProbe::for_process();
     auto update = app_update::AppUpdate::start(
@@ -68,9 +72,9 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto updater = std::make_shared<app_update::HttpUpdater>(
         app_update::UpdaterSettings::from(endpoints, app_update::running_version(), installed));
     auto site = QUV_TRY(site::commands::SiteState::create(folders.state, endpoints, keys));
-    // Last, once nothing can fail any more: a start-up that fails has no
-    // background work to end.
-    auto background = Background::start(native, keys, endpoints);
+    // Last, once nothing can fail any more: a start-up that fails has only
+    // the probe to end.
+    background->start(native, keys, endpoints);
     return Application { std::move(folders), std::move(endpoints), std::move(native), std::move(keys),
         std::move(site), std::move(update), std::move(updater), std::move(background) };
 }
