@@ -76,8 +76,8 @@ std::shared_ptr<Background> Background::begin(core::Machine machine)
     return background;
 }
 
-void Background::start(std::shared_ptr<const Native> native, std::shared_ptr<site::vault::keyed::KeyStore> keys,
-    const util::http::Endpoints& endpoints)
+void Background::start(std::shared_ptr<const Native> native,
+    std::shared_ptr<site::vault::keyed::KeyStore> keys, const util::http::Endpoints& endpoints)
 {
     std::lock_guard guard(m_mutex);
     // Nothing starts once the work is shut down.

@@ -60,8 +60,8 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto endpoints = util::http::Endpoints::current();
     auto shared = core::SharedCatalog::create(std::move(catalog));
     auto live = QUV_TRY(live_catalog::LiveCatalog::create(folders.state, shared, endpoints));
-    auto native = std::make_shared<const Native>(std::move(machine), folders.state,
-        std::move(shared), std::move(lock), std::move(live));
+    auto native = std::make_shared<const Native>(
+        std::move(machine), folders.state, std::move(shared), std::move(lock), std::move(live));
     auto probe = app_update::SupportProbe::for_process();
     auto update = app_update::AppUpdate::start(
         folders.state, app_update::running_version(), probe, std::make_shared<util::time::SystemClock>());
