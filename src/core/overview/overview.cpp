@@ -1,7 +1,9 @@
 #include "core/overview/overview.h"
 
 #include <algorithm>
-#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "core/agents/agent_json.h"
 #include "core/agents/agents.h"
@@ -11,30 +13,31 @@ namespace quv::core {
 
 namespace {
 
-using Counts = std::map<std::string, std::uint64_t, std::less<>>;
+// Keyed by views into the catalog's items, which outlive the counting: no
+// text is copied but the few that the overview keeps.
+using Counts = std::unordered_map<std::string_view, std::uint64_t>;
 
 void count(Counts& counts, std::string_view text)
 {
-    auto found = counts.find(text);
-    if (found == counts.end())
-        counts.emplace(std::string(text), 1);
-    else
-        ++found->second;
+    ++counts[text];
 }
 
 // Most frequent first, equal counts by text in byte order, so the list is the
-// same on every call.
+// same on every call. Only the texts kept are sorted and copied.
 std::vector<Count> most_frequent(const Counts& counts, size_t limit)
 {
-    std::vector<Count> pairs(counts.begin(), counts.end());
-    std::ranges::sort(pairs, [](const Count& a, const Count& b) {
+    std::vector<std::pair<std::string_view, std::uint64_t>> pairs(counts.begin(), counts.end());
+    auto kept = pairs.begin() + static_cast<std::ptrdiff_t>(std::min(limit, pairs.size()));
+    std::ranges::partial_sort(pairs, kept, [](const auto& a, const auto& b) {
         if (a.second != b.second)
             return a.second > b.second;
         return a.first < b.first;
     });
-    if (pairs.size() > limit)
-        pairs.resize(limit);
-    return pairs;
+    std::vector<Count> most;
+    most.reserve(static_cast<size_t>(kept - pairs.begin()));
+    for (auto pair = pairs.begin(); pair != kept; ++pair)
+        most.emplace_back(std::string(pair->first), pair->second);
+    return most;
 }
 
 std::uint64_t count_entries(const std::filesystem::path& folder)
