@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 
 #include "core/files/file_status.h"
 #include "core/locate/spawn.h"
@@ -43,24 +44,26 @@ std::optional<std::string> extract_path(std::string_view text)
 }
 
 // Reads the probe's output until both markers came, the shell closed it,
-// 256 KiB arrived, the time-out passed or a stop was requested, and answers
-// what came. The waits are short slices, so a stop ends it within one.
-std::string read_output(int fd, std::chrono::milliseconds timeout, const std::stop_token& stop)
+// 256 KiB arrived, the deadline passed or a stop was requested, and answers
+// what came. What is already in the pipe is read even past the deadline. The
+// waits are short slices, so a stop ends it within one.
+std::string read_output(int fd, std::chrono::steady_clock::time_point deadline, const std::stop_token& stop)
 {
     using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + timeout;
     std::string buffer;
     std::array<char, read_block> block {};
     while (buffer.size() < output_cap && !stop.stop_requested()) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left <= std::chrono::milliseconds::zero())
-            break;
+        auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
+            std::chrono::milliseconds::zero());
         pollfd readable { .fd = fd, .events = POLLIN, .revents = 0 };
         int ready = ::poll(&readable, 1, static_cast<int>(std::min(left, stop_check_interval).count()));
         if (ready < 0 && errno != EINTR)
             break;
-        if (ready <= 0)
+        if (ready <= 0) {
+            if (left == std::chrono::milliseconds::zero())
+                break;
             continue;
+        }
         auto count = ::read(fd, block.data(), block.size());
         if (count < 0 && errno == EINTR)
             continue;
@@ -97,19 +100,54 @@ std::optional<std::string> shell_path(
 {
     if (stop.stop_requested())
         return std::nullopt;
+    auto started = StartedShell::start(shell);
+    if (!started)
+        return std::nullopt;
+    return started->path(timeout, stop);
+}
+
+std::unique_ptr<StartedShell> StartedShell::start(const std::filesystem::path& shell)
+{
     std::array<int, 2> pipe_ends {};
     if (::pipe2(pipe_ends.data(), O_CLOEXEC) != 0)
-        return std::nullopt;
+        return nullptr;
     auto pid = start_shell(shell, pipe_ends[1]);
     ::close(pipe_ends[1]);
     if (!pid) {
         ::close(pipe_ends[0]);
-        return std::nullopt;
+        return nullptr;
     }
-    auto text = read_output(pipe_ends[0], timeout, stop);
-    end_group(*pid);
-    ::close(pipe_ends[0]);
+    return std::unique_ptr<StartedShell>(new StartedShell(*pid, pipe_ends[0]));
+}
+
+StartedShell::StartedShell(pid_t pid, int output)
+    : m_pid(pid)
+    , m_output(output)
+    , m_started(std::chrono::steady_clock::now())
+{
+}
+
+StartedShell::~StartedShell()
+{
+    end();
+}
+
+std::optional<std::string> StartedShell::path(std::chrono::milliseconds timeout, const std::stop_token& stop)
+{
+    if (m_ended)
+        return std::nullopt;
+    auto text = read_output(m_output, m_started + timeout, stop);
+    end();
     return extract_path(text);
+}
+
+void StartedShell::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    end_group(m_pid);
+    ::close(m_output);
 }
 
 std::filesystem::path login_shell(const Environment& environment)
@@ -121,17 +159,28 @@ std::filesystem::path login_shell(const Environment& environment)
     return environment.account_shell();
 }
 
-LoginShellPath::LoginShellPath(Probe probe)
+LoginShellPath::LoginShellPath(Probe probe, Prepare prepare)
     : m_probe(std::move(probe))
+    , m_prepare(std::move(prepare))
 {
 }
 
+LoginShellPath::~LoginShellPath() = default;
+
 std::shared_ptr<LoginShellPath> LoginShellPath::probing(std::shared_ptr<const Environment> environment)
 {
-    return std::make_shared<LoginShellPath>(
-        [environment = std::move(environment)](const std::stop_token& stop) {
-            return shell_path(login_shell(*environment), login_shell_timeout, stop);
-        });
+    auto probe = [environment](const std::stop_token& stop) {
+        return shell_path(login_shell(*environment), login_shell_timeout, stop);
+    };
+    auto prepare = [environment]() -> Probe {
+        std::shared_ptr<StartedShell> started = StartedShell::start(login_shell(*environment));
+        return [started](const std::stop_token& stop) -> std::optional<std::string> {
+            if (!started || stop.stop_requested())
+                return std::nullopt;
+            return started->path(login_shell_timeout, stop);
+        };
+    };
+    return std::make_shared<LoginShellPath>(std::move(probe), std::move(prepare));
 }
 
 std::shared_ptr<LoginShellPath> LoginShellPath::fixed(std::vector<std::string> folders)
@@ -141,15 +190,39 @@ std::shared_ptr<LoginShellPath> LoginShellPath::fixed(std::vector<std::string> f
     return path;
 }
 
+void LoginShellPath::begin()
+{
+    std::lock_guard guard(m_mutex);
+    if (m_taken || !m_prepare || m_stop.stop_requested())
+        return;
+    m_probe = std::exchange(m_prepare, {})();
+    m_begun = true;
+}
+
 void LoginShellPath::stop()
 {
     m_stop.request_stop();
+    // A shell started ahead and never collected is killed as this goes,
+    // outside the lock.
+    Probe dropped;
+    {
+        std::lock_guard guard(m_mutex);
+        if (m_begun && !m_taken)
+            dropped = std::exchange(m_probe, {});
+    }
 }
 
 const std::vector<std::string>& LoginShellPath::folders()
 {
     std::call_once(m_once, [this] {
-        auto text = m_probe ? m_probe(m_stop.get_token()) : std::nullopt;
+        Probe probe;
+        {
+            std::lock_guard guard(m_mutex);
+            m_taken = true;
+            m_prepare = {};
+            probe = std::exchange(m_probe, {});
+        }
+        auto text = probe ? probe(m_stop.get_token()) : std::nullopt;
         if (!text)
             return;
         size_t start = 0;

@@ -68,11 +68,9 @@ std::unique_ptr<reports::MeasurementLoop> start_measurement(const Native& native
 std::shared_ptr<Background> Background::begin(core::Machine machine)
 {
     std::shared_ptr<Background> background(new Background(std::move(machine)));
-    report_unstarted("the login shell's probe",
-        background->m_jobs.start([&login_path = background->m_machine.login_path()](const std::stop_token&) {
-            // Its own stop, which shut_down triggers, ends the probe.
-            static_cast<void>(login_path.folders());
-        }));
+    // No thread waits for the shell: it runs as a process of its own, and
+    // the first command search collects what it printed.
+    background->m_machine.login_path().begin();
     return background;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-// What the application runs beside its commands: the login shell's probe,
-// the pruning of old backups, the search index, the adoption of report files
-// at start-up and the measurement loop. One owner starts all of it and ends
-// all of it, so every
-// way out of the process (the window's quit, the command runner, the restart
-// after an update) stops and joins it before anything it uses is destroyed,
-// and no file write of it is cut off.
+// What the application runs beside its commands: the login shell started
+// for its PATH, the pruning of old backups, the search index, the adoption
+// of report files at start-up and the measurement loop. One owner starts all
+// of it and ends all of it, so every way out of the process (the window's
+// quit, the command runner, the restart after an update) stops and joins it
+// before anything it uses is destroyed, and no file write of it is cut off.
 
 #include <memory>
 #include <mutex>
@@ -25,10 +24,10 @@ namespace quv::shell {
 
 class Background {
 public:
-    // Starts probing the machine's login shell at once: the shell takes a
-    // while to start, and the first agent detection waits for its list, so
-    // it runs while the rest of start-up reads the catalog. The machine's
-    // command searches share the one list it finds.
+    // Starts the machine's login shell for its PATH at once: the shell takes
+    // a while, and the first agent detection waits for its list, so it runs
+    // while the rest of start-up reads the catalog. The machine's command
+    // searches share the one list it gives.
     static std::shared_ptr<Background> begin(core::Machine machine);
 
     // Starts the rest of the work over the state built meanwhile; a job whose
@@ -42,9 +41,9 @@ public:
     ~Background();
 
     // Asks every job to stop, ends the login-shell probe (its shell is
-    // killed), and waits until the jobs and the measurement loop have ended. A job
-    // stops before its next file write and finishes the one under way; a
-    // measurement cycle sending ends within its transport's time-outs.
+    // killed), and waits until the jobs and the measurement loop have ended.
+    // A job stops before its next file write and finishes the one under way;
+    // a measurement cycle sending ends within its transport's time-outs.
     // Idempotent; called after the commands have ended, or by the command
     // that restarts the application.
     void shut_down();

@@ -1,10 +1,12 @@
 #include "core/locate/login_shell.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <future>
+#include <map>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,90 @@ TEST_F(ShellPath, a_stop_before_the_probe_starts_no_shell)
     stop.request_stop();
     EXPECT_EQ(shell_path(shell, 10s, stop.get_token()), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "pid"));
+}
+
+// A shell started ahead has finished long before its answer is read: what
+// it printed is still read, though the time-out has passed since its start.
+TEST_F(ShellPath, a_shell_started_ahead_is_read_after_its_time_out)
+{
+    auto started = StartedShell::start(fake_shell("printf '__QUV_PATH__/a:/b__QUV_PATH__'\nsleep 60\n"));
+    ASSERT_TRUE(started);
+    while (!std::filesystem::exists(folder.path() / "pid"))
+        std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(started->path(100ms, {}), "/a:/b");
+    EXPECT_TRUE(shell_is_gone());
+    EXPECT_EQ(started->path(10s, {}), std::nullopt);
+}
+
+TEST_F(ShellPath, a_started_shell_never_read_is_killed_when_dropped)
+{
+    auto started = StartedShell::start(fake_shell("sleep 60\n"));
+    ASSERT_TRUE(started);
+    while (!std::filesystem::exists(folder.path() / "pid"))
+        std::this_thread::sleep_for(5ms);
+    started.reset();
+    EXPECT_TRUE(shell_is_gone());
+}
+
+class LoginShellPathAhead : public ShellPath {
+protected:
+    // The login shell named by the environment, counting its starts.
+    std::shared_ptr<LoginShellPath> probing(std::string_view body)
+    {
+        auto shell = fake_shell(
+            "echo started >> '" + (folder.path() / "starts").string() + "'\n" + std::string(body));
+        return LoginShellPath::probing(std::make_shared<FixedEnvironment>(
+            std::map<std::string, std::string, std::less<>> { { "SHELL", shell.string() } }));
+    }
+
+    size_t starts()
+    {
+        auto text = read_file(folder.path() / "starts");
+        return size_t(std::ranges::count(text, '\n'));
+    }
+};
+
+// Begun, the shell runs before anyone asks; the first use collects its
+// list, and neither a second begin nor later uses start another shell.
+TEST_F(LoginShellPathAhead, begin_starts_the_one_probe_that_the_first_use_collects)
+{
+    auto path = probing("printf '__QUV_PATH__/x:/y__QUV_PATH__'\n");
+    path->begin();
+    while (!std::filesystem::exists(folder.path() / "pid"))
+        std::this_thread::sleep_for(5ms);
+    path->begin();
+    EXPECT_EQ(path->folders(), (std::vector<std::string> { "/x", "/y" }));
+    EXPECT_EQ(path->folders(), (std::vector<std::string> { "/x", "/y" }));
+    path->begin();
+    EXPECT_EQ(starts(), 1u);
+}
+
+// Without a begin, the first use starts the shell itself.
+TEST_F(LoginShellPathAhead, the_first_use_probes_when_nothing_began)
+{
+    auto path = probing("printf '__QUV_PATH__/x__QUV_PATH__'\n");
+    EXPECT_EQ(path->folders(), (std::vector<std::string> { "/x" }));
+    EXPECT_EQ(starts(), 1u);
+}
+
+// A stop kills a shell started ahead and leaves the list empty; a begin
+// after a stop starts nothing.
+TEST_F(LoginShellPathAhead, a_stop_kills_the_shell_started_ahead)
+{
+    auto path = probing("printf '__QUV_PATH__/x__QUV_PATH__'\nsleep 60\n");
+    path->begin();
+    while (!std::filesystem::exists(folder.path() / "pid"))
+        std::this_thread::sleep_for(5ms);
+    path->stop();
+    EXPECT_TRUE(shell_is_gone());
+    EXPECT_TRUE(path->folders().empty());
+
+    auto stopped_first = probing("printf '__QUV_PATH__/x__QUV_PATH__'\n");
+    stopped_first->stop();
+    stopped_first->begin();
+    EXPECT_TRUE(stopped_first->folders().empty());
+    EXPECT_EQ(starts(), 1u);
 }
 
 struct OutputCase {

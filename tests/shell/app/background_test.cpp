@@ -1,73 +1,72 @@
 #include "shell/app/background.h"
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <future>
-#include <mutex>
+#include <cerrno>
+#include <csignal>
+#include <thread>
 
 #include <gtest/gtest.h>
 
-#include "support/temp_folder.h"
+#include "core/support/files.h"
 
 namespace quv::shell {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A login shell that never answers: its probe only ends when stopped, as a
-// hung shell's probe would at shutdown.
-class HangingShell {
-public:
-    core::Machine machine(const std::filesystem::path& home)
+// A login shell that never answers and records its process id, on a machine
+// whose environment names it.
+class HangingShell : public ::testing::Test {
+protected:
+    core::Machine machine()
     {
-        auto login_path = std::make_shared<core::locate::LoginShellPath>([this](const std::stop_token& stop) {
-            m_started.set_value();
-            std::mutex mutex;
-            std::condition_variable_any stopped;
-            std::unique_lock lock(mutex);
-            stopped.wait(lock, stop, [] { return false; });
-            m_ended = true;
-            return std::optional<std::string>();
-        });
-        return core::Machine(home, std::make_shared<core::FixedEnvironment>(), std::move(login_path));
+        auto shell = folder.path() / "shell.sh";
+        quv::testing::write_file(
+            shell, "#!/bin/sh\necho $$ > '" + (folder.path() / "pid").string() + "'\nsleep 60\n");
+        std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
+        auto environment = std::make_shared<core::FixedEnvironment>(
+            std::map<std::string, std::string, std::less<>> { { "SHELL", shell.string() } });
+        return core::Machine(folder.path(), environment, core::locate::LoginShellPath::probing(environment));
     }
 
-    bool started_within(std::chrono::seconds limit)
+    // The shell's process id once it has started, or 0 after ten seconds.
+    pid_t started_shell()
     {
-        return m_started_future.wait_for(limit) == std::future_status::ready;
+        for (int wait = 0; wait < 1000; ++wait) {
+            auto pid = quv::testing::read_file(folder.path() / "pid");
+            if (!pid.empty() && pid.back() == '\n')
+                return std::stoi(pid);
+            std::this_thread::sleep_for(10ms);
+        }
+        return 0;
     }
-    bool ended() const { return m_ended; }
 
-private:
-    std::promise<void> m_started;
-    std::future<void> m_started_future { m_started.get_future() };
-    std::atomic<bool> m_ended { false };
+    static bool gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+    quv::testing::TempFolder folder;
 };
 
-// Nobody asks for the list: the probe starts on its own, and shutting down
-// ends it rather than waiting for the shell.
-TEST(Background, BeginStartsTheProbeAndShutDownEndsIt)
+// Nobody asks for the list: the shell starts at once, and shutting down
+// kills it rather than waiting for it.
+TEST_F(HangingShell, BeginStartsTheShellAndShutDownEndsIt)
 {
-    quv::testing::TempFolder home;
-    HangingShell shell;
-    auto machine = shell.machine(home.path());
-    auto background = Background::begin(machine);
-    ASSERT_TRUE(shell.started_within(10s));
+    auto probed = machine();
+    auto background = Background::begin(probed);
+    auto pid = started_shell();
+    ASSERT_NE(pid, 0);
     background->shut_down();
-    EXPECT_TRUE(shell.ended());
+    EXPECT_TRUE(gone(pid));
+    EXPECT_TRUE(probed.login_path().folders().empty());
 }
 
-// A start-up that fails after the probe began drops its background work;
-// that ends the probe too, so no shell outlives the failed start.
-TEST(Background, DroppingABegunBackgroundEndsTheProbe)
+// A start-up that fails after the shell started drops its background work;
+// that ends the shell too, so none outlives the failed start.
+TEST_F(HangingShell, DroppingABegunBackgroundEndsTheShell)
 {
-    quv::testing::TempFolder home;
-    HangingShell shell;
-    auto background = Background::begin(shell.machine(home.path()));
-    ASSERT_TRUE(shell.started_within(10s));
+    auto background = Background::begin(machine());
+    auto pid = started_shell();
+    ASSERT_NE(pid, 0);
     background.reset();
-    EXPECT_TRUE(shell.ended());
+    EXPECT_TRUE(gone(pid));
 }
 
 } // namespace
