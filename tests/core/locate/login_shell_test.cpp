@@ -33,6 +33,13 @@ protected:
         return path;
     }
 
+    // Until the fake shell has recorded its process id.
+    void wait_for_start()
+    {
+        while (!std::filesystem::exists(folder.path() / "pid"))
+            std::this_thread::sleep_for(5ms);
+    }
+
     bool shell_is_gone()
     {
         auto pid = std::stoi(read_file(folder.path() / "pid"));
@@ -77,8 +84,7 @@ TEST_F(ShellPath, a_stop_ends_the_probe_and_kills_the_shell)
     auto shell = fake_shell("sleep 60\n");
     std::stop_source stop;
     auto probing = std::async(std::launch::async, [&] { return shell_path(shell, 1h, stop.get_token()); });
-    while (!std::filesystem::exists(folder.path() / "pid"))
-        std::this_thread::sleep_for(5ms);
+    wait_for_start();
     stop.request_stop();
     EXPECT_EQ(probing.get(), std::nullopt);
     EXPECT_TRUE(shell_is_gone());
@@ -99,8 +105,7 @@ TEST_F(ShellPath, a_shell_started_ahead_is_read_after_its_time_out)
 {
     auto started = StartedShell::start(fake_shell("printf '__QUV_PATH__/a:/b__QUV_PATH__'\nsleep 60\n"));
     ASSERT_TRUE(started);
-    while (!std::filesystem::exists(folder.path() / "pid"))
-        std::this_thread::sleep_for(5ms);
+    wait_for_start();
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(started->path(100ms, {}), "/a:/b");
     EXPECT_TRUE(shell_is_gone());
@@ -111,8 +116,7 @@ TEST_F(ShellPath, a_started_shell_never_read_is_killed_when_dropped)
 {
     auto started = StartedShell::start(fake_shell("sleep 60\n"));
     ASSERT_TRUE(started);
-    while (!std::filesystem::exists(folder.path() / "pid"))
-        std::this_thread::sleep_for(5ms);
+    wait_for_start();
     started.reset();
     EXPECT_TRUE(shell_is_gone());
 }
@@ -141,8 +145,7 @@ TEST_F(LoginShellPathAhead, begin_starts_the_one_probe_that_the_first_use_collec
 {
     auto path = probing("printf '__QUV_PATH__/x:/y__QUV_PATH__'\n");
     path->begin();
-    while (!std::filesystem::exists(folder.path() / "pid"))
-        std::this_thread::sleep_for(5ms);
+    wait_for_start();
     path->begin();
     EXPECT_EQ(path->folders(), (std::vector<std::string> { "/x", "/y" }));
     EXPECT_EQ(path->folders(), (std::vector<std::string> { "/x", "/y" }));
@@ -164,8 +167,7 @@ TEST_F(LoginShellPathAhead, a_stop_kills_the_shell_started_ahead)
 {
     auto path = probing("printf '__QUV_PATH__/x__QUV_PATH__'\nsleep 60\n");
     path->begin();
-    while (!std::filesystem::exists(folder.path() / "pid"))
-        std::this_thread::sleep_for(5ms);
+    wait_for_start();
     path->stop();
     EXPECT_TRUE(shell_is_gone());
     EXPECT_TRUE(path->folders().empty());
