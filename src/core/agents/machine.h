@@ -19,7 +19,7 @@ public:
         std::shared_ptr<locate::LoginShellPath> login_path);
 
     // The real environment of this process; the login shell is probed on the
-    // first command search.
+    // first command search, unless its `begin` started it earlier.
     [[nodiscard]] static Machine for_process(std::filesystem::path home);
 
     [[nodiscard]] const std::filesystem::path& home() const { return m_home; }
