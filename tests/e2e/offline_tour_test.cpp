@@ -311,8 +311,8 @@ TEST_F(FirstLoad, LogsTheFirstOpenOfEachView)
         { Door::tray, "People", "Bea Kaya" },
         { Door::tray, "Messages", "Bea Kaya" },
         { Door::area, "Settings", "Installed tools" },
-        { Door::area, "Dashboard", "Ada" },
-        { Door::area, "Developer portal", "Developer" },
+        { Door::area, "Dashboard", "Topics I opened\n3" },
+        { Door::area, "Developer portal", "No updates announced yet." },
         { Door::area, "Help & support", "Install stuck at download" },
     };
     std::string log;

@@ -10,6 +10,7 @@ import { OpenInBrowserDialog } from "../lib/LinkRouter";
 import { QuickPeek, type Peek } from "../catalog/QuickPeek";
 import { useCatalogQuery } from "../catalog/useCatalogQuery";
 import { BrowseView } from "../catalog/BrowseView";
+import { askSubTabAhead } from "../catalog/subTabRules";
 import { DestinationDialog } from "../catalog/DestinationDialog";
 import { useWorkspace } from "../workspace/useWorkspace";
 import { useTheme } from "../theme/useTheme";
@@ -122,6 +123,14 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const { band, follow: followScroll } = useScrollBand(view, detailItem === null);
 
   const startLoads = useCallback((chosen: ViewId) => startViewLoads(chosen, services), [services]);
+  const { query: browseQuery, askAhead: askBrowseAhead } = catalog;
+  const startSubTabLoads = useCallback(
+    (target: ViewId, subTab: string) => {
+      if (target !== "library" || view !== "library" || detailItem) return;
+      askSubTabAhead({ query: browseQuery, askAhead: askBrowseAhead }, subTabs.library ?? "today", subTab);
+    },
+    [view, detailItem, subTabs, browseQuery, askBrowseAhead],
+  );
   const navigation = useNavigation({
     place,
     reducedMotion,
@@ -133,6 +142,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     shown: account !== null,
     shownPage: catalog.query.page,
     startLoads,
+    startSubTabLoads,
   });
   const { navigate, switchTab, selectSubTab, openDetail, closeDetail, scrollTop } = navigation;
 
