@@ -279,10 +279,11 @@ TEST_F(FirstLoad, LogsTheTimeFromSignInToTheFirstCards)
     std::ofstream(build_path("e2e-artifacts") / "first-load.txt") << figure << "\n" << listing;
 }
 
-// The first open of each tab and area after the first load: when the first
-// command after the opening click left, or that none did (the view had
-// loaded before). Logged like the first load, and judged by nothing but
-// the view showing.
+// The first open of each tab, tray and area after the first load: when the
+// first command after the opening click left, or that none did (the view had
+// loaded before: each view is checked by something it loaded, so that "none"
+// cannot stand for a view that failed). Logged like the first load, and
+// judged by nothing but the view showing.
 TEST_F(FirstLoad, LogsTheFirstOpenOfEachView)
 {
     start_session();
