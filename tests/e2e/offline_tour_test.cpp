@@ -71,13 +71,14 @@ protected:
     }
 
     // The shown view has loaded something and shows no failure: no alert,
-    // no retry button, no offline note.
+    // no retry button, no offline note (a filter the bundled catalog answers
+    // by design, such as favourites, says so and is no failure).
     bool view_shows(const std::string& text, int tries = 200)
     {
         return wait_for("const main = document.querySelector('main'); const t = main.innerText;"
                         "return t.includes(" + nlohmann::json(text).dump() + ")"
                         " && !main.querySelector('[role=alert]')"
-                        " && !/Try again|Check the connection|Offline catalog|cannot be opened right now/.test(t);",
+                        " && !/Try again|Check the connection|Offline catalog(?! for this filter)|cannot be opened right now/.test(t);",
             tries);
     }
 
@@ -302,7 +303,7 @@ TEST_F(FirstLoad, LogsTheFirstOpenOfEachView)
     };
     const Opening openings[] = {
         { Door::tray, "Top charts", "" },
-        { Door::tray, "Favorites", "" },
+        { Door::tray, "Favorites", "No favorites yet" },
         { Door::tab, "Collections", "Pro" },
         { Door::tab, "Benchmark", "Claude Code" },
         { Door::tab, "Community", "How do I point an MCP server at a local database?" },
