@@ -21,9 +21,9 @@ function channelName(key: string): string {
   return channel ? bilingual(channel.en, channel.tr) : key;
 }
 
-/** The Community tab as the root mounts it: every new link starts the view afresh. */
 const repliesOf = (answer: unknown): ReplyRecord[] => (answer as { comments?: ReplyRecord[] } | null)?.comments ?? [];
 
+/** The Community tab as the root mounts it: every new link starts the view afresh. */
 export function CommunityTab() {
   const root = useRoot();
   return <CommunityBody key={root.communityLink?.n ?? 0} />;

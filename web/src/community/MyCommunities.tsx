@@ -19,6 +19,7 @@ import { usePagedList } from "./usePagedList";
 type List = "uye" | "davet" | "istek";
 
 const FIRST_PAGES: Partial<Record<List, typeof earlyJoined>> = { uye: earlyJoined, davet: earlyInvited };
+
 type Answer = "accept" | "decline" | "withdraw";
 
 const EMPTY: Record<List, [string, string, string, string]> = {
