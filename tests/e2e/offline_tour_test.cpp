@@ -71,13 +71,14 @@ protected:
     }
 
     // The shown view has loaded something and shows no failure: no alert,
-    // no retry button, no offline note.
+    // no retry button, no offline note (a filter the bundled catalog answers
+    // by design, such as favourites, says so and is no failure).
     bool view_shows(const std::string& text, int tries = 200)
     {
         return wait_for("const main = document.querySelector('main'); const t = main.innerText;"
                         "return t.includes(" + nlohmann::json(text).dump() + ")"
                         " && !main.querySelector('[role=alert]')"
-                        " && !/Try again|Check the connection|Offline catalog|cannot be opened right now/.test(t);",
+                        " && !/Try again|Check the connection|Offline catalog(?! for this filter)|cannot be opened right now/.test(t);",
             tries);
     }
 
@@ -279,10 +280,11 @@ TEST_F(FirstLoad, LogsTheTimeFromSignInToTheFirstCards)
     std::ofstream(build_path("e2e-artifacts") / "first-load.txt") << figure << "\n" << listing;
 }
 
-// The first open of each tab and area after the first load: when the first
-// command after the opening click left, or that none did (the view had
-// loaded before). Logged like the first load, and judged by nothing but
-// the view showing.
+// The first open of each tab, tray and area after the first load: when the
+// first command after the opening click left, or that none did (the view had
+// loaded before: each view is checked by something it loaded, so that "none"
+// cannot stand for a view that failed). Logged like the first load, and
+// judged by nothing but the view showing.
 TEST_F(FirstLoad, LogsTheFirstOpenOfEachView)
 {
     start_session();
@@ -291,28 +293,53 @@ TEST_F(FirstLoad, LogsTheFirstOpenOfEachView)
     ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0;", 200))
         << main_text();
 
+    // Browse's trays first (Browse is the view the sign-in lands on), then
+    // every other tab with its trays, then the account areas.
+    enum class Door { tab, tray, area };
     struct Opening {
+        Door door;
         const char* label;
-        bool tab;
         const char* text;
     };
-    const Opening openings[] = { { "Collections", true, "Pro" }, { "Benchmark", true, "Claude Code" },
-        { "Community", true, "" }, { "Settings", false, "Installed tools" }, { "Dashboard", false, "Ada" },
-        { "Developer portal", false, "Developer" }, { "Help & support", false, "" } };
+    const Opening openings[] = {
+        { Door::tray, "Top charts", "" },
+        { Door::tray, "Favorites", "No favorites yet" },
+        { Door::tab, "Collections", "Pro" },
+        { Door::tab, "Benchmark", "Claude Code" },
+        { Door::tab, "Community", "How do I point an MCP server at a local database?" },
+        { Door::tray, "Communities", "Claude Code users" },
+        { Door::tray, "My communities", "Claude Code users" },
+        { Door::tray, "Skill comments", "Thanks, this helped." },
+        { Door::tray, "People", "Bea Kaya" },
+        { Door::tray, "Messages", "Bea Kaya" },
+        { Door::area, "Settings", "Installed tools" },
+        { Door::area, "Dashboard", "Topics I opened\n3" },
+        { Door::area, "Developer portal", "No updates announced yet." },
+        { Door::area, "Help & support", "Install stuck at download" },
+    };
     std::string log;
     for (const auto& opening : openings) {
         SCOPED_TRACE(opening.label);
         auto clicks_before = session->execute("return window.__quvClicks.length;").get<std::size_t>();
-        ASSERT_TRUE(opening.tab ? open_tab(opening.label) : open_account_menu_item(opening.label));
+        ASSERT_TRUE(opening.door == Door::tab ? open_tab(opening.label)
+                : opening.door == Door::tray  ? open_tray_item(opening.label)
+                                              : open_account_menu_item(opening.label));
         EXPECT_TRUE(view_shows(opening.text)) << main_text();
-        auto found = session->execute("const clicks = window.__quvClicks.slice(" + std::to_string(clicks_before)
+        // Every command sent from the click until the view showed, so that
+        // a background command cannot pass for the view's own request.
+        auto sent = session->execute("const clicks = window.__quvClicks.slice(" + std::to_string(clicks_before)
             + "); const click = clicks[clicks.length - 1];"
-              " const first = window.__quvCommands.find(c => c.sent >= click);"
-              " return first ? {name: first.name, after: first.sent - click} : null;");
-        log += found.is_null()
-            ? fmt::format("  {:<18} no request after the click\n", opening.label)
-            : fmt::format("  {:<18} first request {} left {:.0f} ms after the click\n", opening.label,
-                  found["name"].get<std::string>(), found["after"].get<double>());
+              " return window.__quvCommands.filter(c => c.sent >= click)"
+              ".map(c => ({name: c.name, after: c.sent - click}));");
+        if (sent.empty()) {
+            log += fmt::format("  {:<18} no request after the click\n", opening.label);
+            continue;
+        }
+        std::string names;
+        for (const auto& command : sent)
+            names += fmt::format(" {} +{:.0f}", command["name"].get<std::string>(), command["after"].get<double>());
+        log += fmt::format("  {:<18} first request {} left {:.0f} ms after the click; before it showed:{}\n",
+            opening.label, sent[0]["name"].get<std::string>(), sent[0]["after"].get<double>(), names);
     }
     fmt::print("first opens:\n{}", log);
     fs::create_directories(build_path("e2e-artifacts"));

@@ -22,6 +22,7 @@ import { ItemCard } from "./ItemCard";
 import { categoryName, sortLabel, tagLabel } from "./labels";
 import { countText, paging, resultCount, typeCounts } from "./paging";
 import { catalogStatus, StatusBadge } from "./StatusBadge";
+import { subTabPatch } from "./subTabRules";
 import { SEARCH_MAX } from "./useCatalogQuery";
 import { TodayLanding } from "../collections/TodayLanding";
 import { FinderDialog } from "../finder/FinderDialog";
@@ -73,11 +74,7 @@ export function BrowseView() {
       if (subTab === "favorites" && !query.favoritesOnly) catalog.change({ favoritesOnly: true });
       return;
     }
-    const patch: Partial<typeof query> = {};
-    if (subTab === "top" && query.sort !== "stars") patch.sort = "stars";
-    if (before === "top" && subTab !== "top" && query.sort === "stars") patch.sort = "recommended";
-    if (before === "favorites" && query.favoritesOnly) patch.favoritesOnly = false;
-    if (subTab === "favorites" && !query.favoritesOnly) patch.favoritesOnly = true;
+    const patch = subTabPatch(before, subTab, query);
     if (Object.keys(patch).length) catalog.change(patch);
   }, [subTab, query.favoritesOnly]);
 

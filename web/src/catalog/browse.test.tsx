@@ -137,4 +137,28 @@ describe("Browse", () => {
     expect(useful).toHaveAttribute("aria-pressed", "false");
     expect(useful).toBeEnabled();
   });
+
+  // Browse changes its query only once it has rendered the chosen sub-tab, and asks only after rendering
+  // that query; the page is asked at the click instead, and Browse's run takes it.
+  test.each([
+    ["Top charts", { sort: "stars" }],
+    ["Favorites", { favoritesOnly: true }],
+  ])("choosing %s asks its page during the click, before Browse renders it, and only once", async (label, change) => {
+    const user = userEvent.setup();
+    const { invoke } = browse("grid");
+    await screen.findByRole("article", { name: "Deck" });
+    const asked = () =>
+      invoke.mock.calls.filter(([name, args]) => name === "query_catalog" && Object.entries(change).every(([key, value]) => (args as { query: Record<string, unknown> }).query[key] === value)).length;
+    // The Today landing's own lists may ask with the same settings; only what the choice adds counts.
+    const before = asked();
+    let atClick = -1;
+    const duringClick = () => (atClick = asked() - before);
+    window.addEventListener("click", duringClick);
+    await user.click(within(screen.getByRole("navigation", { name: "Browse views" })).getByRole("button", { name: label }));
+    window.removeEventListener("click", duringClick);
+    expect(atClick).toBe(1);
+    await waitFor(() => expect(screen.getByRole("navigation", { name: "Browse views" }).querySelector("[aria-current=true]")?.textContent).toBe(label));
+    await screen.findByRole("article", { name: "Deck" });
+    expect(asked() - before).toBe(1);
+  });
 });

@@ -50,7 +50,8 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     return () => window.clearTimeout(timer);
   }, [searchText]);
 
-  const favoritesKey = query.favoritesOnly ? favorites.join("\n") : "";
+  const favoritesKeyOf = useCallback((of: CatalogQuery) => (of.favoritesOnly ? favorites.join("\n") : ""), [favorites]);
+  const favoritesKey = favoritesKeyOf(query);
   useEffect(() => {
     if (!active) {
       runs.current += 1;
@@ -99,13 +100,16 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     setChecked(new Set());
   }, []);
   const retry = useCallback(() => setRetries((n) => n + 1), []);
-  /** Asks for the current query's page now, for Browse to take once it becomes active. */
-  const askAhead = useCallback(() => {
-    const answer = desktop.query(query);
-    // Its failure is the taking run's to show; an untaken one must not surface as unhandled.
-    answer.catch(() => undefined);
-    ahead.current = { query, refreshCounter, favoritesKey, answer };
-  }, [desktop, query, refreshCounter, favoritesKey]);
+  /** Asks for the page of the current query (or of the one about to be set) now, for Browse's next run to take. */
+  const askAhead = useCallback(
+    (next: CatalogQuery = query) => {
+      const answer = desktop.query(next);
+      // Its failure is the taking run's to show; an untaken one must not surface as unhandled.
+      answer.catch(() => undefined);
+      ahead.current = { query: next, refreshCounter, favoritesKey: favoritesKeyOf(next), answer };
+    },
+    [desktop, query, refreshCounter, favoritesKeyOf],
+  );
   /** Replaces an item of the shown page (a resolved recipe). */
   const replaceItem = useCallback(
     (item: CatalogPage["items"][number]) =>

@@ -8,6 +8,7 @@ import { CommunityCard } from "./CommunityCard";
 import type { CommunityShare } from "./CommunityView";
 import { ErrorBlock } from "./display";
 import { communityErrorText, notOpenYet } from "./errors";
+import { earlyDirectory } from "./firstLoads";
 import { sortedFields } from "./fields";
 import type { CommunityCard as Card, Paged } from "./models";
 import { usePagedList } from "./usePagedList";
@@ -43,7 +44,9 @@ export function CommunityDirectory({ share }: { share: CommunityShare }) {
   }, [siteExtras]);
 
   const load = useCallback(
-    (before: string | null) => siteExtras.communities(search || null, field || null, !search && newest, before) as Promise<Paged<Card>>,
+    (before: string | null) =>
+      // The untouched directory's first page may have left when the sub-tab was chosen.
+      (before === null && !search && !field && !newest ? earlyDirectory.take(siteExtras) : siteExtras.communities(search || null, field || null, !search && newest, before)) as Promise<Paged<Card>>,
     [siteExtras, search, field, newest],
   );
   const list = usePagedList<Card>(JSON.stringify([search, field, newest]), load);

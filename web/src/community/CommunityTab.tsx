@@ -10,6 +10,7 @@ import { CreateCommunityDialog } from "./CreateCommunityDialog";
 import { CommunityView } from "./CommunityView";
 import { PeopleArea } from "../people/PeopleArea";
 import { DiscussionBoard, type BoardPage } from "./DiscussionBoard";
+import { earlyComments } from "./firstLoads";
 import { MyCommunities } from "./MyCommunities";
 import { SkillCommentsList } from "./SkillCommentsList";
 import { TopicComposer } from "./TopicComposer";
@@ -19,6 +20,8 @@ function channelName(key: string): string {
   const channel = COMMUNITY_CHANNELS.find((entry) => entry.key === key);
   return channel ? bilingual(channel.en, channel.tr) : key;
 }
+
+const repliesOf = (answer: unknown): ReplyRecord[] => (answer as { comments?: ReplyRecord[] } | null)?.comments ?? [];
 
 /** The Community tab as the root mounts it: every new link starts the view afresh. */
 export function CommunityTab() {
@@ -35,10 +38,9 @@ function CommunityBody() {
   const [posted, setPosted] = useState<BoardTopic[]>([]);
   const [focused, setFocused] = useState<string | undefined>(link?.kind === "forum-topic" ? link.id : undefined);
   const loadTopics = useCallback((query: BoardQuery) => desktop.community(query) as Promise<BoardPage>, [desktop]);
-  const loadReplies = useCallback(
-    async (topic: string | null) => ((await desktop.communityComments(topic)) as { comments?: ReplyRecord[] } | null)?.comments ?? [],
-    [desktop],
-  );
+  const loadReplies = useCallback(async (topic: string | null) => repliesOf(await desktop.communityComments(topic)), [desktop]);
+  // The first read of the recent comments may have left when the sub-tab was chosen.
+  const loadRecentReplies = useCallback(async () => repliesOf(await earlyComments.take(desktop)), [desktop]);
   const loadTopic = useCallback(async (id: string) => (await siteExtras.topic(id)) as BoardTopic, [siteExtras]);
   const compose = () => setComposing(true);
   return (
@@ -50,7 +52,7 @@ function CommunityBody() {
         ),
         communities: (share) => <CommunityDirectory share={share} />,
         mine: (share) => <MyCommunities share={share} />,
-        comments: (share) => <SkillCommentsList share={share} load={() => loadReplies(null)} />,
+        comments: (share) => <SkillCommentsList share={share} load={loadRecentReplies} />,
         people: () => <PeopleArea subTab="people" />,
         messages: () => <PeopleArea subTab="messages" />,
       }}

@@ -11,11 +11,15 @@ import { OnTheirWay } from "./CommunityDirectory";
 import type { CommunityShare } from "./CommunityView";
 import { CommunityPicture, ErrorBlock } from "./display";
 import { communityErrorText, notOpenYet } from "./errors";
+import { earlyInvited, earlyJoined } from "./firstLoads";
 import { roleLabel } from "./labels";
 import type { CommunityCard, Paged } from "./models";
 import { usePagedList } from "./usePagedList";
 
 type List = "uye" | "davet" | "istek";
+
+const FIRST_PAGES: Partial<Record<List, typeof earlyJoined>> = { uye: earlyJoined, davet: earlyInvited };
+
 type Answer = "accept" | "decline" | "withdraw";
 
 const EMPTY: Record<List, [string, string, string, string]> = {
@@ -37,7 +41,11 @@ export function MyCommunities({ share }: { share: CommunityShare }) {
   const [joinedKey, setJoinedKey] = useState(0);
   const [busy, setBusy] = useState<string | null>(null);
   const [note, setNote] = useState("");
-  const loader = (list: List) => (before: string | null) => siteExtras.myCommunities(list, before) as Promise<Paged<CommunityCard>>;
+  // The first pages of the joined and invited lists may have left when the sub-tab was chosen.
+  const loader = (list: List) => (before: string | null) => {
+    const early = before === null ? FIRST_PAGES[list] : undefined;
+    return (early ? early.take(siteExtras) : siteExtras.myCommunities(list, before)) as Promise<Paged<CommunityCard>>;
+  };
   const joined = usePagedList<CommunityCard>(`uye:${joinedKey}`, useCallback(loader("uye"), [siteExtras]), signedIn && tab === "uye");
   const invited = usePagedList<CommunityCard>("davet", useCallback(loader("davet"), [siteExtras]), signedIn);
   const requested = usePagedList<CommunityCard>("istek", useCallback(loader("istek"), [siteExtras]), signedIn && tab === "istek");

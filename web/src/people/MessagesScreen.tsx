@@ -13,6 +13,7 @@ import type { NotificationPollerImpl } from "../notifications/poller";
 import type { Conversation, Inbox, MessagePerson, PeopleCommands, SiteMessage } from "./api";
 import type { MessageBox } from "./channel";
 import { ConversationView } from "./Conversation";
+import { earlyInbox } from "./firstLoads";
 import { NewConversation } from "./NewConversation";
 import type { PeopleOps } from "./gate";
 import { messageErrorText, previewText } from "./messages";
@@ -52,7 +53,8 @@ export function MessagesScreen({
       const mine = ++seq.current;
       setList((current) => ({ ...current, state: "loading" }));
       try {
-        const answer = await commands.inbox(which === "requests", null);
+        // The inbox's first read may have left when the sub-tab was chosen.
+        const answer = await (which === "requests" ? commands.inbox(true, null) : earlyInbox.take(commands));
         if (mine !== seq.current) return null;
         setList({ state: "ready", data: answer, error: null });
         setMore(null);

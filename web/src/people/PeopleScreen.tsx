@@ -16,6 +16,7 @@ import type { ConnectionAction, ConnectionRow, PeopleCommands, PersonCard } from
 import { peopleChannel, type PeopleRequest, type PeopleTab } from "./channel";
 import { endsRow } from "./connection";
 import { peopleErrorText } from "./errors";
+import { earlyIncoming, earlyPublishers } from "./firstLoads";
 import { accountGate, type PeopleOps } from "./gate";
 import { ProfileView } from "./ProfileView";
 
@@ -37,7 +38,8 @@ export function PeopleScreen({ commands, ops, request }: { commands: PeopleComma
 
   useEffect(() => {
     if (!signedIn) return;
-    commands.connections("in", null).then(
+    // The first read may have left when the sub-tab was chosen.
+    earlyIncoming.take(commands).then(
       (page) => setRequests((current) => current ?? page.items.length),
       () => undefined,
     );
@@ -90,10 +92,11 @@ function FindPeople({ commands }: { commands: PeopleCommands }) {
     setResult((current) => ({ ...current, state: "loading" }));
     setMoreError(null);
     try {
+      // The publishers' list may have left when the sub-tab was chosen.
       const answer = asked
         ? await commands.search(asked)
         : view === "publishers"
-          ? await commands.search("")
+          ? await earlyPublishers.take(commands)
           : await commands.directory(view, null);
       if (mine !== seq.current) return;
       setResult({ state: "ready", data: answer.items ?? [], error: null });

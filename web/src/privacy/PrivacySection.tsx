@@ -10,6 +10,7 @@ import { SITE_HOST } from "../site/config";
 import { toSiteError } from "../site/errors";
 import { useSession } from "../site/session";
 import { Button } from "../ui/Button";
+import { earlyPeopleSettings } from "./firstLoad";
 
 type Settings = PeopleSettings & {
   profile_public: number;
@@ -178,7 +179,8 @@ export function PrivacySection() {
     if (!signedIn) return;
     let live = true;
     setLoadError(null);
-    people.settings().then(
+    // The first read may have left when Settings was chosen.
+    earlyPeopleSettings.take(people).then(
       (value) => live && setSettings(readSettings(value)),
       (failure: unknown) => live && setLoadError(peopleErrorText(toSiteError(failure), "settings")),
     );

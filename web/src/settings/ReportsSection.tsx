@@ -2,7 +2,7 @@ import { useCallback, useEffect, useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { countLabel, formatDateTime, formatFixed } from "../i18n/format";
 import { agentName } from "../desktop/agents";
-import { EMPTY_REPORT_SETUP, EMPTY_REPORT_SUMMARY, type ReportSetup, type ReportSummary } from "../desktop/commands";
+import { EMPTY_REPORT_SETUP, EMPTY_REPORT_SUMMARY, type MeasurementStatus, type ReportSetup, type ReportSummary } from "../desktop/commands";
 import { backendFailure } from "../i18n/backendTexts";
 import { useServices } from "../services";
 import { SITE_HOST } from "../site/config";
@@ -11,7 +11,8 @@ import { Badge } from "../ui/labels";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
 import { useAgentHealth } from "./healthStore";
-import { measurementStoreFor, useMeasurementStatus } from "./measurement";
+import { earlyMeasurement, measurementStoreFor, useMeasurementStatus } from "./measurement";
+import { earlyReportSetup, earlyReportSummary } from "./firstLoads";
 import { agentErrors, agentStateBadge, agentStateLine, issueCount, REPORT_SKILL_TEXT, shortPath, skillKey } from "./reportTexts";
 import { ErrorBox, Group, Row, SectionHead, Switch } from "./rows";
 import { VoteButtons } from "./VoteButtons";
@@ -56,15 +57,23 @@ export function ReportsSection({ onChanged }: { onChanged?: () => void }) {
   const [busy, setBusy] = useState<string | null>(null);
   const [message, setMessage] = useState<{ text: string; error: boolean } | null>(null);
 
-  const readSummary = useCallback(() => commands.reportsSummary().then((answer) => setSummary({ ...EMPTY_REPORT_SUMMARY, ...answer })), [commands]);
+  const showSummary = useCallback((answer: ReportSummary) => setSummary({ ...EMPTY_REPORT_SUMMARY, ...answer }), []);
+  const readSummary = useCallback(() => commands.reportsSummary().then(showSummary), [commands, showSummary]);
   const readSetup = useCallback(() => commands.reportSetup().then(setSetup), [commands]);
 
   useEffect(() => {
-    readSummary().catch((failure: unknown) => setSummaryError(String(failure)));
-    readSetup().catch(() => undefined);
+    // The first reads may have left when Settings was chosen.
+    earlyReportSummary
+      .take(commands)
+      .then(showSummary)
+      .catch((failure: unknown) => setSummaryError(String(failure)));
+    earlyReportSetup
+      .take(commands)
+      .then(setSetup)
+      .catch(() => undefined);
     const timer = window.setInterval(() => readSummary().catch(() => undefined), SUMMARY_MS);
     return () => window.clearInterval(timer);
-  }, [readSummary, readSetup]);
+  }, [commands, showSummary, readSummary]);
 
   const sharing = inHost && summary.uploadEnabled;
   useEffect(() => {
@@ -363,11 +372,12 @@ function Measurement({ onReload, actionBusy }: { onReload: () => Promise<void>; 
   const [line, setLine] = useState<{ text: string; error: boolean } | null>(null);
   const [recent, setRecent] = useState<ListedReport[]>([]);
 
-  const read = useCallback(() => {
+  const follow = useCallback((reading: Promise<MeasurementStatus>) => {
     setReadFailed(false);
-    store.read().catch(() => setReadFailed(true));
-  }, [store]);
-  useEffect(read, [read]);
+    reading.catch(() => setReadFailed(true));
+  }, []);
+  // The first read may have left when Settings was chosen; a retry asks again.
+  useEffect(() => follow(earlyMeasurement.take(store)), [follow, store]);
 
   const pending = status?.deletionPending === true;
   useEffect(() => {
@@ -432,7 +442,7 @@ function Measurement({ onReload, actionBusy }: { onReload: () => Promise<void>; 
           )}
           control={
             readFailed && !status ? (
-              <Button size="sm" onClick={read}>
+              <Button size="sm" onClick={() => follow(store.read())}>
                 {bilingual("Try again", "Tekrar dene")}
               </Button>
             ) : (

@@ -3,7 +3,7 @@ import { bilingual, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
 import { useRoot } from "../shell/rootContext";
 import type { Overview } from "../desktop/types";
-import { useAgentHealth } from "./healthStore";
+import { useAgentHealthSnapshot } from "./healthStore";
 import { useRowSave } from "./useRowSave";
 import { GeneralSection } from "./GeneralSection";
 import { AgentsSection } from "./AgentsSection";
@@ -34,7 +34,8 @@ function SettingsPage({ overview }: { overview: Overview }) {
   const root = useRoot();
   const { desktop, commands } = useServices();
   const rows = useRowSave();
-  const health = useAgentHealth(commands);
+  // The Reports section reads the health when it mounts; a second read here would send it twice.
+  const health = useAgentHealthSnapshot(commands);
   const focus = root.settingsFocus;
 
   useEffect(() => {

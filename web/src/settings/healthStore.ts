@@ -1,5 +1,6 @@
 import { useEffect, useSyncExternalStore } from "react";
 import type { DesktopCommands } from "../desktop/commands";
+import { earlyLoad } from "../lib/earlyLoad";
 import { onePer } from "../lib/onePer";
 
 export type HealthRecord = {
@@ -75,12 +76,22 @@ export class AgentHealthStore {
 /** The store of this command client; every section given the same client shares it. */
 export const healthStoreFor = onePer((commands: Reader) => new AgentHealthStore(commands));
 
-/** The health snapshot; a read starts when the calling screen mounts. */
-export function useAgentHealth(commands: Reader): { snapshot: HealthSnapshot; store: AgentHealthStore } {
+/** The read Settings starts when it is chosen, taken by the first screen that mounts. */
+export const earlyHealth = earlyLoad((store: AgentHealthStore) => store.read());
+
+/** The health snapshot as it stands, for a screen inside one that reads it. */
+export function useAgentHealthSnapshot(commands: Reader): { snapshot: HealthSnapshot; store: AgentHealthStore } {
   const store = healthStoreFor(commands);
   const snapshot = useSyncExternalStore(store.subscribe, store.snapshot);
-  useEffect(() => {
-    void store.read();
-  }, [store]);
   return { snapshot, store };
+}
+
+/** The health snapshot; the calling screen's mount takes the read begun when Settings was chosen, or starts one. */
+export function useAgentHealth(commands: Reader): { snapshot: HealthSnapshot; store: AgentHealthStore } {
+  const health = useAgentHealthSnapshot(commands);
+  const { store } = health;
+  useEffect(() => {
+    void earlyHealth.take(store);
+  }, [store]);
+  return health;
 }

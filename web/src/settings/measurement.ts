@@ -1,5 +1,6 @@
 import { useSyncExternalStore } from "react";
 import type { DesktopCommands, MeasurementStatus } from "../desktop/commands";
+import { earlyLoad } from "../lib/earlyLoad";
 import { onePer } from "../lib/onePer";
 
 type Client = Pick<DesktopCommands, "getMeasurementStatus" | "setMeasurementEnabled" | "measurementForget">;
@@ -67,6 +68,9 @@ export class MeasurementStore {
 }
 
 export const measurementStoreFor = onePer((client: Client) => new MeasurementStore(client));
+
+/** The read Settings starts when it is chosen, taken by its measurement rows when they mount. */
+export const earlyMeasurement = earlyLoad((store: MeasurementStore) => store.read());
 
 export function useMeasurementStatus(store: MeasurementStore): MeasurementStatus | null {
   return useSyncExternalStore(store.subscribe, store.status);

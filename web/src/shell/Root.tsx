@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useState, type ComponentType } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type ComponentType } from "react";
 import { pick, useLanguage } from "../i18n/language";
 import { useSession } from "../site/session";
 import { useServices } from "../services";
@@ -10,6 +10,7 @@ import { OpenInBrowserDialog } from "../lib/LinkRouter";
 import { QuickPeek, type Peek } from "../catalog/QuickPeek";
 import { useCatalogQuery } from "../catalog/useCatalogQuery";
 import { BrowseView } from "../catalog/BrowseView";
+import { askSubTabAhead } from "../catalog/subTabRules";
 import { DestinationDialog } from "../catalog/DestinationDialog";
 import { useWorkspace } from "../workspace/useWorkspace";
 import { useTheme } from "../theme/useTheme";
@@ -28,6 +29,7 @@ import { SettingsScreen } from "../settings/SettingsPage";
 import { useAppUpdates } from "../settings/update/useAppUpdate";
 import { UpdateOverlay } from "../settings/update/UpdateOffer";
 import { CommunityTab } from "../community/CommunityTab";
+import { startCommunityLoads, type CommunityRoutes } from "../community/firstLoads";
 import { CollectionsView } from "../collections/CollectionsView";
 import { BenchmarkView } from "../benchmark/BenchmarkView";
 import { SupportView } from "../support/SupportArea";
@@ -122,6 +124,17 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const { band, follow: followScroll } = useScrollBand(view, detailItem === null);
 
   const startLoads = useCallback((chosen: ViewId) => startViewLoads(chosen, services), [services]);
+  const { query: browseQuery, askAhead: askBrowseAhead } = catalog;
+  // The link routing comes after the navigation it drives; the routes it holds are read at the click.
+  const communityRoutes = useRef<CommunityRoutes>({ link: null, peopleRequest: null });
+  const startSubTabLoads = useCallback(
+    (target: ViewId, subTab: string) => {
+      if (target !== view || detailItem) return;
+      if (target === "library") askSubTabAhead({ query: browseQuery, askAhead: askBrowseAhead }, subTabs.library ?? "today", subTab);
+      else if (target === "community") startCommunityLoads(subTab, services, communityRoutes.current);
+    },
+    [view, detailItem, subTabs, browseQuery, askBrowseAhead, services],
+  );
   const navigation = useNavigation({
     place,
     reducedMotion,
@@ -133,6 +146,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     shown: account !== null,
     shownPage: catalog.query.page,
     startLoads,
+    startSubTabLoads,
   });
   const { navigate, switchTab, selectSubTab, openDetail, closeDetail, scrollTop } = navigation;
 
@@ -148,6 +162,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const records = useInstallRecords({ desktop, store, setOverview, showToast });
   const updates = useAppUpdates(desktop, queue.jobs, showToast);
   const links = useLinkRouting({ desktop, site, siteLayer, navigation, openTool: selection.openTool, showToast });
+  communityRoutes.current = { link: links.communityLink?.target ?? null, peopleRequest: links.peopleRoute?.request ?? null };
 
   const signOut = () => {
     setQueueOpen(false);

@@ -57,13 +57,15 @@ type Inputs = {
   shownPage: number;
   /** Sends the requests of a view the user chose, before the transition and the render run. */
   startLoads?: (view: ViewId) => void;
+  /** The same for a sub-tab the user chose. */
+  startSubTabLoads?: (view: ViewId, subTab: string) => void;
 };
 
 /**
  * Moving about the workspace: views and tabs (with their view transitions), sub-tabs and the
  * sections they scroll to, and the item page, which gives back the scroll and focus it took.
  */
-export function useNavigation({ place, reducedMotion, updateExperience, enterCatalog, openItem, sheetFocus, setQuickSearch, shown, shownPage, startLoads }: Inputs) {
+export function useNavigation({ place, reducedMotion, updateExperience, enterCatalog, openItem, sheetFocus, setQuickSearch, shown, shownPage, startLoads, startSubTabLoads }: Inputs) {
   const { view, setView, lastTab, setSettingsFocus, setSubTabs, setupOpen, setSetupOpen, mainRef, detailItem, setDetailItem, detailReturn } = place;
   const { setDetailTab, setDetailInstallVisible } = place;
 
@@ -128,11 +130,12 @@ export function useNavigation({ place, reducedMotion, updateExperience, enterCat
 
   const selectSubTab = useCallback(
     (target: ViewId, subTab: string) => {
+      startSubTabLoads?.(target, subTab);
       setSubTabs((current) => ({ ...current, [target]: subTab }));
       if (target === view && SECTION_IDS[target]?.[subTab]) scrollToSection(subTab);
       else scrollTop();
     },
-    [view, scrollToSection, scrollTop],
+    [view, scrollToSection, scrollTop, startSubTabLoads],
   );
 
   const closeArea = useCallback(() => navigate(lastTab.current), [navigate]);
