@@ -23,12 +23,13 @@ using quv::testing::TempFolder;
 class ShellPath : public ::testing::Test {
 protected:
     // A fake login shell: a script that gets the shell's arguments, "-l -i -c
-    // <script>", and records its process id.
-    std::filesystem::path fake_shell(std::string_view body)
+    // <script>", runs `first`, records its process id, then runs `body`.
+    std::filesystem::path fake_shell(std::string_view body, std::string_view first = {})
     {
         auto path = folder.path() / "shell.sh";
-        quv::testing::write_file(
-            path, "#!/bin/sh\necho $$ > '" + (folder.path() / "pid").string() + "'\n" + std::string(body));
+        quv::testing::write_file(path,
+            "#!/bin/sh\n" + std::string(first) + "echo $$ > '" + (folder.path() / "pid").string() + "'\n"
+                + std::string(body));
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         return path;
     }
@@ -126,8 +127,9 @@ protected:
     // The login shell named by the environment, counting its starts.
     std::shared_ptr<LoginShellPath> probing(std::string_view body)
     {
-        auto shell = fake_shell(
-            "echo started >> '" + (folder.path() / "starts").string() + "'\n" + std::string(body));
+        // Counted before the id is recorded, so a shell killed right after
+        // `wait_for_start` has always been counted.
+        auto shell = fake_shell(body, "echo started >> '" + (folder.path() / "starts").string() + "'\n");
         return LoginShellPath::probing(std::make_shared<FixedEnvironment>(
             std::map<std::string, std::string, std::less<>> { { "SHELL", shell.string() } }));
     }
