@@ -3,6 +3,7 @@
 // nothing else: no back end, no bridge (the page then runs as its browser
 // preview, drawn from the catalog file it carries). What the application's
 // main process holds above this program is the back end's own footprint.
+// It paints its pages as the application does (on the CPU without a GPU).
 //
 // Usage: quv-bare-webview WIDTH HEIGHT; the storage goes under
 // XDG_DATA_HOME and XDG_CACHE_HOME as the application's does.
@@ -16,6 +17,7 @@
 
 #include "desktop/linux/app_scheme.h"
 #include "desktop/linux/gobject_ptr.h"
+#include "desktop/linux/page_painting.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ int main(int argc, char** argv)
     }
     int width = std::atoi(argv[1]);
     int height = std::atoi(argv[2]);
+    quv::desktop::linux_host::choose_page_painting();
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr, "no display could be opened\n");
         return 1;

@@ -13,6 +13,7 @@
 #include "desktop/linux/gtk_folder_picker.h"
 #include "desktop/linux/login_keychain.h"
 #include "desktop/linux/main_window.h"
+#include "desktop/linux/page_painting.h"
 #include "desktop/linux/process_restarter.h"
 #include "desktop/linux/window_toggle.h"
 #include "shell/app/setup.h"
@@ -76,6 +77,7 @@ void shut_down_serving_main_loop(shell::Runtime& runtime, shell::Background& bac
 
 int run(int argc, char** argv)
 {
+    choose_page_painting();
     bool automation = automation_requested(argc, argv);
     // Taken before GTK removes its own options, so that a restart repeats
     // the command line as given.

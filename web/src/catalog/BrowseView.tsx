@@ -296,7 +296,7 @@ export function BrowseView() {
 
       {showsTodayLanding(subTab, catalog.searchText, query, error) ? (
         <div className="browse-today" data-slot="today">
-          <TodayLanding pageItems={page.items} allCount={countOf("all")} />
+          <TodayLanding pageItems={page.items} allCount={countOf("all")} pageSettled={shownQuery !== null || error !== ""} />
         </div>
       ) : null}
 

@@ -29,13 +29,17 @@ export function landingFields(categories: [string, number][] | undefined, withCh
   return (own.length >= 3 ? own : DEFAULT_FIELDS).slice(0, withChart ? 3 : 6);
 }
 
-/** Today's stories, the star chart and the fields above Browse's first page. */
-export function TodayLanding({ pageItems, allCount }: { pageItems: CatalogItem[]; allCount: string | undefined }) {
+/**
+ * Today's stories, the star chart and the fields above Browse's first page. The stories' own requests (some
+ * thirty items and a star chart) wait until the page's first answer is in (`pageSettled`), so that they do not
+ * queue in front of it on the first load.
+ */
+export function TodayLanding({ pageItems, allCount, pageSettled }: { pageItems: CatalogItem[]; allCount: string | undefined; pageSettled: boolean }) {
   useLanguage();
   const root = useRoot();
   const { desktop } = useServices();
   const reduced = usePrefersReducedMotion() || document.documentElement.dataset.motion === "reduced";
-  const composition = useStories(desktop, root.overview, pageItems, true);
+  const composition = useStories(desktop, root.overview, pageItems, pageSettled);
   const [open, setOpen] = useState<Story | null>(null);
   const { catalog, queue, overview } = root;
   const target = targetAgent(overview);

@@ -89,8 +89,8 @@ describe("story composition", () => {
   });
 });
 
-function landing(table: Record<string, (args: Record<string, unknown>) => unknown>, featured: CatalogItem[], pageItems: CatalogItem[] = []) {
-  const { services } = hostServices(table);
+function landing(table: Record<string, (args: Record<string, unknown>) => unknown>, featured: CatalogItem[], pageItems: CatalogItem[] = [], pageSettled = true) {
+  const { services, invoke } = hostServices(table);
   const root = {
     overview: overviewFixture({ featured }),
     catalog: { change: vi.fn(), setSearchText: vi.fn() },
@@ -100,14 +100,15 @@ function landing(table: Record<string, (args: Record<string, unknown>) => unknow
     openQueue: vi.fn(),
     selectSubTab: vi.fn(),
   } as unknown as RootOps;
-  render(
+  const shown = (settled: boolean) => (
     <ServicesProvider services={services}>
       <RootContext.Provider value={root}>
-        <TodayLanding pageItems={pageItems} allCount="2" />
+        <TodayLanding pageItems={pageItems} allCount="2" pageSettled={settled} />
       </RootContext.Provider>
-    </ServicesProvider>,
+    </ServicesProvider>
   );
-  return root;
+  const { rerender } = render(shown(pageSettled));
+  return Object.assign(root, { invoke, settle: () => rerender(shown(true)) });
 }
 
 describe("TodayLanding", () => {
@@ -125,6 +126,21 @@ describe("TodayLanding", () => {
     expect(root.openItem).toHaveBeenCalledWith(featured[0]);
     expect(screen.queryByText("Most starred right now")).toBeNull();
     expect(screen.getAllByRole("button").filter((button) => button.className === "today-field")).toHaveLength(6);
+  });
+
+  it("asks for the stories' items and star chart only once Browse's first page is in", async () => {
+    const featured = [makeItem({ id: "f1", repo: "a/one" }), makeItem({ id: "f2", repo: "b/two" })];
+    const answers = { get_item: () => undefined, query_catalog: () => ({ items: [], total: 0, page: 0, pageSize: 24 }) };
+    const root = landing(answers, featured, [], false);
+    await act(async () => vi.advanceTimersByTimeAsync(5000));
+    expect(root.invoke).not.toHaveBeenCalled();
+    expect(screen.queryByRole("button", { name: "Get all 2" })).toBeNull();
+    root.settle();
+    await act(async () => vi.advanceTimersByTimeAsync(0));
+    const sent = root.invoke.mock.calls.map(([name]) => name);
+    expect(sent.filter((name) => name === "get_item").length).toBeGreaterThan(20);
+    expect(sent.filter((name) => name === "query_catalog")).toHaveLength(1);
+    expect(screen.getByRole("button", { name: "Get all 2" })).toBeTruthy();
   });
 
   it("adds every installable item of the hero to the cart", async () => {
