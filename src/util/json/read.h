@@ -28,6 +28,11 @@
 namespace quv::util::json {
 
 [[nodiscard]] Status read_value(Value& value, std::string& out, Cursor& cursor);
+// A string's text without a copy of its own: a view of the document's bytes
+// when the string holds no escapes, else of the parser's buffer. Either
+// lives as long as the document being read.
+// Fails as `get_string` does, leaving the phrasing to the caller.
+[[nodiscard]] simdjson::error_code string_in_place(Value& value, std::string_view& out);
 [[nodiscard]] Status read_value(Value& value, bool& out, Cursor& cursor);
 [[nodiscard]] Status read_value(Value& value, std::uint64_t& out, Cursor& cursor);
 [[nodiscard]] Status read_value(Value& value, std::uint32_t& out, Cursor& cursor);
