@@ -23,6 +23,7 @@
 
 #include "util/json/cursor.h"
 #include "util/json/tabled.h"
+#include "util/memory/prefault.h"
 #include "util/result/result.h"
 
 namespace quv::util::json {
@@ -147,6 +148,7 @@ template<typename T> Status read_appended(Value& value, std::vector<T>& out, Cur
     if (auto code = array.count_elements().get(count))
         return fail(cursor.syntax(code));
     out.reserve(out.size() + count);
+    util::memory::prefault(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(T));
     for (auto element : array) {
         Value member;
         if (auto code = std::move(element).get(member))
