@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/catalog/builtin.h"
+#include "util/json/read.h"
 
 namespace quv::core {
 
@@ -76,25 +77,12 @@ void Text::release()
 
 Status read_value(util::json::Value& value, Text& out, util::json::Cursor& cursor)
 {
-    // A string of the compiled-in catalog without escapes is already the
-    // text, so it is taken as it stands instead of being copied twice
-    // (unescaped, then kept).
-    std::string_view raw = value.raw_json_token();
-    if (!raw.empty() && raw.front() == '"' && in_builtin_catalog(raw.data())) {
-        const char* body = raw.data() + 1;
-        const auto* quote = static_cast<const char*>(std::memchr(body, '"', raw.size() - 1));
-        if (quote && !std::memchr(body, '\\', std::size_t(quote - body))) {
-            simdjson::ondemand::raw_json_string consumed;
-            if (auto code = value.get_raw_json_string().get(consumed))
-                return fail(cursor.syntax(code));
-            out = Text::lasting({ body, std::size_t(quote - body) });
-            return {};
-        }
-    }
     std::string_view text;
-    if (value.get_string().get(text))
+    if (util::json::string_in_place(value, text))
         return fail(cursor.invalid_type(value, "a string"));
-    out = Text(text);
+    // A string of the compiled-in catalog without escapes is already the
+    // text, so it is taken as it stands instead of being copied.
+    out = in_builtin_catalog(text.data()) ? Text::lasting(text) : Text(text);
     return {};
 }
 

@@ -12,11 +12,6 @@ namespace quv::util::json {
 
 namespace {
 
-bool is_space(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 std::string_view trimmed_token(Value& value)
 {
     std::string_view token = value.raw_json_token();

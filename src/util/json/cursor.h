@@ -18,6 +18,12 @@ namespace quv::util::json {
 
 using Value = simdjson::ondemand::value;
 
+// The blanks JSON allows between tokens.
+constexpr bool is_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 // A document read from text places each failure at a line and column. A value
 // taken from an already decoded call (command arguments) has no position, and
 // there an array with members to spare is refused by its length instead of as

@@ -2,7 +2,9 @@
 
 #include "util/json/depth.h"
 
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <variant>
 
 #include "util/json/number.h"
@@ -40,12 +42,41 @@ template<typename Int> Status read_integer(Value& value, Int& out, Cursor& curso
     return fail(cursor.integer_mismatch(value, expected));
 }
 
+// The body of a string token without escapes, which is then the string's
+// text as it stands; none for any other token. The token runs on to the next
+// one, so its closing quote is its last character but blanks.
+std::optional<std::string_view> unescaped_body(std::string_view token)
+{
+    while (!token.empty() && is_space(token.back()))
+        token.remove_suffix(1);
+    if (token.size() < 2 || token.front() != '"' || token.back() != '"')
+        return std::nullopt;
+    std::string_view body = token.substr(1, token.size() - 2);
+    if (std::memchr(body.data(), '\\', body.size()))
+        return std::nullopt;
+    return body;
+}
+
 } // namespace
+
+simdjson::error_code string_in_place(Value& value, std::string_view& out)
+{
+    if (auto body = unescaped_body(value.raw_json_token())) {
+        // Taking the raw string moves the reader past the value, as
+        // unescaping it would.
+        simdjson::ondemand::raw_json_string consumed;
+        if (auto code = value.get_raw_json_string().get(consumed))
+            return code;
+        out = *body;
+        return simdjson::SUCCESS;
+    }
+    return value.get_string().get(out);
+}
 
 Status read_value(Value& value, std::string& out, Cursor& cursor)
 {
     std::string_view text;
-    if (value.get_string().get(text))
+    if (string_in_place(value, text))
         return fail(cursor.invalid_type(value, "a string"));
     out.assign(text);
     return {};
@@ -98,9 +129,12 @@ namespace {
 
 // Stands in for a JSON type where a value is only checked: it keeps nothing.
 struct Unbuilt {
+    // Texts are only looked at, never kept.
+    using string_t = std::string_view;
+
     static Unbuilt object() { return {}; }
     static Unbuilt array() { return {}; }
-    Unbuilt& operator[](const std::string&) { return *this; }
+    Unbuilt& operator[](std::string_view) { return *this; }
     Unbuilt& emplace_back() { return *this; }
     template<typename T> Unbuilt& operator=(const T&) { return *this; }
 };
@@ -121,7 +155,7 @@ template<typename Json> Status read_any(Value& value, Json& out, Cursor& cursor)
         out = Json::object();
         for (auto entry : object) {
             auto member = QUV_TRY(detail::open_member(std::move(entry), cursor));
-            QUV_TRY(read_any(member.value, out[std::string(member.key)], cursor));
+            QUV_TRY(read_any(member.value, out[typename Json::string_t(member.key)], cursor));
         }
         return {};
     }
@@ -140,9 +174,9 @@ template<typename Json> Status read_any(Value& value, Json& out, Cursor& cursor)
     }
     case simdjson::ondemand::json_type::string: {
         std::string_view text;
-        if (auto code = value.get_string().get(text))
+        if (auto code = string_in_place(value, text))
             return fail(cursor.syntax(code));
-        out = std::string(text);
+        out = typename Json::string_t(text);
         return {};
     }
     case simdjson::ondemand::json_type::boolean: {
@@ -191,20 +225,22 @@ Result<Member> open_member(simdjson::simdjson_result<simdjson::ondemand::field> 
     if (auto code = std::move(entry).get(field))
         return fail(cursor.syntax(code));
     Member member;
-    // Unescaping consumes the key, so note where its text is first.
     member.raw_key = field.key().raw();
-    if (auto code = field.unescaped_key().get(member.key))
+    // Keys are short and almost never escaped: such a key is its raw text,
+    // which spares writing every key of the document into the parser's
+    // buffer. The document was checked for bad bytes before it was walked.
+    const char* end = member.raw_key;
+    while (*end != '"' && *end != '\\')
+        ++end;
+    if (*end == '"')
+        member.key = std::string_view(member.raw_key, std::size_t(end - member.raw_key));
+    else if (auto code = field.unescaped_key().get(member.key))
         return fail(cursor.syntax(code));
     member.value = field.value();
     return member;
 }
 
 namespace {
-
-bool is_space(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 // The on-demand parser hands out no value for a document that is a lone
 // scalar; read it as the only member of an array instead, with positions

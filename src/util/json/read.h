@@ -23,11 +23,17 @@
 
 #include "util/json/cursor.h"
 #include "util/json/tabled.h"
+#include "util/memory/prefault.h"
 #include "util/result/result.h"
 
 namespace quv::util::json {
 
 [[nodiscard]] Status read_value(Value& value, std::string& out, Cursor& cursor);
+// A string's text without a copy of its own: a view of the document's bytes
+// when the string holds no escapes, else of the parser's buffer. Either
+// lives as long as the document being read.
+// Fails as `get_string` does, leaving the phrasing to the caller.
+[[nodiscard]] simdjson::error_code string_in_place(Value& value, std::string_view& out);
 [[nodiscard]] Status read_value(Value& value, bool& out, Cursor& cursor);
 [[nodiscard]] Status read_value(Value& value, std::uint64_t& out, Cursor& cursor);
 [[nodiscard]] Status read_value(Value& value, std::uint32_t& out, Cursor& cursor);
@@ -142,6 +148,7 @@ template<typename T> Status read_appended(Value& value, std::vector<T>& out, Cur
     if (auto code = array.count_elements().get(count))
         return fail(cursor.syntax(code));
     out.reserve(out.size() + count);
+    util::memory::prefault(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(T));
     for (auto element : array) {
         Value member;
         if (auto code = std::move(element).get(member))

@@ -49,6 +49,24 @@ TEST(JsonDepth, MeasuresOnlyBracketsOutsideStrings)
         EXPECT_EQ(too_deep_at(c.text), c.refused_at) << c.name;
 }
 
+// Long strings are passed over several bytes at a time: an escape or a
+// closing quote counts wherever it falls in such a stretch.
+TEST(JsonDepth, EscapesAndQuotesCountAtEveryOffsetOfALongString)
+{
+    for (std::size_t offset = 0; offset < 20; ++offset) {
+        SCOPED_TRACE(offset);
+        std::string text = "[\"" + std::string(offset, 'a');
+        EXPECT_EQ(too_deep_at(text + "\\\"" + std::string(500, '[') + "\"]"), std::nullopt)
+            << "an escaped quote keeps the string open";
+        std::string closed = text + "\\\\\"";
+        EXPECT_EQ(too_deep_at(closed + std::string(200, '[')), closed.size() + max_depth - 1)
+            << "an escaped backslash ends before the quote";
+        std::string plain = text + "\"";
+        EXPECT_EQ(too_deep_at(plain + std::string(200, '{')), plain.size() + max_depth - 1);
+        EXPECT_EQ(too_deep_at(text + "\\"), std::nullopt) << "an escape at the very end";
+    }
+}
+
 TEST(JsonDepth, DocumentsBeyondTheLimitAreRefusedWithoutReading)
 {
     for (std::size_t levels : { max_depth + 1, std::size_t(20000), std::size_t(200000) }) {

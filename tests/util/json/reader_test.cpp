@@ -113,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordErrors,
             "duplicate field `name` at line 1 column 19" },
         ErrorCase { "duplicate_space_before_colon", R"({"count":1,"count" :2})",
             "duplicate field `count` at line 1 column 19" },
+        ErrorCase { "duplicate_by_escaped_key", R"({"name":"a","na\u006de":"b","count":1})",
+            "duplicate field `name` at line 1 column 23" },
+        ErrorCase { "invalid_escape_in_key", R"({"na\qme":"a","count":1})", "invalid escape at line 1 column 10" },
         ErrorCase { "float_for_u64", R"({"name":"a","count":1.5})",
             "invalid type: floating point `1.5`, expected u64 at line 1 column 23" },
         ErrorCase { "whole_float_for_u64", R"({"name":"a","count":2.0})",
@@ -191,8 +194,39 @@ TEST(RecordReader, RefusesUnknownKeysOnlyWhereTheRecordAsks)
         "unknown field `x`, expected `a` or `inner` at line 1 column 12");
     QUV_ASSERT_ERROR(read_text<Strict>(R"({"b":1,"a":1})", Positions::hidden),
         "unknown field `b`, expected `a` or `inner`");
+    QUV_ASSERT_ERROR(read_text<Strict>(R"({"a":1,"\u0078" :2})"),
+        "unknown field `x`, expected `a` or `inner` at line 1 column 16");
     // The unknown key is refused before a missing field is looked for.
     QUV_ASSERT_ERROR(read_text<Strict>(R"({"x":1})", Positions::hidden), "unknown field `x`, expected `a` or `inner`");
+}
+
+// A string reads as its text whether it is taken as it stands (no escapes)
+// or unescaped, wherever the escape falls and whatever blanks follow it.
+TEST(RecordReader, ReadsStringsAsTheirText)
+{
+    struct Case {
+        const char* json;
+        const char* name;
+    };
+    const Case cases[] = {
+        { R"({"name":"plain","count":1})", "plain" },
+        { R"({"name" : "blanks after"  ,"count":1})", "blanks after" },
+        { "{\"count\":1,\"name\":\"last\"\n\t}", "last" },
+        { R"({"name":"","count":1})", "" },
+        { R"({"name":"\"quoted\"","count":1})", "\"quoted\"" },
+        { R"({"name":"ends in \\","count":1})", "ends in \\" },
+        { R"({"name":"caf\u00e9 au lait","count":1})", "café au lait" },
+        { R"(["array \/ form", 1, null])", "array / form" },
+    };
+    for (const auto& c : cases) {
+        QUV_ASSERT_OK_AND_ASSIGN(auto sample, read_text<Sample>(c.json));
+        EXPECT_EQ(sample.name, c.name) << c.json;
+        QUV_ASSERT_OK_AND_ASSIGN(auto value, read_text<nlohmann::json>(c.json));
+        EXPECT_EQ(value.is_array() ? value[0] : value["name"], c.name) << c.json;
+    }
+    QUV_ASSERT_ERROR(read_text<Sample>(R"({"name":"bad \q","count":1})"),
+        "invalid type: string, expected a string at line 1 column 16");
+    QUV_ASSERT_ERROR(read_text<nlohmann::json>(R"({"name":"bad \q"})"), "invalid escape at line 1 column 16");
 }
 
 TEST(RecordReader, ReadsAnArrayInFieldOrderWithDefaultedTail)
