@@ -18,7 +18,8 @@ import { SITE_HOST } from "../site/config";
 import { cardInstallState } from "./installState";
 import { Facet } from "./Facet";
 import { categoryOptions, publisherOptions, tagOptions } from "./facets";
-import { ItemCard } from "./ItemCard";
+import { ItemCard, type CardActions } from "./ItemCard";
+import { StagedCards } from "./StagedCards";
 import { categoryName, sortLabel, tagLabel } from "./labels";
 import { countText, paging, resultCount, typeCounts } from "./paging";
 import { catalogStatus, StatusBadge } from "./StatusBadge";
@@ -27,10 +28,13 @@ import { SEARCH_MAX } from "./useCatalogQuery";
 import { TodayLanding } from "../collections/TodayLanding";
 import { FinderDialog } from "../finder/FinderDialog";
 import { measurementStoreFor } from "../settings/measurement";
-import { VoteButtons } from "../settings/VoteButtons";
 import { LOAD_MARKS, markOnce } from "../lib/loadMarks";
+import { useLatestHandlers } from "../lib/useLatestHandlers";
 
 const KINDS = ["all", "skill", "mcp"] as const;
+
+/** Cards drawn before the first paint: more than a tall window shows of the grid or the list. */
+const FIRST_SCREEN_CARDS = 16;
 type Kind = (typeof KINDS)[number];
 
 function unfiltered(query: { search: string; category: string; author: string; tag: string; onlyReady: boolean; favoritesOnly: boolean }): boolean {
@@ -117,6 +121,14 @@ export function BrowseView() {
     items.filter((item) => !!item.install && !(target && isInstalled(installed, item.id, target)) && !(target && unfinishedJob(queue.jobs, item.id, target))).map((item) => item.id),
   );
   const checkedItems = updating || root.loading ? [] : items.filter((item) => catalog.checked.has(item.id) && selectableIds.has(item.id));
+  const checkedIds = new Set(checkedItems.map((item) => item.id));
+  const cardActions = useLatestHandlers<CardActions>({
+    toggleCheck: (item) => catalog.toggleCheck(item.id),
+    open: (item) => root.openItem(item),
+    peek: (item, anchor) => root.setPeek(anchor ? { item, anchor } : null),
+    favorite: (item) => root.toggleFavorite(item.id),
+    installAction: (item, action) => (action === "install" ? root.installItem(item) : action === "queue" ? root.openQueue() : root.openItem(item)),
+  });
   const pager = paging(page, updating);
   const status = catalogStatus(error, shownQuery !== null, page.origin, desktop.inHost);
   const detected = (overview?.agents ?? []).filter((agent) => agent.detected);
@@ -341,28 +353,23 @@ export function BrowseView() {
               <span>{bilingual("Action", "İşlem")}</span>
             </div>
           ) : null}
-          {items.map((item, index) => {
-            const install = cardInstallState(item, target, installed, queue.jobs, desktop.inHost);
-            return (
+          <StagedCards first={FIRST_SCREEN_CARDS}>
+            {items.map((item, index) => (
               <ItemCard
                 key={item.id}
                 item={item}
                 layout={layout}
                 rank={ranked ? page.page * page.pageSize + index + 1 : undefined}
-                install={install}
+                install={cardInstallState(item, target, installed, queue.jobs, desktop.inHost)}
                 favorite={favorites.includes(item.id)}
                 selectable={selectableIds.has(item.id)}
-                checked={checkedItems.includes(item)}
-                onToggleCheck={() => catalog.toggleCheck(item.id)}
-                onOpen={() => root.openItem(item)}
-                onPeek={(anchor) => root.setPeek(anchor ? { item, anchor } : null)}
+                checked={checkedIds.has(item.id)}
+                actions={cardActions}
                 peeking={root.peek?.item.id === item.id}
-                onFavorite={() => root.toggleFavorite(item.id)}
-                onInstallAction={(action) => (action === "install" ? root.installItem(item) : action === "queue" ? root.openQueue() : root.openItem(item))}
-                vote={target && isInstalled(installed, item.id, target) ? <VoteButtons toolId={item.id} name={item.name} agentId={target} /> : undefined}
+                voteAgent={target && isInstalled(installed, item.id, target) ? target : undefined}
               />
-            );
-          })}
+            ))}
+          </StagedCards>
         </div>
       ) : updating ? (
         <div className="browse-results" data-layout={layout} aria-busy="true" role="status" aria-label={bilingual("Loading tools", "Araçlar yükleniyor")}>

@@ -1,5 +1,5 @@
 import { Star } from "lucide-react";
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { memo, useEffect, useRef, useState } from "react";
 import type { Rect } from "./peek";
 import { formatCompact } from "../i18n/format";
 import { bilingual, useLanguage } from "../i18n/language";
@@ -8,27 +8,36 @@ import { itemDescription } from "../lib/itemDescription";
 import { Identicon } from "../ui/Identicon";
 import { InstallButton } from "../ui/InstallButton";
 import { Badge } from "../ui/labels";
-import { cardInstallState, type CardAction } from "./installState";
+import type { CardAction, CardInstall } from "./installState";
 import { TrustBadge } from "../item/blocks";
 import { UsageStatsList } from "./UsageStatsList";
+import { VoteButtons } from "../settings/VoteButtons";
+
+/**
+ * What a card does, for the item it is told. One object for the whole page, whose identity does not
+ * change, so that a card is drawn again only when its own item or state changes.
+ */
+export type CardActions = {
+  toggleCheck: (item: CatalogItem) => void;
+  open: (item: CatalogItem) => void;
+  favorite: (item: CatalogItem) => Promise<void>;
+  installAction: (item: CatalogItem, action: CardAction) => void;
+  /** Opens the quick peek anchored to the card (none closes it). */
+  peek?: (item: CatalogItem, anchor: Rect | null) => void;
+};
 
 export type CardProps = {
   item: CatalogItem;
   layout: "grid" | "list";
   rank?: number;
-  install: ReturnType<typeof cardInstallState>;
+  install: CardInstall;
   favorite: boolean;
   selectable: boolean;
   checked: boolean;
-  onToggleCheck: () => void;
-  onOpen: () => void;
-  onFavorite: () => Promise<void>;
-  onInstallAction: (action: CardAction) => void;
-  /** Opens the quick peek anchored to this card (none closes it). */
-  onPeek?: (anchor: Rect | null) => void;
+  actions: CardActions;
   peeking?: boolean;
-  /** The usefulness vote, given only while the item is installed on the target agent. */
-  vote?: ReactNode;
+  /** The agent to vote for the item's usefulness on, given only while the item is installed there. */
+  voteAgent?: string;
 };
 
 export const PEEK_DELAY_MS = 600;
@@ -45,8 +54,9 @@ function Stars({ stars }: { stars?: number }) {
 }
 
 /** One catalog item as a card of the grid or a row of the list. */
-export function ItemCard({ item, layout, rank, install, favorite, selectable, checked, onToggleCheck, onOpen, onFavorite, onInstallAction, onPeek, peeking, vote }: CardProps) {
+export const ItemCard = memo(function ItemCard({ item, layout, rank, install, favorite, selectable, checked, actions, peeking, voteAgent }: CardProps) {
   const language = useLanguage();
+  const onPeek = actions.peek && ((anchor: Rect | null) => actions.peek?.(item, anchor));
   const hover = useRef<number | undefined>(undefined);
   useEffect(() => () => window.clearTimeout(hover.current), []);
   const anchorOf = (element: Element): Rect => {
@@ -61,7 +71,7 @@ export function ItemCard({ item, layout, rank, install, favorite, selectable, ch
     setSaving(true);
     setFavoriteFailed(false);
     try {
-      await onFavorite();
+      await actions.favorite(item);
     } catch {
       setFavoriteFailed(true);
     } finally {
@@ -94,7 +104,7 @@ export function ItemCard({ item, layout, rank, install, favorite, selectable, ch
                 ? bilingual(`Unselect ${item.name}`, `${item.name} seçimini kaldır`)
                 : bilingual(`Select ${item.name} for batch install`, `${item.name} toplu kurulum için seç`)
             }
-            onChange={onToggleCheck}
+            onChange={() => actions.toggleCheck(item)}
           />
         ) : null}
       </div>
@@ -104,7 +114,7 @@ export function ItemCard({ item, layout, rank, install, favorite, selectable, ch
           type="button"
           className="card-name"
           aria-keyshortcuts={onPeek ? "Shift+Space" : undefined}
-          onClick={onOpen}
+          onClick={() => actions.open(item)}
           onPointerEnter={(event) => {
             if (!onPeek || event.pointerType !== "mouse" || peeking) return;
             const target = event.currentTarget;
@@ -130,7 +140,7 @@ export function ItemCard({ item, layout, rank, install, favorite, selectable, ch
           <TrustBadge item={item} />
           <Stars stars={item.stars} />
           <UsageStatsList stats={item.stats} language={language} />
-          {vote}
+          {voteAgent ? <VoteButtons toolId={item.id} name={item.name} agentId={voteAgent} /> : null}
         </div>
       </div>
       <div className="card-actions">
@@ -145,8 +155,8 @@ export function ItemCard({ item, layout, rank, install, favorite, selectable, ch
         >
           <Star size={16} strokeWidth={1.5} aria-hidden="true" fill={favorite ? "currentColor" : "none"} />
         </button>
-        <InstallButton state={buttonState} progress={install.percent ?? 0} name={item.name} size="sm" onClick={() => onInstallAction(install.action)} onBusyClick={() => onInstallAction(install.action)} />
+        <InstallButton state={buttonState} progress={install.percent ?? 0} name={item.name} size="sm" onClick={() => actions.installAction(item, install.action)} onBusyClick={() => actions.installAction(item, install.action)} />
       </div>
     </article>
   );
-}
+});

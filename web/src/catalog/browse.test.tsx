@@ -56,6 +56,21 @@ describe("Browse", () => {
     await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: "deck", agentId: "claude" }));
   });
 
+  test("a full page shows every card in the page's order, and each card's checkbox acts on its own item", async () => {
+    const user = userEvent.setup();
+    const items = Array.from({ length: 40 }, (_, index) =>
+      makeItem({ id: `tool-${index}`, name: `Tool ${index}`, install: { kind: "skill", repo: `o/tool-${index}`, revision: "a".repeat(40), directory: "skills/tool" } }),
+    );
+    const { container } = browse("grid", { query_catalog: () => ({ items, total: 40, page: 0, pageSize: 40, origin: "local" }) });
+    await waitFor(() => expect(container.querySelectorAll(".browse-results article")).toHaveLength(40));
+    expect([...container.querySelectorAll(".browse-results article")].map((card) => card.getAttribute("aria-label"))).toEqual(items.map((item) => item.name));
+
+    await user.click(screen.getByRole("checkbox", { name: "Select Tool 0 for batch install" }));
+    await user.click(screen.getByRole("checkbox", { name: "Select Tool 39 for batch install" }));
+    expect(screen.getByRole("region", { name: "Selection" })).toHaveTextContent("2 selected");
+    expect(screen.getByRole("checkbox", { name: "Unselect Tool 0" })).toBeChecked();
+  });
+
   test("the Find Skill button opens the finder, whose confirmed install goes through the queue to the install target", async () => {
     const user = userEvent.setup();
     const { invoke } = browse("grid", {

@@ -6,24 +6,32 @@ import { isInstallable } from "../queue/useQueue";
 export type CardInstallState = "inspect" | "installed" | "queued" | "failed" | "installing" | "busy" | "install";
 export type CardAction = "open" | "queue" | "install";
 
+export type CardInstall = { state: CardInstallState; percent?: number; action: CardAction };
+
+// The answers without a percentage are shared, so that a card whose answer did not change gets the
+// same object again and is not drawn again.
+const SETTLED = {
+  inspect: { state: "inspect", action: "open" },
+  installed: { state: "installed", action: "open" },
+  queued: { state: "queued", action: "queue" },
+  failed: { state: "failed", action: "queue" },
+  busy: { state: "busy", action: "queue" },
+  install: { state: "install", action: "install" },
+  installElsewhere: { state: "install", action: "open" },
+} as const satisfies Record<string, CardInstall>;
+
 /** What a card's install button shows and does, for the target agent. */
-export function cardInstallState(
-  item: CatalogItem,
-  target: string | undefined,
-  installed: Installed[],
-  jobs: InstallJob[],
-  canInstall: boolean,
-): { state: CardInstallState; percent?: number; action: CardAction } {
-  if (!isInstallable(item)) return { state: "inspect", action: "open" };
+export function cardInstallState(item: CatalogItem, target: string | undefined, installed: Installed[], jobs: InstallJob[], canInstall: boolean): CardInstall {
+  if (!isInstallable(item)) return SETTLED.inspect;
   const job = target ? unfinishedJob(jobs, item.id, target) : undefined;
-  if (!job && target && isInstalled(installed, item.id, target)) return { state: "installed", action: "open" };
-  if (job?.status === "waiting") return { state: "queued", action: "queue" };
-  if (job?.status === "error") return { state: "failed", action: "queue" };
+  if (!job && target && isInstalled(installed, item.id, target)) return SETTLED.installed;
+  if (job?.status === "waiting") return SETTLED.queued;
+  if (job?.status === "error") return SETTLED.failed;
   if (job?.status === "running") {
     const percent = downloadPercent(job.bytes, job.total);
-    return percent === undefined ? { state: "busy", action: "queue" } : { state: "installing", percent, action: "queue" };
+    return percent === undefined ? SETTLED.busy : { state: "installing", percent, action: "queue" };
   }
-  return { state: "install", action: canInstall ? "install" : "open" };
+  return canInstall ? SETTLED.install : SETTLED.installElsewhere;
 }
 
 export function busyText(): string {

@@ -4,7 +4,7 @@ import { ServicesProvider } from "../services";
 import { hostServices } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
 import { cutPeekDocument, forgetPeekDocuments, peekDocument, placePeek, type Rect } from "./peek";
-import { ItemCard, PEEK_DELAY_MS } from "./ItemCard";
+import { ItemCard, PEEK_DELAY_MS, type CardActions } from "./ItemCard";
 import { QuickPeek } from "./QuickPeek";
 
 afterEach(() => {
@@ -13,6 +13,7 @@ afterEach(() => {
 });
 
 const paragraph = (length: number) => "x".repeat(length);
+const noActions: CardActions = { toggleCheck: () => undefined, open: () => undefined, favorite: async () => undefined, installAction: () => undefined };
 
 describe("peek cut", () => {
   test.each([
@@ -71,11 +72,7 @@ describe("quick peek", () => {
         favorite={false}
         selectable={false}
         checked={false}
-        onToggleCheck={() => undefined}
-        onOpen={() => undefined}
-        onFavorite={async () => undefined}
-        onInstallAction={() => undefined}
-        onPeek={onPeek}
+        actions={{ ...noActions, peek: (_item, anchor) => onPeek(anchor) }}
         peeking={peeking}
       />
     );
@@ -112,10 +109,7 @@ describe("card selection", () => {
         favorite={false}
         selectable
         checked={checked}
-        onToggleCheck={() => undefined}
-        onOpen={() => undefined}
-        onFavorite={async () => undefined}
-        onInstallAction={() => undefined}
+        actions={noActions}
       />,
     );
     expect(screen.getByRole("checkbox", { name })).toBeInTheDocument();

@@ -21,7 +21,10 @@ describe("install button of a card", () => {
     ["done job counts as none", ready, [], [job({ status: "done" })], true, { state: "install", action: "install" }],
     ["in the preview", ready, [], [], false, { state: "install", action: "open" }],
   ] as const)("%s", (_name, item, records, jobs, canInstall, expected) => {
-    expect(cardInstallState(item, "claude", [...records], [...jobs], canInstall)).toEqual(expected);
+    const answer = cardInstallState(item, "claude", [...records], [...jobs], canInstall);
+    expect(answer).toEqual(expected);
+    // An unchanged answer is the same object again, so that the card showing it is not drawn again.
+    if (!("percent" in expected)) expect(cardInstallState(item, "claude", [...records], [...jobs], canInstall)).toBe(answer);
   });
 });
 
