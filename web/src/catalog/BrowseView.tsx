@@ -32,10 +32,10 @@ import { LOAD_MARKS, markOnce } from "../lib/loadMarks";
 import { useLatestHandlers } from "../lib/useLatestHandlers";
 
 const KINDS = ["all", "skill", "mcp"] as const;
-
-/** Cards drawn before the first paint: more than a tall window shows of the grid or the list. */
-const FIRST_SCREEN_CARDS = 16;
 type Kind = (typeof KINDS)[number];
+
+/** Cards drawn before the first paint when they already reach below the window: a few rows of the grid. */
+const FIRST_CARDS = 12;
 
 function unfiltered(query: { search: string; category: string; author: string; tag: string; onlyReady: boolean; favoritesOnly: boolean }): boolean {
   return !query.search.trim() && !query.category && !query.author && !query.tag && !query.onlyReady && !query.favoritesOnly;
@@ -334,43 +334,43 @@ export function BrowseView() {
           </Button>
         </div>
       ) : items.length > 0 ? (
-        <div
+        <StagedCards
+          first={FIRST_CARDS}
           className="browse-results"
           data-layout={layout}
           data-ranked={ranked ? "" : undefined}
           data-stale={stale ? "" : undefined}
           aria-busy={updating || undefined}
           {...(stale ? { inert: true } : {})}
-        >
-          {layout === "list" ? (
-            <div className="browse-list-head" role="presentation">
-              <span>{ranked ? "#" : ""}</span>
-              <span />
-              <span>{bilingual("Tool", "Araç")}</span>
-              <span>{bilingual("Description", "Açıklama")}</span>
-              <span>{bilingual("Source", "Kaynak")}</span>
-              <span>{bilingual("Stars", "Yıldız")}</span>
-              <span>{bilingual("Action", "İşlem")}</span>
-            </div>
-          ) : null}
-          <StagedCards first={FIRST_SCREEN_CARDS}>
-            {items.map((item, index) => (
-              <ItemCard
-                key={item.id}
-                item={item}
-                layout={layout}
-                rank={ranked ? page.page * page.pageSize + index + 1 : undefined}
-                install={cardInstallState(item, target, installed, queue.jobs, desktop.inHost)}
-                favorite={favorites.includes(item.id)}
-                selectable={selectableIds.has(item.id)}
-                checked={checkedIds.has(item.id)}
-                actions={cardActions}
-                peeking={root.peek?.item.id === item.id}
-                voteAgent={target && isInstalled(installed, item.id, target) ? target : undefined}
-              />
-            ))}
-          </StagedCards>
-        </div>
+          head={
+            layout === "list" ? (
+              <div className="browse-list-head" role="presentation">
+                <span>{ranked ? "#" : ""}</span>
+                <span />
+                <span>{bilingual("Tool", "Araç")}</span>
+                <span>{bilingual("Description", "Açıklama")}</span>
+                <span>{bilingual("Source", "Kaynak")}</span>
+                <span>{bilingual("Stars", "Yıldız")}</span>
+                <span>{bilingual("Action", "İşlem")}</span>
+              </div>
+            ) : null
+          }
+          cards={items.map((item, index) => (
+            <ItemCard
+              key={item.id}
+              item={item}
+              layout={layout}
+              rank={ranked ? page.page * page.pageSize + index + 1 : undefined}
+              install={cardInstallState(item, target, installed, queue.jobs, desktop.inHost)}
+              favorite={favorites.includes(item.id)}
+              selectable={selectableIds.has(item.id)}
+              checked={checkedIds.has(item.id)}
+              actions={cardActions}
+              peeking={root.peek?.item.id === item.id}
+              voteAgent={target && isInstalled(installed, item.id, target) ? target : undefined}
+            />
+          ))}
+        />
       ) : updating ? (
         <div className="browse-results" data-layout={layout} aria-busy="true" role="status" aria-label={bilingual("Loading tools", "Araçlar yükleniyor")}>
           {Array.from({ length: 8 }, (_, index) => (

@@ -1,13 +1,23 @@
-import { startTransition, useEffect, useState, type ReactNode } from "react";
+import { startTransition, useEffect, useLayoutEffect, useRef, useState, type HTMLAttributes, type ReactNode } from "react";
+
+type Props = HTMLAttributes<HTMLDivElement> & { first: number; head?: ReactNode; cards: ReactNode[] };
 
 /**
- * A freshly shown list of cards: the first `first` drawn at once, the rest after the browser has painted
- * them. A card costs a few milliseconds to draw, and the cards below the first screen only delay the
- * ones a person sees. The order is kept, so the later cards join at the end without moving anything
- * already drawn, and the keyboard and a screen reader meet them where they always were.
+ * A freshly shown list of cards (after an optional head row): the first `first` drawn at once and, when
+ * the last of them starts below the window, the rest after the browser has painted. A card costs about
+ * a millisecond to draw, and the cards below the first screen only delay the ones a person sees; when
+ * the first ones do not reach past the window, all are drawn before the paint, so nothing on the screen
+ * ever changes. The order is kept: the later cards join at the end, where the keyboard and a screen
+ * reader always met them.
  */
-export function StagedCards({ first, children }: { first: number; children: ReactNode[] }) {
-  const [all, setAll] = useState(false);
+export function StagedCards({ first, head, cards, ...attributes }: Props) {
+  const list = useRef<HTMLDivElement | null>(null);
+  const [all, setAll] = useState(cards.length <= first);
+  useLayoutEffect(() => {
+    if (all) return;
+    const last = list.current?.lastElementChild;
+    if (!last || last.getBoundingClientRect().top < window.innerHeight) setAll(true);
+  }, []);
   useEffect(() => {
     if (all) return;
     let timer: number | undefined;
@@ -20,5 +30,10 @@ export function StagedCards({ first, children }: { first: number; children: Reac
       window.clearTimeout(timer);
     };
   }, [all]);
-  return <>{all ? children : children.slice(0, first)}</>;
+  return (
+    <div ref={list} {...attributes}>
+      {head}
+      {all ? cards : cards.slice(0, first)}
+    </div>
+  );
 }
