@@ -33,6 +33,13 @@ void fold_for_search_into(std::initializer_list<std::string_view> texts, std::st
 // the occurrence is not looked at ("pdf" matches "my pdfs", not "xpdf").
 [[nodiscard]] bool word_start_match(std::string_view text, std::string_view term);
 
+// `word_start_match` over an ASCII text as if it were lower-cased, which is
+// what folding it gives, without making the folded copy.
+[[nodiscard]] bool word_start_match_ascii(std::string_view ascii_text, std::string_view term);
+
+// Whether an ASCII text, lower-cased, begins with the term.
+[[nodiscard]] bool starts_with_ascii(std::string_view ascii_text, std::string_view term);
+
 // The terms of a search: trimmed, folded, split on Unicode white space; the
 // non-empty pieces in order, repeats kept.
 [[nodiscard]] std::vector<std::string> search_terms(std::string_view search);
