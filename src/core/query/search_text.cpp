@@ -133,22 +133,33 @@ bool word_starts_at(std::string_view text, size_t offset)
 
 std::string search_fold(std::string_view text)
 {
-    std::string folded;
-    folded.reserve(text.size());
-    size_t offset = 0;
-    while (offset < text.size()) {
-        auto rest = text.substr(offset);
-        if (rest.starts_with(combining_dot_above)) {
-            offset += combining_dot_above.size();
-        } else if (rest.starts_with(dotless_i)) {
-            folded.push_back('i');
-            offset += dotless_i.size();
-        } else {
-            folded.push_back(text[offset]);
-            ++offset;
-        }
-    }
+    std::string folded(text);
+    search_fold_in_place(folded);
     return folded;
+}
+
+void search_fold_in_place(std::string& text)
+{
+    // Both folds make the text shorter, so writing never overtakes reading.
+    size_t written = 0;
+    size_t read = 0;
+    while (read < text.size()) {
+        auto byte = static_cast<unsigned char>(text[read]);
+        if (byte == 0xCC || byte == 0xC4) {
+            std::string_view rest(text.data() + read, text.size() - read);
+            if (rest.starts_with(combining_dot_above)) {
+                read += combining_dot_above.size();
+                continue;
+            }
+            if (rest.starts_with(dotless_i)) {
+                text[written++] = 'i';
+                read += dotless_i.size();
+                continue;
+            }
+        }
+        text[written++] = text[read++];
+    }
+    text.resize(written);
 }
 
 std::string fold_for_search(std::string_view text)
@@ -169,7 +180,7 @@ void fold_for_search_into(std::initializer_list<std::string_view> texts, std::st
     util::text::lower_in_place(out);
     // Only characters outside ASCII fold.
     if (!util::text::is_ascii(out))
-        out = search_fold(out);
+        search_fold_in_place(out);
 }
 
 namespace {

@@ -15,6 +15,8 @@ namespace quv::core {
 // "i"; every other character is kept. Applied after lower-casing, which turns
 // "İ" into "i" + U+0307, so "İ", "ı" and "I" all end up as "i".
 [[nodiscard]] std::string search_fold(std::string_view text);
+// The same over the text itself, which keeps its room.
+void search_fold_in_place(std::string& text);
 
 // Unicode lower-casing followed by `search_fold`: the form in which search
 // terms and item texts are compared.
