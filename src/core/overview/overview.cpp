@@ -14,19 +14,35 @@ namespace quv::core {
 namespace {
 
 // Keyed by views into the catalog's items, which outlive the counting: no
-// text is copied but the few that the overview keeps.
-using Counts = std::unordered_map<std::string_view, std::uint64_t>;
+// text is copied but the few that the overview keeps. The items of one
+// source mostly come one after another, so a text equal to the last one
+// counted is counted without hashing it.
+class Counts {
+public:
+    using Map = std::unordered_map<std::string_view, std::uint64_t>;
 
-void count(Counts& counts, std::string_view text)
-{
-    ++counts[text];
-}
+    explicit Counts(size_t expected_texts = 0) { m_counts.reserve(expected_texts); }
+
+    void count(std::string_view text)
+    {
+        if (m_last == nullptr || m_last->first != text)
+            m_last = &*m_counts.try_emplace(text, 0).first;
+        ++m_last->second;
+    }
+
+    [[nodiscard]] const Map& map() const { return m_counts; }
+
+private:
+    Map m_counts;
+    // The map's elements stay where they are when it grows.
+    Map::value_type* m_last { nullptr };
+};
 
 // Most frequent first, equal counts by text in byte order, so the list is the
 // same on every call. Only the texts kept are sorted and copied.
 std::vector<Count> most_frequent(const Counts& counts, size_t limit)
 {
-    std::vector<std::pair<std::string_view, std::uint64_t>> pairs(counts.begin(), counts.end());
+    std::vector<std::pair<std::string_view, std::uint64_t>> pairs(counts.map().begin(), counts.map().end());
     auto kept = pairs.begin() + static_cast<std::ptrdiff_t>(std::min(limit, pairs.size()));
     std::ranges::partial_sort(pairs, kept, [](const auto& a, const auto& b) {
         if (a.second != b.second)
@@ -69,15 +85,16 @@ Overview build_overview(const Catalog& catalog, const Store& store, const Machin
     const std::filesystem::path& state_dir)
 {
     Overview overview;
-    Counts authors;
+    // Most authors have one or two items.
+    Counts authors(catalog.items.size() / 2);
     Counts tags;
     Counts categories;
     for (const auto& item : catalog.items) {
-        count(authors, item.author);
+        authors.count(item.author);
         for (const auto& tag : item.tags)
-            count(tags, tag);
+            tags.count(tag);
         if (!item.category.empty())
-            count(categories, item.category);
+            categories.count(item.category);
         overview.skills += item.type == "skill";
         overview.mcp += item.type == "mcp";
         overview.installable += item.install.has_value() && !item.install.is_null();
@@ -96,7 +113,7 @@ Overview build_overview(const Catalog& catalog, const Store& store, const Machin
     overview.preferences = store.preferences;
     overview.authors = most_frequent(authors, overview_author_limit);
     overview.tags = most_frequent(tags, overview_tag_limit);
-    overview.categories = most_frequent(categories, categories.size());
+    overview.categories = most_frequent(categories, categories.map().size());
     overview.state_dir = state_dir;
     overview.backups = count_entries(state_dir / "backups");
     return overview;

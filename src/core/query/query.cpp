@@ -114,8 +114,7 @@ public:
     {
         if (m_index)
             return relevance(m_index->folded[position], terms);
-        fold_texts(m_items[position], m_folding);
-        return relevance_of_texts(m_folding, terms);
+        return m_scanner.relevance(m_items[position], terms);
     }
 
     [[nodiscard]] const CatalogOrder& order(CatalogSort sort)
@@ -135,8 +134,7 @@ public:
 private:
     std::span<const Item> m_items;
     const CatalogIndex* m_index;
-    // Each item's texts in turn, in one reused place.
-    FoldedItem m_folding;
+    ItemScanner m_scanner;
     std::optional<CatalogOrder> m_order;
     std::optional<SourceGroups> m_sources;
 };

@@ -4,30 +4,66 @@
 
 #include "core/query/editorial.h"
 #include "core/query/search_text.h"
+#include "util/text/unicode.h"
 
 namespace quv::core {
 
 namespace {
 
-std::uint32_t points_for(const FoldedItem& item, const SearchTerm& search_term)
+// The scoring order, over the folded texts of the index or the texts a scan
+// reads in place.
+template<typename Texts> std::uint32_t points_for(Texts& item, std::string_view term)
 {
-    std::string_view term = search_term.text;
-    if (item.name == term)
+    if (item.name_equals(term))
         return term_points::exact_name;
-    if (item.name.starts_with(term))
+    if (item.name_starts_with(term))
         return term_points::name_prefix;
-    if (word_start_match(item.name, term))
+    if (item.name_word(term))
         return term_points::name_word;
-    if (word_start_match(item.repo_author, term))
+    if (item.repo_author_word(term))
         return term_points::repo_author;
-    if (std::ranges::any_of(item.tags, [&](const std::string& tag) { return word_start_match(tag, term); }))
+    if (item.tag_word(term))
         return term_points::tag;
-    if (word_start_match(item.details, term))
+    if (item.details_word(term))
         return term_points::details;
-    if (item.pick && word_start_match(*item.pick, term))
+    if (item.pick_word(term))
         return term_points::pick;
     return 0;
 }
+
+template<typename Texts> std::uint32_t score_terms(Texts& item, std::span<const SearchTerm> terms)
+{
+    std::uint32_t score = 0;
+    for (const auto& term : terms) {
+        auto points = points_for(item, term.text);
+        if (points == 0)
+            return 0;
+        score += points;
+    }
+    return score;
+}
+
+class FoldedTexts {
+public:
+    explicit FoldedTexts(const FoldedItem& item)
+        : m_item(item)
+    {
+    }
+
+    bool name_equals(std::string_view term) const { return m_item.name == term; }
+    bool name_starts_with(std::string_view term) const { return m_item.name.starts_with(term); }
+    bool name_word(std::string_view term) const { return word_start_match(m_item.name, term); }
+    bool repo_author_word(std::string_view term) const { return word_start_match(m_item.repo_author, term); }
+    bool tag_word(std::string_view term) const
+    {
+        return std::ranges::any_of(m_item.tags, [&](const std::string& tag) { return word_start_match(tag, term); });
+    }
+    bool details_word(std::string_view term) const { return word_start_match(m_item.details, term); }
+    bool pick_word(std::string_view term) const { return m_item.pick && word_start_match(*m_item.pick, term); }
+
+private:
+    const FoldedItem& m_item;
+};
 
 // Eleven bits of a byte pair.
 unsigned pair_bit(unsigned char first, unsigned char second)
@@ -42,6 +78,114 @@ template<typename Visit> void for_each_pair_bit(std::string_view text, Visit vis
 }
 
 } // namespace
+
+// Folding texts joined by single spaces and searching the whole is the same
+// as searching each text folded alone: a term holds no white space, so no
+// occurrence spans a joint, and a word starts at the start of every text.
+class ScannedItem {
+public:
+    explicit ScannedItem(ItemScanner& scanner)
+        : m_scanner(scanner)
+    {
+    }
+
+    bool name_equals(std::string_view term) { return m_scanner.m_name.equals(term); }
+    bool name_starts_with(std::string_view term) { return m_scanner.m_name.starts_with(term); }
+    bool name_word(std::string_view term) { return m_scanner.m_name.word_start_match(term); }
+    bool repo_author_word(std::string_view term)
+    {
+        return m_scanner.m_repo.word_start_match(term) || m_scanner.m_author.word_start_match(term);
+    }
+    bool tag_word(std::string_view term)
+    {
+        return std::ranges::any_of(
+            m_scanner.m_tags, [&](ItemScanner::ScannedText& tag) { return tag.word_start_match(term); });
+    }
+    bool details_word(std::string_view term)
+    {
+        if (m_scanner.m_description.word_start_match(term))
+            return true;
+        if (!m_scanner.m_summary_read) {
+            const auto& item = *m_scanner.m_item;
+            m_scanner.m_summary.reset(editorial_summary(item.repo, item.name).value_or(""));
+            m_scanner.m_summary_read = true;
+        }
+        return m_scanner.m_summary.word_start_match(term);
+    }
+    bool pick_word(std::string_view term)
+    {
+        return m_scanner.m_item->pick
+            && std::ranges::any_of(
+                m_scanner.m_pick, [&](ItemScanner::ScannedText& text) { return text.word_start_match(term); });
+    }
+
+private:
+    ItemScanner& m_scanner;
+};
+
+void ItemScanner::ScannedText::reset(std::string_view raw)
+{
+    m_raw = raw;
+    m_state = State::unread;
+}
+
+void ItemScanner::ScannedText::prepare()
+{
+    if (m_state != State::unread)
+        return;
+    if (util::text::is_ascii(m_raw)) {
+        m_state = State::ascii;
+        return;
+    }
+    fold_for_search_into({ m_raw }, m_folded);
+    m_state = State::folded;
+}
+
+bool ItemScanner::ScannedText::equals(std::string_view term)
+{
+    prepare();
+    if (m_state == State::folded)
+        return m_folded == term;
+    return m_raw.size() == term.size() && starts_with_ascii(m_raw, term);
+}
+
+bool ItemScanner::ScannedText::starts_with(std::string_view term)
+{
+    prepare();
+    if (m_state == State::folded)
+        return m_folded.starts_with(term);
+    return starts_with_ascii(m_raw, term);
+}
+
+bool ItemScanner::ScannedText::word_start_match(std::string_view term)
+{
+    prepare();
+    if (m_state == State::folded)
+        return core::word_start_match(m_folded, term);
+    return word_start_match_ascii(m_raw, term);
+}
+
+std::uint32_t ItemScanner::relevance(const Item& item, std::span<const SearchTerm> terms)
+{
+    m_item = &item;
+    m_name.reset(item.name);
+    m_repo.reset(item.repo);
+    m_author.reset(item.author);
+    m_tags.resize(item.tags.size());
+    for (size_t i = 0; i < item.tags.size(); ++i)
+        m_tags[i].reset(item.tags[i]);
+    m_description.reset(item.description);
+    m_summary_read = false;
+    if (item.pick) {
+        const auto& pick = *item.pick;
+        m_pick[0].reset(pick.summary.en);
+        m_pick[1].reset(pick.summary.tr);
+        m_pick[2].reset(pick.pitch.tr);
+        m_pick[3].reset(pick.about.tr.what);
+    }
+    ScannedItem texts(*this);
+    return score_terms(texts, terms);
+}
 
 TermPairs::TermPairs(std::string_view term)
 {
@@ -82,8 +226,9 @@ std::vector<SearchTerm> prepare_terms(std::span<const std::string> terms)
     return prepared;
 }
 
-void fold_texts(const Item& item, FoldedItem& out)
+FoldedItem fold_item(const Item& item)
 {
+    FoldedItem out;
     fold_for_search_into({ item.name }, out.name);
     fold_for_search_into({ item.repo, item.author }, out.repo_author);
     out.tags.resize(item.tags.size());
@@ -94,31 +239,22 @@ void fold_texts(const Item& item, FoldedItem& out)
         const auto& pick = *item.pick;
         fold_for_search_into({ pick.summary.en, pick.summary.tr, pick.pitch.tr, pick.about.tr.what },
             out.pick.emplace());
-    } else {
-        out.pick.reset();
     }
-}
-
-FoldedItem fold_item(const Item& item)
-{
-    FoldedItem folded;
-    fold_texts(item, folded);
-    for (const std::string* text : { &folded.name, &folded.repo_author, &folded.details })
-        folded.pairs.add(*text);
-    for (const auto& tag : folded.tags)
-        folded.pairs.add(tag);
-    if (folded.pick)
-        folded.pairs.add(*folded.pick);
-    return folded;
+    for (const std::string* text : { &out.name, &out.repo_author, &out.details })
+        out.pairs.add(*text);
+    for (const auto& tag : out.tags)
+        out.pairs.add(tag);
+    if (out.pick)
+        out.pairs.add(*out.pick);
+    return out;
 }
 
 std::uint32_t relevance(const Item& item, std::span<const std::string> terms)
 {
     if (terms.empty())
         return 0;
-    FoldedItem folded;
-    fold_texts(item, folded);
-    return relevance_of_texts(folded, prepare_terms(terms));
+    ItemScanner scanner;
+    return scanner.relevance(item, prepare_terms(terms));
 }
 
 std::uint32_t relevance(const FoldedItem& item, std::span<const SearchTerm> terms)
@@ -129,19 +265,8 @@ std::uint32_t relevance(const FoldedItem& item, std::span<const SearchTerm> term
         if (!item.pairs.may_contain(term.pairs))
             return 0;
     }
-    return relevance_of_texts(item, terms);
-}
-
-std::uint32_t relevance_of_texts(const FoldedItem& item, std::span<const SearchTerm> terms)
-{
-    std::uint32_t score = 0;
-    for (const auto& term : terms) {
-        auto points = points_for(item, term);
-        if (points == 0)
-            return 0;
-        score += points;
-    }
-    return score;
+    FoldedTexts texts(item);
+    return score_terms(texts, terms);
 }
 
 } // namespace quv::core

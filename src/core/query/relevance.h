@@ -73,15 +73,49 @@ struct SearchTerm {
 };
 
 [[nodiscard]] FoldedItem fold_item(const Item& item);
-// The texts of `fold_item` without the signature, written over `out` so that
-// folding item after item reuses its room.
-void fold_texts(const Item& item, FoldedItem& out);
 [[nodiscard]] std::vector<SearchTerm> prepare_terms(std::span<const std::string> terms);
+
+// Scores item after item without folding them whole: an ASCII text is
+// compared as if lower-cased where it lies, and a text with other characters
+// is folded only when a term gets to it. The scores are those of the folded
+// item. Keeps its room from one item to the next.
+class ItemScanner {
+public:
+    [[nodiscard]] std::uint32_t relevance(const Item& item, std::span<const SearchTerm> terms);
+
+    // One of the item's texts, folded on first need unless it is ASCII.
+    class ScannedText {
+    public:
+        void reset(std::string_view raw);
+        [[nodiscard]] bool equals(std::string_view term);
+        [[nodiscard]] bool starts_with(std::string_view term);
+        [[nodiscard]] bool word_start_match(std::string_view term);
+
+    private:
+        void prepare();
+
+        enum class State : std::uint8_t { unread, ascii, folded };
+        std::string_view m_raw;
+        State m_state { State::unread };
+        std::string m_folded;
+    };
+
+private:
+    friend class ScannedItem;
+    const Item* m_item { nullptr };
+    ScannedText m_name;
+    ScannedText m_repo;
+    ScannedText m_author;
+    std::vector<ScannedText> m_tags;
+    ScannedText m_description;
+    // The editorial summary, looked up when a term first gets to it.
+    ScannedText m_summary;
+    bool m_summary_read { false };
+    std::array<ScannedText, 4> m_pick;
+};
 
 // The terms must come from `search_terms`; no terms give 0.
 [[nodiscard]] std::uint32_t relevance(const Item& item, std::span<const std::string> terms);
 [[nodiscard]] std::uint32_t relevance(const FoldedItem& item, std::span<const SearchTerm> terms);
-// The same score from the texts alone, for an item folded by `fold_texts`.
-[[nodiscard]] std::uint32_t relevance_of_texts(const FoldedItem& item, std::span<const SearchTerm> terms);
 
 } // namespace quv::core

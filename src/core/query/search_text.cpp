@@ -1,5 +1,7 @@
 #include "core/query/search_text.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "util/text/unicode.h"
@@ -34,6 +36,74 @@ size_t find_term(std::string_view text, std::string_view term, size_t from)
     return std::string_view::npos;
 }
 
+char ascii_lower(char byte)
+{
+    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : byte;
+}
+
+bool equal_lowered(const char* ascii_text, std::string_view term)
+{
+    for (size_t i = 0; i < term.size(); ++i) {
+        if (ascii_lower(ascii_text[i]) != term[i])
+            return false;
+    }
+    return true;
+}
+
+constexpr std::uint64_t every_byte = 0x0101010101010101;
+
+// What a byte of an ASCII text is compared with `term_byte` through: a
+// letter's case bit set, which makes both cases of a letter equal to its
+// lower case and changes nothing that could equal another term byte.
+std::uint64_t case_bits_for(char term_byte)
+{
+    return term_byte >= 'a' && term_byte <= 'z' ? every_byte * 0x20 : 0;
+}
+
+// 0x80 in each byte of `word` that is zero, nothing elsewhere.
+std::uint64_t zero_bytes(std::uint64_t word)
+{
+    constexpr std::uint64_t low_bits = every_byte * 0x7F;
+    return ~(((word & low_bits) + low_bits) | word | low_bits);
+}
+
+// `find_term` over an ASCII text as if it were lower-cased. The first two
+// bytes of the term are looked for eight positions at a time, and only the
+// positions where both agree are compared in full.
+size_t find_term_lowered(std::string_view ascii_text, std::string_view term, size_t from)
+{
+    if (term.size() > ascii_text.size())
+        return std::string_view::npos;
+    const char* data = ascii_text.data();
+    size_t last = ascii_text.size() - term.size();
+    size_t at = from;
+    if (term.size() >= 2) {
+        std::uint64_t first_case = case_bits_for(term[0]);
+        std::uint64_t second_case = case_bits_for(term[1]);
+        std::uint64_t first = every_byte * static_cast<unsigned char>(term[0]);
+        std::uint64_t second = every_byte * static_cast<unsigned char>(term[1]);
+        // The second load reads up to `at + 8`, which the term's second byte
+        // keeps inside the text.
+        for (; at + sizeof(std::uint64_t) <= last + 1; at += sizeof(std::uint64_t)) {
+            std::uint64_t here = 0;
+            std::uint64_t next = 0;
+            std::memcpy(&here, data + at, sizeof here);
+            std::memcpy(&next, data + at + 1, sizeof next);
+            auto candidates = zero_bytes(((here | first_case) ^ first) | ((next | second_case) ^ second));
+            for (; candidates != 0; candidates &= candidates - 1) {
+                auto position = at + static_cast<size_t>(std::countr_zero(candidates) / 8);
+                if (equal_lowered(data + position + 2, term.substr(2)))
+                    return position;
+            }
+        }
+    }
+    for (; at <= last; ++at) {
+        if (equal_lowered(data + at, term))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
 bool is_continuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
@@ -63,22 +133,33 @@ bool word_starts_at(std::string_view text, size_t offset)
 
 std::string search_fold(std::string_view text)
 {
-    std::string folded;
-    folded.reserve(text.size());
-    size_t offset = 0;
-    while (offset < text.size()) {
-        auto rest = text.substr(offset);
-        if (rest.starts_with(combining_dot_above)) {
-            offset += combining_dot_above.size();
-        } else if (rest.starts_with(dotless_i)) {
-            folded.push_back('i');
-            offset += dotless_i.size();
-        } else {
-            folded.push_back(text[offset]);
-            ++offset;
-        }
-    }
+    std::string folded(text);
+    search_fold_in_place(folded);
     return folded;
+}
+
+void search_fold_in_place(std::string& text)
+{
+    // Both folds make the text shorter, so writing never overtakes reading.
+    size_t written = 0;
+    size_t read = 0;
+    while (read < text.size()) {
+        auto byte = static_cast<unsigned char>(text[read]);
+        if (byte == 0xCC || byte == 0xC4) {
+            std::string_view rest(text.data() + read, text.size() - read);
+            if (rest.starts_with(combining_dot_above)) {
+                read += combining_dot_above.size();
+                continue;
+            }
+            if (rest.starts_with(dotless_i)) {
+                text[written++] = 'i';
+                read += dotless_i.size();
+                continue;
+            }
+        }
+        text[written++] = text[read++];
+    }
+    text.resize(written);
 }
 
 std::string fold_for_search(std::string_view text)
@@ -99,16 +180,18 @@ void fold_for_search_into(std::initializer_list<std::string_view> texts, std::st
     util::text::lower_in_place(out);
     // Only characters outside ASCII fold.
     if (!util::text::is_ascii(out))
-        out = search_fold(out);
+        search_fold_in_place(out);
 }
 
-bool word_start_match(std::string_view text, std::string_view term)
+namespace {
+
+template<typename Find> bool word_start_match_with(std::string_view text, std::string_view term, Find find)
 {
     if (term.empty())
         return true;
     size_t from = 0;
     while (from < text.size()) {
-        auto found = find_term(text, term, from);
+        auto found = find(text, term, from);
         if (found == std::string_view::npos)
             return false;
         if (word_starts_at(text, found))
@@ -116,6 +199,23 @@ bool word_start_match(std::string_view text, std::string_view term)
         from = found + term.size();
     }
     return false;
+}
+
+} // namespace
+
+bool word_start_match(std::string_view text, std::string_view term)
+{
+    return word_start_match_with(text, term, find_term);
+}
+
+bool word_start_match_ascii(std::string_view ascii_text, std::string_view term)
+{
+    return word_start_match_with(ascii_text, term, find_term_lowered);
+}
+
+bool starts_with_ascii(std::string_view ascii_text, std::string_view term)
+{
+    return term.size() <= ascii_text.size() && equal_lowered(ascii_text.data(), term);
 }
 
 std::vector<std::string> search_terms(std::string_view search)

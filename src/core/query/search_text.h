@@ -15,6 +15,8 @@ namespace quv::core {
 // "i"; every other character is kept. Applied after lower-casing, which turns
 // "İ" into "i" + U+0307, so "İ", "ı" and "I" all end up as "i".
 [[nodiscard]] std::string search_fold(std::string_view text);
+// The same over the text itself, which keeps its room.
+void search_fold_in_place(std::string& text);
 
 // Unicode lower-casing followed by `search_fold`: the form in which search
 // terms and item texts are compared.
@@ -32,6 +34,13 @@ void fold_for_search_into(std::initializer_list<std::string_view> texts, std::st
 // or after a character that is not a Unicode letter or digit. What follows
 // the occurrence is not looked at ("pdf" matches "my pdfs", not "xpdf").
 [[nodiscard]] bool word_start_match(std::string_view text, std::string_view term);
+
+// `word_start_match` over an ASCII text as if it were lower-cased, which is
+// what folding it gives, without making the folded copy.
+[[nodiscard]] bool word_start_match_ascii(std::string_view ascii_text, std::string_view term);
+
+// Whether an ASCII text, lower-cased, begins with the term.
+[[nodiscard]] bool starts_with_ascii(std::string_view ascii_text, std::string_view term);
 
 // The terms of a search: trimmed, folded, split on Unicode white space; the
 // non-empty pieces in order, repeats kept.

@@ -92,6 +92,19 @@ TEST_F(OverviewTest, orders_counts_by_frequency_then_bytes)
     EXPECT_EQ(json["categories"].dump(), R"([["kod",1]])");
 }
 
+TEST_F(OverviewTest, counts_texts_that_come_in_runs_and_return_later)
+{
+    for (std::string_view author : { "ann", "ann", "bob", "ann", "bob", "bob", "bob", "cy" }) {
+        auto made = item(std::string("x-") + std::string(author), "n");
+        made.author = author;
+        made.category = author == "cy" ? "" : "kod";
+        catalog.items.push_back(made);
+    }
+    auto overview = build();
+    EXPECT_EQ(overview.authors, (std::vector<Count> { { "bob", 4 }, { "ann", 3 }, { "cy", 1 } }));
+    EXPECT_EQ(overview.categories, (std::vector<Count> { { "kod", 7 } }));
+}
+
 TEST_F(OverviewTest, caps_tags_and_authors_but_lists_every_category)
 {
     for (int i = 0; i < 120; ++i) {

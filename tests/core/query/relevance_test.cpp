@@ -96,6 +96,64 @@ TEST(Relevance, searches_the_editorial_summary_beside_the_description)
     EXPECT_EQ(relevance(made, std::vector<std::string> { word }), 0u);
 }
 
+// Scoring an item reads ASCII texts where they lie and folds only the others;
+// each case must score as the item folded whole does, and as written here.
+struct FoldingCase {
+    std::string_view label;
+    std::string name;
+    std::string description;
+    std::string search;
+    std::uint32_t score;
+};
+
+void PrintTo(const FoldingCase& entry, std::ostream* out)
+{
+    *out << entry.label;
+}
+
+class ScoresLikeTheFoldedItem : public ::testing::TestWithParam<FoldingCase> { };
+
+TEST_P(ScoresLikeTheFoldedItem, in_place_and_folded)
+{
+    auto made = quv::testing::item("skill:x", GetParam().name);
+    made.repo = "Acme/Tool-Box";
+    made.author = "ACME";
+    made.tags = { "Data-Lake", "ÇİZİM" };
+    made.description = GetParam().description;
+    auto terms = search_terms(GetParam().search);
+    EXPECT_EQ(relevance(made, terms), GetParam().score);
+    EXPECT_EQ(relevance(fold_item(made), prepare_terms(terms)), GetParam().score);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScoresLikeTheFoldedItem,
+    ::testing::Values(FoldingCase { "mixed_case_name", "GitHub Tools", "", "github", 70 },
+        FoldingCase { "upper_case_search", "GitHub Tools", "", "GITHUB TOOLS", 120 },
+        FoldingCase { "upper_case_word_inside", "aGITHUB", "", "github", 0 },
+        FoldingCase { "exact_name_in_other_case", "PDF", "", "pdf", 100 },
+        FoldingCase { "repo_and_author_in_capitals", "x", "", "tool acme", 60 },
+        FoldingCase { "tag_after_a_dash", "x", "", "LAKE", 20 },
+        FoldingCase { "non_ascii_tag", "x", "", "çizim", 20 },
+        FoldingCase { "dotted_capital_i_in_text", "Gİt Hooks", "", "git", 70 },
+        FoldingCase { "dotted_capital_i_in_search", "Istanbul", "", "İSTANBUL", 100 },
+        FoldingCase { "dotless_i_in_text", "x", "Yazılım aracı", "yazilim araci", 16 },
+        FoldingCase { "kelvin_sign_in_text", "\xE2\x84\xAA" "elvin", "", "kelvin", 100 },
+        FoldingCase { "kelvin_sign_in_search", "Kelvin units", "", "\xE2\x84\xAA" "ELVIN", 70 },
+        FoldingCase { "accented_capitals", "CAFÉ MENÜ", "", "café menü", 120 },
+        FoldingCase { "accent_is_not_dropped", "Café", "", "cafe", 0 },
+        FoldingCase { "term_spanning_a_non_ascii_letter", "x", "A naïve approach", "naïve", 8 },
+        FoldingCase { "non_ascii_letter_is_no_word_break", "x", "A naïve approach", "ve", 0 },
+        FoldingCase { "non_ascii_punctuation_is_a_word_break", "x", "Fast—Reliable", "reliable", 8 },
+        FoldingCase { "non_ascii_term_in_ascii_text", "x", "cafe", "café", 0 },
+        FoldingCase { "case_bit_of_a_non_letter", "@scope/pkg", "[x]", "`scope/pkg", 0 },
+        FoldingCase { "bracket_is_not_a_brace", "x", "[x] {y}", "{x}", 0 },
+        FoldingCase { "punctuation_first", "C++ Helpers", "", "c++", 70 },
+        FoldingCase { "match_past_the_first_eight_bytes", "x", "Lorem ipsum dolor sit amet ZEBRA", "zebra", 8 },
+        FoldingCase { "match_in_the_last_bytes", "x", "Lorem ipsum dolor sit amet, consectetur Zq", "zq", 8 },
+        FoldingCase { "one_letter_at_the_end", "x", "Lorem ipsum dolor sit amet, consectetur Z", "z", 8 },
+        FoldingCase { "second_occurrence_starts_the_word", "x", "xpdfxpdf pdfs", "PDF", 8 },
+        FoldingCase { "longer_than_the_text", "x", "ab", "abcdefghij", 0 }),
+    [](const ::testing::TestParamInfo<FoldingCase>& info) { return std::string(info.param.label); });
+
 TEST(EditorialSummaries, every_summary_is_filled_in)
 {
     size_t count = 0;

@@ -14,7 +14,8 @@ namespace {
 using quv::testing::page_ids;
 
 // The compiled-in catalog with its recipes and, in front, a staff pick whose
-// texts alone hold the word "zeytinlik".
+// texts alone hold the word "zeytinlik", and items whose texts fold in ways a
+// shortcut for plain ASCII could get wrong.
 Catalog compiled_in_with_a_pick()
 {
     auto read = Catalog::read_builtin();
@@ -31,6 +32,16 @@ Catalog compiled_in_with_a_pick()
     info.about.tr.what = "Hasat";
     pick.pick = info;
     read->items.insert(read->items.begin(), std::move(pick));
+    auto folding = [&](std::string id, std::string name, std::string description) {
+        Item made = read->items.at(20);
+        made.id = std::move(id);
+        made.name = std::move(name);
+        made.description = std::move(description);
+        read->items.push_back(std::move(made));
+    };
+    folding("skill:kelvin", "\xE2\x84\xAA" "elvin Units", "Converts TEMPERATURES");
+    folding("skill:dotted", "GİT Hooks", "Yazılım aktarır");
+    folding("skill:naive", "Naïvety Bayes", "A CAFÉ for Scripts—Reliable");
     return std::move(*read);
 }
 
@@ -103,6 +114,15 @@ INSTANTIATE_TEST_SUITE_P(Queries, ScanMatchesIndex,
         QueryCase { "term_with_punctuation", { .search = "c++" } },
         QueryCase { "repeated_term", { .search = "git git" } },
         QueryCase { "pick_text_only", { .search = "zeytinlik" } },
+        QueryCase { "kelvin_sign", { .search = "kelvin" } },
+        QueryCase { "kelvin_sign_searched", { .search = "\xE2\x84\xAA" "ELVIN" } },
+        QueryCase { "dotted_capital_i", { .search = "git hooks" } },
+        QueryCase { "dotless_i_searched_as_plain_i", { .search = "yazilim" } },
+        QueryCase { "accented_capitals", { .search = "café" } },
+        QueryCase { "term_spanning_non_ascii", { .search = "naïve" } },
+        QueryCase { "inside_a_word_with_non_ascii", { .search = "vety bayes" }, false },
+        QueryCase { "after_a_dash_outside_ascii", { .search = "reliable" } },
+        QueryCase { "mixed_case", { .search = "TeMpErAtUrEs" } },
         QueryCase { "no_such_word", { .search = "qqqxqqq" }, false },
         QueryCase { "sorted_by_name", { .sort = "name" } },
         QueryCase { "sorted_by_author", { .sort = "author" } },

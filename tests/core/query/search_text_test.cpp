@@ -13,6 +13,17 @@ TEST(SearchFold, folds_only_the_two_turkish_characters)
     EXPECT_EQ(search_fold("çğöşü"), "çğöşü");
 }
 
+TEST(SearchFold, folds_runs_and_ends_in_place)
+{
+    // Folds one after another, a fold at the very end, and lead bytes of the
+    // two characters that begin something else.
+    EXPECT_EQ(search_fold("\xC4\xB1\xCC\x87\xC4\xB1x\xCC\x87"), "iix");
+    EXPECT_EQ(search_fold("\xCC\x80" "a\xC4\xB0" "b\xCC"), "\xCC\x80" "a\xC4\xB0" "b\xCC");
+    std::string text = "I\xCC\x87\xC4\xB1K";
+    search_fold_in_place(text);
+    EXPECT_EQ(text, "IiK");
+}
+
 struct FoldCase {
     std::string_view text;
     std::string_view folded;
