@@ -213,6 +213,11 @@ bool DesktopFixture::type_into(const std::string& css, const std::string& text)
     for (char c : text)
         keys += c == '\n' ? std::string("\xEE\x80\x87") : std::string(1, c);
     for (int attempt = 0; attempt < 3; ++attempt) {
+        // A person types only into a screen that has been drawn, and the work a
+        // page leaves for its next frame has run by then: a menu that was just
+        // closed hands the focus back to its trigger there. Keys sent before
+        // that frame lose the focus to it halfway through the text.
+        draw_frames();
         // Focused with its text selected, so that the keys replace it: a field
         // the driver focuses itself gets the caret after its text.
         if (!wait_for("const f = " + field
@@ -220,11 +225,13 @@ bool DesktopFixture::type_into(const std::string& css, const std::string& text)
                       "true;",
                 300))
             return false;
-        session->send_keys(session->find_element(css), keys);
+        auto refused = session->send_keys(session->find_element(css), keys);
         if (wait_for("return " + field + "?.value === " + nlohmann::json(text).dump() + ";", 50))
             return true;
+        std::cerr << css << " holds " << session->execute("return " + field + "?.value;") << " with the focus on "
+                  << session->execute("return document.activeElement?.outerHTML.slice(0, 200);")
+                  << (refused.is_null() ? std::string() : "; the driver answered " + refused.dump()) << "\n";
     }
-    std::cerr << css << " holds " << session->execute("return " + field + "?.value;") << "\n";
     return false;
 }
 
@@ -323,11 +330,16 @@ nlohmann::json DesktopFixture::reply_of(const std::string& name, const std::stri
     return text.is_string() ? nlohmann::json::parse(text.get<std::string>(), nullptr, false) : text;
 }
 
+void DesktopFixture::draw_frames()
+{
+    session->execute_async("const done = arguments[arguments.length - 1];"
+                           "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));");
+}
+
 std::optional<PictureSize> DesktopFixture::save_screenshot(const std::string& name)
 {
     auto picture = [this] {
-        session->execute_async("const done = arguments[arguments.length - 1];"
-                               "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));");
+        draw_frames();
         auto png = util::crypto::base64_decode(session->screenshot_png_base64());
         return png ? std::string(png->begin(), png->end()) : std::string();
     };

@@ -64,7 +64,8 @@ protected:
         int every = 10);
     // Types into the first element under `css` once it shows and is enabled,
     // over its selected text, key by key as a person would, and waits until
-    // the field holds `text`; typed again when keys went astray.
+    // the field holds `text`; typed again when keys went astray, each time
+    // reporting what the field held and where the focus was.
     bool type_into(const std::string& css, const std::string& text);
     // Presses Enter in the first element under `css`.
     void press_enter(const std::string& css);
@@ -102,6 +103,9 @@ protected:
     std::string main_text();
     // Calls a command through the page's bridge; the reply envelope.
     nlohmann::json reply_of(const std::string& name, const std::string& args_json);
+    // Waits until the page has drawn two more frames, so that what it left
+    // for its next frame (focus moves, measurements) has run.
+    void draw_frames();
     // Keeps a screenshot of the window among the test artifacts, once two
     // frames have been drawn so that it shows the page's latest state; the
     // picture's size, none when the driver gave no picture.

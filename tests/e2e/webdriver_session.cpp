@@ -101,9 +101,9 @@ std::string WebDriverSession::find_element(const std::string& css)
     return value.is_object() && value.contains(element_key) ? value[element_key].get<std::string>() : std::string();
 }
 
-void WebDriverSession::send_keys(const std::string& element, const std::string& text)
+nlohmann::json WebDriverSession::send_keys(const std::string& element, const std::string& text)
 {
-    post("/element/" + element + "/value", { { "text", text } });
+    return post("/element/" + element + "/value", { { "text", text } });
 }
 
 std::string WebDriverSession::current_url()

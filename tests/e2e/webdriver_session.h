@@ -31,8 +31,9 @@ public:
     std::string screenshot_png_base64();
     // The id of the first element the CSS selector finds; empty when none.
     std::string find_element(const std::string& css);
-    // Types the text into the element key by key, as a person would.
-    void send_keys(const std::string& element, const std::string& text);
+    // Types the text into the element key by key, as a person would; null,
+    // or the driver's error when it refused.
+    nlohmann::json send_keys(const std::string& element, const std::string& text);
     // Minimises the window, and brings it back to the given size.
     void minimize_window();
     void set_window_size(int width, int height);
