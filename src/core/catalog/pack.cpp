@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 
@@ -57,6 +58,42 @@ struct Row {
 
 static_assert(std::is_trivially_copyable_v<Header> && std::is_trivially_copyable_v<Row>);
 
+// One member of an item held as one text, and where its row keeps it.
+struct TextMember {
+    Reference Row::*slot;
+    std::optional<std::string> (*text)(const Item& item);
+};
+
+// In the order their texts are laid out: what a start-up reads of every item
+// (the ids, the searched and counted members) lies together at the front,
+// and what only the items shown need lies behind it, unread.
+constexpr TextMember text_members[] = {
+    { &Row::id, [](const Item& item) -> std::optional<std::string> { return item.id.str(); } },
+    { &Row::name, [](const Item& item) -> std::optional<std::string> { return item.name.str(); } },
+    { &Row::description, [](const Item& item) -> std::optional<std::string> { return item.description.str(); } },
+    { &Row::repo, [](const Item& item) -> std::optional<std::string> { return item.repo.str(); } },
+    { &Row::author, [](const Item& item) -> std::optional<std::string> { return item.author.str(); } },
+    { &Row::type, [](const Item& item) -> std::optional<std::string> { return item.type.str(); } },
+    { &Row::category, [](const Item& item) -> std::optional<std::string> { return item.category.str(); } },
+    { &Row::source, [](const Item& item) -> std::optional<std::string> { return item.source.str(); } },
+    { &Row::license,
+        [](const Item& item) -> std::optional<std::string> {
+            return item.license ? std::optional(item.license->str()) : std::nullopt;
+        } },
+    { &Row::install,
+        [](const Item& item) -> std::optional<std::string> {
+            return item.install ? std::optional(item.install.value().dump()) : std::nullopt;
+        } },
+    { &Row::stats,
+        [](const Item& item) -> std::optional<std::string> {
+            return item.stats ? std::optional(util::json::write_text(*item.stats)) : std::nullopt;
+        } },
+    { &Row::pick,
+        [](const Item& item) -> std::optional<std::string> {
+            return item.pick ? std::optional(util::json::write_text(*item.pick)) : std::nullopt;
+        } },
+};
+
 // The pack is: the header, the rows, the tags' references, the texts.
 class Writer {
 public:
@@ -76,32 +113,19 @@ public:
     Status item(const Item& item)
     {
         Row row;
-        row.id = QUV_TRY(text(item.id));
-        row.name = QUV_TRY(text(item.name));
-        row.description = QUV_TRY(text(item.description));
-        row.type = QUV_TRY(text(item.type));
-        row.author = QUV_TRY(text(item.author));
-        row.repo = QUV_TRY(text(item.repo));
-        row.source = QUV_TRY(text(item.source));
-        row.category = QUV_TRY(text(item.category));
+        for (const auto& member : text_members)
+            if (auto text_of = member.text(item))
+                row.*member.slot = QUV_TRY(text(*text_of));
         if (item.featured)
             row.flags |= featured;
-        if (item.license) {
+        if (item.license)
             row.flags |= has_license;
-            row.license = QUV_TRY(text(*item.license));
-        }
-        if (item.install) {
+        if (item.install)
             row.flags |= has_install;
-            row.install = QUV_TRY(text(item.install.value().dump()));
-        }
         if (item.stars) {
             row.flags |= has_stars;
             row.stars = *item.stars;
         }
-        if (item.stats)
-            row.stats = QUV_TRY(text(util::json::write_text(*item.stats)));
-        if (item.pick)
-            row.pick = QUV_TRY(text(util::json::write_text(*item.pick)));
         row.first_tag = std::uint32_t(m_tags.size());
         row.tag_count = std::uint32_t(item.tags.size());
         for (const auto& tag : item.tags)
@@ -215,6 +239,17 @@ Result<std::string> pack_catalog(const Catalog& catalog)
     if (catalog.items.size() > std::numeric_limits<std::uint32_t>::max())
         return fail("the catalog has too many items for a pack");
     Writer writer;
+    // The texts go in member by member (the tags after the category), so
+    // that the rows then find each of theirs already placed.
+    for (const auto& member : text_members) {
+        for (const auto& item : catalog.items)
+            if (auto text = member.text(item))
+                QUV_TRY(writer.text(*text));
+        if (member.slot == &Row::category)
+            for (const auto& item : catalog.items)
+                for (const auto& tag : item.tags)
+                    QUV_TRY(writer.text(tag));
+    }
     for (const auto& item : catalog.items)
         QUV_TRY(writer.item(item));
     return writer.finish(catalog);
