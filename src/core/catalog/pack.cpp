@@ -167,10 +167,11 @@ private:
 // Reads a pack whose parts were found to lie within it.
 class Reader {
 public:
-    Reader(std::string_view texts, const char* rows, const char* tags)
+    Reader(std::string_view texts, const char* rows, const char* tags, std::uint32_t tag_count)
         : m_texts(texts)
         , m_rows(rows)
         , m_tags(tags)
+        , m_tag_count(tag_count)
     {
     }
 
@@ -198,7 +199,7 @@ public:
         return {};
     }
 
-    Status item(std::size_t index, std::uint32_t tag_total, Item& item) const
+    Status item(std::size_t index, Item& item) const
     {
         auto row = at<Row>(m_rows, index);
         item.id = QUV_TRY(text(row.id));
@@ -218,7 +219,7 @@ public:
             item.stars = row.stars;
         QUV_TRY(boxed(row.stats, item.stats));
         QUV_TRY(boxed(row.pick, item.pick));
-        if (std::uint64_t(row.first_tag) + row.tag_count > tag_total)
+        if (std::uint64_t(row.first_tag) + row.tag_count > m_tag_count)
             return fail("the catalog pack is damaged: a tag lies outside it");
         item.tags.reserve(row.tag_count);
         for (std::uint32_t tag = 0; tag < row.tag_count; ++tag)
@@ -230,6 +231,7 @@ private:
     std::string_view m_texts;
     const char* m_rows;
     const char* m_tags;
+    std::uint32_t m_tag_count;
 };
 
 } // namespace
@@ -269,7 +271,7 @@ Status unpack_catalog_into(std::string_view pack, Catalog& out)
         return fail("the catalog pack is damaged: its parts do not add up to its size");
     const char* rows = pack.data() + sizeof header;
     const char* tags = rows + rows_size;
-    Reader reader(pack.substr(sizeof header + rows_size + tags_size), rows, tags);
+    Reader reader(pack.substr(sizeof header + rows_size + tags_size), rows, tags, header.tag_count);
 
     auto source = QUV_TRY(reader.view(header.source));
     auto generated_at = QUV_TRY(reader.view(header.generated_at));
@@ -277,7 +279,7 @@ Status unpack_catalog_into(std::string_view pack, Catalog& out)
     out.items.reserve(first + header.item_count);
     util::memory::prefault(out.items.data() + first, (out.items.capacity() - first) * sizeof(Item));
     for (std::size_t index = 0; index < header.item_count; ++index) {
-        auto read = reader.item(index, header.tag_count, out.items.emplace_back());
+        auto read = reader.item(index, out.items.emplace_back());
         if (!read) {
             out.items.resize(first);
             return read;
