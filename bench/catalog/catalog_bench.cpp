@@ -10,6 +10,7 @@
 #include <simdjson.h>
 
 #include "cold_read_bench.h"
+#include "core/builtin_catalog/builtin_catalog.h"
 #include "core/catalog/item.h"
 #include "generate_catalog.h"
 #include "util/json/read.h"
@@ -85,7 +86,7 @@ void memory_per_item(benchmark::State& state)
     double held = 0;
     for (auto _ : state) {
         auto before = heap_in_use();
-        auto catalog = quv::core::Catalog::read_builtin();
+        auto catalog = quv::core::read_builtin_catalog();
         if (!catalog) {
             state.SkipWithError(catalog.error().c_str());
             return;

@@ -1,9 +1,10 @@
 // Reading the catalog as a fresh process does: every repetition runs in a
 // child process of its own (this program started again), so the heap, the
-// parser's buffers and the pages of the embedded document are all cold. The
-// shipped catalog and the generated 20,000-item document are each read into
-// records (`read_builtin` or the same reader, then `add_install_recipes`)
-// and, beside that, parsed by simdjson's DOM parser, the floor.
+// parser's buffers and the pages of the embedded pack are all cold. Read
+// into records (then `add_install_recipes`): the shipped catalog from the
+// pack the program embeds, and the generated 20,000-item catalog both from
+// its document with the JSON reader and from its pack; beside that the
+// document parsed by simdjson's DOM parser, the floor of any JSON read.
 
 #include <time.h>
 
@@ -23,7 +24,8 @@
 #include <simdjson.h>
 
 #include "cold_read_bench.h"
-#include "core/catalog/builtin.h"
+#include "core/builtin_catalog/builtin_catalog.h"
+#include "core/catalog/pack.h"
 #include "core/catalog/item.h"
 #include "generate_catalog.h"
 #include "util/json/read.h"
@@ -59,13 +61,11 @@ template<typename Step> std::pair<double, double> timed(Step step)
     return { std::chrono::duration<double>(Clock::now() - wall).count(), cpu_seconds() - cpu };
 }
 
-Timed read_records(simdjson::padded_string_view text, bool builtin)
+template<typename Read> Timed read_records(Read read)
 {
     Timed times;
     Result<core::Catalog> catalog = fail("not read");
-    std::tie(times.read_seconds, times.read_cpu_seconds) = timed([&] {
-        catalog = builtin ? core::Catalog::read_builtin() : util::json::read_padded<core::Catalog>(text);
-    });
+    std::tie(times.read_seconds, times.read_cpu_seconds) = timed([&] { catalog = read(); });
     if (!catalog) {
         std::fprintf(stderr, "%s\n", catalog.error().c_str());
         std::exit(1);
@@ -135,21 +135,26 @@ void cold(benchmark::State& state, std::string_view task)
 
 int run_cold_child(std::string_view task)
 {
-    simdjson::padded_string generated;
-    simdjson::padded_string_view text = core::builtin_catalog_text();
-    if (task.starts_with("generated")) {
-        generated = simdjson::padded_string(tools::generate_catalog_document());
-        text = generated;
-    }
     Timed times;
-    if (task == "builtin")
-        times = read_records(text, true);
-    else if (task == "generated")
-        times = read_records(text, false);
-    else if (task.ends_with("_dom"))
-        times = parse_dom(text);
-    else
-        return 2;
+    if (task == "builtin_pack") {
+        times = read_records([] { return core::read_builtin_catalog(); });
+    } else {
+        simdjson::padded_string text(tools::generate_catalog_document());
+        if (task == "generated") {
+            times = read_records([&] { return util::json::read_padded<core::Catalog>(text); });
+        } else if (task == "generated_pack") {
+            auto pack = QUV_MUST(core::pack_catalog(QUV_MUST(util::json::read_padded<core::Catalog>(text))));
+            times = read_records([&]() -> Result<core::Catalog> {
+                core::Catalog catalog;
+                QUV_TRY(core::unpack_catalog_into(pack, catalog));
+                return catalog;
+            });
+        } else if (task == "generated_dom") {
+            times = parse_dom(text);
+        } else {
+            return 2;
+        }
+    }
     std::printf("%.9f %.9f %.9f %.9f\n", times.read_seconds, times.recipes_seconds, times.read_cpu_seconds,
         times.recipes_cpu_seconds);
     return 0;
@@ -157,7 +162,7 @@ int run_cold_child(std::string_view task)
 
 void register_cold_reads()
 {
-    for (const char* task : { "builtin", "builtin_dom", "generated", "generated_dom" })
+    for (const char* task : { "builtin_pack", "generated", "generated_pack", "generated_dom" })
         benchmark::RegisterBenchmark(fmt::format("cold_process/{}", task).c_str(),
             [task](benchmark::State& state) { cold(state, task); })
             ->UseManualTime()

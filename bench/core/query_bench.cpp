@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/builtin_catalog/builtin_catalog.h"
 #include "core/query/query.h"
 #include "generate_catalog.h"
 
@@ -34,7 +35,7 @@ const SharedCatalog& without_index()
 const SharedCatalog& compiled_in_without_index()
 {
     static const auto shared = [] {
-        auto read = Catalog::read_builtin();
+        auto read = read_builtin_catalog();
         return SharedCatalog::create(read ? std::move(*read) : Catalog {});
     }();
     return *shared;

@@ -6,6 +6,11 @@
 // so that a machine busy with other work slows both alike; the figures are
 // the medians of the pairs. The home is a temporary folder, and the site
 // address points at a closed loopback port, so nothing leaves the machine.
+//
+// The processor time counts the runner's children, among them the user's
+// login shell, which the command search starts once per process to learn its
+// PATH. Each pair is followed by that probe alone, in the same environment,
+// so the figures also say what the shell itself costs.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -24,6 +29,8 @@
 
 #include <fmt/format.h>
 
+#include "core/environment/environment.h"
+#include "core/locate/login_shell.h"
 #include "shell/medians.h"
 
 extern char** environ;
@@ -79,6 +86,32 @@ private:
     std::filesystem::path m_path;
 };
 
+// Makes this process's environment the runner's, so that the login shell
+// probed here starts as it does there.
+void take_environment(const TemporaryHome& home)
+{
+    clearenv();
+    for (const auto& variable : home.environment()) {
+        auto equals = variable.find('=');
+        setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+    }
+}
+
+// The processor time of the login-shell probe the command search makes.
+double login_shell_cpu_ms()
+{
+    rusage before {};
+    rusage after {};
+    getrusage(RUSAGE_CHILDREN, &before);
+    auto path = quv::core::locate::shell_path(
+        quv::core::locate::login_shell(quv::core::ProcessEnvironment {}), quv::core::locate::login_shell_timeout);
+    getrusage(RUSAGE_CHILDREN, &after);
+    if (!path)
+        throw std::runtime_error("the login shell printed no PATH");
+    return milliseconds(after.ru_utime) + milliseconds(after.ru_stime) - milliseconds(before.ru_utime)
+        - milliseconds(before.ru_stime);
+}
+
 // Runs the runner with these arguments, its output thrown away; `expected`
 // is the exit status it must end with.
 Run run(const TemporaryHome& home, std::vector<std::string> arguments, int expected)
@@ -127,15 +160,17 @@ void overview_and_query_against_usage_exit(benchmark::State& state)
         R"({"query": {"search": "git", "pageSize": 24}})",
     };
     std::vector<double> usage_wall, usage_cpu, usage_peak, usage_faults, commands_wall, commands_cpu,
-        commands_peak, commands_faults, wall_ratio, cpu_ratio;
+        commands_peak, commands_faults, wall_ratio, cpu_ratio, shell_cpu, cpu_ratio_without_shell;
     try {
         TemporaryHome home;
+        take_environment(home);
         // The first run makes the state files every later run finds.
         static_cast<void>(run(home, commands, 0));
         for (auto _ : state) {
             // One argument is a usage error, answered before anything is read.
             auto usage = run(home, { "--usage" }, 2);
             auto answered = run(home, commands, 0);
+            double shell = login_shell_cpu_ms();
             state.SetIterationTime(answered.wall_ms / 1000);
             usage_wall.push_back(usage.wall_ms);
             usage_cpu.push_back(usage.cpu_ms);
@@ -147,6 +182,8 @@ void overview_and_query_against_usage_exit(benchmark::State& state)
             commands_faults.push_back(answered.page_faults);
             wall_ratio.push_back(answered.wall_ms / usage.wall_ms);
             cpu_ratio.push_back(answered.cpu_ms / std::max(usage.cpu_ms, 1.0));
+            shell_cpu.push_back(shell);
+            cpu_ratio_without_shell.push_back((answered.cpu_ms - shell) / std::max(usage.cpu_ms, 1.0));
         }
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
@@ -162,6 +199,8 @@ void overview_and_query_against_usage_exit(benchmark::State& state)
     state.counters["page_faults"] = median(commands_faults);
     state.counters["wall_ratio"] = median(wall_ratio);
     state.counters["cpu_ratio"] = median(cpu_ratio);
+    state.counters["login_shell_cpu_ms"] = median(shell_cpu);
+    state.counters["cpu_ratio_without_login_shell"] = median(cpu_ratio_without_shell);
 }
 
 } // namespace

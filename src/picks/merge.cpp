@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "picks/picks.h"
+#include "core/builtin_catalog/builtin_catalog.h"
 
 namespace quv::picks {
 
@@ -40,8 +41,7 @@ void leave_out_taken(std::vector<core::Item>& items, std::size_t picks)
 Result<core::Catalog> builtin_catalog_with(std::vector<core::Item> picks)
 {
     auto count = picks.size();
-    auto catalog = QUV_TRY(core::Catalog::read_builtin(std::move(picks)));
-    catalog.add_install_recipes(count);
+    auto catalog = QUV_TRY(core::read_builtin_catalog(std::move(picks)));
     leave_out_taken(catalog.items, count);
     return catalog;
 }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/builtin_catalog/builtin_catalog.h"
 #include "picks/picks.h"
 #include "support/result_assertions.h"
 
@@ -53,7 +54,7 @@ void expect_filled(const core::PickAbout& about, const std::string& what)
 // a compiled-in name.
 TEST(BundledPicks, FactsComeFromTheCompiledInCatalogAndEveryTextIsWritten)
 {
-    QUV_ASSERT_OK_AND_ASSIGN(auto catalog, core::Catalog::read_builtin());
+    QUV_ASSERT_OK_AND_ASSIGN(auto catalog, core::read_builtin_catalog());
     QUV_ASSERT_OK_AND_ASSIGN(auto picks, bundled());
     std::set<std::string> names;
     for (const auto& item : catalog.items)
@@ -139,13 +140,12 @@ TEST(BundledPicks, AnUnreadableDocumentNamesTheReaderText)
 }
 
 // None of the shipped picks shares an id with a catalog item: all lead, in
-// file order, and the catalog follows unchanged but for its recipes.
-TEST(BuiltinCatalogWithPicks, IsTheShippedPicksInFileOrderThenTheCatalogWithRecipes)
+// file order, and the catalog follows unchanged.
+TEST(BuiltinCatalogWithPicks, IsTheShippedPicksInFileOrderThenTheCatalog)
 {
     QUV_ASSERT_OK_AND_ASSIGN(auto picks, bundled());
     ASSERT_FALSE(picks.empty());
-    QUV_ASSERT_OK_AND_ASSIGN(auto expected, core::Catalog::read_builtin());
-    expected.add_install_recipes();
+    QUV_ASSERT_OK_AND_ASSIGN(auto expected, core::read_builtin_catalog());
     expected.items.insert(expected.items.begin(), picks.begin(), picks.end());
     QUV_ASSERT_OK_AND_ASSIGN(auto catalog, builtin_catalog_with(picks));
     ASSERT_EQ(catalog.items.size(), expected.items.size());
@@ -156,7 +156,7 @@ TEST(BuiltinCatalogWithPicks, IsTheShippedPicksInFileOrderThenTheCatalogWithReci
 
 TEST(BuiltinCatalogWithPicks, LeavesOutPicksWhoseIdTheCatalogHasAndGivesPicksNoRecipe)
 {
-    QUV_ASSERT_OK_AND_ASSIGN(auto plain, core::Catalog::read_builtin());
+    QUV_ASSERT_OK_AND_ASSIGN(auto plain, core::read_builtin_catalog());
     std::vector<core::Item> picks(5);
     picks[0].id = "quv-pick:first";
     picks[1].id = plain.items[5].id;

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <span>
 
-#include "core/catalog/builtin.h"
 #include "core/catalog/item.h"
 #include "util/json/read.h"
 #include "util/json/record.h"
@@ -10,20 +9,9 @@ namespace quv::core {
 
 namespace {
 
-// The document's items go after any the catalog holds before the read (the
-// leading items of `read_builtin`); a catalog read afresh holds none.
-constexpr util::json::Field<Catalog> items_field()
-{
-    auto items = util::json::field<&Catalog::items>("items");
-    items.read = [](util::json::Value& value, Catalog& out, util::json::Cursor& cursor) {
-        return util::json::read_appended(value, out.items, cursor);
-    };
-    return items;
-}
-
 constexpr util::json::Record<Catalog, 3> catalog_record { "struct Catalog",
     {
-        items_field(),
+        util::json::field<&Catalog::items>("items"),
         util::json::field<&Catalog::source>("source"),
         util::json::field<&Catalog::generated_at>("generatedAt"),
     } };
@@ -45,14 +33,6 @@ void write_value(util::json::Ordered& out, const Catalog& catalog)
 Result<Catalog> Catalog::read(std::string_view text)
 {
     return util::json::read_text<Catalog>(text);
-}
-
-Result<Catalog> Catalog::read_builtin(std::vector<Item> leading)
-{
-    Catalog catalog;
-    catalog.items = std::move(leading);
-    QUV_TRY(util::json::read_padded_into(catalog, builtin_catalog_text()));
-    return catalog;
 }
 
 void Catalog::add_install_recipes(std::size_t first)

@@ -137,10 +137,6 @@ struct Catalog {
     // Reads a catalog document; fails with the reader's text naming the key
     // or the expected type, with line and column.
     [[nodiscard]] static Result<Catalog> read(std::string_view text);
-    // Reads the document compiled into the program. Its items are read in
-    // place behind `leading`, so that putting items in front of the catalog
-    // moves none of the document's thousands.
-    [[nodiscard]] static Result<Catalog> read_builtin(std::vector<Item> leading = {});
 
     // Gives every item from position `first` on without a recipe the
     // registry recipe its source qualifies for (`clawhub_recipe`), if any;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/catalog/builtin.h"
 #include "util/json/read.h"
 
 namespace quv::core {
@@ -146,7 +145,7 @@ Status read_value(util::json::Value& value, StoredRecipe& out, util::json::Curso
     if (end <= start)
         end = start + token.find_last_not_of(" \t\n\r") + 1;
     std::string_view json(start, std::size_t(end - start));
-    out = StoredRecipe::from_json_text(in_builtin_catalog(start) ? Text::lasting(json) : Text(json));
+    out = StoredRecipe::from_json_text(Text(json));
     return {};
 }
 

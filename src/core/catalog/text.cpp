@@ -3,7 +3,6 @@
 #include <cstring>
 #include <utility>
 
-#include "core/catalog/builtin.h"
 #include "util/json/read.h"
 
 namespace quv::core {
@@ -80,9 +79,7 @@ Status read_value(util::json::Value& value, Text& out, util::json::Cursor& curso
     std::string_view text;
     if (util::json::string_in_place(value, text))
         return fail(cursor.invalid_type(value, "a string"));
-    // A string of the compiled-in catalog without escapes is already the
-    // text, so it is taken as it stands instead of being copied.
-    out = in_builtin_catalog(text.data()) ? Text::lasting(text) : Text(text);
+    out = Text(text);
     return {};
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-// One text field of a catalog record, in 16 bytes. Read from the document
-// compiled into the program, a text without escapes is a view of the
-// document's own bytes, which live as long as the program: the thousands of
-// catalog items then cost no copy of their texts. Any other text (unescaped,
-// read from another document, set by code) owns a copy of its bytes. Copies
-// of an owning text are deep, so an item stays a plain value either way.
+// One text field of a catalog record, in 16 bytes. Read from the catalog
+// compiled into the program, a text is a view of its bytes, which live as
+// long as the program: the thousands of catalog items then cost no copy of
+// their texts. Any other text (read from a document, set by code) owns a
+// copy of its bytes. Copies of an owning text are deep, so an item stays a
+// plain value either way.
 //
 // Not for texts that change piece by piece: build those as `std::string`
 // and assign the result.

@@ -58,9 +58,6 @@ template<Tabled T> [[nodiscard]] Status read_value(Value& value, T& out, Cursor&
 // null reads as none; anything else as the inner type.
 template<typename T> [[nodiscard]] Status read_value(Value& value, std::optional<T>& out, Cursor& cursor);
 template<typename T> [[nodiscard]] Status read_value(Value& value, std::vector<T>& out, Cursor& cursor);
-// The array's elements added after those `out` already holds, which never
-// move: the vector grows once, to its final size.
-template<typename T> [[nodiscard]] Status read_appended(Value& value, std::vector<T>& out, Cursor& cursor);
 // A JSON object of any keys; a key given twice keeps the last value.
 template<typename T>
 [[nodiscard]] Status read_value(Value& value, std::map<std::string, T>& out, Cursor& cursor);
@@ -78,11 +75,6 @@ template<typename T>
 template<typename T>
 [[nodiscard]] Result<T> read_padded(simdjson::ondemand::parser& parser, simdjson::padded_string_view text,
     Positions positions = Positions::shown);
-// The same into a value the caller prepared, for readers that add to what
-// it holds.
-template<typename T>
-[[nodiscard]] Status read_padded_into(
-    T& out, simdjson::padded_string_view text, Positions positions = Positions::shown);
 
 // Reads one value of a document being read (for example a member of a
 // command's argument object).
@@ -134,11 +126,6 @@ template<typename T> Status read_value(Value& value, std::optional<T>& out, Curs
 template<typename T> Status read_value(Value& value, std::vector<T>& out, Cursor& cursor)
 {
     out.clear();
-    return read_appended(value, out, cursor);
-}
-
-template<typename T> Status read_appended(Value& value, std::vector<T>& out, Cursor& cursor)
-{
     simdjson::ondemand::array array;
     if (value.get_array().get(array))
         return fail(cursor.invalid_type(value, "a sequence"));
@@ -147,8 +134,8 @@ template<typename T> Status read_appended(Value& value, std::vector<T>& out, Cur
     std::size_t count = 0;
     if (auto code = array.count_elements().get(count))
         return fail(cursor.syntax(code));
-    out.reserve(out.size() + count);
-    util::memory::prefault(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(T));
+    out.reserve(count);
+    util::memory::prefault(out.data(), out.capacity() * sizeof(T));
     for (auto element : array) {
         Value member;
         if (auto code = std::move(element).get(member))
@@ -182,13 +169,6 @@ Result<T> read_padded(
     QUV_TRY(detail::read_document_text(parser, text, positions,
         [&out](Value& value, Cursor& cursor) { return read_value(value, out, cursor); }));
     return out;
-}
-
-template<typename T> Status read_padded_into(T& out, simdjson::padded_string_view text, Positions positions)
-{
-    simdjson::ondemand::parser parser;
-    return detail::read_document_text(parser, text, positions,
-        [&out](Value& value, Cursor& cursor) { return read_value(value, out, cursor); });
 }
 
 template<typename T> Result<T> read_padded(simdjson::padded_string_view text, Positions positions)

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/builtin_catalog/builtin_catalog.h"
 #include "core/catalog/item.h"
 #include "support/result_assertions.h"
 #include "util/json/write.h"
@@ -87,10 +88,9 @@ bool known_recipe(const Item& item)
 
 TEST(BuiltinCatalog, ReadsWithDistinctIdsAndKnownRecipes)
 {
-    QUV_ASSERT_OK_AND_ASSIGN(auto catalog, Catalog::read_builtin());
+    QUV_ASSERT_OK_AND_ASSIGN(auto catalog, read_builtin_catalog());
     EXPECT_EQ(catalog.source, "QUV skills yerel katalog arşivi");
     ASSERT_FALSE(catalog.items.empty());
-    catalog.add_install_recipes();
     std::set<std::string> ids;
     for (const auto& item : catalog.items) {
         EXPECT_TRUE(ids.insert(item.id).second) << item.id;

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "core/catalog/builtin.h"
+#include "core/builtin_catalog/builtin_catalog.h"
 #include "core/catalog/item.h"
 #include "support/result_assertions.h"
+#include "support/test_paths.h"
 
 namespace quv::core {
 namespace {
@@ -19,27 +20,26 @@ std::vector<const Text*> texts_of(const Item& item)
     return texts;
 }
 
-// The compiled-in catalog reads into the same records as a copy of its text
-// would, while its items view the document's bytes instead of copying them:
-// only the few texts with escapes own a copy.
-TEST(BuiltinCatalogTexts, ViewTheDocumentUnlessEscapedAndReadAsACopyWould)
+// The compiled-in catalog holds exactly what reading the catalog document
+// and adding the registry recipes gives, and every text of it views the
+// program's own bytes: none is a copy.
+TEST(BuiltinCatalogTexts, ReadAsTheDocumentReadsAndViewTheProgramsBytes)
 {
-    QUV_ASSERT_OK_AND_ASSIGN(auto builtin, Catalog::read_builtin());
-    auto embedded = builtin_catalog_text();
-    QUV_ASSERT_OK_AND_ASSIGN(auto copied, Catalog::read(std::string(embedded.data(), embedded.length())));
-    ASSERT_EQ(builtin.items.size(), copied.items.size());
-    std::size_t owning = 0;
+    QUV_ASSERT_OK_AND_ASSIGN(auto builtin, read_builtin_catalog());
+    QUV_ASSERT_OK_AND_ASSIGN(auto document, Catalog::read(quv::testing::read_source_file("data/catalog.json")));
+    document.add_install_recipes();
+    EXPECT_EQ(builtin.source, document.source);
+    EXPECT_EQ(builtin.generated_at, document.generated_at);
+    ASSERT_EQ(builtin.items.size(), document.items.size());
+    auto pack = builtin_catalog_pack();
+    auto in_pack = [&](const Text& text) {
+        return text.data() >= pack.data() && text.data() + text.size() <= pack.data() + pack.size();
+    };
     for (std::size_t i = 0; i < builtin.items.size(); ++i) {
-        ASSERT_EQ(builtin.items[i], copied.items[i]) << builtin.items[i].id;
-        for (const Text* text : texts_of(builtin.items[i])) {
-            EXPECT_NE(text->owns(), in_builtin_catalog(text->data())) << builtin.items[i].id;
-            owning += text->owns();
-        }
-        for (const Text* text : texts_of(copied.items[i]))
-            EXPECT_TRUE(text->empty() || (text->owns() && !in_builtin_catalog(text->data())));
+        ASSERT_EQ(builtin.items[i], document.items[i]) << document.items[i].id;
+        for (const Text* text : texts_of(builtin.items[i]))
+            ASSERT_TRUE(!text->owns() && in_pack(*text)) << document.items[i].id;
     }
-    EXPECT_GT(owning, 0u) << "some descriptions carry escapes";
-    EXPECT_LT(owning, builtin.items.size() / 10);
 }
 
 // An item read from text that goes away keeps its own copies.
@@ -66,7 +66,7 @@ void PrintTo(const CopyCase& c, std::ostream* out)
     *out << c.label;
 }
 
-class TextCopies : public testing::TestWithParam<CopyCase> { };
+class TextCopies : public ::testing::TestWithParam<CopyCase> { };
 
 // A copy of an owning text is a copy of its bytes; a copy of a view is the
 // same view. Either way the value is the same and a moved-from text is empty.
@@ -89,7 +89,7 @@ TEST_P(TextCopies, KeepTheValueAndTheKindOfStorage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextCopies,
-    testing::Values(CopyCase { "owning", true }, CopyCase { "view", false }),
+    ::testing::Values(CopyCase { "owning", true }, CopyCase { "view", false }),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/builtin_catalog/builtin_catalog.h"
 #include "core/query/query.h"
 #include "core/support/catalog_pages.h"
 #include "support/result_assertions.h"
@@ -18,11 +19,10 @@ using quv::testing::page_ids;
 // shortcut for plain ASCII could get wrong.
 Catalog compiled_in_with_a_pick()
 {
-    auto read = Catalog::read_builtin();
+    auto read = read_builtin_catalog();
     EXPECT_TRUE(read) << (read ? "" : read.error());
     if (!read)
         return {};
-    read->add_install_recipes();
     Item pick = read->items.at(10);
     pick.id = "quv-pick:olive";
     PickInfo info;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/builtin_catalog/builtin_catalog.h"
 #include "core/catalog/item.h"
 #include "core/support/test_machine.h"
 #include "fakes/http/https_server.h"
@@ -26,9 +27,7 @@ namespace quv::testing {
 inline const Result<std::shared_ptr<const core::SharedCatalog>>& shipped_catalog()
 {
     static const auto catalog = []() -> Result<std::shared_ptr<const core::SharedCatalog>> {
-        auto read = QUV_TRY(core::Catalog::read_builtin());
-        read.add_install_recipes();
-        return core::SharedCatalog::create(std::move(read));
+        return core::SharedCatalog::create(QUV_TRY(core::read_builtin_catalog()));
     }();
     return catalog;
 }

@@ -11,10 +11,12 @@
 #include <string>
 
 #include "core/agents/agent.h"
+#include "core/builtin_catalog/builtin_catalog.h"
 #include "core/catalog/item.h"
 #include "core/files/path_rules.h"
 #include "core/mcp/mcp_config.h"
 #include "support/result_assertions.h"
+#include "support/test_paths.h"
 
 namespace quv::core {
 namespace {
@@ -33,11 +35,11 @@ std::string ascii_lower(std::string text)
     return text;
 }
 
-class BuiltinCatalogData : public testing::Test {
+class BuiltinCatalogData : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        auto catalog = Catalog::read_builtin();
+        auto catalog = read_builtin_catalog();
         ASSERT_TRUE(catalog) << catalog.error();
         s_catalog = new Catalog(std::move(*catalog));
     }
@@ -125,7 +127,7 @@ void expect_github_skill(const Item& item)
 void expect_registry_skill(const Item& item)
 {
     EXPECT_EQ(item.repo, "") << item.id;
-    EXPECT_FALSE(item.install) << item.id << ": registry recipes are added at start-up";
+    EXPECT_EQ(item.install, clawhub_recipe(item)) << item.id << ": carries the recipe its page qualifies for";
     auto owner_slug = item.id.substr(registry_prefix.size());
     auto owner = owner_slug.substr(0, owner_slug.find('/'));
     auto slug = owner_slug.substr(owner.size() + 1);
@@ -182,17 +184,24 @@ TEST_F(BuiltinCatalogData, EveryRecipeIsOneTheInstallAccepts)
     }
 }
 
-TEST_F(BuiltinCatalogData, RegistrySkillsGetTheirRecipesAtStartUp)
+// The document leaves the registry skills' recipes out; the program carries
+// each with the recipe its page qualifies it for, and every other recipe as
+// the document gives it.
+TEST_F(BuiltinCatalogData, RegistrySkillsCarryTheRecipeTheirSourceQualifiesFor)
 {
-    Catalog catalog = *s_catalog;
-    catalog.add_install_recipes();
-    for (std::size_t i = 0; i < catalog.items.size(); ++i) {
-        const auto& before = s_catalog->items[i];
-        if (before.install)
-            EXPECT_EQ(catalog.items[i].install, before.install) << before.id;
-        else
-            EXPECT_EQ(catalog.items[i].install, clawhub_recipe(before)) << before.id;
+    QUV_ASSERT_OK_AND_ASSIGN(auto document, Catalog::read(quv::testing::read_source_file("data/catalog.json")));
+    ASSERT_EQ(document.items.size(), items().size());
+    std::size_t added = 0;
+    for (std::size_t i = 0; i < items().size(); ++i) {
+        const auto& before = document.items[i];
+        if (before.install) {
+            EXPECT_EQ(items()[i].install, before.install) << before.id;
+        } else {
+            EXPECT_EQ(items()[i].install, clawhub_recipe(before)) << before.id;
+            added += items()[i].install.has_value();
+        }
     }
+    EXPECT_GT(added, 0u);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include "core/builtin_catalog/builtin_catalog.h"
 #include "core/catalog/item.h"
 #include "fakes/http/fake_github.h"
 #include "fakes/http/github_repositories.h"
@@ -62,10 +63,9 @@ fs::path ca_folder(int argc, char** argv)
 
 quv::fake_site::ServedCatalog served_catalog()
 {
-    auto catalog = quv::core::Catalog::read_builtin();
+    auto catalog = quv::core::read_builtin_catalog();
     if (!catalog)
         give_up(catalog.error());
-    catalog->add_install_recipes();
     auto picks = quv::picks::bundled();
     if (!picks)
         give_up(picks.error());

@@ -1,0 +1,26 @@
+#include "core/builtin_catalog/builtin_catalog.h"
+
+#include <cstddef>
+
+#include "core/catalog/pack.h"
+
+// Laid down by builtin_catalog.S.
+extern "C" const char quv_builtin_catalog_begin[];
+extern "C" const char quv_builtin_catalog_end[];
+
+namespace quv::core {
+
+std::string_view builtin_catalog_pack()
+{
+    return { quv_builtin_catalog_begin, std::size_t(quv_builtin_catalog_end - quv_builtin_catalog_begin) };
+}
+
+Result<Catalog> read_builtin_catalog(std::vector<Item> leading)
+{
+    Catalog catalog;
+    catalog.items = std::move(leading);
+    QUV_TRY(unpack_catalog_into(builtin_catalog_pack(), catalog));
+    return catalog;
+}
+
+} // namespace quv::core

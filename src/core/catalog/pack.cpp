@@ -1,0 +1,291 @@
+#include "core/catalog/pack.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <type_traits>
+#include <unordered_map>
+
+#include "util/json/read.h"
+#include "util/json/write.h"
+#include "util/memory/prefault.h"
+
+namespace quv::core {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the pack is read as it was written");
+
+constexpr char pack_magic[8] = { 'Q', 'U', 'V', 'P', 'A', 'C', 'K', '\0' };
+// Raised whenever the layout below changes.
+constexpr std::uint32_t pack_version = 1;
+
+// A text: where it starts in the texts, and how long it is.
+struct Reference {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+};
+
+struct Header {
+    char magic[8] {};
+    std::uint32_t version = 0;
+    std::uint32_t item_count = 0;
+    std::uint32_t tag_count = 0;
+    std::uint32_t text_size = 0;
+    Reference source;
+    Reference generated_at;
+};
+
+enum Flag : std::uint32_t {
+    featured = 1,
+    has_license = 2,
+    has_install = 4,
+    has_stars = 8,
+};
+
+// One item. The recipe is its JSON text; usage counters and staff-pick
+// details, which few items have, are their JSON text too, empty for none.
+struct Row {
+    Reference id, name, description, type, author, repo, source, category, license, install, stats, pick;
+    std::uint32_t first_tag = 0;
+    std::uint32_t tag_count = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t unused = 0;
+    std::uint64_t stars = 0;
+};
+
+static_assert(std::is_trivially_copyable_v<Header> && std::is_trivially_copyable_v<Row>);
+
+// One member of an item held as one text, and where its row keeps it.
+struct TextMember {
+    Reference Row::*slot;
+    std::optional<std::string> (*text)(const Item& item);
+};
+
+// In the order their texts are laid out: what a start-up reads of every item
+// (the ids, the searched and counted members) lies together at the front,
+// and what only the items shown need lies behind it, unread.
+constexpr TextMember text_members[] = {
+    { &Row::id, [](const Item& item) -> std::optional<std::string> { return item.id.str(); } },
+    { &Row::name, [](const Item& item) -> std::optional<std::string> { return item.name.str(); } },
+    { &Row::description, [](const Item& item) -> std::optional<std::string> { return item.description.str(); } },
+    { &Row::repo, [](const Item& item) -> std::optional<std::string> { return item.repo.str(); } },
+    { &Row::author, [](const Item& item) -> std::optional<std::string> { return item.author.str(); } },
+    { &Row::type, [](const Item& item) -> std::optional<std::string> { return item.type.str(); } },
+    { &Row::category, [](const Item& item) -> std::optional<std::string> { return item.category.str(); } },
+    { &Row::source, [](const Item& item) -> std::optional<std::string> { return item.source.str(); } },
+    { &Row::license,
+        [](const Item& item) -> std::optional<std::string> {
+            return item.license ? std::optional(item.license->str()) : std::nullopt;
+        } },
+    { &Row::install,
+        [](const Item& item) -> std::optional<std::string> {
+            return item.install ? std::optional(item.install.value().dump()) : std::nullopt;
+        } },
+    { &Row::stats,
+        [](const Item& item) -> std::optional<std::string> {
+            return item.stats ? std::optional(util::json::write_text(*item.stats)) : std::nullopt;
+        } },
+    { &Row::pick,
+        [](const Item& item) -> std::optional<std::string> {
+            return item.pick ? std::optional(util::json::write_text(*item.pick)) : std::nullopt;
+        } },
+};
+
+// The pack is: the header, the rows, the tags' references, the texts.
+class Writer {
+public:
+    Result<Reference> text(std::string_view text)
+    {
+        if (auto known = m_known.find(std::string(text)); known != m_known.end())
+            return known->second;
+        constexpr auto most = std::numeric_limits<std::uint32_t>::max();
+        if (text.size() > most || m_texts.size() > most - text.size())
+            return fail("the catalog's texts do not fit in a pack");
+        Reference reference { std::uint32_t(m_texts.size()), std::uint32_t(text.size()) };
+        m_texts.append(text);
+        m_known.emplace(std::string(text), reference);
+        return reference;
+    }
+
+    Status item(const Item& item)
+    {
+        Row row;
+        for (const auto& member : text_members)
+            if (auto text_of = member.text(item))
+                row.*member.slot = QUV_TRY(text(*text_of));
+        if (item.featured)
+            row.flags |= featured;
+        if (item.license)
+            row.flags |= has_license;
+        if (item.install)
+            row.flags |= has_install;
+        if (item.stars) {
+            row.flags |= has_stars;
+            row.stars = *item.stars;
+        }
+        row.first_tag = std::uint32_t(m_tags.size());
+        row.tag_count = std::uint32_t(item.tags.size());
+        for (const auto& tag : item.tags)
+            m_tags.push_back(QUV_TRY(text(tag)));
+        m_rows.push_back(row);
+        return {};
+    }
+
+    Result<std::string> finish(const Catalog& catalog)
+    {
+        Header header;
+        std::memcpy(header.magic, pack_magic, sizeof pack_magic);
+        header.version = pack_version;
+        header.source = QUV_TRY(text(catalog.source));
+        header.generated_at = QUV_TRY(text(catalog.generated_at));
+        header.item_count = std::uint32_t(m_rows.size());
+        header.tag_count = std::uint32_t(m_tags.size());
+        header.text_size = std::uint32_t(m_texts.size());
+        std::string pack;
+        append(pack, &header, sizeof header);
+        append(pack, m_rows.data(), m_rows.size() * sizeof(Row));
+        append(pack, m_tags.data(), m_tags.size() * sizeof(Reference));
+        pack.append(m_texts);
+        return pack;
+    }
+
+private:
+    static void append(std::string& out, const void* bytes, std::size_t size)
+    {
+        out.append(static_cast<const char*>(bytes), size);
+    }
+
+    std::unordered_map<std::string, Reference> m_known;
+    std::string m_texts;
+    std::vector<Row> m_rows;
+    std::vector<Reference> m_tags;
+};
+
+// Reads a pack whose parts were found to lie within it.
+class Reader {
+public:
+    Reader(std::string_view texts, const char* rows, const char* tags)
+        : m_texts(texts)
+        , m_rows(rows)
+        , m_tags(tags)
+    {
+    }
+
+    template<typename T> T at(const char* where, std::size_t index) const
+    {
+        T value;
+        std::memcpy(&value, where + index * sizeof(T), sizeof(T));
+        return value;
+    }
+
+    Result<std::string_view> view(Reference reference) const
+    {
+        if (std::uint64_t(reference.offset) + reference.length > m_texts.size())
+            return fail("the catalog pack is damaged: a text lies outside it");
+        return m_texts.substr(reference.offset, reference.length);
+    }
+
+    Result<Text> text(Reference reference) const { return Text::lasting(QUV_TRY(view(reference))); }
+
+    template<typename T> Status boxed(Reference reference, Boxed<T>& out) const
+    {
+        if (reference.length == 0)
+            return {};
+        out = QUV_TRY(util::json::read_text<T>(QUV_TRY(view(reference))));
+        return {};
+    }
+
+    Status item(std::size_t index, std::uint32_t tag_total, Item& item) const
+    {
+        auto row = at<Row>(m_rows, index);
+        item.id = QUV_TRY(text(row.id));
+        item.name = QUV_TRY(text(row.name));
+        item.description = QUV_TRY(text(row.description));
+        item.type = QUV_TRY(text(row.type));
+        item.author = QUV_TRY(text(row.author));
+        item.repo = QUV_TRY(text(row.repo));
+        item.source = QUV_TRY(text(row.source));
+        item.category = QUV_TRY(text(row.category));
+        item.featured = (row.flags & featured) != 0;
+        if (row.flags & has_license)
+            item.license = QUV_TRY(text(row.license));
+        if (row.flags & has_install)
+            item.install = StoredRecipe::from_json_text(QUV_TRY(text(row.install)));
+        if (row.flags & has_stars)
+            item.stars = row.stars;
+        QUV_TRY(boxed(row.stats, item.stats));
+        QUV_TRY(boxed(row.pick, item.pick));
+        if (std::uint64_t(row.first_tag) + row.tag_count > tag_total)
+            return fail("the catalog pack is damaged: a tag lies outside it");
+        item.tags.reserve(row.tag_count);
+        for (std::uint32_t tag = 0; tag < row.tag_count; ++tag)
+            item.tags.emplace_back(QUV_TRY(view(at<Reference>(m_tags, row.first_tag + tag))));
+        return {};
+    }
+
+private:
+    std::string_view m_texts;
+    const char* m_rows;
+    const char* m_tags;
+};
+
+} // namespace
+
+Result<std::string> pack_catalog(const Catalog& catalog)
+{
+    if (catalog.items.size() > std::numeric_limits<std::uint32_t>::max())
+        return fail("the catalog has too many items for a pack");
+    Writer writer;
+    // The texts go in member by member (the tags after the category), so
+    // that the rows then find each of theirs already placed.
+    for (const auto& member : text_members) {
+        for (const auto& item : catalog.items)
+            if (auto text = member.text(item))
+                QUV_TRY(writer.text(*text));
+        if (member.slot == &Row::category)
+            for (const auto& item : catalog.items)
+                for (const auto& tag : item.tags)
+                    QUV_TRY(writer.text(tag));
+    }
+    for (const auto& item : catalog.items)
+        QUV_TRY(writer.item(item));
+    return writer.finish(catalog);
+}
+
+Status unpack_catalog_into(std::string_view pack, Catalog& out)
+{
+    Header header;
+    if (pack.size() < sizeof header)
+        return fail("the catalog pack is damaged: it is too short");
+    std::memcpy(&header, pack.data(), sizeof header);
+    if (std::memcmp(header.magic, pack_magic, sizeof pack_magic) != 0 || header.version != pack_version)
+        return fail("the catalog pack was made by another build");
+    std::uint64_t rows_size = std::uint64_t(header.item_count) * sizeof(Row);
+    std::uint64_t tags_size = std::uint64_t(header.tag_count) * sizeof(Reference);
+    if (sizeof header + rows_size + tags_size + header.text_size != pack.size())
+        return fail("the catalog pack is damaged: its parts do not add up to its size");
+    const char* rows = pack.data() + sizeof header;
+    const char* tags = rows + rows_size;
+    Reader reader(pack.substr(sizeof header + rows_size + tags_size), rows, tags);
+
+    auto source = QUV_TRY(reader.view(header.source));
+    auto generated_at = QUV_TRY(reader.view(header.generated_at));
+    std::size_t first = out.items.size();
+    out.items.reserve(first + header.item_count);
+    util::memory::prefault(out.items.data() + first, (out.items.capacity() - first) * sizeof(Item));
+    for (std::size_t index = 0; index < header.item_count; ++index) {
+        auto read = reader.item(index, header.tag_count, out.items.emplace_back());
+        if (!read) {
+            out.items.resize(first);
+            return read;
+        }
+    }
+    out.source = source;
+    out.generated_at = generated_at;
+    return {};
+}
+
+} // namespace quv::core
