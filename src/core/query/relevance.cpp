@@ -129,40 +129,49 @@ void ItemScanner::ScannedText::reset(std::string_view raw)
     m_state = State::unread;
 }
 
-void ItemScanner::ScannedText::prepare()
+void ItemScanner::ScannedText::classify()
 {
-    if (m_state != State::unread)
+    if (m_state == State::unread)
+        m_state = util::text::is_ascii(m_raw) ? State::ascii : State::unfolded;
+}
+
+void ItemScanner::ScannedText::fold()
+{
+    if (m_state != State::unfolded)
         return;
-    if (util::text::is_ascii(m_raw)) {
-        m_state = State::ascii;
-        return;
-    }
     fold_for_search_into({ m_raw }, m_folded);
     m_state = State::folded;
 }
 
 bool ItemScanner::ScannedText::equals(std::string_view term)
 {
-    prepare();
-    if (m_state == State::folded)
-        return m_folded == term;
-    return m_raw.size() == term.size() && starts_with_ascii(m_raw, term);
+    classify();
+    if (m_state == State::ascii)
+        return m_raw.size() == term.size() && starts_with_ascii(m_raw, term);
+    fold();
+    return m_folded == term;
 }
 
 bool ItemScanner::ScannedText::starts_with(std::string_view term)
 {
-    prepare();
-    if (m_state == State::folded)
-        return m_folded.starts_with(term);
-    return starts_with_ascii(m_raw, term);
+    classify();
+    if (m_state == State::ascii)
+        return starts_with_ascii(m_raw, term);
+    fold();
+    return m_folded.starts_with(term);
 }
 
 bool ItemScanner::ScannedText::word_start_match(std::string_view term)
 {
-    prepare();
-    if (m_state == State::folded)
-        return core::word_start_match(m_folded, term);
-    return word_start_match_ascii(m_raw, term);
+    classify();
+    if (m_state == State::ascii)
+        return word_start_match_ascii(m_raw, term);
+    // Most long texts with a few characters outside ASCII (a dash, a quote
+    // mark, an emoji) never hold the term; they are not folded for it.
+    if (m_state == State::unfolded && util::text::is_ascii(term) && !may_occur_folded(m_raw, term))
+        return false;
+    fold();
+    return core::word_start_match(m_folded, term);
 }
 
 std::uint32_t ItemScanner::relevance(const Item& item, std::span<const SearchTerm> terms)

@@ -77,7 +77,7 @@ struct SearchTerm {
 
 // Scores item after item without folding them whole: an ASCII text is
 // compared as if lower-cased where it lies, and a text with other characters
-// is folded only when a term gets to it. The scores are those of the folded
+// is folded only when a term that may occur in it gets to it. The scores are those of the folded
 // item. Keeps its room from one item to the next.
 class ItemScanner {
 public:
@@ -92,9 +92,12 @@ public:
         [[nodiscard]] bool word_start_match(std::string_view term);
 
     private:
-        void prepare();
+        void classify();
+        void fold();
 
-        enum class State : std::uint8_t { unread, ascii, folded };
+        // A text with other characters than ASCII is `unfolded` until a term
+        // that may occur in it gets to it.
+        enum class State : std::uint8_t { unread, ascii, unfolded, folded };
         std::string_view m_raw;
         State m_state { State::unread };
         std::string m_folded;

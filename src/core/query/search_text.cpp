@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view combining_dot_above = "\xCC\x87";
 constexpr std::string_view dotless_i = "\xC4\xB1";
+constexpr std::string_view dotted_capital_i = "\xC4\xB0";
+constexpr std::string_view kelvin_sign = "\xE2\x84\xAA";
 
 // The first occurrence of a non-empty term at or after `from`. A first-byte
 // scan that checks the second byte before comparing the rest: search texts
@@ -67,15 +69,16 @@ std::uint64_t zero_bytes(std::uint64_t word)
     return ~(((word & low_bits) + low_bits) | word | low_bits);
 }
 
-// `find_term` over an ASCII text as if it were lower-cased. The first two
-// bytes of the term are looked for eight positions at a time, and only the
-// positions where both agree are compared in full.
-size_t find_term_lowered(std::string_view ascii_text, std::string_view term, size_t from)
+// `find_term` over a text as if its ASCII letters were lower-cased, for an
+// ASCII term (a byte outside ASCII never equals one of the term's). The
+// first two bytes of the term are looked for eight positions at a time, and
+// only the positions where both agree are compared in full.
+size_t find_term_lowered(std::string_view text, std::string_view term, size_t from)
 {
-    if (term.size() > ascii_text.size())
+    if (term.size() > text.size())
         return std::string_view::npos;
-    const char* data = ascii_text.data();
-    size_t last = ascii_text.size() - term.size();
+    const char* data = text.data();
+    size_t last = text.size() - term.size();
     size_t at = from;
     if (term.size() >= 2) {
         std::uint64_t first_case = case_bits_for(term[0]);
@@ -211,6 +214,18 @@ bool word_start_match(std::string_view text, std::string_view term)
 bool word_start_match_ascii(std::string_view ascii_text, std::string_view term)
 {
     return word_start_match_with(ascii_text, term, find_term_lowered);
+}
+
+bool may_occur_folded(std::string_view text, std::string_view ascii_term)
+{
+    // Lower-casing "İ" gives "i" and the combining dot above, the Kelvin
+    // sign gives "k", and the search fold makes "ı" an "i" and drops the dot
+    // above, which joins the letters around it.
+    for (auto ascii_maker : { dotted_capital_i, dotless_i, combining_dot_above, kelvin_sign }) {
+        if (text.find(ascii_maker) != std::string_view::npos)
+            return true;
+    }
+    return find_term_lowered(text, ascii_term, 0) != std::string_view::npos;
 }
 
 bool starts_with_ascii(std::string_view ascii_text, std::string_view term)

@@ -39,6 +39,13 @@ void fold_for_search_into(std::initializer_list<std::string_view> texts, std::st
 // what folding it gives, without making the folded copy.
 [[nodiscard]] bool word_start_match_ascii(std::string_view ascii_text, std::string_view term);
 
+// False when the ASCII `term` cannot occur in the folded `text`, which any
+// text (ASCII or not) answers without being folded: folding gives an ASCII
+// byte only where the text has one, lower-cased, except through a few
+// characters ("İ", "ı", the combining dot above, the Kelvin sign), and a text
+// with one of those may always hold the term. True is no promise of a match.
+[[nodiscard]] bool may_occur_folded(std::string_view text, std::string_view ascii_term);
+
 // Whether an ASCII text, lower-cased, begins with the term.
 [[nodiscard]] bool starts_with_ascii(std::string_view ascii_text, std::string_view term);
 

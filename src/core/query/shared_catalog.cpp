@@ -1,5 +1,7 @@
 #include "core/query/shared_catalog.h"
 
+#include <utility>
+
 namespace quv::core {
 
 namespace {
@@ -80,12 +82,28 @@ const CatalogIndex* SharedCatalog::build(const std::stop_token& stop) const
 
 void SharedCatalog::count_query_without_index() const
 {
+    std::function<void()> start;
     {
         std::lock_guard lock(m_want_mutex);
         if (++m_queries_without_index != queries_before_index)
             return;
+        start = std::exchange(m_when_wanted, {});
     }
     m_wanted_changed.notify_all();
+    if (start)
+        start();
+}
+
+void SharedCatalog::when_index_wanted(std::function<void()> start) const
+{
+    {
+        std::lock_guard lock(m_want_mutex);
+        if (m_queries_without_index < queries_before_index) {
+            m_when_wanted = std::move(start);
+            return;
+        }
+    }
+    start();
 }
 
 void SharedCatalog::build_when_wanted(const std::stop_token& stop) const

@@ -57,9 +57,17 @@ public:
     [[nodiscard]] const CatalogIndex& index() const;
 
     // Counts a query answered from the items; the second lets a build
-    // waiting in `build_index_in_background` begin. A catalog without one
-    // keeps answering from its items.
+    // waiting in `build_index_in_background` begin and runs what
+    // `when_index_wanted` left. A catalog without either keeps answering
+    // from its items.
     void count_query_without_index() const;
+
+    // Runs `start` once the index is wanted: on the thread of the query that
+    // first wants it, or here when one already did. A later call replaces a
+    // `start` that has not run. A process that starts its build from here
+    // (with `build_index_in_background`) starts no thread for it in a short
+    // run that never wants it. `start` must not keep the catalog alive.
+    void when_index_wanted(std::function<void()> start) const;
 
 private:
     friend Status build_index_in_background(std::shared_ptr<const SharedCatalog> shared,
@@ -78,6 +86,8 @@ private:
     mutable std::mutex m_want_mutex;
     mutable std::condition_variable_any m_wanted_changed;
     mutable int m_queries_without_index { 0 };
+    // Guarded by `m_want_mutex`.
+    mutable std::function<void()> m_when_wanted;
 };
 
 // Builds the index on a thread of `work` once queries want it, so that no

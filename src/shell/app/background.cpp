@@ -77,23 +77,42 @@ std::shared_ptr<Background> Background::begin(core::Machine machine)
 void Background::start(std::shared_ptr<const Native> native,
     std::shared_ptr<site::vault::keyed::KeyStore> keys, const util::http::Endpoints& endpoints)
 {
+    {
+        std::lock_guard guard(m_mutex);
+        // Nothing starts once the work is shut down.
+        if (m_shut_down)
+            return;
+        auto& jobs = m_jobs;
+        // Old backups go first; the pruning reports its own failures.
+        report_unstarted(
+            "the pruning of backups", jobs.start([state = native->state()](const std::stop_token& stop) {
+                if (!stop.stop_requested())
+                    core::transactions::prune_backups_at(state, util::time::SystemClock().now());
+            }));
+        report_unstarted("the report skill", jobs.start([native, keys](const std::stop_token& stop) {
+            adopt_report_files(*native, *keys, stop);
+        }));
+        m_measurement = start_measurement(*native, std::move(keys), endpoints);
+    }
+    // The index gets its thread from the query that wants it, so a short
+    // run that never does starts none; outside the lock, since a catalog
+    // already wanted starts it here. Neither side keeps the other alive.
+    native->catalog()->when_index_wanted(
+        [background = weak_from_this(), catalog = std::weak_ptr<const core::SharedCatalog>(native->catalog())] {
+            auto self = background.lock();
+            auto shared = catalog.lock();
+            if (self && shared)
+                self->start_index_build(std::move(shared));
+        });
+}
+
+void Background::start_index_build(std::shared_ptr<const core::SharedCatalog> catalog)
+{
     std::lock_guard guard(m_mutex);
-    // Nothing starts once the work is shut down.
     if (m_shut_down)
         return;
-    auto& jobs = m_jobs;
-    // Old backups go first; the pruning reports its own failures.
     report_unstarted(
-        "the pruning of backups", jobs.start([state = native->state()](const std::stop_token& stop) {
-            if (!stop.stop_requested())
-                core::transactions::prune_backups_at(state, util::time::SystemClock().now());
-        }));
-    report_unstarted(
-        "the search index", core::build_index_in_background(native->catalog(), jobs, release_start_up_heap));
-    report_unstarted("the report skill", jobs.start([native, keys](const std::stop_token& stop) {
-        adopt_report_files(*native, *keys, stop);
-    }));
-    m_measurement = start_measurement(*native, std::move(keys), endpoints);
+        "the search index", core::build_index_in_background(std::move(catalog), m_jobs, release_start_up_heap));
 }
 
 Background::~Background()

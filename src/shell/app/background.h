@@ -1,8 +1,9 @@
 #pragma once
 
 // What the application runs beside its commands: the login shell started
-// for its PATH, the pruning of old backups, the search index, the adoption
-// of report files at start-up and the measurement loop. One owner starts all
+// for its PATH, the pruning of old backups, the search index (from the query
+// that wants it), the adoption of report files at start-up and the
+// measurement loop. One owner starts all
 // of it and ends all of it, so every way out of the process (the window's
 // quit, the command runner, the restart after an update) stops and joins it
 // before anything it uses is destroyed, and no file write of it is cut off.
@@ -22,7 +23,7 @@ class KeyStore;
 
 namespace quv::shell {
 
-class Background {
+class Background : public std::enable_shared_from_this<Background> {
 public:
     // Starts the machine's login shell for its PATH at once: the shell takes
     // a while, and the first agent detection waits for its list, so it runs
@@ -49,6 +50,9 @@ public:
     void shut_down();
 
 private:
+    // Starts the search index's build, unless the work was shut down.
+    void start_index_build(std::shared_ptr<const core::SharedCatalog> catalog);
+
     explicit Background(core::Machine machine)
         : m_machine(std::move(machine))
     {

@@ -10,13 +10,30 @@
 #include "util/http/curl_handle.h"
 #include "util/http/extra_ca.h"
 #include "util/http/shared_transport.h"
+#include "util/sync/once_value.h"
 
 namespace quv::util::http {
 
 struct Client::State {
     ClientSettings settings;
-    std::shared_ptr<SharedTransport> transport;
+    std::shared_ptr<const ExtraCa> extra_ca;
     std::string no_proxy;
+
+    // libcurl starts with the first transfer of any client: starting it
+    // loads the TLS library's configuration and ciphers, which a process
+    // that makes its clients at start-up and never sends (a short command
+    // run) has no use for.
+    const Result<std::shared_ptr<SharedTransport>>& transport()
+    {
+        return m_transport.get_or_init([this]() -> Result<std::shared_ptr<SharedTransport>> {
+            if (auto started = start_curl(); !started)
+                return fail(std::move(started).error());
+            return SharedTransport::trusting(extra_ca);
+        });
+    }
+
+private:
+    util::sync::OnceValue<Result<std::shared_ptr<SharedTransport>>> m_transport;
 };
 
 namespace {
@@ -257,13 +274,9 @@ Failure transfer_failure(CURLcode code, const Transfer& transfer, const char* de
 
 Result<Client> Client::create(ClientSettings settings)
 {
-    if (auto started = start_curl(); !started)
-        return fail(std::move(started).error());
     auto state = std::make_shared<State>();
-    std::shared_ptr<const ExtraCa> extra_ca;
     if (settings.ca_file)
-        extra_ca = QUV_TRY(ExtraCa::load(*settings.ca_file));
-    state->transport = SharedTransport::trusting(std::move(extra_ca));
+        state->extra_ca = QUV_TRY(ExtraCa::load(*settings.ca_file));
     state->settings = std::move(settings);
     state->no_proxy = no_proxy_list();
     return Client(std::move(state));
@@ -282,7 +295,11 @@ HttpResult<Response> Client::send(const Request& request, BodySink& sink) const
 HttpResult<Response> Client::perform(const Request& request, BodySink* sink) const
 {
     const ClientSettings& settings = m_state->settings;
-    CurlEasy handle = m_state->transport->take();
+    const auto& started = m_state->transport();
+    if (!started)
+        return tl::unexpected(Failure { FailureKind::Offline, started.error() });
+    SharedTransport& transport = **started;
+    CurlEasy handle = transport.take();
     if (!handle)
         return tl::unexpected(Failure { FailureKind::Offline, "could not start an HTTP transfer" });
 
@@ -312,7 +329,7 @@ HttpResult<Response> Client::perform(const Request& request, BodySink* sink) con
     set(h, CURLOPT_NOPROGRESS, 0L);
     set(h, CURLOPT_XFERINFOFUNCTION, &Transfer::on_progress);
     set(h, CURLOPT_XFERINFODATA, &transfer);
-    m_state->transport->prepare(h);
+    transport.prepare(h);
     switch (request.method) {
     case Method::Get:
         set(h, CURLOPT_HTTPGET, 1L);
@@ -348,7 +365,7 @@ HttpResult<Response> Client::perform(const Request& request, BodySink* sink) con
             response.redirect_url = target;
     }
 
-    m_state->transport->give_back(std::move(handle));
+    transport.give_back(std::move(handle));
     return response;
 }
 

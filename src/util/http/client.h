@@ -38,7 +38,8 @@ struct ClientSettings {
 
 class Client {
 public:
-    // Fails when libcurl cannot start or the CA file cannot be read.
+    // Fails when the CA file cannot be read. libcurl starts with the first
+    // transfer; a transfer that finds it cannot start fails as offline.
     [[nodiscard]] static Result<Client> create(ClientSettings settings);
 
     // Sends the request and collects the body (up to the cap) in memory. Any

@@ -12,13 +12,7 @@ Result<std::unique_ptr<ThreadPool>> ThreadPool::create(std::size_t thread_limit)
 {
     if (thread_limit == 0)
         return fail("a thread pool needs at least one thread");
-    std::unique_ptr<ThreadPool> pool(new ThreadPool(thread_limit));
-    std::lock_guard<std::mutex> lock(pool->m_mutex);
-    // The first thread is started here, so that a pool that was made can run
-    // every task it takes, however many more threads the system gives it.
-    if (auto started = pool->start_thread(); !started)
-        return fail(started.error());
-    return pool;
+    return std::unique_ptr<ThreadPool>(new ThreadPool(thread_limit));
 }
 
 std::size_t ThreadPool::thread_count() const
@@ -66,9 +60,14 @@ Status ThreadPool::enqueue(std::function<void()> task)
         if (m_stopping)
             return fail("the thread pool is shut down");
         m_queue.push_back(std::move(task));
-        // A thread that cannot start leaves the task to the running ones.
-        if (m_queue.size() > m_idle && m_threads.size() < m_limit)
-            static_cast<void>(start_thread());
+        // A thread that cannot start leaves the task to the running ones; a
+        // task with none to run it is not taken.
+        if (m_queue.size() > m_idle && m_threads.size() < m_limit) {
+            if (auto started = start_thread(); !started && m_threads.empty()) {
+                m_queue.pop_back();
+                return started;
+            }
+        }
     }
     m_wake.notify_one();
     return {};

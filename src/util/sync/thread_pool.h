@@ -1,8 +1,9 @@
 #pragma once
 
 // Threads that run queued tasks in the order they were queued, up to a limit:
-// a pool starts with one and starts another when a task comes while none is
-// free, since a thread costs the process at its start and again at its end.
+// a pool starts a thread when a task comes while none is free, the first
+// with the first task, since a thread costs the process at its start and
+// again at its end (a short run that never uses a pool pays nothing for it).
 // A started thread stays until shutdown. A task either answers through a
 // future (`submit`) or reports by itself, for example through a callback it
 // carries (`post`).
@@ -27,9 +28,8 @@ namespace quv::util::sync {
 
 class ThreadPool {
 public:
-    // Starts the first thread. Fails with "a thread pool needs at least one
-    // thread" or "could not start a thread: " followed by the system's
-    // reason.
+    // Starts no thread yet. Fails with "a thread pool needs at least one
+    // thread".
     static Result<std::unique_ptr<ThreadPool>> create(std::size_t thread_limit);
 
     ThreadPool(const ThreadPool&) = delete;
@@ -39,7 +39,9 @@ public:
     ~ThreadPool();
 
     // Queues `task`; its value, or the exception it threw, arrives through the
-    // future. Fails with "the thread pool is shut down" once shutdown began.
+    // future. Fails with "the thread pool is shut down" once shutdown began,
+    // or with "could not start a thread: " and the system's reason when the
+    // pool has no thread yet and cannot start one.
     template<typename Task> Result<std::future<std::invoke_result_t<Task&>>> submit(Task task)
     {
         using Value = std::invoke_result_t<Task&>;
@@ -52,8 +54,8 @@ public:
     }
 
     // Queues a task that answers by itself. An exception it lets out is
-    // written to standard error and dropped; the thread goes on. Fails with
-    // "the thread pool is shut down" once shutdown began.
+    // written to standard error and dropped; the thread goes on. Fails as
+    // `submit` does.
     Status post(std::function<void()> task);
 
     // Stops taking tasks, runs every task already queued, and joins the

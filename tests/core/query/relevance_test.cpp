@@ -151,7 +151,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScoresLikeTheFoldedItem,
         FoldingCase { "match_in_the_last_bytes", "x", "Lorem ipsum dolor sit amet, consectetur Zq", "zq", 8 },
         FoldingCase { "one_letter_at_the_end", "x", "Lorem ipsum dolor sit amet, consectetur Z", "z", 8 },
         FoldingCase { "second_occurrence_starts_the_word", "x", "xpdfxpdf pdfs", "PDF", 8 },
-        FoldingCase { "longer_than_the_text", "x", "ab", "abcdefghij", 0 }),
+        FoldingCase { "longer_than_the_text", "x", "ab", "abcdefghij", 0 },
+        FoldingCase { "term_in_a_text_with_a_dash", "x", "Café — git hooks", "git", 8 },
+        FoldingCase { "capitals_in_a_text_with_a_dash", "x", "Café — GIT", "git", 8 },
+        FoldingCase { "term_missing_from_a_text_with_a_dash", "x", "Café — tools", "git", 0 },
+        FoldingCase { "term_inside_a_word_of_a_text_with_a_dash", "x", "Café — digit", "git", 0 },
+        FoldingCase { "dotted_capital_i_in_a_long_text", "x", "Café — GİT hooks", "git", 8 },
+        FoldingCase { "dotless_i_in_a_long_text", "x", "Café — gıt", "git", 8 },
+        FoldingCase { "dropped_dot_joins_a_word", "x", "Café — gi\xCC\x87t", "git", 8 },
+        FoldingCase { "kelvin_sign_in_a_long_text", "x", "Café — \xE2\x84\xAA" "it", "kit", 8 }),
     [](const ::testing::TestParamInfo<FoldingCase>& info) { return std::string(info.param.label); });
 
 TEST(EditorialSummaries, every_summary_is_filled_in)

@@ -1,6 +1,12 @@
 #include "core/query/search_text.h"
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "util/text/utf8.h"
 
 namespace quv::core {
 namespace {
@@ -40,6 +46,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, FoldForSearch,
     ::testing::Values(FoldCase { "İstanbul Guide", "istanbul guide" }, FoldCase { "ISTANBUL", "istanbul" },
         FoldCase { "ıstanbul-map", "istanbul-map" }, FoldCase { "ÇAĞRI", "çağri" },
         FoldCase { "ΣΑΣ", "σας" }));
+
+// Folding must give an ASCII byte only where the text has one, but for the
+// four characters that `may_occur_folded` looks for: no other character may
+// lower-case to ASCII, or vanish and join its neighbours.
+TEST(MayOccurFolded, no_other_character_folds_into_ascii)
+{
+    const std::set<char32_t> ascii_makers { 0x130, 0x131, 0x307, 0x212A };
+    std::vector<char32_t> wrong;
+    std::string text;
+    for (char32_t code_point = 0x80; code_point <= 0x10FFFF; ++code_point) {
+        if ((code_point >= 0xD800 && code_point <= 0xDFFF) || ascii_makers.contains(code_point))
+            continue;
+        text.clear();
+        util::text::append_utf8(text, code_point);
+        auto folded = fold_for_search(text);
+        if (folded.empty() || !std::ranges::all_of(folded, [](char byte) { return byte & 0x80; }))
+            wrong.push_back(code_point);
+    }
+    EXPECT_EQ(wrong, std::vector<char32_t> {});
+}
+
+struct OccurCase {
+    std::string_view text;
+    std::string_view term;
+    bool may_occur;
+};
+
+class MayOccurFolded : public ::testing::TestWithParam<OccurCase> { };
+
+TEST_P(MayOccurFolded, rules_out_only_texts_that_cannot_hold_the_term)
+{
+    EXPECT_EQ(may_occur_folded(GetParam().text, GetParam().term), GetParam().may_occur)
+        << GetParam().text << " / " << GetParam().term;
+    // Never wrong where it rules the term out.
+    if (!GetParam().may_occur) {
+        EXPECT_EQ(fold_for_search(GetParam().text).find(GetParam().term), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MayOccurFolded,
+    ::testing::Values(OccurCase { "Café — git", "git", true }, OccurCase { "CAFÉ — GIT", "git", true },
+        OccurCase { "Café — tools", "git", false }, OccurCase { "ÇAĞRI", "cagri", false },
+        OccurCase { "a digit é", "git", true }, OccurCase { "GİT é", "git", true },
+        OccurCase { "gıt é", "git", true }, OccurCase { "gi\xCC\x87t é", "git", true },
+        OccurCase { "\xE2\x84\xAA" "it é", "kit", true }, OccurCase { "é", "ab", false },
+        OccurCase { "\xE2\x80\x94", "git", false }));
 
 struct MatchCase {
     std::string_view text;

@@ -104,6 +104,47 @@ TEST(SharedCatalog, what_follows_the_build_runs_only_after_a_build)
     EXPECT_EQ(unwanted->built_index(), nullptr);
 }
 
+// What waits for the index to be wanted runs once, on the second query
+// answered from the items; given after that, it runs at once.
+TEST(SharedCatalog, what_waits_for_the_index_runs_on_the_second_query)
+{
+    auto catalog = numbered_catalog(50);
+    int started = 0;
+    catalog->when_index_wanted([&] { ++started; });
+    Query query { .search = "name" };
+    static_cast<void>(run_query(*catalog, {}, query));
+    EXPECT_EQ(started, 0);
+    static_cast<void>(run_query(*catalog, {}, query));
+    EXPECT_EQ(started, 1);
+    static_cast<void>(run_query(*catalog, {}, query));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(catalog->built_index(), nullptr);
+
+    int late = 0;
+    catalog->when_index_wanted([&] { ++late; });
+    EXPECT_EQ(late, 1);
+}
+
+// Started from there, the build runs and the index stands.
+TEST(SharedCatalog, a_build_started_when_wanted_builds_the_index)
+{
+    auto catalog = numbered_catalog(500);
+    util::sync::BackgroundWork work;
+    catalog->when_index_wanted([&work, weak = std::weak_ptr<const SharedCatalog>(catalog)] {
+        if (auto shared = weak.lock()) {
+            ASSERT_TRUE(build_index_in_background(std::move(shared), work));
+        }
+    });
+    catalog->count_query_without_index();
+    catalog->count_query_without_index();
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!catalog->built_index() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_NE(catalog->built_index(), nullptr);
+    work.stop_and_join();
+    EXPECT_EQ(catalog.use_count(), 1);
+}
+
 TEST(SharedCatalog, no_build_starts_once_the_work_stopped)
 {
     auto catalog = SharedCatalog::create(catalog_of({ item("a", "A") }));

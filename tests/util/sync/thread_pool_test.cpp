@@ -42,16 +42,16 @@ TEST(ThreadPool, RunsTasksOnAllThreadsAtOnce)
         future.get();
 }
 
-// One thread is there from the start; more come only while tasks wait for
-// one, and never past the limit.
+// No thread is there before the first task; more come only while tasks wait
+// for one, and never past the limit.
 TEST(ThreadPool, StartsThreadsAsTasksWaitUpToItsLimit)
 {
     constexpr std::size_t limit = 3;
     QUV_ASSERT_OK_AND_ASSIGN(auto pool, ThreadPool::create(limit));
-    EXPECT_EQ(pool->thread_count(), 1u);
+    EXPECT_EQ(pool->thread_count(), 0u);
     QUV_ASSERT_OK_AND_ASSIGN(auto alone, pool->submit([] { return 1; }));
     EXPECT_EQ(alone.get(), 1);
-    EXPECT_LE(pool->thread_count(), 2u);
+    EXPECT_EQ(pool->thread_count(), 1u);
 
     // Twice as many tasks as threads, each held until the limit's worth run
     // at once: that needs every thread, and the rest wait for a free one.
@@ -103,6 +103,15 @@ TEST(ThreadPool, ShutdownRunsWhatIsQueuedThenRefusesNewTasks)
     QUV_ASSERT_ERROR(pool->post([] {}), "the thread pool is shut down");
     QUV_ASSERT_ERROR(pool->submit([] { return 1; }), "the thread pool is shut down");
     pool->shutdown();
+}
+
+// A run that never uses a pool pays no thread for it, at start or at the end.
+TEST(ThreadPool, UnusedPoolStartsNoThread)
+{
+    QUV_ASSERT_OK_AND_ASSIGN(auto pool, ThreadPool::create(4));
+    pool->shutdown();
+    EXPECT_EQ(pool->thread_count(), 0u);
+    QUV_ASSERT_ERROR(pool->post([] {}), "the thread pool is shut down");
 }
 
 TEST(ThreadPool, NeedsAtLeastOneThread)
