@@ -103,8 +103,9 @@ double login_shell_cpu_ms()
     rusage before {};
     rusage after {};
     getrusage(RUSAGE_CHILDREN, &before);
-    auto path = quv::core::locate::shell_path(
-        quv::core::locate::login_shell(quv::core::ProcessEnvironment {}), quv::core::locate::login_shell_timeout);
+    namespace locate = quv::core::locate;
+    auto shell = locate::login_shell(quv::core::ProcessEnvironment {});
+    auto path = locate::shell_path(shell, locate::login_shell_timeout);
     getrusage(RUSAGE_CHILDREN, &after);
     if (!path)
         throw std::runtime_error("the login shell printed no PATH");

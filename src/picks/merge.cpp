@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "picks/picks.h"
 #include "core/builtin_catalog/builtin_catalog.h"
+#include "picks/picks.h"
 
 namespace quv::picks {
 

@@ -64,18 +64,31 @@ struct TextMember {
     std::optional<std::string> (*text)(const Item& item);
 };
 
+// A member every item has.
+template<Text Item::*member> std::optional<std::string> always(const Item& item)
+{
+    return (item.*member).str();
+}
+
+// A member some items have, stored as its JSON text.
+template<typename Boxed, Boxed Item::*member> std::optional<std::string> as_json(const Item& item)
+{
+    const auto& value = item.*member;
+    return value ? std::optional(util::json::write_text(*value)) : std::nullopt;
+}
+
 // In the order their texts are laid out: what a start-up reads of every item
 // (the ids, the searched and counted members) lies together at the front,
 // and what only the items shown need lies behind it, unread.
 constexpr TextMember text_members[] = {
-    { &Row::id, [](const Item& item) -> std::optional<std::string> { return item.id.str(); } },
-    { &Row::name, [](const Item& item) -> std::optional<std::string> { return item.name.str(); } },
-    { &Row::description, [](const Item& item) -> std::optional<std::string> { return item.description.str(); } },
-    { &Row::repo, [](const Item& item) -> std::optional<std::string> { return item.repo.str(); } },
-    { &Row::author, [](const Item& item) -> std::optional<std::string> { return item.author.str(); } },
-    { &Row::type, [](const Item& item) -> std::optional<std::string> { return item.type.str(); } },
-    { &Row::category, [](const Item& item) -> std::optional<std::string> { return item.category.str(); } },
-    { &Row::source, [](const Item& item) -> std::optional<std::string> { return item.source.str(); } },
+    { &Row::id, always<&Item::id> },
+    { &Row::name, always<&Item::name> },
+    { &Row::description, always<&Item::description> },
+    { &Row::repo, always<&Item::repo> },
+    { &Row::author, always<&Item::author> },
+    { &Row::type, always<&Item::type> },
+    { &Row::category, always<&Item::category> },
+    { &Row::source, always<&Item::source> },
     { &Row::license,
         [](const Item& item) -> std::optional<std::string> {
             return item.license ? std::optional(item.license->str()) : std::nullopt;
@@ -84,14 +97,8 @@ constexpr TextMember text_members[] = {
         [](const Item& item) -> std::optional<std::string> {
             return item.install ? std::optional(item.install.value().dump()) : std::nullopt;
         } },
-    { &Row::stats,
-        [](const Item& item) -> std::optional<std::string> {
-            return item.stats ? std::optional(util::json::write_text(*item.stats)) : std::nullopt;
-        } },
-    { &Row::pick,
-        [](const Item& item) -> std::optional<std::string> {
-            return item.pick ? std::optional(util::json::write_text(*item.pick)) : std::nullopt;
-        } },
+    { &Row::stats, as_json<Boxed<UsageStats>, &Item::stats> },
+    { &Row::pick, as_json<Boxed<PickInfo>, &Item::pick> },
 };
 
 // The pack is: the header, the rows, the tags' references, the texts.

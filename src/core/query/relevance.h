@@ -77,8 +77,8 @@ struct SearchTerm {
 
 // Scores item after item without folding them whole: an ASCII text is
 // compared as if lower-cased where it lies, and a text with other characters
-// is folded only when a term that may occur in it gets to it. The scores are those of the folded
-// item. Keeps its room from one item to the next.
+// is folded only when a term that may occur in it gets to it. The scores are
+// those of the folded item. Keeps its room from one item to the next.
 class ItemScanner {
 public:
     [[nodiscard]] std::uint32_t relevance(const Item& item, std::span<const SearchTerm> terms);

@@ -98,7 +98,8 @@ void Background::start(std::shared_ptr<const Native> native,
     // run that never does starts none; outside the lock, since a catalog
     // already wanted starts it here. Neither side keeps the other alive.
     native->catalog()->when_index_wanted(
-        [background = weak_from_this(), catalog = std::weak_ptr<const core::SharedCatalog>(native->catalog())] {
+        [background = weak_from_this(),
+            catalog = std::weak_ptr<const core::SharedCatalog>(native->catalog())] {
             auto self = background.lock();
             auto shared = catalog.lock();
             if (self && shared)
@@ -111,8 +112,8 @@ void Background::start_index_build(std::shared_ptr<const core::SharedCatalog> ca
     std::lock_guard guard(m_mutex);
     if (m_shut_down)
         return;
-    report_unstarted(
-        "the search index", core::build_index_in_background(std::move(catalog), m_jobs, release_start_up_heap));
+    report_unstarted("the search index",
+        core::build_index_in_background(std::move(catalog), m_jobs, release_start_up_heap));
 }
 
 Background::~Background()

@@ -3,10 +3,10 @@
 // What the application runs beside its commands: the login shell started
 // for its PATH, the pruning of old backups, the search index (from the query
 // that wants it), the adoption of report files at start-up and the
-// measurement loop. One owner starts all
-// of it and ends all of it, so every way out of the process (the window's
-// quit, the command runner, the restart after an update) stops and joins it
-// before anything it uses is destroyed, and no file write of it is cut off.
+// measurement loop. One owner starts all of it and ends all of it, so every
+// way out of the process (the window's quit, the command runner, the restart
+// after an update) stops and joins it before anything it uses is destroyed,
+// and no file write of it is cut off.
 
 #include <memory>
 #include <mutex>

@@ -26,7 +26,8 @@ std::vector<const Text*> texts_of(const Item& item)
 TEST(BuiltinCatalogTexts, ReadAsTheDocumentReadsAndViewTheProgramsBytes)
 {
     QUV_ASSERT_OK_AND_ASSIGN(auto builtin, read_builtin_catalog());
-    QUV_ASSERT_OK_AND_ASSIGN(auto document, Catalog::read(quv::testing::read_source_file("data/catalog.json")));
+    QUV_ASSERT_OK_AND_ASSIGN(
+        auto document, Catalog::read(quv::testing::read_source_file("data/catalog.json")));
     document.add_install_recipes();
     EXPECT_EQ(builtin.source, document.source);
     EXPECT_EQ(builtin.generated_at, document.generated_at);

@@ -189,7 +189,8 @@ TEST_F(BuiltinCatalogData, EveryRecipeIsOneTheInstallAccepts)
 // the document gives it.
 TEST_F(BuiltinCatalogData, RegistrySkillsCarryTheRecipeTheirSourceQualifiesFor)
 {
-    QUV_ASSERT_OK_AND_ASSIGN(auto document, Catalog::read(quv::testing::read_source_file("data/catalog.json")));
+    QUV_ASSERT_OK_AND_ASSIGN(
+        auto document, Catalog::read(quv::testing::read_source_file("data/catalog.json")));
     ASSERT_EQ(document.items.size(), items().size());
     std::size_t added = 0;
     for (std::size_t i = 0; i < items().size(); ++i) {
