@@ -91,7 +91,6 @@ void memory_per_item(benchmark::State& state)
             state.SkipWithError(catalog.error().c_str());
             return;
         }
-        catalog->add_install_recipes();
         held = double(heap_in_use() - before);
         items = catalog->items.size();
         benchmark::DoNotOptimize(catalog);

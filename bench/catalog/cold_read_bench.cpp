@@ -1,7 +1,8 @@
 // Reading the catalog as a fresh process does: every repetition runs in a
 // child process of its own (this program started again), so the heap, the
 // parser's buffers and the pages of the embedded pack are all cold. Read
-// into records (then `add_install_recipes`): the shipped catalog from the
+// into records, then `add_install_recipes` (a pass that finds nothing to do
+// on the shipped pack, which carries them): the shipped catalog from the
 // pack the program embeds, and the generated 20,000-item catalog both from
 // its document with the JSON reader and from its pack; beside that the
 // document parsed by simdjson's DOM parser, the floor of any JSON read.
