@@ -23,13 +23,17 @@ using quv::testing::TempFolder;
 class ShellPath : public ::testing::Test {
 protected:
     // A fake login shell: a script that gets the shell's arguments, "-l -i -c
-    // <script>", runs `first`, records its process id, then runs `body`.
+    // <script>", runs `first`, records its process id, then runs `body`. The
+    // id is written beside and renamed into place, so that a test that sees
+    // the file never reads it half written (a shell killed right after it
+    // appeared left it empty).
     std::filesystem::path fake_shell(std::string_view body, std::string_view first = {})
     {
         auto path = folder.path() / "shell.sh";
+        auto pid = (folder.path() / "pid").string();
         quv::testing::write_file(path,
-            "#!/bin/sh\n" + std::string(first) + "echo $$ > '" + (folder.path() / "pid").string() + "'\n"
-                + std::string(body));
+            "#!/bin/sh\n" + std::string(first) + "echo $$ > '" + pid + ".part' && mv '" + pid + ".part' '" + pid
+                + "'\n" + std::string(body));
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         return path;
     }
