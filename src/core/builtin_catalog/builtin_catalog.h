@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/catalog/item.h"
+#include "core/overview/catalog_counts.h"
 #include "util/result/result.h"
 
 namespace quv::core {
@@ -19,5 +20,10 @@ namespace quv::core {
 
 // The pack's bytes.
 [[nodiscard]] std::string_view builtin_catalog_pack();
+
+// What the overview reports of the compiled-in catalog's items, counted by the
+// build; read once. Null when the embedded counts do not read, which leaves
+// the overview to count the items itself.
+[[nodiscard]] const CatalogCounts* builtin_catalog_counts();
 
 } // namespace quv::core

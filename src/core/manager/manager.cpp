@@ -1,5 +1,6 @@
 #include "core/manager/manager.h"
 
+#include "core/builtin_catalog/builtin_catalog.h"
 #include "core/files/os_error.h"
 #include "core/files/read_optional.h"
 #include "core/files/write_atomic.h"
@@ -57,7 +58,11 @@ CatalogPage Manager::query(const Query& query) const
 
 Overview Manager::overview() const
 {
-    return build_overview(catalog(), m_store, m_machine, m_state_dir);
+    std::optional<CountedRun> counted;
+    if (auto first = m_catalog->compiled_in_from())
+        if (const auto* counts = builtin_catalog_counts())
+            counted = CountedRun { *first, counts };
+    return build_overview(catalog(), m_store, m_machine, m_state_dir, counted);
 }
 
 } // namespace quv::core

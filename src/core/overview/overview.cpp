@@ -1,8 +1,8 @@
 #include "core/overview/overview.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "core/agents/agent_json.h"
@@ -13,47 +13,55 @@ namespace quv::core {
 
 namespace {
 
-// Keyed by views into the catalog's items, which outlive the counting: no
-// text is copied but the few that the overview keeps. The items of one
-// source mostly come one after another, so a text equal to the last one
-// counted is counted without hashing it.
-class Counts {
-public:
-    using Map = std::unordered_map<std::string_view, std::uint64_t>;
-
-    explicit Counts(size_t expected_texts = 0) { m_counts.reserve(expected_texts); }
-
-    void count(std::string_view text)
-    {
-        if (m_last == nullptr || m_last->first != text)
-            m_last = &*m_counts.try_emplace(text, 0).first;
-        ++m_last->second;
-    }
-
-    [[nodiscard]] const Map& map() const { return m_counts; }
-
-private:
-    Map m_counts;
-    // The map's elements stay where they are when it grows.
-    Map::value_type* m_last { nullptr };
-};
-
-// Most frequent first, equal counts by text in byte order, so the list is the
-// same on every call. Only the texts kept are sorted and copied.
-std::vector<Count> most_frequent(const Counts& counts, size_t limit)
+std::vector<Count> copied(std::span<const TextCount> counts)
 {
-    std::vector<std::pair<std::string_view, std::uint64_t>> pairs(counts.map().begin(), counts.map().end());
-    auto kept = pairs.begin() + static_cast<std::ptrdiff_t>(std::min(limit, pairs.size()));
-    std::ranges::partial_sort(pairs, kept, [](const auto& a, const auto& b) {
-        if (a.second != b.second)
-            return a.second > b.second;
-        return a.first < b.first;
-    });
-    std::vector<Count> most;
-    most.reserve(static_cast<size_t>(kept - pairs.begin()));
-    for (auto pair = pairs.begin(); pair != kept; ++pair)
-        most.emplace_back(std::string(pair->first), pair->second);
-    return most;
+    std::vector<Count> copies;
+    copies.reserve(counts.size());
+    for (const auto& [text, number] : counts)
+        copies.emplace_back(std::string(text), number);
+    return copies;
+}
+
+// What the overview says of the catalog, counted item by item.
+void count_whole(const Catalog& catalog, Overview& overview)
+{
+    auto counts = count_items(catalog.items, { overview_author_limit, overview_tag_limit, overview_featured_limit });
+    overview.skills = counts.skills;
+    overview.mcp = counts.mcp;
+    overview.installable = counts.installable;
+    for (auto position : counts.featured)
+        overview.featured.push_back(catalog.items[position]);
+    overview.authors = copied(counts.authors.most);
+    overview.tags = copied(counts.tags.most);
+    overview.categories = copied(counts.categories.most);
+}
+
+// The same from the counts made before of the items from `run.first` on and
+// the items in front of them; false when those counts cannot tell.
+bool count_from(const Catalog& catalog, const CountedRun& run, Overview& overview)
+{
+    const auto& back = *run.counts;
+    if (run.first > catalog.items.size() || catalog.items.size() - run.first != back.items
+        || std::ranges::any_of(back.featured, [&](auto position) { return run.first + position >= catalog.items.size(); }))
+        return false;
+    auto front = count_items(std::span(catalog.items).first(run.first), { every_text, every_text, overview_featured_limit });
+    auto authors = most_frequent_of(front.authors, back.authors, overview_author_limit);
+    auto tags = most_frequent_of(front.tags, back.tags, overview_tag_limit);
+    auto categories = most_frequent_of(front.categories, back.categories, every_text);
+    if (!authors || !tags || !categories)
+        return false;
+    overview.skills = front.skills + back.skills;
+    overview.mcp = front.mcp + back.mcp;
+    overview.installable = front.installable + back.installable;
+    for (auto position : front.featured)
+        overview.featured.push_back(catalog.items[position]);
+    for (auto position : back.featured)
+        if (overview.featured.size() < overview_featured_limit)
+            overview.featured.push_back(catalog.items[run.first + position]);
+    overview.authors = copied(*authors);
+    overview.tags = copied(*tags);
+    overview.categories = copied(*categories);
+    return true;
 }
 
 std::uint64_t count_entries(const std::filesystem::path& folder)
@@ -82,25 +90,11 @@ util::json::Ordered count_list(const std::vector<Count>& counts)
 } // namespace
 
 Overview build_overview(const Catalog& catalog, const Store& store, const Machine& machine,
-    const std::filesystem::path& state_dir)
+    const std::filesystem::path& state_dir, std::optional<CountedRun> counted)
 {
     Overview overview;
-    // Most authors have one or two items.
-    Counts authors(catalog.items.size() / 2);
-    Counts tags;
-    Counts categories;
-    for (const auto& item : catalog.items) {
-        authors.count(item.author);
-        for (const auto& tag : item.tags)
-            tags.count(tag);
-        if (!item.category.empty())
-            categories.count(item.category);
-        overview.skills += item.type == "skill";
-        overview.mcp += item.type == "mcp";
-        overview.installable += item.install.has_value() && !item.install.is_null();
-        if (item.featured && overview.featured.size() < overview_featured_limit)
-            overview.featured.push_back(item);
-    }
+    if (!counted || !count_from(catalog, *counted, overview))
+        count_whole(catalog, overview);
     overview.total = catalog.items.size();
     overview.generated_at = catalog.generated_at;
     overview.source = catalog.source;
@@ -111,9 +105,6 @@ Overview build_overview(const Catalog& catalog, const Store& store, const Machin
     overview.history.assign(store.history.begin(), history_end);
     overview.favorites = store.favorites;
     overview.preferences = store.preferences;
-    overview.authors = most_frequent(authors, overview_author_limit);
-    overview.tags = most_frequent(tags, overview_tag_limit);
-    overview.categories = most_frequent(categories, categories.map().size());
     overview.state_dir = state_dir;
     overview.backups = count_entries(state_dir / "backups");
     return overview;

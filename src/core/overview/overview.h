@@ -14,6 +14,7 @@
 #include "core/agents/agent.h"
 #include "core/agents/machine.h"
 #include "core/catalog/item.h"
+#include "core/overview/catalog_counts.h"
 #include "core/store/store.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
@@ -50,10 +51,19 @@ struct Overview {
     std::optional<std::string> recovery_warning;
 };
 
+// Counts made before of the catalog's items from `first` on (the build
+// counts the compiled-in catalog, which lies behind the staff picks).
+struct CountedRun {
+    std::size_t first { 0 };
+    const CatalogCounts* counts { nullptr };
+};
+
 // Reads the catalog, the store, the agents and the backups folder; changes
-// nothing and cannot fail.
+// nothing and cannot fail. With `counted`, only the items in front of that
+// run are counted, unless the counts made before cannot tell the most
+// frequent texts.
 [[nodiscard]] Overview build_overview(const Catalog& catalog, const Store& store, const Machine& machine,
-    const std::filesystem::path& state_dir);
+    const std::filesystem::path& state_dir, std::optional<CountedRun> counted = std::nullopt);
 
 // Fails only when a path in it is not UTF-8.
 [[nodiscard]] Result<util::json::Ordered> to_json(const Overview& overview);

@@ -52,13 +52,15 @@ const CatalogOrder& CatalogIndex::order(CatalogSort sort) const
     return by_stars;
 }
 
-std::shared_ptr<const SharedCatalog> SharedCatalog::create(Catalog catalog)
+std::shared_ptr<const SharedCatalog> SharedCatalog::create(
+    Catalog catalog, std::optional<std::size_t> compiled_in_from)
 {
-    return std::make_shared<const SharedCatalog>(std::move(catalog));
+    return std::make_shared<const SharedCatalog>(std::move(catalog), compiled_in_from);
 }
 
-SharedCatalog::SharedCatalog(Catalog catalog)
+SharedCatalog::SharedCatalog(Catalog catalog, std::optional<std::size_t> compiled_in_from)
     : m_catalog(std::move(catalog))
+    , m_compiled_in_from(compiled_in_from)
 {
 }
 

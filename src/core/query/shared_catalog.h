@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -41,12 +42,17 @@ struct CatalogIndex {
 
 class SharedCatalog {
 public:
-    [[nodiscard]] static std::shared_ptr<const SharedCatalog> create(Catalog catalog);
+    // `compiled_in_from`: the items from that position on are the catalog
+    // compiled into the program, as read, which lets what the build worked
+    // out of them stand in for working it out again.
+    [[nodiscard]] static std::shared_ptr<const SharedCatalog> create(
+        Catalog catalog, std::optional<std::size_t> compiled_in_from = std::nullopt);
 
-    explicit SharedCatalog(Catalog catalog);
+    explicit SharedCatalog(Catalog catalog, std::optional<std::size_t> compiled_in_from = std::nullopt);
 
     [[nodiscard]] const Catalog& catalog() const { return m_catalog; }
     [[nodiscard]] const std::vector<Item>& items() const { return m_catalog.items; }
+    [[nodiscard]] std::optional<std::size_t> compiled_in_from() const { return m_compiled_in_from; }
 
     // The index once it is built, else null.
     [[nodiscard]] const CatalogIndex* built_index() const { return m_built.load(std::memory_order_acquire); }
@@ -79,6 +85,7 @@ private:
     const CatalogIndex* build(const std::stop_token& stop) const;
 
     Catalog m_catalog;
+    std::optional<std::size_t> m_compiled_in_from;
     // Held by the one build under way.
     mutable std::mutex m_build_mutex;
     mutable std::unique_ptr<const CatalogIndex> m_index;

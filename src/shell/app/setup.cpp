@@ -8,6 +8,7 @@
 #include "app_update/updater/http_updater.h"
 #include "app_update/updater/install_folder.h"
 #include "core/agents/agents.h"
+#include "core/builtin_catalog/builtin_catalog.h"
 #include "picks/picks.h"
 #include "shell/app/diagnostic_commands.h"
 #include "shell/commands/catalog_commands.h"
@@ -58,7 +59,11 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
         fmt::print(stderr, "QUV skills could not load the staff picks: {}\n", picks.error());
     auto catalog = QUV_TRY(picks::builtin_catalog_with(picks ? std::move(*picks) : std::vector<core::Item> {}));
     auto endpoints = util::http::Endpoints::current();
-    auto shared = core::SharedCatalog::create(std::move(catalog));
+    // The picks kept lie in front of the compiled-in items.
+    std::optional<std::size_t> compiled_in_from;
+    if (const auto* counts = core::builtin_catalog_counts(); counts && counts->items <= catalog.items.size())
+        compiled_in_from = catalog.items.size() - counts->items;
+    auto shared = core::SharedCatalog::create(std::move(catalog), compiled_in_from);
     auto live = QUV_TRY(live_catalog::LiveCatalog::create(folders.state, shared, endpoints));
     auto native = std::make_shared<const Native>(
         std::move(machine), folders.state, std::move(shared), std::move(lock), std::move(live));

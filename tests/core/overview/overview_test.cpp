@@ -137,6 +137,73 @@ TEST_F(OverviewTest, takes_the_first_six_featured_items)
     EXPECT_EQ(ids, (std::vector<std::string> { "i1", "i2", "i3", "i4", "i5", "i7" }));
 }
 
+// Items behind a few in front, with authors and tags whose counts crowd
+// around the overview's cuts, some of them shared with the items in front.
+Catalog crowded_catalog()
+{
+    std::vector<Item> items;
+    auto add = [&](std::string author, std::vector<std::string> tags, bool featured) {
+        auto made = item("i" + std::to_string(items.size()), "n", items.size() % 3 ? "skill" : "mcp");
+        made.author = std::move(author);
+        for (auto& tag : tags)
+            made.tags.push_back(std::move(tag));
+        made.category = fmt::format("cat-{}", items.size() % 7);
+        made.featured = featured;
+        if (items.size() % 4 == 0)
+            made.install = nlohmann::json { { "kind", "mcp" } };
+        items.push_back(std::move(made));
+    };
+    // In front: an author and a tag each just below the cuts behind, and new ones.
+    add("author-100", { "tag-040", "fresh" }, true);
+    add("author-100", { "tag-040" }, false);
+    add("newcomer", { "tag-000" }, true);
+    for (int i = 0; i < 130; ++i)
+        for (int copy = 0; copy < 1 + (130 - i) / 40; ++copy)
+            add(fmt::format("author-{:03}", i), { fmt::format("tag-{:03}", i % 60), "common" }, i % 17 == 3);
+    return quv::testing::catalog_of(std::move(items));
+}
+
+class CountedOverview : public ::testing::TestWithParam<std::size_t> { };
+
+TEST_P(CountedOverview, answers_as_counting_every_item_does)
+{
+    quv::testing::TempFolder home;
+    quv::testing::TempFolder state;
+    auto catalog = crowded_catalog();
+    constexpr std::size_t in_front = 3;
+    auto kept_beyond = GetParam();
+    auto counts = count_items(std::span(catalog.items).subspan(in_front),
+        { overview_author_limit + kept_beyond, overview_tag_limit + kept_beyond, overview_featured_limit });
+    auto machine = quv::testing::test_machine(home.path());
+    auto counted = build_overview(catalog, Store {}, machine, state.path(), CountedRun { in_front, &counts });
+    auto whole = build_overview(catalog, Store {}, machine, state.path());
+    QUV_ASSERT_OK_AND_ASSIGN(auto counted_json, to_json(counted));
+    QUV_ASSERT_OK_AND_ASSIGN(auto whole_json, to_json(whole));
+    EXPECT_EQ(counted_json, whole_json);
+    // Counts made of other items are not taken for these.
+    auto other = count_items(std::span(catalog.items).subspan(in_front + 1), { 500, 500, 6 });
+    auto mismatched = build_overview(catalog, Store {}, machine, state.path(), CountedRun { in_front, &other });
+    QUV_ASSERT_OK_AND_ASSIGN(auto mismatched_json, to_json(mismatched));
+    EXPECT_EQ(mismatched_json, whole_json);
+}
+
+TEST(CountedOverviewUse, takes_the_counts_made_before_instead_of_counting_those_items)
+{
+    quv::testing::TempFolder home;
+    quv::testing::TempFolder state;
+    auto catalog = crowded_catalog();
+    auto counts = count_items(std::span(catalog.items).subspan(1), { 10000, 10000, overview_featured_limit });
+    counts.skills = 1000;
+    counts.authors.most.front().second = 500;
+    auto overview = build_overview(
+        catalog, Store {}, quv::testing::test_machine(home.path()), state.path(), CountedRun { 1, &counts });
+    EXPECT_EQ(overview.skills, 1000u);
+    EXPECT_EQ(overview.authors.front().second, 500u);
+}
+
+// From counts cut right at what the overview shows to counts of everything.
+INSTANTIATE_TEST_SUITE_P(KeptBeyondShown, CountedOverview, ::testing::Values(0, 1, 3, 64, 10000));
+
 TEST_F(OverviewTest, counts_every_entry_of_the_backups_folder)
 {
     quv::testing::write_file(state.path() / "backups/2026-01-01/state.json", "{}");

@@ -1,0 +1,130 @@
+#include "core/overview/counts_pack.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace quv::core {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the pack is read as it was written");
+
+constexpr char counts_magic[8] = { 'Q', 'U', 'V', 'C', 'O', 'U', 'N', 'T' };
+// Raised whenever the layout below changes.
+constexpr std::uint32_t counts_version = 1;
+
+// The pack is: the header, the featured positions, the entries of the three
+// lists one after another, the texts.
+struct Header {
+    char magic[8] {};
+    std::uint32_t version = 0;
+    std::uint32_t featured = 0;
+    std::uint64_t items = 0;
+    std::uint64_t skills = 0;
+    std::uint64_t mcp = 0;
+    std::uint64_t installable = 0;
+    // Per list, in the order authors, tags, categories.
+    std::uint32_t entries[3] {};
+    std::uint32_t text_size = 0;
+    std::uint64_t unlisted_at_most[3] {};
+};
+
+struct Entry {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    std::uint64_t count = 0;
+};
+
+static_assert(std::is_trivially_copyable_v<Header> && std::is_trivially_copyable_v<Entry>);
+
+constexpr CountList CatalogCounts::*lists[3] = { &CatalogCounts::authors, &CatalogCounts::tags,
+    &CatalogCounts::categories };
+
+void append(std::string& out, const void* bytes, std::size_t size)
+{
+    out.append(static_cast<const char*>(bytes), size);
+}
+
+template<typename T> T read_at(std::string_view pack, std::size_t offset)
+{
+    T value;
+    std::memcpy(&value, pack.data() + offset, sizeof(T));
+    return value;
+}
+
+} // namespace
+
+Result<std::string> pack_counts(const CatalogCounts& counts)
+{
+    constexpr auto most = std::numeric_limits<std::uint32_t>::max();
+    Header header;
+    std::memcpy(header.magic, counts_magic, sizeof counts_magic);
+    header.version = counts_version;
+    header.featured = std::uint32_t(counts.featured.size());
+    header.items = counts.items;
+    header.skills = counts.skills;
+    header.mcp = counts.mcp;
+    header.installable = counts.installable;
+    std::string entries;
+    std::string texts;
+    for (std::size_t list = 0; list < 3; ++list) {
+        const auto& counted = counts.*lists[list];
+        header.entries[list] = std::uint32_t(counted.most.size());
+        header.unlisted_at_most[list] = counted.unlisted_at_most;
+        for (const auto& [text, count] : counted.most) {
+            if (text.size() > most || texts.size() > most - text.size())
+                return fail("the catalog's counts do not fit in a pack");
+            Entry entry { std::uint32_t(texts.size()), std::uint32_t(text.size()), count };
+            texts.append(text);
+            append(entries, &entry, sizeof entry);
+        }
+    }
+    header.text_size = std::uint32_t(texts.size());
+    std::string pack;
+    append(pack, &header, sizeof header);
+    append(pack, counts.featured.data(), counts.featured.size() * sizeof(std::uint32_t));
+    pack.append(entries);
+    pack.append(texts);
+    return pack;
+}
+
+Result<CatalogCounts> unpack_counts(std::string_view pack)
+{
+    if (pack.size() < sizeof(Header))
+        return fail("the counts pack is damaged: it is too short");
+    auto header = read_at<Header>(pack, 0);
+    if (std::memcmp(header.magic, counts_magic, sizeof counts_magic) != 0 || header.version != counts_version)
+        return fail("the counts pack was made by another build");
+    std::uint64_t entry_count = std::uint64_t(header.entries[0]) + header.entries[1] + header.entries[2];
+    std::uint64_t texts_at = sizeof(Header) + std::uint64_t(header.featured) * sizeof(std::uint32_t)
+        + entry_count * sizeof(Entry);
+    if (texts_at + header.text_size != pack.size())
+        return fail("the counts pack is damaged: its parts do not add up to its size");
+    auto texts = pack.substr(texts_at);
+
+    CatalogCounts counts;
+    counts.items = header.items;
+    counts.skills = header.skills;
+    counts.mcp = header.mcp;
+    counts.installable = header.installable;
+    std::size_t at = sizeof(Header);
+    for (std::uint32_t i = 0; i < header.featured; ++i, at += sizeof(std::uint32_t))
+        counts.featured.push_back(read_at<std::uint32_t>(pack, at));
+    for (std::size_t list = 0; list < 3; ++list) {
+        auto& counted = counts.*lists[list];
+        counted.unlisted_at_most = header.unlisted_at_most[list];
+        counted.most.reserve(header.entries[list]);
+        for (std::uint32_t i = 0; i < header.entries[list]; ++i, at += sizeof(Entry)) {
+            auto entry = read_at<Entry>(pack, at);
+            if (std::uint64_t(entry.offset) + entry.length > texts.size())
+                return fail("the counts pack is damaged: a text lies outside it");
+            counted.most.emplace_back(texts.substr(entry.offset, entry.length), entry.count);
+        }
+    }
+    return counts;
+}
+
+} // namespace quv::core
