@@ -7,12 +7,29 @@
 // Laid down by builtin_catalog.S.
 extern "C" const char quv_builtin_catalog_begin[];
 extern "C" const char quv_builtin_catalog_end[];
+extern "C" const char quv_builtin_word_starts_begin[];
+extern "C" const char quv_builtin_word_starts_end[];
 
 namespace quv::core {
 
 std::string_view builtin_catalog_pack()
 {
     return { quv_builtin_catalog_begin, std::size_t(quv_builtin_catalog_end - quv_builtin_catalog_begin) };
+}
+
+std::string_view builtin_word_starts_bytes()
+{
+    return { quv_builtin_word_starts_begin,
+        std::size_t(quv_builtin_word_starts_end - quv_builtin_word_starts_begin) };
+}
+
+Result<PackedPart> builtin_packed_part(const Catalog& catalog)
+{
+    auto word_starts = QUV_TRY(PackedWordStarts::open(builtin_word_starts_bytes(), builtin_catalog_pack().size()));
+    auto items = catalog.items.size();
+    if (items < word_starts.items())
+        return fail("the catalog is shorter than the compiled-in one");
+    return PackedPart { items - word_starts.items(), word_starts };
 }
 
 Result<Catalog> read_builtin_catalog(std::vector<Item> leading)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/catalog/item.h"
+#include "core/query/shared_catalog.h"
 #include "util/result/result.h"
 
 namespace quv::core {
@@ -19,5 +20,13 @@ namespace quv::core {
 
 // The pack's bytes.
 [[nodiscard]] std::string_view builtin_catalog_pack();
+
+// The bytes of the word-start index the build made of the compiled-in items.
+[[nodiscard]] std::string_view builtin_word_starts_bytes();
+
+// Tells a catalog that ends with the compiled-in catalog, read and left as
+// it is, where that part begins, with the build's word starts of it. Fails
+// when the embedded index does not open or the catalog is too short.
+[[nodiscard]] Result<PackedPart> builtin_packed_part(const Catalog& catalog);
 
 } // namespace quv::core

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -39,17 +40,38 @@ struct CatalogIndex {
     [[nodiscard]] const CatalogOrder& order(CatalogSort sort) const;
 };
 
+// Says that a catalog's items from position `first` on are, unchanged and
+// in order, the items a build made `word_starts` of.
+struct PackedPart {
+    std::size_t first { 0 };
+    PackedWordStarts word_starts;
+};
+
 class SharedCatalog {
 public:
-    [[nodiscard]] static std::shared_ptr<const SharedCatalog> create(Catalog catalog);
+    // A `packed` part that does not end where the items do is left unused.
+    [[nodiscard]] static std::shared_ptr<const SharedCatalog> create(
+        Catalog catalog, std::optional<PackedPart> packed = std::nullopt);
 
-    explicit SharedCatalog(Catalog catalog);
+    explicit SharedCatalog(Catalog catalog, std::optional<PackedPart> packed = std::nullopt);
 
     [[nodiscard]] const Catalog& catalog() const { return m_catalog; }
     [[nodiscard]] const std::vector<Item>& items() const { return m_catalog.items; }
 
     // The index once it is built, else null.
     [[nodiscard]] const CatalogIndex* built_index() const { return m_built.load(std::memory_order_acquire); }
+
+    // Until the index is built: the build's word starts of the packed part,
+    // which score no item in front of it; null without a packed part.
+    [[nodiscard]] const WordStartIndex* packed_word_starts() const
+    {
+        return m_packed_word_starts ? &*m_packed_word_starts : nullptr;
+    }
+    // Where the packed part begins; 0 without one.
+    [[nodiscard]] std::uint32_t packed_first() const
+    {
+        return m_packed ? static_cast<std::uint32_t>(m_packed->first) : 0;
+    }
 
     // The index, built now unless it is there; a caller that comes while
     // another thread builds it waits for that build. For tests and
@@ -79,6 +101,8 @@ private:
     const CatalogIndex* build(const std::stop_token& stop) const;
 
     Catalog m_catalog;
+    std::optional<PackedPart> m_packed;
+    std::optional<WordStartIndex> m_packed_word_starts;
     // Held by the one build under way.
     mutable std::mutex m_build_mutex;
     mutable std::unique_ptr<const CatalogIndex> m_index;

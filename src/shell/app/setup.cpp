@@ -1,5 +1,6 @@
 #include "shell/app/setup.h"
 
+#include <optional>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -8,6 +9,7 @@
 #include "app_update/updater/http_updater.h"
 #include "app_update/updater/install_folder.h"
 #include "core/agents/agents.h"
+#include "core/builtin_catalog/builtin_catalog.h"
 #include "picks/picks.h"
 #include "shell/app/diagnostic_commands.h"
 #include "shell/commands/catalog_commands.h"
@@ -57,8 +59,13 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     if (!picks)
         fmt::print(stderr, "QUV skills could not load the staff picks: {}\n", picks.error());
     auto catalog = QUV_TRY(picks::builtin_catalog_with(picks ? std::move(*picks) : std::vector<core::Item> {}));
+    // Without the build's word starts the first searches read the items.
+    auto packed = core::builtin_packed_part(catalog);
+    if (!packed)
+        fmt::print(stderr, "QUV skills could not use the built-in search index: {}\n", packed.error());
     auto endpoints = util::http::Endpoints::current();
-    auto shared = core::SharedCatalog::create(std::move(catalog));
+    auto shared = core::SharedCatalog::create(
+        std::move(catalog), packed ? std::optional(std::move(*packed)) : std::nullopt);
     auto live = QUV_TRY(live_catalog::LiveCatalog::create(folders.state, shared, endpoints));
     auto native = std::make_shared<const Native>(
         std::move(machine), folders.state, std::move(shared), std::move(lock), std::move(live));
