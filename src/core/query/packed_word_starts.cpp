@@ -21,8 +21,6 @@ struct Header {
     std::uint32_t items = 0;
     std::uint64_t entries = 0;
     std::uint64_t catalog_pack_size = 0;
-    // Keeps the entries after it on a 32-byte boundary.
-    std::uint64_t reserved = 0;
 };
 
 static_assert(sizeof(Header) % alignof(WordStartEntry) == 0);
@@ -38,19 +36,19 @@ bool known_points(std::uint8_t points)
     return false;
 }
 
-Status check_entries(std::span<const WordStartEntry> entries, std::uint32_t items)
+} // namespace
+
+Status PackedWordStarts::check_entries() const
 {
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const auto& entry = entries[i];
-        if (entry.item >= items || !known_points(entry.points) || entry.length == 0 || entry.reserved != 0)
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const auto& entry = m_entries[i];
+        if (entry.item >= m_items || !known_points(entry.points) || entry.length == 0 || entry.reserved != 0)
             return fail("the word-start index is damaged: an entry names no item of the catalog");
-        if (i > 0 && entries[i - 1].key > entry.key)
+        if (i > 0 && m_entries[i - 1].key > entry.key)
             return fail("the word-start index is damaged: its entries are out of order");
     }
     return {};
 }
-
-} // namespace
 
 Result<PackedWordStarts> PackedWordStarts::open(std::string_view bytes, std::uint64_t catalog_pack_size)
 {
@@ -71,7 +69,6 @@ Result<PackedWordStarts> PackedWordStarts::open(std::string_view bytes, std::uin
     // The bytes are entries as this build lays them out, so they are read in
     // place rather than copied.
     std::span entries(reinterpret_cast<const WordStartEntry*>(first), header.entries);
-    QUV_TRY(check_entries(entries, header.items));
     return PackedWordStarts(entries, header.items);
 }
 

@@ -38,10 +38,14 @@ static_assert(std::is_trivially_copyable_v<WordStartEntry>);
 // The entries of a packed index, viewed where the bytes lie.
 class PackedWordStarts {
 public:
-    // Fails on bytes this build did not write, on entries out of order or
-    // naming items past the index's own count, and on an index made for
-    // another catalog than one packed in `catalog_pack_size` bytes.
+    // Fails on bytes this build did not write, on a size that does not add
+    // up, and on an index made for another catalog than one packed in
+    // `catalog_pack_size` bytes. The entries are not read here, so that a
+    // first search touches only the few it looks up.
     [[nodiscard]] static Result<PackedWordStarts> open(std::string_view bytes, std::uint64_t catalog_pack_size);
+
+    // Fails on an entry out of order or naming no item; reads them all.
+    [[nodiscard]] Status check_entries() const;
 
     [[nodiscard]] std::span<const WordStartEntry> entries() const { return m_entries; }
     [[nodiscard]] std::uint32_t items() const { return m_items; }

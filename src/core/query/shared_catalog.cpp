@@ -27,7 +27,9 @@ std::unique_ptr<CatalogIndex> build_catalog_index(
     }
     if (stop.stop_requested())
         return nullptr;
-    if (packed)
+    // The index lives as long as the catalog, so its packed entries are
+    // checked whole before it takes them; damaged ones are rebuilt.
+    if (packed && packed->word_starts.check_entries())
         index->word_starts = WordStartIndex(std::span(index->folded).first(packed->first), packed->word_starts,
             static_cast<std::uint32_t>(packed->first));
     else

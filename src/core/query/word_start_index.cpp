@@ -106,6 +106,10 @@ void WordStartIndex::points_of(
     auto first = std::ranges::lower_bound(entries, key_of(term, 0x00), {}, &WordStartEntry::key);
     auto last = std::ranges::upper_bound(first, entries.end(), key_of(term, 0xFF), {}, &WordStartEntry::key);
     for (auto entry = first; entry != last; ++entry) {
+        // Packed entries are read unchecked until the index is built; one
+        // naming no item is passed over.
+        if (entry->item >= points.size())
+            continue;
         auto earned = entry->points;
         if (earned == term_points::name_prefix && entry->length == term.size())
             earned = term_points::exact_name;
