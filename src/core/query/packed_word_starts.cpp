@@ -42,8 +42,10 @@ Status PackedWordStarts::check_entries() const
 {
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const auto& entry = m_entries[i];
-        if (entry.item >= m_items || !known_points(entry.points) || entry.length == 0 || entry.reserved != 0)
+        if (entry.item >= m_items)
             return fail("the word-start index is damaged: an entry names no item of the catalog");
+        if (!known_points(entry.points) || entry.length == 0 || entry.reserved != 0)
+            return fail("the word-start index is damaged: an entry holds what no build writes");
         if (i > 0 && m_entries[i - 1].key > entry.key)
             return fail("the word-start index is damaged: its entries are out of order");
     }

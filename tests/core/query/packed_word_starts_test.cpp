@@ -24,6 +24,7 @@ constexpr std::size_t header_size = 32;
 constexpr std::size_t entry_size = sizeof(WordStartEntry);
 constexpr std::size_t item_offset = 8;
 constexpr std::size_t points_offset = 12;
+constexpr std::size_t length_offset = 13;
 
 // Two items in front of four that the packed part covers; names, tags and
 // descriptions that short terms find at word starts in both parts.
@@ -158,7 +159,10 @@ INSTANTIATE_TEST_SUITE_P(Damage, PackedEntriesChecked,
             "the word-start index is damaged: an entry names no item of the catalog" },
         EntryDamageCase { "unknown_points",
             [](std::string& bytes) { bytes[header_size + points_offset] = 100; },
-            "the word-start index is damaged: an entry names no item of the catalog" },
+            "the word-start index is damaged: an entry holds what no build writes" },
+        EntryDamageCase { "no_length_left",
+            [](std::string& bytes) { bytes[header_size + length_offset] = 0; },
+            "the word-start index is damaged: an entry holds what no build writes" },
         EntryDamageCase { "out_of_order",
             [](std::string& bytes) {
                 std::string first = bytes.substr(header_size, entry_size);
