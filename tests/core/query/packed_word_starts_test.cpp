@@ -82,11 +82,16 @@ TEST(PackedWordStarts, opens_the_entries_it_was_packed_with)
     QUV_ASSERT_OK(packed.check_entries());
 }
 
+// Opening reads the header only; damage to the entries is found by the
+// whole check.
+enum class FoundBy { opening, check };
+
 struct DamageCase {
     std::string name;
     std::function<void(std::string&)> damage;
-    std::uint64_t catalog_pack_size;
+    FoundBy found_by;
     std::string error;
+    std::uint64_t catalog_pack_size { quv::core::catalog_pack_size };
 };
 
 void PrintTo(const DamageCase& entry, std::ostream* out)
@@ -98,26 +103,38 @@ class PackedWordStartsRefused : public ::testing::TestWithParam<DamageCase> { };
 
 TEST_P(PackedWordStartsRefused, with_a_clear_error)
 {
+    const auto& given = GetParam();
     auto bytes = packed_bytes();
-    GetParam().damage(bytes);
-    QUV_ASSERT_ERROR(PackedWordStarts::open(bytes, GetParam().catalog_pack_size), GetParam().error);
+    given.damage(bytes);
+    auto opened = PackedWordStarts::open(bytes, given.catalog_pack_size);
+    if (given.found_by == FoundBy::opening) {
+        QUV_ASSERT_ERROR(opened, given.error);
+        return;
+    }
+    ASSERT_TRUE(opened) << opened.error();
+    QUV_ASSERT_ERROR(opened->check_entries(), given.error);
+}
+
+void swap_first_and_last_entry(std::string& bytes)
+{
+    std::swap_ranges(bytes.begin() + header_size, bytes.begin() + header_size + entry_size, bytes.end() - entry_size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, PackedWordStartsRefused,
     ::testing::Values(
-        DamageCase { "empty", [](std::string& bytes) { bytes.clear(); }, catalog_pack_size,
+        DamageCase { "empty", [](std::string& bytes) { bytes.clear(); }, FoundBy::opening,
             "the word-start index is damaged: it is too short" },
         DamageCase { "cut_in_the_header", [](std::string& bytes) { bytes.resize(header_size - 1); },
-            catalog_pack_size, "the word-start index is damaged: it is too short" },
-        DamageCase { "other_magic", [](std::string& bytes) { bytes[0] = 'X'; }, catalog_pack_size,
+            FoundBy::opening, "the word-start index is damaged: it is too short" },
+        DamageCase { "other_magic", [](std::string& bytes) { bytes[0] = 'X'; }, FoundBy::opening,
             "the word-start index was made by another build" },
-        DamageCase { "other_version", [](std::string& bytes) { ++bytes[8]; }, catalog_pack_size,
+        DamageCase { "other_version", [](std::string& bytes) { ++bytes[8]; }, FoundBy::opening,
             "the word-start index was made by another build" },
         DamageCase { "a_catalog_pack", [](std::string& bytes) { std::memcpy(bytes.data(), "QUVPACK", 8); },
-            catalog_pack_size, "the word-start index was made by another build" },
+            FoundBy::opening, "the word-start index was made by another build" },
         DamageCase { "cut_entry", [](std::string& bytes) { bytes.resize(bytes.size() - entry_size); },
-            catalog_pack_size, "the word-start index is damaged: its entries do not add up to its size" },
-        DamageCase { "byte_added", [](std::string& bytes) { bytes.push_back('\0'); }, catalog_pack_size,
+            FoundBy::opening, "the word-start index is damaged: its entries do not add up to its size" },
+        DamageCase { "byte_added", [](std::string& bytes) { bytes.push_back('\0'); }, FoundBy::opening,
             "the word-start index is damaged: its entries do not add up to its size" },
         DamageCase { "count_past_any_size",
             [](std::string& bytes) {
@@ -125,52 +142,19 @@ INSTANTIATE_TEST_SUITE_P(Damage, PackedWordStartsRefused,
                 std::uint64_t count = std::uint64_t(1) << 60;
                 std::memcpy(bytes.data() + 16, &count, sizeof count);
             },
-            catalog_pack_size, "the word-start index is damaged: its entries do not add up to its size" },
-        DamageCase { "another_catalog", [](std::string&) {}, catalog_pack_size + 1,
-            "the word-start index was made for another catalog" }),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
-
-struct EntryDamageCase {
-    std::string name;
-    std::function<void(std::string&)> damage;
-    std::string error;
-};
-
-void PrintTo(const EntryDamageCase& entry, std::ostream* out)
-{
-    *out << entry.name;
-}
-
-class PackedEntriesChecked : public ::testing::TestWithParam<EntryDamageCase> { };
-
-// Opening reads no entry; the whole check finds each of these.
-TEST_P(PackedEntriesChecked, finds_the_damage)
-{
-    auto bytes = packed_bytes();
-    GetParam().damage(bytes);
-    QUV_ASSERT_OK_AND_ASSIGN(auto packed, PackedWordStarts::open(bytes, catalog_pack_size));
-    QUV_ASSERT_ERROR(packed.check_entries(), GetParam().error);
-}
-
-INSTANTIATE_TEST_SUITE_P(Damage, PackedEntriesChecked,
-    ::testing::Values(
-        EntryDamageCase { "item_past_the_count",
-            [](std::string& bytes) { bytes[header_size + entry_size + item_offset] = 4; },
+            FoundBy::opening, "the word-start index is damaged: its entries do not add up to its size" },
+        DamageCase { "another_catalog", [](std::string&) {}, FoundBy::opening,
+            "the word-start index was made for another catalog", catalog_pack_size + 1 },
+        DamageCase { "item_past_the_count",
+            [](std::string& bytes) { bytes[header_size + entry_size + item_offset] = 4; }, FoundBy::check,
             "the word-start index is damaged: an entry names no item of the catalog" },
-        EntryDamageCase { "unknown_points",
-            [](std::string& bytes) { bytes[header_size + points_offset] = 100; },
-            "the word-start index is damaged: an entry holds what no build writes" },
-        EntryDamageCase { "no_length_left",
-            [](std::string& bytes) { bytes[header_size + length_offset] = 0; },
-            "the word-start index is damaged: an entry holds what no build writes" },
-        EntryDamageCase { "out_of_order",
-            [](std::string& bytes) {
-                std::string first = bytes.substr(header_size, entry_size);
-                bytes.replace(header_size, entry_size, bytes, bytes.size() - entry_size, entry_size);
-                bytes.replace(bytes.size() - entry_size, entry_size, first);
-            },
+        DamageCase { "unknown_points", [](std::string& bytes) { bytes[header_size + points_offset] = 100; },
+            FoundBy::check, "the word-start index is damaged: an entry holds what no build writes" },
+        DamageCase { "no_length_left", [](std::string& bytes) { bytes[header_size + length_offset] = 0; },
+            FoundBy::check, "the word-start index is damaged: an entry holds what no build writes" },
+        DamageCase { "out_of_order", swap_first_and_last_entry, FoundBy::check,
             "the word-start index is damaged: its entries are out of order" }),
-    [](const ::testing::TestParamInfo<EntryDamageCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 class PackedPartScores : public ::testing::TestWithParam<std::string> { };
 
@@ -214,8 +198,7 @@ TEST(SharedCatalogWithPackedPart, answers_as_without_it)
     // Out of order: the lookup could miss entries, so the build must not
     // take them.
     auto damaged_bytes = bytes;
-    std::swap_ranges(damaged_bytes.begin() + header_size, damaged_bytes.begin() + header_size + entry_size,
-        damaged_bytes.end() - entry_size);
+    swap_first_and_last_entry(damaged_bytes);
     QUV_ASSERT_OK_AND_ASSIGN(auto damaged, PackedWordStarts::open(damaged_bytes, catalog_pack_size));
     auto rebuilt = SharedCatalog::create(catalog_of(items()), PackedPart { leading, damaged });
     static_cast<void>(rebuilt->index());
