@@ -93,8 +93,8 @@ TEST_P(PackedSearch, answers_as_the_items_and_the_index_do)
         EXPECT_EQ(expected.total != 0, GetParam().matches);
         if (page == 0) {
             auto ids = page_ids(expected);
-            EXPECT_EQ(std::ranges::any_of(ids, [](const std::string& id) { return id.starts_with("quv-pick:"); }),
-                GetParam().finds_a_pick);
+            auto is_pick = [](const std::string& id) { return id.starts_with("quv-pick:"); };
+            EXPECT_EQ(std::ranges::any_of(ids, is_pick), GetParam().finds_a_pick);
         }
     }
     // Nothing built an index on the way.

@@ -42,7 +42,8 @@ public:
     // up, and on an index made for another catalog than one packed in
     // `catalog_pack_size` bytes. The entries are not read here, so that a
     // first search touches only the few it looks up.
-    [[nodiscard]] static Result<PackedWordStarts> open(std::string_view bytes, std::uint64_t catalog_pack_size);
+    [[nodiscard]] static Result<PackedWordStarts> open(
+        std::string_view bytes, std::uint64_t catalog_pack_size);
 
     // Fails on an entry out of order or naming no item; reads them all.
     [[nodiscard]] Status check_entries() const;

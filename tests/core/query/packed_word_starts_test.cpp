@@ -117,7 +117,8 @@ TEST_P(PackedWordStartsRefused, with_a_clear_error)
 
 void swap_first_and_last_entry(std::string& bytes)
 {
-    std::swap_ranges(bytes.begin() + header_size, bytes.begin() + header_size + entry_size, bytes.end() - entry_size);
+    std::swap_ranges(
+        bytes.begin() + header_size, bytes.begin() + header_size + entry_size, bytes.end() - entry_size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, PackedWordStartsRefused,
