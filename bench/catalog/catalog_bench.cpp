@@ -2,8 +2,6 @@
 // against the two DOM parses that bound it (simdjson's, the floor; nlohmann's,
 // the road not taken). The cold-process reads are in cold_read_bench.cpp.
 
-#include <malloc.h>
-
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +11,7 @@
 #include "core/builtin_catalog/builtin_catalog.h"
 #include "core/catalog/item.h"
 #include "generate_catalog.h"
+#include "heap.h"
 #include "util/json/read.h"
 
 namespace {
@@ -71,12 +70,7 @@ void add_install_recipes(benchmark::State& state)
     }
 }
 
-// The heap in use: the main arena's and the large blocks mapped on their own.
-std::size_t heap_in_use()
-{
-    auto info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
+using quv::bench::heap_in_use;
 
 // What the shipped catalog's records hold in memory per item, the vector's
 // own slots included: the heap in use after the read, less before it.

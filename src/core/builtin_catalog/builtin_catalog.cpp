@@ -8,7 +8,8 @@
 // Laid down by builtin_catalog.S.
 extern "C" const char quv_builtin_catalog_begin[];
 extern "C" const char quv_builtin_catalog_end[];
-// Laid down by builtin_counts.S.
+extern "C" const char quv_builtin_word_starts_begin[];
+extern "C" const char quv_builtin_word_starts_end[];
 extern "C" const char quv_builtin_counts_begin[];
 extern "C" const char quv_builtin_counts_end[];
 
@@ -19,12 +20,19 @@ std::string_view builtin_catalog_pack()
     return { quv_builtin_catalog_begin, std::size_t(quv_builtin_catalog_end - quv_builtin_catalog_begin) };
 }
 
-Result<Catalog> read_builtin_catalog(std::vector<Item> leading)
+std::string_view builtin_word_starts_bytes()
 {
-    Catalog catalog;
-    catalog.items = std::move(leading);
-    QUV_TRY(unpack_catalog_into(builtin_catalog_pack(), catalog));
-    return catalog;
+    return { quv_builtin_word_starts_begin,
+        std::size_t(quv_builtin_word_starts_end - quv_builtin_word_starts_begin) };
+}
+
+Result<PackedPart> builtin_packed_part(const Catalog& catalog)
+{
+    auto word_starts = QUV_TRY(PackedWordStarts::open(builtin_word_starts_bytes(), builtin_catalog_pack().size()));
+    auto items = catalog.items.size();
+    if (items < word_starts.items())
+        return fail("the catalog is shorter than the compiled-in one");
+    return PackedPart { items - word_starts.items(), word_starts };
 }
 
 const CatalogCounts* builtin_catalog_counts()
@@ -32,6 +40,14 @@ const CatalogCounts* builtin_catalog_counts()
     static const auto counts = unpack_counts(
         { quv_builtin_counts_begin, std::size_t(quv_builtin_counts_end - quv_builtin_counts_begin) });
     return counts ? &*counts : nullptr;
+}
+
+Result<Catalog> read_builtin_catalog(std::vector<Item> leading)
+{
+    Catalog catalog;
+    catalog.items = std::move(leading);
+    QUV_TRY(unpack_catalog_into(builtin_catalog_pack(), catalog));
+    return catalog;
 }
 
 } // namespace quv::core

@@ -8,6 +8,7 @@
 
 #include "core/catalog/item.h"
 #include "core/overview/catalog_counts.h"
+#include "core/query/shared_catalog.h"
 #include "util/result/result.h"
 
 namespace quv::core {
@@ -20,6 +21,14 @@ namespace quv::core {
 
 // The pack's bytes.
 [[nodiscard]] std::string_view builtin_catalog_pack();
+
+// The bytes of the word-start index the build made of the compiled-in items.
+[[nodiscard]] std::string_view builtin_word_starts_bytes();
+
+// Tells a catalog that ends with the compiled-in catalog, read and left as
+// it is, where that part begins, with the build's word starts of it. Fails
+// when the embedded index does not open or the catalog is too short.
+[[nodiscard]] Result<PackedPart> builtin_packed_part(const Catalog& catalog);
 
 // What the overview reports of the compiled-in catalog's items, counted by the
 // build; read once. Null when the embedded counts do not read, which leaves

@@ -96,18 +96,26 @@ public:
     explicit QuerySupport(const SharedCatalog& catalog)
         : m_items(catalog.items())
         , m_index(catalog.built_index())
+        , m_packed_word_starts(catalog.packed_word_starts())
+        , m_packed_first(catalog.packed_first())
     {
         if (!m_index)
             catalog.count_query_without_index();
     }
 
     // The scores of every item at once, when the word-start index answers
-    // for these terms.
-    [[nodiscard]] std::optional<std::vector<std::uint32_t>> looked_up(std::span<const SearchTerm> terms) const
+    // for these terms. Before the index is built, the build's word starts
+    // answer for the packed part and the few items in front of it are read.
+    [[nodiscard]] std::optional<std::vector<std::uint32_t>> looked_up(std::span<const SearchTerm> terms)
     {
-        if (!m_index || terms.empty() || !WordStartIndex::covers(terms))
+        const auto* word_starts = m_index ? &m_index->word_starts : m_packed_word_starts;
+        if (!word_starts || terms.empty() || !WordStartIndex::covers(terms))
             return std::nullopt;
-        return m_index->word_starts.scores(terms);
+        auto scores = word_starts->scores(terms);
+        if (!m_index)
+            for (std::uint32_t position = 0; position < m_packed_first; ++position)
+                scores[position] = m_scanner.relevance(m_items[position], terms);
+        return scores;
     }
 
     [[nodiscard]] std::uint32_t relevance_at(std::uint32_t position, std::span<const SearchTerm> terms)
@@ -134,6 +142,8 @@ public:
 private:
     std::span<const Item> m_items;
     const CatalogIndex* m_index;
+    const WordStartIndex* m_packed_word_starts;
+    std::uint32_t m_packed_first;
     ItemScanner m_scanner;
     std::optional<CatalogOrder> m_order;
     std::optional<SourceGroups> m_sources;

@@ -13,8 +13,10 @@ constexpr std::size_t items_between_stop_checks = 512;
 // builds the index.
 constexpr int queries_before_index = 2;
 
-// The whole index, or null when `stop` was requested first.
-std::unique_ptr<CatalogIndex> build_catalog_index(std::span<const Item> items, const std::stop_token& stop)
+// The whole index, or null when `stop` was requested first. Word starts of
+// the items from `packed.first` on are the packed ones.
+std::unique_ptr<CatalogIndex> build_catalog_index(
+    std::span<const Item> items, const std::optional<PackedPart>& packed, const std::stop_token& stop)
 {
     auto index = std::make_unique<CatalogIndex>();
     index->folded.reserve(items.size());
@@ -25,7 +27,13 @@ std::unique_ptr<CatalogIndex> build_catalog_index(std::span<const Item> items, c
     }
     if (stop.stop_requested())
         return nullptr;
-    index->word_starts = WordStartIndex(index->folded);
+    // The index lives as long as the catalog, so its packed entries are
+    // checked whole before it takes them; damaged ones are rebuilt.
+    if (packed && packed->word_starts.check_entries())
+        index->word_starts = WordStartIndex(std::span(index->folded).first(packed->first), packed->word_starts,
+            static_cast<std::uint32_t>(packed->first));
+    else
+        index->word_starts = WordStartIndex(index->folded);
     for (auto [sort, order] : { std::pair { CatalogSort::name, &index->by_name },
              std::pair { CatalogSort::author, &index->by_author },
              std::pair { CatalogSort::stars, &index->by_stars } }) {
@@ -52,16 +60,19 @@ const CatalogOrder& CatalogIndex::order(CatalogSort sort) const
     return by_stars;
 }
 
-std::shared_ptr<const SharedCatalog> SharedCatalog::create(
-    Catalog catalog, std::optional<std::size_t> compiled_in_from)
+std::shared_ptr<const SharedCatalog> SharedCatalog::create(Catalog catalog, std::optional<PackedPart> packed)
 {
-    return std::make_shared<const SharedCatalog>(std::move(catalog), compiled_in_from);
+    return std::make_shared<const SharedCatalog>(std::move(catalog), std::move(packed));
 }
 
-SharedCatalog::SharedCatalog(Catalog catalog, std::optional<std::size_t> compiled_in_from)
+SharedCatalog::SharedCatalog(Catalog catalog, std::optional<PackedPart> packed)
     : m_catalog(std::move(catalog))
-    , m_compiled_in_from(compiled_in_from)
 {
+    if (packed && packed->first + packed->word_starts.items() == m_catalog.items.size()) {
+        m_packed_word_starts.emplace(
+            std::span<const FoldedItem>(), packed->word_starts, static_cast<std::uint32_t>(packed->first));
+        m_packed = std::move(packed);
+    }
 }
 
 const CatalogIndex& SharedCatalog::index() const
@@ -76,7 +87,7 @@ const CatalogIndex* SharedCatalog::build(const std::stop_token& stop) const
 {
     std::lock_guard lock(m_build_mutex);
     if (!m_index) {
-        m_index = build_catalog_index(m_catalog.items, stop);
+        m_index = build_catalog_index(m_catalog.items, m_packed, stop);
         m_built.store(m_index.get(), std::memory_order_release);
     }
     return m_index.get();

@@ -40,22 +40,44 @@ struct CatalogIndex {
     [[nodiscard]] const CatalogOrder& order(CatalogSort sort) const;
 };
 
+// Says that a catalog's items from position `first` on are, unchanged and
+// in order, the items a build made `word_starts` of.
+struct PackedPart {
+    std::size_t first { 0 };
+    PackedWordStarts word_starts;
+};
+
 class SharedCatalog {
 public:
-    // `compiled_in_from`: the items from that position on are the catalog
-    // compiled into the program, as read, which lets what the build worked
-    // out of them stand in for working it out again.
+    // A `packed` part that does not end where the items do is left unused.
     [[nodiscard]] static std::shared_ptr<const SharedCatalog> create(
-        Catalog catalog, std::optional<std::size_t> compiled_in_from = std::nullopt);
+        Catalog catalog, std::optional<PackedPart> packed = std::nullopt);
 
-    explicit SharedCatalog(Catalog catalog, std::optional<std::size_t> compiled_in_from = std::nullopt);
+    explicit SharedCatalog(Catalog catalog, std::optional<PackedPart> packed = std::nullopt);
 
     [[nodiscard]] const Catalog& catalog() const { return m_catalog; }
     [[nodiscard]] const std::vector<Item>& items() const { return m_catalog.items; }
-    [[nodiscard]] std::optional<std::size_t> compiled_in_from() const { return m_compiled_in_from; }
 
     // The index once it is built, else null.
     [[nodiscard]] const CatalogIndex* built_index() const { return m_built.load(std::memory_order_acquire); }
+
+    // Until the index is built: the build's word starts of the packed part,
+    // which score no item in front of it; null without a packed part.
+    [[nodiscard]] const WordStartIndex* packed_word_starts() const
+    {
+        return m_packed_word_starts ? &*m_packed_word_starts : nullptr;
+    }
+    // Where the packed part begins; 0 without one.
+    [[nodiscard]] std::uint32_t packed_first() const
+    {
+        return m_packed ? static_cast<std::uint32_t>(m_packed->first) : 0;
+    }
+    // Where the compiled-in catalog begins among the items, when they end
+    // with it.
+    [[nodiscard]] std::optional<std::size_t> compiled_in_from() const
+    {
+        return m_packed ? std::optional(m_packed->first) : std::nullopt;
+    }
 
     // The index, built now unless it is there; a caller that comes while
     // another thread builds it waits for that build. For tests and
@@ -85,7 +107,8 @@ private:
     const CatalogIndex* build(const std::stop_token& stop) const;
 
     Catalog m_catalog;
-    std::optional<std::size_t> m_compiled_in_from;
+    std::optional<PackedPart> m_packed;
+    std::optional<WordStartIndex> m_packed_word_starts;
     // Held by the one build under way.
     mutable std::mutex m_build_mutex;
     mutable std::unique_ptr<const CatalogIndex> m_index;

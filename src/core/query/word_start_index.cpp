@@ -1,6 +1,7 @@
 #include "core/query/word_start_index.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/query/search_text.h"
 
@@ -59,7 +60,20 @@ WordStartIndex::WordStartIndex(std::span<const FoldedItem> items)
     // Growth by doubling leaves up to half the table unused for as long as
     // the catalog lives.
     m_entries.shrink_to_fit();
-    std::ranges::sort(m_entries, {}, &Entry::key);
+    // Ordered whole, not by key alone, so that the same items always give
+    // the same table.
+    std::ranges::sort(m_entries, {}, [](const WordStartEntry& entry) {
+        return std::tuple(entry.key, entry.item, entry.points, entry.length);
+    });
+}
+
+WordStartIndex::WordStartIndex(
+    std::span<const FoldedItem> items, const PackedWordStarts& packed, std::uint32_t packed_first)
+    : WordStartIndex(items)
+{
+    m_packed = packed.entries();
+    m_packed_first = std::max(packed_first, m_items);
+    m_items = m_packed_first + packed.items();
 }
 
 void WordStartIndex::add(std::uint32_t item, std::string_view text, std::uint8_t points)
@@ -71,7 +85,7 @@ void WordStartIndex::add(std::uint32_t item, std::string_view text, std::uint8_t
         // The start of the name is where a prefix of it matches.
         auto earned = points == term_points::name_word && offset == 0 ? term_points::name_prefix : points;
         m_entries.push_back(
-            { key_of(rest, 0), item, earned, static_cast<std::uint8_t>(std::min<size_t>(rest.size(), 255)) });
+            { key_of(rest, 0), item, earned, static_cast<std::uint8_t>(std::min<size_t>(rest.size(), 255)), 0 });
     }
 }
 
@@ -84,13 +98,18 @@ bool WordStartIndex::covers(std::span<const SearchTerm> terms)
     });
 }
 
-void WordStartIndex::points_of(std::string_view term, std::span<std::uint8_t> points) const
+void WordStartIndex::points_of(
+    std::string_view term, std::span<const WordStartEntry> entries, std::span<std::uint8_t> points)
 {
     // The term holds no NUL, so a key within these bounds starts with the
     // whole term and not with a shorter text padded out.
-    auto first = std::ranges::lower_bound(m_entries, key_of(term, 0x00), {}, &Entry::key);
-    auto last = std::ranges::upper_bound(first, m_entries.end(), key_of(term, 0xFF), {}, &Entry::key);
+    auto first = std::ranges::lower_bound(entries, key_of(term, 0x00), {}, &WordStartEntry::key);
+    auto last = std::ranges::upper_bound(first, entries.end(), key_of(term, 0xFF), {}, &WordStartEntry::key);
     for (auto entry = first; entry != last; ++entry) {
+        // Packed entries are read unchecked until the index is built; one
+        // naming no item is passed over.
+        if (entry->item >= points.size())
+            continue;
         auto earned = entry->points;
         if (earned == term_points::name_prefix && entry->length == term.size())
             earned = term_points::exact_name;
@@ -104,7 +123,8 @@ std::vector<std::uint32_t> WordStartIndex::scores(std::span<const SearchTerm> te
     std::vector<std::uint8_t> points(m_items);
     for (size_t i = 0; i < terms.size(); ++i) {
         std::ranges::fill(points, 0);
-        points_of(terms[i].text, points);
+        points_of(terms[i].text, m_entries, points);
+        points_of(terms[i].text, m_packed, std::span(points).subspan(m_packed_first));
         // A term that occurs nowhere makes the whole score 0.
         for (std::uint32_t item = 0; item < m_items; ++item)
             totals[item]

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/query/packed_word_starts.h"
 #include "core/query/relevance.h"
 
 namespace quv::core {
@@ -17,6 +18,11 @@ class WordStartIndex {
 public:
     WordStartIndex() = default;
     explicit WordStartIndex(std::span<const FoldedItem> items);
+    // The entries of `items`, then `packed`'s for the items from position
+    // `packed_first` on (at least `items.size()`; the items between have no
+    // entries). The packed entries are read where they lie and must outlive
+    // the index.
+    WordStartIndex(std::span<const FoldedItem> items, const PackedWordStarts& packed, std::uint32_t packed_first);
 
     // Whether `scores` answers for these terms exactly as `relevance` does:
     // every term is at most eight bytes long, begins with a letter, a digit
@@ -28,21 +34,17 @@ public:
     // covered.
     [[nodiscard]] std::vector<std::uint32_t> scores(std::span<const SearchTerm> terms) const;
 
+    // The entries made of the items given, sorted; what the build packs.
+    [[nodiscard]] std::span<const WordStartEntry> own_entries() const { return m_entries; }
+
 private:
-    struct Entry {
-        // The bytes from the word start on, the first in the highest byte,
-        // zero past the end of the text.
-        std::uint64_t key;
-        std::uint32_t item;
-        std::uint8_t points;
-        // What is left of the text from the word start, at most 255.
-        std::uint8_t length;
-    };
-
     void add(std::uint32_t item, std::string_view text, std::uint8_t points);
-    void points_of(std::string_view term, std::span<std::uint8_t> points) const;
+    static void points_of(std::string_view term, std::span<const WordStartEntry> entries,
+        std::span<std::uint8_t> points);
 
-    std::vector<Entry> m_entries;
+    std::vector<WordStartEntry> m_entries;
+    std::span<const WordStartEntry> m_packed;
+    std::uint32_t m_packed_first { 0 };
     std::uint32_t m_items { 0 };
 };
 

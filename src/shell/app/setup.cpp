@@ -1,5 +1,6 @@
 #include "shell/app/setup.h"
 
+#include <optional>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -58,12 +59,13 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     if (!picks)
         fmt::print(stderr, "QUV skills could not load the staff picks: {}\n", picks.error());
     auto catalog = QUV_TRY(picks::builtin_catalog_with(picks ? std::move(*picks) : std::vector<core::Item> {}));
+    // Without the build's word starts the first searches read the items.
+    auto packed = core::builtin_packed_part(catalog);
+    if (!packed)
+        fmt::print(stderr, "QUV skills could not use the built-in search index: {}\n", packed.error());
     auto endpoints = util::http::Endpoints::current();
-    // The picks kept lie in front of the compiled-in items.
-    std::optional<std::size_t> compiled_in_from;
-    if (const auto* counts = core::builtin_catalog_counts(); counts && counts->items <= catalog.items.size())
-        compiled_in_from = catalog.items.size() - counts->items;
-    auto shared = core::SharedCatalog::create(std::move(catalog), compiled_in_from);
+    auto shared = core::SharedCatalog::create(
+        std::move(catalog), packed ? std::optional(std::move(*packed)) : std::nullopt);
     auto live = QUV_TRY(live_catalog::LiveCatalog::create(folders.state, shared, endpoints));
     auto native = std::make_shared<const Native>(
         std::move(machine), folders.state, std::move(shared), std::move(lock), std::move(live));

@@ -23,11 +23,14 @@
 
 namespace quv::testing {
 
-// Read once per test program: the catalog is large and never changes.
+// Read once per test program: the catalog is large and never changes. With
+// the build's word starts, as the application shares it.
 inline const Result<std::shared_ptr<const core::SharedCatalog>>& shipped_catalog()
 {
     static const auto catalog = []() -> Result<std::shared_ptr<const core::SharedCatalog>> {
-        return core::SharedCatalog::create(QUV_TRY(core::read_builtin_catalog()));
+        auto read = QUV_TRY(core::read_builtin_catalog());
+        auto packed = QUV_TRY(core::builtin_packed_part(read));
+        return core::SharedCatalog::create(std::move(read), packed);
     }();
     return catalog;
 }
