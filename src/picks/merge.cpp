@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bitset>
 #include <span>
 #include <string>
 #include <utility>
@@ -11,19 +12,32 @@ namespace quv::picks {
 
 namespace {
 
+// The first byte of an id, or a slot of its own for the empty id.
+std::size_t first_byte_slot(std::string_view id)
+{
+    return id.empty() ? 256 : static_cast<unsigned char>(id.front());
+}
+
 // Removes from the first `picks` items those whose id an item after them
 // has. The few pick ids are looked up, sorted, for each catalog item, rather
-// than the catalog's ids gathered. The catalog's items only move when a pick
-// goes, which the shipped documents never ask for.
+// than the catalog's ids gathered. Pick ids share a prefix the catalog's ids
+// do not, so nearly every catalog item is passed over on its first byte
+// alone, without a search. The catalog's items only move when a pick goes,
+// which the shipped documents never ask for.
 void leave_out_taken(std::vector<core::Item>& items, std::size_t picks)
 {
     std::vector<std::pair<std::string_view, std::size_t>> pick_ids;
     pick_ids.reserve(picks);
-    for (std::size_t position = 0; position < picks; ++position)
+    std::bitset<257> pick_first_bytes;
+    for (std::size_t position = 0; position < picks; ++position) {
         pick_ids.emplace_back(items[position].id, position);
+        pick_first_bytes.set(first_byte_slot(items[position].id));
+    }
     std::ranges::sort(pick_ids);
     std::vector<bool> taken(picks, false);
     for (const auto& item : std::span(items).subspan(picks)) {
+        if (!pick_first_bytes.test(first_byte_slot(item.id)))
+            continue;
         auto [first, last] = std::ranges::equal_range(
             pick_ids, std::string_view(item.id), {}, &std::pair<std::string_view, std::size_t>::first);
         for (auto same = first; same != last; ++same)
