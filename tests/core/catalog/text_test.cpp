@@ -40,6 +40,9 @@ TEST(BuiltinCatalogTexts, ReadAsTheDocumentReadsAndViewTheProgramsBytes)
         ASSERT_EQ(builtin.items[i], document.items[i]) << document.items[i].id;
         for (const Text* text : texts_of(builtin.items[i]))
             ASSERT_TRUE(!text->owns() && in_pack(*text)) << document.items[i].id;
+        ASSERT_FALSE(builtin.items[i].tags.owns()) << document.items[i].id;
+        for (auto tag : builtin.items[i].tags)
+            ASSERT_TRUE(in_pack(Text::lasting(tag))) << document.items[i].id;
     }
 }
 
