@@ -103,7 +103,8 @@ struct PickInfo {
 // The texts are `Text`s and the tags a `TextList`, views of the compiled-in
 // catalog where they can be, so that an item of it costs little more than
 // its own slot. The members are ordered so that no padding lies between
-// them: the catalog holds thousands of items, all of them read at start-up.
+// them (the texts and the count align to 4, the rest to 8): the catalog
+// holds thousands of items, all of them read at start-up.
 struct Item {
     Text id;
     Text name;
@@ -115,14 +116,14 @@ struct Item {
     Text repo;
     // The address of the item's page at its origin.
     Text source;
+    Text category;
+    OptionalText license;
+    OptionalCount stars;
     TextList tags;
     StoredRecipe install;
-    OptionalText license;
-    Text category;
     // Boxed, since most items have neither.
     Boxed<UsageStats> stats;
     Boxed<PickInfo> pick;
-    OptionalCount stars;
     bool featured = false;
 
     friend bool operator==(const Item&, const Item&) = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-// A text that may be missing, in the 16 bytes of a `Text`: `std::optional`
+// A text that may be missing, in the bytes of a `Text`: `std::optional`
 // would add a word to every catalog item for its flag. A missing text is one
 // with no bytes at all; a present empty text views a byte of the program, so
 // the two stay apart. Otherwise it behaves as `std::optional<Text>`.

@@ -111,7 +111,7 @@ public:
         if (auto known = m_known.find(std::string(text)); known != m_known.end())
             return known->second;
         constexpr auto most = std::numeric_limits<std::uint32_t>::max();
-        if (text.size() > most || m_texts.size() > most - text.size())
+        if (text.size() > Text::longest || m_texts.size() > most - text.size())
             return fail("the catalog's texts do not fit in a pack");
         Reference reference { std::uint32_t(m_texts.size()), std::uint32_t(text.size()) };
         m_texts.append(text);
@@ -225,7 +225,13 @@ public:
         return m_texts.substr(reference.offset, reference.length);
     }
 
-    Result<Text> text(Reference reference) const { return Text::lasting(QUV_TRY(view(reference))); }
+    Result<Text> text(Reference reference) const
+    {
+        auto text = QUV_TRY(view(reference));
+        if (text.size() > Text::longest)
+            return fail("the catalog pack is damaged: a text is too long");
+        return Text::lasting(text);
+    }
 
     template<typename T> Status boxed(Reference reference, Boxed<T>& out) const
     {

@@ -1,28 +1,38 @@
 #include "core/catalog/text.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "util/json/read.h"
 
 namespace quv::core {
 
+namespace {
+
+void refuse_past_longest(std::size_t length)
+{
+    if (length > Text::longest)
+        throw std::length_error("a text past 2 GiB");
+}
+
+} // namespace
+
 Text::Text(std::string_view text)
 {
     if (text.empty())
         return;
+    refuse_past_longest(text.size());
     char* copy = new char[text.size()];
     std::memcpy(copy, text.data(), text.size());
-    m_data = copy;
-    m_length = text.size();
-    m_owned = 1;
+    set(copy, text.size(), true);
 }
 
 Text Text::lasting(std::string_view text)
 {
+    refuse_past_longest(text.size());
     Text view;
-    view.m_data = text.data();
-    view.m_length = text.size();
+    view.set(text.data(), text.size(), false);
     return view;
 }
 
@@ -32,12 +42,9 @@ Text::Text(const Text& other)
 }
 
 Text::Text(Text&& other) noexcept
-    : m_data(std::exchange(other.m_data, nullptr))
-    , m_length(other.m_length)
-    , m_owned(other.m_owned)
 {
-    other.m_length = 0;
-    other.m_owned = 0;
+    set(other.data(), other.size(), other.m_owned);
+    other.set(nullptr, 0, false);
 }
 
 Text& Text::operator=(const Text& other)
@@ -51,11 +58,8 @@ Text& Text::operator=(Text&& other) noexcept
 {
     if (this != &other) {
         release();
-        m_data = std::exchange(other.m_data, nullptr);
-        m_length = other.m_length;
-        m_owned = other.m_owned;
-        other.m_length = 0;
-        other.m_owned = 0;
+        set(other.data(), other.size(), other.m_owned);
+        other.set(nullptr, 0, false);
     }
     return *this;
 }
@@ -65,13 +69,18 @@ Text::~Text()
     release();
 }
 
+void Text::set(const char* data, std::size_t length, bool owned)
+{
+    std::memcpy(m_address, &data, sizeof data);
+    m_length = std::uint32_t(length);
+    m_owned = owned ? 1 : 0;
+}
+
 void Text::release()
 {
     if (m_owned)
-        delete[] m_data;
-    m_data = nullptr;
-    m_length = 0;
-    m_owned = 0;
+        delete[] data();
+    set(nullptr, 0, false);
 }
 
 Status read_value(util::json::Value& value, Text& out, util::json::Cursor& cursor)
@@ -79,6 +88,8 @@ Status read_value(util::json::Value& value, Text& out, util::json::Cursor& curso
     std::string_view text;
     if (util::json::string_in_place(value, text))
         return fail(cursor.invalid_type(value, "a string"));
+    if (text.size() > Text::longest)
+        return fail("a text past 2 GiB");
     out = Text(text);
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// One text field of a catalog record, in 16 bytes. Read from the catalog
+// One text field of a catalog record, in 12 bytes aligned to 4, so that a
+// record of many texts packs them without padding. Read from the catalog
 // compiled into the program, a text is a view of its bytes, which live as
 // long as the program: the thousands of catalog items then cost no copy of
 // their texts. Any other text (read from a document, set by code) owns a
@@ -13,6 +14,8 @@
 #include <compare>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -27,6 +30,10 @@ namespace quv::core {
 
 class Text {
 public:
+    // The longest text; a longer one is refused as the standard containers
+    // refuse one past their largest size.
+    static constexpr std::size_t longest = (std::size_t(1) << 31) - 1;
+
     Text() = default;
     // A copy of `text`.
     Text(std::string_view text);
@@ -48,16 +55,21 @@ public:
     Text& operator=(Text&& other) noexcept;
     ~Text();
 
-    [[nodiscard]] std::string_view view() const { return { m_data, m_length }; }
+    [[nodiscard]] std::string_view view() const { return { data(), size() }; }
     // Callers read a text as either kind of string.
     operator std::string_view() const { return view(); }
     operator std::string() const { return std::string(view()); }
     [[nodiscard]] std::string str() const { return std::string(view()); }
-    [[nodiscard]] const char* data() const { return m_data; }
+    [[nodiscard]] const char* data() const
+    {
+        const char* data;
+        std::memcpy(&data, m_address, sizeof data);
+        return data;
+    }
     [[nodiscard]] std::size_t size() const { return m_length; }
     [[nodiscard]] bool empty() const { return m_length == 0; }
-    [[nodiscard]] const char* begin() const { return m_data; }
-    [[nodiscard]] const char* end() const { return m_data + m_length; }
+    [[nodiscard]] const char* begin() const { return data(); }
+    [[nodiscard]] const char* end() const { return data() + size(); }
     [[nodiscard]] bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
     [[nodiscard]] bool ends_with(std::string_view suffix) const { return view().ends_with(suffix); }
     [[nodiscard]] std::size_t find(std::string_view part, std::size_t from = 0) const
@@ -104,12 +116,16 @@ public:
     }
 
 private:
+    void set(const char* data, std::size_t length, bool owned);
     void release();
 
-    const char* m_data = nullptr;
-    std::size_t m_length : 63 = 0;
-    std::size_t m_owned : 1 = 0;
+    // The address of the bytes, in two halves so that the text aligns to 4.
+    std::uint32_t m_address[2] = {};
+    std::uint32_t m_length : 31 = 0;
+    std::uint32_t m_owned : 1 = 0;
 };
+
+static_assert(sizeof(const char*) == 2 * sizeof(std::uint32_t));
 
 [[nodiscard]] Status read_value(util::json::Value& value, Text& out, util::json::Cursor& cursor);
 void write_value(util::json::Ordered& out, const Text& text);

@@ -10,6 +10,9 @@
 namespace quv::core {
 namespace {
 
+// Items hold eight texts and more; a text packs beside the others.
+static_assert(sizeof(Text) == 12 && alignof(Text) == 4);
+
 // Every text member, to check them alike.
 std::vector<const Text*> texts_of(const Item& item)
 {
