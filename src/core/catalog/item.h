@@ -120,11 +120,12 @@ struct Item {
     OptionalText license;
     OptionalCount stars;
     TextList tags;
+    // Here, where it fills what the members aligned to 4 leave of a word.
+    bool featured = false;
     StoredRecipe install;
     // Boxed, since most items have neither.
     Boxed<UsageStats> stats;
     Boxed<PickInfo> pick;
-    bool featured = false;
 
     friend bool operator==(const Item&, const Item&) = default;
 

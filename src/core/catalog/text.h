@@ -14,25 +14,25 @@
 #include <compare>
 #include <concepts>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "core/catalog/held_bytes.h"
 #include "util/json/cursor.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
 namespace quv::core {
 
-class Text {
+class Text : private HeldBytes {
 public:
     // The longest text; a longer one is refused as the standard containers
     // refuse one past their largest size.
-    static constexpr std::size_t longest = (std::size_t(1) << 31) - 1;
+    static constexpr std::size_t longest = largest_count;
 
     Text() = default;
     // A copy of `text`.
@@ -49,25 +49,28 @@ public:
     // documents).
     [[nodiscard]] static Text lasting(std::string_view text);
 
-    Text(const Text& other);
-    Text(Text&& other) noexcept;
-    Text& operator=(const Text& other);
-    Text& operator=(Text&& other) noexcept;
-    ~Text();
+    Text(const Text& other)
+        : HeldBytes(other.copy(other.size()))
+    {
+    }
+    Text(Text&& other) noexcept = default;
+    Text& operator=(const Text& other)
+    {
+        if (this != &other)
+            *this = Text(other);
+        return *this;
+    }
+    Text& operator=(Text&& other) noexcept = default;
+    ~Text() = default;
 
     [[nodiscard]] std::string_view view() const { return { data(), size() }; }
     // Callers read a text as either kind of string.
     operator std::string_view() const { return view(); }
     operator std::string() const { return std::string(view()); }
     [[nodiscard]] std::string str() const { return std::string(view()); }
-    [[nodiscard]] const char* data() const
-    {
-        const char* data;
-        std::memcpy(&data, m_address, sizeof data);
-        return data;
-    }
-    [[nodiscard]] std::size_t size() const { return m_length; }
-    [[nodiscard]] bool empty() const { return m_length == 0; }
+    [[nodiscard]] const char* data() const { return bytes(); }
+    [[nodiscard]] std::size_t size() const { return count(); }
+    [[nodiscard]] bool empty() const { return size() == 0; }
     [[nodiscard]] const char* begin() const { return data(); }
     [[nodiscard]] const char* end() const { return data() + size(); }
     [[nodiscard]] bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
@@ -84,7 +87,7 @@ public:
         return std::string(view().substr(from, count));
     }
     // Whether the text holds a copy of its own (and so costs heap).
-    [[nodiscard]] bool owns() const { return m_owned; }
+    using HeldBytes::owns;
 
     friend bool operator==(const Text& a, std::string_view b) { return a.view() == b; }
     friend std::strong_ordering operator<=>(const Text& a, std::string_view b)
@@ -116,16 +119,11 @@ public:
     }
 
 private:
-    void set(const char* data, std::size_t length, bool owned);
-    void release();
-
-    // The address of the bytes, in two halves so that the text aligns to 4.
-    std::uint32_t m_address[2] = {};
-    std::uint32_t m_length : 31 = 0;
-    std::uint32_t m_owned : 1 = 0;
+    explicit Text(HeldBytes bytes)
+        : HeldBytes(std::move(bytes))
+    {
+    }
 };
-
-static_assert(sizeof(const char*) == 2 * sizeof(std::uint32_t));
 
 [[nodiscard]] Status read_value(util::json::Value& value, Text& out, util::json::Cursor& cursor);
 void write_value(util::json::Ordered& out, const Text& text);

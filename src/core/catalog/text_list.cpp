@@ -19,15 +19,6 @@ TextList::Entry entry_at(const char* where)
     return entry;
 }
 
-// The size of an owned block: the entries, then the texts in list order.
-std::size_t block_size(const TextList& list)
-{
-    std::size_t size = list.size() * sizeof(TextList::Entry);
-    for (auto text : list)
-        size += text.size();
-    return size;
-}
-
 // An array element read as a view of the document being read, which the
 // list then copies once into its block.
 struct InPlaceText {
@@ -71,9 +62,7 @@ TextList::TextList(std::span<const std::string_view> texts)
             std::memcpy(block + text_at, texts[index].data(), texts[index].size());
         text_at += texts[index].size();
     }
-    m_entries = block;
-    m_count = texts.size();
-    m_owned = 1;
+    HeldBytes::operator=(owning(block, texts.size()));
 }
 
 TextList::TextList(std::initializer_list<std::string_view> texts)
@@ -88,33 +77,13 @@ TextList::TextList(const std::vector<std::string>& texts)
 
 TextList TextList::lasting(const char* entries, std::size_t count)
 {
-    TextList view;
-    view.m_entries = entries;
-    view.m_count = count;
-    return view;
+    return TextList(HeldBytes::lasting(entries, count));
 }
 
+// The block moves as a whole: its entries count from themselves.
 TextList::TextList(const TextList& other)
-    : m_entries(other.m_entries)
-    , m_count(other.m_count)
-    , m_owned(other.m_owned)
+    : HeldBytes(other.copy(other.block_size()))
 {
-    if (!m_owned)
-        return;
-    // The block moves as a whole: its entries count from themselves.
-    auto size = block_size(other);
-    char* block = new char[size];
-    std::memcpy(block, other.m_entries, size);
-    m_entries = block;
-}
-
-TextList::TextList(TextList&& other) noexcept
-    : m_entries(std::exchange(other.m_entries, nullptr))
-    , m_count(other.m_count)
-    , m_owned(other.m_owned)
-{
-    other.m_count = 0;
-    other.m_owned = 0;
 }
 
 TextList& TextList::operator=(const TextList& other)
@@ -124,31 +93,12 @@ TextList& TextList::operator=(const TextList& other)
     return *this;
 }
 
-TextList& TextList::operator=(TextList&& other) noexcept
+std::size_t TextList::block_size() const
 {
-    if (this != &other) {
-        release();
-        m_entries = std::exchange(other.m_entries, nullptr);
-        m_count = other.m_count;
-        m_owned = other.m_owned;
-        other.m_count = 0;
-        other.m_owned = 0;
-    }
-    return *this;
-}
-
-TextList::~TextList()
-{
-    release();
-}
-
-void TextList::release()
-{
-    if (m_owned)
-        delete[] m_entries;
-    m_entries = nullptr;
-    m_count = 0;
-    m_owned = 0;
+    std::size_t size = count() * sizeof(Entry);
+    for (auto text : *this)
+        size += text.size();
+    return size;
 }
 
 void TextList::push_back(std::string_view text)

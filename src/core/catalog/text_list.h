@@ -1,6 +1,6 @@
 #pragma once
 
-// A short list of texts (an item's tags) in 16 bytes, read as a range of
+// A short list of texts (an item's tags) in 12 bytes, read as a range of
 // string views. Like `Text`, a list read from the catalog compiled into the
 // program views its bytes, so that the thousands of catalog items cost no
 // heap for their tags; any other list owns one block holding its texts.
@@ -21,15 +21,17 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/catalog/held_bytes.h"
 #include "util/json/cursor.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
 namespace quv::core {
 
-class TextList {
+class TextList : private HeldBytes {
 public:
     // Where an entry's text starts, counted in bytes from the entry itself,
     // and how long it is.
@@ -111,18 +113,17 @@ public:
     [[nodiscard]] static TextList lasting(const char* entries, std::size_t count);
 
     TextList(const TextList& other);
-    TextList(TextList&& other) noexcept;
+    TextList(TextList&& other) noexcept = default;
     TextList& operator=(const TextList& other);
-    TextList& operator=(TextList&& other) noexcept;
-    ~TextList();
+    TextList& operator=(TextList&& other) noexcept = default;
+    ~TextList() = default;
 
-    [[nodiscard]] Iterator begin() const { return Iterator(m_entries); }
-    [[nodiscard]] Iterator end() const { return Iterator(m_entries + m_count * sizeof(Entry)); }
-    [[nodiscard]] std::size_t size() const { return m_count; }
-    [[nodiscard]] bool empty() const { return m_count == 0; }
+    [[nodiscard]] Iterator begin() const { return Iterator(bytes()); }
+    [[nodiscard]] Iterator end() const { return Iterator(bytes() + count() * sizeof(Entry)); }
+    [[nodiscard]] std::size_t size() const { return count(); }
+    [[nodiscard]] bool empty() const { return count() == 0; }
     [[nodiscard]] std::string_view operator[](std::size_t index) const { return begin()[std::ptrdiff_t(index)]; }
-    // Whether the list holds a block of its own (and so costs heap).
-    [[nodiscard]] bool owns() const { return m_owned; }
+    using HeldBytes::owns;
 
     // Rebuilds the block with `text` added at the end.
     void push_back(std::string_view text);
@@ -131,11 +132,12 @@ public:
     friend bool operator==(const TextList& a, const std::vector<std::string>& b);
 
 private:
-    void release();
-
-    const char* m_entries = nullptr;
-    std::size_t m_count : 63 = 0;
-    std::size_t m_owned : 1 = 0;
+    explicit TextList(HeldBytes bytes)
+        : HeldBytes(std::move(bytes))
+    {
+    }
+    // The size of an owned block: the entries, then the texts in list order.
+    [[nodiscard]] std::size_t block_size() const;
 };
 
 // A JSON array of strings.

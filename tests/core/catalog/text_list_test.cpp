@@ -14,7 +14,7 @@
 namespace quv::core {
 namespace {
 
-static_assert(sizeof(TextList) == 16);
+static_assert(sizeof(TextList) == 12 && alignof(TextList) == 4);
 static_assert(std::ranges::random_access_range<TextList>);
 
 // Lasting bytes laid out as the compiled-in catalog lays out its tags: the
