@@ -103,8 +103,8 @@ struct PickInfo {
 // The texts are `Text`s and the tags a `TextList`, views of the compiled-in
 // catalog where they can be, so that an item of it costs little more than
 // its own slot. The members are ordered so that no padding lies between
-// them (the texts and the count align to 4, the rest to 8): the catalog
-// holds thousands of items, all of them read at start-up.
+// them (the texts, the count and the tags align to 4, the rest to 8): the
+// catalog holds thousands of items, all of them read at start-up.
 struct Item {
     Text id;
     Text name;

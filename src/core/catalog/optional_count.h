@@ -1,11 +1,11 @@
 #pragma once
 
 // A count that may be missing, in 12 bytes aligned to 4: `std::optional`
-// of a 64-bit count takes 16, and a flag stored after it in a record would
-// take 8 more, where here it shares the last word. Every value of the count
-// is a value (none is taken as the mark of a missing one). Otherwise it
-// behaves as `std::optional<std::uint64_t>`, a missing count ordered below
-// every present one.
+// of a 64-bit count takes 16 aligned to 8, which in a record of texts (12
+// bytes, aligned to 4) also leaves padding before it. Every value of the
+// count is a value (none is taken as the mark of a missing one). Otherwise
+// it behaves as `std::optional<std::uint64_t>`, a missing count ordered
+// below every present one.
 
 #include <compare>
 #include <cstdint>
