@@ -14,8 +14,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/catalog/boxed.h"
+#include "core/catalog/optional_count.h"
+#include "core/catalog/optional_text.h"
 #include "core/catalog/stored_recipe.h"
 #include "core/catalog/text.h"
+#include "core/catalog/text_list.h"
 #include "util/json/cursor.h"
 #include "util/json/record.h"
 #include "util/json/write.h"
@@ -97,8 +100,11 @@ struct PickInfo {
     static const util::json::Table<PickInfo> json_table;
 };
 
-// The texts are `Text`s, views of the compiled-in catalog where they can be,
-// so that an item of it costs little more than its own slot.
+// The texts are `Text`s and the tags a `TextList`, views of the compiled-in
+// catalog where they can be, so that an item of it costs little more than
+// its own slot. The members are ordered so that no padding lies between
+// them (the texts, the count and the tags align to 4, the rest to 8): the
+// catalog holds thousands of items, all of them read at start-up.
 struct Item {
     Text id;
     Text name;
@@ -110,12 +116,13 @@ struct Item {
     Text repo;
     // The address of the item's page at its origin.
     Text source;
-    std::vector<std::string> tags;
-    StoredRecipe install;
-    bool featured = false;
-    std::optional<Text> license;
     Text category;
-    std::optional<std::uint64_t> stars;
+    OptionalText license;
+    OptionalCount stars;
+    TextList tags;
+    // Here, where it fills what the members aligned to 4 leave of a word.
+    bool featured = false;
+    StoredRecipe install;
     // Boxed, since most items have neither.
     Boxed<UsageStats> stats;
     Boxed<PickInfo> pick;

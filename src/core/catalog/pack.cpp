@@ -20,7 +20,7 @@ static_assert(std::endian::native == std::endian::little, "the pack is read as i
 
 constexpr char pack_magic[8] = { 'Q', 'U', 'V', 'P', 'A', 'C', 'K', '\0' };
 // Raised whenever the layout below changes.
-constexpr std::uint32_t pack_version = 1;
+constexpr std::uint32_t pack_version = 2;
 
 // A text: where it starts in the texts, and how long it is.
 struct Reference {
@@ -101,7 +101,9 @@ constexpr TextMember text_members[] = {
     { &Row::pick, as_json<Boxed<PickInfo>, &Item::pick> },
 };
 
-// The pack is: the header, the rows, the tags' references, the texts.
+// The pack is: the header, the rows, the tags' entries, the texts. The tags'
+// entries are laid out as a `TextList` reads them, so that an item's tags
+// are a view of the pack.
 class Writer {
 public:
     Result<Reference> text(std::string_view text)
@@ -109,7 +111,7 @@ public:
         if (auto known = m_known.find(std::string(text)); known != m_known.end())
             return known->second;
         constexpr auto most = std::numeric_limits<std::uint32_t>::max();
-        if (text.size() > most || m_texts.size() > most - text.size())
+        if (text.size() > Text::longest || m_texts.size() > most - text.size())
             return fail("the catalog's texts do not fit in a pack");
         Reference reference { std::uint32_t(m_texts.size()), std::uint32_t(text.size()) };
         m_texts.append(text);
@@ -154,7 +156,10 @@ public:
         std::string pack;
         append(pack, &header, sizeof header);
         append(pack, m_rows.data(), m_rows.size() * sizeof(Row));
-        append(pack, m_tags.data(), m_tags.size() * sizeof(Reference));
+        for (std::size_t index = 0; index < m_tags.size(); ++index) {
+            auto entry = QUV_TRY(tag_entry(index));
+            append(pack, &entry, sizeof entry);
+        }
         pack.append(m_texts);
         return pack;
     }
@@ -163,6 +168,17 @@ private:
     static void append(std::string& out, const void* bytes, std::size_t size)
     {
         out.append(static_cast<const char*>(bytes), size);
+    }
+
+    // The entry of tag `index`, which counts from itself to its text behind
+    // the entries that follow it.
+    Result<TextList::Entry> tag_entry(std::size_t index) const
+    {
+        auto reference = m_tags[index];
+        std::uint64_t offset = (m_tags.size() - index) * sizeof(TextList::Entry) + reference.offset;
+        if (offset > std::numeric_limits<std::uint32_t>::max())
+            return fail("the catalog's texts do not fit in a pack");
+        return TextList::Entry { std::uint32_t(offset), reference.length };
     }
 
     std::unordered_map<std::string, Reference> m_known;
@@ -182,6 +198,19 @@ public:
     {
     }
 
+    // Whether every tag's text lies within the texts, which follow the
+    // entries.
+    Status check_tags() const
+    {
+        for (std::uint32_t index = 0; index < m_tag_count; ++index) {
+            auto entry = at<TextList::Entry>(m_tags, index);
+            std::uint64_t behind = std::uint64_t(m_tag_count - index) * sizeof(TextList::Entry);
+            if (entry.offset < behind || entry.offset - behind + std::uint64_t(entry.length) > m_texts.size())
+                return fail("the catalog pack is damaged: a tag lies outside it");
+        }
+        return {};
+    }
+
     template<typename T> T at(const char* where, std::size_t index) const
     {
         T value;
@@ -196,7 +225,13 @@ public:
         return m_texts.substr(reference.offset, reference.length);
     }
 
-    Result<Text> text(Reference reference) const { return Text::lasting(QUV_TRY(view(reference))); }
+    Result<Text> text(Reference reference) const
+    {
+        auto text = QUV_TRY(view(reference));
+        if (text.size() > Text::longest)
+            return fail("the catalog pack is damaged: a text is too long");
+        return Text::lasting(text);
+    }
 
     template<typename T> Status boxed(Reference reference, Boxed<T>& out) const
     {
@@ -228,9 +263,7 @@ public:
         QUV_TRY(boxed(row.pick, item.pick));
         if (std::uint64_t(row.first_tag) + row.tag_count > m_tag_count)
             return fail("the catalog pack is damaged: a tag lies outside it");
-        item.tags.reserve(row.tag_count);
-        for (std::uint32_t tag = 0; tag < row.tag_count; ++tag)
-            item.tags.emplace_back(QUV_TRY(view(at<Reference>(m_tags, row.first_tag + tag))));
+        item.tags = TextList::lasting(m_tags + std::size_t(row.first_tag) * sizeof(TextList::Entry), row.tag_count);
         return {};
     }
 
@@ -273,13 +306,14 @@ Status unpack_catalog_into(std::string_view pack, Catalog& out)
     if (std::memcmp(header.magic, pack_magic, sizeof pack_magic) != 0 || header.version != pack_version)
         return fail("the catalog pack was made by another build");
     std::uint64_t rows_size = std::uint64_t(header.item_count) * sizeof(Row);
-    std::uint64_t tags_size = std::uint64_t(header.tag_count) * sizeof(Reference);
+    std::uint64_t tags_size = std::uint64_t(header.tag_count) * sizeof(TextList::Entry);
     if (sizeof header + rows_size + tags_size + header.text_size != pack.size())
         return fail("the catalog pack is damaged: its parts do not add up to its size");
     const char* rows = pack.data() + sizeof header;
     const char* tags = rows + rows_size;
     Reader reader(pack.substr(sizeof header + rows_size + tags_size), rows, tags, header.tag_count);
 
+    QUV_TRY(reader.check_tags());
     auto source = QUV_TRY(reader.view(header.source));
     auto generated_at = QUV_TRY(reader.view(header.generated_at));
     std::size_t first = out.items.size();

@@ -1,6 +1,7 @@
 #pragma once
 
-// One text field of a catalog record, in 16 bytes. Read from the catalog
+// One text field of a catalog record, in 12 bytes aligned to 4, so that a
+// record of many texts packs them without padding. Read from the catalog
 // compiled into the program, a text is a view of its bytes, which live as
 // long as the program: the thousands of catalog items then cost no copy of
 // their texts. Any other text (read from a document, set by code) owns a
@@ -16,17 +17,23 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "core/catalog/held_bytes.h"
 #include "util/json/cursor.h"
 #include "util/json/write.h"
 #include "util/result/result.h"
 
 namespace quv::core {
 
-class Text {
+class Text : private HeldBytes {
 public:
+    // The longest text; a longer one is refused as the standard containers
+    // refuse one past their largest size.
+    static constexpr std::size_t longest = largest_count;
+
     Text() = default;
     // A copy of `text`.
     Text(std::string_view text);
@@ -42,22 +49,30 @@ public:
     // documents).
     [[nodiscard]] static Text lasting(std::string_view text);
 
-    Text(const Text& other);
-    Text(Text&& other) noexcept;
-    Text& operator=(const Text& other);
-    Text& operator=(Text&& other) noexcept;
-    ~Text();
+    Text(const Text& other)
+        : HeldBytes(other.copy(other.size()))
+    {
+    }
+    Text(Text&& other) noexcept = default;
+    Text& operator=(const Text& other)
+    {
+        if (this != &other)
+            *this = Text(other);
+        return *this;
+    }
+    Text& operator=(Text&& other) noexcept = default;
+    ~Text() = default;
 
-    [[nodiscard]] std::string_view view() const { return { m_data, m_length }; }
+    [[nodiscard]] std::string_view view() const { return { data(), size() }; }
     // Callers read a text as either kind of string.
     operator std::string_view() const { return view(); }
     operator std::string() const { return std::string(view()); }
     [[nodiscard]] std::string str() const { return std::string(view()); }
-    [[nodiscard]] const char* data() const { return m_data; }
-    [[nodiscard]] std::size_t size() const { return m_length; }
-    [[nodiscard]] bool empty() const { return m_length == 0; }
-    [[nodiscard]] const char* begin() const { return m_data; }
-    [[nodiscard]] const char* end() const { return m_data + m_length; }
+    [[nodiscard]] const char* data() const { return bytes(); }
+    [[nodiscard]] std::size_t size() const { return count(); }
+    [[nodiscard]] bool empty() const { return size() == 0; }
+    [[nodiscard]] const char* begin() const { return data(); }
+    [[nodiscard]] const char* end() const { return data() + size(); }
     [[nodiscard]] bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
     [[nodiscard]] bool ends_with(std::string_view suffix) const { return view().ends_with(suffix); }
     [[nodiscard]] std::size_t find(std::string_view part, std::size_t from = 0) const
@@ -72,7 +87,7 @@ public:
         return std::string(view().substr(from, count));
     }
     // Whether the text holds a copy of its own (and so costs heap).
-    [[nodiscard]] bool owns() const { return m_owned; }
+    using HeldBytes::owns;
 
     friend bool operator==(const Text& a, std::string_view b) { return a.view() == b; }
     friend std::strong_ordering operator<=>(const Text& a, std::string_view b)
@@ -104,11 +119,10 @@ public:
     }
 
 private:
-    void release();
-
-    const char* m_data = nullptr;
-    std::size_t m_length : 63 = 0;
-    std::size_t m_owned : 1 = 0;
+    explicit Text(HeldBytes bytes)
+        : HeldBytes(std::move(bytes))
+    {
+    }
 };
 
 [[nodiscard]] Status read_value(util::json::Value& value, Text& out, util::json::Cursor& cursor);

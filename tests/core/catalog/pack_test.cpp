@@ -54,9 +54,16 @@ TEST(CatalogPack, HoldsExactlyWhatTheDocumentReadsAs)
     EXPECT_FALSE(unpacked.items[1].install);
     EXPECT_EQ((*unpacked.items[0].install)["extra"][4]["deep"], "é");
     EXPECT_EQ(unpacked.items[0].tags, (std::vector<std::string> { "skill", "çeviri", "skill" }));
-    for (const auto& item : unpacked.items)
+    auto in_pack = [&](std::string_view text) {
+        return text.data() >= pack.data() && text.data() + text.size() <= pack.data() + pack.size();
+    };
+    for (const auto& item : unpacked.items) {
         for (const Text* text : { &item.id, &item.name, &item.description, &item.author, &item.source })
             EXPECT_FALSE(text->owns()) << item.id;
+        EXPECT_FALSE(item.tags.owns()) << item.id;
+        for (auto tag : item.tags)
+            EXPECT_TRUE(in_pack(tag)) << item.id;
+    }
 }
 
 TEST(CatalogPack, KeepsARecipeThatIsNull)
@@ -101,8 +108,11 @@ void PrintTo(const Damage& damage, std::ostream* out)
 }
 
 // The header is 40 bytes; the first item's row follows it, starting with
-// twelve text references (offset, then length) and then its first tag.
+// twelve text references (offset, then length) and then its first tag. The
+// tags' entries (offset from the entry, then length) follow the three rows
+// of 120 bytes.
 constexpr std::size_t first_row = 40;
+constexpr std::size_t first_tag_entry = first_row + 3 * 120;
 
 void put(std::string& pack, std::size_t at, std::uint32_t value)
 {
@@ -141,6 +151,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedPack,
         Damage { "a text too long", [](std::string& pack) { put(pack, first_row + 4, 0xFFFFFFFFu); },
             "the catalog pack is damaged: a text lies outside it" },
         Damage { "a tag past the end", [](std::string& pack) { put(pack, first_row + 96, 0xFFFFFF00u); },
+            "the catalog pack is damaged: a tag lies outside it" },
+        Damage { "a tag text past the end", [](std::string& pack) { put(pack, first_tag_entry, 0xFFFFFF00u); },
+            "the catalog pack is damaged: a tag lies outside it" },
+        Damage { "a tag text too long", [](std::string& pack) { put(pack, first_tag_entry + 4, 0xFFFFFFFFu); },
+            "the catalog pack is damaged: a tag lies outside it" },
+        Damage { "a tag text before the texts", [](std::string& pack) { put(pack, first_tag_entry + 8, 8); },
             "the catalog pack is damaged: a tag lies outside it" }),
     [](const auto& info) {
         std::string name = info.param.label;

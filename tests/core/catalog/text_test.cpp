@@ -10,6 +10,9 @@
 namespace quv::core {
 namespace {
 
+// Items hold eight texts and more; a text packs beside the others.
+static_assert(sizeof(Text) == 12 && alignof(Text) == 4);
+
 // Every text member, to check them alike.
 std::vector<const Text*> texts_of(const Item& item)
 {
@@ -40,6 +43,9 @@ TEST(BuiltinCatalogTexts, ReadAsTheDocumentReadsAndViewTheProgramsBytes)
         ASSERT_EQ(builtin.items[i], document.items[i]) << document.items[i].id;
         for (const Text* text : texts_of(builtin.items[i]))
             ASSERT_TRUE(!text->owns() && in_pack(*text)) << document.items[i].id;
+        ASSERT_FALSE(builtin.items[i].tags.owns()) << document.items[i].id;
+        for (auto tag : builtin.items[i].tags)
+            ASSERT_TRUE(in_pack(Text::lasting(tag))) << document.items[i].id;
     }
 }
 

@@ -39,7 +39,7 @@ std::uint32_t plain_relevance(const Item& item, const std::vector<std::string>& 
         else if (word_start_match(repo_author, term))
             points = 30;
         else if (std::ranges::any_of(
-                     item.tags, [&](auto& tag) { return word_start_match(fold_for_search(tag), term); }))
+                     item.tags, [&](std::string_view tag) { return word_start_match(fold_for_search(tag), term); }))
             points = 20;
         else if (word_start_match(details, term))
             points = 8;

@@ -89,7 +89,7 @@ TEST_F(BuiltinCatalogData, ItemsAreCompleteAndDistinct)
         EXPECT_NE(
             std::find(category_slugs.begin(), category_slugs.end(), item.category), category_slugs.end())
             << item.id << " has category " << item.category;
-        EXPECT_TRUE(item.license != std::optional<std::string>("")) << item.id << " has an empty licence";
+        EXPECT_TRUE(item.license != "") << item.id << " has an empty licence";
     }
 }
 
