@@ -1,6 +1,5 @@
 #include "core/catalog/pack.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -8,6 +7,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "core/catalog/pack_stamp.h"
 #include "util/json/read.h"
 #include "util/json/write.h"
 #include "util/memory/prefault.h"
@@ -15,8 +15,6 @@
 namespace quv::core {
 
 namespace {
-
-static_assert(std::endian::native == std::endian::little, "the pack is read as it was written");
 
 constexpr char pack_magic[8] = { 'Q', 'U', 'V', 'P', 'A', 'C', 'K', '\0' };
 // Raised whenever the layout below changes.
@@ -29,8 +27,7 @@ struct Reference {
 };
 
 struct Header {
-    char magic[8] {};
-    std::uint32_t version = 0;
+    PackStamp stamp;
     std::uint32_t item_count = 0;
     std::uint32_t tag_count = 0;
     std::uint32_t text_size = 0;
@@ -146,30 +143,24 @@ public:
     Result<std::string> finish(const Catalog& catalog)
     {
         Header header;
-        std::memcpy(header.magic, pack_magic, sizeof pack_magic);
-        header.version = pack_version;
+        header.stamp = PackStamp::of(pack_magic, pack_version);
         header.source = QUV_TRY(text(catalog.source));
         header.generated_at = QUV_TRY(text(catalog.generated_at));
         header.item_count = std::uint32_t(m_rows.size());
         header.tag_count = std::uint32_t(m_tags.size());
         header.text_size = std::uint32_t(m_texts.size());
         std::string pack;
-        append(pack, &header, sizeof header);
-        append(pack, m_rows.data(), m_rows.size() * sizeof(Row));
+        append_packed(pack, &header);
+        append_packed(pack, m_rows.data(), m_rows.size());
         for (std::size_t index = 0; index < m_tags.size(); ++index) {
             auto entry = QUV_TRY(tag_entry(index));
-            append(pack, &entry, sizeof entry);
+            append_packed(pack, &entry);
         }
         pack.append(m_texts);
         return pack;
     }
 
 private:
-    static void append(std::string& out, const void* bytes, std::size_t size)
-    {
-        out.append(static_cast<const char*>(bytes), size);
-    }
-
     // The entry of tag `index`, which counts from itself to its text behind
     // the entries that follow it.
     Result<TextList::Entry> tag_entry(std::size_t index) const
@@ -303,7 +294,7 @@ Status unpack_catalog_into(std::string_view pack, Catalog& out)
     if (pack.size() < sizeof header)
         return fail("the catalog pack is damaged: it is too short");
     std::memcpy(&header, pack.data(), sizeof header);
-    if (std::memcmp(header.magic, pack_magic, sizeof pack_magic) != 0 || header.version != pack_version)
+    if (!header.stamp.is(pack_magic, pack_version))
         return fail("the catalog pack was made by another build");
     std::uint64_t rows_size = std::uint64_t(header.item_count) * sizeof(Row);
     std::uint64_t tags_size = std::uint64_t(header.tag_count) * sizeof(TextList::Entry);

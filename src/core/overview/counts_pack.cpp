@@ -1,16 +1,15 @@
 #include "core/overview/counts_pack.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
 
+#include "core/catalog/pack_stamp.h"
+
 namespace quv::core {
 
 namespace {
-
-static_assert(std::endian::native == std::endian::little, "the pack is read as it was written");
 
 constexpr char counts_magic[8] = { 'Q', 'U', 'V', 'C', 'O', 'U', 'N', 'T' };
 // Raised whenever the layout below changes.
@@ -19,8 +18,7 @@ constexpr std::uint32_t counts_version = 1;
 // The pack is: the header, the featured positions, the entries of the three
 // lists one after another, the texts.
 struct Header {
-    char magic[8] {};
-    std::uint32_t version = 0;
+    PackStamp stamp;
     std::uint32_t featured = 0;
     std::uint64_t items = 0;
     std::uint64_t skills = 0;
@@ -43,11 +41,6 @@ static_assert(std::is_trivially_copyable_v<Header> && std::is_trivially_copyable
 constexpr CountList CatalogCounts::*lists[3] = { &CatalogCounts::authors, &CatalogCounts::tags,
     &CatalogCounts::categories };
 
-void append(std::string& out, const void* bytes, std::size_t size)
-{
-    out.append(static_cast<const char*>(bytes), size);
-}
-
 template<typename T> T read_at(std::string_view pack, std::size_t offset)
 {
     T value;
@@ -61,8 +54,7 @@ Result<std::string> pack_counts(const CatalogCounts& counts)
 {
     constexpr auto most = std::numeric_limits<std::uint32_t>::max();
     Header header;
-    std::memcpy(header.magic, counts_magic, sizeof counts_magic);
-    header.version = counts_version;
+    header.stamp = PackStamp::of(counts_magic, counts_version);
     header.featured = std::uint32_t(counts.featured.size());
     header.items = counts.items;
     header.skills = counts.skills;
@@ -79,13 +71,13 @@ Result<std::string> pack_counts(const CatalogCounts& counts)
                 return fail("the catalog's counts do not fit in a pack");
             Entry entry { std::uint32_t(texts.size()), std::uint32_t(text.size()), count };
             texts.append(text);
-            append(entries, &entry, sizeof entry);
+            append_packed(entries, &entry);
         }
     }
     header.text_size = std::uint32_t(texts.size());
     std::string pack;
-    append(pack, &header, sizeof header);
-    append(pack, counts.featured.data(), counts.featured.size() * sizeof(std::uint32_t));
+    append_packed(pack, &header);
+    append_packed(pack, counts.featured.data(), counts.featured.size());
     pack.append(entries);
     pack.append(texts);
     return pack;
@@ -96,7 +88,7 @@ Result<CatalogCounts> unpack_counts(std::string_view pack)
     if (pack.size() < sizeof(Header))
         return fail("the counts pack is damaged: it is too short");
     auto header = read_at<Header>(pack, 0);
-    if (std::memcmp(header.magic, counts_magic, sizeof counts_magic) != 0 || header.version != counts_version)
+    if (!header.stamp.is(counts_magic, counts_version))
         return fail("the counts pack was made by another build");
     std::uint64_t entry_count = std::uint64_t(header.entries[0]) + header.entries[1] + header.entries[2];
     std::uint64_t texts_at = sizeof(Header) + std::uint64_t(header.featured) * sizeof(std::uint32_t)

@@ -1,23 +1,20 @@
 #include "core/query/packed_word_starts.h"
 
-#include <bit>
 #include <cstring>
 
+#include "core/catalog/pack_stamp.h"
 #include "core/query/relevance.h"
 
 namespace quv::core {
 
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "the index is read as it was written");
-
 constexpr char index_magic[8] = { 'Q', 'U', 'V', 'W', 'O', 'R', 'D', 'S' };
 // Raised whenever the layout below changes.
 constexpr std::uint32_t index_version = 1;
 
 struct Header {
-    char magic[8] {};
-    std::uint32_t version = 0;
+    PackStamp stamp;
     std::uint32_t items = 0;
     std::uint64_t entries = 0;
     std::uint64_t catalog_pack_size = 0;
@@ -58,7 +55,7 @@ Result<PackedWordStarts> PackedWordStarts::open(std::string_view bytes, std::uin
     if (bytes.size() < sizeof header)
         return fail("the word-start index is damaged: it is too short");
     std::memcpy(&header, bytes.data(), sizeof header);
-    if (std::memcmp(header.magic, index_magic, sizeof index_magic) != 0 || header.version != index_version)
+    if (!header.stamp.is(index_magic, index_version))
         return fail("the word-start index was made by another build");
     if (header.entries > (bytes.size() - sizeof header) / sizeof(WordStartEntry)
         || sizeof header + header.entries * sizeof(WordStartEntry) != bytes.size())
@@ -78,8 +75,7 @@ std::string pack_word_starts(
     std::span<const WordStartEntry> entries, std::uint32_t items, std::uint64_t catalog_pack_size)
 {
     Header header;
-    std::memcpy(header.magic, index_magic, sizeof index_magic);
-    header.version = index_version;
+    header.stamp = PackStamp::of(index_magic, index_version);
     header.items = items;
     header.entries = entries.size();
     header.catalog_pack_size = catalog_pack_size;
