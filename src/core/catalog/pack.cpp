@@ -1,13 +1,12 @@
 #include "core/catalog/pack.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
 
-#include "core/catalog/pack_stamp.h"
+#include "core/catalog/packed_bytes.h"
 #include "util/json/read.h"
 #include "util/json/write.h"
 #include "util/memory/prefault.h"
@@ -20,19 +19,13 @@ constexpr char pack_magic[8] = { 'Q', 'U', 'V', 'P', 'A', 'C', 'K', '\0' };
 // Raised whenever the layout below changes.
 constexpr std::uint32_t pack_version = 2;
 
-// A text: where it starts in the texts, and how long it is.
-struct Reference {
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
-};
-
 struct Header {
     PackStamp stamp;
     std::uint32_t item_count = 0;
     std::uint32_t tag_count = 0;
     std::uint32_t text_size = 0;
-    Reference source;
-    Reference generated_at;
+    PackedText source;
+    PackedText generated_at;
 };
 
 enum Flag : std::uint32_t {
@@ -45,7 +38,7 @@ enum Flag : std::uint32_t {
 // One item. The recipe is its JSON text; usage counters and staff-pick
 // details, which few items have, are their JSON text too, empty for none.
 struct Row {
-    Reference id, name, description, type, author, repo, source, category, license, install, stats, pick;
+    PackedText id, name, description, type, author, repo, source, category, license, install, stats, pick;
     std::uint32_t first_tag = 0;
     std::uint32_t tag_count = 0;
     std::uint32_t flags = 0;
@@ -57,7 +50,7 @@ static_assert(std::is_trivially_copyable_v<Header> && std::is_trivially_copyable
 
 // One member of an item held as one text, and where its row keeps it.
 struct TextMember {
-    Reference Row::*slot;
+    PackedText Row::*slot;
     std::optional<std::string> (*text)(const Item& item);
 };
 
@@ -103,14 +96,14 @@ constexpr TextMember text_members[] = {
 // are a view of the pack.
 class Writer {
 public:
-    Result<Reference> text(std::string_view text)
+    Result<PackedText> text(std::string_view text)
     {
         if (auto known = m_known.find(std::string(text)); known != m_known.end())
             return known->second;
         constexpr auto most = std::numeric_limits<std::uint32_t>::max();
         if (text.size() > Text::longest || m_texts.size() > most - text.size())
             return fail("the catalog's texts do not fit in a pack");
-        Reference reference { std::uint32_t(m_texts.size()), std::uint32_t(text.size()) };
+        PackedText reference { std::uint32_t(m_texts.size()), std::uint32_t(text.size()) };
         m_texts.append(text);
         m_known.emplace(std::string(text), reference);
         return reference;
@@ -172,10 +165,10 @@ private:
         return TextList::Entry { std::uint32_t(offset), reference.length };
     }
 
-    std::unordered_map<std::string, Reference> m_known;
+    std::unordered_map<std::string, PackedText> m_known;
     std::string m_texts;
     std::vector<Row> m_rows;
-    std::vector<Reference> m_tags;
+    std::vector<PackedText> m_tags;
 };
 
 // Reads a pack whose parts were found to lie within it.
@@ -194,7 +187,7 @@ public:
     Status check_tags() const
     {
         for (std::uint32_t index = 0; index < m_tag_count; ++index) {
-            auto entry = at<TextList::Entry>(m_tags, index);
+            auto entry = read_packed<TextList::Entry>(m_tags, index);
             std::uint64_t behind = std::uint64_t(m_tag_count - index) * sizeof(TextList::Entry);
             if (entry.offset < behind || entry.offset - behind + std::uint64_t(entry.length) > m_texts.size())
                 return fail("the catalog pack is damaged: a tag lies outside it");
@@ -202,21 +195,14 @@ public:
         return {};
     }
 
-    template<typename T> T at(const char* where, std::size_t index) const
+    Result<std::string_view> view(PackedText reference) const
     {
-        T value;
-        std::memcpy(&value, where + index * sizeof(T), sizeof(T));
-        return value;
+        if (auto text = reference.in(m_texts))
+            return *text;
+        return fail("the catalog pack is damaged: a text lies outside it");
     }
 
-    Result<std::string_view> view(Reference reference) const
-    {
-        if (std::uint64_t(reference.offset) + reference.length > m_texts.size())
-            return fail("the catalog pack is damaged: a text lies outside it");
-        return m_texts.substr(reference.offset, reference.length);
-    }
-
-    Result<Text> text(Reference reference) const
+    Result<Text> text(PackedText reference) const
     {
         auto text = QUV_TRY(view(reference));
         if (text.size() > Text::longest)
@@ -224,7 +210,7 @@ public:
         return Text::lasting(text);
     }
 
-    template<typename T> Status boxed(Reference reference, Boxed<T>& out) const
+    template<typename T> Status boxed(PackedText reference, Boxed<T>& out) const
     {
         if (reference.length == 0)
             return {};
@@ -234,7 +220,7 @@ public:
 
     Status item(std::size_t index, Item& item) const
     {
-        auto row = at<Row>(m_rows, index);
+        auto row = read_packed<Row>(m_rows, index);
         item.id = QUV_TRY(text(row.id));
         item.name = QUV_TRY(text(row.name));
         item.description = QUV_TRY(text(row.description));
@@ -254,7 +240,8 @@ public:
         QUV_TRY(boxed(row.pick, item.pick));
         if (std::uint64_t(row.first_tag) + row.tag_count > m_tag_count)
             return fail("the catalog pack is damaged: a tag lies outside it");
-        item.tags = TextList::lasting(m_tags + std::size_t(row.first_tag) * sizeof(TextList::Entry), row.tag_count);
+        item.tags
+            = TextList::lasting(m_tags + std::size_t(row.first_tag) * sizeof(TextList::Entry), row.tag_count);
         return {};
     }
 
@@ -290,10 +277,9 @@ Result<std::string> pack_catalog(const Catalog& catalog)
 
 Status unpack_catalog_into(std::string_view pack, Catalog& out)
 {
-    Header header;
-    if (pack.size() < sizeof header)
+    if (pack.size() < sizeof(Header))
         return fail("the catalog pack is damaged: it is too short");
-    std::memcpy(&header, pack.data(), sizeof header);
+    auto header = read_packed<Header>(pack.data());
     if (!header.stamp.is(pack_magic, pack_version))
         return fail("the catalog pack was made by another build");
     std::uint64_t rows_size = std::uint64_t(header.item_count) * sizeof(Row);

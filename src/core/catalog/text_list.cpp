@@ -6,18 +6,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/catalog/packed_bytes.h"
 #include "util/json/read.h"
 
 namespace quv::core {
 
 namespace {
-
-TextList::Entry entry_at(const char* where)
-{
-    TextList::Entry entry;
-    std::memcpy(&entry, where, sizeof entry);
-    return entry;
-}
 
 // An array element read as a view of the document being read, which the
 // list then copies once into its block.
@@ -36,7 +30,7 @@ Status read_value(util::json::Value& value, InPlaceText& out, util::json::Cursor
 
 std::string_view TextList::Iterator::operator*() const
 {
-    auto entry = entry_at(m_entry);
+    auto entry = read_packed<Entry>(m_entry);
     return { m_entry + entry.offset, entry.length };
 }
 

@@ -1,11 +1,10 @@
 #include "core/overview/counts_pack.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <type_traits>
 
-#include "core/catalog/pack_stamp.h"
+#include "core/catalog/packed_bytes.h"
 
 namespace quv::core {
 
@@ -31,22 +30,14 @@ struct Header {
 };
 
 struct Entry {
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
+    PackedText text;
     std::uint64_t count = 0;
 };
 
 static_assert(std::is_trivially_copyable_v<Header> && std::is_trivially_copyable_v<Entry>);
 
-constexpr CountList CatalogCounts::*lists[3] = { &CatalogCounts::authors, &CatalogCounts::tags,
-    &CatalogCounts::categories };
-
-template<typename T> T read_at(std::string_view pack, std::size_t offset)
-{
-    T value;
-    std::memcpy(&value, pack.data() + offset, sizeof(T));
-    return value;
-}
+constexpr CountList CatalogCounts::*lists[3]
+    = { &CatalogCounts::authors, &CatalogCounts::tags, &CatalogCounts::categories };
 
 } // namespace
 
@@ -69,7 +60,7 @@ Result<std::string> pack_counts(const CatalogCounts& counts)
         for (const auto& [text, count] : counted.most) {
             if (text.size() > most || texts.size() > most - text.size())
                 return fail("the catalog's counts do not fit in a pack");
-            Entry entry { std::uint32_t(texts.size()), std::uint32_t(text.size()), count };
+            Entry entry { { std::uint32_t(texts.size()), std::uint32_t(text.size()) }, count };
             texts.append(text);
             append_packed(entries, &entry);
         }
@@ -87,7 +78,7 @@ Result<CatalogCounts> unpack_counts(std::string_view pack)
 {
     if (pack.size() < sizeof(Header))
         return fail("the counts pack is damaged: it is too short");
-    auto header = read_at<Header>(pack, 0);
+    auto header = read_packed<Header>(pack.data());
     if (!header.stamp.is(counts_magic, counts_version))
         return fail("the counts pack was made by another build");
     std::uint64_t entry_count = std::uint64_t(header.entries[0]) + header.entries[1] + header.entries[2];
@@ -104,16 +95,17 @@ Result<CatalogCounts> unpack_counts(std::string_view pack)
     counts.installable = header.installable;
     std::size_t at = sizeof(Header);
     for (std::uint32_t i = 0; i < header.featured; ++i, at += sizeof(std::uint32_t))
-        counts.featured.push_back(read_at<std::uint32_t>(pack, at));
+        counts.featured.push_back(read_packed<std::uint32_t>(pack.data() + at));
     for (std::size_t list = 0; list < 3; ++list) {
         auto& counted = counts.*lists[list];
         counted.unlisted_at_most = header.unlisted_at_most[list];
         counted.most.reserve(header.entries[list]);
         for (std::uint32_t i = 0; i < header.entries[list]; ++i, at += sizeof(Entry)) {
-            auto entry = read_at<Entry>(pack, at);
-            if (std::uint64_t(entry.offset) + entry.length > texts.size())
+            auto entry = read_packed<Entry>(pack.data() + at);
+            auto text = entry.text.in(texts);
+            if (!text)
                 return fail("the counts pack is damaged: a text lies outside it");
-            counted.most.emplace_back(texts.substr(entry.offset, entry.length), entry.count);
+            counted.most.emplace_back(*text, entry.count);
         }
     }
     return counts;

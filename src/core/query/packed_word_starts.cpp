@@ -1,8 +1,6 @@
 #include "core/query/packed_word_starts.h"
 
-#include <cstring>
-
-#include "core/catalog/pack_stamp.h"
+#include "core/catalog/packed_bytes.h"
 #include "core/query/relevance.h"
 
 namespace quv::core {
@@ -51,10 +49,9 @@ Status PackedWordStarts::check_entries() const
 
 Result<PackedWordStarts> PackedWordStarts::open(std::string_view bytes, std::uint64_t catalog_pack_size)
 {
-    Header header;
-    if (bytes.size() < sizeof header)
+    if (bytes.size() < sizeof(Header))
         return fail("the word-start index is damaged: it is too short");
-    std::memcpy(&header, bytes.data(), sizeof header);
+    auto header = read_packed<Header>(bytes.data());
     if (!header.stamp.is(index_magic, index_version))
         return fail("the word-start index was made by another build");
     if (header.entries > (bytes.size() - sizeof header) / sizeof(WordStartEntry)
@@ -79,9 +76,10 @@ std::string pack_word_starts(
     header.items = items;
     header.entries = entries.size();
     header.catalog_pack_size = catalog_pack_size;
-    std::string bytes(sizeof header + entries.size_bytes(), '\0');
-    std::memcpy(bytes.data(), &header, sizeof header);
-    std::memcpy(bytes.data() + sizeof header, entries.data(), entries.size_bytes());
+    std::string bytes;
+    bytes.reserve(sizeof header + entries.size_bytes());
+    append_packed(bytes, &header);
+    append_packed(bytes, entries.data(), entries.size());
     return bytes;
 }
 
