@@ -97,7 +97,7 @@ public:
         : m_items(catalog.items())
         , m_index(catalog.built_index())
         , m_packed_word_starts(catalog.packed_word_starts())
-        , m_packed_first(catalog.packed_first())
+        , m_packed_first(catalog.compiled_in_from().value_or(0))
     {
         if (!m_index)
             catalog.count_query_without_index();
@@ -113,7 +113,7 @@ public:
             return std::nullopt;
         auto scores = word_starts->scores(terms);
         if (!m_index)
-            for (std::uint32_t position = 0; position < m_packed_first; ++position)
+            for (std::size_t position = 0; position < m_packed_first; ++position)
                 scores[position] = m_scanner.relevance(m_items[position], terms);
         return scores;
     }
@@ -143,7 +143,7 @@ private:
     std::span<const Item> m_items;
     const CatalogIndex* m_index;
     const WordStartIndex* m_packed_word_starts;
-    std::uint32_t m_packed_first;
+    std::size_t m_packed_first;
     ItemScanner m_scanner;
     std::optional<CatalogOrder> m_order;
     std::optional<SourceGroups> m_sources;

@@ -67,13 +67,8 @@ public:
     {
         return m_packed_word_starts ? &*m_packed_word_starts : nullptr;
     }
-    // Where the packed part begins; 0 without one.
-    [[nodiscard]] std::uint32_t packed_first() const
-    {
-        return m_packed ? static_cast<std::uint32_t>(m_packed->first) : 0;
-    }
     // Where the compiled-in catalog begins among the items, when they end
-    // with it.
+    // with it (the packed part).
     [[nodiscard]] std::optional<std::size_t> compiled_in_from() const
     {
         return m_packed ? std::optional(m_packed->first) : std::nullopt;
