@@ -15,20 +15,29 @@ extern "C" const char quv_builtin_counts_end[];
 
 namespace quv::core {
 
+namespace {
+
+std::string_view embedded(const char* begin, const char* end)
+{
+    return { begin, std::size_t(end - begin) };
+}
+
+} // namespace
+
 std::string_view builtin_catalog_pack()
 {
-    return { quv_builtin_catalog_begin, std::size_t(quv_builtin_catalog_end - quv_builtin_catalog_begin) };
+    return embedded(quv_builtin_catalog_begin, quv_builtin_catalog_end);
 }
 
 std::string_view builtin_word_starts_bytes()
 {
-    return { quv_builtin_word_starts_begin,
-        std::size_t(quv_builtin_word_starts_end - quv_builtin_word_starts_begin) };
+    return embedded(quv_builtin_word_starts_begin, quv_builtin_word_starts_end);
 }
 
 Result<PackedPart> builtin_packed_part(const Catalog& catalog)
 {
-    auto word_starts = QUV_TRY(PackedWordStarts::open(builtin_word_starts_bytes(), builtin_catalog_pack().size()));
+    auto word_starts
+        = QUV_TRY(PackedWordStarts::open(builtin_word_starts_bytes(), builtin_catalog_pack().size()));
     auto items = catalog.items.size();
     if (items < word_starts.items())
         return fail("the catalog is shorter than the compiled-in one");
@@ -37,8 +46,7 @@ Result<PackedPart> builtin_packed_part(const Catalog& catalog)
 
 const CatalogCounts* builtin_catalog_counts()
 {
-    static const auto counts = unpack_counts(
-        { quv_builtin_counts_begin, std::size_t(quv_builtin_counts_end - quv_builtin_counts_begin) });
+    static const auto counts = unpack_counts(embedded(quv_builtin_counts_begin, quv_builtin_counts_end));
     return counts ? &*counts : nullptr;
 }
 

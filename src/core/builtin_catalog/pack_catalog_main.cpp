@@ -23,34 +23,45 @@
 
 namespace {
 
-using quv::Result;
-
-// The index of the items the program reads from `pack`, folded as the
-// program folds them.
-Result<std::string> index_pack(const std::string& pack)
-{
-    quv::core::Catalog read;
-    QUV_TRY(quv::core::unpack_catalog_into(pack, read));
-    std::vector<quv::core::FoldedItem> folded;
-    folded.reserve(read.items.size());
-    for (const auto& item : read.items)
-        folded.push_back(quv::core::fold_item(item));
-    quv::core::WordStartIndex index(folded);
-    return quv::core::pack_word_starts(
-        index.own_entries(), static_cast<std::uint32_t>(folded.size()), pack.size());
-}
+using namespace quv::core;
 
 // Kept beyond what the overview shows, so that the few items put in front of
 // the catalog at start-up can be added to the counts without counting the
 // catalog again.
 constexpr std::size_t kept_beyond_shown = 64;
 
-Result<std::string> counts_pack(const quv::core::Catalog& catalog)
+// The index of the items, folded as the program folds them.
+std::string word_starts_of(const Catalog& catalog, std::size_t pack_size)
 {
-    using namespace quv::core;
-    return pack_counts(count_items(catalog.items,
+    std::vector<FoldedItem> folded;
+    folded.reserve(catalog.items.size());
+    for (const auto& item : catalog.items)
+        folded.push_back(fold_item(item));
+    WordStartIndex index(folded);
+    return pack_word_starts(index.own_entries(), static_cast<std::uint32_t>(folded.size()), pack_size);
+}
+
+struct Products {
+    std::string pack;
+    std::string words;
+    std::string counts;
+};
+
+// The pack of the document, then the word starts and the counts of the
+// items as the program reads them back from that pack.
+quv::Result<Products> products_of(std::string_view document)
+{
+    auto catalog = QUV_TRY(Catalog::read(document));
+    catalog.add_install_recipes();
+    Products made;
+    made.pack = QUV_TRY(pack_catalog(catalog));
+    Catalog read;
+    QUV_TRY(unpack_catalog_into(made.pack, read));
+    made.words = word_starts_of(read, made.pack.size());
+    made.counts = QUV_TRY(pack_counts(count_items(read.items,
         { overview_author_limit + kept_beyond_shown, overview_tag_limit + kept_beyond_shown,
-            overview_featured_limit }));
+            overview_featured_limit })));
+    return made;
 }
 
 } // namespace
@@ -67,27 +78,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
         return 1;
     }
-    auto catalog = quv::core::Catalog::read(text);
-    if (catalog)
-        catalog->add_install_recipes();
-    auto pack = catalog.and_then([](const quv::core::Catalog& read) { return quv::core::pack_catalog(read); });
-    if (!pack) {
-        std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], pack.error().c_str());
+    auto made = products_of(text);
+    if (!made) {
+        std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], made.error().c_str());
         return 1;
     }
-    auto counts = counts_pack(*catalog);
-    if (!counts) {
-        std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], counts.error().c_str());
-        return 1;
-    }
-    auto words = index_pack(*pack);
-    if (!words) {
-        std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], words.error().c_str());
-        return 1;
-    }
-    for (auto [path, bytes] :
-        { std::pair { argv[2], &*pack }, std::pair { argv[3], &*words }, std::pair { argv[4], &*counts } })
-        if (auto written = quv::core::write_atomic(std::filesystem::absolute(path), *bytes); !written) {
+    for (auto [path, bytes] : { std::pair { argv[2], &made->pack }, std::pair { argv[3], &made->words },
+             std::pair { argv[4], &made->counts } })
+        if (auto written = write_atomic(std::filesystem::absolute(path), *bytes); !written) {
             std::fprintf(stderr, "%s: %s: %s\n", argv[0], path, written.error().c_str());
             return 1;
         }
