@@ -25,7 +25,8 @@ std::vector<Count> copied(std::span<const TextCount> counts)
 // What the overview says of the catalog, counted item by item.
 void count_whole(const Catalog& catalog, Overview& overview)
 {
-    auto counts = count_items(catalog.items, { overview_author_limit, overview_tag_limit, overview_featured_limit });
+    auto counts
+        = count_items(catalog.items, { overview_author_limit, overview_tag_limit, overview_featured_limit });
     overview.skills = counts.skills;
     overview.mcp = counts.mcp;
     overview.installable = counts.installable;
@@ -42,9 +43,11 @@ bool count_from(const Catalog& catalog, const CountedRun& run, Overview& overvie
 {
     const auto& back = *run.counts;
     if (run.first > catalog.items.size() || catalog.items.size() - run.first != back.items
-        || std::ranges::any_of(back.featured, [&](auto position) { return run.first + position >= catalog.items.size(); }))
+        || std::ranges::any_of(
+            back.featured, [&](auto position) { return run.first + position >= catalog.items.size(); }))
         return false;
-    auto front = count_items(std::span(catalog.items).first(run.first), { every_text, every_text, overview_featured_limit });
+    auto front = count_items(
+        std::span(catalog.items).first(run.first), { every_text, every_text, overview_featured_limit });
     auto authors = most_frequent_of(front.authors, back.authors, overview_author_limit);
     auto tags = most_frequent_of(front.tags, back.tags, overview_tag_limit);
     auto categories = most_frequent_of(front.categories, back.categories, every_text);

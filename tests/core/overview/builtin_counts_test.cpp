@@ -24,7 +24,8 @@ TEST(BuiltinCatalogCounts, give_the_overview_of_counting_every_item)
     quv::testing::TempFolder state;
     auto machine = quv::testing::test_machine(home.path());
     CountedRun run { catalog.items.size() - counts->items, counts };
-    QUV_ASSERT_OK_AND_ASSIGN(auto counted, to_json(build_overview(catalog, Store {}, machine, state.path(), run)));
+    QUV_ASSERT_OK_AND_ASSIGN(
+        auto counted, to_json(build_overview(catalog, Store {}, machine, state.path(), run)));
     QUV_ASSERT_OK_AND_ASSIGN(auto whole, to_json(build_overview(catalog, Store {}, machine, state.path())));
     EXPECT_EQ(counted, whole);
 }

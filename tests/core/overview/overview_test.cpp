@@ -182,7 +182,8 @@ TEST_P(CountedOverview, answers_as_counting_every_item_does)
     EXPECT_EQ(counted_json, whole_json);
     // Counts made of other items are not taken for these.
     auto other = count_items(std::span(catalog.items).subspan(in_front + 1), { 500, 500, 6 });
-    auto mismatched = build_overview(catalog, Store {}, machine, state.path(), CountedRun { in_front, &other });
+    auto mismatched
+        = build_overview(catalog, Store {}, machine, state.path(), CountedRun { in_front, &other });
     QUV_ASSERT_OK_AND_ASSIGN(auto mismatched_json, to_json(mismatched));
     EXPECT_EQ(mismatched_json, whole_json);
 }
