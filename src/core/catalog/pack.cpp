@@ -202,12 +202,16 @@ public:
         return fail("the catalog pack is damaged: a text lies outside it");
     }
 
-    Result<Text> text(PackedText reference) const
+    // Puts the text in `out` as a view of the pack.
+    Status text(PackedText reference, Text& out) const
     {
-        auto text = QUV_TRY(view(reference));
-        if (text.size() > Text::longest)
+        auto text = reference.in(m_texts);
+        if (!text)
+            return fail("the catalog pack is damaged: a text lies outside it");
+        if (text->size() > Text::longest)
             return fail("the catalog pack is damaged: a text is too long");
-        return Text::lasting(text);
+        out = Text::lasting(*text);
+        return {};
     }
 
     template<typename T> Status boxed(PackedText reference, Boxed<T>& out) const
@@ -221,19 +225,25 @@ public:
     Status item(std::size_t index, Item& item) const
     {
         auto row = read_packed<Row>(m_rows, index);
-        item.id = QUV_TRY(text(row.id));
-        item.name = QUV_TRY(text(row.name));
-        item.description = QUV_TRY(text(row.description));
-        item.type = QUV_TRY(text(row.type));
-        item.author = QUV_TRY(text(row.author));
-        item.repo = QUV_TRY(text(row.repo));
-        item.source = QUV_TRY(text(row.source));
-        item.category = QUV_TRY(text(row.category));
+        QUV_TRY(text(row.id, item.id));
+        QUV_TRY(text(row.name, item.name));
+        QUV_TRY(text(row.description, item.description));
+        QUV_TRY(text(row.type, item.type));
+        QUV_TRY(text(row.author, item.author));
+        QUV_TRY(text(row.repo, item.repo));
+        QUV_TRY(text(row.source, item.source));
+        QUV_TRY(text(row.category, item.category));
         item.featured = (row.flags & featured) != 0;
-        if (row.flags & has_license)
-            item.license = QUV_TRY(text(row.license));
-        if (row.flags & has_install)
-            item.install = StoredRecipe::from_json_text(QUV_TRY(text(row.install)));
+        if (row.flags & has_license) {
+            Text license;
+            QUV_TRY(text(row.license, license));
+            item.license = std::move(license);
+        }
+        if (row.flags & has_install) {
+            Text install;
+            QUV_TRY(text(row.install, install));
+            item.install = StoredRecipe::from_json_text(std::move(install));
+        }
         if (row.flags & has_stars)
             item.stars = row.stars;
         QUV_TRY(boxed(row.stats, item.stats));

@@ -9,11 +9,6 @@ Text::Text(std::string_view text)
 {
 }
 
-Text Text::lasting(std::string_view text)
-{
-    return Text(HeldBytes::lasting(text.data(), text.size()));
-}
-
 Status read_value(util::json::Value& value, Text& out, util::json::Cursor& cursor)
 {
     std::string_view text;

@@ -69,11 +69,6 @@ TextList::TextList(const std::vector<std::string>& texts)
 {
 }
 
-TextList TextList::lasting(const char* entries, std::size_t count)
-{
-    return TextList(HeldBytes::lasting(entries, count));
-}
-
 // The block moves as a whole: its entries count from themselves.
 TextList::TextList(const TextList& other)
     : HeldBytes(other.copy(other.block_size()))

@@ -110,7 +110,10 @@ public:
     // which with their texts outlive every copy of the list (the compiled-in
     // catalog). The caller has checked that every entry's text lies within
     // those bytes.
-    [[nodiscard]] static TextList lasting(const char* entries, std::size_t count);
+    [[nodiscard]] static TextList lasting(const char* entries, std::size_t count)
+    {
+        return TextList(HeldBytes::lasting(entries, count));
+    }
 
     TextList(const TextList& other);
     TextList(TextList&& other) noexcept = default;
@@ -122,7 +125,10 @@ public:
     [[nodiscard]] Iterator end() const { return Iterator(bytes() + count() * sizeof(Entry)); }
     [[nodiscard]] std::size_t size() const { return count(); }
     [[nodiscard]] bool empty() const { return count() == 0; }
-    [[nodiscard]] std::string_view operator[](std::size_t index) const { return begin()[std::ptrdiff_t(index)]; }
+    [[nodiscard]] std::string_view operator[](std::size_t index) const
+    {
+        return begin()[std::ptrdiff_t(index)];
+    }
     using HeldBytes::owns;
 
     // Rebuilds the block with `text` added at the end.
