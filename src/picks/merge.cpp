@@ -24,7 +24,7 @@ std::size_t first_byte_slot(std::string_view id)
 // do not, so nearly every catalog item is passed over on its first byte
 // alone, without a search. The catalog's items only move when a pick goes,
 // which the shipped documents never ask for.
-void leave_out_taken(std::vector<core::Item>& items, std::size_t picks)
+void leave_out_taken(core::CatalogItems& items, std::size_t picks)
 {
     std::vector<std::pair<std::string_view, std::size_t>> pick_ids;
     pick_ids.reserve(picks);

@@ -39,7 +39,7 @@ inline core::Item live_item(const std::string& slug, std::string repo = "")
 inline std::shared_ptr<const core::SharedCatalog> shared_of(std::vector<core::Item> items)
 {
     core::Catalog catalog;
-    catalog.items = std::move(items);
+    catalog.items.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
     return core::SharedCatalog::create(std::move(catalog));
 }
 

@@ -53,7 +53,7 @@ const CatalogCounts* builtin_catalog_counts()
 Result<Catalog> read_builtin_catalog(std::vector<Item> leading)
 {
     Catalog catalog;
-    catalog.items = std::move(leading);
+    catalog.items.assign(std::make_move_iterator(leading.begin()), std::make_move_iterator(leading.end()));
     QUV_TRY(unpack_catalog_into(builtin_catalog_pack(), catalog));
     return catalog;
 }

@@ -22,6 +22,7 @@
 #include "util/json/cursor.h"
 #include "util/json/record.h"
 #include "util/json/write.h"
+#include "util/memory/huge_page_blocks.h"
 #include "util/result/result.h"
 
 namespace quv::core {
@@ -132,10 +133,13 @@ struct Item {
     static const util::json::Table<Item> json_table;
 };
 
+// A catalog's items, whose buffer is large enough to be worth huge pages.
+using CatalogItems = std::vector<Item, util::memory::HugePageAllocator<Item>>;
+
 // The catalog document: its items and where it came from.
 struct Catalog {
     // In catalog order, the base order of every query.
-    std::vector<Item> items;
+    CatalogItems items;
     // Where the document came from.
     std::string source;
     // When the document was made (RFC 3339 text, never parsed).

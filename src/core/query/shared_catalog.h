@@ -56,7 +56,7 @@ public:
     explicit SharedCatalog(Catalog catalog, std::optional<PackedPart> packed = std::nullopt);
 
     [[nodiscard]] const Catalog& catalog() const { return m_catalog; }
-    [[nodiscard]] const std::vector<Item>& items() const { return m_catalog.items; }
+    [[nodiscard]] const CatalogItems& items() const { return m_catalog.items; }
 
     // The index once it is built, else null.
     [[nodiscard]] const CatalogIndex* built_index() const { return m_built.load(std::memory_order_acquire); }

@@ -152,7 +152,7 @@ CatalogRefs CatalogRefs::build(std::span<const core::Item> items, std::string_vi
     return refs;
 }
 
-CatalogRefs CatalogRefs::on_first_use(std::shared_ptr<const std::vector<core::Item>> items, std::string site)
+CatalogRefs CatalogRefs::on_first_use(std::shared_ptr<const core::CatalogItems> items, std::string site)
 {
     CatalogRefs refs;
     refs.m_make = [items = std::move(items), site = std::move(site)] { return make_tables(*items, site); };
@@ -204,8 +204,8 @@ std::optional<std::string> CatalogRefs::name_ref(std::string_view kind, std::str
     return entry->second;
 }
 
-std::optional<nlohmann::json> CatalogRefs::reported_skill(const nlohmann::json& entry, const PresenceMap& known,
-    const CatalogRefs* index_refs, std::set<std::string>& produced)
+std::optional<nlohmann::json> CatalogRefs::reported_skill(const nlohmann::json& entry,
+    const PresenceMap& known, const CatalogRefs* index_refs, std::set<std::string>& produced)
 {
     if (!entry.is_object())
         return std::nullopt;

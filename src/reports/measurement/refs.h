@@ -45,7 +45,7 @@ public:
     [[nodiscard]] static CatalogRefs build(std::span<const core::Item> items, std::string_view site);
     // The same, built by the first look-up from the items, which it keeps.
     [[nodiscard]] static CatalogRefs on_first_use(
-        std::shared_ptr<const std::vector<core::Item>> items, std::string site);
+        std::shared_ptr<const core::CatalogItems> items, std::string site);
 
     // Of a catalog item, or of a site item through the live catalog's slug
     // (`live` may be null).
@@ -81,7 +81,8 @@ private:
     // Empty for the eagerly built tables and for no catalog at all.
     std::function<Tables()> m_make;
     // Shared by copies, which then build the tables once between them.
-    std::shared_ptr<util::sync::OnceValue<Tables>> m_tables = std::make_shared<util::sync::OnceValue<Tables>>();
+    std::shared_ptr<util::sync::OnceValue<Tables>> m_tables
+        = std::make_shared<util::sync::OnceValue<Tables>>();
 };
 
 } // namespace quv::reports::measurement::inventory

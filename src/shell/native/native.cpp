@@ -31,7 +31,7 @@ Native::Native(core::Machine machine, std::filesystem::path state,
     , m_live(std::move(live))
     , m_refs(std::make_shared<const reports::measurement::inventory::CatalogRefs>(
           reports::measurement::inventory::CatalogRefs::on_first_use(
-              std::shared_ptr<const std::vector<core::Item>>(m_catalog, &m_catalog->items()),
+              std::shared_ptr<const core::CatalogItems>(m_catalog, &m_catalog->items()),
               site_of(m_live.get()))))
     , m_measurement(m_machine, m_state, m_catalog, m_live, m_refs)
 {

@@ -57,7 +57,8 @@ template<Tabled T> [[nodiscard]] Status read_value(Value& value, T& out, Cursor&
 
 // null reads as none; anything else as the inner type.
 template<typename T> [[nodiscard]] Status read_value(Value& value, std::optional<T>& out, Cursor& cursor);
-template<typename T> [[nodiscard]] Status read_value(Value& value, std::vector<T>& out, Cursor& cursor);
+template<typename T, typename A>
+[[nodiscard]] Status read_value(Value& value, std::vector<T, A>& out, Cursor& cursor);
 // A JSON object of any keys; a key given twice keeps the last value.
 template<typename T>
 [[nodiscard]] Status read_value(Value& value, std::map<std::string, T>& out, Cursor& cursor);
@@ -123,7 +124,7 @@ template<typename T> Status read_value(Value& value, std::optional<T>& out, Curs
     return {};
 }
 
-template<typename T> Status read_value(Value& value, std::vector<T>& out, Cursor& cursor)
+template<typename T, typename A> Status read_value(Value& value, std::vector<T, A>& out, Cursor& cursor)
 {
     out.clear();
     simdjson::ondemand::array array;

@@ -62,7 +62,7 @@ template<Tabled T> void write_value(Ordered& out, const T& in);
 // The containers are declared before any is defined, so that one nested in
 // another (an optional list, a list of maps) finds the inner overload.
 template<typename T> void write_value(Ordered& out, const std::optional<T>& value);
-template<typename T> void write_value(Ordered& out, const std::vector<T>& values);
+template<typename T, typename A> void write_value(Ordered& out, const std::vector<T, A>& values);
 template<typename T> void write_value(Ordered& out, const std::map<std::string, T>& values);
 
 template<typename T> void write_value(Ordered& out, const std::optional<T>& value)
@@ -73,7 +73,7 @@ template<typename T> void write_value(Ordered& out, const std::optional<T>& valu
         out = nullptr;
 }
 
-template<typename T> void write_value(Ordered& out, const std::vector<T>& values)
+template<typename T, typename A> void write_value(Ordered& out, const std::vector<T, A>& values)
 {
     out = Ordered::array();
     for (const auto& value : values)

@@ -35,7 +35,7 @@ inline core::Item mcp_item(std::string id = "mcp:demo", std::string name = "Demo
 inline core::Catalog catalog_of(std::vector<core::Item> items)
 {
     core::Catalog catalog;
-    catalog.items = std::move(items);
+    catalog.items.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
     catalog.source = "test catalog";
     catalog.generated_at = "2026-11-08T15:58:35.116354Z";
     return catalog;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/support/catalog_items.h"
 #include "core/query/shared_catalog.h"
+#include "core/support/catalog_items.h"
 #include "live_catalog/live_catalog.h"
 #include "support/temp_folder.h"
 #include "util/http/endpoints.h"
@@ -82,7 +82,9 @@ protected:
         if (GetParam() == Built::at_once)
             return CatalogRefs::build(items, site);
         return CatalogRefs::on_first_use(
-            std::make_shared<const std::vector<core::Item>>(std::move(items)), std::string(site));
+            std::make_shared<const core::CatalogItems>(
+                std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())),
+            std::string(site));
     }
 };
 
@@ -175,11 +177,14 @@ TEST(ReportedSkill, MapsKnownAndIndexedIdsOnce)
     auto refs = CatalogRefs::build(std::vector { sourced("h", "Lonely Skill", "") }, site);
     PresenceMap known = { { "u:seen-before", { "claude", "otonom" } } };
     std::set<std::string> produced;
-    auto entry = [](nlohmann::json id) { return nlohmann::json { { "id", std::move(id) }, { "installed", true } }; };
+    auto entry = [](nlohmann::json id) {
+        return nlohmann::json { { "id", std::move(id) }, { "installed", true } };
+    };
     EXPECT_EQ(CatalogRefs::reported_skill(entry("u:seen-before"), known, nullptr, produced),
         entry("u:seen-before"));
     EXPECT_EQ(CatalogRefs::reported_skill(entry("k:Lonely Skill"), known, nullptr, produced), std::nullopt);
-    EXPECT_EQ(CatalogRefs::reported_skill(entry("k:Lonely Skill"), known, &refs, produced), entry("k:lonely-skill"));
+    EXPECT_EQ(CatalogRefs::reported_skill(entry("k:Lonely Skill"), known, &refs, produced),
+        entry("k:lonely-skill"));
     EXPECT_EQ(CatalogRefs::reported_skill(entry("k:lonely-skill"), known, &refs, produced), std::nullopt);
     EXPECT_EQ(CatalogRefs::reported_skill(entry(5), known, &refs, produced), std::nullopt);
     EXPECT_EQ(CatalogRefs::reported_skill(nlohmann::json("k:x"), known, &refs, produced), std::nullopt);

@@ -49,7 +49,7 @@ protected:
         s_catalog = nullptr;
     }
 
-    static const std::vector<Item>& items() { return s_catalog->items; }
+    static const CatalogItems& items() { return s_catalog->items; }
 
     static Catalog* s_catalog;
 };
