@@ -73,7 +73,8 @@ void add_install_recipes(benchmark::State& state)
 using quv::bench::heap_in_use;
 
 // What the shipped catalog's records hold in memory per item, the vector's
-// own slots included: the heap in use after the read, less before it.
+// own slots included: the heap in use after the read, less before it, and
+// the block the slots are mapped in when it lies apart from the heap.
 void memory_per_item(benchmark::State& state)
 {
     std::size_t items = 0;
@@ -85,7 +86,9 @@ void memory_per_item(benchmark::State& state)
             state.SkipWithError(catalog.error().c_str());
             return;
         }
-        held = double(heap_in_use() - before);
+        held = double(heap_in_use() - before)
+            + double(quv::util::memory::huge_page_block_mapped_bytes(
+                catalog->items.capacity() * sizeof(quv::core::Item)));
         items = catalog->items.size();
         benchmark::DoNotOptimize(catalog);
     }

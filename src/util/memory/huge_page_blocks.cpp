@@ -60,6 +60,11 @@ void* allocate_huge_page_block(std::size_t size)
     return reinterpret_cast<void*>(aligned);
 }
 
+std::size_t huge_page_block_mapped_bytes(std::size_t size)
+{
+    return mapped_apart(size) ? mapped_size(size) : 0;
+}
+
 void release_huge_page_block(void* block, std::size_t size) noexcept
 {
     if (!mapped_apart(size)) {

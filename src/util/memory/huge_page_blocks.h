@@ -17,6 +17,9 @@ namespace quv::util::memory {
 [[nodiscard]] void* allocate_huge_page_block(std::size_t size);
 // Gives back a block `allocate_huge_page_block` made with the same size.
 void release_huge_page_block(void* block, std::size_t size) noexcept;
+// The bytes a block of `size` maps apart from the heap: 0 for one the heap
+// holds.
+[[nodiscard]] std::size_t huge_page_block_mapped_bytes(std::size_t size);
 
 // An allocator for containers whose buffer may be large.
 template<typename T> class HugePageAllocator {

@@ -19,8 +19,8 @@ std::size_t huge_page()
 }
 
 // Every size holds what is written to all of its bytes until it is given
-// back; the large ones start on a huge-page boundary, so that the kernel
-// can back them with huge pages.
+// back; the large ones are mapped apart in whole huge pages, starting on a
+// huge-page boundary, so that the kernel can back them with huge pages.
 TEST(HugePageBlocks, HoldEveryByteAndAlignTheLargeOnes)
 {
     auto huge = huge_page();
@@ -38,6 +38,7 @@ TEST(HugePageBlocks, HoldEveryByteAndAlignTheLargeOnes)
         if (aligned) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % huge, 0u);
         }
+        EXPECT_EQ(huge_page_block_mapped_bytes(size), aligned ? (size + huge - 1) / huge * huge : 0u);
         for (std::size_t i = 0; i < size; ++i)
             block[i] = static_cast<unsigned char>(i * 31 + 7);
         for (std::size_t i = 0; i < size; i += 1 + size / 4099)
