@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <limits>
 
 namespace quv::util::memory {
 
@@ -40,6 +41,9 @@ void* allocate_huge_page_block(std::size_t size)
 {
     if (!mapped_apart(size))
         return ::operator new(size);
+    // No block that large can be mapped, and rounding it up would wrap.
+    if (size > std::numeric_limits<std::size_t>::max() / 2)
+        throw std::bad_alloc();
     auto huge = huge_page_size();
     auto length = mapped_size(size);
     // Mapped with a huge page to spare, then trimmed to an aligned start.

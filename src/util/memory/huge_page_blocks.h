@@ -23,6 +23,9 @@ void release_huge_page_block(void* block, std::size_t size) noexcept;
 
 // An allocator for containers whose buffer may be large.
 template<typename T> class HugePageAllocator {
+    static_assert(
+        alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the blocks are aligned as operator new aligns");
+
 public:
     using value_type = T;
 

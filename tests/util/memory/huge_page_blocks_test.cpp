@@ -48,6 +48,14 @@ TEST(HugePageBlocks, HoldEveryByteAndAlignTheLargeOnes)
     }
 }
 
+// A size no block can have is refused as `operator new` refuses it, before
+// its rounding up to whole huge pages could wrap round to a small block.
+TEST(HugePageBlocks, RefuseASizePastHalfTheAddressSpace)
+{
+    EXPECT_THROW(static_cast<void>(allocate_huge_page_block(std::size_t(-1) - 1)), std::bad_alloc);
+    EXPECT_THROW(static_cast<void>(allocate_huge_page_block(std::size_t(-1) / 2 + 1)), std::bad_alloc);
+}
+
 // A vector grown one element at a time moves from the heap to blocks of
 // its own and between them, and keeps every element.
 TEST(HugePageBlocks, VectorGrowingPastTheThresholdKeepsItsElements)
