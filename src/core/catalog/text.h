@@ -100,16 +100,14 @@ public:
 
     friend std::string operator+(const Text& a, const Text& b) { return a.str().append(b.view()); }
     template<typename Other>
-    requires(
-        std::convertible_to<const Other&, std::string_view> && !std::same_as<Other, Text>) friend std::string
-    operator+(const Text& a, const Other& b)
+    requires(std::convertible_to<const Other&, std::string_view> && !std::same_as<Other, Text>)
+    friend std::string operator+(const Text& a, const Other& b)
     {
         return a.str().append(std::string_view(b));
     }
     template<typename Other>
-    requires(
-        std::convertible_to<const Other&, std::string_view> && !std::same_as<Other, Text>) friend std::string
-    operator+(const Other& a, const Text& b)
+    requires(std::convertible_to<const Other&, std::string_view> && !std::same_as<Other, Text>)
+    friend std::string operator+(const Other& a, const Text& b)
     {
         return std::string(std::string_view(a)).append(b.view());
     }
