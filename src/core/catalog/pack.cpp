@@ -205,12 +205,10 @@ public:
     // Puts the text in `out` as a view of the pack.
     Status text(PackedText reference, Text& out) const
     {
-        auto text = reference.in(m_texts);
-        if (!text)
-            return fail("the catalog pack is damaged: a text lies outside it");
-        if (text->size() > Text::longest)
+        auto text = QUV_TRY(view(reference));
+        if (text.size() > Text::longest)
             return fail("the catalog pack is damaged: a text is too long");
-        out = Text::lasting(*text);
+        out = Text::lasting(text);
         return {};
     }
 
