@@ -22,11 +22,17 @@ std::size_t huge_page_size()
     return size;
 }
 
-// Blocks that fill less of a huge page than this stay on the heap, so that
-// a huge page never holds more than a quarter it does not use.
+// The huge pages a block of `size` fills at least three quarters of, so
+// that a huge page never holds more than a quarter it does not use.
+std::size_t filled_huge_pages(std::size_t size)
+{
+    return size / huge_page_size() + (size % huge_page_size() >= huge_page_size() / 4 * 3 ? 1 : 0);
+}
+
+// Blocks that fill no huge page stay on the heap.
 bool mapped_apart(std::size_t size)
 {
-    return size >= huge_page_size() / 4 * 3;
+    return filled_huge_pages(size) > 0;
 }
 
 std::size_t mapped_size(std::size_t size)
@@ -56,11 +62,11 @@ void* allocate_huge_page_block(std::size_t size)
         munmap(mapped, aligned - start);
     if (auto tail = start + length + huge - (aligned + length))
         munmap(reinterpret_cast<void*>(aligned + length), tail);
-    // Only the huge pages the block fills at least three quarters of are
-    // asked for; the rest of its last one is left to small pages. Refused
-    // where the kernel has no huge pages, which only costs time.
-    if (auto whole = (size + huge / 4) / huge * huge)
-        static_cast<void>(madvise(reinterpret_cast<void*>(aligned), whole, MADV_HUGEPAGE));
+    // Only the huge pages the block fills are asked for; the rest of its
+    // last one is left to small pages. Refused where the kernel has no huge
+    // pages, which only costs time.
+    static_cast<void>(
+        madvise(reinterpret_cast<void*>(aligned), filled_huge_pages(size) * huge, MADV_HUGEPAGE));
     return reinterpret_cast<void*>(aligned);
 }
 
