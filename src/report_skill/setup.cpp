@@ -75,23 +75,28 @@ Setup reconcile(
     return plan(agents, machine, support, settings);
 }
 
-Result<Setup> adopt(const core::Machine& machine, const std::filesystem::path& support,
-    const reports::Reports& store, const std::stop_token& stop)
+Status adopt(const core::Machine& machine, const std::filesystem::path& support, const reports::Reports& store,
+    const std::stop_token& stop)
 {
-    auto agents = core::detect_agents(machine);
     reports::Settings settings = store.settings();
     if (!settings.collect) {
         std::string rendered = render(machine.home());
-        bool found = std::ranges::any_of(agents, [&](const core::Agent& agent) {
+        // Every agent of the table counts, found on this machine or not.
+        auto table = core::agents(machine);
+        bool found = std::ranges::any_of(table, [&](const core::Agent& agent) {
             return std::ranges::any_of(folders(agent, machine), [&](const auto& folder) {
                 SkillState state = folder_state(folder, rendered);
                 return state == SkillState::current || state == SkillState::outdated;
             });
         });
-        if (found && !stop.stop_requested())
-            settings = QUV_TRY(store.set_collect(true));
+        // While collection stays unset there is nothing to plan, so the
+        // agents are not detected: that waits for the login shell.
+        if (!found || stop.stop_requested())
+            return {};
+        settings = QUV_TRY(store.set_collect(true));
     }
-    return plan(agents, machine, support, settings, stop);
+    static_cast<void>(plan(core::detect_agents(machine), machine, support, settings, stop));
+    return {};
 }
 
 void write_value(util::json::Ordered& out, const AgentStatus& status)

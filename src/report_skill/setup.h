@@ -72,10 +72,10 @@ inline constexpr std::string_view other_files_text
     const core::Machine& machine, const std::filesystem::path& support, const reports::Settings& settings);
 
 // The start-up step: turns collection on when a copy of ours is found while
-// the user never chose, then plans. Fails only when that choice cannot be
-// saved. Stops before its next write once `stop` is requested, as the
-// application may be ending.
-[[nodiscard]] Result<Setup> adopt(const core::Machine& machine, const std::filesystem::path& support,
+// the user never chose, then plans; `current` tells the outcome. Fails only
+// when that choice cannot be saved. Stops before its next write once `stop`
+// is requested, as the application may be ending.
+[[nodiscard]] Status adopt(const core::Machine& machine, const std::filesystem::path& support,
     const reports::Reports& store, const std::stop_token& stop = {});
 
 void write_value(util::json::Ordered& out, const AgentStatus& status);

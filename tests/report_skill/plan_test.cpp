@@ -230,8 +230,7 @@ TEST(Adopt, TurnsCollectionOnOnlyForACopyOfOurs)
     auto adopted = adopt(h.machine, h.support, store);
     ASSERT_TRUE(adopted) << adopted.error();
     EXPECT_EQ(store.settings().collect, true);
-    EXPECT_EQ(adopted->collect, true);
-    EXPECT_EQ(row(*adopted, "claude").state, SkillState::current);
+    EXPECT_EQ(row(current(h.machine, store.settings()), "claude").state, SkillState::current);
     EXPECT_EQ(testing::read_file(h.copy(".claude/skills")), h.ours());
 }
 

@@ -82,14 +82,13 @@ void Background::start(std::shared_ptr<const Native> native,
         // Nothing starts once the work is shut down.
         if (m_shut_down)
             return;
-        auto& jobs = m_jobs;
-        // Old backups go first; the pruning reports its own failures.
-        report_unstarted(
-            "the pruning of backups", jobs.start([state = native->state()](const std::stop_token& stop) {
-                if (!stop.stop_requested())
-                    core::transactions::prune_backups_at(state, util::time::SystemClock().now());
-            }));
-        report_unstarted("the report skill", jobs.start([native, keys](const std::stop_token& stop) {
+        // The two start-up jobs share a thread, as every thread costs the
+        // start-up its own share: old backups go first (the pruning reports
+        // its own failures), then the report skill's files.
+        report_unstarted("the start-up jobs", m_jobs.start([native, keys](const std::stop_token& stop) {
+            if (stop.stop_requested())
+                return;
+            core::transactions::prune_backups_at(native->state(), util::time::SystemClock().now());
             adopt_report_files(*native, *keys, stop);
         }));
         m_measurement = start_measurement(*native, std::move(keys), endpoints);
