@@ -1,3 +1,4 @@
+#include <atomic>
 #include <functional>
 
 #include <gmock/gmock.h>
@@ -232,6 +233,31 @@ TEST(Adopt, TurnsCollectionOnOnlyForACopyOfOurs)
     EXPECT_EQ(store.settings().collect, true);
     EXPECT_EQ(row(current(h.machine, store.settings()), "claude").state, SkillState::current);
     EXPECT_EQ(testing::read_file(h.copy(".claude/skills")), h.ours());
+}
+
+// Detecting the agents waits for the login shell. A start that leaves
+// collection unset plans nothing and so never asks for it; one that turns
+// collection on detects the agents it plans for.
+TEST(Adopt, AsksForTheLoginShellOnlyWhenItPlans)
+{
+    testing::TempFolder temp;
+    fs::path home = temp.path() / "home";
+    std::atomic<int> probes { 0 };
+    auto login_path = std::make_shared<core::locate::LoginShellPath>([&](const std::stop_token&) {
+        ++probes;
+        return std::optional<std::string>("/usr/bin");
+    });
+    Home h { home, temp.path() / "support",
+        core::Machine(home, std::make_shared<core::FixedEnvironment>(), login_path) };
+    reports::Reports store(h.home, h.support);
+    h.detect(".claude");
+    ASSERT_TRUE(adopt(h.machine, h.support, store));
+    EXPECT_EQ(probes, 0);
+
+    h.place(".claude/skills", std::string(installed_marker) + "\nold\n");
+    ASSERT_TRUE(adopt(h.machine, h.support, store));
+    EXPECT_EQ(store.settings().collect, true);
+    EXPECT_EQ(probes, 1);
 }
 
 // The application ending while the adoption runs: what was not yet written
