@@ -65,45 +65,35 @@ std::unique_ptr<reports::MeasurementLoop> start_measurement(const Native& native
 
 } // namespace
 
-std::shared_ptr<Background> Background::begin(core::Machine machine)
+std::shared_ptr<Background> Background::start(std::shared_ptr<const Native> native,
+    std::shared_ptr<site::vault::keyed::KeyStore> keys, const util::http::Endpoints& endpoints)
 {
-    std::shared_ptr<Background> background(new Background(std::move(machine)));
+    std::shared_ptr<Background> background(new Background(native->machine()));
     // No thread waits for the shell: it runs as a process of its own, and
     // the first command search collects what it printed.
     background->m_machine.login_path().begin();
-    return background;
-}
-
-void Background::start(std::shared_ptr<const Native> native,
-    std::shared_ptr<site::vault::keyed::KeyStore> keys, const util::http::Endpoints& endpoints)
-{
-    {
-        std::lock_guard guard(m_mutex);
-        // Nothing starts once the work is shut down.
-        if (m_shut_down)
-            return;
-        // The two start-up jobs share a thread, as every thread costs the
-        // start-up its own share: old backups go first (the pruning reports
-        // its own failures), then the report skill's files.
-        report_unstarted("the start-up jobs", m_jobs.start([native, keys](const std::stop_token& stop) {
+    // The two start-up jobs share a thread, as every thread costs the
+    // start-up its own share: old backups go first (the pruning reports its
+    // own failures), then the report skill's files.
+    report_unstarted(
+        "the start-up jobs", background->m_jobs.start([native, keys](const std::stop_token& stop) {
             if (stop.stop_requested())
                 return;
             core::transactions::prune_backups_at(native->state(), util::time::SystemClock().now());
             adopt_report_files(*native, *keys, stop);
         }));
-        m_measurement = start_measurement(*native, std::move(keys), endpoints);
-    }
+    background->m_measurement = start_measurement(*native, std::move(keys), endpoints);
     // The index gets its thread from the query that wants it, so a short
-    // run that never does starts none; outside the lock, since a catalog
-    // already wanted starts it here. Neither side keeps the other alive.
+    // run that never does starts none. Neither side keeps the other alive.
     native->catalog()->when_index_wanted(
-        [background = weak_from_this(),
+        [weak = std::weak_ptr<Background>(background),
             catalog = std::weak_ptr<const core::SharedCatalog>(native->catalog())] {
-            auto self = background.lock();
+            auto self = weak.lock();
             auto shared = catalog.lock();
             if (self && shared)
                 self->start_index_build(std::move(shared));
         });
+    return background;
 }
 
 void Background::start_index_build(std::shared_ptr<const core::SharedCatalog> catalog)

@@ -23,18 +23,17 @@ class KeyStore;
 
 namespace quv::shell {
 
-class Background : public std::enable_shared_from_this<Background> {
+class Background {
 public:
-    // Starts the machine's login shell for its PATH at once: the shell takes
-    // a while, and the first agent detection waits for its list, so it runs
-    // while the rest of start-up reads the catalog. The machine's command
-    // searches share the one list it gives.
-    static std::shared_ptr<Background> begin(core::Machine machine);
-
-    // Starts the rest of the work over the state built meanwhile; a job whose
-    // thread cannot start is reported on standard error and left out.
-    void start(std::shared_ptr<const Native> native, std::shared_ptr<site::vault::keyed::KeyStore> keys,
-        const util::http::Endpoints& endpoints);
+    // Starts the work over the state start-up built: the login shell of
+    // `native`'s machine for its PATH, the start-up jobs and the measurement
+    // loop, and the search index once a query wants it. A job whose thread
+    // cannot start is reported on standard error and left out. The shell
+    // starts only once the catalog is read: the first agent detection waits
+    // for its list, and a shell started earlier would compete with reading
+    // the catalog, the one step the first answer waits for.
+    [[nodiscard]] static std::shared_ptr<Background> start(std::shared_ptr<const Native> native,
+        std::shared_ptr<site::vault::keyed::KeyStore> keys, const util::http::Endpoints& endpoints);
 
     Background(const Background&) = delete;
     Background& operator=(const Background&) = delete;
@@ -59,7 +58,7 @@ private:
     }
 
     core::Machine m_machine;
-    // Orders start and shut_down.
+    // Orders the index build's start and shut_down.
     std::mutex m_mutex;
     bool m_shut_down { false };
     util::sync::BackgroundWork m_jobs;

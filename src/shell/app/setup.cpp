@@ -51,9 +51,6 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
         return fail(fmt::format("{}: {}", folders.state.string(), error.message()));
     auto lock = QUV_TRY(InstanceLock::take(folders.state / "app.lock"));
     auto machine = core::Machine::for_process(folders.home);
-    // From here on a start-up that fails ends the background work when it
-    // drops it.
-    auto background = Background::begin(machine);
     // Start-up goes on without picks when they do not read.
     auto picks = picks::bundled();
     if (!picks)
@@ -79,9 +76,9 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto updater = std::make_shared<app_update::HttpUpdater>(
         app_update::UpdaterSettings::from(endpoints, app_update::running_version(), installed));
     auto site = QUV_TRY(site::commands::SiteState::create(folders.state, endpoints, keys));
-    // Last, once nothing can fail any more: a start-up that fails has only
-    // the probe to end.
-    background->start(native, keys, endpoints);
+    // Last, once nothing can fail any more, so that a start-up that fails
+    // leaves nothing running.
+    auto background = Background::start(native, keys, endpoints);
     return Application { std::move(folders), std::move(endpoints), std::move(native), std::move(keys),
         std::move(site), std::move(update), std::move(updater), std::move(background) };
 }

@@ -54,9 +54,8 @@ struct Application {
 // compiled-in catalog and creates the site state, whose session is sealed
 // with keys from `keys`; the first failing step's text is the answer. Every
 // user of `keys` reaches it through one `KeyringGate`, so that a missing
-// keyring is found and reported once per run. The login shell's probe starts
-// once the lock is held; only a start-up that succeeds starts the rest of
-// the background work.
+// keyring is found and reported once per run. Only a start-up that succeeds
+// starts the background work, the login shell's probe among it.
 Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vault::keyed::KeyStore> keys);
 
 // Binds every command this build serves that needs no window; links and

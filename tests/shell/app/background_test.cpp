@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/support/catalog_items.h"
 #include "core/support/files.h"
+#include "fakes/site/memory_key_store.h"
 
 namespace quv::shell {
 namespace {
@@ -28,6 +30,16 @@ protected:
         return core::Machine(folder.path(), environment, core::locate::LoginShellPath::probing(environment));
     }
 
+    // Starts the background work over a state with an empty catalog; the
+    // measurement loop's site is a closed loopback port.
+    std::shared_ptr<Background> start(core::Machine probed)
+    {
+        auto native = std::make_shared<const Native>(std::move(probed), folder.path() / "state",
+            core::SharedCatalog::create(quv::testing::catalog_of({})), std::nullopt);
+        return Background::start(native, std::make_shared<fakes::MemoryKeyStore>(),
+            util::http::Endpoints { .site = "https://127.0.0.1:9" });
+    }
+
     // The shell's process id once it has started, or 0 after ten seconds.
     pid_t started_shell()
     {
@@ -45,12 +57,12 @@ protected:
     quv::testing::TempFolder folder;
 };
 
-// Nobody asks for the list: the shell starts at once, and shutting down
-// kills it rather than waiting for it.
-TEST_F(HangingShell, BeginStartsTheShellAndShutDownEndsIt)
+// Nobody asks for the list: the shell starts with the background work, and
+// shutting down kills it rather than waiting for it.
+TEST_F(HangingShell, StartStartsTheShellAndShutDownEndsIt)
 {
     auto probed = machine();
-    auto background = Background::begin(probed);
+    auto background = start(probed);
     auto pid = started_shell();
     ASSERT_NE(pid, 0);
     background->shut_down();
@@ -58,11 +70,11 @@ TEST_F(HangingShell, BeginStartsTheShellAndShutDownEndsIt)
     EXPECT_TRUE(probed.login_path().folders().empty());
 }
 
-// A start-up that fails after the shell started drops its background work;
-// that ends the shell too, so none outlives the failed start.
-TEST_F(HangingShell, DroppingABegunBackgroundEndsTheShell)
+// Dropping the background work without shutting it down ends the shell
+// too, so none outlives its owner.
+TEST_F(HangingShell, DroppingAStartedBackgroundEndsTheShell)
 {
-    auto background = Background::begin(machine());
+    auto background = start(machine());
     auto pid = started_shell();
     ASSERT_NE(pid, 0);
     background.reset();
