@@ -8,7 +8,7 @@ import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const SOURCE_EXTENSIONS = [".ts", ".tsx"];
-const SPECIFIER_PATTERNS = [
+export const SPECIFIER_PATTERNS = [
   /\bfrom\s*["'](\.{1,2}\/[^"']*)["']/g,
   /\bimport\s*["'](\.{1,2}\/[^"']*)["']/g,
   /\bimport\(\s*["'](\.{1,2}\/[^"']*)["']\s*\)/g,
@@ -32,7 +32,7 @@ function isFile(path) {
 
 // Resolves a relative specifier the way the bundler does: the path itself, with an added
 // extension, or the folder's index file. Returns undefined for assets and anything outside src/.
-function resolveSpecifier(fromFile, specifier) {
+export function resolveSpecifier(fromFile, specifier) {
   const base = resolve(dirname(fromFile), specifier);
   const candidates = [
     base,

@@ -17,7 +17,7 @@ import "./styles/people.css";
 import "./styles/finder.css";
 import "./styles/community.css";
 import { App } from "./App";
-import { host, isMacUserAgent } from "./desktop/bridge";
+import { host, isMacUserAgent } from "./bridge/bridge";
 import { LanguageStore } from "./i18n/language";
 
 const root = document.documentElement;

@@ -1,7 +1,7 @@
 import { createContext, useContext, type ReactNode } from "react";
 import { desktop, type DesktopApi } from "./desktop/api";
 import { commands, type DesktopCommands } from "./desktop/commands";
-import { finder, type FinderCommands } from "./finder/commands";
+import { finder, type FinderCommands } from "./desktop/finderCommands";
 import { siteLayer, type SiteLayer } from "./site/call";
 import { site, type SiteCommands } from "./site/commands";
 import { SessionStore, type SessionStoreImpl } from "./site/session";

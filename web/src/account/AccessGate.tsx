@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { bilingual, LanguageStore, useLanguage, type TextPair, pick } from "../i18n/language";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { errorText, fieldName, toSiteError } from "../site/errors";
 import type { SessionState } from "../site/session";
 import { useSession } from "../site/session";

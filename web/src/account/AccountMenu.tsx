@@ -1,6 +1,6 @@
 import { bilingual, useLanguage } from "../i18n/language";
 import { countLabel } from "../i18n/format";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { Menu, type MenuEntry } from "../ui/Menu";
 
 export type AccountShown = {

@@ -3,7 +3,7 @@
 import { formatDayMonth, formatShortDate } from "../i18n/format";
 import { bilingual } from "../i18n/language";
 import type { AccountListState } from "../site/accountList";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { errorText, isOutOfReach, type SiteError } from "../site/errors";
 import { Button } from "../ui/Button";
 import { Skeleton } from "../ui/feedback";

@@ -1,8 +1,8 @@
-import { UsageStatsList } from "../catalog/UsageStatsList";
-import type { UsageStats } from "../desktop/types";
+import { UsageStatsList } from "../item/UsageStatsList";
+import type { UsageStats } from "../bridge/types";
 import { bilingual, LanguageStore } from "../i18n/language";
-import { useRoot } from "../shell/rootContext";
-import { SITE_HOST } from "../site/config";
+import { useRoot } from "../navigation/rootContext";
+import { SITE_HOST } from "../config/site";
 import { errorText } from "../site/errors";
 import { Button } from "../ui/Button";
 import { InstallButton } from "../ui/InstallButton";

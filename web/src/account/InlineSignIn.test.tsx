@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import { afterEach, describe, expect, test, vi } from "vitest";
 import { LanguageStore } from "../i18n/language";
 import { ServicesProvider } from "../services";
-import { RootContext, type RootOps } from "../shell/rootContext";
+import { RootContext, type RootOps } from "../navigation/rootContext";
 import type { SiteUser } from "../site/models";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { AccountDashboard } from "./AccountDashboard";

@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { groupBadges, groupRuleLine, type BadgeGroup, type PersonBadge } from "../community/badges";
+import { groupBadges, groupRuleLine, type BadgeGroup, type PersonBadge } from "../site/badges";
 import { bilingual, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
 

@@ -1,8 +1,8 @@
 import { countLabel } from "../i18n/format";
 import { bilingual } from "../i18n/language";
-import { useRoot } from "../shell/rootContext";
+import { useRoot } from "../navigation/rootContext";
 import type { AccountListState } from "../site/accountList";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { Button } from "../ui/Button";
 import { commentTitle, siteTime } from "./dashboard";
 import { dateText, EmptyNote, ListStatus, type ListViewer } from "./DashboardParts";

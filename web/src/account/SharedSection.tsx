@@ -1,9 +1,9 @@
 import { countLabel } from "../i18n/format";
 import { bilingual } from "../i18n/language";
-import { useRoot } from "../shell/rootContext";
+import { useRoot } from "../navigation/rootContext";
 import type { AccountListState } from "../site/accountList";
 import type { SiteCommands } from "../site/commands";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { Button } from "../ui/Button";
 import { sharedRows, type SharedRow } from "./dashboard";
 import { EmptyNote, ListStatus, type ListViewer } from "./DashboardParts";

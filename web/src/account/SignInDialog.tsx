@@ -1,5 +1,5 @@
 import { bilingual, useLanguage } from "../i18n/language";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { Dialog } from "../ui/Dialog";
 import { SignInCard } from "./SignInCard";
 

@@ -2,7 +2,7 @@
 import type { KeyboardEvent, ReactNode, RefObject } from "react";
 import { Check, Eye, EyeOff, GitFork as Github } from "lucide-react";
 import { bilingual } from "../i18n/language";
-import { SITE_HOST, SITE_URL } from "../site/config";
+import { SITE_HOST, SITE_URL } from "../config/site";
 import { EXAMPLE_EMAIL } from "../site/errors";
 import { useServices } from "../services";
 import { Button } from "../ui/Button";

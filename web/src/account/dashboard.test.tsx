@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, test, vi } from "vitest";
-import type { Installed } from "../desktop/types";
+import type { Installed } from "../bridge/types";
 import { ServicesProvider } from "../services";
-import { RootContext, type RootOps } from "../shell/rootContext";
+import { RootContext, type RootOps } from "../navigation/rootContext";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { AccountDashboard } from "./AccountDashboard";
 import { commentTitle, favoriteRows, initials, sharedRows, shortName, siteTime } from "./dashboard";

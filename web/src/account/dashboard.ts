@@ -1,4 +1,4 @@
-import type { CatalogItem, Installed } from "../desktop/types";
+import type { CatalogItem, Installed } from "../bridge/types";
 import { liveSlug, type ShelfItem } from "./shelfSync";
 
 /** A site time in milliseconds: numbers below 10¹² are seconds; ISO text is parsed; anything else is unknown. */

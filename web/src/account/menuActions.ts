@@ -1,5 +1,5 @@
 import { bilingual } from "../i18n/language";
-import { peopleChannel } from "../people/channel";
+import { peopleChannel } from "../navigation/peopleChannel";
 import type { AccountMenuHandlers } from "./AccountMenu";
 
 type Inputs = {

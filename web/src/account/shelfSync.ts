@@ -1,6 +1,6 @@
 import { countLabel } from "../i18n/format";
 import { bilingual } from "../i18n/language";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { toSiteError, type SiteError } from "../site/errors";
 
 /** One saved skill of the site shelf. */

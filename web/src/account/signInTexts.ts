@@ -1,7 +1,7 @@
 // The sign-in card's texts by step and mode: its local checks, what a refused attempt shows, the
 // heading and the submit label.
 import { bilingual } from "../i18n/language";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { errorText, EXAMPLE_EMAIL, fieldName, type SiteError } from "../site/errors";
 import type { GithubOutcome } from "./githubSignIn";
 import { isEmail, NAME_MAX, NAME_MIN, nameProblem, PASSWORD_MIN, passwordProblem } from "./rules";

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { DesktopApi } from "../desktop/api";
-import type { CatalogItem, Overview } from "../desktop/types";
+import type { CatalogItem, Overview } from "../bridge/types";
 import { useAccountList } from "../site/accountList";
 import type { SiteCommands } from "../site/commands";
 import { errorText, toSiteError } from "../site/errors";

@@ -1,7 +1,7 @@
 import { ArrowDown, ArrowUp, Minus } from "lucide-react";
 import { useRef, useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { acceptedLink, changeText, kindLabel, whole } from "./format";
 import { SourceMark } from "./Marks";
 import { barWidth, heat, type BoardAgent, type RankedRow, type Sort, type SortKey } from "./model";

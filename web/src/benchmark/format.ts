@@ -1,6 +1,6 @@
 import { bilingual } from "../i18n/language";
 import { formatFixed, formatPercent, formatSignedPercent } from "../i18n/format";
-import { SITE_URL } from "../site/config";
+import { SITE_URL } from "../config/site";
 
 export const whole = (n: number) => formatFixed(n, 0);
 export const oneDecimal = (n: number) => formatFixed(n, 1);

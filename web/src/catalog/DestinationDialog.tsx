@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
-import type { Agent, CatalogItem } from "../desktop/types";
+import type { Agent, CatalogItem } from "../bridge/types";
 import { AgentSprite } from "../pixel/AgentSprite";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";

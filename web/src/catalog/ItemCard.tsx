@@ -1,16 +1,16 @@
 import { Star } from "lucide-react";
 import { memo, useEffect, useRef, useState } from "react";
-import type { Rect } from "./peek";
+import type { Rect } from "../navigation/peek";
 import { formatCompact } from "../i18n/format";
 import { bilingual, useLanguage } from "../i18n/language";
-import type { CatalogItem } from "../desktop/types";
+import type { CatalogItem } from "../bridge/types";
 import { itemDescription } from "../lib/itemDescription";
 import { Identicon } from "../ui/Identicon";
 import { InstallButton } from "../ui/InstallButton";
 import { Badge } from "../ui/labels";
-import type { CardAction, CardInstall } from "./installState";
+import type { CardAction, CardInstall } from "../queue/installState";
 import { TrustBadge } from "../item/blocks";
-import { UsageStatsList } from "./UsageStatsList";
+import { UsageStatsList } from "../item/UsageStatsList";
 import { VoteButtons } from "../settings/VoteButtons";
 
 /**

@@ -2,18 +2,16 @@ import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { Star } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { formatCompact } from "../i18n/format";
-import type { CatalogItem } from "../desktop/types";
 import { TrustBadge } from "../item/blocks";
 import { itemDescription } from "../lib/itemDescription";
 import { useServices } from "../services";
-import { SKILLS_REGISTRY_HOST } from "../site/config";
+import { SKILLS_REGISTRY_HOST } from "../config/site";
 import { MarkdownDocument } from "../source-detail/MarkdownDocument";
 import { Skeleton } from "../ui/feedback";
 import { Identicon } from "../ui/Identicon";
 import { Badge, KeyCap } from "../ui/labels";
-import { cutPeekDocument, peekDocument, placePeek, PEEK_WIDTH, type Rect } from "./peek";
-
-export type Peek = { item: CatalogItem; anchor: Rect };
+import type { Peek } from "../navigation/peek";
+import { cutPeekDocument, peekDocument, placePeek, PEEK_WIDTH } from "./peek";
 
 function chromeHeight(): number {
   const value = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--sys-chrome-height"));

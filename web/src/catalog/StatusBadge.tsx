@@ -1,5 +1,5 @@
 import { bilingual, useLanguage } from "../i18n/language";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { Tooltip } from "../ui/Tooltip";
 
 export type CatalogStatus = "failed" | "loading" | "live" | "offline" | "local" | "preview";

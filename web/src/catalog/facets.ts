@@ -1,6 +1,6 @@
-import type { Overview } from "../desktop/types";
+import type { Overview } from "../bridge/types";
 import { searchFold } from "../i18n/fold";
-import { categoryName, HIDDEN_TAGS, tagLabel } from "./labels";
+import { categoryName, HIDDEN_TAGS, tagLabel } from "../item/labels";
 
 export type FacetOption = { value: string; label: string; count?: number };
 

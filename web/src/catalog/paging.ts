@@ -1,6 +1,6 @@
 import { formatNumber, formatPlus } from "../i18n/format";
 import { bilingual } from "../i18n/language";
-import type { CatalogPage } from "../desktop/types";
+import type { CatalogPage } from "../bridge/types";
 
 export type Paging = { show: boolean; range: string; label: string; previous: boolean; next: boolean };
 

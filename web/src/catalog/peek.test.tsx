@@ -3,7 +3,8 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { ServicesProvider } from "../services";
 import { hostServices } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
-import { cutPeekDocument, forgetPeekDocuments, peekDocument, placePeek, type Rect } from "./peek";
+import { cutPeekDocument, forgetPeekDocuments, peekDocument, placePeek } from "./peek";
+import type { Rect } from "../navigation/peek";
 import { ItemCard, PEEK_DELAY_MS, type CardActions } from "./ItemCard";
 import { QuickPeek } from "./QuickPeek";
 

@@ -1,6 +1,7 @@
 import type { DesktopApi } from "../desktop/api";
-import type { CatalogItem } from "../desktop/types";
-import { SKILLS_REGISTRY_HOST } from "../site/config";
+import type { CatalogItem } from "../bridge/types";
+import { SKILLS_REGISTRY_HOST } from "../config/site";
+import type { Rect } from "../navigation/peek";
 
 export const PEEK_WIDTH = 380;
 export const PEEK_LIMIT = 1600;
@@ -8,7 +9,6 @@ const GAP = 12;
 const MARGIN = 12;
 
 export type PeekSide = "below" | "above" | "right" | "left";
-export type Rect = { left: number; top: number; right: number; bottom: number; width: number };
 
 /** Where the peek goes beside its card or row, kept inside the window and below the chrome. */
 export function placePeek(anchor: Rect, viewport: { width: number; height: number }, height: number, chromeHeight: number): { left: number; top: number; side: PeekSide } {

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { LanguageStore } from "../i18n/language";
-import type { CatalogItem, CatalogPage } from "../desktop/types";
+import type { CatalogItem, CatalogPage } from "../bridge/types";
 import type { InstallJob } from "../queue/model";
-import { cardInstallState } from "./installState";
+import { cardInstallState } from "../queue/installState";
 import { paging, resultCount } from "./paging";
 
 const base: CatalogItem = { id: "deck", name: "Deck", description: "", type: "skill", author: "ada", repo: "ada/deck", source: "", tags: [], install: null, featured: false, category: "kod" };

@@ -1,5 +1,5 @@
-import type { CatalogQuery } from "../desktop/types";
-import type { CatalogState } from "./useCatalogQuery";
+import type { CatalogQuery } from "../bridge/types";
+import type { CatalogState } from "../navigation/useCatalogQuery";
 
 /** What moving from one Browse sub-tab to another changes in the query: the charts sort by stars, favourites show only favourites. */
 export function subTabPatch(before: string, subTab: string, query: CatalogQuery): Partial<CatalogQuery> {

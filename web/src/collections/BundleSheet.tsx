@@ -4,7 +4,7 @@ import { AccessGate, gateState } from "../account/AccessGate";
 import { useServices } from "../services";
 import { useSession } from "../site/session";
 import { errorText, toSiteError, type SiteError } from "../site/errors";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { Button } from "../ui/Button";
 import { Sheet } from "../ui/Dialog";
 import { Badge } from "../ui/labels";

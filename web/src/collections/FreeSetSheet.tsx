@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import { bilingual, pick, useLanguage } from "../i18n/language";
 import { countLabel } from "../i18n/format";
-import type { CatalogItem } from "../desktop/types";
+import type { CatalogItem } from "../bridge/types";
 import { useServices } from "../services";
 import { Button } from "../ui/Button";
 import { Sheet } from "../ui/Dialog";

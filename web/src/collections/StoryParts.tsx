@@ -1,5 +1,5 @@
 import { Star } from "lucide-react";
-import type { CatalogItem } from "../desktop/types";
+import type { CatalogItem } from "../bridge/types";
 import { formatCompact } from "../i18n/format";
 import { Avatar } from "../ui/Identicon";
 import { Badge } from "../ui/labels";

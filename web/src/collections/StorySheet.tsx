@@ -1,11 +1,11 @@
 import { bilingual, pick, useLanguage } from "../i18n/language";
-import type { CatalogItem } from "../desktop/types";
+import type { CatalogItem } from "../bridge/types";
 import { itemDescription } from "../lib/itemDescription";
-import { UsageStatsList } from "../catalog/UsageStatsList";
+import { UsageStatsList } from "../item/UsageStatsList";
 import { Button } from "../ui/Button";
 import { Sheet } from "../ui/Dialog";
 import { InstallButton } from "../ui/InstallButton";
-import type { CardInstallState, CardAction } from "../catalog/installState";
+import type { CardInstallState, CardAction } from "../queue/installState";
 import { getAllLabel, storyCountLine, type Story } from "./stories";
 import { StarCount, ToolAvatar, TypeBadge } from "./StoryParts";
 

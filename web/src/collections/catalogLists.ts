@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import type { DesktopApi } from "../desktop/api";
-import type { CatalogItem } from "../desktop/types";
-import { DEFAULT_QUERY } from "../shell/views";
+import type { CatalogItem } from "../bridge/types";
+import { DEFAULT_QUERY } from "../navigation/views";
 import { onePer } from "../lib/onePer";
 
 type Caches = { charts: Map<string, Promise<CatalogItem[]>>; slugs: Map<string, Promise<CatalogItem | null>> };

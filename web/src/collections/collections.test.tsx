@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { CatalogItem, CatalogQuery } from "../desktop/types";
+import type { CatalogItem, CatalogQuery } from "../bridge/types";
 import { ServicesProvider } from "../services";
-import { RootContext, type RootOps } from "../shell/rootContext";
+import { RootContext, type RootOps } from "../navigation/rootContext";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
 import { CollectionsView } from "./CollectionsView";

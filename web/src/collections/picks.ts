@@ -1,4 +1,4 @@
-import type { CatalogItem, Overview } from "../desktop/types";
+import type { CatalogItem, Overview } from "../bridge/types";
 import { bilingual } from "../i18n/language";
 import { formatCompact } from "../i18n/format";
 import { countLabel } from "../i18n/format";

@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { CatalogItem } from "../desktop/types";
+import type { CatalogItem } from "../bridge/types";
 import { ServicesProvider } from "../services";
-import { RootContext, type RootOps } from "../shell/rootContext";
+import { RootContext, type RootOps } from "../navigation/rootContext";
 import { hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
 import { compose, dayNumber, stabilise, storyCountLine, type ComposeInput } from "./stories";

@@ -1,4 +1,4 @@
-import type { CatalogItem, CatalogQuery } from "../desktop/types";
+import type { CatalogItem, CatalogQuery } from "../bridge/types";
 import { bilingual, type TextPair } from "../i18n/language";
 import { countWord } from "../i18n/format";
 import { AUTO_CATALOG_SHELF, AUTO_STAFF_PICKS, AUTO_STAR_LEADERS, EVERGREEN_STORIES, type SceneId } from "./storyData";

@@ -1,4 +1,4 @@
-import type { CatalogQuery } from "../desktop/types";
+import type { CatalogQuery } from "../bridge/types";
 import type { TextPair } from "../i18n/language";
 
 export type SceneId = "night-servers" | "writing-desk" | "security-desk" | "starter-shelf" | "workbench" | "design-studio" | "staff-picks" | "star-chart";

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import type { DesktopApi } from "../desktop/api";
-import type { CatalogItem, Overview } from "../desktop/types";
-import { DEFAULT_QUERY } from "../shell/views";
+import type { CatalogItem, Overview } from "../bridge/types";
+import { DEFAULT_QUERY } from "../navigation/views";
 import { compose, dayNumber, SETTLE_MS, stabilise, type Composition } from "./stories";
 import { EVERGREEN_STORIES } from "./storyData";
 import { onePer } from "../lib/onePer";

@@ -1,5 +1,5 @@
 import { agentName } from "../desktop/agents";
-import { categoryName } from "../catalog/labels";
+import { categoryName } from "../item/labels";
 import { bilingual, useLanguage } from "../i18n/language";
 import { formatLongDate } from "../i18n/format";
 import { CommunityBadgesSection } from "./CommunityBadgesSection";

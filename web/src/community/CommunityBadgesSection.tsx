@@ -4,8 +4,8 @@ import { formatDateTime, formatShortDate } from "../i18n/format";
 import { useServices } from "../services";
 import { useSession } from "../site/session";
 import { ProgressBar, Skeleton } from "../ui/feedback";
-import { badgeGoalText, badgeName, badgeSection, progressPercent } from "./badges";
-import type { Badge, Community } from "./models";
+import { badgeGoalText, badgeName, badgeSection, progressPercent } from "../site/badges";
+import type { Badge, Community } from "../site/communityModels";
 import { isMember, type Standing } from "./standing";
 
 type CommunityBadges = { community?: Badge[]; progress?: Record<string, [number, number]>; stars?: string[] };

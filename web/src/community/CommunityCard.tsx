@@ -1,8 +1,8 @@
-import { categoryName } from "../catalog/labels";
+import { categoryName } from "../item/labels";
 import { bilingual, useLanguage } from "../i18n/language";
 import { CommunityPicture } from "./display";
 import { memberLabel, membersCount, visibilityLabel } from "./labels";
-import type { CommunityCard as Card } from "./models";
+import type { CommunityCard as Card } from "../site/communityModels";
 
 /** A community in the directory: picture, name, facts, text and tags; a click opens its page. */
 export function CommunityCard({ card, onOpen, official }: { card: Card; onOpen: () => void; official?: boolean }) {

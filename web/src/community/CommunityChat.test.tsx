@@ -3,8 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ChatMessage } from "./chatMessages";
 import type { CommunityShare } from "./CommunityView";
 import { CommunityChat } from "./CommunityChat";
-import { SITE_HOST } from "../site/config";
-import { callsOf, mountCommunity } from "./testHarness";
+import { SITE_HOST } from "../config/site";
+import { callsOf, mountCommunity } from "../test/communityHarness";
 
 const share = { report: vi.fn(), signIn: vi.fn(), verify: vi.fn(), flash: vi.fn() } as unknown as CommunityShare;
 const bo = { id: "u2", name: "Bo Bear", handle: "bobear" };

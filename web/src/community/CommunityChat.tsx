@@ -14,7 +14,7 @@ import type { CommunityShare } from "./CommunityView";
 import { ErrorBlock, PersonName, profileAddress, reducedMotion, StaffMark } from "./display";
 import { communityErrorText } from "./errors";
 import { mentions, splitMentions } from "./mentions";
-import { useRoot } from "../shell/rootContext";
+import { useRoot } from "../navigation/rootContext";
 
 const NEAR_BOTTOM_PX = 80;
 const WRITE_IN_CHAT = { en: "write in the chat", tr: "sohbete yazmak" };

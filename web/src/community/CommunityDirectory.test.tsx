@@ -1,9 +1,9 @@
 import { act, fireEvent, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ada } from "../test/fakeServices";
-import { CommunityTab } from "./CommunityTab";
-import type { CommunityCard } from "./models";
-import { callsOf, mountCommunity } from "./testHarness";
+import { CommunityTab } from "../shell/CommunityTab";
+import type { CommunityCard } from "../site/communityModels";
+import { callsOf, mountCommunity } from "../test/communityHarness";
 
 const card = (id: string, extra: Partial<CommunityCard> = {}): CommunityCard => ({ id, slug: `s-${id}`, name: `Club ${id}`, members: 3, visibility: "acik", ...extra });
 const official = { id: "o", slug: "quv", name: "QUV", about: "The team", members: 900 };

@@ -10,7 +10,7 @@ import { ErrorBlock } from "./display";
 import { communityErrorText, notOpenYet } from "./errors";
 import { earlyDirectory } from "./firstLoads";
 import { sortedFields } from "./fields";
-import type { CommunityCard as Card, Paged } from "./models";
+import type { CommunityCard as Card, Paged } from "../site/communityModels";
 import { usePagedList } from "./usePagedList";
 
 /** "Communities are on their way": the feature is not open on the site yet. */

@@ -1,9 +1,9 @@
 import { act, fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { CommunityLink } from "./links";
-import type { Community } from "./models";
-import { CommunityTab } from "./CommunityTab";
-import { callsOf, mountCommunity } from "./testHarness";
+import type { CommunityLink } from "../navigation/communityLinks";
+import type { Community } from "../site/communityModels";
+import { CommunityTab } from "../shell/CommunityTab";
+import { callsOf, mountCommunity } from "../test/communityHarness";
 
 const base: Community = {
   id: "c1",

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { ArrowLeft, MoreHorizontal } from "lucide-react";
 import { gateState } from "../account/AccessGate";
-import { categoryName } from "../catalog/labels";
+import { categoryName } from "../item/labels";
 import { bilingual, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
 import { toSiteError, type SiteError } from "../site/errors";
@@ -19,7 +19,7 @@ import { CommunityPicture, ErrorBlock, PersonName, StaffMark } from "./display";
 import { communityErrorText } from "./errors";
 import { membersCount, standingLine, visibilityLabel } from "./labels";
 import { MembersTab } from "./MembersTab";
-import type { Community } from "./models";
+import type { Community } from "../site/communityModels";
 import { PAGE_SLOTS, type PageSlotProps, type SlotTab } from "./pageSlots";
 import { actionLabel, actionsFor, membershipDoneText, membershipPayload, standingOf, type MembershipAction } from "./standing";
 import { firstTab, pageTabs, tabLabel, type PageTab } from "./tabs";

@@ -1,7 +1,7 @@
 import { render, screen } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import { ServicesProvider } from "../services";
-import { RootContext, type RootOps } from "../shell/rootContext";
+import { RootContext, type RootOps } from "../navigation/rootContext";
 import { createSiteLayer } from "../site/call";
 import { hostServices } from "../test/fakeServices";
 import { CommunityView } from "./CommunityView";

@@ -1,12 +1,12 @@
 import { useEffect, useMemo, useState, type ReactNode } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
-import { useRoot } from "../shell/rootContext";
+import { useRoot } from "../navigation/rootContext";
 import { gateState } from "../account/AccessGate";
 import { useSession } from "../site/session";
 import { Button } from "../ui/Button";
 import { EmptyState } from "../ui/feedback";
-import type { CommunityLink } from "./links";
+import type { CommunityLink } from "../navigation/communityLinks";
 import { useFlash } from "./useFlash";
 import { ReplyStore } from "./replies";
 import { ReportDialog, type ReportTarget } from "./ReportDialog";

@@ -2,7 +2,7 @@ import { useState } from "react";
 import { AccessGate, gateState } from "../account/AccessGate";
 import { bilingual, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { fieldName, toSiteError } from "../site/errors";
 import { useSession } from "../site/session";
 import { Button } from "../ui/Button";

@@ -1,11 +1,11 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
-import { RootContext, type RootOps } from "../shell/rootContext";
-import { SITE_HOST } from "../site/config";
+import { RootContext, type RootOps } from "../navigation/rootContext";
+import { SITE_HOST } from "../config/site";
 import { ada, hostServices } from "../test/fakeServices";
-import { CommunityTab } from "./CommunityTab";
-import { mountCommunity } from "./testHarness";
+import { CommunityTab } from "../shell/CommunityTab";
+import { mountCommunity } from "../test/communityHarness";
 
 const topic = { id: "t1", title: "Which agent for tests?", body: "Body", channel: "yardim", author: { name: "Ada" }, at: "2026-01-01T00:00:00Z", replies: 2, votes: 3, locked: false };
 

@@ -13,7 +13,7 @@ import { CommunityPicture, ErrorBlock } from "./display";
 import { communityErrorText, notOpenYet } from "./errors";
 import { earlyInvited, earlyJoined } from "./firstLoads";
 import { roleLabel } from "./labels";
-import type { CommunityCard, Paged } from "./models";
+import type { CommunityCard, Paged } from "../site/communityModels";
 import { usePagedList } from "./usePagedList";
 
 type List = "uye" | "davet" | "istek";

@@ -2,7 +2,7 @@ import { act, fireEvent, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ada } from "../test/fakeServices";
 import { ReportDialog, type ReportTarget } from "./ReportDialog";
-import { callsOf, mountCommunity } from "./testHarness";
+import { callsOf, mountCommunity } from "../test/communityHarness";
 
 const message: ReportTarget = { kind: "sohbet", id: "42", community: "c1", label: "the message from Bo" };
 const topic: ReportTarget = { kind: "konu", id: "t1", label: "the topic “Tabs”" };

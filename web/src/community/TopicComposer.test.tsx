@@ -1,10 +1,10 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
-import { RootContext, type RootOps } from "../shell/rootContext";
-import { SITE_HOST } from "../site/config";
+import { RootContext, type RootOps } from "../navigation/rootContext";
+import { SITE_HOST } from "../config/site";
 import { ada, hostServices } from "../test/fakeServices";
-import { CommunityTab } from "./CommunityTab";
+import { CommunityTab } from "../shell/CommunityTab";
 
 async function mount(create: (args: Record<string, unknown>) => unknown) {
   const { services, invoke } = hostServices({

@@ -4,7 +4,7 @@ import { bilingual, useLanguage } from "../i18n/language";
 import { submitShortcut } from "../lib/platform";
 import { useServices } from "../services";
 import { COMMUNITY_CHANNELS } from "../site/community";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { toSiteError } from "../site/errors";
 import { useSession } from "../site/session";
 import { Button } from "../ui/Button";

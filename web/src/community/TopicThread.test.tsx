@@ -1,8 +1,8 @@
 import { act, fireEvent, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ada } from "../test/fakeServices";
-import { CommunityTab } from "./CommunityTab";
-import { callsOf, mountCommunity } from "./testHarness";
+import { CommunityTab } from "../shell/CommunityTab";
+import { callsOf, mountCommunity } from "../test/communityHarness";
 
 const topic = { id: "t1", title: "Which agent for tests?", body: "The whole question", channel: "yardim", author: { name: "Ada" }, at: "2026-01-01T00:00:00Z", replies: 1, votes: 3, locked: false };
 const reply = { id: "r1", name: "Bo", text: "Use the fake.", kind: "Yorum", at: "2026-01-01T01:00:00Z", votes: 0, staff: true };

@@ -3,10 +3,10 @@ import { bilingual, useLanguage } from "../i18n/language";
 import { formatDateTime, formatRelative } from "../i18n/format";
 import { useServices } from "../services";
 import { profileKey } from "../site/community";
-import { SITE_URL } from "../site/config";
-import { useRoot } from "../shell/rootContext";
+import { SITE_URL } from "../config/site";
+import { useRoot } from "../navigation/rootContext";
 import { Button } from "../ui/Button";
-import type { Person } from "./models";
+import type { Person } from "../site/communityModels";
 
 /** A relative time with the full date as its tooltip; nothing for an unreadable date. */
 export function When({ at }: { at: string | null | undefined }) {

@@ -1,4 +1,4 @@
-import { categoryName } from "../catalog/labels";
+import { categoryName } from "../item/labels";
 import { locale } from "../i18n/language";
 
 /** The fields a community can belong to. */

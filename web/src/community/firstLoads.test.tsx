@@ -1,12 +1,12 @@
 import { act, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { PeopleRequest } from "../people/channel";
+import type { PeopleRequest } from "../navigation/peopleChannel";
 import { ServicesProvider, type Services } from "../services";
-import { RootContext, type RootOps } from "../shell/rootContext";
+import { RootContext, type RootOps } from "../navigation/rootContext";
 import { ada, hostServices } from "../test/fakeServices";
-import { CommunityTab } from "./CommunityTab";
+import { CommunityTab } from "../shell/CommunityTab";
 import { startCommunityLoads, type CommunityRoutes } from "./firstLoads";
-import type { CommunityLink } from "./links";
+import type { CommunityLink } from "../navigation/communityLinks";
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());

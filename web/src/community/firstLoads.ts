@@ -1,12 +1,12 @@
 import { gateState } from "../account/AccessGate";
 import type { DesktopApi } from "../desktop/api";
 import { earlyLoad } from "../lib/earlyLoad";
-import { peopleFor } from "../people/api";
-import type { PeopleRequest } from "../people/channel";
-import { startPeopleLoads } from "../people/firstLoads";
+import { peopleFor } from "../site/people";
+import type { PeopleRequest } from "../navigation/peopleChannel";
+import { startPeopleLoads } from "./peopleFirstLoads";
 import type { Services } from "../services";
 import type { SiteWrappers } from "../site/wrappers";
-import type { CommunityLink } from "./links";
+import type { CommunityLink } from "../navigation/communityLinks";
 
 export const earlyDirectory = earlyLoad((extras: SiteWrappers) => extras.communities(null, null, false, null));
 export const earlyJoined = earlyLoad((extras: SiteWrappers) => extras.myCommunities("uye", null));

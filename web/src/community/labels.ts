@@ -1,5 +1,5 @@
 import { bilingual } from "../i18n/language";
-import type { Membership } from "./models";
+import type { Membership } from "../site/communityModels";
 import type { Standing } from "./standing";
 
 export function visibilityLabel(visibility: string | null | undefined): string {

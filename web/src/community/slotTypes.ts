@@ -1,7 +1,7 @@
 import type { ComponentType, ReactNode } from "react";
 import type { BoardTopic } from "./board";
 import type { CommunityShare } from "./CommunityView";
-import type { Community } from "./models";
+import type { Community } from "../site/communityModels";
 import type { Standing } from "./standing";
 
 /** What a tab or entry filled in by the management screens receives from its community page. */

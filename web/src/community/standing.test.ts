@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { GateState } from "../account/AccessGate";
-import type { Community } from "./models";
+import type { Community } from "../site/communityModels";
 import { actionsFor, membershipDoneText, membershipPayload, standingOf, type MembershipAction, type Standing } from "./standing";
 import { firstTab, pageTabs } from "./tabs";
 

@@ -1,6 +1,6 @@
 import { bilingual } from "../i18n/language";
 import type { GateState } from "../account/AccessGate";
-import type { Community } from "./models";
+import type { Community } from "../site/communityModels";
 
 export type Standing = "signed-out" | "owner" | "moderator" | "member" | "invited" | "pending" | "can-join" | "can-request" | "closed";
 

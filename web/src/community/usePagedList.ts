@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { toSiteError, type SiteError } from "../site/errors";
-import type { Paged } from "./models";
+import type { Paged } from "../site/communityModels";
 
 type ListState<T> = {
   items: T[];

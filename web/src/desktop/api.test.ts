@@ -1,6 +1,6 @@
 import { describe, expect, test, vi } from "vitest";
 import { LanguageStore } from "../i18n/language";
-import { bridgeFromHandler, detectHost, HOST_EVENT } from "./bridge";
+import { bridgeFromHandler, detectHost, HOST_EVENT } from "../bridge/bridge";
 import { checkDocumentLink, createHostApi, createPreviewApi } from "./api";
 import { BrowserPreview } from "./preview";
 

@@ -1,8 +1,8 @@
 import { invokeInPageLanguage } from "../i18n/backendTexts";
 import { bilingual } from "../i18n/language";
 import { BUILT_IN_PICKS } from "../picks/picks";
-import { SITE_URL } from "../site/config";
-import { host as defaultHost, type HostBridge } from "./bridge";
+import { SITE_URL } from "../config/site";
+import { host as defaultHost, type HostBridge } from "../bridge/bridge";
 import { BrowserPreview, type Fetcher } from "./preview";
 import type {
   CatalogItem,
@@ -15,7 +15,7 @@ import type {
   Progress,
   Release,
   WindowAction,
-} from "./types";
+} from "../bridge/types";
 
 export type UpdateInfo = {
   supported: boolean;

@@ -1,6 +1,6 @@
 import { invokeInPageLanguage } from "../i18n/backendTexts";
 import { bilingual } from "../i18n/language";
-import { host as defaultHost, type HostBridge } from "./bridge";
+import { host as defaultHost, type HostBridge } from "../bridge/bridge";
 
 /** Answers of the report, health and benchmark commands, as far as the front end reads them. */
 export type ReportSetup = {

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, test, vi } from "vitest";
 import { LanguageStore } from "../i18n/language";
 import { makeItem, makePickInfo, makeQuery } from "../test/fixtures";
 import { BrowserPreview, mergeCatalog, previewEnvelope, previewSearch, registryRecipe, termScore } from "./preview";
-import type { CatalogItem } from "./types";
+import type { CatalogItem } from "../bridge/types";
 
 afterEach(() => localStorage.clear());
 

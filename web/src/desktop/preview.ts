@@ -3,7 +3,7 @@ import { searchFold } from "../i18n/fold";
 import { editorialSummary } from "../lib/editorial";
 import { readJson, writeJson } from "../lib/storage";
 import { AGENT_NAMES } from "./agents";
-import type { Agent, CatalogItem, CatalogPage, CatalogQuery, Envelope, Overview, Preferences, Recipe } from "./types";
+import type { Agent, CatalogItem, CatalogPage, CatalogQuery, Envelope, Overview, Preferences, Recipe } from "../bridge/types";
 
 export const CLAWHUB_URL = "https://clawhub.ai";
 const FAVORITES_KEY = "quv-preview-favorites";

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } fr
 import { countLabel } from "../i18n/format";
 import { bilingual } from "../i18n/language";
 import { useServices } from "../services";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { errorText, toSiteError } from "../site/errors";
 import { useSession } from "../site/session";
 import { Button } from "../ui/Button";

@@ -2,7 +2,7 @@ import { useState } from "react";
 import { InlineSignInForm, useInlineSignIn } from "../account/InlineSignIn";
 import { bilingual, LanguageStore } from "../i18n/language";
 import { useServices } from "../services";
-import { SITE_HOST, SITE_URL } from "../site/config";
+import { SITE_HOST, SITE_URL } from "../config/site";
 import { errorText, fieldErrors, toSiteError } from "../site/errors";
 import { useSession } from "../site/session";
 import { Button } from "../ui/Button";

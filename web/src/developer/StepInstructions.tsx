@@ -1,14 +1,14 @@
 import { useEffect, useRef, useState } from "react";
 import { countLabel } from "../i18n/format";
 import { bilingual, LanguageStore, pick } from "../i18n/language";
-import { SITE_URL } from "../site/config";
+import { SITE_URL } from "../config/site";
 import { MarkdownDocument } from "../source-detail/MarkdownDocument";
 import { headerFields, newId } from "./draft";
 import { FieldProblems, type FieldProps } from "./fields";
 import { byteSize, formatSize, LIMITS, parseRepo } from "./rules";
 import { bodyOf, rebuildHeader, replaceBody } from "./skillFile";
 import { isExampleBody, TEMPLATE_KINDS, templateBody } from "./templates";
-import { GITHUB_HOST, SITE_HOST } from "../site/config";
+import { GITHUB_HOST, SITE_HOST } from "../config/site";
 import { readPicked } from "./transfer";
 
 function useWide(): boolean {

@@ -1,7 +1,7 @@
 import { knownAgentName, KNOWN_AGENT_IDS } from "../desktop/agents";
 import { countLabel, formatDayMonth } from "../i18n/format";
 import { bilingual } from "../i18n/language";
-import { GITHUB_HOST } from "../site/config";
+import { GITHUB_HOST } from "../config/site";
 import { Button } from "../ui/Button";
 import { draftCategoryName } from "./categories";
 import { draftFiles } from "./checks";

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { formatShortDate } from "../i18n/format";
 import { bilingual, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { errorText, fieldErrors, toSiteError, type SiteError } from "../site/errors";
 import { Button } from "../ui/Button";
 import { postTime, skillUpdateKey } from "../updates/posts";

@@ -1,6 +1,6 @@
 import { countLabel } from "../i18n/format";
 import { bilingual } from "../i18n/language";
-import { GITHUB_HOST, SITE_HOST } from "../site/config";
+import { GITHUB_HOST, SITE_HOST } from "../config/site";
 import { codeText, errorText, retryMinutes, type SiteError } from "../site/errors";
 import { checkDraft, type Checks } from "./checks";
 import { isPaid, type Draft } from "./draft";

@@ -1,6 +1,6 @@
 import { formatDecimal, formatUsd } from "../i18n/format";
 import { bilingual } from "../i18n/language";
-import { GITHUB_HOST } from "../site/config";
+import { GITHUB_HOST } from "../config/site";
 
 export const LIMITS = {
   titleMin: 3,

@@ -1,13 +1,13 @@
 import { useEffect, useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
-import type { Agent, CatalogItem } from "../desktop/types";
+import type { Agent, CatalogItem } from "../bridge/types";
 import { OfficialSetup } from "../item/OfficialSetup";
 import { useServices } from "../services";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
 import { Spinner } from "../ui/feedback";
-import type { Suggestion } from "./commands";
+import type { Suggestion } from "../desktop/finderCommands";
 import { siteLink } from "./rules";
 
 /** A suggestion chosen for installing, with where its install goes. */

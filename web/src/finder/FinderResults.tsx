@@ -1,9 +1,9 @@
 import { ExternalLink } from "lucide-react";
-import { UsageStatsList } from "../catalog/UsageStatsList";
+import { UsageStatsList } from "../item/UsageStatsList";
 import { bilingual, useLanguage } from "../i18n/language";
 import { Button } from "../ui/Button";
 import { Badge } from "../ui/labels";
-import type { Suggestion } from "./commands";
+import type { Suggestion } from "../desktop/finderCommands";
 import type { FinderInputs } from "./inputs";
 import type { InstallChoice } from "./FinderInstallDialog";
 import { installAction, installActionText, isOfficialSetup, siteLink, type InstallFacts } from "./rules";

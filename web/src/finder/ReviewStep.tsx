@@ -1,10 +1,10 @@
 import { useEffect, useRef } from "react";
 import { Pencil, X } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { Button } from "../ui/Button";
 import { TextField } from "../ui/fields";
-import type { TermType } from "./commands";
+import type { TermType } from "../desktop/finderCommands";
 import type { FinderInputs } from "./inputs";
 import type { InstallChoice } from "./FinderInstallDialog";
 import { FinderResults } from "./FinderResults";

@@ -1,11 +1,11 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { Agent } from "../desktop/types";
+import type { Agent } from "../bridge/types";
 import { LanguageStore } from "../i18n/language";
 import { ServicesProvider } from "../services";
 import { hostServices } from "../test/fakeServices";
 import { makeItem, makePickInfo } from "../test/fixtures";
-import type { FinderAgent, LookupAnswer, Suggestion } from "./commands";
+import type { FinderAgent, LookupAnswer, Suggestion } from "../desktop/finderCommands";
 import { FinderDialog, type FinderInputs } from "./FinderDialog";
 import { STORED_AGENT_KEY } from "./rules";
 

@@ -1,4 +1,4 @@
-import type { Agent, CatalogItem } from "../desktop/types";
+import type { Agent, CatalogItem } from "../bridge/types";
 
 /** What Browse hands the finder: the install target, the detected install agents and the queue. */
 export type FinderInputs = {

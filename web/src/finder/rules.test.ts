@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { makeItem, makePickInfo } from "../test/fixtures";
-import type { FinderAgent, Suggestion, Term } from "./commands";
+import type { FinderAgent, Suggestion, Term } from "../desktop/finderCommands";
 import { accessText, agentLabel, installAction, openingChoice, projectWarning, siteLink, termProblem, withWhys, type InstallFacts } from "./rules";
 
 function agent(id: string, ready: boolean, installed = ready, access: string[] = []): FinderAgent {

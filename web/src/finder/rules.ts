@@ -1,6 +1,6 @@
 import { bilingual } from "../i18n/language";
-import { SITE_URL } from "../site/config";
-import type { FinderAgent, MatchedNeed, Suggestion, Term, TermType } from "./commands";
+import { SITE_URL } from "../config/site";
+import type { FinderAgent, MatchedNeed, Suggestion, Term, TermType } from "../desktop/finderCommands";
 
 /** The option that scans the project's files instead of asking an agent. */
 export const LOCAL = "local";

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useServices } from "../services";
-import type { FinderAgent, LookupAnswer, LookupRequest, LookupResult, Term } from "./commands";
+import type { FinderAgent, LookupAnswer, LookupRequest, LookupResult, Term } from "../desktop/finderCommands";
 import { asTermType, EMPTY_TERM, LOCAL, MAX_TERMS, openingChoice, readStoredAgent, storeAgent, termProblem, withWhys } from "./rules";
 
 export type Step = "project" | "review";

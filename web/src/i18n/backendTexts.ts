@@ -1,5 +1,5 @@
-import type { HostBridge } from "../desktop/bridge";
-import { SKILLS_REGISTRY_HOST } from "../site/config";
+import type { HostBridge } from "../bridge/bridge";
+import { SKILLS_REGISTRY_HOST } from "../config/site";
 import { bilingual, type TextPair } from "./language";
 
 /**

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { ArrowRight, BookOpen, Check, Download, ExternalLink, ShieldCheck, Users } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
-import { OpenInBrowserDialog } from "../lib/LinkRouter";
+import { OpenInBrowserDialog } from "./LinkRouter";
 import { safeLink } from "../lib/links";
 import { Button } from "../ui/Button";
 import { AgentGlyph } from "./AgentGlyph";

@@ -1,6 +1,6 @@
 import { ChevronDown, Files, Folder, GitCommitHorizontal, Plug } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
-import type { Agent, CatalogItem } from "../desktop/types";
+import type { Agent, CatalogItem } from "../bridge/types";
 import { installPlanOf } from "./installPlan";
 
 /** The "Install plan" disclosure: what the install reads and where it writes. */

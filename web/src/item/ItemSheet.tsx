@@ -1,13 +1,13 @@
 import { ArrowRight, BookOpen, Star } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
-import type { CatalogItem } from "../desktop/types";
+import type { CatalogItem } from "../bridge/types";
 import { itemDescription } from "../lib/itemDescription";
 import { localizedText } from "../picks/picks";
 import { Button, IconButton } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
 import { Identicon } from "../ui/Identicon";
 import { Spinner } from "../ui/feedback";
-import { useLatestUpdateFact } from "../updates/UpdateNotes";
+import { useLatestUpdateFact } from "./UpdateNotes";
 import { ExpandableDescription, FactsList, StatsRow, TrustBadge, starsFact, type Fact } from "./blocks";
 import { InstallPanel, type InstallPanelInputs } from "./InstallPanel";
 import { InstallPlan } from "./InstallPlan";

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import { Check, Copy } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
-import type { Agent, CatalogItem, SetupStep } from "../desktop/types";
+import type { Agent, CatalogItem, SetupStep } from "../bridge/types";
 import { chooseSetupStep, type PlacedStep } from "../lib/setupStep";
 import { localizedText } from "../picks/picks";
 import { Button } from "../ui/Button";

@@ -2,7 +2,7 @@ import { useId, useState, type ReactNode } from "react";
 import { BadgeCheck, BookOpen, Globe, Package, Pin, ShieldAlert, SquareTerminal, Star } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { formatCompact } from "../i18n/format";
-import type { CatalogItem } from "../desktop/types";
+import type { CatalogItem } from "../bridge/types";
 import { Tooltip } from "../ui/Tooltip";
 import { trustDetail, trustKind, trustLabel, trustTone, type TrustKind } from "./trust";
 

@@ -1,5 +1,5 @@
-import type { Agent, CatalogItem } from "../desktop/types";
-import { SKILLS_REGISTRY_HOST } from "../site/config";
+import type { Agent, CatalogItem } from "../bridge/types";
+import { SKILLS_REGISTRY_HOST } from "../config/site";
 
 export type InstallPlanData = {
   skill: boolean;

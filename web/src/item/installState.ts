@@ -1,4 +1,4 @@
-import type { Agent, CatalogItem } from "../desktop/types";
+import type { Agent, CatalogItem } from "../bridge/types";
 import { downloadPercent, type InstallJob } from "../queue/model";
 
 export type RowState = "unavailable" | "installed" | "installing" | "queued" | "ready";

@@ -1,7 +1,7 @@
 import { describe, expect, test, vi } from "vitest";
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import type { Agent, CatalogItem } from "../desktop/types";
+import type { Agent, CatalogItem } from "../bridge/types";
 import type { InstallJob } from "../queue/model";
 import { ServicesProvider } from "../services";
 import { hostServices } from "../test/fakeServices";

@@ -1,5 +1,5 @@
 import { bilingual } from "../i18n/language";
-import type { CatalogItem } from "../desktop/types";
+import type { CatalogItem } from "../bridge/types";
 
 export type TrustKind = "agent" | "pinned" | "remote" | "local" | "registry" | "catalog" | "unverified";
 export type TrustTone = "outline" | "success" | "warning";

@@ -3,7 +3,7 @@ import { makeItem, makePickInfo } from "../test/fixtures";
 import { detectedAgent, itemDescription } from "./itemDescription";
 import { saveQueue } from "./saveQueue";
 import { readJson, writeJson } from "./storage";
-import type { Agent } from "../desktop/types";
+import type { Agent } from "../bridge/types";
 import catalogText from "../../../data/catalog.json?raw";
 import summaries from "../../../data/editorial-summaries.json";
 

@@ -1,5 +1,5 @@
 import type { Language } from "../i18n/language";
-import type { Agent, CatalogItem } from "../desktop/types";
+import type { Agent, CatalogItem } from "../bridge/types";
 import { editorialSummary } from "./editorial";
 
 export function itemDescription(item: CatalogItem, language: Language): string {

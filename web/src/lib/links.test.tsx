@@ -6,11 +6,11 @@ import { readFrontMatter } from "./frontMatter";
 import { splitCells, tableOf } from "./markdownTables";
 import { chooseSetupStep } from "./setupStep";
 import { commandShortcut, isMacPlatform } from "./platform";
-import { RoutedLink } from "./LinkRouter";
+import { RoutedLink } from "../item/LinkRouter";
 import { ServicesProvider } from "../services";
 import { hostServices } from "../test/fakeServices";
 import { makeItem, makePickInfo } from "../test/fixtures";
-import type { Agent, SetupStep } from "../desktop/types";
+import type { Agent, SetupStep } from "../bridge/types";
 
 afterEach(() => vi.restoreAllMocks());
 

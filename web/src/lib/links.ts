@@ -1,4 +1,4 @@
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 
 /** Resolves an address against a base; answers it only for https without user information. */
 export function safeLink(address: string, base?: string): string | undefined {

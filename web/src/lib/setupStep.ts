@@ -1,4 +1,4 @@
-import type { Agent, CatalogItem, SetupStep } from "../desktop/types";
+import type { Agent, CatalogItem, SetupStep } from "../bridge/types";
 
 /** One of a pick's setup steps with its place in the pick's list, which keys it. */
 export type PlacedStep = { step: SetupStep; position: number };

@@ -1,6 +1,6 @@
-import { parseCommunityLink, type CommunityLink } from "../community/links";
-import { SITE_HOST, SITE_URL } from "../site/config";
-import { parseSupportLink } from "../support/link";
+import { parseCommunityLink, type CommunityLink } from "../navigation/communityLinks";
+import { SITE_HOST, SITE_URL } from "../config/site";
+import { parseSupportLink } from "../navigation/supportLink";
 import { isKnownKind } from "./texts";
 
 export type NotificationRoute =

@@ -9,7 +9,7 @@ import { Dialog } from "../ui/Dialog";
 import { Identicon } from "../ui/Identicon";
 import { Menu } from "../ui/Menu";
 import type { NotificationPollerImpl } from "../notifications/poller";
-import type { MessagePerson, MessageThread, PeopleCommands, SiteMessage } from "./api";
+import type { MessagePerson, MessageThread, PeopleCommands, SiteMessage } from "../site/people";
 import { Composer } from "./Composer";
 import { accountGate, type PeopleOps } from "./gate";
 import { ReportDialog, type ReportSubject } from "../community/ReportDialog";

@@ -3,9 +3,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
 import { NotificationPollerImpl } from "../notifications/poller";
-import { peopleCommands, type Inbox, type MessageThread, type SiteMessage } from "./api";
+import { peopleCommands, type Inbox, type MessageThread, type SiteMessage } from "../site/people";
 import { MessagesScreen, type MessagesTarget } from "./MessagesScreen";
-import type { MessageBox } from "./channel";
+import type { MessageBox } from "../navigation/peopleChannel";
 
 beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
 afterEach(() => vi.useRealTimers());

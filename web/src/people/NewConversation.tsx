@@ -2,7 +2,7 @@ import { useEffect, useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { toSiteError } from "../site/errors";
 import { EmptyState } from "../ui/feedback";
-import type { PeopleCommands } from "./api";
+import type { PeopleCommands } from "../site/people";
 import { Composer } from "./Composer";
 import { peopleErrorText } from "./errors";
 import { accountGate, type PeopleOps } from "./gate";

@@ -1,11 +1,11 @@
 import { useMemo } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
-import { useRoot } from "../shell/rootContext";
+import { useRoot } from "../navigation/rootContext";
 import { useFlash } from "../community/useFlash";
 import { notificationPollerFor } from "../notifications/store";
-import { peopleFor, type MessagePerson } from "./api";
-import { peopleChannel } from "./channel";
+import { peopleFor, type MessagePerson } from "../site/people";
+import { peopleChannel } from "../navigation/peopleChannel";
 import type { PeopleOps } from "./gate";
 import { MessagesScreen, type MessagesTarget } from "./MessagesScreen";
 import { PeopleScreen } from "./PeopleScreen";

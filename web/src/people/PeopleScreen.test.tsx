@@ -2,8 +2,8 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
-import { peopleCommands, type PersonCard } from "./api";
-import type { PeopleRequest } from "./channel";
+import { peopleCommands, type PersonCard } from "../site/people";
+import type { PeopleRequest } from "../navigation/peopleChannel";
 import { PeopleScreen } from "./PeopleScreen";
 
 beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { countLabel, formatRelative } from "../i18n/format";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { toSiteError } from "../site/errors";
 import { AccessGate, gateState } from "../account/AccessGate";
 import { useSession } from "../site/session";
@@ -12,11 +12,11 @@ import { EmptyState, Skeleton } from "../ui/feedback";
 import { Identicon } from "../ui/Identicon";
 import { Tabs } from "../ui/Tabs";
 import { SegmentedControl } from "../ui/Segmented";
-import type { ConnectionAction, ConnectionRow, PeopleCommands, PersonCard } from "./api";
-import { peopleChannel, type PeopleRequest, type PeopleTab } from "./channel";
+import type { ConnectionAction, ConnectionRow, PeopleCommands, PersonCard } from "../site/people";
+import { peopleChannel, type PeopleRequest, type PeopleTab } from "../navigation/peopleChannel";
 import { endsRow } from "./connection";
 import { peopleErrorText } from "./errors";
-import { earlyIncoming, earlyPublishers } from "./firstLoads";
+import { earlyIncoming, earlyPublishers } from "../community/peopleFirstLoads";
 import { accountGate, type PeopleOps } from "./gate";
 import { ProfileView } from "./ProfileView";
 

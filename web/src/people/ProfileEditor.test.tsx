@@ -3,7 +3,7 @@ import { describe, expect, test, vi } from "vitest";
 import type { PictureTools } from "../lib/preparePicture";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
-import { peopleCommands, type Profile } from "./api";
+import { peopleCommands, type Profile } from "../site/people";
 import { editForm, handleHint, ProfileEditor } from "./ProfileEditor";
 
 const me: Profile = { id: "u1", name: "Ada", handle: "ada", me: true, links: ["https://a", "https://b", "https://c", "https://d", "https://e"], agents: ["claude"], mate: "codex", chosenMate: false };

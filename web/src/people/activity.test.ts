@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { SITE_URL } from "../site/config";
+import { SITE_URL } from "../config/site";
 import { recentActivity } from "./activity";
 
 describe("recent activity", () => {

@@ -1,5 +1,5 @@
-import { SITE_URL } from "../site/config";
-import type { Profile } from "./api";
+import { SITE_URL } from "../config/site";
+import type { Profile } from "../site/people";
 
 export type ActivityKind = "topic" | "comment" | "post";
 /** Where a row leads: a site address, a tool, or nowhere. */

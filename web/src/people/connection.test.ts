@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { ConnectionAction, ConnectionState } from "./api";
+import type { ConnectionAction, ConnectionState } from "../site/people";
 import { connectionActions, connectionLabel, endsRow, stateDuring } from "./connection";
 
 describe("connection states", () => {

@@ -1,5 +1,5 @@
 import { bilingual } from "../i18n/language";
-import type { ConnectionAction, ConnectionState } from "./api";
+import type { ConnectionAction, ConnectionState } from "../site/people";
 
 export type ConnectionChoice = { action: ConnectionAction; label: string; confirm?: boolean };
 

@@ -1,5 +1,5 @@
 import { bilingual } from "../i18n/language";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { errorText, type SiteError } from "../site/errors";
 
 export type PeopleContext = "handle" | "picture" | "connect" | "profile" | "block" | "list" | (string & {});

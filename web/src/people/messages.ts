@@ -1,6 +1,6 @@
 import { bilingual } from "../i18n/language";
 import { errorText, type SiteError } from "../site/errors";
-import type { SiteMessage } from "./api";
+import type { SiteMessage } from "../site/people";
 
 export const MESSAGE_MAX = 2_000;
 export const COUNTER_FROM = 1_800;

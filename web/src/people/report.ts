@@ -1,6 +1,6 @@
 import { bilingual } from "../i18n/language";
 import type { ReportSubject } from "../community/ReportDialog";
-import type { PeopleCommands } from "./api";
+import type { PeopleCommands } from "../site/people";
 import { peopleErrorText } from "./errors";
 import { messageErrorText } from "./messages";
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { CatalogItem, SetupStep } from "../desktop/types";
+import type { CatalogItem, SetupStep } from "../bridge/types";
 import picksDocument from "../../../data/staff-picks.json";
 import { BUILT_IN_PICKS, findPick, localizedText, needsManualSetup, setupTargetName } from "./picks";
 

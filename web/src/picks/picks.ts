@@ -1,4 +1,4 @@
-import type { CatalogItem, LocalizedText, SetupStep } from "../desktop/types";
+import type { CatalogItem, LocalizedText, SetupStep } from "../bridge/types";
 import { LanguageStore, type Language } from "../i18n/language";
 import picksDocument from "../../../data/staff-picks.json";
 

@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, test, vi } from "vitest";
-import { peopleChannel, type PeopleRequest } from "../people/channel";
+import { peopleChannel, type PeopleRequest } from "../navigation/peopleChannel";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
 import { PrivacySection } from "./PrivacySection";

@@ -1,12 +1,12 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { AccessGate } from "../account/AccessGate";
 import { bilingual, pick, useLanguage } from "../i18n/language";
-import { peopleFor, type BlockedRow } from "../people/api";
-import { peopleChannel } from "../people/channel";
+import { peopleFor, type BlockedRow } from "../site/people";
+import { peopleChannel } from "../navigation/peopleChannel";
 import { peopleErrorText } from "../people/errors";
 import { ACTIVITY_BITS, NOTIFY_BITS, settingsPatch, type PeopleSettings } from "../people/settings";
 import { useServices } from "../services";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { toSiteError } from "../site/errors";
 import { useSession } from "../site/session";
 import { Button } from "../ui/Button";

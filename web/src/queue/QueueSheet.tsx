@@ -2,7 +2,7 @@ import { commandShortcut } from "../lib/platform";
 import { useRef, useState, type KeyboardEvent } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
-import type { Overview } from "../desktop/types";
+import type { Overview } from "../bridge/types";
 import { Button } from "../ui/Button";
 import { Identicon } from "../ui/Identicon";
 import { Badge, KeyCap } from "../ui/labels";

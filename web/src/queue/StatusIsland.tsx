@@ -2,7 +2,7 @@ import { useEffect, useState, type ReactNode } from "react";
 import { X } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
-import type { CatalogItem } from "../desktop/types";
+import type { CatalogItem } from "../bridge/types";
 import { AgentFigure } from "../pixel/AgentFigure";
 import { ProgressBar } from "../ui/feedback";
 import { installStatus, islandStageLabel, type InstallStatus } from "./status";

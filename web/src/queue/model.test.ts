@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import { LanguageStore } from "../i18n/language";
-import type { CatalogItem, Overview } from "../desktop/types";
+import type { CatalogItem, Overview } from "../bridge/types";
 import { overviewFixture } from "../test/fakeServices";
 import { STALE_READ, WorkspaceStore } from "../workspace/store";
 import { mergeProgress, queueJobs, resolveCart, stagesOf, type InstallJob } from "./model";

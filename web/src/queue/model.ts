@@ -1,5 +1,5 @@
 import { bilingual } from "../i18n/language";
-import type { CatalogItem, Installed, Overview, Progress } from "../desktop/types";
+import type { CatalogItem, Installed, Overview, Progress } from "../bridge/types";
 
 export type JobStatus = "waiting" | "running" | "done" | "error";
 export type Stage = Progress["stage"];

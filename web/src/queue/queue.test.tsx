@@ -5,7 +5,7 @@ import { App } from "../App";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
-import type { Installed } from "../desktop/types";
+import type { Installed } from "../bridge/types";
 
 afterEach(() => localStorage.clear());
 

@@ -1,7 +1,7 @@
 import { useCallback, useState, type MutableRefObject } from "react";
 import { bilingual } from "../i18n/language";
 import type { DesktopApi } from "../desktop/api";
-import type { CatalogItem, Overview, Preferences } from "../desktop/types";
+import type { CatalogItem, Overview, Preferences } from "../bridge/types";
 import type { WorkspaceStore } from "../workspace/store";
 import { targetAgent } from "./model";
 import type { Queue } from "./useQueue";

@@ -3,7 +3,7 @@ import { backendFailure } from "../i18n/backendTexts";
 import { bilingual } from "../i18n/language";
 import { agentName } from "../desktop/agents";
 import type { DesktopApi } from "../desktop/api";
-import type { CatalogItem, Installed, Overview } from "../desktop/types";
+import type { CatalogItem, Installed, Overview } from "../bridge/types";
 import { STALE_READ, type WorkspaceStore } from "../workspace/store";
 import {
   detectedAgents,

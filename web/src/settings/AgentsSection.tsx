@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { countLabel } from "../i18n/format";
-import type { Overview } from "../desktop/types";
+import type { Overview } from "../bridge/types";
 import { AgentSprite } from "../pixel/AgentSprite";
 import { Badge } from "../ui/labels";
 import { Button } from "../ui/Button";

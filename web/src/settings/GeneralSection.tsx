@@ -2,7 +2,7 @@ import { useEffect, useState, type ReactNode } from "react";
 import { bilingual, LanguageStore, useLanguage, type Language } from "../i18n/language";
 import { countLabel } from "../i18n/format";
 import { isMacPlatform } from "../lib/platform";
-import type { Overview, Preferences } from "../desktop/types";
+import type { Overview, Preferences } from "../bridge/types";
 import { readFigure } from "../companion/storage";
 import { FIGURE_NAMES } from "../companion/figures";
 import { SegmentedControl } from "../ui/Segmented";

@@ -5,7 +5,7 @@ import { agentName } from "../desktop/agents";
 import { EMPTY_REPORT_SETUP, EMPTY_REPORT_SUMMARY, type MeasurementStatus, type ReportSetup, type ReportSummary } from "../desktop/commands";
 import { backendFailure } from "../i18n/backendTexts";
 import { useServices } from "../services";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { AgentSprite } from "../pixel/AgentSprite";
 import { Badge } from "../ui/labels";
 import { Button } from "../ui/Button";

@@ -1,8 +1,8 @@
 import { useEffect } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
-import { useRoot } from "../shell/rootContext";
-import type { Overview } from "../desktop/types";
+import { useRoot } from "../navigation/rootContext";
+import type { Overview } from "../bridge/types";
 import { useAgentHealthSnapshot } from "./healthStore";
 import { useRowSave } from "./useRowSave";
 import { GeneralSection } from "./GeneralSection";

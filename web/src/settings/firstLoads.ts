@@ -1,6 +1,6 @@
 import type { DesktopCommands } from "../desktop/commands";
 import { earlyLoad } from "../lib/earlyLoad";
-import { peopleFor } from "../people/api";
+import { peopleFor } from "../site/people";
 import { earlyPeopleSettings } from "../privacy/firstLoad";
 import type { Services } from "../services";
 import { earlyHealth, healthStoreFor } from "./healthStore";

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, test, vi } from "vitest";
-import type { Installed } from "../desktop/types";
+import type { Installed } from "../bridge/types";
 import { filterRecords, groupByDay, matchesSearch, readEvents, recordKind } from "./lists";
 
 const record = (overrides: Partial<Installed>): Installed => ({ id: "r", itemId: "i", agentId: "claude", name: "Tool", path: "/p", ...overrides });

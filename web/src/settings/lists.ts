@@ -1,4 +1,4 @@
-import type { Installed } from "../desktop/types";
+import type { Installed } from "../bridge/types";
 import { agentName } from "../desktop/agents";
 import { formatDayLabel } from "../i18n/format";
 import { bilingual } from "../i18n/language";

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, test } from "vitest";
 import { act, screen, waitFor, within } from "@testing-library/react";
 import { openSettings } from "../test/openSettings";
-import type { Agent } from "../desktop/types";
+import type { Agent } from "../bridge/types";
 
 afterEach(() => localStorage.clear());
 

@@ -1,18 +1,18 @@
 import { useEffect, useRef, useState } from "react";
 import { Check } from "lucide-react";
-import type { Agent, CatalogItem, Overview } from "../desktop/types";
+import type { Agent, CatalogItem, Overview } from "../bridge/types";
 import { agentName } from "../desktop/agents";
 import { bilingual, useLanguage } from "../i18n/language";
 import { countLabel } from "../i18n/format";
 import { itemDescription } from "../lib/itemDescription";
 import { useServices } from "../services";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { REPORT_SKILL_TEXT, shortPath } from "../settings/reportTexts";
 import { ToolAvatar } from "../collections/StoryParts";
 import { AgentSprite } from "../pixel/AgentSprite";
 import { Button } from "../ui/Button";
 import { Skeleton } from "../ui/feedback";
-import { DEFAULT_QUERY } from "../shell/views";
+import { DEFAULT_QUERY } from "../navigation/views";
 import { RadioGroup } from "./RadioGroup";
 import { backendText } from "../i18n/backendTexts";
 

@@ -5,7 +5,7 @@ import { ServicesProvider } from "../services";
 import { hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
 import { openSettings } from "../test/openSettings";
-import type { Agent, Overview } from "../desktop/types";
+import type { Agent, Overview } from "../bridge/types";
 import { SetupGuide } from "./SetupGuide";
 
 afterEach(() => localStorage.clear());

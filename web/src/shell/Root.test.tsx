@@ -7,7 +7,7 @@ import { ServicesProvider } from "../services";
 import { createPreviewApi } from "../desktop/api";
 import { BrowserPreview } from "../desktop/preview";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
-import { useRoot } from "./rootContext";
+import { useRoot } from "../navigation/rootContext";
 import { makeItem } from "../test/fixtures";
 import type { ViewScreens } from "./Root";
 

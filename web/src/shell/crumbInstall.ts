@@ -1,4 +1,4 @@
-import type { CatalogItem } from "../desktop/types";
+import type { CatalogItem } from "../bridge/types";
 import { installState, selectedAgents } from "../item/installState";
 import type { CrumbInstall } from "./Chrome";
 import type { installInputsFor } from "./installInputs";

@@ -1,5 +1,5 @@
 import type { DesktopApi } from "../desktop/api";
-import type { CatalogItem, Overview } from "../desktop/types";
+import type { CatalogItem, Overview } from "../bridge/types";
 import type { InstallPanelInputs } from "../item/InstallPanel";
 import { isInstalled, unfinishedJob } from "../queue/model";
 import type { Queue } from "../queue/useQueue";

@@ -1,6 +1,6 @@
 import { expect, test } from "vitest";
 import { fitTray, traySpace } from "./tray";
-import { resolveAlias, displayMode } from "./views";
+import { resolveAlias, displayMode } from "../navigation/views";
 
 test.each([
   [[100, 100, 100], 400, { shown: 3, more: false }],

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from "react";
 import { bilingual } from "../i18n/language";
-import { usePrefersReducedMotion } from "./motion";
+import { usePrefersReducedMotion } from "../navigation/motion";
 import { readExperience, writeExperience, type Experience } from "./experience";
 
 /**

@@ -1,7 +1,7 @@
 import { useCallback, useState } from "react";
 import { bilingual } from "../i18n/language";
 import type { DesktopApi } from "../desktop/api";
-import type { Installed, Overview } from "../desktop/types";
+import type { Installed, Overview } from "../bridge/types";
 import type { WorkspaceStore } from "../workspace/store";
 import { backendFailure } from "../i18n/backendTexts";
 

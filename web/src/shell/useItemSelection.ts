@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { bilingual } from "../i18n/language";
 import type { DesktopApi } from "../desktop/api";
-import type { CatalogItem, Overview } from "../desktop/types";
+import type { CatalogItem, Overview } from "../bridge/types";
 import type { RecipeCheck } from "../item/ItemSheet";
 import { findPick } from "../picks/picks";
 import { detectedAgents, targetAgent } from "../queue/model";

@@ -1,7 +1,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { DesktopApi } from "../desktop/api";
-import { peopleChannel } from "../people/channel";
+import { peopleChannel } from "../navigation/peopleChannel";
 import { useLinkRouting } from "./useLinkRouting";
 
 const TICKET = "0f8fad5b-d9cb-469f-a165-70867728950e";

@@ -1,16 +1,16 @@
 import { useCallback, useEffect, useState } from "react";
-import { parseCommunityLink, type CommunityLink } from "../community/links";
+import { parseCommunityLink, type CommunityLink } from "../navigation/communityLinks";
 import type { DesktopApi } from "../desktop/api";
 import { linkDestination } from "../lib/links";
 import type { InboxTarget } from "../notifications/Inbox";
-import { peopleChannel, type PeopleRequest } from "../people/channel";
-import { parsePeopleLink } from "../people/link";
+import { peopleChannel, type PeopleRequest } from "../navigation/peopleChannel";
+import { parsePeopleLink } from "../navigation/peopleLink";
 import type { SiteLayer } from "../site/call";
 import type { SiteCommands } from "../site/commands";
-import { SITE_URL } from "../site/config";
+import { SITE_URL } from "../config/site";
 import { errorText, toSiteError } from "../site/errors";
-import { parseSupportLink } from "../support/link";
-import type { SupportRoute } from "../support/route";
+import { parseSupportLink } from "../navigation/supportLink";
+import type { SupportRoute } from "../navigation/supportRoute";
 import type { Navigation } from "./useNavigation";
 
 type Inputs = {

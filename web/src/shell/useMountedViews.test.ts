@@ -1,7 +1,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { MOUNT_ALL_LATEST_MS, useMountedViews } from "./useMountedViews";
-import { TAB_IDS, AREA_IDS, type ViewId } from "./views";
+import { TAB_IDS, AREA_IDS, type ViewId } from "../navigation/views";
 
 type Props = { workspace: boolean; shown: ViewId | null; ready: boolean };
 const ALL: ViewId[] = [...TAB_IDS, ...AREA_IDS];

@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import type { ViewId } from "./views";
+import type { ViewId } from "../navigation/views";
 
 /** The others mount this long after the workspace shows even when the first view is never ready. */
 export const MOUNT_ALL_LATEST_MS = 10_000;

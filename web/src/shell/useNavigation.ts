@@ -1,10 +1,10 @@
 import { useCallback, useEffect, useRef, useState, type MutableRefObject } from "react";
-import type { CatalogState } from "../catalog/useCatalogQuery";
-import type { CatalogItem, CatalogQuery } from "../desktop/types";
+import type { CatalogState } from "../navigation/useCatalogQuery";
+import type { CatalogItem, CatalogQuery } from "../bridge/types";
 import type { Experience } from "./experience";
 import { useSectionTracking } from "./sections";
 import { runTransition } from "./transitions";
-import { AREA_IDS, resolveAlias, SECTION_IDS, TAB_IDS, type DetailSection, type ViewId } from "./views";
+import { AREA_IDS, resolveAlias, SECTION_IDS, TAB_IDS, type DetailSection, type ViewId } from "../navigation/views";
 
 /** Where the workspace is: the view and its sub-tabs, the settings section asked for, the setup guide and the open item page. */
 export function usePlace() {

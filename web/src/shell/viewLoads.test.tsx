@@ -5,7 +5,7 @@ import { CollectionsView } from "../collections/CollectionsView";
 import { SettingsScreen } from "../settings/SettingsPage";
 import { ServicesProvider, type Services } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
-import { RootContext, type RootOps } from "./rootContext";
+import { RootContext, type RootOps } from "../navigation/rootContext";
 import { startViewLoads } from "./viewLoads";
 
 const emptyPage = { items: [], total: 0, page: 0, pageSize: 60 };

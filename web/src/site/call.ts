@@ -1,4 +1,4 @@
-import { host as defaultHost, type HostBridge } from "../desktop/bridge";
+import { host as defaultHost, type HostBridge } from "../bridge/bridge";
 import type { SiteUser } from "./models";
 import { SiteFailure, toSiteError } from "./errors";
 

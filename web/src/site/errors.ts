@@ -1,5 +1,5 @@
 import { bilingual } from "../i18n/language";
-import { SITE_HOST } from "./config";
+import { SITE_HOST } from "../config/site";
 
 export const SITE_ERROR_KINDS = [
   "unauthenticated",

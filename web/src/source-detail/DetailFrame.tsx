@@ -1,14 +1,14 @@
 import { useEffect, useLayoutEffect, useRef, type ReactNode } from "react";
 import { Star } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
-import type { CatalogItem } from "../desktop/types";
+import type { CatalogItem } from "../bridge/types";
 import { ExpandableDescription, FactsList, StatsRow, TrustBadge, type Fact } from "../item/blocks";
 import { kindLabel, trustDetail, trustKind, trustLabel } from "../item/trust";
 import { itemDescription } from "../lib/itemDescription";
 import { IconButton } from "../ui/Button";
 import { Identicon } from "../ui/Identicon";
 import { Badge } from "../ui/labels";
-import { ItemUpdatesCard } from "../updates/UpdateNotes";
+import { ItemUpdatesCard } from "../item/UpdateNotes";
 
 export type FrameProps = {
   item: CatalogItem;

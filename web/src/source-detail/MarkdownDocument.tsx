@@ -3,7 +3,7 @@ import Markdown, { type Components } from "react-markdown";
 import { ImageOff } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { readFrontMatter } from "../lib/frontMatter";
-import { RoutedLink } from "../lib/LinkRouter";
+import { RoutedLink } from "../item/LinkRouter";
 import { safeLink } from "../lib/links";
 import { markdownTables } from "../lib/markdownTables";
 

@@ -4,7 +4,7 @@ import userEvent from "@testing-library/user-event";
 import { ServicesProvider } from "../services";
 import { hostServices } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
-import type { CatalogItem, Envelope } from "../desktop/types";
+import type { CatalogItem, Envelope } from "../bridge/types";
 import SourceDetail from "./SourceDetail";
 import { pickDocument } from "./GitHubSourceView";
 import type { DetailSection, ReadSource } from "./types";

@@ -1,7 +1,7 @@
 import { Check, ChevronRight, CloudOff, Copy, File, FileText, Folder, FolderRoot, GitCommitHorizontal, RefreshCw, Tag } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
-import { RoutedLink } from "../lib/LinkRouter";
+import { RoutedLink } from "../item/LinkRouter";
 import { IconButton } from "../ui/Button";
 import { Badge } from "../ui/labels";
 import { Button } from "../ui/Button";

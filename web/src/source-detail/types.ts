@@ -1,7 +1,7 @@
 import { pick } from "../i18n/language";
-import { detailTabLabel, type DetailSection } from "../shell/views";
+import { detailTabLabel, type DetailSection } from "../navigation/views";
 import type { ReactNode } from "react";
-import type { CatalogItem, Envelope } from "../desktop/types";
+import type { CatalogItem, Envelope } from "../bridge/types";
 
 export type { DetailSection };
 

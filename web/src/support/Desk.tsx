@@ -1,6 +1,6 @@
 import { bilingual } from "../i18n/language";
 import { formatShortDate } from "../i18n/format";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import type { AccountListState } from "../site/accountList";
 import { Button } from "../ui/Button";
 import { EmptyState, Skeleton } from "../ui/feedback";

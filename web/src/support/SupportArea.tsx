@@ -1,17 +1,17 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { useAccountList } from "../site/accountList";
 import { useSession } from "../site/session";
 import { useServices } from "../services";
-import { useRoot } from "../shell/rootContext";
+import { useRoot } from "../navigation/rootContext";
 import { Button } from "../ui/Button";
 import { EmptyState } from "../ui/feedback";
 import { deskIsEmpty, supportCommands } from "./api";
 import { Desk, LoadingNote } from "./Desk";
 import { NewRequest } from "./NewRequest";
 import { Thread } from "./Thread";
-import type { SupportRoute } from "./route";
+import type { SupportRoute } from "../navigation/supportRoute";
 
 /** `seq` is the route that opened the thread: a new route reads the thread afresh. */
 type Screen = { kind: "list" } | { kind: "new" } | { kind: "thread"; id: string; notice: string | null; seq?: number };

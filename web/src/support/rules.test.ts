@@ -4,7 +4,7 @@ import { cleanText, codePointLength } from "../lib/cleanText";
 import cardTable from "../../../tests/fixtures/support/card-numbers.json";
 import { holdsCardNumber } from "./cardNumber";
 import { checkReply, checkRequest, type RequestDraft } from "./checks";
-import { parseSupportLink } from "./link";
+import { parseSupportLink } from "../navigation/supportLink";
 import { bodyText, supportErrorText, waitText } from "./texts";
 
 afterEach(() => LanguageStore.setLanguage("en"));

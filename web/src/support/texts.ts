@@ -1,6 +1,6 @@
 import { bilingual } from "../i18n/language";
 import { formatNumber } from "../i18n/format";
-import { SITE_HOST } from "../site/config";
+import { SITE_HOST } from "../config/site";
 import { errorText, retryMinutes, type SiteError } from "../site/errors";
 import { MAX_OPEN, TRANSACTION_BODY, type Problem } from "./checks";
 

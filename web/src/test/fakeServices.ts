@@ -1,9 +1,9 @@
 import { vi } from "vitest";
 import { createHostApi, type DesktopApi } from "../desktop/api";
 import { desktopCommands } from "../desktop/commands";
-import { finderCommands } from "../finder/commands";
-import type { HostBridge } from "../desktop/bridge";
-import type { Overview } from "../desktop/types";
+import { finderCommands } from "../desktop/finderCommands";
+import type { HostBridge } from "../bridge/bridge";
+import type { Overview } from "../bridge/types";
 import { createSiteLayer, type SessionEvent } from "../site/call";
 import { siteCommands } from "../site/commands";
 import type { SiteUser } from "../site/models";

@@ -1,5 +1,5 @@
-import type { CatalogItem, CatalogQuery, PickInfo } from "../desktop/types";
-import { DEFAULT_QUERY } from "../shell/views";
+import type { CatalogItem, CatalogQuery, PickInfo } from "../bridge/types";
+import { DEFAULT_QUERY } from "../navigation/views";
 
 export function makeItem(overrides: Partial<CatalogItem> & { id: string }): CatalogItem {
   return {

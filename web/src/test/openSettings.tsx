@@ -1,7 +1,7 @@
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { App } from "../App";
-import type { Overview } from "../desktop/types";
+import type { Overview } from "../bridge/types";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "./fakeServices";
 

@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useSyncExternalStore } from "react";
-import type { Installed } from "../desktop/types";
+import type { Installed } from "../bridge/types";
 import { useServices, type Services } from "../services";
 import { SkillUpdateCache } from "./cache";
 import { SkillUpdateLoader } from "./loader";

@@ -8,7 +8,7 @@ import { SkillUpdateLoader } from "./loader";
 import { InstalledRecordsStore, newerThanInstall } from "./hooks";
 import { installTime, postTime, skillUpdateKey, skillUpdateTarget, type UpdatePost } from "./posts";
 import { announcementText, scoreChange } from "./presentation";
-import { ItemUpdatesCard, UpdatedMarker } from "./UpdateNotes";
+import { ItemUpdatesCard, UpdatedMarker } from "../item/UpdateNotes";
 
 const HOUR = 3_600_000;
 const MINUTE = 60_000;

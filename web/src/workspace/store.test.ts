@@ -1,5 +1,5 @@
 import { describe, expect, test, vi } from "vitest";
-import type { Overview } from "../desktop/types";
+import type { Overview } from "../bridge/types";
 import { loadRunner, STALE_READ, WorkspaceStore } from "./store";
 
 function deferred<T>() {

@@ -1,4 +1,4 @@
-import type { Overview } from "../desktop/types";
+import type { Overview } from "../bridge/types";
 
 export const STALE_READ = "Çalışma alanı bu sırada değişti. Yenilemeyi tekrar dene.";
 

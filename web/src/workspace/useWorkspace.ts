@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { DesktopApi } from "../desktop/api";
-import type { Overview, Preferences } from "../desktop/types";
+import type { Overview, Preferences } from "../bridge/types";
 import { saveQueue } from "../lib/saveQueue";
 import { readPreference } from "../theme/theme";
 import { InstalledRecordsStore } from "../updates/hooks";

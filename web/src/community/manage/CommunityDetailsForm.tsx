@@ -3,7 +3,7 @@ import { KNOWN_AGENTS } from "../../desktop/agents";
 import { DRAFT_CATEGORIES } from "../../developer/categories";
 import { bilingual, pick, useLanguage } from "../../i18n/language";
 import { codePointLength } from "../../lib/cleanText";
-import { SITE_HOST } from "../../site/config";
+import { SITE_HOST } from "../../config/site";
 import { fieldName, toSiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
 import type { ManageCommands } from "./api";

@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { RootContext, type RootOps } from "../../shell/rootContext";
+import { RootContext, type RootOps } from "../../navigation/rootContext";
 import type { ManageCommands } from "./api";
 import type { InsightCounters, Insights } from "./insights";
 import { InsightsSection } from "./InsightsSection";

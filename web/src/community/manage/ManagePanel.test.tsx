@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { formatShortDate } from "../../i18n/format";
 import { ServicesProvider } from "../../services";
-import { RootContext, type RootOps } from "../../shell/rootContext";
+import { RootContext, type RootOps } from "../../navigation/rootContext";
 import { hostServices } from "../../test/fakeServices";
 import { ManagePanel, type ManagePanelCommunity } from "./ManagePanel";
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { SiteError } from "../../site/errors";
-import { SITE_HOST } from "../../site/config";
+import { SITE_HOST } from "../../config/site";
 import { manageErrorText, sectionUnavailable, type ManageContext } from "./errorText";
 
 describe("manageErrorText", () => {

@@ -1,5 +1,5 @@
 import { bilingual } from "../../i18n/language";
-import { SITE_HOST } from "../../site/config";
+import { SITE_HOST } from "../../config/site";
 import { codeText, errorText, retryMinutes, type SiteError } from "../../site/errors";
 
 export type ManageContext =

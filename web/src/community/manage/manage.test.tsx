@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { PictureTools } from "../../lib/preparePicture";
 import { createSiteLayer } from "../../site/call";
 import { formatShortDate } from "../../i18n/format";
-import { RootContext, type RootOps } from "../../shell/rootContext";
+import { RootContext, type RootOps } from "../../navigation/rootContext";
 import { fakeHost } from "../../test/fakeServices";
 import { manageCommands } from "./api";
 import { CommunityDetailsForm } from "./CommunityDetailsForm";

@@ -1,9 +1,9 @@
 import { act, fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { CommunityTab } from "../CommunityTab";
-import type { CommunityLink } from "../links";
-import type { Community } from "../models";
-import { callsOf, mountCommunity } from "../testHarness";
+import { CommunityTab } from "../../shell/CommunityTab";
+import type { CommunityLink } from "../../navigation/communityLinks";
+import type { Community } from "../../site/communityModels";
+import { callsOf, mountCommunity } from "../../test/communityHarness";
 
 type Table = Record<string, (args: Record<string, unknown>) => unknown>;
 

@@ -1,7 +1,7 @@
 import { Fragment, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { bilingual, useLanguage } from "../../i18n/language";
 import { formatDateTime } from "../../i18n/format";
-import { peopleFor } from "../../people/api";
+import { peopleFor } from "../../site/people";
 import { useServices } from "../../services";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { useSession } from "../../site/session";

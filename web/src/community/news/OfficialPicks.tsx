@@ -1,10 +1,10 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { resolveSlug } from "../../collections/catalogLists";
-import type { CatalogItem } from "../../desktop/types";
+import type { CatalogItem } from "../../bridge/types";
 import { bilingual, useLanguage } from "../../i18n/language";
 import { itemDescription } from "../../lib/itemDescription";
 import { useServices } from "../../services";
-import { useRoot } from "../../shell/rootContext";
+import { useRoot } from "../../navigation/rootContext";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
 import { ChoiceSwitch } from "../ChoiceSwitch";

@@ -8,7 +8,7 @@ import { ChoiceSwitch } from "../ChoiceSwitch";
 import type { PageSlotProps } from "../slotTypes";
 import { CommunityPicture, PersonName, StaffMark } from "../display";
 import { notOpenYet } from "../errors";
-import { useRoot } from "../../shell/rootContext";
+import { useRoot } from "../../navigation/rootContext";
 import { siteLink } from "./feed";
 import { ListFailure } from "./ListFailure";
 import { officialCommands, type PublisherPage } from "./api";

@@ -1,5 +1,5 @@
 import { bilingual, useLanguage } from "../../i18n/language";
-import { useRoot } from "../../shell/rootContext";
+import { useRoot } from "../../navigation/rootContext";
 import { Button } from "../../ui/Button";
 
 /** Opens the help screen, where the user writes to the team. */

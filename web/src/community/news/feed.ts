@@ -1,6 +1,6 @@
 import { bilingual } from "../../i18n/language";
-import { SITE_URL } from "../../site/config";
-import type { Person } from "../models";
+import { SITE_URL } from "../../config/site";
+import type { Person } from "../../site/communityModels";
 
 export const NEWS_SEEN_KEY = "quv.news.seen";
 export const NEWS_CHECK_MS = 60_000;

@@ -1,5 +1,5 @@
 import { credits } from "../../collections/bundles";
-import type { CatalogItem } from "../../desktop/types";
+import type { CatalogItem } from "../../bridge/types";
 import { countLabel } from "../../i18n/format";
 import { bilingual } from "../../i18n/language";
 import { validId, validSlug, type ItemTarget } from "./feed";

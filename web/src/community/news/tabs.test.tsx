@@ -1,10 +1,10 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../../services";
-import { RootContext, type RootOps } from "../../shell/rootContext";
+import { RootContext, type RootOps } from "../../navigation/rootContext";
 import { ada, hostServices } from "../../test/fakeServices";
 import type { CommunityShare } from "../CommunityView";
-import type { Community } from "../models";
+import type { Community } from "../../site/communityModels";
 import type { PageSlotProps } from "../pageSlots";
 import { NewsFeed } from "./NewsFeed";
 import { OfficialPicks } from "./OfficialPicks";

@@ -6,7 +6,7 @@ import { bilingual } from "../../i18n/language";
 import { useServices } from "../../services";
 import { communityErrorText } from "../errors";
 import { toSiteError } from "../../site/errors";
-import { useRoot } from "../../shell/rootContext";
+import { useRoot } from "../../navigation/rootContext";
 import { siteLink, type ItemTarget } from "./feed";
 
 export function targetKey(target: ItemTarget): string {

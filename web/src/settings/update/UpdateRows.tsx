@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 import { bilingual, useLanguage } from "../../i18n/language";
-import { SITE_HOST } from "../../site/config";
+import { SITE_HOST } from "../../config/site";
 import { Button } from "../../ui/Button";
 import { ProgressBar, Spinner } from "../../ui/feedback";
 import { Group, Row, Switch } from "../rows";

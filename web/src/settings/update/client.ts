@@ -1,5 +1,5 @@
 import type { DesktopApi } from "../../desktop/api";
-import type { Release } from "../../desktop/types";
+import type { Release } from "../../bridge/types";
 import { compareVersions } from "./version";
 import { INITIAL_STATE, reduce, type UpdateAction, type UpdateState } from "./state";
 import { FIRST_CHECK_MS, formOpen, installDecision, PERIODIC_MS, shouldCheck } from "./rules";

@@ -1,4 +1,4 @@
-import type { Release } from "../../desktop/types";
+import type { Release } from "../../bridge/types";
 import type { UpdateInfo } from "../../desktop/api";
 import { compareVersions } from "./version";
 

@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { CatalogItem } from "../../desktop/types";
+import type { CatalogItem } from "../../bridge/types";
 import { ServicesProvider } from "../../services";
 import { makeItem } from "../../test/fixtures";
 import { hostServices } from "../../test/fakeServices";

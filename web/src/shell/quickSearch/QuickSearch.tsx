@@ -1,11 +1,11 @@
 import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
-import type { CatalogItem } from "../../desktop/types";
+import type { CatalogItem } from "../../bridge/types";
 import { formatCompact } from "../../i18n/format";
 import { bilingual, useLanguage } from "../../i18n/language";
 import { itemDescription } from "../../lib/itemDescription";
 import { ToolAvatar, TypeBadge } from "../../collections/StoryParts";
 import { useServices } from "../../services";
-import { DEFAULT_QUERY } from "../views";
+import { DEFAULT_QUERY } from "../../navigation/views";
 import { stepHighlight, visibleEntries, type Entry } from "./entries";
 import { createSearchRunner, INITIAL_FILTERS, type SearchFilters, type SearchFunction, type SearchResult } from "./runner";
 

@@ -1,4 +1,4 @@
-import type { CatalogItem } from "../../desktop/types";
+import type { CatalogItem } from "../../bridge/types";
 import { bilingual, locale } from "../../i18n/language";
 import { INITIAL_FILTERS, type SearchFilters } from "./runner";
 

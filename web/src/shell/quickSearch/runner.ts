@@ -1,4 +1,4 @@
-import type { CatalogItem } from "../../desktop/types";
+import type { CatalogItem } from "../../bridge/types";
 
 export type SearchResult =
   | { status: "loading"; text: string }

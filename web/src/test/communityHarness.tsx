@@ -2,9 +2,9 @@ import { act, render } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { vi } from "vitest";
 import { ServicesProvider } from "../services";
-import { RootContext, type RootOps } from "../shell/rootContext";
+import { RootContext, type RootOps } from "../navigation/rootContext";
 import type { SiteUser } from "../site/models";
-import { ada, hostServices } from "../test/fakeServices";
+import { ada, hostServices } from "./fakeServices";
 
 type Table = Record<string, (args: Record<string, unknown>) => unknown>;
 

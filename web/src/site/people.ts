@@ -1,4 +1,4 @@
-import { siteCall as defaultCall, type SiteCall } from "../site/call";
+import { siteCall as defaultCall, type SiteCall } from "./call";
 import { BlockedIdCache, type BlockPage } from "./blocked";
 import { onePer } from "../lib/onePer";
 

@@ -1,7 +1,7 @@
-import { desktopOnlyText } from "../desktop/commands";
+import { desktopOnlyText } from "./commands";
 import { invokeInPageLanguage } from "../i18n/backendTexts";
-import { host as defaultHost, type HostBridge } from "../desktop/bridge";
-import type { CatalogItem, UsageStats } from "../desktop/types";
+import { host as defaultHost, type HostBridge } from "../bridge/bridge";
+import type { CatalogItem, UsageStats } from "../bridge/types";
 
 /** An agent whose command-line tool could read a project. */
 export type FinderAgent = {

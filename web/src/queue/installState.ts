@@ -1,7 +1,7 @@
 import { bilingual } from "../i18n/language";
-import type { CatalogItem, Installed } from "../desktop/types";
-import { downloadPercent, isInstalled, unfinishedJob, type InstallJob } from "../queue/model";
-import { isInstallable } from "../queue/useQueue";
+import type { CatalogItem, Installed } from "../bridge/types";
+import { downloadPercent, isInstalled, unfinishedJob, type InstallJob } from "./model";
+import { isInstallable } from "./useQueue";
 
 export type CardInstallState = "inspect" | "installed" | "queued" | "failed" | "installing" | "busy" | "install";
 export type CardAction = "open" | "queue" | "install";

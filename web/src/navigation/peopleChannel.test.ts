@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { PeopleChannel, type PeopleRequest } from "./channel";
+import { PeopleChannel, type PeopleRequest } from "./peopleChannel";
 
 describe("people channel", () => {
   it("keeps only the last request made before the receiver registers, then delivers it once", () => {

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
-import { peopleCommands, type BlockPage } from "./api";
-import { SiteFailure } from "../site/errors";
+import { peopleCommands, type BlockPage } from "./people";
+import { SiteFailure } from "./errors";
 
 const page = (ids: string[], next: string | null = null): BlockPage => ({ items: ids.map((id) => ({ id, name: id, kind: "engel" })), next });
 

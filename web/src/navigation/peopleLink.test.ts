@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { parsePeopleLink } from "./link";
+import { parsePeopleLink } from "./peopleLink";
 
 describe("people links", () => {
   it.each([

@@ -1,6 +1,6 @@
 import { Check, Download, ThumbsUp, Trash2 } from "lucide-react";
 import type { ReactNode } from "react";
-import type { UsageStats } from "../desktop/types";
+import type { UsageStats } from "../bridge/types";
 import { formatNumber } from "../i18n/format";
 
 type Entry = { key: string; icon: ReactNode; value: string; word: string; prefix?: boolean };

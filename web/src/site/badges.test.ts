@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { LanguageStore } from "../i18n/language";
 import { badgeGoalText, badgeName, badgeSection, groupBadges, groupRuleLine, memberBadges, progressPercent } from "./badges";
-import { memberLabel, visibilityLabel } from "./labels";
+import { memberLabel, visibilityLabel } from "../community/labels";
 
 afterEach(() => LanguageStore.setLanguage("en"));
 

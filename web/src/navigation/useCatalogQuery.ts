@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { DesktopApi } from "../desktop/api";
-import type { CatalogPage, CatalogQuery } from "../desktop/types";
-import { DEFAULT_QUERY } from "../shell/views";
+import type { CatalogPage, CatalogQuery } from "../bridge/types";
+import { DEFAULT_QUERY } from "./views";
 
 export const SEARCH_DEBOUNCE_MS = 200;
 /** The most of a search the site's catalog reads; a longer text would search one thing and show another. */

@@ -1,4 +1,4 @@
-import { SITE_HOST, SITE_URL } from "../site/config";
+import { SITE_HOST, SITE_URL } from "../config/site";
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
 

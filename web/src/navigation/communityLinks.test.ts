@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { parseCommunityLink } from "./links";
+import { parseCommunityLink } from "./communityLinks";
 
 describe("parseCommunityLink", () => {
   it.each([

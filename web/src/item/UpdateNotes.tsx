@@ -1,12 +1,12 @@
 import { History } from "lucide-react";
 import { formatShortDate } from "../i18n/format";
 import { bilingual, useLanguage } from "../i18n/language";
-import type { Fact } from "../item/blocks";
+import type { Fact } from "./blocks";
 import { Badge } from "../ui/labels";
 import { Tooltip } from "../ui/Tooltip";
-import { useItemUpdates, useNewerThanInstall } from "./hooks";
-import { installTime, postTime, postTimeIso, type LatestUpdate, type UpdatePost } from "./posts";
-import { announcementText, measureLabel, postDate, scoreChange } from "./presentation";
+import { useItemUpdates, useNewerThanInstall } from "../updates/hooks";
+import { installTime, postTime, postTimeIso, type LatestUpdate, type UpdatePost } from "../updates/posts";
+import { announcementText, measureLabel, postDate, scoreChange } from "../updates/presentation";
 
 function installDate(text: string): string {
   const ms = installTime(text);

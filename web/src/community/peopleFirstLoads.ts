@@ -1,6 +1,6 @@
 import { earlyLoad } from "../lib/earlyLoad";
-import type { PeopleCommands } from "./api";
-import type { PeopleRequest } from "./channel";
+import type { PeopleCommands } from "../site/people";
+import type { PeopleRequest } from "../navigation/peopleChannel";
 
 export const earlyIncoming = earlyLoad((people: PeopleCommands) => people.connections("in", null));
 export const earlyPublishers = earlyLoad((people: PeopleCommands) => people.search(""));

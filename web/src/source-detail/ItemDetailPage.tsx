@@ -1,7 +1,7 @@
 import { Component, Suspense, type ReactNode } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
-import { SourceDetail } from "../source-detail/lazy";
-import type { DetailInputs } from "../source-detail/types";
+import { SourceDetail } from "./lazy";
+import type { DetailInputs } from "./types";
 import { Button } from "../ui/Button";
 import { Skeleton } from "../ui/feedback";
 

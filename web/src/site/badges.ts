@@ -1,5 +1,5 @@
 import { bilingual } from "../i18n/language";
-import type { Badge } from "./models";
+import type { Badge } from "./communityModels";
 
 type BadgeRow = { scope: "member" | "community"; name: [string, string]; rule: [string, string] };
 

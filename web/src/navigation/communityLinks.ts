@@ -1,4 +1,4 @@
-import { SITE_HOST, SITE_URL } from "../site/config";
+import { SITE_HOST, SITE_URL } from "../config/site";
 
 export type CommunityTab = "topics" | "chat" | "members" | "about" | "news" | "picks" | "publishers" | "updates";
 

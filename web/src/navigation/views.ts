@@ -1,6 +1,6 @@
 import type { TextPair } from "../i18n/language";
-import { GITHUB_HOST, MCP_REGISTRY_HOST, SKILLS_REGISTRY_HOST } from "../site/config";
-import type { CatalogQuery } from "../desktop/types";
+import { GITHUB_HOST, MCP_REGISTRY_HOST, SKILLS_REGISTRY_HOST } from "../config/site";
+import type { CatalogQuery } from "../bridge/types";
 
 export const TAB_IDS = ["library", "explore", "benchmark", "community"] as const;
 export const AREA_IDS = ["settings", "account", "developer", "support"] as const;

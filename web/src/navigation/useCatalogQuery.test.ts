@@ -1,7 +1,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { DesktopApi } from "../desktop/api";
-import type { CatalogPage, CatalogQuery } from "../desktop/types";
+import type { CatalogPage, CatalogQuery } from "../bridge/types";
 import { SEARCH_MAX, useCatalogQuery } from "./useCatalogQuery";
 
 type Pending = { query: CatalogQuery; resolve: (page: CatalogPage) => void; reject: (error: unknown) => void };

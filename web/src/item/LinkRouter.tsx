@@ -6,8 +6,8 @@ import { useServices } from "../services";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
 import { Spinner } from "../ui/feedback";
-import { addressHost, linkDestination, safeLink } from "./links";
-import { copyShortcut } from "./platform";
+import { addressHost, linkDestination, safeLink } from "../lib/links";
+import { copyShortcut } from "../lib/platform";
 
 function selectOnFocus(event: React.FocusEvent<HTMLInputElement>) {
   event.currentTarget.select();

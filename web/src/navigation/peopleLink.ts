@@ -1,4 +1,4 @@
-import { SITE_HOST, SITE_URL } from "../site/config";
+import { SITE_HOST, SITE_URL } from "../config/site";
 
 export type PeopleLink = { kind: "profile"; key: string } | { kind: "message"; to: string | null } | { kind: "directory" };
 

@@ -1,12 +1,12 @@
 import { createContext, useContext } from "react";
-import type { CatalogItem, CatalogQuery, Installed, Overview, Preferences } from "../desktop/types";
+import type { CatalogItem, CatalogQuery, Installed, Overview, Preferences } from "../bridge/types";
 import type { ViewId } from "./views";
-import type { CommunityLink } from "../community/links";
-import type { CatalogState } from "../catalog/useCatalogQuery";
+import type { CommunityLink } from "./communityLinks";
+import type { CatalogState } from "./useCatalogQuery";
 import type { Queue } from "../queue/useQueue";
-import type { Peek } from "../catalog/QuickPeek";
-import type { SupportRoute } from "../support/route";
-import type { PeopleRequest } from "../people/channel";
+import type { Peek } from "./peek";
+import type { SupportRoute } from "./supportRoute";
+import type { PeopleRequest } from "./peopleChannel";
 
 /** The operations the root hands to every screen; screens report back only through them. */
 export type RootOps = {
