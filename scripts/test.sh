@@ -49,6 +49,7 @@ browser_test() { (cd "$root/web" && npx vitest run --config vitest.e2e.config.ts
 phase setup "$root/scripts/setup.sh"
 # Layering checks: cheap, so they run before the build.
 phase "C++ floors" python3 "$root/scripts/check_floors.py"
+phase "web floors" node "$root/web/scripts/check-floors.mjs"
 phase configure configure
 phase "build ($jobs jobs)" cmake --build "$build" -j "$jobs"
 phase "C++ tests" cpp_tests
