@@ -45,8 +45,8 @@ function importsOf(file) {
 export function floorFaults(root, floors) {
   const faults = [];
   const units = readdirSync(root)
-    .filter((name) => !name.startsWith(".") && name !== "floors.txt" && !TEST_UNITS.has(name))
-    .filter((name) => !/\.(css|md)$/.test(name) && !isTestCode(root, join(root, name)))
+    .filter((name) => !name.startsWith(".") && name !== "floors.txt" && !/\.(css|md)$/.test(name))
+    .filter((name) => !isTestCode(root, join(root, name)))
     .sort();
   for (const unit of floors.keys()) {
     if (!units.includes(unit)) faults.push(`floors.txt: ${unit} is no folder or file of src/`);
