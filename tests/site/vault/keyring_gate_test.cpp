@@ -64,6 +64,7 @@ public:
     {
         std::unique_lock held(m_lock);
         ++m_asked;
+        m_changed.notify_all();
         m_changed.wait(held, [this] { return m_released; });
         ++m_answered;
         m_changed.notify_all();
@@ -74,6 +75,13 @@ public:
     {
         std::lock_guard guard(m_lock);
         return m_asked;
+    }
+
+    // Whether a request came within a generous bound.
+    bool wait_until_asked()
+    {
+        std::unique_lock held(m_lock);
+        return m_changed.wait_for(held, std::chrono::seconds(60), [this] { return m_asked > 0; });
     }
 
     // Lets every request answer (with a key: too late to count) and waits
@@ -119,6 +127,25 @@ TEST(SilentGate, a_keyring_that_never_answers_is_given_up_and_the_run_goes_on_wi
     EXPECT_EQ(gate.unavailable(), too_late);
     QUV_ASSERT_ERROR(gate.key(session, Create::Yes), too_late);
     EXPECT_EQ(keyring->asked(), 1);
+}
+
+TEST(SilentGate, asking_ahead_asks_at_once_and_only_once)
+{
+    auto keyring = std::make_shared<SilentKeyring>();
+    KeyringGate gate(keyring, std::chrono::seconds(2));
+    gate.ask_ahead();
+    // Asked before anything requests a key.
+    ASSERT_TRUE(keyring->wait_until_asked());
+    ::testing::internal::CaptureStderr();
+    auto first = std::async(std::launch::async, [&] { return gate.unavailable(); });
+    if (first.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        keyring->release_and_wait();
+        FAIL() << "the gate waited for the keyring";
+    }
+    EXPECT_EQ(first.get(), "the keyring did not answer within 2 seconds");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keyring->asked(), 1);
+    keyring->release_and_wait();
 }
 
 } // namespace

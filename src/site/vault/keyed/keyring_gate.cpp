@@ -8,36 +8,12 @@
 
 namespace quv::site::vault::keyed {
 
-namespace {
-
-// The probe's answer, shared with its thread, which may outlive the gate.
+// Set once the keyring answered: none, or why it is missing.
 struct ProbeAnswer {
     std::mutex lock;
     std::condition_variable arrived;
-    // Set once the keyring answered: none, or why it is missing.
     std::optional<std::optional<std::string>> missing;
 };
-
-// Asks the keyring on a thread of its own, so that a keyring that never
-// answers holds that thread only. The thread keeps the keyring and the
-// answer alive until the keyring lets it go.
-std::optional<std::string> ask_keyring(const std::shared_ptr<KeyStore>& keyring, std::chrono::milliseconds limit)
-{
-    auto answer = std::make_shared<ProbeAnswer>();
-    std::thread([keyring, answer] {
-        auto probe = keyring->key(keyring_probe_purpose, Create::No);
-        std::lock_guard guard(answer->lock);
-        answer->missing.emplace(probe ? std::nullopt : std::optional(std::move(probe.error())));
-        answer->arrived.notify_all();
-    }).detach();
-    std::unique_lock held(answer->lock);
-    if (!answer->arrived.wait_for(held, limit, [&] { return answer->missing.has_value(); }))
-        return fmt::format("the keyring did not answer within {} seconds",
-            std::chrono::duration_cast<std::chrono::seconds>(limit).count());
-    return *answer->missing;
-}
-
-} // namespace
 
 KeyringGate::KeyringGate(std::shared_ptr<KeyStore> keyring, std::chrono::milliseconds answer_limit)
     : m_keyring(std::move(keyring))
@@ -45,10 +21,38 @@ KeyringGate::KeyringGate(std::shared_ptr<KeyStore> keyring, std::chrono::millise
 {
 }
 
+// The keyring is asked on a thread of its own, so that a keyring that never
+// answers holds that thread only. The thread keeps the keyring and the
+// answer alive until the keyring lets it go, past the gate if need be.
+void KeyringGate::start_probe()
+{
+    std::call_once(m_started, [this] {
+        m_probe = std::make_shared<ProbeAnswer>();
+        m_deadline = std::chrono::steady_clock::now() + m_answer_limit;
+        std::thread([keyring = m_keyring, answer = m_probe] {
+            auto probe = keyring->key(keyring_probe_purpose, Create::No);
+            std::lock_guard guard(answer->lock);
+            answer->missing.emplace(probe ? std::nullopt : std::optional(std::move(probe.error())));
+            answer->arrived.notify_all();
+        }).detach();
+    });
+}
+
+void KeyringGate::ask_ahead()
+{
+    start_probe();
+}
+
 const std::optional<std::string>& KeyringGate::decision()
 {
-    std::call_once(m_asked, [this] {
-        m_missing = ask_keyring(m_keyring, m_answer_limit);
+    std::call_once(m_decided, [this] {
+        start_probe();
+        std::unique_lock held(m_probe->lock);
+        if (m_probe->arrived.wait_until(held, m_deadline, [this] { return m_probe->missing.has_value(); }))
+            m_missing = *m_probe->missing;
+        else
+            m_missing = fmt::format("the keyring did not answer within {} seconds",
+                std::chrono::duration_cast<std::chrono::seconds>(m_answer_limit).count());
         if (m_missing)
             fmt::print(stderr, "QUV skills found no keyring, so sign-in lasts until it quits: {}\n", *m_missing);
     });

@@ -28,20 +28,32 @@ inline constexpr std::string_view keyring_probe_purpose = "quvskills.keyring.pro
 // that is there answers a lookup in a fraction of this.
 inline constexpr std::chrono::milliseconds keyring_answer_limit { 4000 };
 
+// The keyring's answer to the probe, shared with the thread that asks.
+struct ProbeAnswer;
+
 class KeyringGate final : public KeyStore {
 public:
     explicit KeyringGate(
         std::shared_ptr<KeyStore> keyring, std::chrono::milliseconds answer_limit = keyring_answer_limit);
 
+    // Starts asking the keyring now and returns at once: the limit counts
+    // from here, so the asking overlaps the rest of the start-up. Without
+    // it, the first request starts it.
+    void ask_ahead();
+
     Result<std::optional<Key>> key(std::string_view purpose, Create create) override;
     std::optional<std::string> unavailable() override;
 
 private:
+    void start_probe();
     const std::optional<std::string>& decision();
 
     std::shared_ptr<KeyStore> m_keyring;
     std::chrono::milliseconds m_answer_limit;
-    std::once_flag m_asked;
+    std::once_flag m_started;
+    std::shared_ptr<ProbeAnswer> m_probe;
+    std::chrono::steady_clock::time_point m_deadline;
+    std::once_flag m_decided;
     std::optional<std::string> m_missing;
 };
 
