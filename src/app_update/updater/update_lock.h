@@ -8,6 +8,7 @@
 // that the name no longer leads to the file it locked, and opens it anew.
 
 #include <filesystem>
+#include <string_view>
 
 #include "core/files/file_descriptor.h"
 #include "util/result/result.h"
