@@ -112,7 +112,8 @@ TEST_F(InstallFolderTest, refusals_change_nothing)
         // Holes and blocks placed at will would let a small signed archive
         // leave a file of any size.
         { "a sparse file",
-            fakes::gnu_sparse_tar("QUV-skills/holes", 4096, { { 0, 512 }, { 2048, 512 } }, std::string(1024, 'x')),
+            fakes::gnu_sparse_tar(
+                "QUV-skills/holes", 4096, { { 0, 512 }, { 2048, 512 } }, std::string(1024, 'x')),
             "the update archive was refused: QUV-skills/holes is a sparse file" },
         { "a block past the declared size",
             fakes::gnu_sparse_tar("QUV-skills/big", 100, { { 1ULL << 32, 512 } }, std::string(512, 'x')),
@@ -161,7 +162,8 @@ TEST_F(InstallFolderTest, the_staging_folder_of_a_running_install_stays)
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     remove_install_leftovers(installed());
     ::close(fd);
-    EXPECT_EQ(beside(), (std::vector<std::string> { ".quv-update-abc123", ".quv-update.lock", "QUV-skills" }));
+    EXPECT_EQ(
+        beside(), (std::vector<std::string> { ".quv-update-abc123", ".quv-update.lock", "QUV-skills" }));
 }
 
 TEST_F(InstallFolderTest, an_unknown_installed_folder_is_refused)

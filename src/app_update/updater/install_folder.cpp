@@ -49,8 +49,8 @@ struct FileEntry {
 quv::Status write_entry(archive* reader, const FileEntry& entry, std::uint64_t& unpacked)
 {
     const auto& target = entry.target;
-    core::FileDescriptor fd(::open(
-        target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, entry.executable ? 0755 : 0644));
+    core::FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        entry.executable ? 0755 : 0644));
     if (fd.get() < 0)
         return fail(fmt::format("{}: {}", target.string(), core::os_error_text(errno)));
     const void* block = nullptr;

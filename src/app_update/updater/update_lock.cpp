@@ -22,8 +22,8 @@ constexpr int attempts = 8;
 // Whether `path` still names the file open as `fd`.
 bool still_named(int fd, const std::filesystem::path& path)
 {
-    struct stat held {};
-    struct stat named {};
+    struct stat held { };
+    struct stat named { };
     return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev
         && held.st_ino == named.st_ino;
 }

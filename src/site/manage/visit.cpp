@@ -54,8 +54,8 @@ nlohmann::json visit_body(const Visit& visit)
 client::SiteResult<void> community_visit(client::SiteClient& client, std::string_view community, const Visit& visit)
 {
     auto key = QUV_TRY(communities::community_key(community));
-    auto response = QUV_TRY(
-        client.request(transport::Method::Post, community_path(key, "/iz"), visit_body(visit), client::visit_body_cap));
+    auto response = QUV_TRY(client.request(
+        transport::Method::Post, community_path(key, "/iz"), visit_body(visit), client::visit_body_cap));
     return commands::applied_answer(response);
 }
 

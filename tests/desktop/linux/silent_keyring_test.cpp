@@ -40,8 +40,8 @@ public:
         int out = -1;
         GError* error = nullptr;
         if (!g_spawn_async_with_pipes(nullptr, argv.data(), environment,
-                GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &m_pid, nullptr,
-                &out, nullptr, &error)) {
+                GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &m_pid,
+                nullptr, &out, nullptr, &error)) {
             ADD_FAILURE() << arguments.front() << ": " << error->message;
             g_error_free(error);
             return;
@@ -81,8 +81,8 @@ class SilentKeyring : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_bus.emplace(std::vector<std::string> { "dbus-daemon", "--session", "--nofork", "--print-address" },
-            nullptr);
+        m_bus.emplace(
+            std::vector<std::string> { "dbus-daemon", "--session", "--nofork", "--print-address" }, nullptr);
         auto address = m_bus->first_line();
         ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
         // Before anything in this process opens the session bus.

@@ -29,8 +29,8 @@ void put_text(std::string& header, std::size_t at, const std::string& text)
 
 } // namespace
 
-std::string gnu_sparse_tar(
-    const std::string& name, std::uint64_t real_size, const std::vector<SparseBlock>& blocks, const std::string& data)
+std::string gnu_sparse_tar(const std::string& name, std::uint64_t real_size,
+    const std::vector<SparseBlock>& blocks, const std::string& data)
 {
     if (name.size() >= 100 || blocks.size() > 4)
         throw std::invalid_argument("a name or block map the old GNU header cannot hold");

@@ -17,7 +17,7 @@ struct SparseBlock {
 
 // `name` declaring `real_size` bytes, with up to four blocks whose data
 // follow one another in `data`.
-std::string gnu_sparse_tar(
-    const std::string& name, std::uint64_t real_size, const std::vector<SparseBlock>& blocks, const std::string& data);
+std::string gnu_sparse_tar(const std::string& name, std::uint64_t real_size,
+    const std::vector<SparseBlock>& blocks, const std::string& data);
 
 } // namespace quv::fakes

@@ -54,7 +54,8 @@ const std::optional<std::string>& KeyringGate::decision()
             m_missing = fmt::format("the keyring did not answer within {} seconds",
                 std::chrono::duration_cast<std::chrono::seconds>(m_answer_limit).count());
         if (m_missing)
-            fmt::print(stderr, "QUV skills found no keyring, so sign-in lasts until it quits: {}\n", *m_missing);
+            fmt::print(
+                stderr, "QUV skills found no keyring, so sign-in lasts until it quits: {}\n", *m_missing);
     });
     return m_missing;
 }
