@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/archive/sparse_tar.h"
 #include "fakes/archive/tar_builder.h"
 #include "support/temp_folder.h"
 
@@ -77,7 +78,8 @@ TEST_F(InstallFolderTest, replaces_the_folder_as_a_whole)
     EXPECT_EQ(std::filesystem::status(installed() / "quv-skills").permissions()
             & std::filesystem::perms::owner_exec,
         std::filesystem::perms::owner_exec);
-    EXPECT_EQ(beside(), (std::vector<std::string> { ".quv-update.lock", "QUV-skills" }));
+    // Neither the staging folder nor the lock stays beside the new folder.
+    EXPECT_EQ(beside(), (std::vector<std::string> { "QUV-skills" }));
 }
 
 TEST_F(InstallFolderTest, refusals_change_nothing)
@@ -107,6 +109,15 @@ TEST_F(InstallFolderTest, refusals_change_nothing)
         { "no executable", TarBuilder().file("QUV-skills/.quv-app", "").build(),
             "the update archive was refused: its folder holds no quv-skills" },
         { "not an archive", "plain bytes", "the update archive was refused: " },
+        // Holes and blocks placed at will would let a small signed archive
+        // leave a file of any size.
+        { "a sparse file",
+            fakes::gnu_sparse_tar(
+                "QUV-skills/holes", 4096, { { 0, 512 }, { 2048, 512 } }, std::string(1024, 'x')),
+            "the update archive was refused: QUV-skills/holes is a sparse file" },
+        { "a block past the declared size",
+            fakes::gnu_sparse_tar("QUV-skills/big", 100, { { 1ULL << 32, 512 } }, std::string(512, 'x')),
+            "the update archive was refused: QUV-skills/big holds data past its size" },
     };
     for (const auto& row : rows) {
         auto result = install_folder(installed(), row.archive);
@@ -114,7 +125,7 @@ TEST_F(InstallFolderTest, refusals_change_nothing)
         EXPECT_TRUE(result.error().starts_with(row.error)) << row.name << ": " << result.error();
         EXPECT_EQ(read(installed() / "quv-skills"), "old") << row.name;
         EXPECT_TRUE(std::filesystem::exists(installed() / "old-only")) << row.name;
-        EXPECT_EQ(beside(), (std::vector<std::string> { ".quv-update.lock", "QUV-skills" })) << row.name;
+        EXPECT_EQ(beside(), (std::vector<std::string> { "QUV-skills" })) << row.name;
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/escape"));
 }
@@ -137,8 +148,22 @@ TEST_F(InstallFolderTest, leftovers_of_an_interrupted_install_go)
 {
     std::filesystem::create_directories(folder.path() / ".quv-update-abc123" / "QUV-skills");
     write(folder.path() / ".quv-update-file", "");
+    // The lock file an older install left goes too.
+    write(folder.path() / ".quv-update.lock", "");
     remove_install_leftovers(installed());
     EXPECT_EQ(beside(), (std::vector<std::string> { ".quv-update-file", "QUV-skills" }));
+}
+
+TEST_F(InstallFolderTest, the_staging_folder_of_a_running_install_stays)
+{
+    std::filesystem::create_directories(folder.path() / ".quv-update-abc123" / "QUV-skills");
+    int fd = ::open((folder.path() / ".quv-update.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    remove_install_leftovers(installed());
+    ::close(fd);
+    EXPECT_EQ(
+        beside(), (std::vector<std::string> { ".quv-update-abc123", ".quv-update.lock", "QUV-skills" }));
 }
 
 TEST_F(InstallFolderTest, an_unknown_installed_folder_is_refused)

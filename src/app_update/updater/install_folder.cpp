@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
 #include "app_update/support.h"
+#include "app_update/updater/update_lock.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
@@ -34,10 +34,23 @@ std::string refused(std::string_view why)
     return fmt::format("the update archive was refused: {}", why);
 }
 
-quv::Status write_entry(archive* reader, const std::filesystem::path& target, bool executable)
+// A regular file of the archive, about to be written.
+struct FileEntry {
+    std::string_view name;
+    std::filesystem::path target;
+    bool executable;
+    std::uint64_t declared_size;
+};
+
+// Writes the entry's blocks at their offsets. A block that reaches past the
+// declared size is refused, and every byte written counts in `unpacked`
+// against the archive's allowance, so no block map can make the file larger
+// than the archive said.
+quv::Status write_entry(archive* reader, const FileEntry& entry, std::uint64_t& unpacked)
 {
-    core::FileDescriptor fd(::open(
-        target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, executable ? 0755 : 0644));
+    const auto& target = entry.target;
+    core::FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        entry.executable ? 0755 : 0644));
     if (fd.get() < 0)
         return fail(fmt::format("{}: {}", target.string(), core::os_error_text(errno)));
     const void* block = nullptr;
@@ -50,6 +63,12 @@ quv::Status write_entry(archive* reader, const std::filesystem::path& target, bo
         if (status != ARCHIVE_OK)
             return fail(
                 refused(archive_error_string(reader) ? archive_error_string(reader) : "unreadable data"));
+        auto start = static_cast<std::uint64_t>(std::max<la_int64_t>(offset, 0));
+        if (offset < 0 || start > entry.declared_size || size > entry.declared_size - start)
+            return fail(refused(fmt::format("{} holds data past its size", entry.name)));
+        unpacked += size;
+        if (unpacked > max_unpacked_bytes)
+            return fail(refused("too large when unpacked"));
         if (::lseek(fd.get(), offset, SEEK_SET) < 0)
             return fail(core::os_error_text(errno));
         QUV_TRY(core::write_all(fd.get(), std::string_view(static_cast<const char*>(block), size)));
@@ -110,16 +129,19 @@ Result<std::string> unpack(std::string_view bytes, const std::filesystem::path& 
                 return fail(core::os_error_text(error));
             continue;
         }
-        if (archive_entry_size_is_set(entry)) {
-            unpacked += static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(entry), 0));
-            if (unpacked > max_unpacked_bytes)
-                return fail(refused("too large when unpacked"));
-        }
+        // A release holds whole files: a block map of holes is no part of one.
+        if (archive_entry_sparse_count(entry) > 0)
+            return fail(refused(fmt::format("{} is a sparse file", name)));
+        if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) < 0)
+            return fail(refused(fmt::format("{} has no size", name)));
+        auto declared = static_cast<std::uint64_t>(archive_entry_size(entry));
+        if (declared > max_unpacked_bytes - unpacked)
+            return fail(refused("too large when unpacked"));
         std::filesystem::create_directories(target.parent_path(), error);
         if (error)
             return fail(core::os_error_text(error));
         bool executable = (archive_entry_perm(entry) & 0100) != 0;
-        QUV_TRY(write_entry(reader.get(), target, executable));
+        QUV_TRY(write_entry(reader.get(), FileEntry { name, target, executable, declared }, unpacked));
     }
     if (!top)
         return fail(refused("it is empty"));
@@ -143,13 +165,7 @@ quv::Status install_folder(const std::filesystem::path& installed, std::string_v
     if (!installed.is_absolute() || !installed.has_parent_path())
         return fail(fmt::format("the installed application folder is unknown: {}", installed.string()));
     auto parent = installed.parent_path();
-    auto lock_path = parent / ".quv-update.lock";
-    core::FileDescriptor lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (lock.get() < 0)
-        return fail(fmt::format("{}: {}", lock_path.string(), core::os_error_text(errno)));
-    if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)
-        return fail(errno == EWOULDBLOCK ? std::string("Another update is being installed.")
-                                         : core::os_error_text(errno));
+    auto lock = QUV_TRY(UpdateLock::take(parent));
 
     std::string pattern = (parent / (std::string(staging_prefix) + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
@@ -167,6 +183,10 @@ quv::Status install_folder(const std::filesystem::path& installed, std::string_v
 
 void remove_install_leftovers(const std::filesystem::path& installed)
 {
+    // While another process installs, its staging folder is no leftover.
+    auto lock = UpdateLock::take(installed.parent_path());
+    if (!lock)
+        return;
     std::error_code error;
     std::filesystem::directory_iterator entries(installed.parent_path(), error);
     if (error)

@@ -5,8 +5,11 @@
 // executable `quv-skills` and the marker `.quv-app`). The archive is
 // unpacked into a fresh `.quv-update-…` folder beside the installed one,
 // the two are exchanged in one atomic rename, and the old tree is removed.
-// A lock file beside them refuses a second install at the same time; a
-// failure before the exchange changes nothing.
+// The update lock beside them (`UpdateLock`) refuses a second install at
+// the same time and goes once the install ends; a failure before the
+// exchange changes nothing. Entries are written only within the sizes they
+// declare: links, devices, sparse files and blocks past an entry's size are
+// refused.
 
 #include <filesystem>
 #include <string_view>
@@ -20,7 +23,8 @@ inline constexpr std::string_view installed_executable = "quv-skills";
 [[nodiscard]] quv::Status install_folder(const std::filesystem::path& installed, std::string_view archive);
 
 // Removes `.quv-update-…` folders an interrupted install left beside the
-// installed folder.
+// installed folder, under the update lock; while another process installs,
+// it leaves everything as it is.
 void remove_install_leftovers(const std::filesystem::path& installed);
 
 } // namespace quv::app_update

@@ -44,7 +44,11 @@ Result<ApplicationFolders> resolve_folders(const core::Environment& environment)
 
 Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vault::keyed::KeyStore> keys)
 {
-    keys = std::make_shared<site::vault::keyed::KeyringGate>(std::move(keys));
+    // The keyring is asked while the rest starts: the page's first screen
+    // waits for its answer, at most the gate's limit from here.
+    auto gate = std::make_shared<site::vault::keyed::KeyringGate>(std::move(keys));
+    gate->ask_ahead();
+    keys = gate;
     std::error_code error;
     std::filesystem::create_directories(folders.state, error);
     if (error)

@@ -75,7 +75,8 @@ LogoutResult logout(SiteClient& client)
     auto sent = client.token();
     if (!sent)
         return { .server_confirmed = true };
-    auto answer = client.request(Method::Post, "api/auth/logout", std::nullopt, client::default_body_cap);
+    auto answer = client.request(Method::Post, "api/auth/logout", std::nullopt, client::default_body_cap)
+                      .and_then(applied_answer);
     client.drop_if_token(*sent);
     return { .server_confirmed = answer.has_value() || answer.error().kind == Kind::Unauthenticated };
 }

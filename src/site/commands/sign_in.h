@@ -23,7 +23,8 @@ SiteResult<models::Me> register_account(SiteClient& client, std::string_view nam
     std::string_view password, const std::optional<std::string>& locale);
 
 struct LogoutResult {
-    // The site took the sign-out (2xx), or no longer knew the session.
+    // The site took the sign-out (a 2xx that `applied_answer` accepts), or
+    // no longer knew the session.
     bool server_confirmed = false;
 
     util::json::Ordered to_value() const;

@@ -1,5 +1,6 @@
 #include "site/manage/visit.h"
 
+#include "site/commands/applied.h"
 #include "site/communities/key.h"
 #include "site/manage/path.h"
 #include "util/json/record.h"
@@ -53,8 +54,9 @@ nlohmann::json visit_body(const Visit& visit)
 client::SiteResult<void> community_visit(client::SiteClient& client, std::string_view community, const Visit& visit)
 {
     auto key = QUV_TRY(communities::community_key(community));
-    QUV_TRY(client.request(transport::Method::Post, community_path(key, "/iz"), visit_body(visit), client::visit_body_cap));
-    return {};
+    auto response = QUV_TRY(client.request(
+        transport::Method::Post, community_path(key, "/iz"), visit_body(visit), client::visit_body_cap));
+    return commands::applied_answer(response);
 }
 
 } // namespace quv::site::manage

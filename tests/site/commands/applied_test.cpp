@@ -1,6 +1,7 @@
 #include "commands_fixture.h"
 
 #include "site/commands/applied.h"
+#include "site/manage/visit.h"
 
 namespace quv::site::commands {
 namespace {
@@ -26,6 +27,31 @@ TEST_P(Applied, a_2xx_is_applied_only_when_the_site_can_have_written_it)
     const auto& row = GetParam();
     transport.reply(row.status, row.body);
     auto result = send_applied(*state->client, transport::Method::Post, "api/shelf", json { { "skill", "s" } });
+    if (!row.bad_response) {
+        EXPECT_TRUE(result) << result.error().to_json().dump();
+        return;
+    }
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), error::SiteError::bad_response(*row.bad_response));
+}
+
+// The sign-out is the site's word only when the site can have written the
+// answer; the local session goes either way.
+TEST_P(Applied, logout_is_confirmed_only_by_an_answer_the_site_can_have_written)
+{
+    const auto& row = GetParam();
+    sign_in();
+    transport.reply(row.status, row.body);
+    EXPECT_EQ(call("site_logout").value, json({ { "serverConfirmed", !row.bad_response } }));
+    EXPECT_FALSE(state->client->status().signed_in);
+}
+
+TEST_P(Applied, a_community_visit_is_recorded_only_by_an_answer_the_site_can_have_written)
+{
+    const auto& row = GetParam();
+    transport.reply(row.status, row.body);
+    auto result = manage::community_visit(*state->client, "club", manage::Visit {});
+    EXPECT_EQ(transport.last().url, "https://quvskills.example/api/communities/club/iz");
     if (!row.bad_response) {
         EXPECT_TRUE(result) << result.error().to_json().dump();
         return;

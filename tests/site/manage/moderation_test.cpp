@@ -209,8 +209,10 @@ TEST_F(Moderation, visits_send_only_the_vocabulary)
         EXPECT_EQ(transport.last().body, row.body) << row.visit.dump();
         EXPECT_EQ(cookie_header(), "");
     }
+    // A page that is not the site's word is no recorded visit.
     transport.reply(200, "not json");
-    EXPECT_EQ(call("site_community_visit", { { "id", "club" }, { "visit", json::object() } }).value, nullptr);
+    EXPECT_EQ(call("site_community_visit", { { "id", "club" }, { "visit", json::object() } }).value,
+        bad_response(200));
     EXPECT_EQ(call("site_community_visit", { { "id", "  " }, { "visit", json::object() } }).value,
         validation("gecersiz", "community"));
 }

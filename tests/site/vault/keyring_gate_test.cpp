@@ -3,6 +3,10 @@
 #include "site/vault/keyed/seal.h"
 #include "support/result_assertions.h"
 
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -50,6 +54,98 @@ TEST_F(Gate, a_keyring_that_answers_passes_through_and_its_later_refusals_stay_i
         open(m_gate, session, std::span(sealed).subspan(sealed_header.size())), "Keychain: the keyring is locked");
     EXPECT_EQ(m_gate.unavailable(), std::nullopt);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// A Secret Service that owns its bus name but never replies: every request
+// waits until the test lets it go.
+class SilentKeyring final : public KeyStore {
+public:
+    Result<std::optional<Key>> key(std::string_view, Create) override
+    {
+        std::unique_lock held(m_lock);
+        ++m_asked;
+        m_changed.notify_all();
+        m_changed.wait(held, [this] { return m_released; });
+        ++m_answered;
+        m_changed.notify_all();
+        return std::optional<Key>(Key {});
+    }
+
+    int asked()
+    {
+        std::lock_guard guard(m_lock);
+        return m_asked;
+    }
+
+    // Whether a request came within a generous bound.
+    bool wait_until_asked()
+    {
+        std::unique_lock held(m_lock);
+        return m_changed.wait_for(held, std::chrono::seconds(60), [this] { return m_asked > 0; });
+    }
+
+    // Lets every request answer (with a key: too late to count) and waits
+    // until they have.
+    void release_and_wait()
+    {
+        std::unique_lock held(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+        m_changed.wait(held, [this] { return m_answered == m_asked; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_released = false;
+    int m_asked = 0;
+    int m_answered = 0;
+};
+
+TEST(SilentGate, a_keyring_that_never_answers_is_given_up_and_the_run_goes_on_without_it)
+{
+    constexpr std::string_view too_late = "the keyring did not answer within 2 seconds";
+    auto keyring = std::make_shared<SilentKeyring>();
+    KeyringGate gate(keyring, std::chrono::seconds(2));
+    ::testing::internal::CaptureStderr();
+    // The first asking comes back on its own; the bound is generous.
+    auto first = std::async(std::launch::async, [&] { return gate.unavailable(); });
+    if (first.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        keyring->release_and_wait();
+        FAIL() << "the gate waited for the keyring";
+    }
+    EXPECT_EQ(first.get(), too_late);
+    QUV_ASSERT_ERROR(seal(gate, session, "record"), too_late);
+    QUV_ASSERT_ERROR(gate.key(install, Create::No), too_late);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+        fmt::format("QUV skills found no keyring, so sign-in lasts until it quits: {}\n", too_late));
+    EXPECT_EQ(keyring->asked(), 1);
+
+    // An answer after the gate gave up does not open it: the run stays as
+    // it started.
+    keyring->release_and_wait();
+    EXPECT_EQ(gate.unavailable(), too_late);
+    QUV_ASSERT_ERROR(gate.key(session, Create::Yes), too_late);
+    EXPECT_EQ(keyring->asked(), 1);
+}
+
+TEST(SilentGate, asking_ahead_asks_at_once_and_only_once)
+{
+    auto keyring = std::make_shared<SilentKeyring>();
+    KeyringGate gate(keyring, std::chrono::seconds(2));
+    gate.ask_ahead();
+    // Asked before anything requests a key.
+    ASSERT_TRUE(keyring->wait_until_asked());
+    ::testing::internal::CaptureStderr();
+    auto first = std::async(std::launch::async, [&] { return gate.unavailable(); });
+    if (first.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        keyring->release_and_wait();
+        FAIL() << "the gate waited for the keyring";
+    }
+    EXPECT_EQ(first.get(), "the keyring did not answer within 2 seconds");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keyring->asked(), 1);
+    keyring->release_and_wait();
 }
 
 } // namespace

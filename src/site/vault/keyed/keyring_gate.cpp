@@ -1,24 +1,61 @@
 #include "site/vault/keyed/keyring_gate.h"
 
+#include <condition_variable>
 #include <cstdio>
+#include <thread>
 
 #include <fmt/format.h>
 
 namespace quv::site::vault::keyed {
 
-KeyringGate::KeyringGate(std::shared_ptr<KeyStore> keyring)
+// Set once the keyring answered: none, or why it is missing.
+struct ProbeAnswer {
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::optional<std::optional<std::string>> missing;
+};
+
+KeyringGate::KeyringGate(std::shared_ptr<KeyStore> keyring, std::chrono::milliseconds answer_limit)
     : m_keyring(std::move(keyring))
+    , m_answer_limit(answer_limit)
 {
+}
+
+// The keyring is asked on a thread of its own, so that a keyring that never
+// answers holds that thread only. The thread keeps the keyring and the
+// answer alive until the keyring lets it go, past the gate if need be.
+void KeyringGate::start_probe()
+{
+    std::call_once(m_started, [this] {
+        m_probe = std::make_shared<ProbeAnswer>();
+        m_deadline = std::chrono::steady_clock::now() + m_answer_limit;
+        std::thread([keyring = m_keyring, answer = m_probe] {
+            auto probe = keyring->key(keyring_probe_purpose, Create::No);
+            std::lock_guard guard(answer->lock);
+            answer->missing.emplace(probe ? std::nullopt : std::optional(std::move(probe.error())));
+            answer->arrived.notify_all();
+        }).detach();
+    });
+}
+
+void KeyringGate::ask_ahead()
+{
+    start_probe();
 }
 
 const std::optional<std::string>& KeyringGate::decision()
 {
-    std::call_once(m_asked, [this] {
-        auto probe = m_keyring->key(keyring_probe_purpose, Create::No);
-        if (probe)
-            return;
-        m_missing = std::move(probe.error());
-        fmt::print(stderr, "QUV skills found no keyring, so sign-in lasts until it quits: {}\n", *m_missing);
+    std::call_once(m_decided, [this] {
+        start_probe();
+        std::unique_lock held(m_probe->lock);
+        if (m_probe->arrived.wait_until(held, m_deadline, [this] { return m_probe->missing.has_value(); }))
+            m_missing = *m_probe->missing;
+        else
+            m_missing = fmt::format("the keyring did not answer within {} seconds",
+                std::chrono::duration_cast<std::chrono::seconds>(m_answer_limit).count());
+        if (m_missing)
+            fmt::print(
+                stderr, "QUV skills found no keyring, so sign-in lasts until it quits: {}\n", *m_missing);
     });
     return m_missing;
 }

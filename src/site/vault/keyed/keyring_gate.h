@@ -3,15 +3,18 @@
 // The one key store of the application, in front of the login keyring. It
 // asks the keyring once per run whether it answers at all, by looking up a
 // key that is never made. When it does not (no Secret Service on a minimal
-// desktop or in a remote session), the gate says so in one line on standard
-// error and refuses every later request at once with the keyring's own text,
-// without asking it again; sealed files then cannot be written or opened,
-// and their owners keep what they hold in memory for the run. A keyring that
-// answers is passed through untouched: a locked item or a dismissed prompt
-// later is that request's own failure and does not close the gate.
+// desktop or in a remote session), or does not answer within a few seconds
+// (a hung daemon, or one that owns its bus name but never replies), the gate
+// says so in one line on standard error and refuses every later request at
+// once with that reason, without asking the keyring again; sealed files then
+// cannot be written or opened, and their owners keep what they hold in
+// memory for the run. A keyring that answers is passed through untouched: a
+// locked item or a dismissed prompt later is that request's own failure and
+// does not close the gate.
 
 #include "site/vault/keyed/key_store.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -20,18 +23,37 @@ namespace quv::site::vault::keyed {
 // Looked up, never made: only whether the keyring answers matters.
 inline constexpr std::string_view keyring_probe_purpose = "quvskills.keyring.probe";
 
+// How long the first asking waits for the keyring. The first screen waits
+// on the answer (the session it shows is sealed), while a Secret Service
+// that is there answers a lookup in a fraction of this.
+inline constexpr std::chrono::milliseconds keyring_answer_limit { 4000 };
+
+// The keyring's answer to the probe, shared with the thread that asks.
+struct ProbeAnswer;
+
 class KeyringGate final : public KeyStore {
 public:
-    explicit KeyringGate(std::shared_ptr<KeyStore> keyring);
+    explicit KeyringGate(
+        std::shared_ptr<KeyStore> keyring, std::chrono::milliseconds answer_limit = keyring_answer_limit);
+
+    // Starts asking the keyring now and returns at once: the limit counts
+    // from here, so the asking overlaps the rest of the start-up. Without
+    // it, the first request starts it.
+    void ask_ahead();
 
     Result<std::optional<Key>> key(std::string_view purpose, Create create) override;
     std::optional<std::string> unavailable() override;
 
 private:
+    void start_probe();
     const std::optional<std::string>& decision();
 
     std::shared_ptr<KeyStore> m_keyring;
-    std::once_flag m_asked;
+    std::chrono::milliseconds m_answer_limit;
+    std::once_flag m_started;
+    std::shared_ptr<ProbeAnswer> m_probe;
+    std::chrono::steady_clock::time_point m_deadline;
+    std::once_flag m_decided;
     std::optional<std::string> m_missing;
 };
 
