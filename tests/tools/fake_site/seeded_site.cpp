@@ -122,7 +122,7 @@ SeededSite::SeededSite(
     seed_discussions();
     seed_official(catalog);
     seed_desk();
-    seed_finder();
+    seed_finder(catalog);
 }
 
 void SeededSite::seed_people()
@@ -249,9 +249,13 @@ void SeededSite::seed_desk()
         { "link", "/c/destek?kayit=" + ticket["id"].get<std::string>() }, { "at", "2026-12-13T11:00:00Z" } });
 }
 
-// What the finder suggests for the needs a project scan finds most often.
-void SeededSite::seed_finder()
+// What the finder suggests: for the needs a project scan finds most often a
+// few tools of publishers the catalog does not list, and for every phrase the
+// served items that hold it, which the application knows and can install.
+void SeededSite::seed_finder(const ServedCatalog& catalog)
 {
+    m_finder.set_catalog_search(
+        [&catalog](const std::string& phrase, const std::string& type) { return catalog.suggestions(phrase, type); });
     auto row = [](const char* slug, const char* title, const char* type, const char* repo) {
         return json { { "slug", slug }, { "title", title }, { "type", type }, { "repo", repo },
             { "description", std::string(title) + " for your agent." }, { "power", 80 } };
