@@ -118,7 +118,7 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
             std::string id = request.matches[1].str();
             auto key = fmt::format("{}:{}", kind, id);
             if (market->unlocked.contains(key))
-                return answer_json(response, { { "error", "zaten" } }, 409);
+                return answer_json(response, { { "error", "sahip" } }, 409);
             auto cost = price_of(kind, id);
             if (market->spend && !market->spend(cost))
                 return answer_json(response, { { "error", "kredi" } }, 402);

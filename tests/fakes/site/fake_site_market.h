@@ -4,7 +4,7 @@
 // api/bundles lists two bundles of two skills each (filtered by "q" and
 // "ajan", each with its number of skills) and answers one bundle's page
 // with its skills and what unlocking it costs now; a bundle or product is
-// unlocked once for its price, then refused as 409 "zaten" (and as 402
+// unlocked once for its price, then refused as 409 "sahip" (and as 402
 // "kredi" when the account cannot spend the price); api/checkout answers a
 // checkout page on Whop's sandbox host,
 // and checkout/<item> is that page: reached through a tunnel to this site, it
