@@ -83,7 +83,7 @@ out=$("$runner" find_lookup "{\"needs\": [{\"q\": \"algorithmic\", \"type\": \"s
 echo "$out"
 echo "$out" | grep -q '"status":"ok"'
 echo "$out" | grep -q "\"item\":{\"id\":\"$skill\""
-echo "$out" | grep -q '"install":{"kind":"skill"'
+echo "$out" | grep -q '"install":{[^}]*"kind":"skill"'
 
 # The market: the account's plan and the site's plans and packs; an unlock
 # spends its price, once; an unlock the balance cannot pay is refused; a paid
@@ -91,7 +91,7 @@ echo "$out" | grep -q '"install":{"kind":"skill"'
 # reaches it, adds its pack's credits.
 out=$("$runner" site_login "{\"email\": \"$email\", \"password\": \"$password\"}" site_me '{}' \
   site_bundle_unlock '{"id": "docs-kit"}' site_credits '{}' site_bundle_unlock '{"id": "docs-kit"}' \
-  site_bundle_unlock '{"id": "review-pack"}')
+  site_bundle_unlock '{"id": "review-pack"}' || true)
 echo "$out"
 echo "$out" | sed -n 2p | grep -q '"credits":{"plan":"plus","monthly":40,"wallet":25,'
 for plan in plus pro max k100 k300 k700; do
@@ -99,7 +99,7 @@ for plan in plus pro max k100 k300 k700; do
 done
 echo "$out" | sed -n 3p | grep -qx '{"command":"site_bundle_unlock","ok":{"status":"acildi","cost":40,"free":false}}'
 echo "$out" | sed -n 4p | grep -q '"monthly":0,"wallet":25,.*"total":25'
-echo "$out" | sed -n 5p | grep -q '"kind":"conflict".*"code":"sahip"'
+echo "$out" | sed -n 5p | grep -qx '{"command":"site_bundle_unlock","error":{"code":"sahip","kind":"conflict"}}'
 echo "$out" | sed -n 6p | grep -q '"kind":"paymentRequired"'
 proxy=$(echo "$line" | sed -n 's/.* https_proxy=\([^ ]*\) .*/\1/p')
 # The fake's certificate names loopback only; the window lets its CA through
