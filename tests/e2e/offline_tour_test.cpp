@@ -452,5 +452,49 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
     EXPECT_TRUE(wait_for("return document.querySelector('.bundle-facts')?.innerText.includes('2 skills');"));
 }
 
+// What the market costs and pays against the stand-in alone: the account's
+// balance, a bundle unlock that spends it, and a credit pack bought through
+// the checkout window, whose payment page the printed line's proxy serves.
+TEST_F(OfflineTour, AnUnlockSpendsTheBalanceAndACheckoutPaysIntoIt)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_TRUE(open_tab("Collections"));
+    const std::string plans = "document.getElementById('collections-plans')";
+    auto balance_is = [&](const std::string& credits) {
+        return wait_for("return " + plans + "?.innerText.includes(" + nlohmann::json("Your balance " + credits).dump()
+                + ") === true;",
+            300);
+    };
+    ASSERT_TRUE(balance_is("65 credits")) << session->execute("return " + plans + "?.innerText;");
+    // The site's own plans, its Plus among them as the account's plan.
+    EXPECT_TRUE(wait_for("return " + plans + ".innerText.includes('Plus plan') && " + plans
+        + ".innerText.includes('Choose Max');"))
+        << session->execute("return " + plans + "?.innerText;");
+
+    const std::string docs_kit = "document.querySelector('.collections-bundle[data-bundle=\"docs-kit\"]')";
+    ASSERT_TRUE(wait_for("return !!" + docs_kit + ";", 200)) << main_text();
+    ASSERT_TRUE(act_until(docs_kit + "?.querySelector('.collections-cover')?.click();",
+        "return document.querySelectorAll('.bundle-skills li').length === 2;"))
+        << session->execute("return document.body.innerText;");
+    ASSERT_TRUE(click_text_until("button", "Unlock for 40 credits",
+        "return document.body.innerText.includes('Your balance goes from 65 credits to 25 credits.');", true, 30))
+        << session->execute("return document.body.innerText;");
+    ASSERT_TRUE(click_text_until("button", "Spend 40 credits",
+        "return document.body.innerText.includes('Unlocked for 40 credits.');", true, 30))
+        << session->execute("return document.body.innerText;");
+    session->execute("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));");
+    ASSERT_TRUE(balance_is("25 credits")) << session->execute("return " + plans + "?.innerText;");
+
+    session->execute(plans + ".scrollIntoView();");
+    ASSERT_TRUE(click_text_until("#collections-plans button", "Buy 300 credits for $15",
+        "return document.querySelector('.checkout-status')?.hidden === false;", true, 30));
+    ASSERT_TRUE(wait_for("return document.querySelector('.checkout-status')?.textContent.includes('Your "
+                         "balance is now 325 credits.') === true;",
+        400))
+        << session->execute("return document.querySelector('.checkout-status')?.innerText;")
+        << driver->standard_error();
+}
+
 } // namespace
 } // namespace quv::testing

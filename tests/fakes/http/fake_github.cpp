@@ -222,7 +222,7 @@ void FakeGitHub::folder(const std::string& repo, const std::string& path, const 
     nlohmann::json body = nlohmann::json::array();
     for (const auto& entry : entries)
         body.push_back({ { "name", entry.name }, { "path", entry.path }, { "type", entry.type },
-            { "size", 10 }, { "sha", "0" }, { "html_url", "https://github.com/tree/" + entry.path } });
+            { "size", entry.size }, { "sha", "0" }, { "html_url", "https://github.com/tree/" + entry.path } });
     answer(contents_target(repo, path, revision), 200, body.dump());
 }
 

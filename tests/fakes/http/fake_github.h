@@ -57,6 +57,7 @@ public:
         std::string name;
         std::string path;
         std::string type; // "file" or "dir"
+        std::size_t size = 0; // GitHub lists a folder with size 0
     };
     void folder(const std::string& repo, const std::string& path, const std::string& revision,
         const std::vector<ListedEntry>& entries);

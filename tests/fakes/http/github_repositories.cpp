@@ -106,7 +106,7 @@ void GitHubRepositories::publish_revision(
         for (const auto& [child, is_folder] : children) {
             auto sha = is_folder ? tree_name(child) : object_name(repo + "@" + revision + ":" + child);
             entries.push_back({ name_of(child), is_folder ? tree_mode : file_mode, is_folder ? "tree" : "blob", sha });
-            listed.push_back({ name_of(child), child, is_folder ? "dir" : "file" });
+            listed.push_back({ name_of(child), child, is_folder ? "dir" : "file", is_folder ? 0 : files.at(child).size() });
         }
         m_api.tree(repo, tree_name(folder), entries);
         m_api.folder(repo, folder, revision, listed);

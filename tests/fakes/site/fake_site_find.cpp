@@ -29,8 +29,10 @@ std::vector<std::string> split(const std::string& text, char separator)
 }
 
 // The matched needs of the phrases asked, each with the suggestions added for
-// it; the site's reasons are its own, which the client replaces.
-nlohmann::json search_answer(const nlohmann::json& suggestions, const std::string& needs)
+// it and then those its catalog holds; the site's reasons are its own, which
+// the client replaces.
+nlohmann::json search_answer(
+    const nlohmann::json& suggestions, const FakeSiteFind::CatalogSearch& catalog_search, const std::string& needs)
 {
     nlohmann::json matched = nlohmann::json::array();
     nlohmann::json items = nlohmann::json::array();
@@ -39,13 +41,15 @@ nlohmann::json search_answer(const nlohmann::json& suggestions, const std::strin
         std::string q = need.substr(0, colon);
         std::string type = colon == std::string::npos ? "any" : need.substr(colon + 1);
         auto found = suggestions.find(q);
+        auto answered = found != suggestions.end() ? *found : nlohmann::json::array();
+        if (catalog_search)
+            for (auto& row : catalog_search(q, type))
+                answered.push_back(std::move(row));
         std::size_t count = 0;
-        if (found != suggestions.end()) {
-            for (auto suggestion : *found) {
-                suggestion["fits"] = { matched.size() };
-                items.push_back(std::move(suggestion));
-                ++count;
-            }
+        for (auto suggestion : answered) {
+            suggestion["fits"] = { matched.size() };
+            items.push_back(std::move(suggestion));
+            ++count;
         }
         matched.push_back({ { "q", q }, { "type", type }, { "count", count }, { "partial", false },
             { "why", "the site's reason" } });
@@ -78,7 +82,7 @@ FakeSiteFind::FakeSiteFind(FakeSite& site)
             state->searches.push_back(request.get_param_value("needs"));
             state->agents.push_back(request.get_param_value("agent"));
             auto reply = state->search.value_or(Reply {
-                200, search_answer(state->suggestions, request.get_param_value("needs")).dump(), {}, {} });
+                200, search_answer(state->suggestions, state->catalog_search, request.get_param_value("needs")).dump(), {}, {} });
             guard.unlock();
             send(server, response, reply, "application/json");
         });
@@ -95,6 +99,12 @@ void FakeSiteFind::add_suggestions(const std::string& phrase, nlohmann::json sug
 {
     std::lock_guard guard(m_state->lock);
     m_state->suggestions[phrase] = std::move(suggestions);
+}
+
+void FakeSiteFind::set_catalog_search(CatalogSearch search)
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->catalog_search = std::move(search);
 }
 
 void FakeSiteFind::set_search_reply(Reply reply)

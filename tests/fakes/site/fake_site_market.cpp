@@ -116,9 +116,14 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
                 return;
             std::lock_guard guard(market->lock);
             std::string id = request.matches[1].str();
-            if (!market->unlocked.insert(fmt::format("{}:{}", kind, id)).second)
-                return answer_json(response, { { "error", "zaten" } }, 409);
-            answer_json(response, { { "status", "acildi" }, { "cost", price_of(kind, id) }, { "free", false } });
+            auto key = fmt::format("{}:{}", kind, id);
+            if (market->unlocked.contains(key))
+                return answer_json(response, { { "error", "sahip" } }, 409);
+            auto cost = price_of(kind, id);
+            if (market->spend && !market->spend(cost))
+                return answer_json(response, { { "error", "kredi" } }, 402);
+            market->unlocked.insert(key);
+            answer_json(response, { { "status", "acildi" }, { "cost", cost }, { "free", false } });
         });
     }
     routes.Post("/api/checkout", [](const httplib::Request& request, httplib::Response& response) {
@@ -215,6 +220,12 @@ void FakeSiteMarket::on_payment(std::function<void(const std::string&)> paid)
 {
     std::lock_guard guard(m_market->lock);
     m_market->paid = std::move(paid);
+}
+
+void FakeSiteMarket::on_unlock(std::function<bool(int cost)> spend)
+{
+    std::lock_guard guard(m_market->lock);
+    m_market->spend = std::move(spend);
 }
 
 std::set<std::string> FakeSiteMarket::unlocked() const

@@ -52,7 +52,7 @@ protected:
         github.file("acme/deck", "skills/deck/run.sh", pin, "echo\n");
         github.readme("acme/deck", pin, "README.md", "# Acme deck\n");
         github.folder("acme/deck", "skills/deck", pin,
-            { { "SKILL.md", "skills/deck/SKILL.md", "file" }, { "docs", "skills/deck/docs", "dir" },
+            { { "SKILL.md", "skills/deck/SKILL.md", "file", 7 }, { "docs", "skills/deck/docs", "dir" },
                 { "stray", "skills/other/x.md", "file" }, { "dots", "skills/deck/../x", "file" } });
         github.start();
     }
@@ -185,9 +185,9 @@ TEST_F(ReadTest, FilesListTheSkillFolderOnly)
 {
     QUV_ASSERT_OK_AND_ASSIGN(auto listing, read_section("files", "skills/deck"));
     EXPECT_EQ(util::json::to_text(listing.data),
-        R"([{"name":"SKILL.md","path":"skills/deck/SKILL.md","type":"file","size":10,)"
+        R"([{"name":"SKILL.md","path":"skills/deck/SKILL.md","type":"file","size":7,)"
         R"("url":"https://github.com/tree/skills/deck/SKILL.md"},)"
-        R"({"name":"docs","path":"skills/deck/docs","type":"dir","size":10,"url":"https://github.com/tree/skills/deck/docs"}])");
+        R"({"name":"docs","path":"skills/deck/docs","type":"dir","size":0,"url":"https://github.com/tree/skills/deck/docs"}])");
     QUV_ASSERT_ERROR(read_section("files", ""), outside_text);
     QUV_ASSERT_ERROR(read_section("files", "skills/decks"), outside_text);
     QUV_ASSERT_ERROR(read_section("files", "skills/deck/SKILL.md"), "Bu yol bir klasör değil.");

@@ -23,6 +23,7 @@
 #include "fakes/http/github_repositories.h"
 #include "fakes/http/mcp_registry.h"
 #include "fakes/http/skills_registry.h"
+#include "fakes/http/tunnel_proxy.h"
 #include "fakes/site/fake_site.h"
 #include "picks/picks.h"
 #include "seeded_site.h"
@@ -105,6 +106,11 @@ int main(int argc, char** argv)
     quv::fake_site::SeededSite seeded(site, provider_url, catalog, password, random_hex(32));
     auto update_key = quv::fake_site::serve_signed_release(site, folder);
 
+    // The checkout page the site names lies on the payment provider's
+    // sandbox host; the application's windows reach it through this proxy,
+    // which tunnels that host to the site.
+    quv::fakes::TunnelProxy payments({ { "sandbox.whop.com:443", site.server().port() } });
+
     site.start();
     github.start();
     archives.start();
@@ -121,9 +127,10 @@ int main(int argc, char** argv)
     std::printf("\nStart the test build against it:\n  %s\n",
         fmt::format("QUV_SITE_URL={} QUV_GITHUB_API_URL={} QUV_GITHUB_WEB_URL={} QUV_GITHUB_ARCHIVE_URL={} "
                     "QUV_SKILLS_REGISTRY_URL={} QUV_MCP_REGISTRY_URL={} QUV_CA_FILE={} QUV_UPDATE_PUBLIC_KEY={} "
-                    "build/test/app/quv-skills",
+                    "https_proxy={} no_proxy=127.0.0.1,localhost build/test/app/quv-skills",
             site.base_url(), github.server().base_url(), provider_url, archives.base_url(),
-            skills_registry.server().base_url(), mcp_registry.server().base_url(), ca_file, update_key)
+            skills_registry.server().base_url(), mcp_registry.server().base_url(), ca_file, update_key,
+            payments.url())
             .c_str());
     std::fflush(stdout);
 

@@ -55,6 +55,59 @@ echo "$out" | sed -n 2p | grep -q 'Thanks, this helped.'
 echo "$out" | sed -n 3p | grep -q '"origin":"live"'
 echo "$out" | sed -n 3p | grep -q '"id":"skill:anthropics/skills:skills/algorithmic-art/SKILL.md"'
 
+# An item's folder lists each file with its own size, the size its page
+# opens with.
+skill='skill:anthropics/skills:skills/algorithmic-art/SKILL.md'
+out=$("$runner" source_read "{\"id\": \"$skill\", \"section\": \"overview\", \"path\": \"\", \"revision\": \"\", \"page\": 1, \"refresh\": false}")
+revision=$(echo "$out" | sed -n 's/.*"revision":"\([0-9a-f]\{40\}\)".*/\1/p')
+[ -n "$revision" ]
+read_source() {
+  "$runner" source_read "{\"id\": \"$skill\", \"section\": \"$1\", \"path\": \"$2\", \"revision\": \"$revision\", \"page\": 1, \"refresh\": false}"
+}
+listing=$(read_source files skills/algorithmic-art)
+opened=$(read_source file skills/algorithmic-art/SKILL.md)
+echo "$listing"
+listed_size=$(echo "$listing" | grep -o '"name":"SKILL.md","path":"[^"]*","type":"file","size":[0-9]*' | sed 's/.*"size"://')
+opened_size=$(echo "$opened" | grep -o '"size":[0-9]*' | sed 's/.*://')
+[ -n "$listed_size" ] && [ "$listed_size" = "$opened_size" ] && [ "$listed_size" -gt 100 ] || {
+  echo "SKILL.md is listed as $listed_size bytes but opens as $opened_size" >&2
+  exit 1
+}
+reference="# $(echo "$opened" | sed -n 's/.*"text":"---\\nname: \([^\\]*\)\\n.*/\1/p') reference\n\nUsage notes.\n"
+echo "$listing" | grep -q "\"name\":\"reference.md\",\"path\":\"[^\"]*\",\"type\":\"file\",\"size\":$(printf "$reference" | wc -c),"
+
+# The finder suggests the catalog items that hold a phrase, which the
+# application knows and installs from their recipe.
+mkdir -p "$home/project"
+out=$("$runner" find_lookup "{\"needs\": [{\"q\": \"algorithmic\", \"type\": \"skill\"}], \"agent\": null, \"folder\": \"$home/project\"}")
+echo "$out"
+echo "$out" | grep -q '"status":"ok"'
+echo "$out" | grep -q "\"item\":{\"id\":\"$skill\""
+echo "$out" | grep -q '"install":{[^}]*"kind":"skill"'
+
+# The market: the account's plan and the site's plans and packs; an unlock
+# spends its price, once; an unlock the balance cannot pay is refused; a paid
+# checkout page, reached through the printed proxy as the checkout window
+# reaches it, adds its pack's credits.
+out=$("$runner" site_login "{\"email\": \"$email\", \"password\": \"$password\"}" site_me '{}' \
+  site_bundle_unlock '{"id": "docs-kit"}' site_credits '{}' site_bundle_unlock '{"id": "docs-kit"}' \
+  site_bundle_unlock '{"id": "review-pack"}' || true)
+echo "$out"
+echo "$out" | sed -n 2p | grep -q '"credits":{"plan":"plus","monthly":40,"wallet":25,'
+for plan in plus pro max k100 k300 k700; do
+  echo "$out" | sed -n 2p | grep -q "\"$plan\":{" || { echo "the site sells $plan" >&2; exit 1; }
+done
+echo "$out" | sed -n 3p | grep -qx '{"command":"site_bundle_unlock","ok":{"status":"acildi","cost":40,"free":false}}'
+echo "$out" | sed -n 4p | grep -q '"monthly":0,"wallet":25,.*"total":25'
+echo "$out" | sed -n 5p | grep -qx '{"command":"site_bundle_unlock","error":{"code":"sahip","kind":"conflict"}}'
+echo "$out" | sed -n 6p | grep -q '"kind":"paymentRequired"'
+proxy=$(echo "$line" | sed -n 's/.* https_proxy=\([^ ]*\) .*/\1/p')
+# The fake's certificate names loopback only; the window lets its CA through
+# for any host, curl is told to.
+curl -fsS -k --proxy "$proxy" -o /dev/null https://sandbox.whop.com/checkout/k100
+out=$("$runner" site_login "{\"email\": \"$email\", \"password\": \"$password\"}" site_credits '{}')
+echo "$out" | sed -n 2p | grep -q '"wallet":125,.*"total":125'
+
 kill -INT "$site_pid"
 wait "$site_pid"
 site_pid=

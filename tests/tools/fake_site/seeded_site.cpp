@@ -1,5 +1,8 @@
 #include "seeded_site.h"
 
+#include <algorithm>
+#include <ctime>
+
 #include <fmt/format.h>
 
 namespace quv::fake_site {
@@ -45,17 +48,37 @@ std::string topic_id(int number)
 // and the market both read.
 const json market_configuration = {
     { "plans",
-        { { "free", { { "name", "Free" }, { "credits", 0 }, { "price", "0" }, { "rank", 0 }, { "freeUnlocks", 3 } } },
-            { "pro", { { "name", "Pro" }, { "credits", 100 }, { "price", "9.90" }, { "rank", 1 }, { "freeUnlocks", 10 } } },
-            { "team",
-                { { "name", "Team" }, { "credits", 400 }, { "price", "29.90" }, { "rank", 2 }, { "freeUnlocks", 40 } } } } },
+        { { "plus", { { "name", "Plus" }, { "credits", 100 }, { "price", "$5" }, { "rank", 1 }, { "freeUnlocks", 0 } } },
+            { "pro", { { "name", "Pro" }, { "credits", 300 }, { "price", "$12" }, { "rank", 2 }, { "freeUnlocks", 0 } } },
+            { "max", { { "name", "Max" }, { "credits", 800 }, { "price", "$25" }, { "rank", 3 }, { "freeUnlocks", 4 } } } } },
     { "packs",
-        { { "small", { { "credits", 50 }, { "price", "4.90" } } }, { "large", { { "credits", 300 }, { "price", "24.90" } } } } },
+        { { "k100", { { "credits", 100 }, { "price", "$6" } } }, { "k300", { { "credits", 300 }, { "price", "$15" } } },
+            { "k700", { { "credits", 700 }, { "price", "$30" } } } } },
     { "payoutPerCredit", 0.05 },
     { "commissionRate", 0.2 },
     { "minPayoutCredits", 500 },
     { "freeViews", 3 },
 };
+
+// The paid skills of the market's bundles.
+constexpr int paid_products = 4;
+
+// Thirty days of average power up to yesterday, free and paid tools apart.
+json power_index()
+{
+    json days = json::array();
+    for (int back = 30; back >= 1; --back) {
+        std::time_t at = today - 86'400LL * back;
+        std::tm day {};
+        gmtime_r(&at, &day);
+        char text[11];
+        std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+        auto step = 30 - back;
+        days.push_back({ { "day", text }, { "free", { { "all", 52 + 0.2 * step } } },
+            { "paid", { { "all", 57 + 0.2 * step + (step % 3) * 0.5 } } } });
+    }
+    return days;
+}
 
 // The publisher directory: the people who publish, best tier first.
 json publishers()
@@ -80,20 +103,51 @@ json SeededSite::account_user()
         { "emailVerified", true }, { "locale", "en" } };
 }
 
-json SeededSite::account_snapshot()
+json SeededSite::account_snapshot(const Balance& balance)
 {
     return {
         { "config", market_configuration },
         { "oauth", { { "google", false }, { "github", true }, { "whop", false } } },
         { "country", "TR" },
-        { "plan", "free" },
-        { "credits", 40 },
-        { "wallet", 25 },
+        { "plan", balance.plan },
+        { "credits", balance.monthly },
+        { "wallet", balance.wallet },
         { "freeLeft", 3 },
         { "shelf", json::array() },
         { "owned", json::array() },
         { "bundles", json::array() },
     };
+}
+
+// An unlock spends this month's plan credits first, then the bought ones.
+bool SeededSite::spend(int cost)
+{
+    std::lock_guard guard(m_balance_lock);
+    if (cost > m_balance.monthly + m_balance.wallet)
+        return false;
+    auto from_month = std::min(cost, m_balance.monthly);
+    m_balance.monthly -= from_month;
+    m_balance.wallet -= cost - from_month;
+    m_site.set_account_snapshot(account_snapshot(m_balance));
+    return true;
+}
+
+// A paid checkout: a pack adds its credits once, a plan becomes the
+// account's plan with its credits for the month.
+void SeededSite::pay(const std::string& item)
+{
+    std::lock_guard guard(m_balance_lock);
+    const auto& packs = market_configuration["packs"];
+    const auto& plans = market_configuration["plans"];
+    if (packs.contains(item)) {
+        m_balance.wallet += packs[item]["credits"].get<int>();
+    } else if (plans.contains(item)) {
+        m_balance.plan = item;
+        m_balance.monthly = plans[item]["credits"].get<int>();
+    } else {
+        return;
+    }
+    m_site.set_account_snapshot(account_snapshot(m_balance));
 }
 
 SeededSite::SeededSite(
@@ -116,13 +170,15 @@ SeededSite::SeededSite(
     // GitHub's page, served under the name "localhost" so that its host
     // differs from the site's, grants the sign-in at once.
     m_site.server().redirect("/login/oauth/authorize", 302, m_site.base_url() + "/auth/github/callback?code=1");
-    m_site.set_account_snapshot(account_snapshot());
+    m_site.set_account_snapshot(account_snapshot(m_balance));
+    m_market.on_unlock([this](int cost) { return spend(cost); });
+    m_market.on_payment([this](const std::string& item) { pay(item); });
     seed_people();
     seed_communities();
     seed_discussions();
     seed_official(catalog);
     seed_desk();
-    seed_finder();
+    seed_finder(catalog);
 }
 
 void SeededSite::seed_people()
@@ -225,10 +281,10 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
         { "agents",
             { { { "key", "claude" }, { "name", "Claude Code" }, { "race", 71 } },
                 { { "key", "codex" }, { "name", "Codex" }, { "race", 64 } } } },
-        { "index",
-            { { { "day", "2026-12-11" }, { "free", { { "all", 55 } } }, { "paid", { { "all", 60 } } } },
-                { { "day", "2026-12-12" }, { "free", { { "all", 58 } } }, { "paid", { { "all", 63 } } } } } },
-        { "totals", { { "free", catalog.items().size() }, { "paid", 0 }, { "quv", 3 }, { "community", 17 }, { "sales7", 9 } } } });
+        { "index", power_index() },
+        { "totals",
+            { { "free", catalog.items().size() }, { "paid", paid_products }, { "quv", 3 }, { "community", 17 },
+                { "sales7", 9 } } } });
     m_official.set_benchmark({ { "window_days", 7 }, { "totals", { { "reports", 128 }, { "rating", 4 } } },
         { "agents", { { { "agent", "claude" }, { "reports", 80 }, { "tokens", 152000 } },
                         { { "agent", "codex" }, { "reports", 48 }, { "tokens", 91000 } } } } });
@@ -249,9 +305,13 @@ void SeededSite::seed_desk()
         { "link", "/c/destek?kayit=" + ticket["id"].get<std::string>() }, { "at", "2026-12-13T11:00:00Z" } });
 }
 
-// What the finder suggests for the needs a project scan finds most often.
-void SeededSite::seed_finder()
+// What the finder suggests: for the needs a project scan finds most often a
+// few tools of publishers the catalog does not list, and for every phrase the
+// served items that hold it, which the application knows and can install.
+void SeededSite::seed_finder(const ServedCatalog& catalog)
 {
+    m_finder.set_catalog_search(
+        [&catalog](const std::string& phrase, const std::string& type) { return catalog.suggestions(phrase, type); });
     auto row = [](const char* slug, const char* title, const char* type, const char* repo) {
         return json { { "slug", slug }, { "title", title }, { "type", type }, { "repo", repo },
             { "description", std::string(title) + " for your agent." }, { "power", 80 } };

@@ -6,6 +6,7 @@
 // notifications, a support ticket, news, publishers, picks, a benchmark,
 // bundles, plans and credit packs from one configuration).
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -41,17 +42,26 @@ public:
 
     // The user record api/me answers for the account.
     static nlohmann::json account_user();
+private:
+    // The account's plan and credits: this month's plan credits and the
+    // bought ones, which unlocks spend and checkouts add to.
+    struct Balance {
+        std::string plan = "plus";
+        int monthly = 40;
+        int wallet = 25;
+    };
     // What api/me tells the signed-in account besides its user: the plans
     // and credit packs of the market's configuration among them.
-    static nlohmann::json account_snapshot();
+    static nlohmann::json account_snapshot(const Balance& balance);
+    bool spend(int cost);
+    void pay(const std::string& item);
 
-private:
     void seed_people();
     void seed_communities();
     void seed_discussions();
     void seed_official(const ServedCatalog& catalog);
     void seed_desk();
-    void seed_finder();
+    void seed_finder(const ServedCatalog& catalog);
 
     fakes::FakeSite& m_site;
     fakes::FakeSiteAuth m_auth;
@@ -64,6 +74,8 @@ private:
     fakes::FakeSiteSupport m_support;
     fakes::FakeSiteFind m_finder;
     fakes::FakeSiteMeasurement m_measurement;
+    std::mutex m_balance_lock;
+    Balance m_balance;
 };
 
 } // namespace quv::fake_site

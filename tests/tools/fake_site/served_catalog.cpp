@@ -20,6 +20,7 @@ constexpr std::size_t served_servers = 80;
 constexpr std::size_t skills_per_repository = 12;
 constexpr std::size_t page_size = 24;
 constexpr std::size_t served_registry_entries = 24;
+constexpr std::size_t suggestions_per_phrase = 3;
 constexpr std::string_view skills_pages = "https://clawhub.ai/";
 constexpr std::string_view server_pages = "https://registry.modelcontextprotocol.io/v0.1/servers/";
 
@@ -93,6 +94,14 @@ nlohmann::json row_of(const ServedItem& served)
         { "stars", *item.stars }, { "stats", stats_json(*item.stats) } };
 }
 
+bool holds(const core::Item& item, const std::string& search)
+{
+    auto lower = util::text::to_ascii_lower(search);
+    return lower.empty()
+        || util::text::to_ascii_lower(item.name + " " + item.description + " " + item.repo).find(lower)
+        != std::string::npos;
+}
+
 bool matches(const ServedItem& served, const httplib::Request& request)
 {
     const auto& item = served.item;
@@ -100,10 +109,7 @@ bool matches(const ServedItem& served, const httplib::Request& request)
         return false;
     if (request.has_param("alan") && item.category != request.get_param_value("alan"))
         return false;
-    auto search = util::text::to_ascii_lower(request.get_param_value("q"));
-    return search.empty()
-        || util::text::to_ascii_lower(item.name + " " + item.description + " " + item.repo).find(search)
-        != std::string::npos;
+    return holds(item, request.get_param_value("q"));
 }
 
 std::string skill_file(const core::Item& item)
@@ -176,6 +182,21 @@ nlohmann::json ServedCatalog::page(const httplib::Request& request) const
         items.push_back(row_of(*found[at]));
     return { { "page", number }, { "more", number * page_size < found.size() }, { "total", found.size() },
         { "items", items } };
+}
+
+nlohmann::json ServedCatalog::suggestions(const std::string& phrase, const std::string& type) const
+{
+    auto rows = nlohmann::json::array();
+    for (const auto& served : m_items) {
+        if (rows.size() == suggestions_per_phrase)
+            break;
+        if ((type == "any" || served.item.type == type) && !phrase.empty() && holds(served.item, phrase)) {
+            auto row = row_of(served);
+            row["power"] = 50 + *served.item.stars % 50;
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
 }
 
 nlohmann::json ServedCatalog::counts() const

@@ -36,6 +36,10 @@ public:
     // One page of api/catalog for the request's query ("sayfa", "q", "tur",
     // "alan", "sira").
     nlohmann::json page(const httplib::Request& request) const;
+    // The finder's suggestions for a phrase: the first few served items of
+    // the type ("any" for both) whose name, description or repository holds
+    // it, as catalog rows with a score.
+    nlohmann::json suggestions(const std::string& phrase, const std::string& type) const;
     // The answer of api/catalog/alanlar.
     nlohmann::json counts() const;
 

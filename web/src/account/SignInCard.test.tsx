@@ -231,6 +231,46 @@ describe("GitHub sign-in", () => {
     await waitFor(() => expect(onAccount).toHaveBeenCalledWith({ name: "Ada", email: "ada@example.com" }));
   });
 
+  test("after a refused password, GitHub signs in without the e-mail form's message or busy button", async () => {
+    const user = userEvent.setup();
+    outcome = { id: "flow-1", flow: "signIn", status: "completed" };
+    let signedIn = false;
+    let celebrated: () => void = () => {};
+    const celebrate = () => new Promise<void>((resolve) => (celebrated = resolve));
+    const fake = hostServices({
+      site_session: () => (signedIn ? { signedIn: true, user: ada } : { signedIn: false, user: null }),
+      site_me: () => ({ user: signedIn ? ada : null }),
+      site_login: () => {
+        throw { kind: "wrongCredentials" };
+      },
+      site_flow_open: () => {
+        signedIn = true;
+        setTimeout(() => fake.emit("site-flow", outcome), 0);
+        return "flow-1";
+      },
+      site_flow_close: () => null,
+    });
+    const onAccount = vi.fn();
+    render(
+      <ServicesProvider services={fake.services}>
+        <SignInCard onAccount={onAccount} celebrate={celebrate} />
+      </ServicesProvider>,
+    );
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), "nope");
+    await user.click(submit());
+    expect(await screen.findByText("Email or password is wrong.")).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Continue with GitHub" }));
+    // Finishing: the password is cleared while the card celebrates.
+    await waitFor(() => expect(screen.getByLabelText("Password")).toHaveValue(""));
+    await waitFor(() => expect(screen.getByRole("button", { name: "Waiting for GitHub" })).toBeInTheDocument());
+    expect(screen.queryByText("Enter your password.")).toBeNull();
+    expect(screen.getByLabelText("Password")).not.toHaveAttribute("aria-invalid", "true");
+    expect(submit()).not.toHaveTextContent("Signing in");
+    await act(async () => celebrated());
+    await waitFor(() => expect(onAccount).toHaveBeenCalledWith({ name: "Ada", email: "ada@example.com" }));
+  });
+
   test("cancel closes the flow window and ends as cancelled", async () => {
     const user = userEvent.setup();
     outcome = { id: "nobody", flow: "signIn", status: "closed" };

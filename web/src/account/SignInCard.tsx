@@ -94,21 +94,23 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
     onRefused?.();
   };
 
-  const finish = async () => {
+  // The button of the road that signed in stays busy while the card finishes: after GitHub, the
+  // e-mail form's button has nothing to do with it.
+  const finish = async (via: "submit" | "github" = "submit") => {
     setPassword("");
     setLink("");
-    setBusy("submit");
+    setBusy(via);
     await celebrate?.();
     if (!shown.current) return;
     const user = session.snapshot().user;
     onAccount({ name: user?.name ?? name.trim(), email: user?.email ?? email.trim() });
   };
 
-  const afterSignIn = async (registered: boolean) => {
+  const afterSignIn = async (registered: boolean, via: "submit" | "github" = "submit") => {
     setPassword("");
     const user = session.snapshot().user;
     if (user?.emailVerified) {
-      await finish();
+      await finish(via);
       return;
     }
     setJustRegistered(registered);
@@ -254,6 +256,8 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
     setBusy("github");
     setBanner(null);
     setFieldError(null);
+    // The e-mail form's own checks say nothing about a GitHub sign-in.
+    setSubmitted(false);
     cancelGithub.current = false;
     try {
       const outcome = await githubSignIn(
@@ -271,10 +275,8 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
         },
       );
       if (!shown.current) return;
-      if (outcome.status === "completed" && outcome.signedIn) {
-        setBusy(null);
-        await afterSignIn(false);
-      } else setBanner(githubBanner(outcome));
+      if (outcome.status === "completed" && outcome.signedIn) await afterSignIn(false, "github");
+      else setBanner(githubBanner(outcome));
     } catch (failure) {
       if (shown.current) handleError(toSiteError(failure));
     } finally {

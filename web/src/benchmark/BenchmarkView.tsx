@@ -325,6 +325,7 @@ function LiveBenchmark({ shown, openSite }: { shown: boolean; openSite: (path: s
           <label className="bench-agent">
             {bilingual("Agent", "Ajan")}
             <select
+              className="ui-native-select"
               value={query.agent}
               onChange={(event) => {
                 setQuery((current) => ({ ...current, agent: event.target.value, page: 1 }));

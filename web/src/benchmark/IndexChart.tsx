@@ -53,7 +53,8 @@ export function IndexChart({ index }: { index: IndexDay[] }) {
   ].filter((end): end is { key: string; value: number; label: string } => end.value !== null);
   const labelY = ends.map((end) => y(end.value));
   if (labelY.length === 2) [labelY[0], labelY[1]] = spreadLabels(labelY[0], labelY[1]);
-  const middle = Math.floor((days.length - 1) / 2);
+  // With two or three days the middle day is also the first or the last; each day is labelled once.
+  const labelled = [...new Set([0, Math.floor((days.length - 1) / 2), days.length - 1])];
   const read = (value: number | null) => (value === null ? "—" : oneDecimal(value));
   const label = bilingual(
     `Power index over ${days.length} days. Free ends at ${oneDecimal(last.free ?? 0)}, paid at ${oneDecimal(last.paid ?? 0)}. Use the arrow keys to read each day.`,
@@ -105,7 +106,7 @@ export function IndexChart({ index }: { index: IndexDay[] }) {
             </text>
           </g>
         ))}
-        {[0, middle, days.length - 1].map((i) => (
+        {labelled.map((i) => (
           <text key={i} className="bench-day" x={x(i)} y={HEIGHT - 8} textAnchor="middle">
             {formatIsoDay(days[i].day)}
           </text>

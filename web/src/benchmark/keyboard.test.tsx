@@ -27,6 +27,14 @@ describe("power index chart", () => {
     expect(tip()).toBeNull();
   });
 
+  it.each([
+    [2, ["Mar 1", "Mar 2"]],
+    [3, ["Mar 1", "Mar 2", "Mar 3"]],
+  ])("labels the first, middle and last of %i days once each", (count, labels) => {
+    render(<IndexChart index={days.slice(0, count)} />);
+    expect([...document.querySelectorAll(".bench-day")].map((day) => day.textContent)).toEqual(labels);
+  });
+
   it("needs two days of history", () => {
     render(<IndexChart index={days.slice(0, 1)} />);
     expect(screen.getByText("Not enough history yet. The index appears after two days of scores.")).toBeTruthy();

@@ -265,7 +265,7 @@ function CheckoutStatus({
       {phase.phase === "ended" ? (
         <>
           <p>
-            {phase.outcome.text}
+            {pick(phase.outcome.text)}
             {phase.checking
               ? bilingual(" Checking your balance…", " Bakiyen kontrol ediliyor…")
               : phase.changed && phase.balance !== null

@@ -1,10 +1,11 @@
-import { bilingual } from "../i18n/language";
+import type { TextPair } from "../i18n/language";
 import type { FlowEvent } from "../site/call";
 import { toSiteError, type SiteError } from "../site/errors";
 import type { Credits, Me } from "../site/models";
 import { balanceKey, type CheckoutItem } from "./plans";
 
-export type Outcome = { tone: "success" | "warning" | "danger" | "info"; paid: boolean; text: string };
+/** The text stays a pair so that the panel follows a language switch made after the window closed. */
+export type Outcome = { tone: "success" | "warning" | "danger" | "info"; paid: boolean; text: TextPair };
 
 export type CheckoutPhase =
   | { phase: "idle" }
@@ -16,20 +17,24 @@ export type CheckoutPhase =
 export const EXTRA_REFRESHES = 6;
 export const REFRESH_PAUSE_MS = 3000;
 
+function pair(en: string, tr: string): TextPair {
+  return { en, tr };
+}
+
 export function outcomeOf(event: Pick<FlowEvent, "status" | "host">): Outcome {
   switch (event.status) {
     case "completed":
-      return { tone: "success", paid: true, text: bilingual("Payment received. Your balance updates in a few seconds.", "Ödeme alındı. Bakiyen birkaç saniye içinde güncellenir.") };
+      return { tone: "success", paid: true, text: pair("Payment received. Your balance updates in a few seconds.", "Ödeme alındı. Bakiyen birkaç saniye içinde güncellenir.") };
     case "blocked":
       return {
         tone: "warning",
         paid: false,
         text: event.host
-          ? bilingual(
+          ? pair(
               `The payment step tried to open ${event.host}, which the checkout window does not allow. Try another payment method.`,
               `Ödeme adımı ${event.host} adresini açmak istedi; ödeme penceresi buna izin vermez. Başka bir ödeme yöntemi dene.`,
             )
-          : bilingual(
+          : pair(
               "The payment step tried to open a page the checkout window does not allow. Try another payment method.",
               "Ödeme adımı, ödeme penceresinin izin vermediği bir sayfa açmak istedi. Başka bir ödeme yöntemi dene.",
             ),
@@ -38,13 +43,13 @@ export function outcomeOf(event: Pick<FlowEvent, "status" | "host">): Outcome {
       return {
         tone: "danger",
         paid: false,
-        text: bilingual(
+        text: pair(
           "The checkout stopped with an error. If a payment went through, your balance updates when it clears.",
           "Ödeme bir hatayla durdu. Bir ödeme geçtiyse bakiyen ödeme onaylanınca güncellenir.",
         ),
       };
     default:
-      return { tone: "info", paid: false, text: bilingual("Payment window closed. Your balance updates when the payment clears.", "Ödeme penceresi kapandı. Bakiyen ödeme onaylanınca güncellenir.") };
+      return { tone: "info", paid: false, text: pair("Payment window closed. Your balance updates when the payment clears.", "Ödeme penceresi kapandı. Bakiyen ödeme onaylanınca güncellenir.") };
   }
 }
 

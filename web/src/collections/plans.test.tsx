@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { LanguageStore } from "../i18n/language";
 import { ServicesProvider } from "../services";
 import type { FlowEvent } from "../site/call";
 import type { Credits, Me } from "../site/models";
@@ -133,7 +134,7 @@ describe("CheckoutFlow", () => {
     await vi.runAllTimersAsync();
     expect(h.refresh).toHaveBeenCalledTimes(1);
     const phase = h.flow.phase();
-    expect(phase.phase === "ended" && phase.outcome.text).toMatch(/a page the checkout window does not allow/);
+    expect(phase.phase === "ended" && phase.outcome.text.en).toMatch(/a page the checkout window does not allow/);
   });
 
   it("stops when the view goes away", async () => {
@@ -211,6 +212,31 @@ describe("PlansSection", () => {
     fireEvent.click(screen.getByRole("button", { name: "Buy 50 credits for $4.90" }));
     await screen.findByText(/Checkout is open in its own window/);
     expect(invoke).toHaveBeenCalledWith("site_checkout_start", { item: { pack: "small" } });
+  });
+
+  it("tells the closed window's result in the language chosen after it closed", async () => {
+    const { services, emit } = hostServices({
+      site_session: () => ({ signedIn: true, user: ada }),
+      site_me: () => ({ user: ada, credits: { total: 40 } }),
+      site_checkout_start: () => "flow-9",
+    });
+    render(
+      <ServicesProvider services={services}>
+        <PlansSection shown />
+      </ServicesProvider>,
+    );
+    await screen.findByText(/Your balance/);
+    fireEvent.click(screen.getByRole("button", { name: "Choose Max" }));
+    await screen.findByText(/Checkout is open in its own window/);
+    await act(async () => emit("site-flow", { id: "flow-9", flow: "checkout", status: "cancelled" }));
+    expect(await screen.findByText(/^Payment window closed\./)).toBeTruthy();
+    act(() => LanguageStore.setLanguage("tr"));
+    try {
+      expect(await screen.findByText(/^Ödeme penceresi kapandı\./)).toBeTruthy();
+      expect(screen.queryByText(/Payment window closed/)).toBeNull();
+    } finally {
+      act(() => LanguageStore.setLanguage("en"));
+    }
   });
 
   it("says the checkout did not open, with the failure", async () => {

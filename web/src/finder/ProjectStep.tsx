@@ -30,9 +30,9 @@ export function ProjectStep({ finder }: { finder: Finder }) {
               <input type="radio" name="finder-agent" value={agent.id} checked={option === agent.id} disabled={!agent.ready} onChange={() => finder.choose(agent.id)} />
               <span className="finder-agent-name">{agentLabel(agent)}</span>
               {access ? (
-                <code className="finder-agent-access" translate="no">
+                <small className="finder-agent-access" title={agent.access.join(" ") || undefined}>
                   {access}
-                </code>
+                </small>
               ) : null}
             </label>
           );

@@ -97,7 +97,7 @@ export function ReviewStep({
           />
         </label>
         <select
-          className="ui-select"
+          className="ui-native-select"
           aria-label={bilingual("Type", "Tür")}
           value={editor.type}
           onChange={(event) => finder.setEditor({ ...editor, type: event.target.value as TermType })}

@@ -129,8 +129,9 @@ describe("opening the finder", () => {
     expect(radio(/^Gemini CLI · Headless mode unavailable/).disabled).toBe(true);
     expect(radio(/^Goose · CLI missing/).disabled).toBe(true);
     expect(radio(/^Codex/).disabled).toBe(false);
-    expect(radio(/^Codex/).closest("label")!.textContent).toContain("--sandbox read-only");
-    expect(radio(/^Claude Code/).closest("label")!.textContent).toContain("--permission-mode dontAsk");
+    expect(radio(/^Codex/).closest("label")!.textContent).toContain("It runs in a read-only sandbox");
+    expect(radio(/^Claude Code/).closest("label")!.textContent).toContain("It may only read and search the project’s files");
+    expect(radio(/^Claude Code/).closest("label")!.textContent).not.toContain("--permission-mode");
     expect(screen.queryByText(/No compatible local agent command/)).toBeNull();
   });
 

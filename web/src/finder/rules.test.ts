@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { LanguageStore } from "../i18n/language";
 import { makeItem, makePickInfo } from "../test/fixtures";
 import type { FinderAgent, Suggestion, Term } from "../desktop/finderCommands";
 import { accessText, agentLabel, installAction, openingChoice, projectWarning, siteLink, termProblem, withWhys, type InstallFacts } from "./rules";
@@ -62,10 +63,23 @@ describe("agent options", () => {
     expect(agentLabel(finderAgent)).toBe(label);
   });
 
-  it("shows what a run may do, and says so when a ready agent passes nothing", () => {
-    expect(accessText(agent("codex", true, true, ["--sandbox", "read-only"]))).toBe("--sandbox read-only");
-    expect(accessText(agent("droid", true))).toBe("No permission arguments");
+  it.each([
+    ["claude", ["--permission-mode", "dontAsk", "--tools", "Read,Glob,Grep", "--allowedTools", "Read,Glob,Grep", "--disallowedTools", "mcp__*"], "It may only read and search the project’s files; it cannot edit files, run commands or use MCP servers, and asks you nothing."],
+    ["codex", ["--sandbox", "read-only"], "It runs in a read-only sandbox: it reads the project but cannot change any file."],
+    ["gemini", ["--approval-mode", "plan", "--sandbox"], "It works in plan mode: it reads and plans but changes nothing. It runs inside its sandbox."],
+    ["cursor", ["--mode", "ask"], "It works in ask mode: it reads and answers but changes no file."],
+    ["cline", ["--plan", "--auto-approve", "false"], "It works in plan mode: it reads and plans but changes nothing. Nothing it does is approved on its own."],
+    ["droid", [], "It runs with the permissions set in the agent itself."],
+    ["other", ["--strange", "x"], "It runs with these limits: --strange x"],
+  ])("tells in words what a run of %s may do", (id, access, text) => {
+    expect(accessText(agent(id, true, true, access))).toBe(text);
+  });
+
+  it("tells nothing for an agent that cannot run, and speaks Turkish", () => {
     expect(accessText(agent("goose", false))).toBe("");
+    LanguageStore.setLanguage("tr");
+    expect(accessText(agent("codex", true, true, ["--sandbox", "read-only"]))).toBe("Salt okunur bir korumalı alanda çalışır: projeyi okur ama hiçbir dosyayı değiştiremez.");
+    LanguageStore.setLanguage("en");
   });
 
   it("names every agent in the project warning", () => {

@@ -48,10 +48,38 @@ export function agentLabel(agent: FinderAgent): string {
   return agent.name;
 }
 
-/** What a run of the agent may do, told beside it before it is asked; nothing for an agent that cannot run. */
+/** Whether the access arguments hold `flag`, followed by `value` when one is given. */
+function passes(access: string[], flag: string, value?: string): boolean {
+  const at = access.indexOf(flag);
+  return at >= 0 && (value === undefined || access[at + 1] === value);
+}
+
+/** The limits an agent's own command-line options set, in words; the options themselves are named only as a fallback. */
+function accessSentences(access: string[]): string[] {
+  const said: string[] = [];
+  if (passes(access, "--permission-mode", "dontAsk"))
+    said.push(
+      bilingual(
+        "It may only read and search the project’s files; it cannot edit files, run commands or use MCP servers, and asks you nothing.",
+        "Yalnız proje dosyalarını okuyup arayabilir; dosya düzenleyemez, komut çalıştıramaz, MCP sunucularını kullanamaz ve sana bir şey sormaz.",
+      ),
+    );
+  if (passes(access, "--sandbox", "read-only"))
+    said.push(bilingual("It runs in a read-only sandbox: it reads the project but cannot change any file.", "Salt okunur bir korumalı alanda çalışır: projeyi okur ama hiçbir dosyayı değiştiremez."));
+  if (passes(access, "--approval-mode", "plan") || passes(access, "--plan"))
+    said.push(bilingual("It works in plan mode: it reads and plans but changes nothing.", "Plan modunda çalışır: okur ve plan yapar ama hiçbir şeyi değiştirmez."));
+  if (passes(access, "--mode", "ask"))
+    said.push(bilingual("It works in ask mode: it reads and answers but changes no file.", "Soru modunda çalışır: okur ve yanıtlar ama hiçbir dosyayı değiştirmez."));
+  if (passes(access, "--auto-approve", "false")) said.push(bilingual("Nothing it does is approved on its own.", "Yaptığı hiçbir adım kendiliğinden onaylanmaz."));
+  if (passes(access, "--sandbox") && !passes(access, "--sandbox", "read-only")) said.push(bilingual("It runs inside its sandbox.", "Kendi korumalı alanında çalışır."));
+  return said;
+}
+
+/** What a run of the agent may do, told in words beside it before it is asked; nothing for an agent that cannot run. */
 export function accessText(agent: FinderAgent): string {
-  if (agent.access.length) return agent.access.join(" ");
-  return agent.ready ? bilingual("No permission arguments", "İzin argümanı yok") : "";
+  if (!agent.access.length) return agent.ready ? bilingual("It runs with the permissions set in the agent itself.", "Ajanın kendi izin ayarlarıyla çalışır.") : "";
+  const said = accessSentences(agent.access);
+  return said.length ? said.join(" ") : bilingual(`It runs with these limits: ${agent.access.join(" ")}`, `Şu sınırlarla çalışır: ${agent.access.join(" ")}`);
 }
 
 /** A project's own configuration loads with any agent's tool, so every agent is named in the warning. */

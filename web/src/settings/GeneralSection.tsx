@@ -128,7 +128,7 @@ export function GeneralSection({ overview, inHost, motion, rows, savePreferences
         <Row label={bilingual("Default install destination", "Varsayılan kurulum hedefi")} labelId="settings-target-label" help={targetHelp} status={rows.statusOf("target")}
           control={
             <select
-              className="settings-select"
+              className="settings-select ui-native-select"
               aria-labelledby="settings-target-label"
               value={target}
               disabled={detected.length === 0 || busy}
