@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ios>
+
 namespace quv::util::text::classes {
 namespace {
 
@@ -28,14 +30,19 @@ TEST(UnicodeClassesTable, sorts_characters_by_their_ranges)
     EXPECT_TRUE(is_space_separator(char32_t(0x3000)));
     EXPECT_TRUE(is_dash(U'-'));
     EXPECT_FALSE(is_dash(char32_t(0x2212)));
-    EXPECT_TRUE(is_alphanumeric(char32_t(0x00E7)));
-    EXPECT_TRUE(is_alphanumeric(char32_t(0x00BD)));
-    EXPECT_FALSE(is_alphanumeric(U'_'));
     EXPECT_EQ(digit_value(U'7'), 7);
     EXPECT_EQ(digit_value(char32_t(0x1D7D7)), 9);
     EXPECT_EQ(digit_value(char32_t(0x1D7EC)), 0);
     EXPECT_EQ(digit_value(U'a'), std::nullopt);
     EXPECT_EQ(digit_value(char32_t(0x2167)), std::nullopt);
+}
+
+TEST(UnicodeClassesTable, reads_letters_and_numbers_as_alphanumeric)
+{
+    for (char32_t c : { U'a', U'Z', U'ş', U'中', U'7', U'\u0663', U'\u2167', U'\u00BD' })
+        EXPECT_TRUE(is_alphanumeric(c)) << std::hex << unsigned(c);
+    for (char32_t c : { U'-', U' ', U'_', U'\U0001F600', U'\U00010D50' })
+        EXPECT_FALSE(is_alphanumeric(c)) << std::hex << unsigned(c);
 }
 
 TEST(UnicodeClassesTable, normalises_only_assigned_characters)
