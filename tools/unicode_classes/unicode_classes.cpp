@@ -79,8 +79,8 @@ std::string unicode_classes_json()
 {
     UVersionInfo version;
     u_getUnicodeVersion(version);
-    std::string out = "{\n  \"unicode\": [" + std::to_string(version[0]) + ", " + std::to_string(version[1]) + ", "
-        + std::to_string(version[2]) + "]";
+    std::string out = "{\n  \"unicode\": [" + std::to_string(version[0]) + ", " + std::to_string(version[1])
+        + ", " + std::to_string(version[2]) + "]";
     for (const auto& [name, test] : classes()) {
         auto ranges = ranges_of(test);
         if (std::string_view(name) == "digit")

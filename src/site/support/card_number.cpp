@@ -116,8 +116,8 @@ bool blank(char32_t c)
 // script's dash: the page reads them by the same table.
 bool joins_groups(char32_t c)
 {
-    return c == U'.' || c == U'/' || c == U'\u2212' || blank(c) || util::text::classes::is_white_space(c) || util::text::classes::is_dash(c)
-        || !util::text::classes::is_assigned(c);
+    return c == U'.' || c == U'/' || c == U'\u2212' || blank(c) || util::text::classes::is_white_space(c)
+        || util::text::classes::is_dash(c) || !util::text::classes::is_assigned(c);
 }
 
 // Tries every stretch of neighbouring groups, whatever their lengths, so that

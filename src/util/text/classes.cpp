@@ -52,7 +52,8 @@ std::optional<std::uint32_t> range_start(const Ranges& ranges, char32_t code_poi
 {
     // Past the last bound at or below the code point: an odd count means it
     // stands after a range's first code point and before its last.
-    auto after = std::size_t(std::upper_bound(ranges.begin(), ranges.end(), std::uint32_t(code_point)) - ranges.begin());
+    auto after = std::size_t(
+        std::upper_bound(ranges.begin(), ranges.end(), std::uint32_t(code_point)) - ranges.begin());
     if (after % 2 == 1)
         return ranges[after - 1];
     if (after > 0 && ranges[after - 1] == code_point)

@@ -1,5 +1,5 @@
-#include "util/text/fold.h"
 #include "support/test_paths.h"
+#include "util/text/fold.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,7 +12,8 @@ namespace {
 // The page folds the same table, so both read the same texts alike.
 TEST(FoldForMatching, reads_look_alikes_as_the_page_does)
 {
-    auto table = nlohmann::json::parse(quv::testing::read_source_file("tests/fixtures/text/fold-for-matching.json"));
+    auto table
+        = nlohmann::json::parse(quv::testing::read_source_file("tests/fixtures/text/fold-for-matching.json"));
     ASSERT_FALSE(table.empty());
     for (const auto& row : table)
         EXPECT_EQ(fold_for_matching(row[0].get<std::string>()), row[1].get<std::string>()) << row[0];

@@ -14,7 +14,8 @@ namespace {
 // reads another version than the host.
 TEST(UnicodeClassesTable, is_what_the_generator_writes)
 {
-    EXPECT_EQ(quv::testing::read_source_file("data/unicode-classes.json"), quv::tools::unicode_classes_json());
+    EXPECT_EQ(
+        quv::testing::read_source_file("data/unicode-classes.json"), quv::tools::unicode_classes_json());
 }
 
 TEST(UnicodeClassesTable, sorts_characters_by_their_ranges)
