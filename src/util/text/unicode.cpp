@@ -165,4 +165,20 @@ std::vector<std::string_view> split_white_space(std::string_view text)
     return words;
 }
 
+bool is_alphabetic(char32_t code_point)
+{
+    return u_hasBinaryProperty(static_cast<UChar32>(code_point), UCHAR_ALPHABETIC);
+}
+
+bool is_numeric(char32_t code_point)
+{
+    int8_t category = u_charType(static_cast<UChar32>(code_point));
+    return category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
+}
+
+bool is_alphanumeric(char32_t code_point)
+{
+    return is_alphabetic(code_point) || is_numeric(code_point);
+}
+
 } // namespace quv::util::text

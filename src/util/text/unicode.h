@@ -36,4 +36,10 @@ std::string_view trim_end(std::string_view text);
 // The words between runs of White_Space characters; no empty words.
 std::vector<std::string_view> split_white_space(std::string_view text);
 
+// Letters are the Alphabetic property, digits the numeric general
+// categories (Nd, Nl, No); together they make "alphanumeric".
+bool is_alphabetic(char32_t code_point);
+bool is_numeric(char32_t code_point);
+bool is_alphanumeric(char32_t code_point);
+
 } // namespace quv::util::text

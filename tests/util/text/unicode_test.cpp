@@ -125,5 +125,30 @@ TEST(SplitWhiteSpace, DropsEmptyWords)
     EXPECT_EQ(split_white_space(""), Words {});
 }
 
+struct CharacterCase {
+    char32_t code_point;
+    bool alphabetic;
+    bool numeric;
+};
+
+class Classes : public ::testing::TestWithParam<CharacterCase> { };
+
+TEST_P(Classes, FollowUnicodeProperties)
+{
+    const CharacterCase& c = GetParam();
+    EXPECT_EQ(is_alphabetic(c.code_point), c.alphabetic);
+    EXPECT_EQ(is_numeric(c.code_point), c.numeric);
+    EXPECT_EQ(is_alphanumeric(c.code_point), c.alphabetic || c.numeric);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Classes,
+    ::testing::Values(CharacterCase { U'a', true, false }, CharacterCase { U'Z', true, false },
+        CharacterCase { U'ş', true, false }, CharacterCase { U'中', true, false },
+        CharacterCase { U'7', false, true }, CharacterCase { U'\u0663', false, true }, // Arabic-Indic three
+        CharacterCase { U'\u2167', true, true }, // Roman numeral eight: a letter number
+        CharacterCase { U'\u00BD', false, true }, // one half
+        CharacterCase { U'-', false, false }, CharacterCase { U' ', false, false },
+        CharacterCase { U'_', false, false }, CharacterCase { U'\U0001F600', false, false }));
+
 } // namespace
 } // namespace quv::util::text
