@@ -1,6 +1,7 @@
 #include "site/people/text_links.h"
 
 #include "site/people/top_level_domains.h"
+#include "util/text/classes.h"
 #include "util/text/fold.h"
 #include "util/text/unicode.h"
 #include "util/text/utf8.h"
@@ -16,11 +17,11 @@ namespace quv::site::people {
 namespace {
 
 // Top-level domains that are far more often a file's extension in a message
-// ("SKILL.md", "setup.py", "install.sh"): such a name is a link only when a
-// path or a port follows it.
-constexpr std::array<std::string_view, 30> file_extensions = { "ac", "am", "ar", "as", "cc", "cl", "cr", "do",
-    "fish", "gd", "in", "java", "ls", "map", "md", "mk", "ml", "mov", "mp", "nu", "pl", "pm", "ps", "py", "rs", "sc",
-    "sh", "so", "tf", "zip" };
+// ("SKILL.md", "setup.py", "install.sh", "id_ed25519.pub", "Xcode.app"): such
+// a name is a link only when a path or a port follows it.
+constexpr std::array<std::string_view, 35> file_extensions = { "ac", "am", "app", "ar", "as", "cc", "cl", "cr",
+    "cu", "do", "fish", "gd", "in", "java", "ls", "map", "md", "mk", "ml", "mm", "mo", "mov", "mp", "nu", "pl", "pm",
+    "ps", "pub", "py", "rs", "sc", "sh", "so", "tf", "zip" };
 
 // Defanged spellings of the dot and the colon that a reader still follows.
 struct Spelling {
@@ -37,14 +38,17 @@ constexpr std::array<Spelling, 7> defanged = { {
     { U"[:]", U':' },
 } };
 
+// Letters and digits by the shared table; a character its Unicode version
+// does not know yet may be a newer script's letter, so it counts as one on
+// both sides.
 bool is_label_char(char32_t c)
 {
-    return c == U'_' || c == U'-' || util::text::is_alphanumeric(c);
+    return c == U'_' || c == U'-' || util::text::classes::is_alphanumeric(c) || !util::text::classes::is_assigned(c);
 }
 
 bool is_blank(char32_t c)
 {
-    return c == U'\t' || util::text::is_space_separator(c);
+    return c == U'\t' || util::text::classes::is_space_separator(c);
 }
 
 bool is_ascii_digit(char32_t c)

@@ -1,7 +1,7 @@
 #include "site/support/card_number.h"
 
+#include "util/text/classes.h"
 #include "util/text/fold.h"
-#include "util/text/unicode.h"
 #include "util/text/utf8.h"
 
 #include <cstdint>
@@ -14,12 +14,20 @@ namespace {
 
 constexpr std::size_t shortest_card = 13;
 constexpr std::size_t longest_card = 19;
-// Cards are written in groups of four, or 4-6-5 and 4-6-4; groups of two
-// digits or of seven belong to dates, phone numbers and order numbers.
-constexpr std::size_t shortest_group = 3;
-constexpr std::size_t longest_group = 6;
-// "4111 - 1111" is the widest join people type between two groups.
+// "4111 - 1111" is the widest join people type between two groups; a line
+// break from a form ("\r\n") fits too.
 constexpr std::size_t longest_join = 3;
+// A blank inside an address: "4111%201111".
+constexpr std::string_view encoded_blank = "%20";
+// Groups shorter than this belong to dates and phone numbers too.
+constexpr std::size_t shortest_group = 3;
+
+// A run of digits of a chain, with what joins it to the run before: the
+// join's characters other than blanks within a line.
+struct Group {
+    std::string digits;
+    std::u32string mark_before;
+};
 
 // Card lengths as a set of bits, bit n for n digits.
 using Lengths = std::uint32_t;
@@ -95,36 +103,46 @@ bool is_card(std::string_view digits)
     return digits.size() >= shortest_card && digits.size() <= longest_card && issued(digits) && passes_luhn(digits);
 }
 
+// A blank within a line: a space of any width, a tab, and "+", a blank
+// inside an address. Line breaks mark where a group ends as a dash does.
+bool blank(char32_t c)
+{
+    return c == U'+' || c == U'\t' || util::text::classes::is_space_separator(c);
+}
+
+// Blanks of any kind (a tab from a spreadsheet, a line break from a form),
+// dashes, dots, slashes, "+" (a blank inside an address), and characters the
+// shared table's Unicode version does not know yet, which may be a newer
+// script's dash: the page reads them by the same table.
 bool joins_groups(char32_t c)
 {
-    return c == U'.' || c == U'/' || c == U'\u2212' || util::text::is_space_separator(c) || util::text::is_dash(c);
+    return c == U'.' || c == U'/' || c == U'\u2212' || blank(c) || util::text::classes::is_white_space(c)
+        || util::text::classes::is_dash(c) || !util::text::classes::is_assigned(c);
 }
 
-bool is_inner_group(const std::string& group)
-{
-    return group.size() >= shortest_group && group.size() <= longest_group;
-}
-
-// Tries every stretch of neighbouring groups, so that the numbers written
-// before or after a card (an amount, an order number, the CVV) cannot hide it.
-bool chain_holds_card(const std::vector<std::string>& groups)
+// Tries every stretch of neighbouring groups, whatever their lengths, so that
+// the numbers written before or after a card (an amount, an order number,
+// the CVV) cannot hide it and no way of grouping its digits lets it through.
+// Groups of one or two digits belong to dates and phone numbers too, so a
+// stretch with one before its last group counts only when one mark joins all
+// its groups ("41 11 11 ...", but not the end of one phone number and the
+// start of the next).
+bool chain_holds_card(const std::vector<Group>& groups)
 {
     for (std::size_t first = 0; first < groups.size(); ++first) {
-        if (is_card(groups[first]))
-            return true;
-        if (!is_inner_group(groups[first]))
-            continue;
-        std::string digits = groups[first];
-        for (std::size_t last = first + 1; last < groups.size(); ++last) {
-            if (groups[last].size() > longest_group)
-                break;
-            digits += groups[last];
+        std::string digits;
+        bool short_inner_group = false;
+        bool one_mark = true;
+        for (std::size_t last = first; last < groups.size(); ++last) {
+            if (last > first) {
+                short_inner_group |= groups[last - 1].digits.size() < shortest_group;
+                one_mark &= groups[last].mark_before == groups[first + 1].mark_before;
+            }
+            digits += groups[last].digits;
             if (digits.size() > longest_card)
                 break;
-            if (is_card(digits))
+            if ((one_mark || !short_inner_group) && is_card(digits))
                 return true;
-            if (!is_inner_group(groups[last]))
-                break;
         }
     }
     return false;
@@ -135,25 +153,32 @@ bool chain_holds_card(const std::vector<std::string>& groups)
 bool card_like(std::string_view text)
 {
     std::string folded = util::text::fold_for_matching(text);
-    std::vector<std::string> chain;
+    std::vector<Group> chain;
     std::string group;
+    std::u32string mark;
     std::size_t joins = 0;
     auto end_chain = [&] {
         bool card = chain_holds_card(chain);
         chain.clear();
+        mark.clear();
         return card;
     };
     for (std::size_t at = 0; at < folded.size();) {
         auto decoded = util::text::decode_at(folded, at);
-        at += decoded.length;
         char32_t c = decoded.code_point;
+        if (std::string_view(folded).substr(at).starts_with(encoded_blank)) {
+            decoded.length = encoded_blank.size();
+            c = U' ';
+        }
+        at += decoded.length;
         if (c >= U'0' && c <= U'9') {
             group += static_cast<char>(c);
             continue;
         }
         if (!group.empty()) {
-            chain.push_back(std::move(group));
+            chain.push_back({ std::move(group), std::move(mark) });
             group.clear();
+            mark.clear();
             joins = 0;
         }
         if (chain.empty())
@@ -161,10 +186,12 @@ bool card_like(std::string_view text)
         if (!joins_groups(c) || ++joins > longest_join) {
             if (end_chain())
                 return true;
+        } else if (!blank(c)) {
+            mark += c;
         }
     }
     if (!group.empty())
-        chain.push_back(std::move(group));
+        chain.push_back({ std::move(group), std::move(mark) });
     return end_chain();
 }
 

@@ -1,36 +1,46 @@
 #include "util/text/fold.h"
 
-#include <unicode/uchar.h>
-
+#include "util/text/classes.h"
 #include "util/text/utf8.h"
 
 namespace quv::util::text {
 
 namespace {
 
-char32_t folded(char32_t c)
+std::string without_ignorables(std::string_view text)
 {
-    if (c < 0x80)
-        return c;
-    if (c >= 0xFF01 && c <= 0xFF5E)
-        return c - 0xFF01 + U'!';
-    if (c == 0x3002 || c == 0xFF61)
-        return U'.';
-    if (u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER)
-        return U'0' + static_cast<char32_t>(u_charDigitValue(static_cast<UChar32>(c)));
-    return c;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        Decoded decoded = decode_at(text, at);
+        at += decoded.length;
+        if (!classes::is_ignorable(decoded.code_point))
+            append_utf8(out, decoded.code_point);
+    }
+    return out;
 }
 
 } // namespace
 
 std::string fold_for_matching(std::string_view text)
 {
+    // Ignorables go first so that they split no sequence NFKC composes, and
+    // again after it, which maps a few visible fillers onto them.
+    std::string normalized = classes::nfkc(without_ignorables(text));
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        Decoded decoded = decode_at(text, at);
-        append_utf8(out, folded(decoded.code_point));
+    out.reserve(normalized.size());
+    for (std::size_t at = 0; at < normalized.size();) {
+        Decoded decoded = decode_at(normalized, at);
         at += decoded.length;
+        char32_t c = decoded.code_point;
+        if (classes::is_ignorable(c))
+            continue;
+        if (auto digit = classes::digit_value(c))
+            out += char('0' + *digit);
+        else if (c == U'\u3002')
+            out += '.';
+        else
+            append_utf8(out, c);
     }
     return out;
 }

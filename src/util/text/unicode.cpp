@@ -181,14 +181,4 @@ bool is_alphanumeric(char32_t code_point)
     return is_alphabetic(code_point) || is_numeric(code_point);
 }
 
-bool is_space_separator(char32_t code_point)
-{
-    return u_charType(static_cast<UChar32>(code_point)) == U_SPACE_SEPARATOR;
-}
-
-bool is_dash(char32_t code_point)
-{
-    return u_charType(static_cast<UChar32>(code_point)) == U_DASH_PUNCTUATION;
-}
-
 } // namespace quv::util::text

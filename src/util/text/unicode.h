@@ -42,9 +42,4 @@ bool is_alphabetic(char32_t code_point);
 bool is_numeric(char32_t code_point);
 bool is_alphanumeric(char32_t code_point);
 
-// Space separators (general category Zs: the blank, the no-break and the
-// figure spaces, ...) and dashes (Pd: "-", "‐", "–", "—", ...).
-bool is_space_separator(char32_t code_point);
-bool is_dash(char32_t code_point);
-
 } // namespace quv::util::text

@@ -131,6 +131,16 @@ TEST(CardLike, lets_other_numbers_through)
         EXPECT_FALSE(card_like(text.get<std::string>())) << text;
 }
 
+// Digits of scripts newer than the shared table's Unicode version are digits
+// on neither side, so the page and the host let the same texts through.
+TEST(CardLike, reads_no_digits_the_shared_table_does_not_know)
+{
+    auto unknown = card_table()["unknownDigits"];
+    ASSERT_FALSE(unknown.empty());
+    for (const auto& text : unknown)
+        EXPECT_FALSE(card_like(text.get<std::string>())) << text;
+}
+
 TEST(TransactionId, three_to_64_safe_bytes)
 {
     EXPECT_TRUE(transaction_id("ab_12-CD"));

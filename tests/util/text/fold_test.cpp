@@ -1,33 +1,28 @@
+#include "support/test_paths.h"
 #include "util/text/fold.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
 
 namespace quv::util::text {
 namespace {
 
-struct FoldCase {
-    const char* name;
-    std::string_view text;
-    std::string_view expected;
-};
-
-class FoldForMatching : public testing::TestWithParam<FoldCase> { };
-
-TEST_P(FoldForMatching, ReadsLookAlikesAsAscii)
+// The page folds the same table, so both read the same texts alike.
+TEST(FoldForMatching, reads_look_alikes_as_the_page_does)
 {
-    EXPECT_EQ(fold_for_matching(GetParam().text), GetParam().expected);
+    auto table
+        = nlohmann::json::parse(quv::testing::read_source_file("tests/fixtures/text/fold-for-matching.json"));
+    ASSERT_FALSE(table.empty());
+    for (const auto& row : table)
+        EXPECT_EQ(fold_for_matching(row[0].get<std::string>()), row[1].get<std::string>()) << row[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FoldForMatching,
-    testing::Values(FoldCase { "ascii_unchanged", "Card 4111-1111.", "Card 4111-1111." },
-        FoldCase { "arabic_indic", "\u0664\u0661\u0660\u0669", "4109" },
-        FoldCase { "persian", "\u06f4\u06f9", "49" }, FoldCase { "devanagari", "\u096a\u0967", "41" },
-        FoldCase { "full_width", "\uff14\uff10\uff45\uff56\uff49\uff4c\uff0e\uff43\uff4f\uff4d", "40evil.com" },
-        FoldCase { "mathematical_digits", "\U0001D7D7\U0001D7EC", "90" },
-        FoldCase { "ideographic_full_stop", "evil\u3002com", "evil.com" },
-        FoldCase { "letters_and_other_numbers_kept", "\u00e7a\u011f \u00bd \u2167", "\u00e7a\u011f \u00bd \u2167" },
-        FoldCase { "invalid_bytes", "4\xFF", "4\uFFFD" }),
-    [](const testing::TestParamInfo<FoldCase>& info) { return info.param.name; });
+TEST(FoldForMatching, reads_invalid_bytes_as_the_replacement_character)
+{
+    EXPECT_EQ(fold_for_matching("4\xFF"), "4\uFFFD");
+}
 
 } // namespace
 } // namespace quv::util::text

@@ -11,7 +11,7 @@ struct LowerCase {
     std::string_view expected;
 };
 
-class ToLower : public testing::TestWithParam<LowerCase> { };
+class ToLower : public ::testing::TestWithParam<LowerCase> { };
 
 TEST_P(ToLower, UsesTheRootLocale)
 {
@@ -19,7 +19,7 @@ TEST_P(ToLower, UsesTheRootLocale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ToLower,
-    testing::Values(LowerCase { "ascii", "Hello World", "hello world" },
+    ::testing::Values(LowerCase { "ascii", "Hello World", "hello world" },
         LowerCase { "email", "Ada@Example.COM", "ada@example.com" },
         LowerCase { "dotted_capital_i", "İstanbul", "i\u0307stanbul" },
         LowerCase { "dotless_i_unchanged", "ı", "ı" }, LowerCase { "capital_i_no_turkish_rule", "I", "i" },
@@ -51,7 +51,7 @@ TEST(AsciiLowering, TreatsEveryByteAloneWhereverItStands)
             text[place] = byte;
             std::string expected(19, 'q');
             expected[place] = lowered;
-            SCOPED_TRACE(testing::Message() << "byte " << value << " at " << place);
+            SCOPED_TRACE(::testing::Message() << "byte " << value << " at " << place);
             EXPECT_EQ(to_ascii_lower(text), expected);
             EXPECT_EQ(is_ascii(text), value < 0x80);
             if (value < 0x80) {
@@ -87,7 +87,7 @@ struct TrimCase {
     std::string_view end;
 };
 
-class Trim : public testing::TestWithParam<TrimCase> { };
+class Trim : public ::testing::TestWithParam<TrimCase> { };
 
 TEST_P(Trim, RemovesWhiteSpaceAtTheEndsOnly)
 {
@@ -97,7 +97,7 @@ TEST_P(Trim, RemovesWhiteSpaceAtTheEndsOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Trim,
-    testing::Values(TrimCase { "  a b  ", "a b", "a b  ", "  a b" }, TrimCase { "", "", "", "" },
+    ::testing::Values(TrimCase { "  a b  ", "a b", "a b  ", "  a b" }, TrimCase { "", "", "", "" },
         TrimCase { " \t\n ", "", "", "" },
         TrimCase { "\u3000\u00A0x\u2029", "x", "x\u2029", "\u3000\u00A0x" },
         TrimCase { "\u200Bx\u200B", "\u200Bx\u200B", "\u200Bx\u200B", "\u200Bx\u200B" },
@@ -131,7 +131,7 @@ struct CharacterCase {
     bool numeric;
 };
 
-class Classes : public testing::TestWithParam<CharacterCase> { };
+class Classes : public ::testing::TestWithParam<CharacterCase> { };
 
 TEST_P(Classes, FollowUnicodeProperties)
 {
@@ -142,7 +142,7 @@ TEST_P(Classes, FollowUnicodeProperties)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Classes,
-    testing::Values(CharacterCase { U'a', true, false }, CharacterCase { U'Z', true, false },
+    ::testing::Values(CharacterCase { U'a', true, false }, CharacterCase { U'Z', true, false },
         CharacterCase { U'ş', true, false }, CharacterCase { U'中', true, false },
         CharacterCase { U'7', false, true }, CharacterCase { U'\u0663', false, true }, // Arabic-Indic three
         CharacterCase { U'\u2167', true, true }, // Roman numeral eight: a letter number

@@ -13,7 +13,7 @@ struct LossyCase {
     std::string_view expected;
 };
 
-class LossyUtf8 : public testing::TestWithParam<LossyCase> { };
+class LossyUtf8 : public ::testing::TestWithParam<LossyCase> { };
 
 TEST_P(LossyUtf8, ReplacesEachMaximalBadSubpartOnce)
 {
@@ -23,7 +23,7 @@ TEST_P(LossyUtf8, ReplacesEachMaximalBadSubpartOnce)
 using namespace std::string_view_literals;
 
 INSTANTIATE_TEST_SUITE_P(Table, LossyUtf8,
-    testing::Values(LossyCase { "ascii", "plain text", "plain text" },
+    ::testing::Values(LossyCase { "ascii", "plain text", "plain text" },
         LossyCase { "valid_multibyte", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "é€😀" },
         LossyCase { "embedded_nul", "a\0b"sv, "a\0b"sv },
         LossyCase { "lone_continuation", "a\x80z", "a\uFFFDz" },
@@ -49,7 +49,7 @@ struct ValidateCase {
     std::string_view error; // empty when valid
 };
 
-class ValidateUtf8 : public testing::TestWithParam<ValidateCase> { };
+class ValidateUtf8 : public ::testing::TestWithParam<ValidateCase> { };
 
 TEST_P(ValidateUtf8, NamesTheFirstBadSequence)
 {
@@ -64,7 +64,7 @@ TEST_P(ValidateUtf8, NamesTheFirstBadSequence)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ValidateUtf8,
-    testing::Values(ValidateCase { "", "" }, ValidateCase { "h\xC3\xA9llo", "" },
+    ::testing::Values(ValidateCase { "", "" }, ValidateCase { "h\xC3\xA9llo", "" },
         ValidateCase { "abc\xFF", "invalid utf-8 sequence of 1 bytes from index 3" },
         ValidateCase { "ab\xE2\x82z", "invalid utf-8 sequence of 2 bytes from index 2" },
         ValidateCase { "ab\xE2\x82", "incomplete utf-8 byte sequence from index 2" },
@@ -79,7 +79,7 @@ struct LengthCase {
     std::size_t utf16_units;
 };
 
-class Lengths : public testing::TestWithParam<LengthCase> { };
+class Lengths : public ::testing::TestWithParam<LengthCase> { };
 
 TEST_P(Lengths, CountCharactersAndUtf16Units)
 {
@@ -88,7 +88,7 @@ TEST_P(Lengths, CountCharactersAndUtf16Units)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Lengths,
-    testing::Values(LengthCase { "", 0, 0 }, LengthCase { "abc", 3, 3 }, LengthCase { "çağ", 3, 3 },
+    ::testing::Values(LengthCase { "", 0, 0 }, LengthCase { "abc", 3, 3 }, LengthCase { "çağ", 3, 3 },
         LengthCase { "€", 1, 1 }, LengthCase { "😀x", 2, 3 }, LengthCase { "𝄞𝄞", 2, 4 },
         LengthCase { "a\xE2\x82", 2, 2 }, LengthCase { "\xF0\x9F\x98", 1, 1 }));
 
@@ -111,7 +111,7 @@ struct CutCase {
     std::string_view expected;
 };
 
-class FirstCodePoints : public testing::TestWithParam<CutCase> { };
+class FirstCodePoints : public ::testing::TestWithParam<CutCase> { };
 
 TEST_P(FirstCodePoints, NeverSplitsACharacter)
 {
@@ -119,7 +119,7 @@ TEST_P(FirstCodePoints, NeverSplitsACharacter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FirstCodePoints,
-    testing::Values(CutCase { "abcdef", 3, "abc" }, CutCase { "ab", 5, "ab" }, CutCase { "", 2, "" },
+    ::testing::Values(CutCase { "abcdef", 3, "abc" }, CutCase { "ab", 5, "ab" }, CutCase { "", 2, "" },
         CutCase { "çğüş", 2, "çğ" }, CutCase { "😀😁😂", 2, "😀😁" }, CutCase { "abc", 0, "" },
         CutCase { "a\xFF\xFE"
                   "b",

@@ -12,7 +12,10 @@ export function cleanText(text: string): string {
   return text.replace(INVISIBLE, "").trim();
 }
 
-/** Length in code points, as the site counts it. */
-export function codePointLength(text: string): number {
-  return Array.from(text).length;
+/**
+ * Length in UTF-16 code units, as the host counts a text against its limits: a character outside
+ * the Basic Multilingual Plane (most emoji) counts two.
+ */
+export function utf16Length(text: string): number {
+  return text.length;
 }

@@ -1,33 +1,30 @@
-const DECIMAL_DIGIT = /\p{Nd}/u;
+import { digitValue, inClass, nfkc } from "./unicodeClasses";
 
-/**
- * The value of a decimal digit of any script. Unicode encodes every script's digits as one
- * unbroken run from 0 to 9 (and neighbouring runs, such as the mathematical digits, only
- * back to back), so the distance from the start of the whole run, modulo ten, is the value.
- */
-function digitValue(codePoint: number): number {
-  let start = codePoint;
-  while (DECIMAL_DIGIT.test(String.fromCodePoint(start - 1))) start -= 1;
-  return (codePoint - start) % 10;
-}
-
-function folded(character: string): string {
-  const codePoint = character.codePointAt(0) ?? 0;
-  if (codePoint < 0x80) return character;
-  if (codePoint >= 0xff01 && codePoint <= 0xff5e) return String.fromCodePoint(codePoint - 0xfee0);
-  if (codePoint === 0x3002 || codePoint === 0xff61) return ".";
-  if (DECIMAL_DIGIT.test(character)) return String(digitValue(codePoint));
-  return character;
+function withoutIgnorables(text: string): string {
+  let out = "";
+  for (const character of text) if (!inClass("ignorable", character.codePointAt(0) ?? 0)) out += character;
+  return out;
 }
 
 /**
- * The text as a filter reads it, folded like the host folds it: decimal digits of every script
- * become ASCII digits, the full-width forms of ASCII become ASCII and the ideographic and
- * half-width full stops become ".", so that a card number or a link written in another script or
- * width is found too.
+ * The text as a filter reads it, folded like the host folds it and by the same table: the
+ * default-ignorable characters (zero-width characters, joiners, soft hyphens, variation selectors,
+ * invisible operators) go, NFKC turns full-width, mathematical, circled and small forms into their
+ * plain characters ("․" and "﹒" into "."), decimal digits of every script become ASCII digits and
+ * the ideographic full stop becomes ".", so that a card number or a link written in another
+ * script, width or style, or with invisible characters inside, is found too.
  */
 export function foldForMatching(text: string): string {
+  // Ignorables go first so that they split no sequence NFKC composes, and again after it, which
+  // maps a few visible fillers onto them.
   let out = "";
-  for (const character of text) out += folded(character);
+  for (const character of nfkc(withoutIgnorables(text))) {
+    const codePoint = character.codePointAt(0) ?? 0;
+    if (inClass("ignorable", codePoint)) continue;
+    const digit = digitValue(codePoint);
+    if (digit >= 0) out += String(digit);
+    else if (codePoint === 0x3002) out += ".";
+    else out += character;
+  }
   return out;
 }

@@ -1,26 +1,37 @@
 import topLevelDomainList from "../../../data/top-level-domains.json";
 import { foldForMatching } from "../lib/foldForMatching";
+import { classPattern } from "../lib/unicodeClasses";
 
 const TOP_LEVEL_DOMAINS: ReadonlySet<string> = new Set(topLevelDomainList);
 
 /**
  * Top-level domains that are far more often a file's extension in a message ("SKILL.md",
- * "setup.py", "install.sh"): such a name is a link only when a path or a port follows it.
+ * "setup.py", "install.sh", "id_ed25519.pub", "Xcode.app"): such a name is a link only when a path
+ * or a port follows it.
  */
 const FILE_EXTENSIONS: ReadonlySet<string> = new Set([
-  "ac", "am", "ar", "as", "cc", "cl", "cr", "do", "fish", "gd", "in", "java", "ls", "map", "md",
-  "mk", "ml", "mov", "mp", "nu", "pl", "pm", "ps", "py", "rs", "sc", "sh", "so", "tf", "zip",
+  "ac", "am", "app", "ar", "as", "cc", "cl", "cr", "cu", "do", "fish", "gd", "in", "java", "ls",
+  "map", "md", "mk", "ml", "mm", "mo", "mov", "mp", "nu", "pl", "pm", "ps", "pub", "py", "rs", "sc",
+  "sh", "so", "tf", "zip",
 ]);
+
+/**
+ * A character of a name's label: letters and digits by the shared table, "_" and "-". A character
+ * the table's Unicode version does not know yet may be a newer script's letter, so it counts as one,
+ * as on the host (lone surrogates never reach the host as such).
+ */
+const LABEL = `(?:[${classPattern("alphanumeric")}_\\-]|[^${classPattern("assigned")}\\u{d800}-\\u{dfff}])`;
+const BLANK = `[${classPattern("spaceSeparator")}\t]`;
 
 /** Defanged spellings of the dot and the colon that a reader still follows. */
 const DEFANGED_DOT = /\[(?:\.|dot)\]|\((?:\.|dot)\)|\{(?:\.|dot)\}/gi;
 const DEFANGED_COLON = /\[:\]/g;
 /** "evil . com" and "evil .com" read as "evil.com"; a dot with blanks only after it ends a sentence. */
-const SPACED_DOT = /[\p{Zs}\t]+\.[\p{Zs}\t]*(?=[\p{Alphabetic}\p{N}_-])/gu;
+const SPACED_DOT = new RegExp(`${BLANK}+\\.${BLANK}*(?=${LABEL})`, "gu");
 /** "https://", "hxxp://", "ftp://": any scheme a reader can type back. */
 const SCHEME = /[a-z][a-z0-9+.-]*:\/\//i;
-const NAME = /(?<![\p{Alphabetic}\p{N}_-])[\p{Alphabetic}\p{N}_-]+(?:\.[\p{Alphabetic}\p{N}_-]+)+/gu;
-const IPV6_RUN = /(?<![\p{Alphabetic}\p{N}_:-])[0-9a-f:]*:[0-9a-f:]*(?![\p{Alphabetic}\p{N}_:-])/giu;
+const NAME = new RegExp(`(?<!${LABEL})${LABEL}+(?:\\.${LABEL}+)+`, "gu");
+const IPV6_RUN = new RegExp(`(?<!${LABEL}|:)[0-9a-f:]*:[0-9a-f:]*(?!${LABEL}|:)`, "giu");
 const OCTET = /^[0-9]{1,3}$/;
 const HEX_GROUP = /^[0-9a-f]{1,4}$/i;
 const PATH_OR_PORT = /^(?:\/|:[0-9])/;
@@ -54,8 +65,9 @@ function isIpv6(run: string): boolean {
  * Whether a text holds a link, which a first message to someone one is not connected with may not,
  * as the host decides it: an address with any scheme ("https://", "hxxp://"), "www.", a bare domain
  * with any top-level domain ("evil.ai"), blanks or brackets around the dot ("evil . com",
- * "evil[.]com"), full-width forms, bare IPv4 and IPv6 addresses. Version numbers, abbreviations
- * and file names ("notes.md") are no links.
+ * "evil[.]com"), bare IPv4 and IPv6 addresses, read folded (foldForMatching: full-width,
+ * mathematical and circled forms, "․" and "﹒" for the dot, invisible characters inside).
+ * Version numbers, abbreviations and file names ("notes.md") are no links.
  */
 export function hasLink(text: string): boolean {
   const read = foldForMatching(text).replace(DEFANGED_DOT, ".").replace(DEFANGED_COLON, ":").replace(SPACED_DOT, ".");

@@ -1,6 +1,6 @@
 import { useRef, useState } from "react";
 import { bilingual } from "../i18n/language";
-import { cleanText, codePointLength } from "../lib/cleanText";
+import { cleanText, utf16Length } from "../lib/cleanText";
 import { toSiteError } from "../site/errors";
 import { Button } from "../ui/Button";
 import type { SupportCommands } from "./api";
@@ -13,7 +13,7 @@ const FIELD_ORDER: RequestField[] = ["kind", "subject", "message", "transactionI
 export type AccountHandlers = { signIn: () => void; verify: () => void };
 
 export function Counter({ text, limit }: { text: string; limit: number }) {
-  const length = codePointLength(cleanText(text));
+  const length = utf16Length(cleanText(text));
   return (
     <span className="support-counter" data-over={length > limit ? "" : undefined}>
       {counterText(length, limit)}

@@ -1,13 +1,18 @@
 import { foldForMatching } from "../lib/foldForMatching";
+import { classPattern, inClass } from "../lib/unicodeClasses";
 
 const SHORTEST_CARD = 13;
 const LONGEST_CARD = 19;
-/** Cards are written in groups of four, or 4-6-5 and 4-6-4; groups of two or seven digits belong to dates, phones and orders. */
-const SHORTEST_GROUP = 3;
-const LONGEST_GROUP = 6;
-/** "4111 - 1111" is the widest join people type between two groups. */
+/** "4111 - 1111" is the widest join people type between two groups; a line break from a form ("\r\n") fits too. */
 const LONGEST_JOIN = 3;
-const JOIN = /[\p{Zs}\p{Pd}./\u2212]/u;
+/** A blank within a line: a space of any width, a tab, and "+", a blank inside an address. */
+const BLANK = new RegExp(`[${classPattern("spaceSeparator")}\\t+]`, "u");
+/** Line breaks, dashes, dots and slashes mark where a group ends. */
+const MARK = new RegExp(`[${classPattern("whiteSpace")}${classPattern("dash")}./\\u2212]`, "u");
+/** A blank inside an address: "4111%201111". */
+const ENCODED_BLANK = "%20";
+/** Groups shorter than this belong to dates and phone numbers too. */
+const SHORTEST_GROUP = 3;
 const DIGIT = /[0-9]/;
 
 const between = (shortest: number, longest: number) => Array.from({ length: longest - shortest + 1 }, (_, i) => shortest + i);
@@ -53,22 +58,40 @@ function passesLuhn(digits: string): boolean {
   return sum % 10 === 0;
 }
 
+/**
+ * Blanks of any kind (a tab from a spreadsheet, a line break from a form), dashes, dots, slashes,
+ * "+" (a blank inside an address), and characters the shared table's Unicode version does not know
+ * yet, which may be a newer script's dash: the host reads them by the same table.
+ */
+const joinsGroups = (character: string) =>
+  BLANK.test(character) || MARK.test(character) || !inClass("assigned", character.codePointAt(0) ?? 0);
+
+/** A run of digits of a chain, with what joins it to the run before: the join's characters other than blanks within a line. */
+type Group = { digits: string; markBefore: string };
+
 const isCard = (digits: string) =>
   digits.length >= SHORTEST_CARD && digits.length <= LONGEST_CARD && issued(digits) && passesLuhn(digits);
-const isInnerGroup = (group: string) => group.length >= SHORTEST_GROUP && group.length <= LONGEST_GROUP;
 
-/** Tries every stretch of neighbouring groups, so that an amount, an order number or the CVV beside a card cannot hide it. */
-function chainHoldsCard(groups: readonly string[]): boolean {
+/**
+ * Tries every stretch of neighbouring groups, whatever their lengths, so that an amount, an order
+ * number or the CVV beside a card cannot hide it and no way of grouping its digits lets it through.
+ * Groups of one or two digits belong to dates and phone numbers too, so a stretch with one before
+ * its last group counts only when one mark joins all its groups ("41 11 11 ...", but not the end of
+ * one phone number and the start of the next).
+ */
+function chainHoldsCard(groups: readonly Group[]): boolean {
   for (let first = 0; first < groups.length; first += 1) {
-    if (isCard(groups[first])) return true;
-    if (!isInnerGroup(groups[first])) continue;
-    let digits = groups[first];
-    for (let last = first + 1; last < groups.length; last += 1) {
-      if (groups[last].length > LONGEST_GROUP) break;
-      digits += groups[last];
+    let digits = "";
+    let shortInnerGroup = false;
+    let oneMark = true;
+    for (let last = first; last < groups.length; last += 1) {
+      if (last > first) {
+        shortInnerGroup ||= groups[last - 1].digits.length < SHORTEST_GROUP;
+        oneMark &&= groups[last].markBefore === groups[first + 1].markBefore;
+      }
+      digits += groups[last].digits;
       if (digits.length > LONGEST_CARD) break;
-      if (isCard(digits)) return true;
-      if (!isInnerGroup(groups[last])) break;
+      if ((oneMark || !shortInnerGroup) && isCard(digits)) return true;
     }
   }
   return false;
@@ -77,34 +100,44 @@ function chainHoldsCard(groups: readonly string[]): boolean {
 /**
  * Whether the text holds a card number, as the host decides it: 13 to 19 digits that start with a
  * card scheme's prefix, have one of its lengths and pass the Luhn check, written as one run of
- * digits or as neighbouring groups of 3 to 6 digits (the last may be shorter) joined by one to
- * three blanks, dashes, dots or slashes. Digits of other scripts and full-width forms count as
+ * digits or as neighbouring groups of digits of any lengths joined by one to three white space
+ * characters, dashes, dots, slashes, "+" or "%20". The text is read folded (foldForMatching):
+ * invisible characters do not count, and digits of other scripts and full-width forms count as
  * their ASCII digits.
  */
 export function holdsCardNumber(text: string): boolean {
-  let chain: string[] = [];
+  let chain: Group[] = [];
   let group = "";
+  let mark = "";
   let joins = 0;
   const endChain = () => {
     const card = chainHoldsCard(chain);
     chain = [];
+    mark = "";
     return card;
   };
-  for (const character of foldForMatching(text)) {
+  const folded = foldForMatching(text);
+  for (let at = 0; at < folded.length; ) {
+    const encodedBlank = folded.startsWith(ENCODED_BLANK, at);
+    const character = encodedBlank ? " " : String.fromCodePoint(folded.codePointAt(at) ?? 0);
+    at += encodedBlank ? ENCODED_BLANK.length : character.length;
     if (DIGIT.test(character)) {
       group += character;
       continue;
     }
     if (group) {
-      chain.push(group);
+      chain.push({ digits: group, markBefore: mark });
       group = "";
+      mark = "";
       joins = 0;
     }
     if (chain.length === 0) continue;
-    if (!JOIN.test(character) || ++joins > LONGEST_JOIN) {
+    if (!joinsGroups(character) || ++joins > LONGEST_JOIN) {
       if (endChain()) return true;
+    } else if (!BLANK.test(character)) {
+      mark += character;
     }
   }
-  if (group) chain.push(group);
+  if (group) chain.push({ digits: group, markBefore: mark });
   return endChain();
 }

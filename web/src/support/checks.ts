@@ -1,4 +1,4 @@
-import { cleanText, codePointLength } from "../lib/cleanText";
+import { cleanText, utf16Length } from "../lib/cleanText";
 import { holdsCardNumber } from "./cardNumber";
 
 export const TICKET_KINDS = ["sorun", "sikayet", "oneri", "hesap"] as const;
@@ -14,7 +14,7 @@ export type RequestProblems = Partial<Record<RequestField, Problem>>;
 const TRANSACTION_ID = /^[A-Za-z0-9_-]{3,64}$/;
 
 function lengthProblem(cleaned: string, [min, max]: readonly [number, number]): Problem | undefined {
-  const length = codePointLength(cleaned);
+  const length = utf16Length(cleaned);
   if (length === 0) return "required";
   if (length < min) return "too-short";
   if (length > max) return "too-long";
@@ -54,7 +54,7 @@ export function checkRequest(draft: RequestDraft): { problems: RequestProblems; 
 /** The problem of a reply, or the cleaned text to send. */
 export function checkReply(text: string): { problem: Problem | null; body: string } {
   const body = cleanText(text);
-  const length = codePointLength(body);
+  const length = utf16Length(body);
   if (length === 0) return { problem: "required", body };
   if (length > LIMITS.reply[1]) return { problem: "too-long", body };
   return { problem: holdsCardNumber(body) ? "card" : null, body };

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { LanguageStore } from "../i18n/language";
-import { cleanText, codePointLength } from "../lib/cleanText";
+import { cleanText, utf16Length } from "../lib/cleanText";
 import cardTable from "../../../tests/fixtures/support/card-numbers.json";
 import { holdsCardNumber } from "./cardNumber";
 import { checkReply, checkRequest, type RequestDraft } from "./checks";
@@ -17,6 +17,10 @@ describe("card number test", () => {
   it.each(cardTable.notCards)("%j holds no card number", (text) => {
     expect(holdsCardNumber(text)).toBe(false);
   });
+  // Digits of scripts newer than the shared table's Unicode version are digits on neither side.
+  it.each(cardTable.unknownDigits)("%j holds no digits the shared table knows", (text) => {
+    expect(holdsCardNumber(text)).toBe(false);
+  });
 });
 
 describe("cleaning", () => {
@@ -26,10 +30,10 @@ describe("cleaning", () => {
     ["line\none\ttab\r", "line\none\ttab", 12],
     ["\u202Eevil\u202C", "evil", 4],
     ["\u3164\uFFA0", "", 0],
-    ["çağ 😀", "çağ 😀", 5],
-  ])("%j cleans to %j of %i code points", (text, cleaned, length) => {
+    ["çağ 😀", "çağ 😀", 6],
+  ])("%j cleans to %j of %i UTF-16 units", (text, cleaned, length) => {
     expect(cleanText(text)).toBe(cleaned);
-    expect(codePointLength(cleanText(text))).toBe(length);
+    expect(utf16Length(cleanText(text))).toBe(length);
   });
 });
 
@@ -48,6 +52,8 @@ describe("checking a new request", () => {
     ["two letters and a zero-width space", { subject: "ab\u200B" }, { subject: "too-short" }],
     ["an empty subject", { subject: " \u200B " }, { subject: "required" }],
     ["a long subject", { subject: "x".repeat(121) }, { subject: "too-long" }],
+    ["a subject of 61 emoji, 122 UTF-16 units as the host counts", { subject: "😀".repeat(61) }, { subject: "too-long" }],
+    ["a subject of 60 emoji", { subject: "😀".repeat(60) }, {}],
     ["a short message", { message: "help me" }, { message: "too-short" }],
     ["a card in the message", { message: "Charged twice on 4111 1111 1111 1111" }, { message: "card" }],
     ["a card in the subject", { subject: "4111-1111-1111-1111" }, { subject: "card" }],
@@ -74,6 +80,7 @@ describe("checking a new request", () => {
     ["", "required"],
     ["\u200B", "required"],
     ["x".repeat(4001), "too-long"],
+    ["😀".repeat(2001), "too-long"],
     ["4111 1111 1111 1111", "card"],
     ["ok", null],
   ])("a reply %j has problem %s", (text, problem) => {

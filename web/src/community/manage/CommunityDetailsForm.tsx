@@ -2,7 +2,7 @@ import { useEffect, useMemo, useState } from "react";
 import { KNOWN_AGENTS } from "../../desktop/agents";
 import { DRAFT_CATEGORIES } from "../../developer/categories";
 import { bilingual, pick, useLanguage } from "../../i18n/language";
-import { codePointLength } from "../../lib/cleanText";
+import { utf16Length } from "../../lib/cleanText";
 import { SITE_HOST } from "../../config/site";
 import { fieldName, toSiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
@@ -110,7 +110,7 @@ export function CommunityDetailsForm({ community, owner, frozen, commands, onSav
       <label>
         {bilingual("Name", "Ad")}
         <input className="ui-input" value={values.name} maxLength={80} readOnly={!owner || frozen} onChange={(event) => set("name", event.target.value)} />
-        <span className="manage-hint">{owner ? `${codePointLength(values.name)} / 60` : bilingual("Only the owner can change the name.", "Adı yalnız sahip değiştirebilir.")}</span>
+        <span className="manage-hint">{owner ? `${utf16Length(values.name)} / 60` : bilingual("Only the owner can change the name.", "Adı yalnız sahip değiştirebilir.")}</span>
         {fieldError("name")}
       </label>
       <label>
@@ -121,7 +121,7 @@ export function CommunityDetailsForm({ community, owner, frozen, commands, onSav
       <label>
         {bilingual("About", "Hakkında")}
         <textarea className="ui-input" rows={3} value={values.about} readOnly={frozen} onChange={(event) => set("about", event.target.value)} />
-        <span className="manage-hint">{codePointLength(values.about)} / 500</span>
+        <span className="manage-hint">{utf16Length(values.about)} / 500</span>
         {fieldError("about")}
       </label>
       <label>
@@ -212,7 +212,7 @@ export function CommunityDetailsForm({ community, owner, frozen, commands, onSav
       <label>
         {bilingual("Rules (optional)", "Kurallar (isteğe bağlı)")}
         <textarea className="ui-input" rows={5} value={values.rules} readOnly={frozen} onChange={(event) => set("rules", event.target.value)} />
-        <span className="manage-hint">{codePointLength(values.rules)} / 2000</span>
+        <span className="manage-hint">{utf16Length(values.rules)} / 2000</span>
         {fieldError("rules")}
       </label>
       <div className="manage-actions">

@@ -1,7 +1,7 @@
 import { KNOWN_AGENT_IDS } from "../../desktop/agents";
 import { isDraftCategory } from "../../developer/categories";
 import { bilingual, pick, type TextPair } from "../../i18n/language";
-import { cleanText, codePointLength } from "../../lib/cleanText";
+import { cleanText, utf16Length } from "../../lib/cleanText";
 
 export type Visibility = "acik" | "onayli" | "gizli";
 
@@ -59,12 +59,12 @@ const atMost = (max: number) => bilingual(`At most ${max} characters.`, `En fazl
 /** The messages of the fields that break a rule, on the cleaned values. */
 export function detailsProblems(values: DetailsValues): Partial<Record<DetailsField, string>> {
   const problems: Partial<Record<DetailsField, string>> = {};
-  const name = codePointLength(cleanName(values.name));
+  const name = utf16Length(cleanName(values.name));
   if (name === 0) problems.name = pick(REQUIRED);
   else if (name < 3) problems.name = atLeast(3);
   else if (name > 60) problems.name = atMost(60);
-  if (codePointLength(cleanText(values.about)) > 500) problems.about = atMost(500);
-  if (codePointLength(cleanText(values.rules)) > 2000) problems.rules = atMost(2000);
+  if (utf16Length(cleanText(values.about)) > 500) problems.about = atMost(500);
+  if (utf16Length(cleanText(values.rules)) > 2000) problems.rules = atMost(2000);
   const agents = values.agents;
   if (agents.length > 6) problems.agents = bilingual("At most 6 agents.", "En fazla 6 ajan.");
   else if (new Set(agents).size !== agents.length || agents.some((agent) => !KNOWN_AGENT_IDS.includes(agent)))
