@@ -73,6 +73,15 @@ bool in_request_box(const nlohmann::json& conversation, const std::string& viewe
     return conversation["state"] == "istek" && conversation["a"] != viewer;
 }
 
+// The state as the viewer sees it: a request is one only for the one it
+// was sent to; whoever sent it has an open conversation and may write on.
+std::string state_for(const nlohmann::json& conversation, const std::string& viewer)
+{
+    if (conversation["state"] == "istek" && !in_request_box(conversation, viewer))
+        return "acik";
+    return conversation["state"];
+}
+
 // The conversations of the viewer's inbox holding messages they have not
 // read: what the inbox and the notifications' "dm" both count.
 std::int64_t unread_conversations(const FakeSitePeople::People& people, const std::string& viewer)
@@ -176,7 +185,7 @@ void FakeSitePeople::serve_messages(FakeSite& site)
             if (stored["id"].get<std::int64_t>() > after)
                 items.push_back(message_of(stored, viewer));
         auto other = (*conversation)["a"] == viewer ? (*conversation)["b"] : (*conversation)["a"];
-        answer_json(response, { { "with", person(other) }, { "state", (*conversation)["state"] }, { "items", items },
+        answer_json(response, { { "with", person(other) }, { "state", state_for(*conversation, viewer) }, { "items", items },
                                   { "more", false } });
     });
     routes.Post(R"(/api/messages/(\d+))", [&site, people, find, add_message](const httplib::Request& request,

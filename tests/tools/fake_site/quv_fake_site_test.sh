@@ -55,6 +55,58 @@ echo "$out" | sed -n 2p | grep -q 'Thanks, this helped.'
 echo "$out" | sed -n 3p | grep -q '"origin":"live"'
 echo "$out" | sed -n 3p | grep -q '"id":"skill:anthropics/skills:skills/algorithmic-art/SKILL.md"'
 
+# What a signed-in person makes is theirs and stamped now: a new topic is
+# named by a UUID that its replies' listing accepts, and counts its reply;
+# the own lists hold only the account's topics and comments; the general
+# comment listing holds comments on skills, not a topic's replies; a first
+# message is an open conversation for its sender; a ticket is dated today.
+topic=00000000-0000-4000-a000-000000000001
+today=$(date -u +%Y-%m-%d)
+login="{\"email\": \"$email\", \"password\": \"$password\"}"
+out=$("$runner" site_login "$login" \
+  site_topic_create '{"topic": {"channel": "yardim", "title": "Where do hooks live?", "body": "Looking for the folder hooks go in.", "skill": null}}' \
+  site_comment_create "{\"comment\": {\"target\": \"konu:$topic\", \"text\": \"In the hooks folder.\", \"kind\": \"Yorum\", \"parent\": null}}" \
+  read_community_comments "{\"topic\": \"$topic\"}" \
+  site_my_topics '{}' \
+  site_my_comments '{}' \
+  read_community_comments '{"topic": null}' \
+  site_messages_send '{"to": "u-cem-arslan", "text": "Hello Cem, a question about your servers."}' \
+  site_messages_thread '{"id": 2, "after": null, "before": null}' \
+  site_support_desk '{}')
+echo "$out"
+echo "$out" | sed -n 2p | grep -q "^{\"command\":\"site_topic_create\",\"ok\":{\"id\":\"$topic\"}}$"
+echo "$out" | sed -n 4p | grep -q '"text":"In the hooks folder."'
+echo "$out" | sed -n 4p | grep -q "\"at\":\"$today"
+mine=$(echo "$out" | sed -n 5p)
+echo "$mine" | grep -q "\"id\":\"$topic\""
+echo "$mine" | grep -q '"replies":1'
+echo "$mine" | grep -q "\"at\":\"$today"
+if echo "$mine" | grep -q 'How do I point'; then
+  echo "another person's topic must not be listed as the account's own" >&2
+  exit 1
+fi
+echo "$out" | sed -n 6p | grep -q '"text":"In the hooks folder."'
+if echo "$out" | sed -n 6p | grep -q 'Thanks, this helped.'; then
+  echo "another person's comment must not be listed as the account's own" >&2
+  exit 1
+fi
+echo "$out" | sed -n 7p | grep -q 'Worked first time with Claude Code.'
+if echo "$out" | sed -n 7p | grep -q 'konu:'; then
+  echo "a topic's reply must not be listed as a skill comment" >&2
+  exit 1
+fi
+echo "$out" | sed -n 9p | grep -q '"state":"acik"'
+echo "$out" | sed -n 9p | grep -q '"mine":true'
+echo "$out" | sed -n 9p | grep -q "\"at\":\"$today"
+desk=$(echo "$out" | sed -n 10p)
+updated=$(echo "$desk" | sed -n 's/.*"updatedAt":"\{0,1\}\([0-9T:Z-]*\).*/\1/p')
+echo "ticket updated at: $updated"
+[ -n "$updated" ]
+case $updated in
+  *-*) [ "${updated:0:4}" -ge 2026 ] ;;
+  *) [ "$updated" -ge 1765000000 ] ;;
+esac
+
 kill -INT "$site_pid"
 wait "$site_pid"
 site_pid=

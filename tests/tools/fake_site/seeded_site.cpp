@@ -45,12 +45,12 @@ std::string topic_id(int number)
 // and the market both read.
 const json market_configuration = {
     { "plans",
-        { { "free", { { "name", "Free" }, { "credits", 0 }, { "price", "0" }, { "rank", 0 }, { "freeUnlocks", 3 } } },
-            { "pro", { { "name", "Pro" }, { "credits", 100 }, { "price", "9.90" }, { "rank", 1 }, { "freeUnlocks", 10 } } },
-            { "team",
-                { { "name", "Team" }, { "credits", 400 }, { "price", "29.90" }, { "rank", 2 }, { "freeUnlocks", 40 } } } } },
+        { { "plus", { { "name", "Plus" }, { "credits", 100 }, { "price", "$5" }, { "rank", 0 }, { "freeUnlocks", 0 } } },
+            { "pro", { { "name", "Pro" }, { "credits", 300 }, { "price", "$12" }, { "rank", 1 }, { "freeUnlocks", 0 } } },
+            { "max", { { "name", "Max" }, { "credits", 800 }, { "price", "$25" }, { "rank", 2 }, { "freeUnlocks", 4 } } } } },
     { "packs",
-        { { "small", { { "credits", 50 }, { "price", "4.90" } } }, { "large", { { "credits", 300 }, { "price", "24.90" } } } } },
+        { { "k100", { { "credits", 100 }, { "price", "$6" } } }, { "k300", { { "credits", 300 }, { "price", "$15" } } },
+            { "k700", { { "credits", 700 }, { "price", "$30" } } } } },
     { "payoutPerCredit", 0.05 },
     { "commissionRate", 0.2 },
     { "minPayoutCredits", 500 },
@@ -86,7 +86,8 @@ json SeededSite::account_snapshot()
         { "config", market_configuration },
         { "oauth", { { "google", false }, { "github", true }, { "whop", false } } },
         { "country", "TR" },
-        { "plan", "free" },
+        // No plan bought yet: the account lives on its credits and free unlocks.
+        { "plan", nullptr },
         { "credits", 40 },
         { "wallet", 25 },
         { "freeLeft", 3 },
@@ -117,9 +118,13 @@ SeededSite::SeededSite(
     // differs from the site's, grants the sign-in at once.
     m_site.server().redirect("/login/oauth/authorize", 302, m_site.base_url() + "/auth/github/callback?code=1");
     m_site.set_account_snapshot(account_snapshot());
+    // A community's insights count the topics and replies of its board.
+    m_communities.count_posts_with([this](const std::vector<std::string>& keys, std::int64_t since) {
+        return m_topics.community_activity(keys, since);
+    });
     seed_people();
     seed_communities();
-    seed_discussions();
+    seed_discussions(catalog);
     seed_official(catalog);
     seed_desk();
     seed_finder();
@@ -127,6 +132,8 @@ SeededSite::SeededSite(
 
 void SeededSite::seed_people()
 {
+    // Messages carry the time they are written, the seeded ones included.
+    m_people.use_clock_times();
     m_people.add_person({ { "id", account_id }, { "name", "Ada" }, { "handle", "ada" },
         { "motto", "Trying every agent there is." }, { "agents", { "claude", "codex" } } });
     for (const auto& person : people)
@@ -167,12 +174,12 @@ void SeededSite::seed_communities()
             { "at", "2026-12-12" }, { "last", "2026-12-13" } });
 }
 
-void SeededSite::seed_discussions()
+void SeededSite::seed_discussions(const ServedCatalog& catalog)
 {
     const char* titles[][2] = {
-        { "soru", "How do I point an MCP server at a local database?" },
-        { "kurulum", "My setup: Claude Code with three review skills" },
-        { "ipucu", "Tip: pin skills to a commit before sharing a project" },
+        { "yardim", "How do I point an MCP server at a local database?" },
+        { "vitrin", "My setup: Claude Code with three review skills" },
+        { "genel", "Tip: pin skills to a commit before sharing a project" },
     };
     int number = 0;
     for (const auto& [channel, title] : titles) {
@@ -183,13 +190,19 @@ void SeededSite::seed_discussions()
             { "votes", 2 + number }, { "voted", false }, { "solved", nullptr }, { "locked", false },
             { "author", author(person) }, { "at", fmt::format("2026-12-1{}", number) }, { "last", "2026-12-13" } });
         m_topics.add_comment({ { "id", fmt::format("c-seed-{}", number) }, { "skill", "konu:" + topic_id(number) },
-            { "parent", nullptr }, { "kind", "yorum" }, { "text", "Thanks, this helped." }, { "at", "2026-12-13" },
+            { "parent", nullptr }, { "kind", "Yorum" }, { "text", "Thanks, this helped." }, { "at", "2026-12-13" },
             { "name", people[number % 3].name }, { "product", nullptr }, { "votes", 1 }, { "voted", false } });
     }
     for (int number = 101; number <= 102; ++number)
         m_topics.add_comment({ { "id", fmt::format("c-seed-{}", number) }, { "skill", "konu:" + topic_id(number) },
-            { "parent", nullptr }, { "kind", "yorum" }, { "text", "Same here." }, { "at", "2026-12-13" },
+            { "parent", nullptr }, { "kind", "Yorum" }, { "text", "Same here." }, { "at", "2026-12-13" },
             { "name", people[0].name }, { "product", nullptr }, { "votes", 0 }, { "voted", false } });
+    // Comments on skills: what the skill comments listing shows.
+    const char* remarks[] = { "Worked first time with Claude Code.", "Would love a Codex example in the README." };
+    for (std::size_t number = 0; number < std::size(remarks) && number < catalog.items().size(); ++number)
+        m_topics.add_comment({ { "id", fmt::format("c-skill-{}", number + 1) }, { "skill", catalog.items()[number].slug },
+            { "parent", nullptr }, { "kind", "Yorum" }, { "text", remarks[number] }, { "at", "2026-12-13" },
+            { "name", people[number + 1].name }, { "product", nullptr }, { "votes", 2 }, { "voted", false } });
 }
 
 void SeededSite::seed_official(const ServedCatalog& catalog)
@@ -241,7 +254,7 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
 
 void SeededSite::seed_desk()
 {
-    auto ticket = m_support.open({ { "kind", "soru" }, { "subject", "Install stuck at download" },
+    auto ticket = m_support.open({ { "kind", "sorun" }, { "subject", "Install stuck at download" },
         { "body", "An install stayed at the download step for a minute, then went on." }, { "public", false } });
     m_support.answer_newest("Thanks for telling us: it was a slow mirror, fixed since.");
     m_market.add_notification({ { "id", 4 }, { "kind", "destek" },

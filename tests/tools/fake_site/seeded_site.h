@@ -48,7 +48,7 @@ public:
 private:
     void seed_people();
     void seed_communities();
-    void seed_discussions();
+    void seed_discussions(const ServedCatalog& catalog);
     void seed_official(const ServedCatalog& catalog);
     void seed_desk();
     void seed_finder();
