@@ -98,14 +98,8 @@ fi
 echo "$out" | sed -n 9p | grep -q '"state":"acik"'
 echo "$out" | sed -n 9p | grep -q '"mine":true'
 echo "$out" | sed -n 9p | grep -q "\"at\":\"$today"
-desk=$(echo "$out" | sed -n 10p)
-updated=$(echo "$desk" | sed -n 's/.*"updatedAt":"\{0,1\}\([0-9T:Z-]*\).*/\1/p')
-echo "ticket updated at: $updated"
-[ -n "$updated" ]
-case $updated in
-  *-*) [ "${updated:0:4}" -ge 2026 ] ;;
-  *) [ "$updated" -ge 1765000000 ] ;;
-esac
+updated=$(echo "$out" | sed -n 10p | sed -n 's/.*"updatedAt":\([0-9]*\).*/\1/p')
+[ -n "$updated" ] && [ "$updated" -ge $(($(date +%s) - 86400)) ] || { echo "the ticket must be dated now, not $updated" >&2; exit 1; }
 
 kill -INT "$site_pid"
 wait "$site_pid"
