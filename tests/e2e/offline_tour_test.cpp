@@ -411,12 +411,17 @@ protected:
         EXPECT_TRUE(main_shows("1 reply")) << main_text();
         EXPECT_EQ(main_text().find("Replies could not load."), std::string::npos) << main_text();
         save_screenshot("offline-tour-new-topic-reply");
+        // The same in Turkish, in the dark theme: the channel by its name.
         ASSERT_TRUE(show_page_in("dark", "tr"));
-        EXPECT_TRUE(wait_for("return " + server_reply() + " || (() => {"
-            " const t = " + row + "; if (t && t.getAttribute('aria-expanded') !== 'true') t.click(); return false; })();",
-            200))
+        ASSERT_TRUE(open_tab("Topluluk"));
+        ASSERT_TRUE(open_tray_item("Tartışmalar"));
+        EXPECT_TRUE(act_until("const t = " + row + "; if (t && t.getAttribute('aria-expanded') !== 'true') t.click();",
+            "return " + server_reply() + ";", 300, 30))
             << main_text();
-        EXPECT_TRUE(main_shows("Yardım")) << main_text();
+        EXPECT_TRUE(main_shows("1 yanıt")) << main_text();
+        EXPECT_TRUE(wait_for("return [...document.querySelectorAll('.community-row[data-open] .community-chip')]"
+                             ".some(e => e.textContent.includes('Yardım'));"))
+            << main_text();
         save_screenshot("offline-tour-new-topic-reply-tr");
         ASSERT_TRUE(show_page_in("light", "en"));
     }
