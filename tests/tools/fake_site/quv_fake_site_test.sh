@@ -72,7 +72,9 @@ out=$("$runner" site_login "$login" \
   read_community_comments '{"topic": null}' \
   site_messages_send '{"to": "u-cem-arslan", "text": "Hello Cem, a question about your servers."}' \
   site_messages_thread '{"id": 2, "after": null, "before": null}' \
-  site_support_desk '{}')
+  site_support_desk '{}' \
+  site_community_topic_create '{"id": "claude-code", "title": "Hooks before a commit", "body": "Which hooks run before you commit?"}' \
+  site_manage_insights '{"id": "claude-code", "days": 7}')
 echo "$out"
 echo "$out" | sed -n 2p | grep -q "^{\"command\":\"site_topic_create\",\"ok\":{\"id\":\"$topic\"}}$"
 echo "$out" | sed -n 4p | grep -q '"text":"In the hooks folder."'
@@ -100,6 +102,12 @@ echo "$out" | sed -n 9p | grep -q '"mine":true'
 echo "$out" | sed -n 9p | grep -q "\"at\":\"$today"
 updated=$(echo "$out" | sed -n 10p | sed -n 's/.*"updatedAt":\([0-9]*\).*/\1/p')
 [ -n "$updated" ] && [ "$updated" -ge $(($(date +%s) - 86400)) ] || { echo "the ticket must be dated now, not $updated" >&2; exit 1; }
+# A community's insights count the week's topics and chat: the topic just
+# posted and the chat the stand-in stamped when it started, at the least.
+echo "$out" | sed -n 11p | grep -q '"ok":{"id":'
+insights=$(echo "$out" | sed -n 12p)
+echo "$insights" | grep -Eq '"totals":\{[^}]*"topics":[1-9][^}]*"messages":2'
+echo "$insights" | grep -q '"members":3'
 
 kill -INT "$site_pid"
 wait "$site_pid"
