@@ -209,7 +209,7 @@ TEST_F(OfflineTour, EveryViewShowsContentAndAGitHubSkillInstallsAndGoes)
         { "Community", "Discussions", "How do I point an MCP server at a local database?" },
         { "Community", "Communities", "Claude Code users" },
         { "Community", "My communities", "Claude Code users" },
-        { "Community", "Skill comments", "Thanks, this helped." },
+        { "Community", "Skill comments", "Worked first time with Claude Code." },
         { "Community", "People", "Bea Kaya" },
         { "Community", "Messages", "Bea Kaya" },
     };
@@ -309,7 +309,7 @@ TEST_F(FirstLoad, LogsTheFirstOpenOfEachView)
         { Door::tab, "Community", "How do I point an MCP server at a local database?" },
         { Door::tray, "Communities", "Claude Code users" },
         { Door::tray, "My communities", "Claude Code users" },
-        { Door::tray, "Skill comments", "Thanks, this helped." },
+        { Door::tray, "Skill comments", "Worked first time with Claude Code." },
         { Door::tray, "People", "Bea Kaya" },
         { Door::tray, "Messages", "Bea Kaya" },
         { Door::area, "Settings", "Installed tools" },
