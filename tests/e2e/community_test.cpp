@@ -75,7 +75,8 @@ TEST_F(CommunityFlow, JoinPostVoteAndChatUnderSlowMode)
 
     // A vote counts; a refused one goes back to the last confirmed values and says why.
     // The vote toggles: it is clicked again only while its button shows no change.
-    const std::string vote = ".community-row[data-topic=\"k1\"] .community-vote";
+    // The stand-in names the first topic it takes by this UUID.
+    const std::string vote = ".community-row[data-topic=\"00000000-0000-4000-a000-000000000001\"] .community-vote";
     const std::string button = "const b = document.querySelector('" + vote + "');";
     ASSERT_TRUE(act_until(button
             + " if (b?.getAttribute('aria-pressed') === 'false' && !b.hasAttribute('aria-busy')) b.click();",

@@ -209,7 +209,7 @@ TEST_F(OfflineTour, EveryViewShowsContentAndAGitHubSkillInstallsAndGoes)
         { "Community", "Discussions", "How do I point an MCP server at a local database?" },
         { "Community", "Communities", "Claude Code users" },
         { "Community", "My communities", "Claude Code users" },
-        { "Community", "Skill comments", "Thanks, this helped." },
+        { "Community", "Skill comments", "Worked first time with Claude Code." },
         { "Community", "People", "Bea Kaya" },
         { "Community", "Messages", "Bea Kaya" },
     };
@@ -309,11 +309,11 @@ TEST_F(FirstLoad, LogsTheFirstOpenOfEachView)
         { Door::tab, "Community", "How do I point an MCP server at a local database?" },
         { Door::tray, "Communities", "Claude Code users" },
         { Door::tray, "My communities", "Claude Code users" },
-        { Door::tray, "Skill comments", "Thanks, this helped." },
+        { Door::tray, "Skill comments", "Worked first time with Claude Code." },
         { Door::tray, "People", "Bea Kaya" },
         { Door::tray, "Messages", "Bea Kaya" },
         { Door::area, "Settings", "Installed tools" },
-        { Door::area, "Dashboard", "Topics I opened\n3" },
+        { Door::area, "Dashboard", "Topics I opened\n0" },
         { Door::area, "Developer portal", "No updates announced yet." },
         { Door::area, "Help & support", "Install stuck at download" },
     };
@@ -344,6 +344,122 @@ TEST_F(FirstLoad, LogsTheFirstOpenOfEachView)
     fmt::print("first opens:\n{}", log);
     fs::create_directories(build_path("e2e-artifacts"));
     std::ofstream(build_path("e2e-artifacts") / "first-opens.txt") << log;
+}
+
+// The community steps of the tour, as a new user takes them: a topic they
+// post shows the reply written under it, from the site, after a reload; a
+// first message to someone they are not connected with stays theirs in
+// the thread, with the composer under it, never offered back to them as a
+// request. A suite of its own beside the tour, with its own time limit.
+class OfflineTourCommunity : public OfflineTour {
+protected:
+    static constexpr const char* topic_title = "Where do Claude Code hooks live?";
+    static constexpr const char* reply_text = "In the hooks folder of the project, one script each.";
+
+    std::string open_topic_row() const
+    {
+        return element_with_text(".community-row[data-open] .community-title", topic_title, false);
+    }
+
+    // The reply as the site lists it: a row the page did not keep locally.
+    std::string server_reply() const
+    {
+        return "[...document.querySelectorAll('.community-row[data-open] .community-reply:not([data-local])"
+               " .community-text')].some(e => e.textContent === "
+            + nlohmann::json(reply_text).dump() + ")";
+    }
+
+    void post_a_topic_and_reply_to_it()
+    {
+        ASSERT_TRUE(open_tab("Community"));
+        ASSERT_TRUE(open_tray_item("Discussions"));
+        const std::string title = "dialog[open] input[maxlength=\"160\"]";
+        ASSERT_TRUE(click_text_until("main button", "New topic", "return !!document.querySelector('" + title + "');"))
+            << main_text();
+        ASSERT_TRUE(act_until("document.querySelector('dialog[open] input[name=topic-channel][value=yardim]')?.click();",
+            "return document.querySelector('dialog[open] input[name=topic-channel][value=yardim]')?.checked;"));
+        ASSERT_TRUE(type_into(title, topic_title));
+        ASSERT_TRUE(type_into("dialog[open] textarea", "Where do the hooks go, and does each need its own file?"));
+        ASSERT_TRUE(click_text_until("dialog[open] button", "Post topic",
+            "return !document.querySelector('" + title + "')"
+            " || !!document.querySelector('dialog[open] button[aria-busy=true]');",
+            true, 30));
+        ASSERT_TRUE(main_shows("Your topic is posted in Help.")) << main_text();
+
+        // The new topic opens on its replies: none yet, and no failure.
+        const std::string row = element_with_text(".community-row .community-title", topic_title, false);
+        ASSERT_TRUE(act_until("const t = " + row + "; if (t && t.getAttribute('aria-expanded') !== 'true') t.click();",
+            "return !!document.querySelector('.community-row[data-open] .community-reply-box textarea');", 300, 30))
+            << main_text();
+        ASSERT_TRUE(main_shows("No replies yet. Be the first to answer.")) << main_text();
+        EXPECT_EQ(main_text().find("Replies could not load."), std::string::npos) << main_text();
+
+        ASSERT_TRUE(type_into(".community-row[data-open] .community-reply-box textarea", reply_text));
+        ASSERT_TRUE(click_text_until(".community-row[data-open] .community-reply-box button", "Reply",
+            "return [...document.querySelectorAll('.community-row[data-open] .community-reply .community-text')]"
+            ".some(e => e.textContent === " + nlohmann::json(reply_text).dump() + ");",
+            true, 30))
+            << main_text();
+
+        // After a reload the reply comes from the site, counted and shown.
+        ASSERT_TRUE(reload_page());
+        ASSERT_TRUE(open_tab("Community"));
+        ASSERT_TRUE(open_tray_item("Discussions"));
+        ASSERT_TRUE(act_until("const t = " + row + "; if (t && t.getAttribute('aria-expanded') !== 'true') t.click();",
+            "return " + server_reply() + ";", 300, 30))
+            << main_text();
+        EXPECT_TRUE(main_shows("1 reply")) << main_text();
+        EXPECT_EQ(main_text().find("Replies could not load."), std::string::npos) << main_text();
+        save_screenshot("offline-tour-new-topic-reply");
+        // The same in Turkish, in the dark theme: the channel by its name.
+        ASSERT_TRUE(show_page_in("dark", "tr"));
+        ASSERT_TRUE(open_tab("Topluluk"));
+        ASSERT_TRUE(open_tray_item("Tartışmalar"));
+        EXPECT_TRUE(act_until("const t = " + row + "; if (t && t.getAttribute('aria-expanded') !== 'true') t.click();",
+            "return " + server_reply() + ";", 300, 30))
+            << main_text();
+        EXPECT_TRUE(main_shows("1 yanıt")) << main_text();
+        EXPECT_TRUE(wait_for("return [...document.querySelectorAll('.community-row[data-open] .community-chip')]"
+                             ".some(e => e.textContent.includes('Yardım'));"))
+            << main_text();
+        save_screenshot("offline-tour-new-topic-reply-tr");
+        ASSERT_TRUE(show_page_in("light", "en"));
+    }
+
+    void write_a_first_message()
+    {
+        ASSERT_TRUE(open_tab("Community"));
+        ASSERT_TRUE(open_tray_item("People"));
+        const std::string message = element_with_text("main button", "Message");
+        ASSERT_TRUE(click_text_until(".people-row", "Cem Arslan", "return " + message + " !== undefined;", false))
+            << main_text();
+        ASSERT_TRUE(click_text_until("main button", "Message", "return !!document.querySelector('.dm-composer');"))
+            << main_text();
+        ASSERT_TRUE(wait_for("return document.querySelector('.dm-composer textarea')?.disabled === false;", 150));
+        const std::string text = "Hello Cem, which of your servers would you start with?";
+        fill(".dm-composer textarea", text);
+        session->execute("document.querySelector('.dm-composer textarea')"
+                         ".dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}));");
+
+        // The thread opens on the message as the sender's own, and they may
+        // write on; it is nobody's request on this side.
+        const std::string mine = "[...document.querySelectorAll('.dm-message[data-mine] .dm-text')]"
+                                 ".some(e => e.textContent === " + nlohmann::json(text).dump() + ")";
+        ASSERT_TRUE(wait_for("return " + mine + " && !!document.querySelector('.dm-conversation .dm-composer');", 200))
+            << main_text();
+        auto thread = session->execute("return document.querySelector('.dm-conversation')?.innerText ?? '';").get<std::string>();
+        EXPECT_EQ(thread.find("wants to message you"), std::string::npos) << thread;
+        EXPECT_EQ(thread.find("Accept"), std::string::npos) << thread;
+        save_screenshot("offline-tour-first-message");
+    }
+};
+
+TEST_F(OfflineTourCommunity, ANewTopicShowsItsReplyAndAFirstMessageStaysMine)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_NO_FATAL_FAILURE(post_a_topic_and_reply_to_it());
+    ASSERT_NO_FATAL_FAILURE(write_a_first_message());
 }
 
 // The bell counts what its panel lists and what the screens behind it show:

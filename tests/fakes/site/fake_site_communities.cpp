@@ -1,5 +1,7 @@
 #include "fakes/site/fake_site_communities.h"
 
+#include "fakes/site/fake_site_clock.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -254,6 +256,30 @@ nlohmann::json apply_own_action(
         { "muted", me.value("muted", false) } };
 }
 
+// A community's insights as counted from what happened in the last `days`
+// ("7", "30" or "90"; else 30): its chat messages, the topics and replies
+// `posts` reports, its members and the days since it was founded.
+nlohmann::json counted_insights(
+    const nlohmann::json& community, const std::string& days, const FakeSiteCommunities::PostCount& posts)
+{
+    constexpr std::int64_t day = 86'400'000;
+    std::int64_t now = site_clock::milliseconds();
+    std::int64_t since = now - (days == "7" || days == "90" ? std::stoll(days) : 30) * day;
+    int messages = 0;
+    for (const auto& message : community.value("chat", nlohmann::json::array())) {
+        auto at = site_clock::milliseconds_of(message.value("at", ""));
+        messages += at && *at >= since ? 1 : 0;
+    }
+    nlohmann::json totals = { { "messages", messages } };
+    if (posts)
+        totals.update(posts({ community.value("id", ""), community.value("slug", "") }, since));
+    int members = 0;
+    for (const auto& [id, membership] : community["members"].items())
+        members += membership.value("state", "") == "uye" ? 1 : 0;
+    auto founded = community.value("created_at", now);
+    return { { "totals", totals }, { "members", members }, { "since", (now - founded) / day } };
+}
+
 } // namespace
 
 FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
@@ -312,9 +338,13 @@ FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
             clubs->communities.push_back({ { "id", id }, { "slug", body["slug"] }, { "name", body["name"] },
                 { "about", body["about"] }, { "category", body["category"] },
                 { "visibility", body["visibility"] }, { "agents", body["agents"] },
-                { "created_at", 1'765'000'000'000 },
+                { "created_at", site_clock::milliseconds() },
                 { "owner", { { "id", me }, { "name", user->value("name", "") } } },
-                { "members", { { me, { { "state", "uye" }, { "role", "sahip" }, { "muted", false } } } } },
+                { "members",
+                    { { me,
+                        { { "state", "uye" }, { "role", "sahip" }, { "muted", false },
+                            { "name", user->value("name", me) },
+                            { "handle", user->value("handle", nlohmann::json()) } } } } },
                 { "read", nlohmann::json::object() }, { "chat", nlohmann::json::array() } });
             answer_json(response, { { "id", id }, { "slug", body["slug"] } }, 201);
         });
@@ -390,7 +420,7 @@ void FakeSiteCommunities::serve_chat(FakeSite& site)
             if (action == "gonder") {
                 auto& chat = (*community)["chat"];
                 nlohmann::json message = { { "id", static_cast<long long>(chat.size()) + 1 },
-                    { "text", body["text"] }, { "at", "2026-12-13T21:00:00Z" },
+                    { "text", body["text"] }, { "at", site_clock::text() },
                     { "sender", { { "id", user_id(user) }, { "name", user->value("name", "") } } } };
                 chat.push_back(message);
                 message["mine"] = true;
@@ -496,9 +526,20 @@ void FakeSiteCommunities::serve_reports(FakeSite& site)
         });
     routes.Get(R"(/api/communities/([A-Za-z0-9_-]+)/icgoru)",
         [clubs](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard guard(clubs->lock);
-            clubs->insight_periods.push_back(request.get_param_value("gun"));
-            answer_json(response, clubs->insights);
+            nlohmann::json community;
+            PostCount posts;
+            {
+                std::lock_guard guard(clubs->lock);
+                clubs->insight_periods.push_back(request.get_param_value("gun"));
+                if (!clubs->insights.empty())
+                    return answer_json(response, clubs->insights);
+                const auto* kept = find(clubs->communities, request.matches[1]);
+                if (!kept)
+                    return answer_json(response, { { "error", "bulunamadi" } }, 404);
+                community = *kept;
+                posts = clubs->posts;
+            }
+            answer_json(response, counted_insights(community, request.get_param_value("gun"), posts));
         });
     routes.Post(R"(/api/communities/([A-Za-z0-9_-]+)/iz)",
         [clubs](const httplib::Request& request, httplib::Response& response) {
@@ -621,6 +662,12 @@ void FakeSiteCommunities::set_audit_page_size(std::size_t size)
     m_clubs->audit_page_size = size;
 }
 
+void FakeSiteCommunities::count_posts_with(PostCount posts)
+{
+    std::lock_guard guard(m_clubs->lock);
+    m_clubs->posts = std::move(posts);
+}
+
 void FakeSiteCommunities::set_insights(nlohmann::json insights)
 {
     std::lock_guard guard(m_clubs->lock);
@@ -670,7 +717,7 @@ void FakeSiteCommunities::write_chat(const std::string& key, nlohmann::json send
         return;
     auto& chat = (*community)["chat"];
     chat.push_back({ { "id", static_cast<long long>(chat.size()) + 1 }, { "text", std::move(text) },
-        { "at", "2026-12-13T21:00:00Z" }, { "sender", std::move(sender) } });
+        { "at", site_clock::text() }, { "sender", std::move(sender) } });
 }
 
 std::optional<std::string> FakeSiteCommunities::picture(const std::string& path) const

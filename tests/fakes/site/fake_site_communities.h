@@ -27,8 +27,8 @@
 // Moderation: {key}/chat takes "sil" on a chat message (204, no body) and
 // writes the audit log that {key}/denetim pages through, newest first;
 // topic moderation goes to `FakeSiteTopics`, whose hook can write the log
-// through `log_action`. {key}/icgoru answers the insights it is given and
-// {key}/iz keeps each visit body. An owner or moderator changes the details
+// through `log_action`. {key}/icgoru answers the insights it is given (else
+// counts the period) and {key}/iz keeps each visit body. An owner or moderator changes the details
 // (POST {key}, each body kept as sent; a name another community holds is
 // "ayrilmis") and the pictures (m/community/{key}/avatar|cover keeps the
 // bytes and answers their /m/c/ link; DELETE api/media?community=… removes
@@ -37,6 +37,7 @@
 
 #include "fakes/site/fake_site.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -67,8 +68,15 @@ public:
         const nlohmann::json& target);
     // How many entries one page of the audit log holds (50 by default).
     void set_audit_page_size(std::size_t size);
-    // What {key}/icgoru answers, and the periods it was asked for.
+    // What {key}/icgoru answers, and the periods it was asked for. Until
+    // insights are given, it counts the period's activity: the chat's
+    // messages, the members, and the topics and replies that `posts`
+    // reports for the community ({"topics", "replies"}; asked without the
+    // lock, with the community's id and slug and the period's start in
+    // milliseconds).
     void set_insights(nlohmann::json insights);
+    using PostCount = std::function<nlohmann::json(const std::vector<std::string>& keys, std::int64_t since)>;
+    void count_posts_with(PostCount posts);
     std::vector<std::string> insight_periods() const;
     // The visit bodies, as sent.
     std::vector<std::string> visits() const;
@@ -109,6 +117,7 @@ private:
         std::vector<nlohmann::json> chat_reports;
         std::size_t audit_page_size = 50;
         nlohmann::json insights = nlohmann::json::object();
+        PostCount posts;
         std::vector<std::string> insight_periods;
         std::vector<std::string> visits;
         std::vector<std::string> edits;

@@ -14,6 +14,14 @@ using people_rules::text_of;
 
 constexpr std::size_t showcase_size = 6;
 
+// The privacy setting "profile_public" of `id`: everyone (1, the default)
+// or the owner alone (0).
+bool profile_public(const FakeSitePeople::People& people, const std::string& id)
+{
+    auto settings = people.settings.find(id);
+    return settings == people.settings.end() || !settings->is_object() || settings->value("profile_public", 1) != 0;
+}
+
 } // namespace
 
 FakeSitePeople::FakeSitePeople(FakeSite& site)
@@ -62,6 +70,11 @@ FakeSitePeople::FakeSitePeople(FakeSite& site)
                 body = own(*user);
                 body["me"] = true;
             }
+            // Whether the profile is open is the owner's privacy setting; a
+            // closed one is shown to its owner alone.
+            body["open"] = profile_public(*people, text_of(body, "id"));
+            if (!body["open"].get<bool>() && !body["me"].get<bool>())
+                return answer_json(response, { { "error", "yok" } }, 404);
         }
         answer_profile(response, std::move(body));
     });

@@ -58,6 +58,9 @@ public:
         nlohmann::json profiles = nlohmann::json::array();
         // Viewer id to {other id: "out", "in" or "on"}.
         nlohmann::json connections = nlohmann::json::object();
+        // Viewer id to {other id: when the relation last changed, in
+        // milliseconds since the epoch}.
+        nlohmann::json connected_at = nlohmann::json::object();
         // Viewer id to {other id: "sessiz" or "engel"}.
         nlohmann::json blocks = nlohmann::json::object();
         // Viewer id to the settings record.

@@ -1,8 +1,7 @@
 #include "fakes/site/fake_site_people.h"
 
+#include "fakes/site/fake_site_clock.h"
 #include "fakes/site/fake_site_people_rules.h"
-
-#include <ctime>
 
 namespace quv::fakes {
 
@@ -24,14 +23,8 @@ nlohmann::json stored_message(FakeSitePeople::People& people, const std::string&
 {
     nlohmann::json stored = { { "id", ++people.messages }, { "from", from }, { "text", text },
         { "sent", std::chrono::steady_clock::now().time_since_epoch().count() } };
-    if (people.clock_times) {
-        std::time_t now = std::time(nullptr);
-        std::tm utc {};
-        gmtime_r(&now, &utc);
-        char at[32];
-        std::strftime(at, sizeof at, "%Y-%m-%dT%H:%M:%SZ", &utc);
-        stored["at"] = at;
-    }
+    if (people.clock_times)
+        stored["at"] = site_clock::text();
     return stored;
 }
 
@@ -71,6 +64,15 @@ bool belongs_to(const nlohmann::json& conversation, const std::string& viewer)
 bool in_request_box(const nlohmann::json& conversation, const std::string& viewer)
 {
     return conversation["state"] == "istek" && conversation["a"] != viewer;
+}
+
+// The state as the viewer sees it: a request is one only for the one it
+// was sent to; whoever sent it has an open conversation and may write on.
+std::string state_for(const nlohmann::json& conversation, const std::string& viewer)
+{
+    if (conversation["state"] == "istek" && !in_request_box(conversation, viewer))
+        return "acik";
+    return conversation["state"];
 }
 
 // The conversations of the viewer's inbox holding messages they have not
@@ -176,7 +178,7 @@ void FakeSitePeople::serve_messages(FakeSite& site)
             if (stored["id"].get<std::int64_t>() > after)
                 items.push_back(message_of(stored, viewer));
         auto other = (*conversation)["a"] == viewer ? (*conversation)["b"] : (*conversation)["a"];
-        answer_json(response, { { "with", person(other) }, { "state", (*conversation)["state"] }, { "items", items },
+        answer_json(response, { { "with", person(other) }, { "state", state_for(*conversation, viewer) }, { "items", items },
                                   { "more", false } });
     });
     routes.Post(R"(/api/messages/(\d+))", [&site, people, find, add_message](const httplib::Request& request,
@@ -246,6 +248,7 @@ void FakeSitePeople::open_conversation(const std::string& a, const std::string& 
     std::lock_guard guard(m_people->lock);
     m_people->connections[a][b] = "on";
     m_people->connections[b][a] = "on";
+    m_people->connected_at[a][b] = m_people->connected_at[b][a] = site_clock::milliseconds();
     m_people->conversations.push_back({ { "id", m_people->conversations.size() + 1 }, { "a", a }, { "b", b },
         { "state", "acik" }, { "messages", nlohmann::json::array() } });
 }

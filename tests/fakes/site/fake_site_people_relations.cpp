@@ -1,5 +1,6 @@
 #include "fakes/site/fake_site_people.h"
 
+#include "fakes/site/fake_site_clock.h"
 #include "fakes/site/fake_site_people_rules.h"
 
 #include <fmt/format.h>
@@ -109,8 +110,9 @@ void FakeSitePeople::serve_relations(FakeSite& site)
         auto list = request.get_param_value("list");
         nlohmann::json items = nlohmann::json::array();
         for (const auto& profile : people->profiles)
-            if (relation(people->connections, viewer, text_of(profile, "id")) == list)
-                items.push_back({ { "id", profile["id"] }, { "name", profile["name"] }, { "at", 1 } });
+            if (auto id = text_of(profile, "id"); relation(people->connections, viewer, id) == list)
+                items.push_back({ { "id", id }, { "name", profile["name"] },
+                    { "at", people->connected_at[viewer].value(id, nlohmann::json()) } });
         answer_json(response, { { "items", items }, { "next", nullptr } });
     });
     routes.Post("/api/connections", [&site, people](const httplib::Request& request, httplib::Response& response) {
@@ -134,6 +136,9 @@ void FakeSitePeople::serve_relations(FakeSite& site)
             mine.erase(other);
             theirs.erase(viewer);
         }
+        auto now = site_clock::milliseconds();
+        people->connected_at[viewer][other] = now;
+        people->connected_at[other][viewer] = now;
         answer_json(response, { { "state", relation(people->connections, viewer, other) } });
     });
     routes.Get("/api/blocks", [&site, people](const httplib::Request& request, httplib::Response& response) {

@@ -1,5 +1,7 @@
 #include "fakes/site/fake_site_support.h"
 
+#include "fakes/site/fake_site_clock.h"
+
 #include <fmt/format.h>
 
 namespace quv::fakes {
@@ -24,7 +26,7 @@ FakeSiteSupport::FakeSiteSupport(FakeSite& site)
         for (const auto& ticket : desk->tickets)
             rows.push_back({ { "id", ticket["id"] }, { "no", ticket["no"] }, { "kind", ticket["kind"] },
                 { "subject", ticket["subject"] }, { "status", ticket["status"] }, { "unread", false },
-                { "at", 1 } });
+                { "at", ticket["updated"] } });
         answer_json(response, { { "tickets", rows }, { "reports", nlohmann::json::array() } });
     });
     routes.Post("/api/destek", [desk](const httplib::Request& request, httplib::Response& response) {
@@ -59,16 +61,18 @@ FakeSiteSupport::FakeSiteSupport(FakeSite& site)
         auto body = nlohmann::json::parse(request.body, nullptr, false);
         std::string action = body.is_object() ? body.value("action", "") : "";
         auto& messages = (*ticket)["messages"];
+        auto now = site_clock::seconds();
         if (action == "kapat") {
             (*ticket)["status"] = "cozuldu";
-            messages.push_back({ { "id", messages.size() + 1 }, { "event", "cozuldu" }, { "at", 2 } });
+            messages.push_back({ { "id", messages.size() + 1 }, { "event", "cozuldu" }, { "at", now } });
         } else if (action == "acik-yap") {
             (*ticket)["public"] = true;
         } else if (action == "yanit") {
-            messages.push_back({ { "id", messages.size() + 1 }, { "body", body["body"] }, { "at", 2 } });
+            messages.push_back({ { "id", messages.size() + 1 }, { "body", body["body"] }, { "at", now } });
         } else {
             return answer_json(response, { { "error", "gecersiz" } }, 400);
         }
+        (*ticket)["updated"] = now;
         // The site answers these changes with an empty body.
         response.status = 204;
     });
@@ -79,9 +83,11 @@ nlohmann::json FakeSiteSupport::open_ticket(Desk& desk, const nlohmann::json& re
     ++desk.issued;
     std::string id = fmt::format("00000000-0000-4000-8000-{:012x}", desk.issued);
     std::string no = fmt::format("D-{}", desk.issued);
+    auto now = site_clock::seconds();
     desk.tickets.push_back({ { "id", id }, { "no", no }, { "kind", request["kind"] },
         { "subject", request["subject"] }, { "status", "acik" }, { "public", request.value("public", false) },
-        { "messages", nlohmann::json::array({ { { "id", 1 }, { "body", request["body"] }, { "at", 1 } } }) } });
+        { "at", now }, { "updated", now },
+        { "messages", nlohmann::json::array({ { { "id", 1 }, { "body", request["body"] }, { "at", now } } }) } });
     return { { "id", id }, { "no", no } };
 }
 
@@ -104,7 +110,9 @@ std::string FakeSiteSupport::answer_newest(const std::string& body)
         return {};
     auto& ticket = m_desk->tickets.back();
     auto& messages = ticket["messages"];
-    messages.push_back({ { "id", messages.size() + 1 }, { "body", body }, { "staff", true }, { "at", 3 } });
+    auto now = site_clock::seconds();
+    messages.push_back({ { "id", messages.size() + 1 }, { "body", body }, { "staff", true }, { "at", now } });
+    ticket["updated"] = now;
     return ticket["id"].get<std::string>();
 }
 

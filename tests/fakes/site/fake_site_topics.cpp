@@ -1,6 +1,9 @@
 #include "fakes/site/fake_site_topics.h"
 
+#include "fakes/site/fake_site_clock.h"
+
 #include <algorithm>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -49,6 +52,13 @@ nlohmann::json toggle(nlohmann::json& row)
     return { { "voted", voted }, { "votes", row["votes"] } };
 }
 
+const std::string topic_prefix = "konu:";
+
+bool is_topic_reply(const nlohmann::json& comment)
+{
+    return comment["skill"].is_string() && comment["skill"].get<std::string>().starts_with(topic_prefix);
+}
+
 std::string query_of(const httplib::Request& request)
 {
     auto query = request.target.find('?');
@@ -70,9 +80,19 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
             const auto* topic = find(forum->topics, request.get_param_value("id"));
             return answer_json(response, { { "topic", topic ? as_seen_by(*topic, reader) : nlohmann::json() } });
         }
+        auto items = nlohmann::json::array();
+        // The account's own topics, on the discussions board and on every
+        // community's, newest first.
+        if (request.get_param_value("sahip") == "ben") {
+            if (!reader)
+                return site.refuse(request, response);
+            for (auto topic = forum->topics.rbegin(); topic != forum->topics.rend(); ++topic)
+                if (auto seen = as_seen_by(*topic, reader); seen["mine"] == true)
+                    items.push_back(std::move(seen));
+            return answer_json(response, { { "items", items }, { "more", false } });
+        }
         auto community = request.get_param_value("topluluk");
         auto q = request.get_param_value("q");
-        auto items = nlohmann::json::array();
         for (const auto& topic : forum->topics)
             if (topic.value("community", "") == community
                 && topic["title"].get<std::string>().find(q) != std::string::npos)
@@ -88,12 +108,14 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
         if (!body.is_object())
             return answer_json(response, { { "error", "gecersiz" } }, 400);
         if (!body.contains("action")) {
-            std::string id = fmt::format("k{}", ++forum->issued);
+            // The site names topics by UUID, as replies address them ("konu:<id>").
+            std::string id = fmt::format("00000000-0000-4000-a000-{:012x}", ++forum->issued);
+            auto now = site_clock::text();
             nlohmann::json topic = { { "id", id }, { "channel", body["channel"] }, { "title", body["title"] },
                 { "body", body["body"] }, { "skill", body.value("skill", nlohmann::json()) },
                 { "replies", 0 }, { "votes", 0 }, { "voted", false }, { "solved", nullptr },
                 { "locked", false }, { "author", { { "id", (*author)["id"] }, { "name", (*author)["name"] } } },
-                { "at", "2026-12-13" }, { "last", "" } };
+                { "at", now }, { "last", now } };
             // A topic of a community's board.
             if (body.contains("topluluk"))
                 topic["community"] = body["topluluk"];
@@ -124,15 +146,22 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
         // The site answers these changes with an empty body.
         response.status = 204;
     });
-    routes.Get("/api/comments", [forum](const httplib::Request& request, httplib::Response& response) {
+    routes.Get("/api/comments", [&site, forum](const httplib::Request& request, httplib::Response& response) {
+        std::optional<std::string> owner;
+        if (request.has_param("mine")) {
+            auto reader = author_of(site, request, response);
+            if (!reader)
+                return;
+            owner = reader->value("id", "");
+        }
         std::lock_guard guard(forum->lock);
-        if (!request.has_param("skill"))
-            return answer_json(response, { { "comments", forum->comments } });
-        // The comments on one target, such as a community topic's replies.
-        auto target = request.get_param_value("skill");
         auto comments = nlohmann::json::array();
         for (const auto& comment : forum->comments)
-            if (comment["skill"] == target)
+            if (owner ? forum->comment_owners[comment["id"].get<std::string>()] == *owner
+                      : request.has_param("skill") ? comment["skill"] == request.get_param_value("skill")
+                                                   // Unfiltered, the listing holds the comments on skills:
+                                                   // a topic's replies are read through that topic.
+                                                   : !is_topic_reply(comment))
                 comments.push_back(comment);
         answer_json(response, { { "comments", comments } });
     });
@@ -145,9 +174,18 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
         if (!body.is_object())
             return answer_json(response, { { "error", "gecersiz" } }, 400);
         std::string id = fmt::format("c{}", ++forum->issued);
-        forum->comments.push_back({ { "id", id }, { "skill", body["skill"] }, { "parent", body["parent"] },
-            { "kind", body["kind"] }, { "text", body["text"] }, { "at", "2026-12-13" }, { "name", (*author)["name"] },
-            { "product", nullptr }, { "votes", 0 }, { "voted", false } });
+        auto now = site_clock::text();
+        nlohmann::json comment = { { "id", id }, { "skill", body["skill"] }, { "parent", body["parent"] },
+            { "kind", body["kind"] }, { "text", body["text"] }, { "at", now }, { "name", (*author)["name"] },
+            { "product", nullptr }, { "votes", 0 }, { "voted", false } };
+        // A reply counts on its topic and is the topic's latest activity.
+        if (is_topic_reply(comment))
+            if (auto* topic = find(forum->topics, comment["skill"].get<std::string>().substr(topic_prefix.size()))) {
+                (*topic)["replies"] = topic->value("replies", 0) + 1;
+                (*topic)["last"] = now;
+            }
+        forum->comments.push_back(std::move(comment));
+        forum->comment_owners[id] = (*author).value("id", "");
         answer_json(response, { { "id", id } }, 201);
     });
     routes.Post(R"(/api/comments/([A-Za-z0-9_-]+)/vote)",
@@ -180,6 +218,28 @@ void FakeSiteTopics::refuse_votes(int status, std::string code)
     std::lock_guard guard(m_forum->lock);
     m_forum->vote_refusal = status;
     m_forum->vote_refusal_code = std::move(code);
+}
+
+nlohmann::json FakeSiteTopics::community_activity(const std::vector<std::string>& keys, std::int64_t since) const
+{
+    auto within = [since](const nlohmann::json& row) {
+        auto at = row.value("at", nlohmann::json());
+        auto millis = at.is_string() ? site_clock::milliseconds_of(at.get<std::string>()) : std::nullopt;
+        return millis && *millis >= since;
+    };
+    std::lock_guard guard(m_forum->lock);
+    std::set<std::string> targets;
+    int topics = 0;
+    for (const auto& topic : m_forum->topics) {
+        if (std::find(keys.begin(), keys.end(), topic.value("community", "")) == keys.end())
+            continue;
+        targets.insert(topic_prefix + topic["id"].get<std::string>());
+        topics += within(topic) ? 1 : 0;
+    }
+    int replies = 0;
+    for (const auto& comment : m_forum->comments)
+        replies += is_topic_reply(comment) && targets.contains(comment["skill"].get<std::string>()) && within(comment) ? 1 : 0;
+    return { { "topics", topics }, { "replies", replies } };
 }
 
 std::vector<std::string> FakeSiteTopics::topic_queries() const

@@ -3,17 +3,22 @@
 // The site's discussion topics and comments on a `FakeSite`, the
 // communities' boards included: api/konular lists the topics it keeps (one
 // page; with "topluluk" only that community's topics whose title holds
-// "q"; with "id" {topic} of that one) and takes new topics (201 {id};
+// "q"; with "id" {topic} of that one; with "sahip" "ben" the reader's own,
+// newest first) and takes new topics (201 {id}, a UUID, stamped now;
 // "topluluk" puts one on a community's board), "sil", "cozuldu", "oy" and
 // the moderators' "kilit" and "sabitle", which switch `locked` and `pinned`;
-// api/comments lists (with "skill" only those of that target) and takes
-// comments, and api/comments/{id}/vote toggles a vote on one. The listings
-// are public; every change needs a session the site knows, else 401, and
-// is made in the name of its account. Install before `start()`.
+// api/comments lists (with "skill" only those of that target, with "mine"
+// the reader's own, else the comments on skills) and takes comments
+// (stamped now; a topic's reply counts on it and is its "last"), and
+// api/comments/{id}/vote toggles a vote on one. The listings are public
+// but for the reader's own; every change needs a session the site knows,
+// else 401, and is made in the name of its account. Install before
+// `start()`.
 
 #include "fakes/site/fake_site.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,6 +43,10 @@ public:
     // Every later topic vote is refused with `status` and {"error": code}
     // (403 "uye" as for a community's non-member, say).
     void refuse_votes(int status, std::string code);
+    // What the community known by any of `keys` (its id, its slug) saw
+    // from `since` (milliseconds since the epoch) on: {"topics": opened,
+    // "replies": written to its topics}.
+    nlohmann::json community_activity(const std::vector<std::string>& keys, std::int64_t since) const;
     // The query strings api/konular was read with, in order.
     std::vector<std::string> topic_queries() const;
     // The Content-Type of every request that reached a vote path, in
@@ -49,6 +58,8 @@ private:
         mutable std::mutex lock;
         nlohmann::json topics = nlohmann::json::array();
         nlohmann::json comments = nlohmann::json::array();
+        // Who wrote each comment, by comment id: what "mine" lists.
+        std::map<std::string, std::string> comment_owners;
         std::vector<std::string> vote_content_types;
         std::vector<std::string> topic_queries;
         std::function<void(const nlohmann::json&, const std::string&)> moderated;

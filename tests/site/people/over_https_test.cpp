@@ -166,7 +166,8 @@ TEST_F(PeopleOverHttps, write_poll_answer_take_back_and_report_messages)
     ASSERT_TRUE(polled.ok) << polled.value.dump();
     ASSERT_EQ(polled.value["items"].size(), 1u);
     EXPECT_EQ(polled.value["items"][0]["text"], "second");
-    EXPECT_EQ(polled.value["state"], "istek");
+    // A request is one for the one it was sent to; its sender writes on.
+    EXPECT_EQ(polled.value["state"], "acik");
 
     EXPECT_EQ(call("site_messages_act", { { "id", conversation }, { "action", "okundu" } }).value, json(nullptr));
     EXPECT_EQ(call("site_messages_undo", { { "id", conversation }, { "message", second } }).value, json(nullptr));

@@ -108,6 +108,60 @@ curl -fsS -k --proxy "$proxy" -o /dev/null https://sandbox.whop.com/checkout/k10
 out=$("$runner" site_login "{\"email\": \"$email\", \"password\": \"$password\"}" site_credits '{}')
 echo "$out" | sed -n 2p | grep -q '"wallet":125,.*"total":125'
 
+# What a signed-in person makes is theirs and stamped now: a new topic is
+# named by a UUID that its replies' listing accepts, and counts its reply;
+# the own lists hold only the account's topics and comments; the general
+# comment listing holds comments on skills, not a topic's replies; a first
+# message is an open conversation for its sender; a ticket is dated today.
+topic=00000000-0000-4000-a000-000000000001
+today=$(date -u +%Y-%m-%d)
+login="{\"email\": \"$email\", \"password\": \"$password\"}"
+out=$("$runner" site_login "$login" \
+  site_topic_create '{"topic": {"channel": "yardim", "title": "Where do hooks live?", "body": "Looking for the folder hooks go in.", "skill": null}}' \
+  site_comment_create "{\"comment\": {\"target\": \"konu:$topic\", \"text\": \"In the hooks folder.\", \"kind\": \"Yorum\", \"parent\": null}}" \
+  read_community_comments "{\"topic\": \"$topic\"}" \
+  site_my_topics '{}' \
+  site_my_comments '{}' \
+  read_community_comments '{"topic": null}' \
+  site_messages_send '{"to": "u-cem-arslan", "text": "Hello Cem, a question about your servers."}' \
+  site_messages_thread '{"id": 2, "after": null, "before": null}' \
+  site_support_desk '{}' \
+  site_community_topic_create '{"id": "claude-code", "title": "Hooks before a commit", "body": "Which hooks run before you commit?"}' \
+  site_manage_insights '{"id": "claude-code", "days": 7}')
+echo "$out"
+echo "$out" | sed -n 2p | grep -q "^{\"command\":\"site_topic_create\",\"ok\":{\"id\":\"$topic\"}}$"
+echo "$out" | sed -n 4p | grep -q '"text":"In the hooks folder."'
+echo "$out" | sed -n 4p | grep -q "\"at\":\"$today"
+mine=$(echo "$out" | sed -n 5p)
+echo "$mine" | grep -q "\"id\":\"$topic\""
+echo "$mine" | grep -q '"replies":1'
+echo "$mine" | grep -q "\"at\":\"$today"
+if echo "$mine" | grep -q 'How do I point'; then
+  echo "another person's topic must not be listed as the account's own" >&2
+  exit 1
+fi
+echo "$out" | sed -n 6p | grep -q '"text":"In the hooks folder."'
+if echo "$out" | sed -n 6p | grep -q 'Thanks, this helped.'; then
+  echo "another person's comment must not be listed as the account's own" >&2
+  exit 1
+fi
+echo "$out" | sed -n 7p | grep -q 'Worked first time with Claude Code.'
+if echo "$out" | sed -n 7p | grep -q 'konu:'; then
+  echo "a topic's reply must not be listed as a skill comment" >&2
+  exit 1
+fi
+echo "$out" | sed -n 9p | grep -q '"state":"acik"'
+echo "$out" | sed -n 9p | grep -q '"mine":true'
+echo "$out" | sed -n 9p | grep -q "\"at\":\"$today"
+updated=$(echo "$out" | sed -n 10p | sed -n 's/.*"updatedAt":\([0-9]*\).*/\1/p')
+[ -n "$updated" ] && [ "$updated" -ge $(($(date +%s) - 86400)) ] || { echo "the ticket must be dated now, not $updated" >&2; exit 1; }
+# A community's insights count the week's topics and chat: the topic just
+# posted and the chat the stand-in stamped when it started, at the least.
+echo "$out" | sed -n 11p | grep -q '"ok":{"id":'
+insights=$(echo "$out" | sed -n 12p)
+echo "$insights" | grep -Eq '"totals":\{[^}]*"topics":[1-9][^}]*"messages":2'
+echo "$insights" | grep -q '"members":3'
+
 kill -INT "$site_pid"
 wait "$site_pid"
 site_pid=

@@ -173,9 +173,13 @@ SeededSite::SeededSite(
     m_site.set_account_snapshot(account_snapshot(m_balance));
     m_market.on_unlock([this](int cost) { return spend(cost); });
     m_market.on_payment([this](const std::string& item) { pay(item); });
+    // A community's insights count the topics and replies of its board.
+    m_communities.count_posts_with([this](const std::vector<std::string>& keys, std::int64_t since) {
+        return m_topics.community_activity(keys, since);
+    });
     seed_people();
     seed_communities();
-    seed_discussions();
+    seed_discussions(catalog);
     seed_official(catalog);
     seed_desk();
     seed_finder(catalog);
@@ -183,6 +187,8 @@ SeededSite::SeededSite(
 
 void SeededSite::seed_people()
 {
+    // Messages carry the time they are written, the seeded ones included.
+    m_people.use_clock_times();
     m_people.add_person({ { "id", account_id }, { "name", "Ada" }, { "handle", "ada" },
         { "motto", "Trying every agent there is." }, { "agents", { "claude", "codex" } } });
     for (const auto& person : people)
@@ -223,12 +229,12 @@ void SeededSite::seed_communities()
             { "at", "2026-12-12" }, { "last", "2026-12-13" } });
 }
 
-void SeededSite::seed_discussions()
+void SeededSite::seed_discussions(const ServedCatalog& catalog)
 {
     const char* titles[][2] = {
-        { "soru", "How do I point an MCP server at a local database?" },
-        { "kurulum", "My setup: Claude Code with three review skills" },
-        { "ipucu", "Tip: pin skills to a commit before sharing a project" },
+        { "yardim", "How do I point an MCP server at a local database?" },
+        { "vitrin", "My setup: Claude Code with three review skills" },
+        { "genel", "Tip: pin skills to a commit before sharing a project" },
     };
     int number = 0;
     for (const auto& [channel, title] : titles) {
@@ -239,13 +245,19 @@ void SeededSite::seed_discussions()
             { "votes", 2 + number }, { "voted", false }, { "solved", nullptr }, { "locked", false },
             { "author", author(person) }, { "at", fmt::format("2026-12-1{}", number) }, { "last", "2026-12-13" } });
         m_topics.add_comment({ { "id", fmt::format("c-seed-{}", number) }, { "skill", "konu:" + topic_id(number) },
-            { "parent", nullptr }, { "kind", "yorum" }, { "text", "Thanks, this helped." }, { "at", "2026-12-13" },
+            { "parent", nullptr }, { "kind", "Yorum" }, { "text", "Thanks, this helped." }, { "at", "2026-12-13" },
             { "name", people[number % 3].name }, { "product", nullptr }, { "votes", 1 }, { "voted", false } });
     }
     for (int number = 101; number <= 102; ++number)
         m_topics.add_comment({ { "id", fmt::format("c-seed-{}", number) }, { "skill", "konu:" + topic_id(number) },
-            { "parent", nullptr }, { "kind", "yorum" }, { "text", "Same here." }, { "at", "2026-12-13" },
+            { "parent", nullptr }, { "kind", "Yorum" }, { "text", "Same here." }, { "at", "2026-12-13" },
             { "name", people[0].name }, { "product", nullptr }, { "votes", 0 }, { "voted", false } });
+    // Comments on skills: what the skill comments listing shows.
+    const char* remarks[] = { "Worked first time with Claude Code.", "Would love a Codex example in the README." };
+    for (std::size_t number = 0; number < std::size(remarks) && number < catalog.items().size(); ++number)
+        m_topics.add_comment({ { "id", fmt::format("c-skill-{}", number + 1) }, { "skill", catalog.items()[number].slug },
+            { "parent", nullptr }, { "kind", "Yorum" }, { "text", remarks[number] }, { "at", "2026-12-13" },
+            { "name", people[number + 1].name }, { "product", nullptr }, { "votes", 2 }, { "voted", false } });
 }
 
 void SeededSite::seed_official(const ServedCatalog& catalog)
@@ -297,7 +309,7 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
 
 void SeededSite::seed_desk()
 {
-    auto ticket = m_support.open({ { "kind", "soru" }, { "subject", "Install stuck at download" },
+    auto ticket = m_support.open({ { "kind", "sorun" }, { "subject", "Install stuck at download" },
         { "body", "An install stayed at the download step for a minute, then went on." }, { "public", false } });
     m_support.answer_newest("Thanks for telling us: it was a slow mirror, fixed since.");
     m_market.add_notification({ { "id", 4 }, { "kind", "destek" },

@@ -58,7 +58,7 @@ private:
 
     void seed_people();
     void seed_communities();
-    void seed_discussions();
+    void seed_discussions(const ServedCatalog& catalog);
     void seed_official(const ServedCatalog& catalog);
     void seed_desk();
     void seed_finder(const ServedCatalog& catalog);

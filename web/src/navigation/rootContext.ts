@@ -33,8 +33,8 @@ export type RootOps = {
   communityLink: { n: number; target: CommunityLink } | null;
   /** The support ticket (or area) a link last asked to open. */
   supportRoute: SupportRoute | null;
-  /** The last request of the people channel; `n` grows with every request. */
-  peopleRoute: { n: number; request: PeopleRequest } | null;
+  /** The last request of the people channel (none once the tray asked for the screen afresh); `n` grows with every change. */
+  peopleRoute: { n: number; request: PeopleRequest | null } | null;
   /** Opens an address: support and community links in their areas, site pages in the site window, anything else after a confirmation. */
   openLink: (address: string) => void;
   /** The quick peek shown beside a card, and its setter (none closes it). */

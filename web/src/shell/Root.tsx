@@ -353,7 +353,13 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           onTab={switchTab}
           onCloseArea={navigation.closeArea}
           onBack={closeDetail}
-          onSubTab={(subTab) => selectSubTab(view, subTab)}
+          onSubTab={(subTab) => {
+            if (view === "community" && (subTab === "people" || subTab === "messages")) {
+              links.freshPeopleScreen();
+              communityRoutes.current = { ...communityRoutes.current, peopleRequest: null };
+            }
+            selectSubTab(view, subTab);
+          }}
           onSearch={() => setQuickSearch(true)}
           onQueue={() => setQueueOpen(true)}
           cartSize={queue.cart.length}

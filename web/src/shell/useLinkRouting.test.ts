@@ -55,6 +55,15 @@ describe("link routing", () => {
     expect(routing.result.current.peopleRoute).toMatchObject({ n: 2, request: { kind: "profile", key: "ada" } });
   });
 
+  it("leaves an opened profile behind when the screen is asked for afresh", () => {
+    const routing = mountRouting();
+    act(() => routing.result.current.freshPeopleScreen());
+    expect(routing.result.current.peopleRoute).toBeNull();
+    act(() => peopleChannel.profile());
+    act(() => routing.result.current.freshPeopleScreen());
+    expect(routing.result.current.peopleRoute).toEqual({ n: 2, request: null });
+  });
+
   it("opens other site pages in the site window inside the host, and asks before the browser otherwise", () => {
     const native = mountRouting("native");
     act(() => native.result.current.openLink("https://quvskills.com/pricing?plan=pro"));

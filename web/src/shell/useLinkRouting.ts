@@ -33,7 +33,7 @@ export function useLinkRouting({ desktop, site, siteLayer, navigation, openTool,
   const { navigate, showSubTab } = navigation;
   const [communityLink, setCommunityLink] = useState<{ n: number; target: CommunityLink } | null>(null);
   const [supportRoute, setSupportRoute] = useState<SupportRoute | null>(null);
-  const [peopleRoute, setPeopleRoute] = useState<{ n: number; request: PeopleRequest } | null>(null);
+  const [peopleRoute, setPeopleRoute] = useState<{ n: number; request: PeopleRequest | null } | null>(null);
   /** The address waiting for the confirmation to open it in the browser. */
   const [linkConfirm, setLinkConfirm] = useState<string | null>(null);
 
@@ -121,6 +121,10 @@ export function useLinkRouting({ desktop, site, siteLayer, navigation, openTool,
     [openCommunity, openSupport, openTool, navigate, openLink, showSubTab],
   );
 
+  // People or Messages chosen from the tray opens that screen at its start: a profile or a
+  // conversation an earlier request opened is left behind.
+  const freshPeopleScreen = useCallback(() => setPeopleRoute((last) => (last?.request ? { n: last.n + 1, request: null } : last)), []);
+
   const closeLinkConfirm = () => setLinkConfirm(null);
   const confirmLink = () => {
     const address = linkConfirm;
@@ -128,5 +132,5 @@ export function useLinkRouting({ desktop, site, siteLayer, navigation, openTool,
     if (address) desktop.openDocument(address).catch((failure: unknown) => showToast(String(failure), true));
   };
 
-  return { communityLink, supportRoute, peopleRoute, openLink, openNotification, linkConfirm, closeLinkConfirm, confirmLink };
+  return { communityLink, supportRoute, peopleRoute, freshPeopleScreen, openLink, openNotification, linkConfirm, closeLinkConfirm, confirmLink };
 }

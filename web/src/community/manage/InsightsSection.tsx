@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
+import { countLabel } from "../../i18n/format";
 import { bilingual, pick, useLanguage } from "../../i18n/language";
 import { toSiteError, type SiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
@@ -118,8 +119,8 @@ export function InsightsSection({ communityId, commands }: { communityId: string
       )}
       <p className="manage-hint">
         {bilingual(
-          `Totals only: who looked is never stored. Counts of 1 to 4 visits show as “fewer than 5”. ${data.members ?? 0} members · founded ${data.since ?? 0} days ago.`,
-          `Yalnız toplamlar: kimin baktığı saklanmaz. 1 ile 4 arası ziyaret “5’ten az” görünür. ${data.members ?? 0} üye · ${data.since ?? 0} gün önce kuruldu.`,
+          `Totals only: who looked is never stored. Counts of 1 to 4 visits show as “fewer than 5”. ${countLabel(data.members ?? 0, ["member", "members"], "üye")} · founded ${data.since ?? 0} days ago.`,
+          `Yalnız toplamlar: kimin baktığı saklanmaz. 1 ile 4 arası ziyaret “5’ten az” görünür. ${countLabel(data.members ?? 0, ["member", "members"], "üye")} · ${data.since ?? 0} gün önce kuruldu.`,
         )}
       </p>
     </section>

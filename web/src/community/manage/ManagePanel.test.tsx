@@ -34,6 +34,15 @@ beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
 describe("ManagePanel", () => {
+  it.each([
+    [1, "1 member"],
+    [12, "12 members"],
+  ])("counts %i in the members foot as %s", async (members, text) => {
+    mount({ ...base, members, can: { manage: true, post: true, perms: 1 } }, { site_manage_members: () => ({ items: [], next: null }) });
+    await settle();
+    expect(document.querySelector(".manage-foot")!.textContent).toMatch(new RegExp(`^${text}(?!s)`));
+  });
+
   it("gives a moderator without the members right the requests and invitations but no bans", async () => {
     const { sent, reload } = mount(
       { ...base, can: { manage: true, post: true, perms: 1 } },

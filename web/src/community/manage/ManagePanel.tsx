@@ -1,5 +1,6 @@
 import { useMemo, useState } from "react";
 import { bilingual, pick, useLanguage } from "../../i18n/language";
+import { countLabel } from "../../i18n/format";
 import { useServices } from "../../services";
 import { toSiteError } from "../../site/errors";
 import { Button } from "../../ui/Button";
@@ -157,7 +158,7 @@ export function ManagePanel({ community, viewerId, reload, flash, close, asked, 
           {caps.roles ? <ModeratorTeam communityId={community.id} frozen={caps.frozen} commands={commands} cache={cache} /> : null}
           {caps.transfer ? <TransferCard {...ownership} /> : null}
           <p className="manage-foot">
-            {bilingual(`${members} members`, `${members} üye`)} <Button size="sm" variant="ghost" onClick={reload}>{bilingual("Refresh", "Yenile")}</Button>
+            {countLabel(members, ["member", "members"], "üye")} <Button size="sm" variant="ghost" onClick={reload}>{bilingual("Refresh", "Yenile")}</Button>
           </p>
         </div>
       ) : null}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The wall clock as the site stamps what it creates: topics, comments, chat
+// lines, tickets and messages carry the time they were made, in the form
+// each of the site's answers writes times.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace quv::fakes::site_clock {
+
+inline std::int64_t seconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+inline std::int64_t milliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// RFC 3339 in UTC, to the second: "2026-12-15T03:50:00Z".
+inline std::string text()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm utc {};
+    gmtime_r(&now, &utc);
+    char at[32];
+    std::strftime(at, sizeof at, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return at;
+}
+
+// A time the site wrote as text ("2026-12-12" or "2026-12-15T03:50:00Z")
+// in milliseconds since the epoch; none when it reads as neither.
+inline std::optional<std::int64_t> milliseconds_of(const std::string& text)
+{
+    std::tm utc {};
+    int read = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &utc.tm_year, &utc.tm_mon, &utc.tm_mday, &utc.tm_hour,
+        &utc.tm_min, &utc.tm_sec);
+    if (read != 3 && read != 6)
+        return std::nullopt;
+    utc.tm_year -= 1900;
+    utc.tm_mon -= 1;
+    return static_cast<std::int64_t>(timegm(&utc)) * 1000;
+}
+
+} // namespace quv::fakes::site_clock
