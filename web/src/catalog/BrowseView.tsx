@@ -111,6 +111,7 @@ export function BrowseView() {
   };
 
   const ranked = subTab === "top" && shownQuery?.sort === "stars";
+  const categories = categoryOptions(overview, query.category, origin !== "live");
   const layout = overview?.preferences.layout ?? "grid";
   const items = updating && !stale && !shownQuery ? [] : page.items;
   const cardsShown = items.length > 0 && !error;
@@ -209,7 +210,7 @@ export function BrowseView() {
             { id: "mcp", label: bilingual("MCP servers", "MCP sunucuları") },
           ].map((tab) => ({ ...tab, id: tab.id as Kind, count: countOf(tab.id as Kind) }))}
         />
-        <Facet name={bilingual("Category", "Kategori")} options={categoryOptions(overview, query.category)} value={query.category} filterBox={categoryOptions(overview, query.category).length > 8} onChoose={(category) => catalog.change({ category })} />
+        <Facet name={bilingual("Category", "Kategori")} options={categories} value={query.category} filterBox={categories.length > 8} onChoose={(category) => catalog.change({ category })} />
         <Facet name={bilingual("Publisher", "Yayıncı")} options={publisherOptions(overview, query.author)} value={query.author} filterBox onChoose={(author) => catalog.change({ author })} />
         <Facet name={bilingual("Tag", "Etiket")} options={tagOptions(overview, query.tag)} value={query.tag} filterBox onChoose={(tag) => catalog.change({ tag })} />
         <button type="button" className="ui-chip" aria-pressed={query.onlyReady} onClick={() => catalog.change({ onlyReady: !query.onlyReady })}>
