@@ -122,7 +122,7 @@ SeededSite::SeededSite(
     seed_discussions();
     seed_official(catalog);
     seed_desk();
-    seed_finder();
+    seed_finder(catalog);
 }
 
 void SeededSite::seed_people()
@@ -249,18 +249,17 @@ void SeededSite::seed_desk()
         { "link", "/c/destek?kayit=" + ticket["id"].get<std::string>() }, { "at", "2026-12-13T11:00:00Z" } });
 }
 
-// What the finder suggests for the needs a project scan finds most often.
-void SeededSite::seed_finder()
+// What the finder suggests for the needs a project scan finds most often:
+// items of the live catalog, so that they read and install like the rest.
+void SeededSite::seed_finder(const ServedCatalog& catalog)
 {
-    auto row = [](const char* slug, const char* title, const char* type, const char* repo) {
-        return json { { "slug", slug }, { "title", title }, { "type", type }, { "repo", repo },
-            { "description", std::string(title) + " for your agent." }, { "power", 80 } };
-    };
-    m_finder.add_suggestions("postgres",
-        { row("postgres", "Postgres MCP", "mcp", "example/postgres-mcp"),
-            row("pg-admin", "PG admin", "mcp", "example/pg-admin") });
-    m_finder.add_suggestions("redis", { row("redis-mcp", "Redis MCP", "mcp", "example/redis-mcp") });
-    m_finder.add_suggestions("react", { row("react-patterns", "React patterns", "skill", "example/react-patterns") });
+    for (const char* need : { "postgres", "redis", "react" }) {
+        json rows = json::array();
+        for (const auto* served : catalog.matching(need, 3))
+            rows.push_back({ { "slug", served->slug }, { "title", served->item.name }, { "type", served->item.type },
+                { "repo", served->item.repo }, { "description", served->item.description }, { "power", 80 } });
+        m_finder.add_suggestions(need, rows);
+    }
 }
 
 } // namespace quv::fake_site

@@ -51,7 +51,7 @@ private:
     void seed_discussions();
     void seed_official(const ServedCatalog& catalog);
     void seed_desk();
-    void seed_finder();
+    void seed_finder(const ServedCatalog& catalog);
 
     fakes::FakeSite& m_site;
     fakes::FakeSiteAuth m_auth;
