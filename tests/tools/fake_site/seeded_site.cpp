@@ -253,9 +253,10 @@ void SeededSite::seed_desk()
 // items of the live catalog, so that they read and install like the rest.
 void SeededSite::seed_finder(const ServedCatalog& catalog)
 {
-    for (const char* need : { "postgres", "redis", "react" }) {
+    const std::pair<const char*, const char*> needs[] = { { "postgres", "mcp" }, { "redis", "mcp" }, { "react", "skill" } };
+    for (const auto& [need, type] : needs) {
         json rows = json::array();
-        for (const auto* served : catalog.matching(need, 3))
+        for (const auto* served : catalog.matching(need, type, 3))
             rows.push_back({ { "slug", served->slug }, { "title", served->item.name }, { "type", served->item.type },
                 { "repo", served->item.repo }, { "description", served->item.description }, { "power", 80 } });
         m_finder.add_suggestions(need, rows);

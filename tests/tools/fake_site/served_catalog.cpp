@@ -206,14 +206,16 @@ void ServedCatalog::add_repository(const core::Item& item)
     readme += readme_line(item);
 }
 
-std::vector<const ServedItem*> ServedCatalog::matching(const std::string& word, std::size_t limit) const
+std::vector<const ServedItem*> ServedCatalog::matching(
+    const std::string& word, const std::string& type, std::size_t limit) const
 {
     std::vector<const ServedItem*> found;
     auto wanted = util::text::to_ascii_lower(word);
     for (const auto& served : m_items) {
         if (found.size() >= limit)
             break;
-        if (util::text::to_ascii_lower(served.item.name + " " + served.item.description).find(wanted)
+        if (served.item.type == type
+            && util::text::to_ascii_lower(served.item.name + " " + served.item.description).find(wanted)
             != std::string::npos)
             found.push_back(&served);
     }

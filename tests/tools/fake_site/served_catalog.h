@@ -61,9 +61,9 @@ public:
     // The MCP registry's entries by the rest of their address.
     const std::map<std::string, std::string>& server_entries() const { return m_server_entries; }
 
-    // The served items whose name or description holds `word` (ASCII case
-    // ignored), at most `limit`, in catalog order.
-    std::vector<const ServedItem*> matching(const std::string& word, std::size_t limit) const;
+    // The served items of `type` whose name or description holds `word`
+    // (ASCII case ignored), at most `limit`, in catalog order.
+    std::vector<const ServedItem*> matching(const std::string& word, const std::string& type, std::size_t limit) const;
 
     // One page of api/catalog for the request's query ("sayfa", "q", "tur",
     // "alan", "sira").
