@@ -547,6 +547,19 @@ TEST_F(Storefront, EveryListsCountAgreesWithItsRows)
     auto [browse, all_tab] = browse_counts();
     EXPECT_GT(browse, 1000);
     EXPECT_EQ(browse, all_tab);
+    // The Skills and MCP servers tabs are counted too, and together they are all of it.
+    ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-toolbar .ui-tab-count').length === 3;", 300))
+        << session->execute("return document.querySelector('.browse-toolbar')?.innerText;");
+    auto tab_counts = session->execute("return [...document.querySelectorAll('.browse-toolbar .ui-tab-count')].map(c => c.textContent);");
+    // A kind's count above 1,000 is shown as "1,000+", the site's cap for a
+    // narrowed query; then it only bounds the sum.
+    auto skills = tab_counts[1].get<std::string>();
+    auto servers = tab_counts[2].get<std::string>();
+    auto kinds = number_in(skills) + number_in(servers);
+    if (skills.ends_with('+') || servers.ends_with('+'))
+        EXPECT_LE(kinds, all_tab) << tab_counts.dump();
+    else
+        EXPECT_EQ(kinds, all_tab) << tab_counts.dump();
 
     // Every card holds its texts and figures, and its batch checkbox leaves
     // the icon free.

@@ -21,7 +21,7 @@ import { categoryOptions, publisherOptions, tagOptions } from "./facets";
 import { ItemCard, type CardActions } from "./ItemCard";
 import { StagedCards } from "./StagedCards";
 import { categoryName, sortLabel, tagLabel } from "./labels";
-import { countText, paging, resultCount, typeCounts } from "./paging";
+import { askKindCounts, countText, paging, resultCount, typeCounts } from "./paging";
 import { catalogStatus, StatusBadge } from "./StatusBadge";
 import { subTabPatch } from "./subTabRules";
 import { SEARCH_MAX } from "./useCatalogQuery";
@@ -98,6 +98,12 @@ export function BrowseView() {
   if (shownQuery && !error && !stale && unfiltered(shownQuery)) {
     typeCounts.set(`${origin}:${shownQuery.kind}`, { value: page.total, capped: !!page.totalCapped });
   }
+  // The live catalog's skills and servers are counted beside its first unfiltered page, so that every tab has its number.
+  const [, setKindsCounted] = useState(0);
+  const countKinds = shownQuery && !error && !stale && origin === "live" && subTab !== "favorites" && unfiltered(shownQuery) && shownQuery.kind === "all";
+  useEffect(() => {
+    if (countKinds && shownQuery) askKindCounts((next) => desktop.query(next), shownQuery, () => setKindsCounted((n) => n + 1));
+  }, [countKinds, shownQuery, desktop]);
   const countOf = (k: Kind): string | undefined => {
     if (subTab === "favorites") {
       if (k === "all") return countText(favorites.length, false);
