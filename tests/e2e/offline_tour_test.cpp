@@ -582,6 +582,12 @@ TEST_F(Storefront, EveryListsCountAgreesWithItsRows)
         << main_text();
     EXPECT_EQ(session->execute(overflowing), nlohmann::json::array());
     save_screenshot("storefront-postgres-cards");
+    // The Turkish figures are longer; the dark theme draws the same boxes
+    // (the page is drawn again, so the list is the first page of Browse).
+    ASSERT_TRUE(show_page_in("dark", "tr"));
+    EXPECT_EQ(session->execute(overflowing), nlohmann::json::array());
+    save_screenshot("storefront-cards-tr-dark");
+    ASSERT_TRUE(show_page_in("light", "en"));
     fill("input[type=search]", "");
     ASSERT_TRUE(wait_for("return /Page 1\\b/.test(document.querySelector('.browse')?.innerText ?? '')"
                          " && !document.querySelector('.browse-results[data-stale]');",
