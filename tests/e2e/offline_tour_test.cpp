@@ -612,5 +612,174 @@ TEST_F(OfflineTour, AnUnlockSpendsTheBalanceAndACheckoutPaysIntoIt)
         << driver->standard_error();
 }
 
+// The first number of a text ("5,943 results" is 5943), or -1.
+long long number_in(const std::string& text)
+{
+    std::string digits;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (!digits.empty() && c != ',' && c != '.')
+            break;
+    }
+    return digits.empty() ? -1 : std::stoll(digits);
+}
+
+// The storefront's first clicks, as a new user makes them: Today's story
+// gets all its tools into the install queue and every one of them installs;
+// the story's item opens on a page that reads. Then the counts that sit
+// beside the storefront's lists count those lists.
+class Storefront : public OfflineTour {
+protected:
+    // The count beside Browse's results and the "All tools" tab's count,
+    // once both show.
+    std::pair<long long, long long> browse_counts()
+    {
+        wait_for("return /\\d/.test(document.querySelector('.browse-count')?.textContent ?? '')"
+                 " && !!document.querySelector('.ui-tab-count') && !document.querySelector('.browse-results[data-stale]');",
+            300);
+        auto shown = session->execute("return [document.querySelector('.browse-count')?.textContent ?? '',"
+                                      " document.querySelector('.ui-tab-count')?.textContent ?? ''];");
+        return { number_in(shown[0].get<std::string>()), number_in(shown[1].get<std::string>()) };
+    }
+};
+
+TEST_F(Storefront, TodaysStoryInstallsEveryToolAndItsItemReads)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_TRUE(wait_for("return !!document.querySelector('.today-hero');", 300)) << main_text();
+
+    // Read story → its sheet lists the tools; Get all puts the installable
+    // ones into the queue.
+    ASSERT_TRUE(click_text_until(".today-hero .today-actions button", "Read story",
+        "return document.querySelectorAll('.story-sheet-items li').length > 0;", false))
+        << main_text();
+    auto wanted = session->execute("return [...document.querySelectorAll('.story-sheet-items li')]"
+                                   ".filter(li => !!li.querySelector('.ui-install-button'))"
+                                   ".map(li => li.querySelector('.story-item-name').textContent);");
+    save_screenshot("storefront-story");
+    ASSERT_TRUE(click_text_until("button", "Get all",
+        "return document.querySelectorAll('.queue-cart-row').length > 1;", false))
+        << session->execute("return document.body.innerText;");
+    auto in_cart = session->execute("return document.querySelectorAll('.queue-cart-row').length;").get<int>();
+
+    // The shared destination is Claude Code, the one agent there is.
+    const std::string install = "[...document.querySelectorAll('.queue-footer button')].find(b => !b.disabled)";
+    if (!wait_for("return !!" + install + ";", 50))
+        click_text_until(".queue-chips button", "Claude Code", "return !!" + install + ";", false);
+    ASSERT_TRUE(act_until(install + "?.click();", "return !document.querySelector('.queue-cart-row');", 100, 20))
+        << session->execute("return document.body.innerText;");
+    ASSERT_TRUE(wait_for("return document.querySelectorAll('.queue-job[data-status=done]').length === " + std::to_string(in_cart)
+                             + " || !!document.querySelector('.queue-job[data-status=failed]');",
+        900))
+        << session->execute("return document.body.innerText;");
+    save_screenshot("storefront-get-all-installed");
+    EXPECT_EQ(session->execute("return document.querySelectorAll('.queue-job[data-status=failed]').length;").get<int>(), 0)
+        << session->execute("return document.querySelector('.queue-section, .ui-sheet, dialog[open]')?.innerText;");
+    EXPECT_GE(in_cart, 2) << wanted.dump();
+    session->execute("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));");
+
+    // The story's first tool opens on its own page, and that page reads.
+    ASSERT_TRUE(act_until("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));",
+        "return !document.querySelector('.queue-job');", 50, 20));
+    ASSERT_TRUE(click_text_until(".today-hero .today-actions button", "Read story",
+        "return document.querySelectorAll('.story-sheet-items li').length > 0;", false));
+    ASSERT_TRUE(act_until("document.querySelector('.story-sheet-items .story-item-name')?.click();",
+        "return !!document.querySelector('.item-sheet-details');", 100, 20))
+        << session->execute("return document.body.innerText;");
+    ASSERT_TRUE(click_text_until(".item-sheet-details", "", "return !!document.querySelector('.detail-page');", false));
+    EXPECT_TRUE(wait_for("const page = document.querySelector('.detail-page'); const t = page?.innerText ?? '';"
+                         "return !!page?.querySelector('.document-view, .registry-view, .detail-facts')"
+                         " && !/cannot be opened|could not be found|unavailable|Try again/.test(t);",
+        300))
+        << main_text();
+    save_screenshot("storefront-story-item");
+}
+
+TEST_F(Storefront, EveryListsCountAgreesWithItsRows)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0;", 300)) << main_text();
+
+    // Browse: the results count and the "All tools" tab agree.
+    auto [browse, all_tab] = browse_counts();
+    EXPECT_GT(browse, 1000);
+    EXPECT_EQ(browse, all_tab);
+    // The Skills and MCP servers tabs are counted too, and together they are all of it.
+    ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-toolbar .ui-tab-count').length === 3;", 300))
+        << session->execute("return document.querySelector('.browse-toolbar')?.innerText;");
+    auto tab_counts = session->execute("return [...document.querySelectorAll('.browse-toolbar .ui-tab-count')].map(c => c.textContent);");
+    // A kind's count above 1,000 is shown as "1,000+", the site's cap for a
+    // narrowed query; then it only bounds the sum.
+    auto skills = tab_counts[1].get<std::string>();
+    auto servers = tab_counts[2].get<std::string>();
+    auto kinds = number_in(skills) + number_in(servers);
+    if (skills.ends_with('+') || servers.ends_with('+'))
+        EXPECT_LE(kinds, all_tab) << tab_counts.dump();
+    else
+        EXPECT_EQ(kinds, all_tab) << tab_counts.dump();
+
+    // Every card holds its texts and figures, and its batch checkbox leaves
+    // the icon free.
+    const std::string overflowing = "return [...document.querySelectorAll('.browse-results .catalog-card')].flatMap(card => {"
+                                    "  const box = card.getBoundingClientRect();"
+                                    "  const out = [...card.querySelectorAll('*')].filter(e => e.getBoundingClientRect().right > box.right + 1"
+                                    "    || e.getBoundingClientRect().left < box.left - 1).map(e => e.className.baseVal ?? e.className);"
+                                    "  const check = card.querySelector('.card-check')?.getBoundingClientRect();"
+                                    "  const icon = card.querySelector('.ui-identicon')?.getBoundingClientRect();"
+                                    "  if (check && icon && check.top < icon.bottom && check.bottom > icon.top && check.left < icon.right && check.right > icon.left)"
+                                    "    out.push('card-check over the icon');"
+                                    "  return out;"
+                                    "});";
+    EXPECT_EQ(session->execute(overflowing), nlohmann::json::array());
+    ASSERT_TRUE(type_into("input[type=search]", "postgres"));
+    ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results .catalog-card').length > 0"
+                         " && !document.querySelector('.browse-results[data-stale]')"
+                         " && [...document.querySelectorAll('.card-name')].some(b => /postgres/i.test(b.closest('article').textContent));",
+        300))
+        << main_text();
+    EXPECT_EQ(session->execute(overflowing), nlohmann::json::array());
+    save_screenshot("storefront-postgres-cards");
+    // The Turkish figures are longer; the dark theme draws the same boxes
+    // (the page is drawn again, so the list is the first page of Browse).
+    ASSERT_TRUE(show_page_in("dark", "tr"));
+    EXPECT_EQ(session->execute(overflowing), nlohmann::json::array());
+    save_screenshot("storefront-cards-tr-dark");
+    ASSERT_TRUE(show_page_in("light", "en"));
+    fill("input[type=search]", "");
+    ASSERT_TRUE(wait_for("return /Page 1\\b/.test(document.querySelector('.browse')?.innerText ?? '')"
+                         " && !document.querySelector('.browse-results[data-stale]');",
+        300));
+
+    // Top charts shows its own first page, even when Browse was further on.
+    ASSERT_TRUE(act_until("[...document.querySelectorAll('.browse button')].find(b => b.textContent.trim() === 'Next')?.click();",
+        "return /Page 2\\b/.test(document.querySelector('.browse')?.innerText ?? '');", 100, 20))
+        << main_text();
+    ASSERT_TRUE(open_tray_item("Top charts"));
+    auto [charts, charts_tab] = browse_counts();
+    EXPECT_EQ(charts, charts_tab);
+    EXPECT_TRUE(wait_for("return document.querySelector('.browse-results article .card-rank')?.textContent === '#1'"
+                         " && /Page 1\\b/.test(document.querySelector('.browse')?.innerText ?? '');",
+        200))
+        << session->execute("return document.querySelector('.browse-results article .card-rank')?.textContent;");
+    save_screenshot("storefront-top-charts");
+
+    // A category: the facet shows no number its list would not count.
+    ASSERT_TRUE(open_tray_item("Today"));
+    ASSERT_TRUE(click_text_until(".browse-toolbar button", "Category",
+        "return document.querySelectorAll('[role=radio], .facet-option').length > 3;", false))
+        << main_text();
+    EXPECT_EQ(session->execute("return document.querySelectorAll('.facet-option-count').length;").get<int>(), 0);
+    session->execute("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));");
+
+    // Collections names the number of tools Browse lists.
+    ASSERT_TRUE(open_tab("Collections"));
+    ASSERT_TRUE(wait_for("return !!document.querySelector('.collections-lead');", 200));
+    auto lead = session->execute("return document.querySelector('.collections-lead').textContent;").get<std::string>();
+    EXPECT_EQ(number_in(lead), browse) << lead;
+}
+
 } // namespace
 } // namespace quv::testing

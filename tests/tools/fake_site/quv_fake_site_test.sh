@@ -48,12 +48,18 @@ grep -q '^{"command":"site_login","error":{"kind":"wrongCredentials"' "$home/wro
 # Signed out: the discussions and their replies, and the live catalog.
 out=$("$runner" read_community '{"query": {"page": 1}}' \
   read_community_comments '{"topic": "7b0c0001-5e1a-4c2d-9f3b-0a1b2c3d4e5f"}' \
-  query_catalog '{"query": {"search": "algorithmic"}}')
+  query_catalog '{"query": {"search": "algorithmic"}}' \
+  query_catalog '{"query": {"search": "1password"}}' \
+  resolve_catalog_item '{"id": "quv-live:1password"}')
 echo "$out"
 echo "$out" | sed -n 1p | grep -q 'How do I point an MCP server at a local database?'
 echo "$out" | sed -n 2p | grep -q 'Thanks, this helped.'
 echo "$out" | sed -n 3p | grep -q '"origin":"live"'
 echo "$out" | sed -n 3p | grep -q '"id":"skill:anthropics/skills:skills/algorithmic-art/SKILL.md"'
+# A compiled-in item of the skills registry is listed, so searching finds it,
+# and its page on the site resolves to the registry's install recipe.
+echo "$out" | sed -n 4p | grep -q '"id":"quv-live:1password"'
+echo "$out" | sed -n 5p | grep -q '"provider":"clawhub"'
 
 # An item's folder lists each file with its own size, the size its page
 # opens with.

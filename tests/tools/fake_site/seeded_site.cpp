@@ -317,22 +317,12 @@ void SeededSite::seed_desk()
         { "link", "/c/destek?kayit=" + ticket["id"].get<std::string>() }, { "at", "2026-12-13T11:00:00Z" } });
 }
 
-// What the finder suggests: for the needs a project scan finds most often a
-// few tools of publishers the catalog does not list, and for every phrase the
-// served items that hold it, which the application knows and can install.
+// What the finder suggests: for every phrase the served items that hold it,
+// which read and install like the rest of the live catalog.
 void SeededSite::seed_finder(const ServedCatalog& catalog)
 {
     m_finder.set_catalog_search(
         [&catalog](const std::string& phrase, const std::string& type) { return catalog.suggestions(phrase, type); });
-    auto row = [](const char* slug, const char* title, const char* type, const char* repo) {
-        return json { { "slug", slug }, { "title", title }, { "type", type }, { "repo", repo },
-            { "description", std::string(title) + " for your agent." }, { "power", 80 } };
-    };
-    m_finder.add_suggestions("postgres",
-        { row("postgres", "Postgres MCP", "mcp", "example/postgres-mcp"),
-            row("pg-admin", "PG admin", "mcp", "example/pg-admin") });
-    m_finder.add_suggestions("redis", { row("redis-mcp", "Redis MCP", "mcp", "example/redis-mcp") });
-    m_finder.add_suggestions("react", { row("react-patterns", "React patterns", "skill", "example/react-patterns") });
 }
 
 } // namespace quv::fake_site

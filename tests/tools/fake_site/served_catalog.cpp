@@ -14,14 +14,8 @@ namespace quv::fake_site {
 
 namespace {
 
-constexpr std::size_t served_skills = 220;
-constexpr std::size_t served_servers = 80;
-// So that the served skills come from many repositories, not a few big ones.
-constexpr std::size_t skills_per_repository = 12;
 constexpr std::size_t page_size = 24;
-constexpr std::size_t served_registry_entries = 24;
 constexpr std::size_t suggestions_per_phrase = 3;
-constexpr std::string_view skills_pages = "https://clawhub.ai/";
 constexpr std::string_view server_pages = "https://registry.modelcontextprotocol.io/v0.1/servers/";
 
 std::string text_of(const nlohmann::json& recipe, const char* key)
@@ -40,10 +34,20 @@ std::string folder_of(const core::Item& item)
     return folder;
 }
 
-bool installs_from_github(const core::Item& item, const char* kind)
+bool has_recipe(const core::Item& item)
 {
-    return !item.repo.empty() && item.install && text_of(*item.install, "kind") == kind
-        && (std::string_view(kind) != "skill" || !text_of(*item.install, "revision").empty());
+    return item.install && item.install->is_object();
+}
+
+bool from_skills_registry(const core::Item& item)
+{
+    return text_of(*item.install, "provider") == "clawhub";
+}
+
+// The head revision the stand-in gives a repository that no item pins.
+std::string head_of(const std::string& repo)
+{
+    return fakes::object_name(repo);
 }
 
 // Counters that differ from item to item and stay the same from run to run.
@@ -118,14 +122,15 @@ std::string skill_file(const core::Item& item)
         item.name, item.description, item.name, item.description);
 }
 
-std::string readme_of(const std::string& repo, const std::vector<const core::Item*>& items)
+// A README that lists what the repository holds, one line per item.
+std::string readme_start(const std::string& repo)
 {
-    std::string text = fmt::format("# {}\n\nA collection published on GitHub.\n", repo);
-    if (!items.empty())
-        text += "\n## Contents\n\n";
-    for (const auto* item : items)
-        text += fmt::format("- **{}**: {}\n", item->name, item->description);
-    return text;
+    return fmt::format("# {}\n\nA collection published on GitHub.\n\n## Contents\n\n", repo);
+}
+
+std::string readme_line(const core::Item& item)
+{
+    return fmt::format("- **{}**: {}\n", item.name, item.description);
 }
 
 } // namespace
@@ -134,32 +139,77 @@ ServedCatalog ServedCatalog::choose(const core::Catalog& catalog, std::vector<co
 {
     ServedCatalog served;
     served.m_picks = std::move(picks);
-    std::map<std::string, std::size_t> per_repository;
     std::set<std::string> slugs;
-    std::size_t skills = 0;
-    std::size_t servers = 0;
-    std::size_t registry_skills = 0;
-    std::size_t registry_servers = 0;
     for (const auto& item : catalog.items) {
-        if (item.source.starts_with(skills_pages) && registry_skills < served_registry_entries) {
-            ++registry_skills;
-            served.m_registry_items.push_back(item);
-        } else if (item.source.starts_with(server_pages) && registry_servers < served_registry_entries) {
-            ++registry_servers;
-            served.m_registry_items.push_back(item);
-        }
-        bool skill = installs_from_github(item, "skill") && skills < served_skills
-            && per_repository[item.repo] < skills_per_repository;
-        bool server = installs_from_github(item, "mcp") && servers < served_servers;
-        if (!skill && !server)
+        if (!has_recipe(item)) {
+            // Not listed, since it cannot be installed; but the application
+            // shows some of them (in its stories), so their pages read.
+            served.add_repository(item);
             continue;
-        (skill ? skills : servers) += 1;
-        per_repository[item.repo] += 1;
+        }
         ServedItem row { item, slug_of(item.name, slugs) };
         add_usage(row.item);
+        served.m_by_slug.emplace(row.slug, served.m_items.size());
         served.m_items.push_back(std::move(row));
+        served.add_source(item);
     }
+    // The staff picks read their repositories at the head of the default branch.
+    for (const auto& pick : served.m_picks)
+        if (!pick.repo.empty() && !served.m_repositories.contains(pick.repo)) {
+            auto& repository = served.m_repositories[pick.repo];
+            repository.head = head_of(pick.repo);
+            repository.description = pick.description;
+            repository.revisions[repository.head]["README.md"] = readme_start(pick.repo) + readme_line(pick);
+        }
     return served;
+}
+
+void ServedCatalog::add_source(const core::Item& item)
+{
+    const auto& recipe = *item.install;
+    if (item.type == "skill" && from_skills_registry(item)) {
+        m_skill_packages[{ text_of(recipe, "owner"), text_of(recipe, "slug") }] = { item.name,
+            { { "SKILL.md", skill_file(item) } } };
+        return;
+    }
+    if (item.source.starts_with(server_pages)) {
+        std::vector<fakes::FakeMcpRegistry::Remote> remotes;
+        if (recipe.contains("config")) {
+            const auto& config = recipe["config"];
+            remotes.push_back({ text_of(config, "type") == "sse" ? "sse" : "streamable-http", text_of(config, "url") });
+        }
+        m_server_entries[item.source.substr(server_pages.size())]
+            = fakes::FakeMcpRegistry::server_json(item.id.substr(4), item.name, remotes);
+    }
+    add_repository(item);
+}
+
+void ServedCatalog::add_repository(const core::Item& item)
+{
+    if (item.repo.empty() || !item.source.starts_with("https://github.com/"))
+        return;
+    auto& repository = m_repositories[item.repo];
+    auto revision = has_recipe(item) ? text_of(*item.install, "revision") : std::string();
+    if (repository.head.empty() && revision.empty())
+        repository.head = head_of(item.repo);
+    if (revision.empty())
+        revision = repository.head;
+    if (repository.head.empty()) {
+        repository.head = revision;
+        repository.description = item.description;
+    }
+    auto& files = repository.revisions[revision];
+    if (item.type == "skill" && has_recipe(item)) {
+        auto folder = folder_of(item);
+        auto prefix = folder.empty() ? std::string() : folder + "/";
+        files[prefix + "SKILL.md"] = skill_file(item);
+        files[prefix + "reference.md"] = fmt::format("# {} reference\n\nUsage notes.\n", item.name);
+    }
+    // The README lists what the repository holds; every revision has one.
+    auto& readme = files["README.md"];
+    if (readme.empty())
+        readme = readme_start(item.repo);
+    readme += readme_line(item);
 }
 
 nlohmann::json ServedCatalog::page(const httplib::Request& request) const
@@ -211,75 +261,67 @@ nlohmann::json ServedCatalog::counts() const
     return { { "total", m_items.size() }, { "alanlar", rows } };
 }
 
+std::string ServedCatalog::item_page(const ServedItem& served) const
+{
+    const auto& item = served.item;
+    const auto& recipe = *item.install;
+    std::string body;
+    // What the site's page carries for resolution: the pinned SKILL.md link
+    // of a GitHub skill, the agents' install commands of anything else.
+    nlohmann::json data = nlohmann::json::object();
+    if (item.type == "skill" && from_skills_registry(item)) {
+        data["openclaw"] = { fmt::format("clawhub install @{}/{}", text_of(recipe, "owner"), text_of(recipe, "slug")) };
+    } else if (item.type == "skill") {
+        auto folder = folder_of(item);
+        body = fmt::format("<p><a href=\"https://github.com/{}/blob/{}/{}SKILL.md\">SKILL.md</a></p>", item.repo,
+            text_of(recipe, "revision"), folder.empty() ? std::string() : folder + "/");
+    } else if (auto url = recipe.contains("config") ? text_of(recipe["config"], "url") : std::string(); !url.empty()) {
+        data["codex"] = { fmt::format("codex mcp add {} --url {}", served.slug, url) };
+        data["antigravity"] = { url };
+    }
+    if (!data.empty())
+        body += fmt::format("<script type=\"application/json\" id=\"kur-veri\">{}</script>", data.dump());
+    return fmt::format("<!doctype html><title>{}</title><h1>{}</h1><p>{}</p>{}", item.name, item.name,
+        item.description, body);
+}
+
 void ServedCatalog::serve(fakes::FakeSite& site) const
 {
     site.serve_catalog([this](const httplib::Request& request) { return page(request); });
     site.serve_counts(counts());
-    for (const auto& served : m_items) {
-        const auto& item = served.item;
-        std::string link;
-        if (item.type == "skill")
-            link = fmt::format("<p><a href=\"https://github.com/{}/blob/{}/{}/SKILL.md\">SKILL.md</a></p>",
-                item.repo, text_of(*item.install, "revision"), folder_of(item));
-        site.server().serve("/k/" + served.slug, 200,
-            fmt::format("<!doctype html><title>{}</title><h1>{}</h1><p>{}</p>{}", item.name, item.name,
-                item.description, link),
-            "text/html");
-    }
+    // One route for every item page: thousands of routes of their own would
+    // each be matched in turn.
+    site.server().routes().Get(R"(/k/([A-Za-z0-9_-]+))", [this](const httplib::Request& request, httplib::Response& response) {
+        auto found = m_by_slug.find(request.matches[1].str());
+        if (found == m_by_slug.end()) {
+            response.status = 404;
+            response.set_content("Not found", "text/plain");
+            return;
+        }
+        response.set_content(item_page(m_items[found->second]), "text/html");
+    });
 }
 
 void ServedCatalog::publish_sources(fakes::GitHubRepositories& github) const
 {
-    std::map<std::string, std::vector<const core::Item*>> by_repository;
-    for (const auto& served : m_items)
-        by_repository[served.item.repo].push_back(&served.item);
-    for (const auto& [repo, items] : by_repository) {
-        std::map<std::string, std::map<std::string, std::string>> revisions;
-        for (const auto* item : items) {
-            auto revision = text_of(*item->install, "revision");
-            if (revision.empty())
-                revision = fakes::object_name(repo);
-            auto& files = revisions[revision];
-            if (item->type == "skill") {
-                auto folder = folder_of(*item);
-                auto prefix = folder.empty() ? std::string() : folder + "/";
-                files[prefix + "SKILL.md"] = skill_file(*item);
-                files[prefix + "reference.md"] = fmt::format("# {} reference\n\nUsage notes.\n", item->name);
-            }
-        }
-        for (auto& [revision, files] : revisions) {
-            files["README.md"] = readme_of(repo, items);
-            github.add_files(repo, revision, files, items.front()->description);
-        }
+    for (const auto& [repo, repository] : m_repositories) {
+        github.add_files(repo, repository.head, repository.revisions.at(repository.head), repository.description);
+        for (const auto& [revision, files] : repository.revisions)
+            github.add_files(repo, revision, files);
     }
-    // The staff picks read their repositories at the head of the default branch.
-    for (const auto& pick : m_picks)
-        if (!pick.repo.empty() && !by_repository.contains(pick.repo))
-            github.add_files(pick.repo, fakes::object_name(pick.repo),
-                { { "README.md", readme_of(pick.repo, { &pick }) } }, pick.description);
 }
 
 void ServedCatalog::publish_registry_entries(
     fakes::FakeSkillsRegistry& skills, fakes::FakeMcpRegistry& servers) const
 {
-    for (const auto& item : m_registry_items) {
-        if (item.source.starts_with(skills_pages)) {
-            // "https://clawhub.ai/<owner>/skills/<slug>"
-            auto rest = item.source.substr(skills_pages.size());
-            auto owner = rest.substr(0, rest.find('/'));
-            auto slug = rest.substr(rest.rfind('/') + 1);
-            auto package = fakes::ZipBuilder().file("SKILL.md", skill_file(item)).build();
-            skills.publish(owner, slug, fakes::FakeSkillsRegistry::entry_json(item.name, owner), package);
-            continue;
-        }
-        std::vector<fakes::FakeMcpRegistry::Remote> remotes;
-        if (item.install && item.install->contains("config")) {
-            const auto& config = (*item.install)["config"];
-            remotes.push_back({ text_of(config, "type") == "sse" ? "sse" : "streamable-http", text_of(config, "url") });
-        }
-        servers.publish(item.source.substr(server_pages.size()),
-            fakes::FakeMcpRegistry::server_json(item.id.substr(4), item.name, remotes));
+    for (const auto& [key, package] : m_skill_packages) {
+        fakes::ZipBuilder zip;
+        for (const auto& [path, bytes] : package.files)
+            zip.file(path, bytes);
+        skills.publish(key.first, key.second, fakes::FakeSkillsRegistry::entry_json(package.name, key.first), zip.build());
     }
+    for (const auto& [rest, entry] : m_server_entries)
+        servers.publish(rest, entry);
 }
 
 } // namespace quv::fake_site

@@ -62,6 +62,22 @@ describe("sign in", () => {
 });
 
 describe("registration", () => {
+  test("the user is through before the celebration plays: onThrough comes first, onAccount after it", async () => {
+    const user = userEvent.setup();
+    let played: () => void = () => undefined;
+    const celebrate = vi.fn(() => new Promise<void>((resolve) => (played = resolve)));
+    const onThrough = vi.fn();
+    const { onAccount } = renderCard({ site_login: () => ({ user: ada }) }, { celebrate, onThrough });
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), "x");
+    await user.click(submit());
+    await waitFor(() => expect(celebrate).toHaveBeenCalled());
+    expect(onThrough).toHaveBeenCalledTimes(1);
+    expect(onAccount).not.toHaveBeenCalled();
+    await act(async () => played());
+    await waitFor(() => expect(onAccount).toHaveBeenCalled());
+  });
+
   test("local checks focus the first failing field in order", async () => {
     const user = userEvent.setup();
     const { invoke } = renderCard({});

@@ -32,9 +32,11 @@ export type SignInCardProps = {
   onTyping?: () => void;
   onRefused?: () => void;
   celebrate?: () => Promise<void>;
+  /** Called the moment the user is through, before the celebration, so what comes next can be asked meanwhile. */
+  onThrough?: () => void;
 };
 
-export function SignInCard({ onAccount, onPreview, compact, reason, initialStep = "form", onTyping, onRefused, celebrate }: SignInCardProps) {
+export function SignInCard({ onAccount, onPreview, compact, reason, initialStep = "form", onTyping, onRefused, celebrate, onThrough }: SignInCardProps) {
   useLanguage();
   const { session, site, siteLayer } = useServices();
   const sessionUser = session.snapshot().user;
@@ -100,6 +102,7 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
     setPassword("");
     setLink("");
     setBusy(via);
+    onThrough?.();
     await celebrate?.();
     if (!shown.current) return;
     const user = session.snapshot().user;

@@ -21,7 +21,8 @@ import { categoryOptions, publisherOptions, tagOptions } from "./facets";
 import { ItemCard, type CardActions } from "./ItemCard";
 import { StagedCards } from "./StagedCards";
 import { categoryName, sortLabel, tagLabel } from "../item/labels";
-import { countText, paging, resultCount, typeCounts } from "./paging";
+import { askKindCounts, paging, resultCount } from "./paging";
+import { countText, typeCounts } from "../navigation/catalogCounts";
 import { catalogStatus, StatusBadge } from "./StatusBadge";
 import { subTabPatch } from "./subTabRules";
 import { SEARCH_MAX } from "../navigation/useCatalogQuery";
@@ -98,6 +99,12 @@ export function BrowseView() {
   if (shownQuery && !error && !stale && unfiltered(shownQuery)) {
     typeCounts.set(`${origin}:${shownQuery.kind}`, { value: page.total, capped: !!page.totalCapped });
   }
+  // The live catalog's skills and servers are counted beside its first unfiltered page, so that every tab has its number.
+  const [, setKindsCounted] = useState(0);
+  const countKinds = shownQuery && !error && !stale && origin === "live" && subTab !== "favorites" && unfiltered(shownQuery) && shownQuery.kind === "all";
+  useEffect(() => {
+    if (countKinds && shownQuery) askKindCounts((next) => desktop.query(next), shownQuery, () => setKindsCounted((n) => n + 1));
+  }, [countKinds, shownQuery, desktop]);
   const countOf = (k: Kind): string | undefined => {
     if (subTab === "favorites") {
       if (k === "all") return countText(favorites.length, false);
@@ -111,6 +118,7 @@ export function BrowseView() {
   };
 
   const ranked = subTab === "top" && shownQuery?.sort === "stars";
+  const categories = categoryOptions(overview, query.category, origin !== "live");
   const layout = overview?.preferences.layout ?? "grid";
   const items = updating && !stale && !shownQuery ? [] : page.items;
   const cardsShown = items.length > 0 && !error;
@@ -209,7 +217,7 @@ export function BrowseView() {
             { id: "mcp", label: bilingual("MCP servers", "MCP sunucuları") },
           ].map((tab) => ({ ...tab, id: tab.id as Kind, count: countOf(tab.id as Kind) }))}
         />
-        <Facet name={bilingual("Category", "Kategori")} options={categoryOptions(overview, query.category)} value={query.category} filterBox={categoryOptions(overview, query.category).length > 8} onChoose={(category) => catalog.change({ category })} />
+        <Facet name={bilingual("Category", "Kategori")} options={categories} value={query.category} filterBox={categories.length > 8} onChoose={(category) => catalog.change({ category })} />
         <Facet name={bilingual("Publisher", "Yayıncı")} options={publisherOptions(overview, query.author)} value={query.author} filterBox onChoose={(author) => catalog.change({ author })} />
         <Facet name={bilingual("Tag", "Etiket")} options={tagOptions(overview, query.tag)} value={query.tag} filterBox onChoose={(tag) => catalog.change({ tag })} />
         <button type="button" className="ui-chip" aria-pressed={query.onlyReady} onClick={() => catalog.change({ onlyReady: !query.onlyReady })}>

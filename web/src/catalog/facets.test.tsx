@@ -13,6 +13,10 @@ describe("facet options", () => {
     expect(options).toEqual([{ value: "guvenlik", label: "Security" }, { value: "kod", label: "Coding", count: 3 }]);
   });
 
+  it("leaves the compiled-in counts out when the list is the live catalog's", () => {
+    expect(categoryOptions(overviewFixture({ categories: [["kod", 1704]] }), "", false)).toEqual([{ value: "kod", label: "Coding" }]);
+  });
+
   it.each([
     ["a current tag beyond the first 40 replaces the 40th", "t44", 40, { value: "t44", label: "t44", count: 56 }],
     ["a hidden current tag with a count does too", "ai", 40, { value: "ai", label: "ai", count: 999 }],

@@ -5,8 +5,12 @@ import { categoryName, HIDDEN_TAGS, tagLabel } from "../item/labels";
 export type FacetOption = { value: string; label: string; count?: number };
 
 /** Category options: the overview's, the current one first when it is missing. */
-export function categoryOptions(overview: Overview | null, current: string): FacetOption[] {
-  const options: FacetOption[] = (overview?.categories ?? []).map(([value, count]) => ({ value, label: categoryName(value), count }));
+/**
+ * The categories of the overview. Their counts are those of the compiled-in catalog, so they are left out when
+ * `counted` is false (the list comes from the live catalog, whose categories hold other numbers).
+ */
+export function categoryOptions(overview: Overview | null, current: string, counted = true): FacetOption[] {
+  const options: FacetOption[] = (overview?.categories ?? []).map(([value, count]) => ({ value, label: categoryName(value), ...(counted ? { count } : {}) }));
   if (current && !options.some((option) => option.value === current)) options.unshift({ value: current, label: categoryName(current) });
   return options;
 }

@@ -1,6 +1,7 @@
 import { formatNumber, formatPlus } from "../i18n/format";
 import { bilingual } from "../i18n/language";
-import type { CatalogPage } from "../bridge/types";
+import type { CatalogPage, CatalogQuery } from "../bridge/types";
+import { typeCounts } from "../navigation/catalogCounts";
 
 export type Paging = { show: boolean; range: string; label: string; previous: boolean; next: boolean };
 
@@ -28,9 +29,25 @@ export function resultCount(page: CatalogPage, shown: boolean, updating: boolean
   return bilingual(`${total} ${page.total === 1 && !page.totalCapped ? "result" : "results"}`, `${total} sonuç`);
 }
 
-/** Type counts per (origin, kind), kept for the life of the page. */
-export const typeCounts = new Map<string, { value: number; capped: boolean }>();
+const askedKinds = new Set<string>();
 
-export function countText(value: number, capped: boolean): string {
-  return formatPlus(value, capped);
+/**
+ * Asks the live catalog how many skills and MCP servers it lists, for the type tabs Browse has not shown yet:
+ * `shown` is the unfiltered query just answered, and each kind is asked with it, once per page life (a failure
+ * or a local answer lets the next call ask again). `counted` follows every count that arrives.
+ */
+export function askKindCounts(query: (query: CatalogQuery) => Promise<CatalogPage>, shown: CatalogQuery, counted: () => void): void {
+  for (const kind of ["skill", "mcp"]) {
+    const key = `live:${kind}`;
+    if (typeCounts.has(key) || askedKinds.has(key)) continue;
+    askedKinds.add(key);
+    query({ ...shown, kind, page: 0 }).then(
+      (answer) => {
+        if (answer.origin !== "live") return void askedKinds.delete(key);
+        if (!typeCounts.has(key)) typeCounts.set(key, { value: answer.total, capped: !!answer.totalCapped });
+        counted();
+      },
+      () => void askedKinds.delete(key),
+    );
+  }
 }

@@ -1,7 +1,7 @@
 import { Search, Star } from "lucide-react";
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { bilingual, pick, useLanguage } from "../i18n/language";
-import { formatCompact, formatNumber } from "../i18n/format";
+import { formatCompact } from "../i18n/format";
 import type { CatalogItem, CatalogQuery } from "../bridge/types";
 import { useServices } from "../services";
 import { useRoot, type RootOps } from "../navigation/rootContext";
@@ -10,6 +10,7 @@ import { SITE_HOST } from "../config/site";
 import { errorText, toSiteError } from "../site/errors";
 import { itemDescription } from "../lib/itemDescription";
 import { UsageStatsList } from "../item/UsageStatsList";
+import { catalogSize } from "../navigation/catalogCounts";
 import { CategoryProp } from "../pixel/CategoryProp";
 import { categoryArt, topicProp } from "../pixel/categoryArt";
 import { Button } from "../ui/Button";
@@ -77,8 +78,8 @@ export function CollectionsView() {
         <h1>{bilingual("Collections", "Koleksiyonlar")}</h1>
         <p className="collections-lead">
           {bilingual(
-            `Stories, staff picks and bundles from ${formatNumber(overview.total)} open-source skills and MCP servers. Read the source, then install.`,
-            `${formatNumber(overview.total)} açık kaynak skill ve MCP sunucusundan hikâyeler, seçkiler ve paketler. Önce kaynağı oku, sonra kur.`,
+            `Stories, staff picks and bundles from ${catalogSize(overview.total)} open-source skills and MCP servers. Read the source, then install.`,
+            `${catalogSize(overview.total)} açık kaynak skill ve MCP sunucusundan hikâyeler, seçkiler ve paketler. Önce kaynağı oku, sonra kur.`,
           )}
         </p>
         <form className="collections-search" role="search" onSubmit={submit}>

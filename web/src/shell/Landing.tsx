@@ -13,12 +13,15 @@ const SKILLS_AND_SERVERS = 2_300_000;
 /** The signed-out entry screen: a bar that can move the window, what the application does, the sign-in card and the crew scene. */
 export function Landing({
   desktop,
+  onSignedIn,
   onAccount,
   onPreview,
   theme,
   onToggleTheme,
 }: {
   desktop: DesktopApi;
+  /** The sign-in answered: called before the celebration plays. */
+  onSignedIn?: () => void;
   onAccount: (account: { name: string; email: string }) => void;
   onPreview?: () => void;
   theme: "light" | "dark";
@@ -71,6 +74,7 @@ export function Landing({
             onTyping={() => reactions.current?.typed()}
             onRefused={() => reactions.current?.puzzled()}
             celebrate={() => reactions.current?.cheer() ?? Promise.resolve()}
+            onThrough={onSignedIn}
           />
         </div>
       </main>

@@ -305,11 +305,10 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           desktop={desktop}
           theme={theme.effective}
           onToggleTheme={theme.toggleStored}
-          onAccount={() => {
-            // The first page is asked before the workspace's first render, which it would otherwise wait for.
-            catalog.askAhead();
-            gate.acceptAccount();
-          }}
+          // The first page is asked as soon as the sign-in answers, so that it arrives while the celebration
+          // plays rather than after it and the workspace's first render.
+          onSignedIn={() => catalog.askAhead()}
+          onAccount={() => gate.acceptAccount()}
           onPreview={desktop.inHost ? undefined : gate.choosePreview}
         />
         <UpdateOverlay client={updates} />

@@ -15,6 +15,7 @@ import { isZeroRevision, sourceDate } from "./formats";
 import { Banner, CommitEntry, DocumentView, ErrorState, FileList, FolderBar, LoadingSkeleton, ReleaseEntry, SectionHead, type ListingEntry, type PreviewRecord } from "./parts";
 import { sectionName, type DetailInputs, type DetailSection, type OverviewRecord } from "./types";
 import { backendText } from "../i18n/backendTexts";
+import { failureHeadline } from "./failureHeadline";
 
 export const HISTORY_PAGE = 20;
 type DocumentChoice = "auto" | "skill" | "repo";
@@ -239,10 +240,14 @@ export function GitHubSourceView(props: DetailInputs) {
 
   const content = (() => {
     if (error) {
+      const headline = failureHeadline(error, {
+        title: bilingual("This content cannot be opened right now", "Bu içerik şu an açılamıyor"),
+        body: bilingual("Check the connection and try again. Cached files stay readable in the other sections.", "Bağlantıyı kontrol edip tekrar dene. Önbellekteki dosyalar diğer bölümlerde okunabilir."),
+      });
       return (
         <ErrorState
-          title={bilingual("This content cannot be opened right now", "Bu içerik şu an açılamıyor")}
-          body={bilingual("Check the connection and try again. Cached files stay readable in the other sections.", "Bağlantıyı kontrol edip tekrar dene. Önbellekteki dosyalar diğer bölümlerde okunabilir.")}
+          title={headline.title}
+          body={headline.body}
           details={error}
           onRetry={refresh}
         />

@@ -16,6 +16,7 @@ import { MarkdownDocument } from "./MarkdownDocument";
 import { Banner, CopyButton, ErrorState, LoadingSkeleton, SectionHead } from "./parts";
 import { sectionName, type DetailInputs } from "./types";
 import { backendText } from "../i18n/backendTexts";
+import { failureHeadline } from "./failureHeadline";
 
 type ExternalRecord = {
   kind?: string;
@@ -96,10 +97,14 @@ export function RegistrySourceView(props: DetailInputs) {
 
   const content = (() => {
     if (error) {
+      const headline = failureHeadline(error, {
+        title: bilingual("Content is unavailable", "İçerik şu an yüklenemedi"),
+        body: bilingual("Check your connection and try again. The catalog description is shown above.", "Bağlantını kontrol edip tekrar deneyebilirsin. Katalog açıklaması yukarıda."),
+      });
       return (
         <ErrorState
-          title={bilingual("Content is unavailable", "İçerik şu an yüklenemedi")}
-          body={bilingual("Check your connection and try again. The catalog description is shown above.", "Bağlantını kontrol edip tekrar deneyebilirsin. Katalog açıklaması yukarıda.")}
+          title={headline.title}
+          body={headline.body}
           details={error}
           onRetry={again}
         />

@@ -146,6 +146,19 @@ describe("GitHub view", () => {
   });
 });
 
+describe("a source that answered not found", () => {
+  const missing = "Kaynak bulunamadı veya herkese açık değil.";
+  test.each([
+    ["a GitHub repository", github],
+    ["a registry entry", makeItem({ id: "mcp:x", type: "mcp", repo: "", source: "https://registry.modelcontextprotocol.io/v0.1/servers/x" })],
+  ])("%s is named missing, not a connection problem", async (_name, item) => {
+    show(item, vi.fn<ReadSource>(async () => Promise.reject(missing)));
+    expect(await screen.findByText("This source could not be found")).toBeInTheDocument();
+    expect(screen.getByText("The source was not found or is not public.")).toBeInTheDocument();
+    expect(screen.queryByText(/Check (the|your) connection/)).toBeNull();
+  });
+});
+
 describe("registry and other sources", () => {
   test("a GitHub page without a repo opens the registry view; a failure reads Content is unavailable", async () => {
     const item = makeItem({ id: "mcp:x", type: "mcp", repo: "", source: "https://github.com/o/x" });
