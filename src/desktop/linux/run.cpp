@@ -10,6 +10,7 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include "desktop/linux/display_loss.h"
 #include "desktop/linux/flow_shell.h"
 #include "desktop/linux/front_requests.h"
 #include "desktop/linux/gio_opener.h"
@@ -171,6 +172,10 @@ int run(int argc, char** argv)
     if (!bound)
         return fail_start(bound.error());
     window->set_dispatcher(&dispatcher);
+    end_orderly_when_display_is_lost([&runtime, background = state->background] {
+        (*runtime)->shut_down();
+        background->shut_down();
+    });
 
     std::unique_ptr<FrontRequests> front_requests;
     // From the window's end on, a new start must not be answered by this
