@@ -19,15 +19,14 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // The application against a site that accepts connections and never
-// answers, so that its requests stay under way: however the window goes,
+// answers, so that a request to it stays under way: however the window goes,
 // the process must end promptly, and GTK and GLib must have nothing to
 // complain about on the way out.
 class WindowQuit : public DesktopFixture {
 protected:
     void before_driver_starts() override
     {
-        silent.emplace(fakes::ScriptedServer::silent());
-        ::setenv("QUV_SITE_URL", silent->url("http").c_str(), 1);
+        ::setenv("QUV_SITE_URL", silent.url("http").c_str(), 1);
     }
 
     // The application's process: the driver's child running the binary.
@@ -72,7 +71,7 @@ protected:
         EXPECT_EQ(log.find("Gtk-CRITICAL"), std::string::npos) << log;
     }
 
-    std::optional<fakes::ScriptedServer> silent;
+    fakes::ScriptedServer silent = fakes::ScriptedServer::silent();
 };
 
 TEST_F(WindowQuit, ClosingTheWindowEndsTheProcessPromptlyAndQuietly)
@@ -80,10 +79,12 @@ TEST_F(WindowQuit, ClosingTheWindowEndsTheProcessPromptlyAndQuietly)
     start_session();
     auto pid = application_pid();
     ASSERT_TRUE(pid.has_value());
-    // Wait until the page's first requests are under way.
-    for (int i = 0; i < 300 && silent->accepted() == 0; ++i)
+    // A sign-in whose request stays under way; its answer is never awaited.
+    session->execute("window.webkit.messageHandlers.quv.postMessage({name: 'site_login', args: "
+                     "{email: 'ada@example.com', password: 'secret', locale: 'en'}}); return true;");
+    for (int i = 0; i < 300 && silent.accepted() == 0; ++i)
         std::this_thread::sleep_for(100ms);
-    ASSERT_GT(silent->accepted(), 0u);
+    ASSERT_GT(silent.accepted(), 0u);
 
     ASSERT_TRUE(request_window_close("QUV skills"));
 
@@ -106,8 +107,8 @@ TEST_F(WindowQuit, ASigtermClosesTheWindowAndANewStartFollowsAtOnce)
                 std::this_thread::sleep_for(100ms);
         }
         ASSERT_TRUE(shown) << app.standard_error();
-        std::size_t before = silent->accepted();
-        for (int i = 0; i < 300 && silent->accepted() == before; ++i)
+        std::size_t before = silent.accepted();
+        for (int i = 0; i < 300 && silent.accepted() == before; ++i)
             std::this_thread::sleep_for(100ms);
 
         ::kill(app.pid(), SIGTERM);

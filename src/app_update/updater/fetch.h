@@ -4,7 +4,6 @@
 // redirects followed by hand (https only, at most five). The archive's
 // signature is what is trusted, not the host that serves it.
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,14 +15,6 @@
 namespace quv::app_update {
 
 inline constexpr int max_redirects = 5;
-// An archive that arrives slower than this on average over any one period
-// is given up, so that a host that drips bytes or never answers cannot hold
-// the download (and with it every update check) until the whole-request
-// limit.
-inline constexpr util::http::ClientSettings::LowSpeed archive_low_speed {
-    .bytes_per_second = 1024,
-    .period = std::chrono::seconds(30),
-};
 // Shown to the user; says no path or address.
 inline constexpr std::string_view download_stalled = "The update download stalled. Check your connection and try again.";
 

@@ -51,6 +51,10 @@ struct ClientSettings {
     std::stop_token stop { quit_token() };
 };
 
+// The low-speed limit of clients that allow a long whole request (a large
+// download, a slow site): under 1 KiB a second over any 30 seconds fails.
+inline constexpr ClientSettings::LowSpeed stall_limit { .bytes_per_second = 1024, .period = std::chrono::seconds(30) };
+
 class Client {
 public:
     // Fails when the CA file cannot be read. libcurl starts with the first
