@@ -76,6 +76,8 @@ Status post_deletion(
         auto headers = signature_headers(*credentials, body);
         auto answer
             = transport.post_with_retry(transport.site().url("api/olcum/sil"), body, std::move(headers));
+        if (!answer && transport.stopped())
+            return {};
         if (answer && (confirmed(*answer) || signature_refused(answer->status, answer->body))) {
             auto store = QUV_TRY(lock_store(reports));
             QUV_TRY(store->forget_credentials());
@@ -135,13 +137,15 @@ Status post_events(
     ReportsLock& reports, const Transport& transport, site::vault::keyed::KeyStore& keys, std::int64_t now)
 {
     auto credentials = register_install(reports, transport, keys, now);
+    if (!credentials && transport.stopped())
+        return {};
     if (!credentials)
         return update_state(reports, [&](Reports&, State& state) -> Status {
             back_off(state, now, std::nullopt);
             return {};
         });
     const std::string url = transport.site().url("api/olcum");
-    for (int sent = 0; sent < max_event_batches_per_call;) {
+    for (int sent = 0; sent < max_event_batches_per_call && !transport.stopped();) {
         Batch batch;
         {
             auto store = QUV_TRY(lock_store(reports));
@@ -183,6 +187,8 @@ Status post_events(
             }));
             continue;
         }
+        if (!answer && transport.stopped())
+            return {};
         return update_state(reports, [&](Reports& store, State& state) -> Status {
             if (answer && signature_refused(answer->status, answer->body)) {
                 QUV_TRY(store.forget_credentials());

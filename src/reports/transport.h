@@ -49,6 +49,11 @@ public:
     // whose answer keeps what arrived. Any status is an answer.
     [[nodiscard]] virtual Result<PostAnswer> post_with_retry(
         const std::string& url, std::string body, util::http::Headers extra) const = 0;
+
+    // Whether the transport was stopped (the process is quitting): a send
+    // under way fails and later ones fail at once, which says nothing about
+    // the site, so a sender stops between batches and records no failure.
+    [[nodiscard]] virtual bool stopped() const { return false; }
 };
 
 // The transport over `util::http::Client`.
@@ -59,6 +64,7 @@ public:
     [[nodiscard]] const SiteAddress& site() const override { return m_site; }
     [[nodiscard]] Result<PostAnswer> post_with_retry(
         const std::string& url, std::string body, util::http::Headers extra) const override;
+    [[nodiscard]] bool stopped() const override { return m_stop.stop_requested(); }
 
 private:
     Http(util::http::Client client, SiteAddress site)
@@ -69,6 +75,8 @@ private:
 
     util::http::Client m_client;
     SiteAddress m_site;
+    // The client's stop.
+    std::stop_token m_stop { util::http::quit_token() };
 };
 
 } // namespace quv::reports

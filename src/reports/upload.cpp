@@ -107,12 +107,14 @@ void mark_failed(std::span<Entry> batch, std::optional<PostAnswer> answer, const
 void send_due(const Sender& with, std::int64_t now, std::span<Entry> rest, SyncReport& report)
 {
     auto credentials = register_install(with.reports, with.transport, with.keys, now);
+    if (!credentials && with.transport.stopped())
+        return;
     if (!credentials) {
         report.error = credentials.error();
         return;
     }
     const std::string url = with.transport.site().url("benchmarkresults");
-    while (!rest.empty() && still_uploading(with.reports)) {
+    while (!rest.empty() && !with.transport.stopped() && still_uploading(with.reports)) {
         auto batch = rest.first(next_batch_size(rest));
         rest = rest.subspan(batch.size());
         report.attempted += batch.size();
@@ -128,6 +130,11 @@ void send_due(const Sender& with, std::int64_t now, std::span<Entry> rest, SyncR
             mark_sent(batch, now);
             report.sent += batch.size();
             continue;
+        }
+        // The entries of a send cut by the quit stay due as they were.
+        if (!sent && with.transport.stopped()) {
+            report.attempted -= batch.size();
+            return;
         }
         std::optional<PostAnswer> answer = sent ? std::optional(std::move(*sent)) : std::nullopt;
         std::string failure = answer

@@ -235,5 +235,26 @@ TEST_F(HttpUpdaterTest, a_huge_announced_length_is_refused_before_anything_is_ke
     EXPECT_EQ(std::filesystem::file_size(target), 0u);
 }
 
+
+TEST_F(HttpUpdaterTest, a_download_from_a_host_that_drips_or_never_answers_stalls)
+{
+    // Ten bytes every 100 ms, and a head that never comes; each far longer
+    // than the stall period under test.
+    server.serve_chunked("/drip", std::vector<std::string>(600, std::string(10, 'd')), std::chrono::milliseconds(100));
+    server.stall_before_head("/silent", std::chrono::seconds(60));
+    server.start();
+    auto settings = UpdaterSettings { .site = server.base_url(),
+        .ca_file = server.ca_file(),
+        .current = *parse("0.8.3"),
+        .archive_low_speed = { .bytes_per_second = 1024, .period = std::chrono::seconds(1) } };
+
+    for (const auto* path : { "/drip", "/silent" }) {
+        auto downloaded = HttpUpdater(settings).download(
+            Update { .url = server.base_url() + path }, target, [](auto, auto) {});
+        ASSERT_FALSE(downloaded) << path;
+        EXPECT_EQ(downloaded.error(), download_stalled) << path;
+    }
+}
+
 } // namespace
 } // namespace quv::app_update

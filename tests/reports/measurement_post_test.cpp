@@ -107,6 +107,19 @@ TEST_F(MeasurementPostTest, ABatchSentAgainHoldsTheSameEvents)
     EXPECT_EQ(state().next_attempt_at, 0);
 }
 
+TEST_F(MeasurementPostTest, AQuitDuringABatchStopsBeforeTheNextAndBacksNothingOff)
+{
+    queue(250);
+    testing::QuittingTransport quitting(*http, "api/olcum", 2);
+
+    QUV_ASSERT_OK(post_measurement(reports, quitting, keys, now));
+
+    EXPECT_EQ(batches().size(), 1u);
+    EXPECT_EQ(state().queue.size(), 150u);
+    EXPECT_EQ(state().attempt, 0u);
+    EXPECT_EQ(state().next_attempt_at, 0);
+}
+
 TEST_F(MeasurementPostTest, FailuresBackOffFromAMinuteToSixHours)
 {
     queue(1);

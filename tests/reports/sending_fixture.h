@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 
 #include "fakes/site/fake_site.h"
@@ -17,6 +18,38 @@
 #include "support/temp_folder.h"
 
 namespace quv::testing {
+
+// The real transport, stopped as the process's quit stops it: the send to
+// `cut_path` numbered `cut_at` (from 1) fails as a cut transfer does, and
+// from then on the transport says it was stopped and every send fails.
+class QuittingTransport final : public quv::reports::Transport {
+public:
+    QuittingTransport(const quv::reports::Transport& real, std::string cut_path, int cut_at)
+        : m_real(real)
+        , m_cut_url(real.site().url(cut_path))
+        , m_cut_at(cut_at)
+    {
+    }
+
+    const quv::reports::SiteAddress& site() const override { return m_real.site(); }
+    Result<quv::reports::PostAnswer> post_with_retry(
+        const std::string& url, std::string body, util::http::Headers extra) const override
+    {
+        if (!m_stopped && url == m_cut_url && ++m_sends == m_cut_at)
+            m_stopped = true;
+        if (m_stopped)
+            return fail(site().host + " could not be reached.");
+        return m_real.post_with_retry(url, std::move(body), std::move(extra));
+    }
+    bool stopped() const override { return m_stopped; }
+
+private:
+    const quv::reports::Transport& m_real;
+    std::string m_cut_url;
+    int m_cut_at;
+    mutable int m_sends { 0 };
+    mutable std::atomic<bool> m_stopped { false };
+};
 
 class SendingFixture : public ::testing::Test {
 protected:

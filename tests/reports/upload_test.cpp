@@ -356,5 +356,25 @@ TEST_F(UploadTest, SwitchingUploadOffStopsBeforeTheNextBatch)
     EXPECT_EQ(kept(55).attempts, 0u);
 }
 
+
+TEST_F(UploadTest, AQuitDuringABatchEndsTheRunAndRecordsNoFailure)
+{
+    keep(pending_range(120));
+    testing::QuittingTransport quitting(*http, "benchmarkresults", 2);
+
+    QUV_ASSERT_OK_AND_ASSIGN(auto report, sync(Sender { reports, sending, quitting, keys }, now));
+
+    EXPECT_EQ(batch_sizes(), std::vector<std::size_t> { 50 });
+    EXPECT_EQ(kept(0).status, EntryStatus::sent);
+    for (int number : { 50, 100 }) {
+        EXPECT_EQ(kept(number).status, EntryStatus::pending) << number;
+        EXPECT_EQ(kept(number).attempts, 0u) << number;
+        EXPECT_EQ(kept(number).next_attempt_at, std::nullopt) << number;
+        EXPECT_EQ(kept(number).error, std::nullopt) << number;
+    }
+    EXPECT_EQ(report.attempted, 50u);
+    EXPECT_EQ(report.pending, 70u);
+}
+
 } // namespace
 } // namespace quv::reports::upload_test

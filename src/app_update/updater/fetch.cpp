@@ -89,6 +89,8 @@ quv::Status fetch_archive(const util::http::Client& client, std::string url, int
         // whole story; the address adds nothing to it.
         if (!response && response.error().kind == util::http::FailureKind::Stopped)
             return fail(std::move(response.error().message));
+        if (!response && response.error().kind == util::http::FailureKind::Stalled)
+            return fail(std::string(download_stalled));
         if (!response)
             return fail(failure_text(response.error(), url));
         if (success(response->status))

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app_update/updater.h"
 #include "util/http/client.h"
@@ -14,6 +15,8 @@
 namespace quv::app_update {
 
 inline constexpr int max_redirects = 5;
+// Shown to the user; says no path or address.
+inline constexpr std::string_view download_stalled = "The update download stalled. Check your connection and try again.";
 
 // The manifest's text, or none when the site answers 204 No Content.
 [[nodiscard]] Result<std::optional<std::string>> fetch_manifest(
@@ -22,7 +25,8 @@ inline constexpr int max_redirects = 5;
 // Writes the archive at `url` (2xx only) to the open file `fd` as it
 // streams, each written piece reported. An archive over `limit` bytes is
 // refused with `bundle_too_large`: at once when its announced length is
-// larger, else at the first piece that would pass the limit.
+// larger, else at the first piece that would pass the limit. A client's
+// low-speed limit that ends the transfer answers `download_stalled`.
 [[nodiscard]] quv::Status fetch_archive(const util::http::Client& client, std::string url, int fd,
     std::uint64_t limit, const ChunkCallback& on_chunk);
 

@@ -22,14 +22,16 @@ using namespace std::chrono_literals;
 
 constexpr std::uint64_t manifest_cap = 1 << 20;
 
-Result<util::http::Client> client(
-    const UpdaterSettings& settings, std::chrono::milliseconds total, std::optional<std::uint64_t> body_cap)
+Result<util::http::Client> client(const UpdaterSettings& settings, std::chrono::milliseconds total,
+    std::optional<std::uint64_t> body_cap,
+    std::optional<util::http::ClientSettings::LowSpeed> low_speed = std::nullopt)
 {
     return util::http::Client::create({
         .user_agent = fmt::format("QUV-skills/{}", settings.current.text()),
         .connect_timeout = std::min<std::chrono::milliseconds>(total, 20s),
         .total_timeout = total,
         .idle_timeout = std::nullopt,
+        .low_speed = low_speed,
         .body_cap = body_cap,
         .ca_file = settings.ca_file,
     });
@@ -72,7 +74,7 @@ Result<std::optional<Update>> HttpUpdater::check()
 quv::Status HttpUpdater::download(
     const Update& update, const std::filesystem::path& target, const ChunkCallback& on_chunk)
 {
-    auto http = QUV_TRY(client(m_settings, 900s, std::nullopt));
+    auto http = QUV_TRY(client(m_settings, 900s, std::nullopt, m_settings.archive_low_speed));
     core::FileDescriptor file(
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.get() < 0)

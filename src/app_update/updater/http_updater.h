@@ -12,6 +12,7 @@
 
 #include "app_update/cache.h"
 #include "app_update/updater.h"
+#include "app_update/updater/fetch.h"
 #include "app_update/updater/release_key.h"
 #include "app_update/version.h"
 #include "util/http/endpoints.h"
@@ -29,6 +30,10 @@ struct UpdaterSettings {
     std::string public_key { release_public_key };
     // The largest archive a download takes; tests make it smaller.
     std::uint64_t bundle_limit { app_update::bundle_limit };
+    // The slowest archive download allowed, so that a host that drips bytes
+    // or never answers cannot hold the download (and with it every update
+    // check) until the whole-request limit; tests make the period shorter.
+    util::http::ClientSettings::LowSpeed archive_low_speed { util::http::stall_limit };
 
     // The site and CA file of the endpoints, and the public key they name
     // (the test build only), else the release key.

@@ -43,6 +43,7 @@ Result<Clawhub> Clawhub::create(const util::http::Endpoints& endpoints)
     auto client = QUV_TRY(util::http::Client::create({
         .user_agent = "quvskills-desktop/0.4",
         .total_timeout = 120s,
+        .low_speed = util::http::stall_limit,
         .body_cap = archive_limits::registry_package_bytes,
         .ca_file = endpoints.ca_file,
     }));

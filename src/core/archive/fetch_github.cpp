@@ -18,6 +18,7 @@ Result<std::string> fetch_github_archive(const util::http::Endpoints& endpoints,
     auto client = QUV_TRY(util::http::Client::create({
         .user_agent = "quvskills-desktop/0.2",
         .total_timeout = 120s,
+        .low_speed = util::http::stall_limit,
         .body_cap = archive_limits::github_archive_bytes,
         .ca_file = endpoints.ca_file,
     }));

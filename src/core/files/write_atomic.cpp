@@ -1,6 +1,7 @@
 #include "core/files/write_atomic.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -18,11 +19,17 @@ namespace {
 
 constexpr int max_temporary_names = 65536;
 constexpr size_t temporary_suffix_length = 6;
+constexpr std::string_view temporary_prefix = ".tmp";
+constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+bool is_temporary_name(std::string_view name)
+{
+    return name.size() == temporary_prefix.size() + temporary_suffix_length && name.starts_with(temporary_prefix)
+        && name.find_first_not_of(alphabet, temporary_prefix.size()) == std::string_view::npos;
+}
 
 std::string random_suffix()
 {
-    static constexpr std::string_view alphabet
-        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 generator { std::random_device {}() };
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
     std::string suffix;
@@ -67,7 +74,7 @@ private:
 Result<std::unique_ptr<TemporaryFile>> create_temporary(const std::filesystem::path& folder)
 {
     for (int attempt = 0; attempt < max_temporary_names; ++attempt) {
-        auto path = folder / (".tmp" + random_suffix());
+        auto path = folder / (std::string(temporary_prefix) + random_suffix());
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0)
             return std::make_unique<TemporaryFile>(fd, std::move(path));
@@ -139,6 +146,26 @@ Status write_atomic(
     file->set_persisted();
     flush_folder(folder);
     return {};
+}
+
+void remove_leftover_temporaries(
+    const std::filesystem::path& folder, const std::vector<std::filesystem::path>& skipped)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
+    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+        const auto& entry = *walk;
+        std::error_code status_error;
+        if (entry.is_directory(status_error) && !entry.is_symlink(status_error)) {
+            if (std::ranges::find(skipped, entry.path().lexically_relative(folder)) != skipped.end())
+                walk.disable_recursion_pending();
+            continue;
+        }
+        if (entry.is_regular_file(status_error) && !entry.is_symlink(status_error)
+            && is_temporary_name(entry.path().filename().native()))
+            fs::remove(entry.path(), status_error);
+    }
 }
 
 } // namespace quv::core

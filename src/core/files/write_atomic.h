@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "util/result/result.h"
 
@@ -24,5 +25,14 @@ namespace quv::core {
 // and the target is left alone.
 [[nodiscard]] Status write_atomic(const std::filesystem::path& target, std::string_view bytes,
     const std::function<Status()>& before_rename = {});
+
+// Removes the temporary files of `write_atomic` that a process ended by a
+// crash or a kill left in `folder` and the folders below it (symbolic links
+// not followed), except below the subfolders named in `skipped`, whose files
+// are not this program's own. Only the caller that holds the folder's
+// single-instance lock may call it, since no other writer can then be at
+// work. Best effort: what cannot be read or removed stays.
+void remove_leftover_temporaries(
+    const std::filesystem::path& folder, const std::vector<std::filesystem::path>& skipped = {});
 
 } // namespace quv::core

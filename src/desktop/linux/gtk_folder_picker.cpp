@@ -32,8 +32,16 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer)
     if (done)
         (*done)(chosen_folder(dialog, response));
     // The reference taken when the dialog was made; the waiting worker was
-    // answered above, so dropping the completion now answers nobody twice.
-    g_object_unref(dialog);
+    // answered above, so dropping the completion then answers nobody twice.
+    // Dropped once the loop is idle: the chooser's own window goes with the
+    // last reference, and GTK is still delivering the click or key press
+    // that answered it, which must not reach widgets that are gone.
+    g_idle_add(
+        [](gpointer finished) -> gboolean {
+            g_object_unref(finished);
+            return G_SOURCE_REMOVE;
+        },
+        dialog);
 }
 
 void show_dialog(GtkWindow* parent, Done done)

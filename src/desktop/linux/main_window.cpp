@@ -118,8 +118,11 @@ void MainWindow::fit_sizes_to_screen()
 MainWindow::~MainWindow()
 {
     // Disconnect first so that no callback reaches a half-destroyed object.
+    // The window's destruction destroys the view with it, which already
+    // removed the view's handlers.
     for (auto [object, handler] : m_signals)
-        g_signal_handler_disconnect(object, handler);
+        if (g_signal_handler_is_connected(object, handler))
+            g_signal_handler_disconnect(object, handler);
     for (auto& [call, pending] : m_pending) {
         webkit_script_message_reply_unref(pending.reply);
         g_object_unref(pending.context);

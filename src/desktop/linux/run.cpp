@@ -1,12 +1,16 @@
 #include "desktop/linux/run.h"
 
+#include <array>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 #include <thread>
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include "desktop/linux/display_loss.h"
 #include "desktop/linux/flow_shell.h"
 #include "desktop/linux/front_requests.h"
 #include "desktop/linux/gio_opener.h"
@@ -18,8 +22,10 @@
 #include "desktop/linux/window_toggle.h"
 #include "shell/app/setup.h"
 #include "shell/runtime/runtime.h"
+#include "shell/startup/folders.h"
 #include "shell/startup/start_failure.h"
 #include "site/commands/flow_commands.h"
+#include "util/http/quit.h"
 
 namespace quv::desktop::linux_host {
 namespace {
@@ -58,9 +64,12 @@ Status bind_site_flow(dispatch::Dispatcher& dispatcher, shell::Runtime& runtime,
 // Commands still running (and a flow's finish) may be waiting for a step on
 // the main loop (the flow window's), so the loop keeps turning until the
 // runtime has stopped. Then the background work ends, as in every other
-// way out of the process.
+// way out of the process. Transfers under way are cut first, so that no
+// peer, however slow, holds the process (and its instance lock) after its
+// window went; a file write under way finishes.
 void shut_down_serving_main_loop(shell::Runtime& runtime, shell::Background& background)
 {
+    util::http::quit_all_transfers();
     std::atomic<bool> stopped { false };
     std::thread stopper([&] {
         runtime.shut_down();
@@ -72,6 +81,47 @@ void shut_down_serving_main_loop(shell::Runtime& runtime, shell::Background& bac
     stopper.join();
     background.shut_down();
 }
+
+// A request to end the process (a logout, a kill, Ctrl+C in a terminal)
+// destroys the window as its close does when nothing keeps it, so the
+// process takes the one orderly way out. Requests that come once the window
+// is gone are taken and dropped until the process ends, so none cuts a file
+// write of the shut-down short.
+class EndRequests {
+public:
+    explicit EndRequests(GtkWindow* window)
+        : m_window(window)
+    {
+        g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+            static_cast<EndRequests*>(self)->m_window = nullptr;
+        }),
+            this);
+        for (std::size_t i = 0; i < m_sources.size(); ++i)
+            m_sources[i] = g_unix_signal_add(signals[i], &EndRequests::on_signal, this);
+    }
+    ~EndRequests()
+    {
+        for (guint source : m_sources)
+            if (source != 0)
+                g_source_remove(source);
+    }
+    EndRequests(const EndRequests&) = delete;
+    EndRequests& operator=(const EndRequests&) = delete;
+
+private:
+    static constexpr std::array<int, 3> signals { SIGTERM, SIGINT, SIGHUP };
+
+    static gboolean on_signal(gpointer data)
+    {
+        auto* self = static_cast<EndRequests*>(data);
+        if (self->m_window)
+            gtk_widget_destroy(GTK_WIDGET(self->m_window));
+        return G_SOURCE_CONTINUE;
+    }
+
+    GtkWindow* m_window;
+    std::array<guint, signals.size()> m_sources {};
+};
 
 } // namespace
 
@@ -96,7 +146,7 @@ int run(int argc, char** argv)
         return 0;
 
     auto window = MainWindow::create({
-        .data_folder = folders->state / "webview",
+        .data_folder = folders->state / shell::webview_data_folder,
         .cache_folder = folders->cache,
         .automation = automation,
     });
@@ -122,6 +172,10 @@ int run(int argc, char** argv)
     if (!bound)
         return fail_start(bound.error());
     window->set_dispatcher(&dispatcher);
+    end_orderly_when_display_is_lost([&runtime, background = state->background] {
+        (*runtime)->shut_down();
+        background->shut_down();
+    });
 
     std::unique_ptr<FrontRequests> front_requests;
     // From the window's end on, a new start must not be answered by this
@@ -131,6 +185,7 @@ int run(int argc, char** argv)
         gtk_main_quit();
     }),
         &front_requests);
+    EndRequests end_requests(window->window());
     window->show();
     if (auto listening = FrontRequests::listen(front_socket, [&window] { window->bring_to_front(); }))
         front_requests = std::move(*listening);

@@ -12,6 +12,9 @@
 namespace quv::shell {
 
 inline constexpr std::string_view application_identifier = "com.quvskills.desktop";
+// The window's web view keeps its own data in this subfolder of the state
+// folder; nothing of this program's own writing is there.
+inline constexpr std::string_view webview_data_folder = "webview";
 
 // HOME, else the password database; "Kullanıcı klasörü bulunamadı." when
 // neither names a folder.

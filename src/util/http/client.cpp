@@ -90,6 +90,7 @@ public:
         : m_settings(settings)
         , m_sink(sink)
         , m_last_arrival(Clock::now())
+        , m_speed_window_start(m_last_arrival)
     {
     }
 
@@ -103,20 +104,23 @@ public:
         return static_cast<Transfer*>(self)->body_piece(std::string_view(data, size * count));
     }
 
-    static int on_progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    static int on_progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent)
     {
-        return static_cast<Transfer*>(self)->check_idle();
+        return static_cast<Transfer*>(self)->check_progress(static_cast<std::uint64_t>(sent));
     }
 
     Response& response() { return m_response; }
     bool head_done() const { return m_head_done; }
     bool idle_expired() const { return m_idle_expired; }
+    bool stalled() const { return m_stalled; }
+    bool cancelled() const { return m_cancelled; }
     const std::optional<std::string>& sink_error() const { return m_sink_error; }
 
 private:
     size_t header_line(std::string_view line)
     {
         m_last_arrival = Clock::now();
+        m_moved += line.size();
         // Trailers of a chunked body come through here too; they are not
         // part of the head.
         if (m_head_done)
@@ -171,6 +175,7 @@ private:
     size_t body_piece(std::string_view piece)
     {
         m_last_arrival = Clock::now();
+        m_moved += piece.size();
         std::string_view kept = piece;
         if (m_settings.body_cap) {
             std::uint64_t room = *m_settings.body_cap - m_received;
@@ -194,20 +199,47 @@ private:
         return m_response.truncated ? 0 : piece.size();
     }
 
-    int check_idle()
+    // Called by libcurl often while bytes move and about once a second
+    // while nothing does; a non-zero answer ends the transfer.
+    int check_progress(std::uint64_t sent)
     {
-        if (!m_settings.idle_timeout || Clock::now() - m_last_arrival <= *m_settings.idle_timeout)
-            return 0;
-        m_idle_expired = true;
-        return 1;
+        if (m_settings.stop.stop_requested()) {
+            m_cancelled = true;
+            return 1;
+        }
+        auto now = Clock::now();
+        if (m_settings.idle_timeout && now - m_last_arrival > *m_settings.idle_timeout) {
+            m_idle_expired = true;
+            return 1;
+        }
+        if (m_settings.low_speed && now - m_speed_window_start >= m_settings.low_speed->period) {
+            // Each window of one period on its own must move enough bytes,
+            // both ways counted, so that a request body being sent is no
+            // stall either.
+            std::uint64_t moved = m_moved + sent;
+            auto period_ms = static_cast<std::uint64_t>(m_settings.low_speed->period.count());
+            if ((moved - m_moved_at_window_start) * 1000 < m_settings.low_speed->bytes_per_second * period_ms) {
+                m_stalled = true;
+                return 1;
+            }
+            m_speed_window_start = now;
+            m_moved_at_window_start = moved;
+        }
+        return 0;
     }
 
     const ClientSettings& m_settings;
     BodySink* m_sink;
     Clock::time_point m_last_arrival;
+    Clock::time_point m_speed_window_start;
+    // Bytes received, head included.
+    std::uint64_t m_moved { 0 };
+    std::uint64_t m_moved_at_window_start { 0 };
     Head m_pending;
     bool m_head_done { false };
     bool m_idle_expired { false };
+    bool m_stalled { false };
+    bool m_cancelled { false };
     std::uint64_t m_received { 0 };
     std::optional<std::string> m_sink_error;
     Response m_response;
@@ -255,15 +287,27 @@ long as_curl_ms(std::chrono::milliseconds duration)
     return std::max<long>(1, static_cast<long>(duration.count()));
 }
 
+Failure cancelled_failure(const std::string& url)
+{
+    return { FailureKind::Cancelled, fmt::format("error sending request for url ({}): the transfer was stopped", url) };
+}
+
 Failure transfer_failure(CURLcode code, const Transfer& transfer, const char* detail,
     const ClientSettings& settings, const std::string& url)
 {
     if (transfer.sink_error())
         return { FailureKind::Stopped, *transfer.sink_error() };
+    if (code == CURLE_ABORTED_BY_CALLBACK && transfer.cancelled())
+        return cancelled_failure(url);
     if (code == CURLE_ABORTED_BY_CALLBACK && transfer.idle_expired()) {
         return { FailureKind::Timeout,
             fmt::format("error sending request for url ({}): no data received for {} ms", url,
                 settings.idle_timeout->count()) };
+    }
+    if (code == CURLE_ABORTED_BY_CALLBACK && transfer.stalled()) {
+        return { FailureKind::Stalled,
+            fmt::format("error sending request for url ({}): fewer than {} bytes a second for {} ms", url,
+                settings.low_speed->bytes_per_second, settings.low_speed->period.count()) };
     }
     std::string text = *detail ? detail : curl_easy_strerror(code);
     FailureKind kind = code == CURLE_OPERATION_TIMEDOUT ? FailureKind::Timeout : FailureKind::Offline;
@@ -295,6 +339,8 @@ HttpResult<Response> Client::send(const Request& request, BodySink& sink) const
 HttpResult<Response> Client::perform(const Request& request, BodySink* sink) const
 {
     const ClientSettings& settings = m_state->settings;
+    if (settings.stop.stop_requested())
+        return tl::unexpected(cancelled_failure(request.url));
     const auto& started = m_state->transport();
     if (!started)
         return tl::unexpected(Failure { FailureKind::Offline, started.error() });

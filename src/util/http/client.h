@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "util/http/message.h"
+#include "util/http/quit.h"
 #include "util/result/result.h"
 
 namespace quv::util::http {
@@ -27,6 +29,15 @@ struct ClientSettings {
     // The longest silence allowed: from the start until the first answer
     // bytes, and then between any two arrivals of answer bytes.
     std::optional<std::chrono::milliseconds> idle_timeout;
+    // The slowest answer allowed: fewer than `bytes_per_second` on average
+    // over any `period` (silence included, from the start on) fails the
+    // transfer as `Stalled`, so that a peer that drips bytes or never
+    // answers cannot hold a caller until the whole-request limit.
+    struct LowSpeed {
+        std::uint64_t bytes_per_second;
+        std::chrono::milliseconds period;
+    };
+    std::optional<LowSpeed> low_speed;
     // Bodies are cut at this many bytes: the first `body_cap` bytes are kept,
     // the transfer stops there and the response says `truncated`. A body of
     // exactly `body_cap` bytes is whole.
@@ -34,7 +45,15 @@ struct ClientSettings {
     // An extra PEM bundle of trusted certificate authorities, added to the
     // system's store (the test build points it at the fakes' CA).
     std::optional<std::filesystem::path> ca_file;
+    // Once stop is requested, transfers under way end within about a second
+    // and later ones fail at once, as `Cancelled`. By default the process's
+    // quit.
+    std::stop_token stop { quit_token() };
 };
+
+// The low-speed limit of clients that allow a long whole request (a large
+// download, a slow site): under 1 KiB a second over any 30 seconds fails.
+inline constexpr ClientSettings::LowSpeed stall_limit { .bytes_per_second = 1024, .period = std::chrono::seconds(30) };
 
 class Client {
 public:

@@ -68,19 +68,24 @@ struct Response : Head {
 enum class FailureKind {
     // Connect, whole-request or idle time-out.
     Timeout,
+    // The answer came slower than the client's low-speed limit.
+    Stalled,
     // No answer: refused or reset connection, DNS or TLS failure, malformed
     // URL, or a body cut short by the peer.
     Offline,
     // The `BodySink` refused the head or a piece of the body; the message is
     // the sink's own text.
     Stopped,
+    // The client's stop was requested (the process is quitting): the
+    // transfer was cut or never started.
+    Cancelled,
 };
 
 struct Failure {
     FailureKind kind;
     std::string message;
 
-    [[nodiscard]] bool timed_out() const { return kind == FailureKind::Timeout; }
+    [[nodiscard]] bool timed_out() const { return kind == FailureKind::Timeout || kind == FailureKind::Stalled; }
 };
 
 template<typename T> using HttpResult = Result<T, Failure>;

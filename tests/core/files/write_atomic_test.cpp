@@ -120,5 +120,38 @@ TEST(WriteAtomic, reports_the_temporary_path_when_the_folder_is_read_only)
     EXPECT_TRUE(result.error().ends_with("\"")) << result.error();
 }
 
+
+TEST(WriteAtomic, leftover_temporaries_go_and_everything_else_stays)
+{
+    TempFolder folder;
+    const auto& root = folder.path();
+    // A write cut off by a kill, at the top and deeper down.
+    write_file(root / ".tmpAb12Cd", "cut");
+    write_file(root / "reports/.tmpZZZZZZ", "cut");
+    // Not of this program's naming, or not its own.
+    const std::vector<std::filesystem::path> kept { root / "state.json", root / ".tmpAb12C", root / ".tmpAb12Cde",
+        root / ".tmpAb-2Cd", root / "tmpAb12Cd", root / "reports/.tmp", root / "webview/.tmpQQQQQQ" };
+    for (const auto& path : kept)
+        write_file(path, "keep");
+    std::filesystem::create_directory(root / "linked");
+    write_file(root / "linked/.tmpLLLLLL", "keep");
+    std::filesystem::create_directory_symlink(root / "linked", root / "reports/link");
+
+    remove_leftover_temporaries(root, { "webview", "linked" });
+
+    EXPECT_FALSE(std::filesystem::exists(root / ".tmpAb12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(root / "reports/.tmpZZZZZZ"));
+    for (const auto& path : kept)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(std::filesystem::exists(root / "linked/.tmpLLLLLL"));
+}
+
+TEST(WriteAtomic, removing_leftovers_of_a_missing_folder_does_nothing)
+{
+    TempFolder folder;
+    remove_leftover_temporaries(folder.path() / "missing");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
 } // namespace
 } // namespace quv::core

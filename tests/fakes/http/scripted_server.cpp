@@ -88,6 +88,7 @@ void ScriptedServer::run()
             continue;
         if (!m_reply) {
             m_held.push_back(connection);
+            ++m_accepted;
             continue;
         }
         std::string head;

@@ -27,6 +27,8 @@ public:
     int port() const { return m_port; }
     // The request heads received so far, as raw text.
     std::vector<std::string> heads() const;
+    // The connections a silent server holds so far.
+    std::size_t accepted() const { return m_accepted; }
     std::string url(const std::string& scheme, const std::string& path = "/") const;
 
 private:
@@ -38,6 +40,7 @@ private:
     int m_port { 0 };
     std::atomic<bool> m_stop { false };
     std::vector<int> m_held;
+    std::atomic<std::size_t> m_accepted { 0 };
     mutable std::mutex m_mutex;
     std::vector<std::string> m_heads;
     std::thread m_thread;

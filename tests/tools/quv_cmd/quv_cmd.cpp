@@ -6,17 +6,27 @@
 // {"command": NAME, "error": ERROR}, and every event as
 // {"event": NAME, "payload": ...} on standard error. Exits 0 only when every
 // command answered successfully. Without commands it starts up and shuts
-// down at once, as the exit tests want.
+// down at once, as the exit tests want. SIGTERM, SIGINT and SIGHUP quit as
+// the window's close does: transfers under way are cut, the command running
+// ends and no later one starts.
 
+#include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/environment/environment.h"
 #include "fakes/site/memory_key_store.h"
 #include "shell/app/setup.h"
 #include "shell/runtime/runtime.h"
+#include "util/http/quit.h"
 #include "util/json/read.h"
 
 namespace {
@@ -82,6 +92,37 @@ public:
     void restart() override { std::fprintf(stderr, "quv-cmd: the application would restart now\n"); }
 };
 
+// Turns the end signals into the quit, on a thread of its own: a signal
+// handler may do no more than write to a pipe.
+class QuitOnSignal {
+public:
+    QuitOnSignal()
+    {
+        if (::pipe2(s_pipe, O_CLOEXEC) != 0)
+            return;
+        struct sigaction action {};
+        action.sa_handler = [](int) {
+            char byte = 1;
+            static_cast<void>(::write(s_pipe[1], &byte, 1));
+        };
+        for (int signal : { SIGTERM, SIGINT, SIGHUP })
+            ::sigaction(signal, &action, nullptr);
+        // Reads until the process ends.
+        std::thread([this] {
+            char byte = 0;
+            while (::read(s_pipe[0], &byte, 1) < 0 && errno == EINTR) { }
+            m_quitting = true;
+            quv::util::http::quit_all_transfers();
+        }).detach();
+    }
+
+    bool quitting() const { return m_quitting; }
+
+private:
+    static inline int s_pipe[2] { -1, -1 };
+    std::atomic<bool> m_quitting { false };
+};
+
 int usage()
 {
     std::fprintf(stderr, "usage: quv-cmd [NAME 'JSON' ...]\n");
@@ -90,10 +131,11 @@ int usage()
 
 // Runs the command pairs in order: 0 when every command answered
 // successfully, 1 when one failed, 2 for arguments that do not read.
-int run_commands(quv::dispatch::Dispatcher& dispatcher, PrintingOutbox& outbox, int argc, char** argv)
+int run_commands(quv::dispatch::Dispatcher& dispatcher, PrintingOutbox& outbox, const QuitOnSignal& quit,
+    int argc, char** argv)
 {
     bool all_answered = true;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i + 1 < argc && !quit.quitting(); i += 2) {
         std::string name = argv[i];
         auto arguments = quv::util::json::read_text<nlohmann::json>(argv[i + 1]);
         if (!arguments) {
@@ -108,7 +150,7 @@ int run_commands(quv::dispatch::Dispatcher& dispatcher, PrintingOutbox& outbox, 
         std::printf("%s\n", PrintingOutbox::dump(line).c_str());
         std::fflush(stdout);
     }
-    return all_answered ? 0 : 1;
+    return all_answered && !quit.quitting() ? 0 : 1;
 }
 
 } // namespace
@@ -117,6 +159,8 @@ int main(int argc, char** argv)
 {
     if ((argc - 1) % 2 != 0)
         return usage();
+    // Kept for the life of the process: its thread reads until the end.
+    static QuitOnSignal quit;
     quv::core::ProcessEnvironment environment;
     auto folders = quv::shell::resolve_folders(environment);
     if (!folders) {
@@ -146,9 +190,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    int status = run_commands(dispatcher, outbox, argc, argv);
-    // The way out the window takes too: the commands end, then the
-    // background work, before anything they use is destroyed.
+    int status = run_commands(dispatcher, outbox, quit, argc, argv);
+    // The way out the window takes too: transfers are cut, the commands end,
+    // then the background work, before anything they use is destroyed.
+    quv::util::http::quit_all_transfers();
     (*runtime)->shut_down();
     application->background->shut_down();
     return status;

@@ -40,6 +40,7 @@ Result<Http> Http::create(std::optional<std::filesystem::path> ca_file)
         .user_agent = std::string(user_agent),
         .connect_timeout = 6s,
         .total_timeout = 60s,
+        .low_speed = util::http::stall_limit,
         .body_cap = max_body_bytes,
         .ca_file = std::move(ca_file),
     };

@@ -100,6 +100,10 @@ export function lastCheckedText(lastChecked: number | null, now: number): string
 /** Back-end failure texts the user reads as they are, in the window's language. */
 const ERROR_TEXTS: Record<string, TextPair> = {
   "The update is too large to install.": { en: "The update is too large to install.", tr: "Güncelleme kurulamayacak kadar büyük." },
+  "The update download stalled. Check your connection and try again.": {
+    en: "The update download stalled. Check your connection and try again.",
+    tr: "Güncellemenin indirilmesi durdu. Bağlantını denetleyip tekrar dene.",
+  },
 };
 
 /** A failure text of the update commands as the window shows it; unknown texts stay as they came. */

@@ -30,6 +30,11 @@ describe("failure texts", () => {
 
   test.each([
     ["The update is too large to install.", "The update is too large to install.", "Güncelleme kurulamayacak kadar büyük."],
+    [
+      "The update download stalled. Check your connection and try again.",
+      "The update download stalled. Check your connection and try again.",
+      "Güncellemenin indirilmesi durdu. Bağlantını denetleyip tekrar dene.",
+    ],
     ["An install is running. Update once it finishes.", "An install is running. Update once it finishes.", "An install is running. Update once it finishes."],
   ])("%s", (error, english, turkish) => {
     expect(errorText(error)).toBe(english);

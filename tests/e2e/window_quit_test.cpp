@@ -1,0 +1,126 @@
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "e2e/desktop_fixture.h"
+#include "e2e/x_windows.h"
+#include "fakes/http/scripted_server.h"
+
+namespace quv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The application against a site that accepts connections and never
+// answers, so that a request to it stays under way: however the window goes,
+// the process must end promptly, and GTK and GLib must have nothing to
+// complain about on the way out.
+class WindowQuit : public DesktopFixture {
+protected:
+    void before_driver_starts() override
+    {
+        ::setenv("QUV_SITE_URL", silent.url("http").c_str(), 1);
+    }
+
+    // The application's process: the driver's child running the binary.
+    std::optional<pid_t> application_pid() const
+    {
+        const auto binary = fs::canonical(application());
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::error_code error;
+            auto exe = fs::read_symlink(entry.path() / "exe", error);
+            if (error || exe != binary)
+                continue;
+            std::ifstream status(entry.path() / "status");
+            for (std::string line; std::getline(status, line);)
+                if (line == "PPid:\t" + std::to_string(driver->pid()))
+                    return static_cast<pid_t>(std::stoi(entry.path().filename().string()));
+        }
+        return std::nullopt;
+    }
+
+    // Whether the process is gone (or only waits for its parent to reap it)
+    // within `limit`.
+    static bool ends_within(pid_t pid, std::chrono::seconds limit)
+    {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string text;
+            if (!std::getline(stat, text))
+                return true;
+            auto state = text.find(") ");
+            if (state != std::string::npos && text[state + 2] == 'Z')
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    void expect_a_quiet_way_out()
+    {
+        auto log = driver->standard_error();
+        EXPECT_EQ(log.find("GLib-GObject-WARNING"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Gtk-CRITICAL"), std::string::npos) << log;
+    }
+
+    fakes::ScriptedServer silent = fakes::ScriptedServer::silent();
+};
+
+TEST_F(WindowQuit, ClosingTheWindowEndsTheProcessPromptlyAndQuietly)
+{
+    start_session();
+    auto pid = application_pid();
+    ASSERT_TRUE(pid.has_value());
+    // A sign-in whose request stays under way; its answer is never awaited.
+    session->execute("window.webkit.messageHandlers.quv.postMessage({name: 'site_login', args: "
+                     "{email: 'ada@example.com', password: 'secret', locale: 'en'}}); return true;");
+    for (int i = 0; i < 300 && silent.accepted() == 0; ++i)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_GT(silent.accepted(), 0u);
+
+    ASSERT_TRUE(request_window_close("QUV skills"));
+
+    EXPECT_TRUE(ends_within(*pid, 20s)) << driver->standard_error();
+    expect_a_quiet_way_out();
+}
+
+// Started by hand, without WebDriver, so that its exit status tells the
+// orderly way out (0) from the signal's default end.
+TEST_F(WindowQuit, ASigtermClosesTheWindowAndANewStartFollowsAtOnce)
+{
+    for (const char* run : { "first", "second" }) {
+        SCOPED_TRACE(run);
+        ChildProcess app({ application().string() }, home / (std::string(run) + ".log"));
+        ASSERT_TRUE(app.started());
+        bool shown = false;
+        for (int i = 0; i < 600 && !shown; ++i) {
+            shown = window_picture("QUV skills").has_value();
+            if (!shown)
+                std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_TRUE(shown) << app.standard_error();
+        std::size_t before = silent.accepted();
+        for (int i = 0; i < 300 && silent.accepted() == before; ++i)
+            std::this_thread::sleep_for(100ms);
+
+        ::kill(app.pid(), SIGTERM);
+
+        auto status = app.wait_for_exit(20s);
+        ASSERT_TRUE(status.has_value()) << app.standard_error();
+        EXPECT_EQ(*status, 0) << app.standard_error();
+        auto log = app.standard_error();
+        EXPECT_EQ(log.find("GLib-GObject-WARNING"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Gtk-CRITICAL"), std::string::npos) << log;
+    }
+}
+
+} // namespace
+} // namespace quv::testing
