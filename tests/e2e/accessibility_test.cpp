@@ -67,14 +67,7 @@ protected:
         topics = std::make_unique<fakes::FakeSiteTopics>(*site);
         support = std::make_unique<fakes::FakeSiteSupport>(*site);
         people = std::make_unique<fakes::FakeSitePeople>(*site);
-        communities->add({ { "id", "c1" }, { "slug", "rust" }, { "name", "Rust people" },
-            { "about", "Crabs" }, { "rules", "Be kind." }, { "visibility", "acik" },
-            { "owner", { { "id", "u1" }, { "name", "Ada" } } },
-            { "members",
-                { { "u1", { { "state", "uye" }, { "role", "sahip" }, { "name", "Ada" } } },
-                    { "bora",
-                        { { "state", "uye" }, { "role", "uye" }, { "name", "Bora" },
-                            { "handle", "bora" } } } } } });
+        communities->add(fakes::owned_community());
         // Two days of views: the chart draws a column for each.
         communities->set_insights(nlohmann::json::parse(R"({"members": 2, "days": [
             {"day": "2026-12-12", "views": 40, "visitors": 12},
