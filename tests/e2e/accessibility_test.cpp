@@ -7,7 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/desktop_fixture.h"
+#include "fakes/site/fake_site_communities.h"
 #include "fakes/site/fake_site_market.h"
+#include "fakes/site/fake_site_people.h"
+#include "fakes/site/fake_site_support.h"
+#include "fakes/site/fake_site_topics.h"
 #include "support/test_paths.h"
 
 namespace quv::testing {
@@ -15,10 +19,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The labels a walk picks by, in one language.
+struct Words {
+    std::string language;
+    std::string browse;
+    std::string community;
+    std::string communities;
+    std::string manage;
+    std::string find_skill;
+    std::string edit_profile;
+    std::string new_request;
+    // The account areas with views of their own, each walked view by view,
+    // and the entries of the account menu that open one page.
+    std::vector<std::string> areas;
+    std::vector<std::string> pages;
+};
+
+const Words english { "en", "Browse", "Community", "Communities", "Manage", "Find Skill", "Edit profile", "New request",
+    { "Dashboard", "Developer portal", "Help & support", "Settings" }, { "Your profile", "Messages", "People" } };
+const Words turkish { "tr", "Göz at", "Topluluk", "Topluluklar", "Yönet", "Skill Bul", "Profili düzenle", "Yeni kayıt",
+    { "Panel", "Geliştirici portalı", "Yardım ve destek", "Ayarlar" }, { "Profilin", "Mesajlar", "Kişiler" } };
+
 // axe-core over the views that only the desktop window shows: the signed-in
-// account areas, the notification inbox and the install destination dialog,
-// in both themes. The browser test checks every view of the preview the same
-// way; WebDriver's scripts are not bound by the page's content security policy.
+// account areas and each of their views, the profile editor, Find Skill, the
+// community area with its management sections, the notification inbox and the
+// install destination dialog, in both themes and both languages. The browser
+// test checks every view of the preview the same way, with the same page-side
+// script (web/e2e/axeAudit.js: dialogs out of the top layer, every screen of
+// what scrolls); WebDriver's scripts are not bound by the page's content
+// security policy.
 class Accessibility : public DesktopFixture {
 protected:
     void before_driver_starts() override
@@ -34,11 +63,24 @@ protected:
         market->add_notification(
             { { "id", 4 }, { "kind", "destek" }, { "text", "QUV ekibi #D-4 kaydını yanıtladı." },
                 { "link", "/c/destek" }, { "at", "2026-12-13T12:00:00Z" } });
+        communities = std::make_unique<fakes::FakeSiteCommunities>(*site);
+        topics = std::make_unique<fakes::FakeSiteTopics>(*site);
+        support = std::make_unique<fakes::FakeSiteSupport>(*site);
+        people = std::make_unique<fakes::FakeSitePeople>(*site);
+        communities->add(fakes::owned_community());
+        // Two days of views: the chart draws a column for each.
+        communities->set_insights(nlohmann::json::parse(R"({"members": 2, "days": [
+            {"day": "2026-12-12", "views": 40, "visitors": 12},
+            {"day": "2026-12-13", "views": 25, "visitors": 9}]})"));
     }
 
     void TearDown() override
     {
         DesktopFixture::TearDown();
+        people.reset();
+        support.reset();
+        topics.reset();
+        communities.reset();
         market.reset();
     }
 
@@ -46,63 +88,124 @@ protected:
     // is now, one line per rule and element, each led by the view's name.
     void audit(const std::string& view)
     {
-        if (session->execute("return typeof window.axe;") != "object") {
+        if (session->execute("return typeof window.quvAxeAudit;") != "function") {
             static const std::string axe = read_source_file("web/node_modules/axe-core/axe.min.js");
+            static const std::string script = read_source_file("web/e2e/axeAudit.js");
             ASSERT_FALSE(axe.empty()) << "axe-core is missing: run npm ci in web/";
-            ASSERT_EQ(session->execute(axe + "\n;return typeof window.axe;"), "object");
+            ASSERT_FALSE(script.empty());
+            ASSERT_EQ(session->execute(axe + "\n" + script + "\n;return typeof window.quvAxeAudit;"), "function");
         }
+        ASSERT_EQ(session->execute("return document.documentElement.dataset.theme;"), theme) << view;
         // Settled colours only: the page's transitions are short, two frames and a pause cover them.
         session->execute_async(
             "const done = arguments[arguments.length - 1];"
             "requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 300)));");
-        auto lines = session->execute_async(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']},"
-            "  resultTypes: ['violations']})"
-            ".then(result => done(result.violations"
-            "  .filter(v => v.impact === 'serious' || v.impact === 'critical')"
-            "  .flatMap(v => v.nodes.map(n => v.id + ' ' + JSON.stringify(n.target) + ' '"
-            "    + (n.failureSummary || '').replace(/\\s+/g, ' ')))),"
-            "  error => done(['axe failed: ' + String(error)]));");
+        // A long page takes longer than one script may run: the audit runs on while its answer is awaited.
+        session->execute("window.quvAuditAnswer = undefined;"
+                         "quvAxeAudit(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'])"
+                         ".then(lines => { window.quvAuditAnswer = lines; },"
+                         "  error => { window.quvAuditAnswer = ['axe failed: ' + String(error)]; });");
+        ASSERT_TRUE(wait_for("return window.quvAuditAnswer !== undefined;", 1800)) << view << ": the audit did not end";
+        const auto lines = session->execute("return window.quvAuditAnswer;");
         ASSERT_TRUE(lines.is_array()) << view << ": " << lines;
         for (const auto& line : lines)
-            found.push_back(theme + " " + view + ": " + line.get<std::string>());
+            found.push_back(theme + " " + words->language + " " + view + ": " + line.get<std::string>());
     }
 
-    void use_theme(const std::string& wanted)
+    // Audits each view of the tray under the dock, picked in turn.
+    void audit_tray(const std::string& prefix)
+    {
+        const std::string items = "[...document.querySelectorAll('.tray button.tray-item:not(.tray-more)')]";
+        const int count = session->execute("return " + items + ".length;").get<int>();
+        if (count == 0) {
+            ASSERT_NO_FATAL_FAILURE(audit(prefix));
+            return;
+        }
+        for (int index = 0; index < count; ++index) {
+            const std::string item = items + "[" + std::to_string(index) + "]";
+            ASSERT_TRUE(act_until(item + "?.click();", "return " + item + "?.getAttribute('aria-current') === 'true';",
+                300, 5))
+                << prefix << " #" << index;
+            const std::string name = session->execute("return " + item + ".textContent.trim();").get<std::string>();
+            ASSERT_NO_FATAL_FAILURE(audit(prefix + " › " + name));
+        }
+    }
+
+    // Closes the open modal dialog as Escape does.
+    bool close_dialog()
+    {
+        return act_until("document.querySelector('dialog[open]')"
+                         "?.dispatchEvent(new Event('cancel', {cancelable: true}));",
+            "return !document.querySelector('dialog[open]');");
+    }
+
+    void walk(const std::string& wanted)
     {
         theme = wanted;
-        const std::string other = wanted == "dark" ? "light" : "dark";
-        ASSERT_TRUE(act_until(
-            "document.querySelector('button[aria-label=\"Switch to " + wanted + " theme\"]')?.click();",
-            "return document.documentElement.dataset.theme === '" + wanted + "';"))
-            << "the theme stays " << other;
-    }
-
-    std::unique_ptr<fakes::FakeSiteMarket> market;
-    std::string theme;
-    std::vector<std::string> found;
-};
-
-TEST_F(Accessibility, the_window_only_views_have_no_serious_violation_in_either_theme)
-{
-    start_signed_in();
-    ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0;", 150));
-    for (const std::string wanted : { "light", "dark" }) {
-        ASSERT_NO_FATAL_FAILURE(use_theme(wanted));
-        ASSERT_TRUE(open_tab("Browse"));
+        ASSERT_TRUE(show_page_in(theme, words->language)) << "the page is not in " << theme << " " << words->language;
+        ASSERT_TRUE(open_tab(words->browse));
+        ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0;", 150));
         ASSERT_NO_FATAL_FAILURE(audit("Browse, signed in"));
+
+        ASSERT_TRUE(act_until("document.querySelector('.browse-find')?.click();",
+            "return !!document.querySelector('.finder');"));
+        ASSERT_NO_FATAL_FAILURE(audit("Find Skill"));
+        ASSERT_TRUE(close_dialog());
 
         ASSERT_TRUE(set_account_menu(true));
         ASSERT_NO_FATAL_FAILURE(audit("account menu"));
         ASSERT_TRUE(set_account_menu(false));
-        for (const std::string area : { "Dashboard", "Your profile", "Messages", "People", "Developer portal",
-                 "Help & support", "Settings" }) {
+        for (const auto& area : words->areas) {
             ASSERT_TRUE(open_account_menu_item(area)) << area;
-            ASSERT_NO_FATAL_FAILURE(audit(area));
+            ASSERT_NO_FATAL_FAILURE(audit_tray(area));
+        }
+        for (const auto& page : words->pages) {
+            ASSERT_TRUE(open_account_menu_item(page)) << page;
+            ASSERT_NO_FATAL_FAILURE(audit(page));
         }
 
-        ASSERT_TRUE(open_tab("Browse"));
+        ASSERT_TRUE(open_account_menu_item(words->areas[2]));
+        ASSERT_TRUE(click_text_until(
+            "button", words->new_request, "return !!document.querySelector('form.support-new');"))
+            << main_text();
+        ASSERT_NO_FATAL_FAILURE(audit("support, new request"));
+
+        ASSERT_TRUE(open_account_menu_item(words->pages[0]));
+        ASSERT_TRUE(click_text_until(".people-actions button", words->edit_profile,
+            "return !!document.querySelector('dialog[open]');"))
+            << main_text();
+        ASSERT_NO_FATAL_FAILURE(audit("profile editor"));
+        ASSERT_TRUE(close_dialog());
+
+        ASSERT_TRUE(open_tab(words->community));
+        ASSERT_NO_FATAL_FAILURE(audit_tray(words->community));
+        ASSERT_TRUE(open_tray_item(words->communities));
+        ASSERT_TRUE(wait_for("if (document.querySelector('.community-page h2')?.textContent === 'Rust people')"
+                             " return true;"
+                             " [...document.querySelectorAll('.community-card-open')]"
+                             "   .find(e => e.textContent.includes('Rust people'))?.click();"
+                             " return false;",
+            300))
+            << main_text();
+        ASSERT_NO_FATAL_FAILURE(audit("community page"));
+        ASSERT_TRUE(select_option("[role=tab]", words->manage)) << main_text();
+        ASSERT_TRUE(wait_for("return !!document.querySelector('.manage-panel');", 300)) << main_text();
+        const std::string sections = "[...document.querySelectorAll('.manage-switch [role=radio]')]";
+        const int count = session->execute("return " + sections + ".length;").get<int>();
+        EXPECT_GE(count, 4) << main_text();
+        for (int index = 0; index < count; ++index) {
+            const std::string section = sections + "[" + std::to_string(index) + "]";
+            ASSERT_TRUE(act_until(section + "?.click();",
+                "return " + section + "?.getAttribute('aria-checked') === 'true';", 300, 5));
+            const std::string name = session->execute("return " + section + ".textContent.trim();").get<std::string>();
+            // Each section loads what it shows; its first answer is read, not its spinner.
+            ASSERT_TRUE(wait_for("return !document.querySelector('.manage-panel [aria-busy=true], .manage-panel "
+                                 ".ui-spinner');",
+                150));
+            ASSERT_NO_FATAL_FAILURE(audit("Manage › " + name));
+        }
+
+        ASSERT_TRUE(open_tab(words->browse));
         ASSERT_TRUE(act_until("const bell = document.querySelector('.utility-bell');"
                               " if (bell?.getAttribute('aria-expanded') !== 'true') bell?.click();",
             "return [...document.querySelectorAll('.inbox-row')].some(row => row.innerText.trim() !== '');"))
@@ -121,11 +224,51 @@ TEST_F(Accessibility, the_window_only_views_have_no_serious_violation_in_either_
             "return !!document.querySelector('input[name=destination]:checked');"))
             << main_text();
         ASSERT_NO_FATAL_FAILURE(audit("destination dialog"));
-        ASSERT_TRUE(act_until("document.querySelector('#destination-form')?.closest('dialog')"
-                              "?.dispatchEvent(new Event('cancel', {cancelable: true}));",
-            "return !document.querySelector('#destination-form');"));
+        ASSERT_TRUE(close_dialog());
     }
-    EXPECT_TRUE(found.empty()) << nlohmann::json(found).dump(2);
+
+    void walk_in(const Words& language, const std::string& wanted)
+    {
+        words = &language;
+        start_signed_in();
+        ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0;", 150));
+        ASSERT_NO_FATAL_FAILURE(walk(wanted));
+        EXPECT_TRUE(found.empty()) << nlohmann::json(found).dump(2);
+    }
+
+    std::unique_ptr<fakes::FakeSiteMarket> market;
+    std::unique_ptr<fakes::FakeSiteCommunities> communities;
+    std::unique_ptr<fakes::FakeSiteTopics> topics;
+    std::unique_ptr<fakes::FakeSiteSupport> support;
+    std::unique_ptr<fakes::FakeSitePeople> people;
+    const Words* words { &english };
+    std::string theme;
+    std::vector<std::string> found;
+};
+
+// One suite per language and theme, so that each walk has its own time.
+class AccessibilityDark : public Accessibility { };
+class AccessibilityTurkish : public Accessibility { };
+class AccessibilityTurkishDark : public Accessibility { };
+
+TEST_F(Accessibility, the_window_only_views_have_no_serious_violation_in_english_light)
+{
+    walk_in(english, "light");
+}
+
+TEST_F(AccessibilityDark, the_window_only_views_have_no_serious_violation_in_english_dark)
+{
+    walk_in(english, "dark");
+}
+
+TEST_F(AccessibilityTurkish, the_window_only_views_have_no_serious_violation_in_turkish_light)
+{
+    walk_in(turkish, "light");
+}
+
+TEST_F(AccessibilityTurkishDark, the_window_only_views_have_no_serious_violation_in_turkish_dark)
+{
+    walk_in(turkish, "dark");
 }
 
 } // namespace

@@ -20,14 +20,7 @@ protected:
     {
         communities.emplace(*site);
         topics.emplace(*site);
-        communities->add({ { "id", "c1" }, { "slug", "rust" }, { "name", "Rust people" },
-            { "about", "Crabs" }, { "rules", "Be kind." }, { "visibility", "acik" },
-            { "owner", { { "id", "u1" }, { "name", "Ada" } } },
-            { "members",
-                { { "u1", { { "state", "uye" }, { "role", "sahip" }, { "name", "Ada" } } },
-                    { "bora",
-                        { { "state", "uye" }, { "role", "uye" }, { "name", "Bora" },
-                            { "handle", "bora" } } } } } });
+        communities->add(fakes::owned_community());
     }
 
     void before_driver_starts() override { serve_site(); }

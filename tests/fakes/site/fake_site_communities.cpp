@@ -753,4 +753,13 @@ std::vector<std::string> FakeSiteCommunities::list_queries() const
     return m_clubs->list_queries;
 }
 
+nlohmann::json owned_community()
+{
+    return { { "id", "c1" }, { "slug", "rust" }, { "name", "Rust people" }, { "about", "Crabs" },
+        { "rules", "Be kind." }, { "visibility", "acik" }, { "owner", { { "id", "u1" }, { "name", "Ada" } } },
+        { "members",
+            { { "u1", { { "state", "uye" }, { "role", "sahip" }, { "name", "Ada" } } },
+                { "bora", { { "state", "uye" }, { "role", "uye" }, { "name", "Bora" }, { "handle", "bora" } } } } } };
+}
+
 } // namespace quv::fakes

@@ -127,4 +127,8 @@ private:
     std::shared_ptr<Clubs> m_clubs = std::make_shared<Clubs>();
 };
 
+// An open community, "Rust people" (c1), that the signed-in account (u1, Ada)
+// owns, with one plain member, Bora, who can be made a moderator.
+nlohmann::json owned_community();
+
 } // namespace quv::fakes

@@ -298,7 +298,7 @@ export function BrowseView() {
                   className="ui-button"
                   data-variant="ghost"
                   data-size="sm"
-                  aria-label={bilingual(`Install to: ${target ? agentName(target) : "Choose when installing"}`, `Kurulum hedefi: ${target ? agentName(target) : "Kurarken seç"}`)}
+                  aria-label={bilingual(`Install to: ${target ? agentName(target) : "Choose when installing"}`, `Şuraya kur: ${target ? agentName(target) : "Kurarken seç"}`)}
                 >
                   {target ? <AgentFigure id={target} /> : null}
                   {bilingual("Install to", "Şuraya kur")} {target ? agentName(target) : bilingual("Choose when installing", "Kurarken seç")}

@@ -8,7 +8,7 @@ import { NotificationPollerImpl } from "./poller";
 const now = new Date().toISOString();
 const item = (id: number, kind: string, text: string, link: string | null, read = false) => ({ id, kind, text, link, at: now, read });
 
-function setup(answers: unknown[]) {
+function setup(answers: unknown[], after?: React.ReactNode) {
   const list = vi.fn(async () => {
     const answer = answers.length > 1 ? answers.shift() : answers[0];
     if (answer instanceof SiteFailure) throw answer;
@@ -17,7 +17,12 @@ function setup(answers: unknown[]) {
   const markRead = vi.fn(async () => undefined);
   const poller = new NotificationPollerImpl({ list, markRead });
   const onOpen = vi.fn();
-  render(<NotificationBell poller={poller} account="u1" onOpen={onOpen} />);
+  render(
+    <>
+      <NotificationBell poller={poller} account="u1" onOpen={onOpen} />
+      {after}
+    </>,
+  );
   return { poller, list, markRead, onOpen };
 }
 
@@ -93,5 +98,26 @@ describe("the bell and its inbox", () => {
       await user.keyboard("{Escape}");
     });
     await waitFor(() => expect(bell).toHaveFocus());
+  });
+
+  it("is not modal: Tab past its end goes on after the bell and closes it, Shift+Tab from its start returns to the bell", async () => {
+    const user = userEvent.setup();
+    setup([{ items: [item(1, "yanit", "First", "/k/a"), item(2, "yanit", "Second", "/k/b")], unread: 0, dm: 0, communities: 0 }], <button type="button">After the bell</button>);
+    const bell = await screen.findByRole("button", { name: "Notifications" });
+    await user.click(bell);
+    const panel = await screen.findByRole("dialog");
+    const controls = within(panel).getAllByRole("button");
+    controls[controls.length - 1].focus();
+    await user.tab();
+    expect(screen.getByRole("button", { name: "After the bell" })).toHaveFocus();
+    expect(screen.queryByRole("dialog")).toBeNull();
+
+    await user.click(bell);
+    const first = await screen.findByRole("button", { name: /First/ });
+    within(screen.getByRole("dialog")).getAllByRole("button")[0].focus();
+    await user.tab({ shift: true });
+    expect(bell).toHaveFocus();
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(first).not.toBeInTheDocument();
   });
 });

@@ -138,17 +138,6 @@ function InboxPanel({
   const onKeyDown = (event: React.KeyboardEvent) => {
     const layer = panel.current?.closest<HTMLElement>(".ui-popover") ?? panel.current;
     if (!layer) return;
-    if (event.key === "Tab") {
-      const focusable = Array.from(layer.querySelectorAll<HTMLElement>("button:not([disabled]), [href], input, [tabindex]:not([tabindex='-1'])")).filter(
-        (element) => !element.closest("[inert]"),
-      );
-      if (focusable.length === 0) return;
-      const at = focusable.indexOf(document.activeElement as HTMLElement);
-      const next = event.shiftKey ? (at <= 0 ? focusable.length - 1 : at - 1) : at === focusable.length - 1 ? 0 : at + 1;
-      event.preventDefault();
-      focusable[next].focus();
-      return;
-    }
     const rows = Array.from(layer.querySelectorAll<HTMLElement>("[data-inbox-row]"));
     if (rows.length === 0) return;
     const at = rows.indexOf(document.activeElement as HTMLElement);

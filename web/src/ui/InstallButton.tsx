@@ -31,7 +31,9 @@ export function installTexts(state: InstallState, name: string | undefined, prog
         label: bilingual(`Install failed${en}. Retry`, `${tr}kurulamadı. Tekrar dene`),
       };
     case "inspect":
-      return { text: bilingual("Inspect", "İncele"), label: bilingual(`Inspect${en}`, `${tr}incele`) };
+      // The name keeps the visible word as written: a lower-case "incele" does not contain "İncele" once
+      // both are lowered outside the Turkish locale, so the button's name would not hold its text.
+      return { text: bilingual("Inspect", "İncele"), label: bilingual(`Inspect${en}`, `${tr}İncele`) };
     case "update":
       return { text: bilingual("Update", "Güncelle"), label: bilingual(`Update${en}`, `${tr}güncelle`) };
   }

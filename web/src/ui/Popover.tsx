@@ -12,6 +12,34 @@ type TriggerProps = {
   "aria-controls"?: string;
 };
 
+/** The focusable elements of `root` a Tab can reach, in document order. */
+function tabbable(root: ParentNode): HTMLElement[] {
+  return Array.from(root.querySelectorAll<HTMLElement>(FOCUSABLE)).filter((element) => !element.closest("[inert]") && element.checkVisibility?.() !== false);
+}
+
+/**
+ * A popover is not modal: a Tab past its last control goes on to what follows the trigger, and a
+ * Shift+Tab before its first goes back to the trigger, as if the panel sat right after it. The panel
+ * lives at the end of the page, so the browser alone would leave the page instead. Returns whether it moved.
+ */
+function tabOut(event: React.KeyboardEvent, trigger: HTMLElement | null, layer: HTMLElement | null): boolean {
+  if (!trigger || !layer) return false;
+  const inside = tabbable(layer);
+  const active = document.activeElement as HTMLElement | null;
+  const edge = event.shiftKey ? inside[0] : inside[inside.length - 1];
+  if (inside.length > 0 && active !== edge && active !== layer) return false;
+  if (inside.length > 0 && active === layer && !event.shiftKey) return false;
+  let target: HTMLElement | undefined = trigger;
+  if (!event.shiftKey) {
+    const page = tabbable(document).filter((element) => !layer.contains(element));
+    target = page[page.indexOf(trigger) + 1];
+  }
+  if (!target) return false;
+  event.preventDefault();
+  target.focus();
+  return true;
+}
+
 function returnFocus(trigger: HTMLElement | null, layer: HTMLElement | null): void {
   requestAnimationFrame(() => {
     const active = document.activeElement;
@@ -100,6 +128,10 @@ export function Popover({
                 // opens in its place instead of over it.
                 if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "k") {
                   setOpen(false);
+                  return;
+                }
+                if (event.key === "Tab" && !event.defaultPrevented) {
+                  if (tabOut(event, triggerRef.current, layer.current)) setOpen(false);
                   return;
                 }
                 if (event.key !== "Escape") return;

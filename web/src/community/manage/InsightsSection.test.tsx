@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { RootContext, type RootOps } from "../../navigation/rootContext";
+import { seriousViolations } from "../../test/axe";
 import type { ManageCommands } from "./api";
 import type { InsightCounters, Insights } from "./insights";
 import { InsightsSection } from "./InsightsSection";
@@ -48,7 +49,10 @@ describe("InsightsSection", () => {
     mount(insights());
     await settle();
     const chart = screen.getByRole("img", { name: "Views per day" });
-    expect([...chart.children].map((column) => column.getAttribute("aria-label"))).toEqual(["2026-12-01: Fewer than 5", "2026-12-02: 40"]);
+    expect([...chart.children].map((column) => column.getAttribute("title"))).toEqual(["2026-12-01: Fewer than 5", "2026-12-02: 40"]);
+    vi.useRealTimers();
+    expect(await seriousViolations(chart.parentElement!)).toEqual([]);
+    vi.useFakeTimers();
     expect(screen.getByText("2026-12-01", { selector: ".manage-chart-axis span" })).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Show as table" }));
     expect(screen.queryByRole("img", { name: "Views per day" })).toBeNull();

@@ -42,9 +42,10 @@ export function ViewsPerDay({ days }: { days: InsightDay[] }) {
         </table>
       ) : (
         <>
+          {/* One picture for assistive technology: "Show as table" gives the day's numbers. */}
           <div className="manage-chart" role="img" aria-label={title}>
             {days.map((day) => (
-              <span key={day.day} className="manage-column" style={{ height: `${columnHeight(day.views, days) * 100}%` }} aria-label={`${day.day}: ${maskedCountText(day.views)}`} />
+              <span key={day.day} className="manage-column" style={{ height: `${columnHeight(day.views, days) * 100}%` }} title={`${day.day}: ${maskedCountText(day.views)}`} />
             ))}
           </div>
           {days.length ? (
