@@ -36,11 +36,16 @@ int on_display_lost(Display*)
         util::http::quit_all_transfers();
         auto done = std::make_shared<std::promise<void>>();
         auto finished = done->get_future();
-        std::thread([done] {
+        std::thread worker([done] {
             shut_down_on_loss()();
             done->set_value();
-        }).detach();
-        finished.wait_for(shut_down_limit);
+        });
+        // A shutdown that overruns its bound is not waited for: _exit below
+        // ends the process with the worker still running, never detached.
+        if (finished.wait_for(shut_down_limit) == std::future_status::ready)
+            worker.join();
+        else
+            ::_exit(1);
     }
     ::_exit(1);
 }
