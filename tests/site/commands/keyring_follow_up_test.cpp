@@ -21,6 +21,8 @@ using json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
 const json signed_out = { { "signedIn", false }, { "user", nullptr }, { "protected", true } };
+const json without_keyring
+    = { { "signedIn", false }, { "user", nullptr }, { "protected", true }, { "keyring", false } };
 
 class KeyringFollowUp : public ::testing::Test, protected testing::CommandHarness {
 protected:
@@ -29,8 +31,8 @@ protected:
     // A session saved in an earlier run, whose keyring answered.
     void save_session()
     {
-        client::SiteClient earlier(std::make_unique<fakes::FakeTransport>(), "https://quvskills.example",
-            m_folder.path(), m_keys);
+        client::SiteClient earlier(
+            std::make_unique<fakes::FakeTransport>(), "https://quvskills.example", m_folder.path(), m_keys);
         earlier.store_token(std::string(64, 'a'), 3600);
     }
 
@@ -65,23 +67,28 @@ protected:
         return std::async(std::launch::async, [this] { follow_keyring_decision(executor, outbox, m_state); });
     }
 
+    // What the page is told once the keyring is given up.
+    std::vector<dispatch::AnswerValue> told_when_given_up()
+    {
+        ::testing::internal::CaptureStderr();
+        follow_up().get();
+        ::testing::internal::GetCapturedStderr();
+        return events_named("site-session");
+    }
+
     testing::TempFolder m_folder;
     std::shared_ptr<fakes::MemoryKeyStore> m_keys = std::make_shared<fakes::MemoryKeyStore>();
     std::shared_ptr<fakes::HeldKeyStore> m_keyring = std::make_shared<fakes::HeldKeyStore>(m_keys);
     std::shared_ptr<SiteState> m_state;
 };
 
-TEST_F(KeyringFollowUp, without_a_saved_session_the_page_is_answered_at_once_and_told_when_the_keyring_is_given_up)
+TEST_F(KeyringFollowUp,
+    without_a_saved_session_the_page_is_answered_at_once_and_told_when_the_keyring_is_given_up)
 {
     start(100ms);
     EXPECT_EQ(session_answer(), signed_out);
-    ::testing::internal::CaptureStderr();
-    follow_up().get();
-    ::testing::internal::GetCapturedStderr();
-    auto told = signed_out;
-    told["keyring"] = false;
-    EXPECT_EQ(events_named("site-session"), std::vector<dispatch::AnswerValue> { told });
-    EXPECT_EQ(session_answer(), told);
+    EXPECT_EQ(told_when_given_up(), std::vector<dispatch::AnswerValue> { without_keyring });
+    EXPECT_EQ(session_answer(), without_keyring);
 }
 
 TEST_F(KeyringFollowUp, a_saved_session_is_pending_at_once_and_arrives_when_the_keyring_answers)
@@ -104,12 +111,7 @@ TEST_F(KeyringFollowUp, a_saved_session_that_the_keyring_cannot_open_ends_signed
     save_session();
     start(100ms);
     EXPECT_EQ(session_answer()["pending"], true);
-    ::testing::internal::CaptureStderr();
-    follow_up().get();
-    ::testing::internal::GetCapturedStderr();
-    auto told = signed_out;
-    told["keyring"] = false;
-    EXPECT_EQ(events_named("site-session"), std::vector<dispatch::AnswerValue> { told });
+    EXPECT_EQ(told_when_given_up(), std::vector<dispatch::AnswerValue> { without_keyring });
 }
 
 TEST_F(KeyringFollowUp, a_keyring_that_answers_with_nothing_to_open_tells_nothing)
