@@ -25,6 +25,7 @@
 #include "shell/startup/folders.h"
 #include "shell/startup/start_failure.h"
 #include "site/commands/flow_commands.h"
+#include "site/commands/keyring_follow_up.h"
 #include "util/http/quit.h"
 
 namespace quv::desktop::linux_host {
@@ -176,6 +177,10 @@ int run(int argc, char** argv)
         (*runtime)->shut_down();
         background->shut_down();
     });
+    // The page's first `site_session` does not wait for the keyring; what
+    // the keyring's answer changes reaches it later. The runtime is shut
+    // down before the window and its outbox go.
+    site::commands::follow_keyring_decision(**runtime, window->outbox(), state->site);
 
     std::unique_ptr<FrontRequests> front_requests;
     // From the window's end on, a new start must not be answered by this

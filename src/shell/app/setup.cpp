@@ -45,8 +45,9 @@ Result<ApplicationFolders> resolve_folders(const core::Environment& environment)
 
 Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vault::keyed::KeyStore> keys)
 {
-    // The keyring is asked while the rest starts: the page's first screen
-    // waits for its answer, at most the gate's limit from here.
+    // The keyring is asked while the rest starts, so that it has usually
+    // answered before anything needs it; neither building the site client
+    // nor the page's first screen waits for it.
     auto gate = std::make_shared<site::vault::keyed::KeyringGate>(std::move(keys));
     gate->ask_ahead();
     keys = gate;

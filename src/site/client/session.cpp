@@ -46,21 +46,55 @@ std::int64_t SiteClient::now_ms() const
     return since_epoch < 0 ? 0 : since_epoch;
 }
 
-void SiteClient::load_session()
+std::optional<Stored> SiteClient::saved_session()
 {
     auto content = read_file(m_session_file);
     if (!content || !content->starts_with(vault::keyed::sealed_header))
-        return;
+        return std::nullopt;
     auto sealed = std::string_view(*content).substr(vault::keyed::sealed_header.size());
     auto plain = vault::keyed::open(*m_keys, session_purpose, sealed);
     if (!plain)
-        return;
+        return std::nullopt;
     auto stored
         = read_session_record(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
     if (!stored || stored->expires_at <= now_ms())
+        return std::nullopt;
+    return std::move(*stored);
+}
+
+void SiteClient::load_session()
+{
+    // Building the client never waits for a keyring that has not answered
+    // yet: a saved session then waits, and the first caller that needs it
+    // opens it.
+    if (m_keys->deciding()) {
+        auto content = read_file(m_session_file);
+        m_saved_waited = content && content->starts_with(vault::keyed::sealed_header);
+        m_saved_waiting = m_saved_waited;
         return;
-    std::lock_guard guard(m_session_lock);
-    m_session = std::move(*stored);
+    }
+    m_session = saved_session();
+}
+
+void SiteClient::open_waiting_session()
+{
+    if (!m_saved_waiting)
+        return;
+    std::call_once(m_saved_opened, [this] {
+        // Opening waits for the keyring, without the session lock, so that
+        // `status` answers meanwhile.
+        auto saved = saved_session();
+        std::lock_guard guard(m_session_lock);
+        // A sign-in or sign-out meanwhile is the user's later word.
+        if (m_saved_waiting.exchange(false))
+            m_session = std::move(saved);
+    });
+}
+
+bool SiteClient::settle_keyring()
+{
+    open_waiting_session();
+    return m_saved_waited || m_keys->unavailable();
 }
 
 void SiteClient::save_session(const Stored& session)
@@ -76,8 +110,9 @@ void SiteClient::save_session(const Stored& session)
         fmt::print(stderr, "QUV skills could not save the site session: {}\n", saved.error());
 }
 
-std::optional<std::string> SiteClient::token() const
+std::optional<std::string> SiteClient::token()
 {
+    open_waiting_session();
     std::lock_guard guard(m_session_lock);
     if (!m_session)
         return std::nullopt;
@@ -86,11 +121,12 @@ std::optional<std::string> SiteClient::token() const
 
 models::SessionStatus SiteClient::status() const
 {
-    // Asked before the session lock: the first asking may wait for the keyring.
-    bool keyring = !m_keys->unavailable();
+    // A keyring still deciding counts as there, so that the page promises
+    // nothing less until it has given up.
+    bool keyring = m_keys->deciding() || !m_keys->unavailable();
     std::lock_guard guard(m_session_lock);
     if (!m_session)
-        return { .keyring = keyring };
+        return { .keyring = keyring, .pending = m_saved_waiting };
     return models::SessionStatus { .signed_in = true, .user = m_session->user, .keyring = keyring };
 }
 
@@ -103,6 +139,7 @@ void SiteClient::store_token(std::string_view token, std::uint64_t lifetime_seco
     save_session(next);
     bool was_signed_out = !m_session;
     m_session = std::move(next);
+    m_saved_waiting = false;
     if (was_signed_out)
         ++m_changes;
 }
@@ -115,6 +152,7 @@ void SiteClient::clear_session()
 
 void SiteClient::clear_locked()
 {
+    m_saved_waiting = false;
     if (m_session) {
         m_session.reset();
         ++m_changes;

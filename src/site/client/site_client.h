@@ -105,8 +105,17 @@ public:
     // --- session --------------------------------------------------------
 
     // A copy of the token; none when signed out. The expiry is not looked at.
-    std::optional<std::string> token() const;
+    // A saved session that waits for the keyring is opened first.
+    std::optional<std::string> token();
+    // Answers at once, never waiting for the keyring: a saved session that
+    // waits for it is reported as pending.
     models::SessionStatus status() const;
+
+    // Waits until the keyring has decided (at most the key store's limit)
+    // and the saved session that waited for it is opened. True when `status`
+    // now says what it could not say before the decision (no keyring, or
+    // how the saved session came out), so that the window must be told.
+    bool settle_keyring();
 
     // Moves whenever the signed-in state or the stored user changes; read
     // before and after an operation to know whether to emit "site-session".
@@ -136,6 +145,9 @@ private:
     SiteResult<transport::Response> exchange(
         transport::Request request, const std::optional<std::string>& sent, FieldTable table);
     void load_session();
+    // The session file's session when it opens, reads and has not expired.
+    std::optional<Stored> saved_session();
+    void open_waiting_session();
     // Seals and writes the session; called with the session lock held. A
     // failure is reported on standard error and the session lives on in
     // memory.
@@ -154,6 +166,12 @@ private:
     mutable std::mutex m_session_lock;
     std::optional<Stored> m_session;
     std::atomic<std::uint64_t> m_changes { 0 };
+    // Whether a saved session had to wait for the keyring when the client
+    // was built; set then only.
+    bool m_saved_waited = false;
+    // Until it is opened, or a sign-in or sign-out makes it moot.
+    std::atomic<bool> m_saved_waiting { false };
+    std::once_flag m_saved_opened;
 };
 
 } // namespace quv::site::client

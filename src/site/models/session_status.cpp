@@ -10,6 +10,8 @@ util::json::Ordered SessionStatus::to_value() const
     out["protected"] = true;
     if (!keyring)
         out["keyring"] = false;
+    if (pending)
+        out["pending"] = true;
     return out;
 }
 

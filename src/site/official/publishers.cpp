@@ -17,7 +17,7 @@ using error::SiteError;
 constexpr std::array<std::string_view, 5> filters { "hepsi", "takip", "partner", "yeni", "onayli" };
 constexpr std::uint32_t last_page = 20;
 
-SiteResult<void> require_session(const SiteClient& client)
+SiteResult<void> require_session(SiteClient& client)
 {
     if (!client.token())
         return fail(SiteError::of(Kind::Unauthenticated));

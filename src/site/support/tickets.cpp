@@ -35,7 +35,7 @@ constexpr std::size_t first_message_min = 10;
 constexpr std::size_t message_max = 4'000;
 constexpr std::size_t reply_min = 1;
 
-SiteResult<void> require_session(const SiteClient& client)
+SiteResult<void> require_session(SiteClient& client)
 {
     if (!client.token())
         return fail(SiteError::of(Kind::Unauthenticated));

@@ -27,7 +27,7 @@ constexpr std::array<CodeField, 3> announce_fields { {
     { "yok", "skill" },
 } };
 
-SiteResult<void> require_session(const SiteClient& client)
+SiteResult<void> require_session(SiteClient& client)
 {
     if (!client.token())
         return fail(SiteError::of(Kind::Unauthenticated));

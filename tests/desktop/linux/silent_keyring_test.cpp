@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <future>
 #include <string>
 #include <vector>
@@ -114,20 +115,36 @@ protected:
     testing::TempFolder m_folder;
 };
 
+// One test: the process has one session bus connection, and a bus ended at
+// a test's end would answer the next test's keyring at once.
 TEST_F(SilentKeyring, the_gate_gives_up_within_its_limit_and_the_run_goes_on_without_a_keyring)
 {
     constexpr std::string_view too_late = "the keyring did not answer within 2 seconds";
+    // A session file of an earlier run; what it seals does not matter, as
+    // no key will open it.
+    auto saved = m_folder.path() / "site" / "session.bin";
+    std::filesystem::create_directories(saved.parent_path());
+    std::ofstream(saved, std::ios::binary) << "K1" << std::string(60, '\x5a');
     auto gate = std::make_shared<site::vault::keyed::KeyringGate>(
         std::make_shared<site::vault::keychain::LoginKeychain>(), 2s);
+    gate->ask_ahead();
+    site::client::SiteClient client(
+        std::make_unique<fakes::FakeTransport>(), "https://quvskills.example", m_folder.path(), gate);
+    // The status is answered while the keyring is silent: the saved session
+    // is pending.
+    EXPECT_EQ(client.status(), (site::models::SessionStatus { .pending = true }));
+
     ::testing::internal::CaptureStderr();
     // Two D-Bus time-outs would be 50 seconds; the bound is generous.
     auto first = std::async(std::launch::async, [&] { return gate->unavailable(); });
     ASSERT_EQ(first.wait_for(40s), std::future_status::ready);
     EXPECT_EQ(first.get(), too_late);
+    // The saved session cannot be opened: signed out, and the page is told.
+    EXPECT_TRUE(client.settle_keyring());
+    EXPECT_EQ(client.status(), (site::models::SessionStatus { .keyring = false }));
+    EXPECT_TRUE(std::filesystem::exists(saved));
 
-    // The session works in memory, and the page learns that it is not kept.
-    site::client::SiteClient client(
-        std::make_unique<fakes::FakeTransport>(), "https://quvskills.example", m_folder.path(), gate);
+    // A new session works in memory, and the page learns that it is not kept.
     client.store_token(std::string(64, 'a'), 3600);
     EXPECT_EQ(client.token(), std::string(64, 'a'));
     EXPECT_FALSE(client.status().keyring);

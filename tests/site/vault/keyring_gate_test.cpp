@@ -1,11 +1,10 @@
+#include "fakes/site/held_key_store.h"
 #include "fakes/site/memory_key_store.h"
 #include "site/vault/keyed/keyring_gate.h"
 #include "site/vault/keyed/seal.h"
 #include "support/result_assertions.h"
 
-#include <condition_variable>
 #include <future>
-#include <mutex>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -56,51 +55,7 @@ TEST_F(Gate, a_keyring_that_answers_passes_through_and_its_later_refusals_stay_i
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-// A Secret Service that owns its bus name but never replies: every request
-// waits until the test lets it go.
-class SilentKeyring final : public KeyStore {
-public:
-    Result<std::optional<Key>> key(std::string_view, Create) override
-    {
-        std::unique_lock held(m_lock);
-        ++m_asked;
-        m_changed.notify_all();
-        m_changed.wait(held, [this] { return m_released; });
-        ++m_answered;
-        m_changed.notify_all();
-        return std::optional<Key>(Key {});
-    }
-
-    int asked()
-    {
-        std::lock_guard guard(m_lock);
-        return m_asked;
-    }
-
-    // Whether a request came within a generous bound.
-    bool wait_until_asked()
-    {
-        std::unique_lock held(m_lock);
-        return m_changed.wait_for(held, std::chrono::seconds(60), [this] { return m_asked > 0; });
-    }
-
-    // Lets every request answer (with a key: too late to count) and waits
-    // until they have.
-    void release_and_wait()
-    {
-        std::unique_lock held(m_lock);
-        m_released = true;
-        m_changed.notify_all();
-        m_changed.wait(held, [this] { return m_answered == m_asked; });
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    bool m_released = false;
-    int m_asked = 0;
-    int m_answered = 0;
-};
+using SilentKeyring = fakes::HeldKeyStore;
 
 TEST(SilentGate, a_keyring_that_never_answers_is_given_up_and_the_run_goes_on_without_it)
 {
@@ -145,6 +100,31 @@ TEST(SilentGate, asking_ahead_asks_at_once_and_only_once)
     EXPECT_EQ(first.get(), "the keyring did not answer within 2 seconds");
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(keyring->asked(), 1);
+    keyring->release_and_wait();
+}
+
+TEST(SilentGate, it_says_without_waiting_whether_it_is_still_deciding)
+{
+    auto keyring = std::make_shared<SilentKeyring>();
+    KeyringGate gate(keyring, std::chrono::hours(1));
+    // Asking starts the asking.
+    EXPECT_TRUE(gate.deciding());
+    ASSERT_TRUE(keyring->wait_until_asked());
+    EXPECT_TRUE(gate.deciding());
+    keyring->release_and_wait();
+    EXPECT_FALSE(gate.deciding());
+    EXPECT_EQ(gate.unavailable(), std::nullopt);
+    EXPECT_EQ(keyring->asked(), 1);
+}
+
+TEST(SilentGate, it_is_decided_once_the_limit_has_passed_though_the_keyring_never_answered)
+{
+    auto keyring = std::make_shared<SilentKeyring>();
+    KeyringGate gate(keyring, std::chrono::milliseconds(1));
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(gate.unavailable());
+    EXPECT_FALSE(gate.deciding());
+    ::testing::internal::GetCapturedStderr();
     keyring->release_and_wait();
 }
 

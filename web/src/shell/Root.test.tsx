@@ -45,6 +45,21 @@ describe("mode", () => {
     expect(await screen.findByRole("heading", { name: "Browse", level: 1 })).toBeVisible();
   });
 
+  test("a stored session still waiting for the keyring shows no landing, and enters the workspace once it arrives", async () => {
+    let opened = false;
+    const { services, emit, invoke } = signedIn({
+      site_session: () => (opened ? { signedIn: true, user: ada } : { signedIn: false, user: null, pending: true }),
+    });
+    renderApp(services);
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_session", {}));
+    await act(async () => {});
+    expect(screen.queryByRole("heading", { name: "Welcome back" })).toBeNull();
+    opened = true;
+    act(() => emit("site-session", { signedIn: true, user: ada, protected: true }));
+    expect(await screen.findByRole("button", { name: "Account menu, Ada" })).toBeInTheDocument();
+    expect(screen.queryByRole("heading", { name: "Welcome back" })).toBeNull();
+  });
+
   test("a session ended on the server shows the toast once and returns to the landing", async () => {
     const { services, emit } = signedIn();
     renderApp(services);

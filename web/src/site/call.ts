@@ -6,7 +6,8 @@ export const SESSION_EVENT = "site-session";
 export const FLOW_EVENT = "site-flow";
 
 export type SiteMode = "native" | "unavailable";
-export type SessionEvent = { signedIn: boolean; user?: SiteUser | null; protected?: boolean; keyring?: boolean };
+/** `pending`: a saved sign-in still waits for the keyring; signed out until a later "site-session" brings it. */
+export type SessionEvent = { signedIn: boolean; user?: SiteUser | null; protected?: boolean; keyring?: boolean; pending?: boolean };
 export type FlowEvent = {
   id: string;
   flow: string;

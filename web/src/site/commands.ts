@@ -4,7 +4,7 @@ import type { FlowRequest, Me, SiteUser } from "./models";
 /** Wrappers of the account, marketplace, shelf and publishing commands over one site call. */
 export function siteCommands(call: SiteCall) {
   return {
-    siteSession: () => call<{ signedIn: boolean; user: SiteUser | null; keyring?: boolean }>("site_session"),
+    siteSession: () => call<{ signedIn: boolean; user: SiteUser | null; keyring?: boolean; pending?: boolean }>("site_session"),
     siteMe: () => call<Me>("site_me"),
     siteLogin: (email: string, password: string, locale: string) => call<Me>("site_login", { email, password, locale }),
     siteRegister: (form: { name: string; email: string; password: string; locale: string }) =>

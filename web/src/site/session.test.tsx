@@ -164,6 +164,28 @@ describe("sign-in and events", () => {
     expect(store.snapshot()).toMatchObject({ status: "signed-out", user: null, me: null });
   });
 
+  test("a saved sign-in that waits for the keyring keeps the check going, then reads the account once it arrives", async () => {
+    let opened = false;
+    const { store, emit } = makeStore({
+      siteSession: async () => (opened ? { signedIn: true, user: null } : { signedIn: false, user: null, pending: true }),
+      siteMe: async () => me,
+    });
+    store.subscribe(() => {});
+    expect(await store.refresh()).toBeNull();
+    expect(store.snapshot()).toMatchObject({ status: "signing-in", user: null, keyring: true });
+    opened = true;
+    act(() => emit({ signedIn: true, user: null, protected: true }));
+    await vi.waitFor(() => expect(store.snapshot()).toEqual({ status: "signed-in", user, me, error: null, keyring: true }));
+  });
+
+  test("a saved sign-in that the keyring could not open ends signed out, saying why", async () => {
+    const { store, emit } = makeStore({ siteSession: async () => ({ signedIn: false, user: null, pending: true }) });
+    store.subscribe(() => {});
+    await store.refresh();
+    emit({ signedIn: false, user: null, protected: true, keyring: false });
+    expect(store.snapshot()).toMatchObject({ status: "signed-out", user: null, keyring: false });
+  });
+
   test("verifyEmail keeps the current user when the answer has none; account update without user signs out", async () => {
     const { store } = makeStore({
       siteLogin: async () => me,

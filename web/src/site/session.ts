@@ -37,6 +37,8 @@ export class SessionStoreImpl {
   private started = false;
   /** Bumped by every refresh and every sign-in or sign-out, so an older refresh's answer is dropped. */
   private generation = 0;
+  /** A saved sign-in waits for the keyring: the "site-session" that brings it is followed by the reading of the account that every start does. */
+  private awaitingSaved = false;
 
   constructor(
     private readonly commands: SessionCommands,
@@ -63,6 +65,12 @@ export class SessionStoreImpl {
   }
 
   private applyEvent(event: SessionEvent): void {
+    const saved = this.awaitingSaved;
+    this.awaitingSaved = false;
+    if (saved && event.signedIn) {
+      void this.refresh();
+      return;
+    }
     this.generation += 1;
     const keyring = event.keyring !== false;
     if (event.signedIn) this.set({ status: "signed-in", user: event.user ?? this.state.user, error: null, keyring });
@@ -77,6 +85,12 @@ export class SessionStoreImpl {
       const session = await this.commands.siteSession();
       if (!current()) return this.state.me;
       const keyring = session.keyring !== false;
+      // The check goes on, showing nobody signed out, until "site-session" says how the saved sign-in came out.
+      this.awaitingSaved = session.pending === true;
+      if (session.pending) {
+        this.set({ status: "signing-in", keyring });
+        return null;
+      }
       if (!session.signedIn) {
         this.set({ status: "signed-out", user: null, me: null, keyring });
         return null;
@@ -99,6 +113,7 @@ export class SessionStoreImpl {
   }
 
   private async signIn(run: () => Promise<Me>): Promise<boolean> {
+    this.awaitingSaved = false;
     this.generation += 1;
     this.set({ status: "signing-in", error: null });
     markOnce(LOAD_MARKS.signingIn);
@@ -127,6 +142,7 @@ export class SessionStoreImpl {
     } catch {
       // The page signs out whatever the site answered.
     }
+    this.awaitingSaved = false;
     this.generation += 1;
     this.set({ status: "signed-out", user: null, me: null, error: null });
   }

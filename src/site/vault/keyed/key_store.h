@@ -33,6 +33,12 @@ public:
     // it: the store has said so once already (`KeyringGate`). Stores that
     // are always there keep this default.
     virtual std::optional<std::string> unavailable() { return std::nullopt; }
+
+    // Whether the store is still learning if a keyring answers: until then
+    // `key` and `unavailable` wait for that (a few seconds at most), so code
+    // that must answer at once asks this first. Stores that are always there
+    // keep this default.
+    virtual bool deciding() { return false; }
 };
 
 // 32 bytes of the system's secure random source, or "no system randomness".

@@ -60,6 +60,13 @@ const std::optional<std::string>& KeyringGate::decision()
     return m_missing;
 }
 
+bool KeyringGate::deciding()
+{
+    start_probe();
+    std::lock_guard guard(m_probe->lock);
+    return !m_probe->missing && std::chrono::steady_clock::now() < m_deadline;
+}
+
 Result<std::optional<Key>> KeyringGate::key(std::string_view purpose, Create create)
 {
     if (const auto& missing = decision())

@@ -23,8 +23,8 @@ namespace quv::site::vault::keyed {
 // Looked up, never made: only whether the keyring answers matters.
 inline constexpr std::string_view keyring_probe_purpose = "quvskills.keyring.probe";
 
-// How long the first asking waits for the keyring. The first screen waits
-// on the answer (the session it shows is sealed), while a Secret Service
+// How long the first asking waits for the keyring. Opening the saved site
+// session waits on the answer (the session is sealed), while a Secret Service
 // that is there answers a lookup in a fraction of this.
 inline constexpr std::chrono::milliseconds keyring_answer_limit { 4000 };
 
@@ -43,6 +43,9 @@ public:
 
     Result<std::optional<Key>> key(std::string_view purpose, Create create) override;
     std::optional<std::string> unavailable() override;
+    // True from the first asking until the keyring has answered or its
+    // limit has passed; asking it starts the asking.
+    bool deciding() override;
 
 private:
     void start_probe();
