@@ -21,6 +21,24 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
+// A window can be unmapped or go between its look-up and the copy of its
+// pixels; Xlib's default handler would then end the whole test process. While
+// this is held, such an error fails only the call that met it.
+class IgnoredXErrors {
+public:
+    IgnoredXErrors()
+        : m_previous(XSetErrorHandler(&ignore))
+    {
+    }
+    ~IgnoredXErrors() { XSetErrorHandler(m_previous); }
+    IgnoredXErrors(const IgnoredXErrors&) = delete;
+    IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
+
+private:
+    static int ignore(Display*, XErrorEvent*) { return 0; }
+    XErrorHandler m_previous;
+};
+
 std::string title_of(Display* display, Window window)
 {
     Atom name = XInternAtom(display, "_NET_WM_NAME", False);
@@ -106,9 +124,11 @@ std::optional<WindowPicture> window_picture(const std::string& title_prefix)
     DisplayPtr display(XOpenDisplay(nullptr));
     if (!display)
         return std::nullopt;
+    IgnoredXErrors ignored;
     Window found = find_window(display.get(), title_prefix);
     XWindowAttributes attributes {};
-    if (found == 0 || XGetWindowAttributes(display.get(), found, &attributes) == 0)
+    if (found == 0 || XGetWindowAttributes(display.get(), found, &attributes) == 0
+        || attributes.map_state != IsViewable)
         return std::nullopt;
     XImage* image = XGetImage(display.get(), found, 0, 0, static_cast<unsigned>(attributes.width),
         static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);

@@ -112,8 +112,10 @@ TEST(SilentGate, it_says_without_waiting_whether_it_is_still_deciding)
     ASSERT_TRUE(keyring->wait_until_asked());
     EXPECT_TRUE(gate.deciding());
     keyring->release_and_wait();
-    EXPECT_FALSE(gate.deciding());
+    // The answer is recorded just after the keyring returns; the decision
+    // waits for it.
     EXPECT_EQ(gate.unavailable(), std::nullopt);
+    EXPECT_FALSE(gate.deciding());
     EXPECT_EQ(keyring->asked(), 1);
 }
 
