@@ -106,6 +106,8 @@ describe("the bell and its inbox", () => {
     const bell = await screen.findByRole("button", { name: "Notifications" });
     await user.click(bell);
     const panel = await screen.findByRole("dialog");
+    // The panel puts the focus on its first row once the rows are there; the test moves on from that.
+    await waitFor(() => expect(within(panel).getByRole("button", { name: /First/ })).toHaveFocus());
     const controls = within(panel).getAllByRole("button");
     controls[controls.length - 1].focus();
     await user.tab();
