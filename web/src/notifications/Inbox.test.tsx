@@ -116,6 +116,7 @@ describe("the bell and its inbox", () => {
 
     await user.click(bell);
     const first = await screen.findByRole("button", { name: /First/ });
+    await waitFor(() => expect(first).toHaveFocus());
     within(screen.getByRole("dialog")).getAllByRole("button")[0].focus();
     await user.tab({ shift: true });
     expect(bell).toHaveFocus();
