@@ -21,20 +21,28 @@ KeyringGate::KeyringGate(std::shared_ptr<KeyStore> keyring, std::chrono::millise
 {
 }
 
+// The gate is dropped with the application's state, before the program's
+// statics go; a keyring that still holds the probe then holds the way out
+// until its own call time-out lets the probe go.
+KeyringGate::~KeyringGate()
+{
+    if (m_probe_thread.joinable())
+        m_probe_thread.join();
+}
+
 // The keyring is asked on a thread of its own, so that a keyring that never
-// answers holds that thread only. The thread keeps the keyring and the
-// answer alive until the keyring lets it go, past the gate if need be.
+// answers holds that thread only, never a request's.
 void KeyringGate::start_probe()
 {
     std::call_once(m_started, [this] {
         m_probe = std::make_shared<ProbeAnswer>();
         m_deadline = std::chrono::steady_clock::now() + m_answer_limit;
-        std::thread([keyring = m_keyring, answer = m_probe] {
+        m_probe_thread = std::thread([keyring = m_keyring, answer = m_probe] {
             auto probe = keyring->key(keyring_probe_purpose, Create::No);
             std::lock_guard guard(answer->lock);
             answer->missing.emplace(probe ? std::nullopt : std::optional(std::move(probe.error())));
             answer->arrived.notify_all();
-        }).detach();
+        });
     });
 }
 

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace quv::site::vault::keyed {
 
@@ -35,6 +36,9 @@ class KeyringGate final : public KeyStore {
 public:
     explicit KeyringGate(
         std::shared_ptr<KeyStore> keyring, std::chrono::milliseconds answer_limit = keyring_answer_limit);
+    ~KeyringGate() override;
+    KeyringGate(const KeyringGate&) = delete;
+    KeyringGate& operator=(const KeyringGate&) = delete;
 
     // Starts asking the keyring now and returns at once: the limit counts
     // from here, so the asking overlaps the rest of the start-up. Without
@@ -58,6 +62,7 @@ private:
     std::chrono::steady_clock::time_point m_deadline;
     std::once_flag m_decided;
     std::optional<std::string> m_missing;
+    std::thread m_probe_thread;
 };
 
 } // namespace quv::site::vault::keyed
