@@ -16,12 +16,18 @@ namespace quv::site::people {
 
 namespace {
 
-// Top-level domains that are far more often a file's extension in a message
-// ("SKILL.md", "setup.py", "install.sh", "id_ed25519.pub", "Xcode.app"): such
-// a name is a link only when a path or a port follows it.
-constexpr std::array<std::string_view, 35> file_extensions = { "ac", "am", "app", "ar", "as", "cc", "cl", "cr",
-    "cu", "do", "fish", "gd", "in", "java", "ls", "map", "md", "mk", "ml", "mm", "mo", "mov", "mp", "nu", "pl", "pm",
-    "ps", "pub", "py", "rs", "sc", "sh", "so", "tf", "zip" };
+// The endings a first message to a stranger may never carry: a name ending
+// in one is a link whatever comes before it, "Xcode.app" and "install.sh"
+// included.
+constexpr std::array<std::string_view, 18> link_endings = { "com", "net", "org", "io", "co", "me", "ly", "gg",
+    "app", "dev", "xyz", "link", "info", "biz", "ru", "tr", "to", "sh" };
+
+// Other top-level domains that are far more often a file's extension in a
+// message ("SKILL.md", "setup.py", "main.rs", "id_ed25519.pub"): such a name
+// is a link only when a path or a port follows it.
+constexpr std::array<std::string_view, 33> file_extensions = { "ac", "am", "ar", "as", "cc", "cl", "cr", "cu",
+    "do", "fish", "gd", "in", "java", "ls", "map", "md", "mk", "ml", "mm", "mo", "mov", "mp", "nu", "pl",
+    "pm", "ps", "pub", "py", "rs", "sc", "so", "tf", "zip" };
 
 // Defanged spellings of the dot and the colon that a reader still follows.
 struct Spelling {
@@ -171,27 +177,33 @@ bool is_octet(std::u32string_view label)
     return value <= 255;
 }
 
-bool is_file_extension(std::string_view suffix)
+template <std::size_t Size>
+bool listed(const std::array<std::string_view, Size>& list, std::string_view label)
 {
-    for (auto extension : file_extensions) {
-        if (extension == suffix)
-            return true;
-    }
-    return false;
+    return std::find(list.begin(), list.end(), label) != list.end();
+}
+
+std::string lower_label(std::u32string_view label)
+{
+    return util::text::to_lower(encoded(label));
 }
 
 // A name of two or more labels: a link when it is an IPv4 address, starts
-// with "www" or ends in a top-level domain; `after` is the text behind it.
+// with "www", has a link ending after its first label, or ends in a
+// top-level domain; `after` is the text behind it.
 bool is_link_name(const std::vector<std::u32string_view>& labels, std::u32string_view after)
 {
     if (labels.size() == 4 && std::all_of(labels.begin(), labels.end(), is_octet))
         return true;
-    if (util::text::to_lower(encoded(labels.front())) == "www")
+    if (lower_label(labels.front()) == "www")
         return true;
-    std::string suffix = util::text::to_lower(encoded(labels.back()));
+    if (std::any_of(labels.begin() + 1, labels.end(),
+            [](std::u32string_view label) { return listed(link_endings, lower_label(label)); }))
+        return true;
+    std::string suffix = lower_label(labels.back());
     if (!suffix.starts_with("xn--") && !top_level_domains().contains(suffix))
         return false;
-    if (!is_file_extension(suffix))
+    if (!listed(file_extensions, suffix))
         return true;
     return after.starts_with(U"/") || (after.size() > 1 && after[0] == U':' && is_ascii_digit(after[1]));
 }

@@ -4,8 +4,10 @@
 // filter: an address with any scheme ("https://", "hxxp://"), "www.", a bare
 // domain with any top-level domain ("evil.ai"), spaces or brackets around the
 // dot ("evil . com", "evil[.]com"), full-width letters, bare IPv4 and IPv6
-// addresses. Version numbers, abbreviations ("e.g.") and file names
-// ("notes.md", "setup.py") are no links.
+// addresses. A name with one of the common link endings (".com", ".app",
+// ".sh", ...) is a link even where it names a file ("install.sh"). Version
+// numbers, abbreviations ("e.g.") and other file names ("notes.md",
+// "setup.py") are no links.
 
 #include <string_view>
 

@@ -3,9 +3,12 @@
 #include "util/text/classes.h"
 #include "util/text/fold.h"
 #include "util/text/utf8.h"
+#include "util/url/percent.h"
 
-#include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quv::site::support {
@@ -17,8 +20,6 @@ constexpr std::size_t longest_card = 19;
 // "4111 - 1111" is the widest join people type between two groups; a line
 // break from a form ("\r\n") fits too.
 constexpr std::size_t longest_join = 3;
-// A blank inside an address: "4111%201111".
-constexpr std::string_view encoded_blank = "%20";
 // Groups shorter than this belong to dates and phone numbers too.
 constexpr std::size_t shortest_group = 3;
 
@@ -29,57 +30,11 @@ struct Group {
     std::u32string mark_before;
 };
 
-// Card lengths as a set of bits, bit n for n digits.
-using Lengths = std::uint32_t;
-
-constexpr Lengths lengths_between(std::size_t shortest, std::size_t longest)
-{
-    Lengths lengths = 0;
-    for (auto length = shortest; length <= longest; ++length)
-        lengths |= Lengths(1) << length;
-    return lengths;
-}
-
-constexpr Lengths length_of(std::size_t length)
-{
-    return lengths_between(length, length);
-}
-
-struct IssuerPrefix {
-    std::string_view low;
-    std::string_view high;
-    Lengths lengths;
+// A digit of a chain: its group, and its place in the group.
+struct Position {
+    std::size_t group;
+    std::size_t offset;
 };
-
-// Leading digits the card schemes issue from, with the lengths of their
-// numbers. No scheme starts with 0, 1 or 7, so a run of zeros or a long id
-// starting with 1 is never taken for a card, and the lengths keep out other
-// Luhn-checked numbers such as a phone's 15-digit IMEI.
-constexpr IssuerPrefix issuer_prefixes[] = {
-    { "2200", "2204", lengths_between(16, 19) }, // Mir
-    { "2221", "2720", length_of(16) }, // Mastercard
-    { "300", "305", lengths_between(14, 19) }, // Diners Club
-    { "3095", "3095", lengths_between(14, 19) },
-    { "36", "36", lengths_between(14, 19) },
-    { "38", "39", lengths_between(14, 19) },
-    { "34", "34", length_of(15) }, // American Express
-    { "37", "37", length_of(15) },
-    { "3528", "3589", lengths_between(16, 19) }, // JCB
-    { "4", "4", length_of(13) | length_of(16) | length_of(19) }, // Visa
-    { "5", "6", lengths_between(13, 19) }, // Mastercard, Maestro, Discover, UnionPay, RuPay, Troy
-    { "81", "82", lengths_between(16, 19) }, // UnionPay, RuPay
-    { "9792", "9792", length_of(16) }, // Troy
-};
-
-bool issued(std::string_view digits)
-{
-    for (const auto& prefix : issuer_prefixes) {
-        auto leading = digits.substr(0, prefix.low.size());
-        if (leading >= prefix.low && leading <= prefix.high && (prefix.lengths >> digits.size()) & 1)
-            return true;
-    }
-    return false;
-}
 
 bool passes_luhn(std::string_view digits)
 {
@@ -100,7 +55,7 @@ bool passes_luhn(std::string_view digits)
 
 bool is_card(std::string_view digits)
 {
-    return digits.size() >= shortest_card && digits.size() <= longest_card && issued(digits) && passes_luhn(digits);
+    return digits.size() >= shortest_card && digits.size() <= longest_card && passes_luhn(digits);
 }
 
 // A blank within a line: a space of any width, a tab, and "+", a blank
@@ -120,29 +75,73 @@ bool joins_groups(char32_t c)
         || util::text::classes::is_dash(c) || !util::text::classes::is_assigned(c);
 }
 
-// Tries every stretch of neighbouring groups, whatever their lengths, so that
-// the numbers written before or after a card (an amount, an order number,
-// the CVV) cannot hide it and no way of grouping its digits lets it through.
-// Groups of one or two digits belong to dates and phone numbers too, so a
-// stretch with one before its last group counts only when one mark joins all
-// its groups ("41 11 11 ...", but not the end of one phone number and the
-// start of the next).
+// What a link would carry to its reader: the text with its percent escapes
+// decoded until none is left, so that a card inside an address nested in
+// another address ("%2520" for a blank) is read too.
+std::string read_through_escapes(std::string_view text)
+{
+    // Every escape decoded makes the text shorter.
+    std::string read(text);
+    for (auto decoded = util::url::percent_decode_characters(read); decoded.size() != read.size();
+         decoded = util::url::percent_decode_characters(read))
+        read = std::move(decoded);
+    return read;
+}
+
+struct Stretch {
+    bool card = false;
+    // Where the digits after the 19th begin, when they begin inside a group.
+    std::optional<Position> stopped_inside;
+};
+
+// Tests the stretch of neighbouring groups that begins at `from`, at every
+// group's end while it holds at most 19 digits, and its first 19 digits when
+// it goes on beyond them. Groups of one or two digits belong to dates and
+// phone numbers too, so a stretch with one before its last group counts
+// only when one mark joins all its groups ("41 11 11 ...", but not the end
+// of one phone number and the start of the next).
+Stretch read_stretch(const std::vector<Group>& groups, Position from)
+{
+    std::string digits;
+    bool short_inner_group = false;
+    bool one_mark = true;
+    std::size_t taken_before = 0;
+    for (auto last = from.group; last < groups.size() && digits.size() < longest_card; ++last) {
+        if (last > from.group) {
+            short_inner_group |= taken_before < shortest_group;
+            one_mark &= groups[last].mark_before == groups[from.group + 1].mark_before;
+        }
+        std::size_t offset = last == from.group ? from.offset : 0;
+        auto taken = std::string_view(groups[last].digits).substr(offset);
+        bool counts = one_mark || !short_inner_group;
+        std::size_t room = longest_card - digits.size();
+        if (taken.size() > room) {
+            digits += taken.substr(0, room);
+            return { counts && is_card(digits), Position { last, offset + room } };
+        }
+        digits += taken;
+        if (counts && is_card(digits))
+            return { true, std::nullopt };
+        taken_before = taken.size();
+    }
+    return {};
+}
+
+// Tries the stretches that begin at every group, so that the numbers written
+// before or after a card (an amount, an order number, the CVV) cannot hide
+// it and no way of grouping its digits lets it through; a stretch that goes
+// on beyond 19 digits inside a group starts a new one there. Stretches from
+// different groups often stop at the same digit, which is read once.
 bool chain_holds_card(const std::vector<Group>& groups)
 {
+    std::set<std::pair<std::size_t, std::size_t>> started;
     for (std::size_t first = 0; first < groups.size(); ++first) {
-        std::string digits;
-        bool short_inner_group = false;
-        bool one_mark = true;
-        for (std::size_t last = first; last < groups.size(); ++last) {
-            if (last > first) {
-                short_inner_group |= groups[last - 1].digits.size() < shortest_group;
-                one_mark &= groups[last].mark_before == groups[first + 1].mark_before;
-            }
-            digits += groups[last].digits;
-            if (digits.size() > longest_card)
-                break;
-            if ((one_mark || !short_inner_group) && is_card(digits))
+        std::optional<Position> from = Position { first, 0 };
+        while (from && started.emplace(from->group, from->offset).second) {
+            auto stretch = read_stretch(groups, *from);
+            if (stretch.card)
                 return true;
+            from = stretch.stopped_inside;
         }
     }
     return false;
@@ -152,7 +151,7 @@ bool chain_holds_card(const std::vector<Group>& groups)
 
 bool card_like(std::string_view text)
 {
-    std::string folded = util::text::fold_for_matching(text);
+    std::string folded = util::text::fold_for_matching(read_through_escapes(text));
     std::vector<Group> chain;
     std::string group;
     std::u32string mark;
@@ -166,10 +165,6 @@ bool card_like(std::string_view text)
     for (std::size_t at = 0; at < folded.size();) {
         auto decoded = util::text::decode_at(folded, at);
         char32_t c = decoded.code_point;
-        if (std::string_view(folded).substr(at).starts_with(encoded_blank)) {
-            decoded.length = encoded_blank.size();
-            c = U' ';
-        }
         at += decoded.length;
         if (c >= U'0' && c <= U'9') {
             group += static_cast<char>(c);

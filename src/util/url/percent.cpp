@@ -26,6 +26,18 @@ std::optional<unsigned char> hex_value(char c)
     return std::nullopt;
 }
 
+// The byte a "%" and two hexadecimal digits (either case) at `at` stand for.
+std::optional<unsigned char> escaped_byte(std::string_view text, std::size_t at)
+{
+    if (at + 2 >= text.size() || text[at] != '%')
+        return std::nullopt;
+    auto high = hex_value(text[at + 1]);
+    auto low = hex_value(text[at + 2]);
+    if (!high || !low)
+        return std::nullopt;
+    return static_cast<unsigned char>((*high << 4) | *low);
+}
+
 void append_escape(std::string& out, unsigned char byte)
 {
     out += '%';
@@ -118,18 +130,46 @@ std::string percent_decode(std::string_view text)
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        std::optional<unsigned char> high;
-        std::optional<unsigned char> low;
-        if (text[i] == '%' && i + 2 < text.size()) {
-            high = hex_value(text[i + 1]);
-            low = hex_value(text[i + 2]);
-        }
-        if (high && low) {
-            out += static_cast<char>((*high << 4) | *low);
+        if (auto byte = escaped_byte(text, i)) {
+            out += static_cast<char>(*byte);
             i += 2;
         } else {
             out += text[i];
         }
+    }
+    return out;
+}
+
+std::string percent_decode_characters(std::string_view text)
+{
+    constexpr std::size_t escape_size = 3;
+    constexpr std::size_t longest_character = 4;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        auto escape_at = std::min(text.find('%', at), text.size());
+        out.append(text.substr(at, escape_at - at));
+        at = escape_at;
+        if (at == text.size())
+            break;
+        // The bytes of the escapes from here on, as many as one character
+        // can take.
+        std::string bytes;
+        for (auto escape = at; bytes.size() < longest_character; escape += escape_size) {
+            auto byte = escaped_byte(text, escape);
+            if (!byte)
+                break;
+            bytes += static_cast<char>(*byte);
+        }
+        if (!bytes.empty()) {
+            auto character = text::decode_at(bytes, 0);
+            if (character.valid) {
+                out.append(bytes, 0, character.length);
+                at += escape_size * character.length;
+                continue;
+            }
+        }
+        out += text[at++];
     }
     return out;
 }

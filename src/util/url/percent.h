@@ -43,6 +43,13 @@ std::string form_encode(std::string_view text);
 // which need not be valid UTF-8 (see text::lossy_utf8).
 std::string percent_decode(std::string_view text);
 
+// Decodes only the escapes that spell whole, valid UTF-8 characters: "%41"
+// and "%E2%80%8B" become "A" and U+200B, while an escape of a stray byte
+// ("%FF", "%C3" alone, an overlong form, a surrogate) stays as written, so
+// the result is valid UTF-8 wherever the text was. One pass: "%2520" gives
+// "%20".
+std::string percent_decode_characters(std::string_view text);
+
 // Reads application/x-www-form-urlencoded text into its pairs, in order:
 // split at "&", empty pieces skipped, the first "=" separates name and value
 // (no "=" gives an empty value), "+" reads as a space, percent escapes are

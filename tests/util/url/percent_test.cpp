@@ -1,6 +1,8 @@
+#include "support/test_paths.h"
 #include "util/url/percent.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace quv::util::url {
 namespace {
@@ -74,6 +76,16 @@ INSTANTIATE_TEST_SUITE_P(Table, PercentDecode,
     ::testing::Values(DecodeCase { "a%20b", "a b" }, DecodeCase { "%C3%a9", "é" }, DecodeCase { "%", "%" },
         DecodeCase { "%4", "%4" }, DecodeCase { "%zz%41", "%zzA" }, DecodeCase { "100%%41", "100%A" },
         DecodeCase { "a+b", "a+b" }, DecodeCase { "%FF", "\xFF" }, DecodeCase { "%2525", "%25" }));
+
+// The page decodes the same table, so both read the same addresses alike.
+TEST(PercentDecodeCharacters, DecodesWholeCharactersOnly)
+{
+    auto table = nlohmann::json::parse(
+        quv::testing::read_source_file("tests/fixtures/text/percent-decode-characters.json"));
+    ASSERT_FALSE(table.empty());
+    for (const auto& row : table)
+        EXPECT_EQ(percent_decode_characters(row[0].get<std::string>()), row[1].get<std::string>()) << row[0];
+}
 
 TEST(ParseForm, ReadsPairsInOrder)
 {

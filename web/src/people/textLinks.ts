@@ -5,14 +5,21 @@ import { classPattern } from "../lib/unicodeClasses";
 const TOP_LEVEL_DOMAINS: ReadonlySet<string> = new Set(topLevelDomainList);
 
 /**
- * Top-level domains that are far more often a file's extension in a message ("SKILL.md",
- * "setup.py", "install.sh", "id_ed25519.pub", "Xcode.app"): such a name is a link only when a path
- * or a port follows it.
+ * The endings a first message to a stranger may never carry: a name ending in one is a link
+ * whatever comes before it, "Xcode.app" and "install.sh" included.
+ */
+const LINK_ENDINGS: ReadonlySet<string> = new Set([
+  "com", "net", "org", "io", "co", "me", "ly", "gg", "app", "dev", "xyz", "link", "info", "biz", "ru", "tr", "to", "sh",
+]);
+
+/**
+ * Other top-level domains that are far more often a file's extension in a message ("SKILL.md",
+ * "setup.py", "main.rs", "id_ed25519.pub"): such a name is a link only when a path or a port
+ * follows it.
  */
 const FILE_EXTENSIONS: ReadonlySet<string> = new Set([
-  "ac", "am", "app", "ar", "as", "cc", "cl", "cr", "cu", "do", "fish", "gd", "in", "java", "ls",
-  "map", "md", "mk", "ml", "mm", "mo", "mov", "mp", "nu", "pl", "pm", "ps", "pub", "py", "rs", "sc",
-  "sh", "so", "tf", "zip",
+  "ac", "am", "ar", "as", "cc", "cl", "cr", "cu", "do", "fish", "gd", "in", "java", "ls", "map", "md",
+  "mk", "ml", "mm", "mo", "mov", "mp", "nu", "pl", "pm", "ps", "pub", "py", "rs", "sc", "so", "tf", "zip",
 ]);
 
 /**
@@ -36,10 +43,14 @@ const OCTET = /^[0-9]{1,3}$/;
 const HEX_GROUP = /^[0-9a-f]{1,4}$/i;
 const PATH_OR_PORT = /^(?:\/|:[0-9])/;
 
-/** A name of two or more labels: a link when it is an IPv4 address, starts with "www" or ends in a top-level domain. */
+/**
+ * A name of two or more labels: a link when it is an IPv4 address, starts with "www", has a link
+ * ending after its first label, or ends in a top-level domain.
+ */
 function isLinkName(labels: string[], after: string): boolean {
   if (labels.length === 4 && labels.every((label) => OCTET.test(label) && Number(label) <= 255)) return true;
   if (labels[0].toLowerCase() === "www") return true;
+  if (labels.slice(1).some((label) => LINK_ENDINGS.has(label.toLowerCase()))) return true;
   const suffix = labels[labels.length - 1].toLowerCase();
   if (!suffix.startsWith("xn--") && !TOP_LEVEL_DOMAINS.has(suffix)) return false;
   return !FILE_EXTENSIONS.has(suffix) || PATH_OR_PORT.test(after);
@@ -66,8 +77,9 @@ function isIpv6(run: string): boolean {
  * as the host decides it: an address with any scheme ("https://", "hxxp://"), "www.", a bare domain
  * with any top-level domain ("evil.ai"), blanks or brackets around the dot ("evil . com",
  * "evil[.]com"), bare IPv4 and IPv6 addresses, read folded (foldForMatching: full-width,
- * mathematical and circled forms, "․" and "﹒" for the dot, invisible characters inside).
- * Version numbers, abbreviations and file names ("notes.md") are no links.
+ * mathematical and circled forms, "․" and "﹒" for the dot, invisible characters inside). A name
+ * with one of the common link endings (".com", ".app", ".sh", ...) is a link even where it names a
+ * file ("install.sh"). Version numbers, abbreviations and other file names ("notes.md") are no links.
  */
 export function hasLink(text: string): boolean {
   const read = foldForMatching(text).replace(DEFANGED_DOT, ".").replace(DEFANGED_COLON, ":").replace(SPACED_DOT, ".");

@@ -1,4 +1,5 @@
 import { foldForMatching } from "../lib/foldForMatching";
+import { percentDecodeCharacters } from "../lib/percentDecoding";
 import { classPattern, inClass } from "../lib/unicodeClasses";
 
 const SHORTEST_CARD = 13;
@@ -9,41 +10,9 @@ const LONGEST_JOIN = 3;
 const BLANK = new RegExp(`[${classPattern("spaceSeparator")}\\t+]`, "u");
 /** Line breaks, dashes, dots and slashes mark where a group ends. */
 const MARK = new RegExp(`[${classPattern("whiteSpace")}${classPattern("dash")}./\\u2212]`, "u");
-/** A blank inside an address: "4111%201111". */
-const ENCODED_BLANK = "%20";
 /** Groups shorter than this belong to dates and phone numbers too. */
 const SHORTEST_GROUP = 3;
 const DIGIT = /[0-9]/;
-
-const between = (shortest: number, longest: number) => Array.from({ length: longest - shortest + 1 }, (_, i) => shortest + i);
-
-/**
- * Leading digits the card schemes issue from, with the lengths of their numbers (Mir, Mastercard,
- * Diners Club, American Express, JCB, Visa, Maestro, Discover, UnionPay, RuPay, Troy). None starts
- * with 0, 1 or 7, and the lengths keep out other Luhn-checked numbers such as a phone's IMEI.
- */
-const ISSUER_PREFIXES: readonly (readonly [string, string, readonly number[]])[] = [
-  ["2200", "2204", between(16, 19)],
-  ["2221", "2720", [16]],
-  ["300", "305", between(14, 19)],
-  ["3095", "3095", between(14, 19)],
-  ["36", "36", between(14, 19)],
-  ["38", "39", between(14, 19)],
-  ["34", "34", [15]],
-  ["37", "37", [15]],
-  ["3528", "3589", between(16, 19)],
-  ["4", "4", [13, 16, 19]],
-  ["5", "6", between(13, 19)],
-  ["81", "82", between(16, 19)],
-  ["9792", "9792", [16]],
-];
-
-function issued(digits: string): boolean {
-  return ISSUER_PREFIXES.some(([low, high, lengths]) => {
-    const leading = digits.slice(0, low.length);
-    return leading >= low && leading <= high && lengths.includes(digits.length);
-  });
-}
 
 function passesLuhn(digits: string): boolean {
   let sum = 0;
@@ -58,6 +27,8 @@ function passesLuhn(digits: string): boolean {
   return sum % 10 === 0;
 }
 
+const isCard = (digits: string) => digits.length >= SHORTEST_CARD && digits.length <= LONGEST_CARD && passesLuhn(digits);
+
 /**
  * Blanks of any kind (a tab from a spreadsheet, a line break from a form), dashes, dots, slashes,
  * "+" (a blank inside an address), and characters the shared table's Unicode version does not know
@@ -66,44 +37,86 @@ function passesLuhn(digits: string): boolean {
 const joinsGroups = (character: string) =>
   BLANK.test(character) || MARK.test(character) || !inClass("assigned", character.codePointAt(0) ?? 0);
 
+/**
+ * What a link would carry to its reader: the text with its percent escapes decoded until none is
+ * left, so that a card inside an address nested in another address ("%2520" for a blank) is read too.
+ */
+function readThroughEscapes(text: string): string {
+  // Every escape decoded makes the text shorter.
+  let read = text;
+  for (let decoded = percentDecodeCharacters(read); decoded.length !== read.length; decoded = percentDecodeCharacters(read)) {
+    read = decoded;
+  }
+  return read;
+}
+
 /** A run of digits of a chain, with what joins it to the run before: the join's characters other than blanks within a line. */
 type Group = { digits: string; markBefore: string };
-
-const isCard = (digits: string) =>
-  digits.length >= SHORTEST_CARD && digits.length <= LONGEST_CARD && issued(digits) && passesLuhn(digits);
+/** A digit of a chain: its group, and its place in the group. */
+type Position = { group: number; offset: number };
+/** Whether a stretch held a card, and where the digits after its 19th begin when they begin inside a group. */
+type Stretch = { card: boolean; stoppedInside: Position | null };
 
 /**
- * Tries every stretch of neighbouring groups, whatever their lengths, so that an amount, an order
- * number or the CVV beside a card cannot hide it and no way of grouping its digits lets it through.
- * Groups of one or two digits belong to dates and phone numbers too, so a stretch with one before
- * its last group counts only when one mark joins all its groups ("41 11 11 ...", but not the end of
- * one phone number and the start of the next).
+ * Tests the stretch of neighbouring groups that begins at `from`, at every group's end while it
+ * holds at most 19 digits, and its first 19 digits when it goes on beyond them. Groups of one or
+ * two digits belong to dates and phone numbers too, so a stretch with one before its last group
+ * counts only when one mark joins all its groups ("41 11 11 ...", but not the end of one phone
+ * number and the start of the next).
+ */
+function readStretch(groups: readonly Group[], from: Position): Stretch {
+  let digits = "";
+  let shortInnerGroup = false;
+  let oneMark = true;
+  let takenBefore = 0;
+  for (let last = from.group; last < groups.length && digits.length < LONGEST_CARD; last += 1) {
+    if (last > from.group) {
+      shortInnerGroup ||= takenBefore < SHORTEST_GROUP;
+      oneMark &&= groups[last].markBefore === groups[from.group + 1].markBefore;
+    }
+    const offset = last === from.group ? from.offset : 0;
+    const taken = groups[last].digits.slice(offset);
+    const counts = oneMark || !shortInnerGroup;
+    const room = LONGEST_CARD - digits.length;
+    if (taken.length > room) {
+      digits += taken.slice(0, room);
+      return { card: counts && isCard(digits), stoppedInside: { group: last, offset: offset + room } };
+    }
+    digits += taken;
+    if (counts && isCard(digits)) return { card: true, stoppedInside: null };
+    takenBefore = taken.length;
+  }
+  return { card: false, stoppedInside: null };
+}
+
+/**
+ * Tries the stretches that begin at every group, so that an amount, an order number or the CVV
+ * beside a card cannot hide it and no way of grouping its digits lets it through; a stretch that
+ * goes on beyond 19 digits inside a group starts a new one there. Stretches from different groups
+ * often stop at the same digit, which is read once.
  */
 function chainHoldsCard(groups: readonly Group[]): boolean {
+  const started = new Set<string>();
   for (let first = 0; first < groups.length; first += 1) {
-    let digits = "";
-    let shortInnerGroup = false;
-    let oneMark = true;
-    for (let last = first; last < groups.length; last += 1) {
-      if (last > first) {
-        shortInnerGroup ||= groups[last - 1].digits.length < SHORTEST_GROUP;
-        oneMark &&= groups[last].markBefore === groups[first + 1].markBefore;
-      }
-      digits += groups[last].digits;
-      if (digits.length > LONGEST_CARD) break;
-      if ((oneMark || !shortInnerGroup) && isCard(digits)) return true;
+    let from: Position | null = { group: first, offset: 0 };
+    while (from && !started.has(`${from.group}:${from.offset}`)) {
+      started.add(`${from.group}:${from.offset}`);
+      const stretch = readStretch(groups, from);
+      if (stretch.card) return true;
+      from = stretch.stoppedInside;
     }
   }
   return false;
 }
 
 /**
- * Whether the text holds a card number, as the host decides it: 13 to 19 digits that start with a
- * card scheme's prefix, have one of its lengths and pass the Luhn check, written as one run of
- * digits or as neighbouring groups of digits of any lengths joined by one to three white space
- * characters, dashes, dots, slashes, "+" or "%20". The text is read folded (foldForMatching):
- * invisible characters do not count, and digits of other scripts and full-width forms count as
- * their ASCII digits.
+ * Whether the text holds a card number, as the host decides it: 13 to 19 digits that pass the
+ * Luhn check, written as one run of digits or as neighbouring groups of digits of any lengths
+ * joined by one to three white space characters, dashes, dots, slashes or "+". A longer stretch is
+ * read 19 digits at a time, the digits after the 19th starting a new one. Percent escapes of UTF-8
+ * characters are read as the characters, as often as the text was encoded ("%2520" is a blank).
+ * The text is then read folded (foldForMatching): invisible characters do not count, and digits of
+ * other scripts and full-width forms count as their ASCII digits.
  */
 export function holdsCardNumber(text: string): boolean {
   let chain: Group[] = [];
@@ -116,11 +129,7 @@ export function holdsCardNumber(text: string): boolean {
     mark = "";
     return card;
   };
-  const folded = foldForMatching(text);
-  for (let at = 0; at < folded.length; ) {
-    const encodedBlank = folded.startsWith(ENCODED_BLANK, at);
-    const character = encodedBlank ? " " : String.fromCodePoint(folded.codePointAt(at) ?? 0);
-    at += encodedBlank ? ENCODED_BLANK.length : character.length;
+  for (const character of foldForMatching(readThroughEscapes(text))) {
     if (DIGIT.test(character)) {
       group += character;
       continue;
