@@ -1,5 +1,6 @@
 #include "live_catalog/live_catalog.h"
-#include "util/http/status_error.h"
+#include "util/http/failure_text.h"
+#include "util/url/url.h"
 
 namespace quv::live_catalog {
 
@@ -11,15 +12,16 @@ constexpr std::string_view invalid_response = "Invalid catalog response.";
 // not do, and stops reading one byte past the limit.
 class CappedBody final : public util::http::BodySink {
 public:
-    explicit CappedBody(const std::string& url)
-        : m_url(url)
+    explicit CappedBody(std::string_view host)
+        : m_host(host)
     {
     }
 
     Status accept_head(const util::http::Head& head) override
     {
+        m_begun = util::http::AnswerBegun::Yes;
         if (head.status >= 400 && head.status <= 599)
-            return fail(util::http::status_error(head.status, m_url));
+            return fail(util::http::refusal_text(m_host, head.status));
         if (head.status < 200 || head.status > 299)
             return fail(std::string(invalid_response));
         if (head.content_length && *head.content_length > max_body_bytes)
@@ -36,21 +38,31 @@ public:
     }
 
     std::string take() { return std::move(m_body); }
+    util::http::AnswerBegun begun() const { return m_begun; }
 
 private:
-    const std::string& m_url;
+    std::string_view m_host;
     std::string m_body;
+    util::http::AnswerBegun m_begun { util::http::AnswerBegun::No };
 };
+
+// The site's host as the failures name it.
+std::string host_of(const std::string& url)
+{
+    auto parsed = util::url::Url::parse(url);
+    return parsed ? parsed->hostname() : std::string();
+}
 
 } // namespace
 
 Result<std::string> LiveCatalog::get(const std::string& url, std::string_view accept) const
 {
-    CappedBody body(url);
+    std::string host = host_of(url);
+    CappedBody body(host);
     auto sent = m_client.send(
         util::http::Request { .url = url, .headers = { { "Accept", std::string(accept) } } }, body);
     if (!sent)
-        return fail(std::move(sent.error().message));
+        return fail(util::http::failure_text(sent.error(), host, body.begun()));
     return body.take();
 }
 

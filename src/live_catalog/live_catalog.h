@@ -148,7 +148,9 @@ public:
         const util::http::Endpoints& endpoints,
         std::shared_ptr<const util::time::Clock> clock = std::make_shared<util::time::SystemClock>());
 
-    // The body of a GET of `url` with this Accept value, at most 2 MiB.
+    // The body of a GET of `url` with this Accept value, at most 2 MiB. A
+    // failed transfer or a refusing status reads as a short text naming the
+    // site's host, never the address.
     [[nodiscard]] Result<std::string> get(const std::string& url, std::string_view accept) const;
 
     // The record kept for exactly this id: the newest in memory, else its

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "fakes/http/scripted_server.h"
 #include "fakes/site/fake_site.h"
 #include "live_catalog/live_catalog.h"
 #include "live_catalog/live_fixture.h"
 #include "support/temp_folder.h"
-#include "util/http/status_error.h"
 
 namespace quv::live_catalog {
 namespace {
@@ -68,10 +68,18 @@ TEST_F(LiveGetTest, RefusesAnOversizedAnnouncementWithoutReadingTheBody)
 TEST_F(LiveGetTest, StatusesOutsideSuccess)
 {
     EXPECT_EQ(get("/moved").error(), "Invalid catalog response.");
-    EXPECT_EQ(get("/missing").error(), util::http::status_error(404, site.base_url() + "/missing"));
-    EXPECT_EQ(get("/failing").error(), util::http::status_error(503, site.base_url() + "/failing"));
+    // A refusal names the site's host and the status, never the address.
+    EXPECT_EQ(get("/missing").error(), "127.0.0.1 refused the download (404).");
+    EXPECT_EQ(get("/failing").error(), "127.0.0.1 refused the download (503).");
     EXPECT_EQ(get("/no-content").value(), "");
     EXPECT_EQ(site.server().hits("/exact"), 0u);
+}
+
+TEST_F(LiveGetTest, AnUnreachableSiteIsNamedByItsHostWithoutTheAddress)
+{
+    std::string closed = "https://127.0.0.1:" + std::to_string(fakes::refused_port());
+    EXPECT_EQ(live->get(closed + "/k/some-item", "text/html").error(),
+        "127.0.0.1 could not be reached. Check your internet connection.");
 }
 
 TEST_F(LiveGetTest, SendsItsAcceptAndUserAgentAndNeverACookie)
@@ -98,7 +106,8 @@ TEST_F(LiveGetTest, AWholeRequestLimitEndsADrip)
         std::make_shared<util::time::SystemClock>());
     auto started = std::chrono::steady_clock::now();
     auto answer = dripping.get(site.base_url() + "/drip", "application/json");
-    EXPECT_FALSE(answer);
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error(), "The download from 127.0.0.1 took too long. Try again later.");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
 }
 

@@ -4,6 +4,7 @@ namespace quv::core {
 
 Status DownloadSink::accept_head(const util::http::Head& head)
 {
+    m_begun = util::http::AnswerBegun::Yes;
     if (head.status >= 400)
         return fail(m_refusal(head.status));
     m_announced = head.content_length;

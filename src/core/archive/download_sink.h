@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "util/http/failure_text.h"
 #include "util/http/message.h"
 
 namespace quv::core {
@@ -30,6 +31,9 @@ public:
 
     std::optional<std::uint64_t> announced() const { return m_announced; }
     std::string& bytes() { return m_bytes; }
+    // Whether the peer's answer had begun: a failure after it is a cut
+    // download.
+    util::http::AnswerBegun begun() const { return m_begun; }
 
 private:
     std::uint64_t m_limit;
@@ -37,6 +41,7 @@ private:
     std::function<void(std::uint64_t)> m_on_piece;
     std::optional<std::uint64_t> m_announced;
     std::string m_bytes;
+    util::http::AnswerBegun m_begun { util::http::AnswerBegun::No };
 };
 
 // The refusal of an archive over its size limit, announced or read.

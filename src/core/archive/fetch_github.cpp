@@ -5,11 +5,18 @@
 #include "core/archive/archive_limits.h"
 #include "core/archive/download_sink.h"
 #include "util/http/client.h"
-#include "util/http/status_error.h"
+#include "util/http/failure_text.h"
 
 namespace quv::core {
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// How the failures name the archive host: the user knows it as GitHub.
+constexpr std::string_view github = "GitHub";
+
+} // namespace
 
 Result<std::string> fetch_github_archive(const util::http::Endpoints& endpoints, std::string_view repository,
     std::string_view revision, const ProgressSink& progress)
@@ -25,7 +32,7 @@ Result<std::string> fetch_github_archive(const util::http::Endpoints& endpoints,
     std::string url = fmt::format("{}/{}/zip/{}", endpoints.github_archive, repository, revision);
 
     DownloadSink sink(archive_limits::github_archive_bytes,
-        [&url](int status) { return util::http::status_error(status, url); });
+        [](int status) { return util::http::refusal_text(github, status); });
     std::uint64_t reported = 0;
     sink.on_piece([&](std::uint64_t received) {
         if (received - reported < archive_limits::download_progress_step)
@@ -35,7 +42,7 @@ Result<std::string> fetch_github_archive(const util::http::Endpoints& endpoints,
     });
     auto response = client.send({ .url = url }, sink);
     if (!response)
-        return fail(std::move(response).error().message);
+        return fail(util::http::failure_text(response.error(), github, sink.begun()));
     if (response->truncated)
         return fail(archive_too_large);
 

@@ -22,6 +22,17 @@ std::string digest(std::string_view bytes)
     return util::crypto::sha256_hex(bytes);
 }
 
+// The refusal of an edit of an agent's file that cannot be read: it names the
+// file and what is wrong in it, in the words the health view uses, so that the
+// refusal and the agent's state agree. None when the file reads well.
+std::optional<std::string> unreadable(const Agent& agent, const std::string& path, std::string_view text)
+{
+    auto config = parse_config(agent, text);
+    if (config.state != ConfigRead::State::invalid)
+        return std::nullopt;
+    return fmt::format("{} ayar dosyası okunamıyor ({}). Dosyayı düzeltip tekrar dene.", path, config.error);
+}
+
 } // namespace
 
 Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& agent, Action action,
@@ -33,7 +44,8 @@ Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& 
     auto lock = QUV_TRY(lock_for_edit(manager.machine(), path));
     auto bytes = QUV_TRY(read_optional(path));
     std::string text = bytes.value_or("");
-    QUV_TRY(util::text::validate_utf8(text));
+    if (auto valid = util::text::validate_utf8(text); !valid)
+        return fail(unreadable(agent, record.path, text).value_or(valid.error()));
     if (!record.key)
         return fail("MCP anahtarı eksik.");
     if (!record.config)
@@ -49,8 +61,11 @@ Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& 
     }
 
     bool removing = action == Action::remove || action == Action::disable;
-    auto edited = QUV_TRY(edit_mcp_config(text, agent, *record.key, *record.config,
-        removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep));
+    auto edit = edit_mcp_config(text, agent, *record.key, *record.config,
+        removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
+    if (!edit)
+        return fail(unreadable(agent, record.path, text).value_or(edit.error()));
+    std::string edited = std::move(*edit);
 
     std::optional<std::string> to_write = edited;
     bool forget = false;

@@ -97,12 +97,11 @@ TEST_F(FetchGithubArchiveTest, RefusesAnAnnouncedLengthOverTheLimitBeforeReading
     EXPECT_EQ(m_log.reports.size(), 1u);
 }
 
-TEST_F(FetchGithubArchiveTest, AnErrorStatusGivesTheClientsText)
+TEST_F(FetchGithubArchiveTest, AnErrorStatusIsARefusalByGitHubWithoutTheAddress)
 {
     m_server.serve(path, 404, "Not Found");
     m_server.start();
-    QUV_ASSERT_ERROR(
-        fetch(), "HTTP status client error (404 Not Found) for url (" + m_server.base_url() + path + ")");
+    QUV_ASSERT_ERROR(fetch(), "GitHub refused the download (404).");
 }
 
 TEST_F(FetchGithubArchiveTest, ARedirectIsTakenAsTheBodyAndFailsToOpen)
@@ -147,14 +146,34 @@ INSTANTIATE_TEST_SUITE_P(Host, CraftedArchiveTest,
             "Arşivde çakışan dosya adları var." }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FetchGithubArchiveTest, ATransportFailureGivesTheClientsText)
+// What the user reads when the download fails on the way: a short text that
+// names GitHub, never the address the archive was fetched from.
+TEST_F(FetchGithubArchiveTest, TransportFailuresReadAsShortTextsWithoutTheAddress)
 {
-    m_endpoints.github_archive = "https://127.0.0.1:" + std::to_string(fakes::refused_port());
-    auto result = fetch();
-    ASSERT_FALSE(result.has_value());
-    EXPECT_TRUE(result.error().starts_with(
-        "error sending request for url (" + m_endpoints.github_archive + path + "): "))
-        << result.error();
+    const std::string unreachable = "GitHub could not be reached. Check your internet connection.";
+    m_server.serve(path, 200, "PK");
+    m_server.start();
+    auto cut = fakes::ScriptedServer::replying("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nPK only part");
+
+    struct Case {
+        const char* name;
+        std::string archive_host;
+        std::optional<std::filesystem::path> ca_file;
+        std::string error;
+    };
+    for (const auto& row : {
+             Case { "refused connection", "https://127.0.0.1:" + std::to_string(fakes::refused_port()),
+                 m_server.ca_file(), unreachable },
+             Case { "certificate of an unknown authority", m_server.base_url(), std::nullopt, unreachable },
+             Case { "body cut short", cut.url("http", ""), std::nullopt,
+                 "The download from GitHub was cut off. Check your connection and try again." },
+         }) {
+        m_endpoints.github_archive = row.archive_host;
+        m_endpoints.ca_file = row.ca_file;
+        auto fetched = fetch();
+        ASSERT_FALSE(fetched.has_value()) << row.name;
+        EXPECT_EQ(fetched.error(), row.error) << row.name;
+    }
 }
 
 } // namespace

@@ -66,7 +66,60 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, McpInstallTest,
         FormatCase { "antigravity", "{}\n" }, FormatCase { "gemini", "{\n  \"ui\": \"plain\"\n}\n" }),
     [](const auto& info) { return std::string(info.param.agent); });
 
+struct UnreadableCase {
+    const char* agent;
+    const char* text;
+    // What is wrong in the file, as the health view says it.
+    const char* reason;
+};
+
+class McpUnreadableConfigTest : public testing::InstallFixture,
+                                public ::testing::WithParamInterface<UnreadableCase> { };
+
+// The failure names the file and what is wrong in it, in the words the agent's
+// health shows, and leaves the file as it was.
+TEST_P(McpUnreadableConfigTest, TheFailureNamesTheFileAndWhatIsWrongInIt)
+{
+    const auto& row = GetParam();
+    m_workspace.make_present(row.agent);
+    auto agent = m_workspace.agent(row.agent);
+    testing::write_file(agent.config, row.text);
+    auto manager = m_workspace.load();
+
+    auto installed = install(manager, testing::mcp_item(), agent.id);
+
+    ASSERT_FALSE(installed.has_value());
+    EXPECT_EQ(installed.error(),
+        agent.config.string() + " ayar dosyası okunamıyor (" + row.reason
+            + "). Dosyayı düzeltip tekrar dene.");
+    EXPECT_EQ(read_config(agent).error, row.reason);
+    EXPECT_EQ(testing::read_file(agent.config), row.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, McpUnreadableConfigTest,
+    ::testing::Values(UnreadableCase { "cursor", "{\n  // my servers\n  \"mcpServers\": {}\n}\n",
+                          "JSON: comments are not allowed at line 2 column 3" },
+        UnreadableCase { "claude", "[1, 2]\n", "The configuration is not an object." },
+        UnreadableCase { "gemini", "{\"ui\": \"\xff\"}\n", "The configuration is not UTF-8 text." },
+        UnreadableCase { "opencode", "{ \"mcp\": ", "JSONC: EOF while parsing a value at line 1 column 10" },
+        UnreadableCase { "codex", "[mcp_servers\n",
+            "TOML: Error while parsing table header: expected ']', saw '\\n' at line 1 column 13" }),
+    [](const auto& info) { return std::string(info.param.agent); });
+
 using McpKeyTest = testing::InstallFixture;
+
+// A file that reads well but refuses the edit keeps the editor's own words.
+TEST_F(McpKeyTest, AFileThatReadsWellKeepsTheEditorsRefusal)
+{
+    m_workspace.make_present("cursor");
+    auto agent = m_workspace.agent("cursor");
+    auto key = install::mcp_entry_key("mcp:demo");
+    testing::write_file(
+        agent.config, "{\"mcpServers\": {\"" + key + "\": {\"url\": \"https://mine.test\"}}}\n");
+    auto manager = m_workspace.load();
+
+    QUV_ASSERT_ERROR(install(manager, testing::mcp_item(), agent.id), "Aynı isimde MCP zaten var.");
+}
 
 TEST_F(McpKeyTest, TheEntryNameIsTheSameForEveryAgent)
 {

@@ -2,8 +2,11 @@
 
 // The wall clock as the site stamps what it creates: topics, comments, chat
 // lines, tickets and messages carry the time they were made, in the form
-// each of the site's answers writes times.
+// each of the site's answers writes times. A test that keeps what the site
+// answers holds the clock at one moment, so that the answers stay the same
+// from run to run.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -13,21 +16,35 @@
 
 namespace quv::fakes::site_clock {
 
-inline std::int64_t seconds()
+namespace detail {
+// Milliseconds since the epoch the clock stands at; 0 while it runs.
+inline std::atomic<std::int64_t> held { 0 };
+} // namespace detail
+
+// Stops the clock at `milliseconds` since the epoch; 0 lets it run again.
+inline void hold_at(std::int64_t milliseconds)
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    detail::held = milliseconds;
 }
 
 inline std::int64_t milliseconds()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    if (auto held = detail::held.load())
+        return held;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+inline std::int64_t seconds()
+{
+    return milliseconds() / 1000;
 }
 
 // RFC 3339 in UTC, to the second: "2026-12-15T03:50:00Z".
 inline std::string text()
 {
-    std::time_t now = std::time(nullptr);
+    std::time_t now = static_cast<std::time_t>(milliseconds() / 1000);
     std::tm utc {};
     gmtime_r(&now, &utc);
     char at[32];
@@ -40,8 +57,8 @@ inline std::string text()
 inline std::optional<std::int64_t> milliseconds_of(const std::string& text)
 {
     std::tm utc {};
-    int read = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &utc.tm_year, &utc.tm_mon, &utc.tm_mday, &utc.tm_hour,
-        &utc.tm_min, &utc.tm_sec);
+    int read = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &utc.tm_year, &utc.tm_mon, &utc.tm_mday,
+        &utc.tm_hour, &utc.tm_min, &utc.tm_sec);
     if (read != 3 && read != 6)
         return std::nullopt;
     utc.tm_year -= 1900;

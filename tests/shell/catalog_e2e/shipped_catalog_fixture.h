@@ -14,7 +14,7 @@
 #include "core/catalog/item.h"
 #include "core/support/test_machine.h"
 #include "fakes/http/https_server.h"
-#include "shell/catalog_e2e/waiting_outbox.h"
+#include "support/waiting_outbox.h"
 #include "shell/commands/catalog_commands.h"
 #include "shell/commands/install_commands.h"
 #include "shell/runtime/runtime.h"

@@ -1,6 +1,8 @@
 import { useEffect, useRef, useState } from "react";
+import { backendText } from "../i18n/backendTexts";
 import { bilingual, useLanguage } from "../i18n/language";
 import type { Agent, CatalogItem } from "../bridge/types";
+import { writesSettings } from "../item/installState";
 import { AgentSprite } from "../pixel/AgentSprite";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
@@ -9,16 +11,24 @@ import { Dialog } from "../ui/Dialog";
 export function DestinationDialog({
   item,
   agents,
+  configProblem,
   onPick,
   onClose,
 }: {
   item: CatalogItem | null;
   agents: Agent[];
+  /** Why an agent's settings file cannot be read, as its health says; nothing when it reads well. */
+  configProblem?: (agentId: string) => string | undefined;
   onPick: (agentId: string) => Promise<void>;
   onClose: () => void;
 }) {
   useLanguage();
-  const [selected, setSelected] = useState<string | undefined>(agents[0]?.id);
+  // A server's entry goes into the agent's settings file, which must be readable.
+  const problemOf = (agentId: string) => (item && writesSettings(item) ? configProblem?.(agentId) : undefined);
+  const [chosenId, setSelected] = useState<string | undefined>(agents[0]?.id);
+  // The choice moves off an agent found unreadable after it was made.
+  const selectable = agents.filter((agent) => problemOf(agent.id) === undefined);
+  const selected = selectable.some((agent) => agent.id === chosenId) ? chosenId : selectable[0]?.id;
   const [running, setRunning] = useState(false);
   const [failure, setFailure] = useState<string | null>(null);
   const firstRadio = useRef<HTMLInputElement | null>(null);
@@ -30,7 +40,7 @@ export function DestinationDialog({
   }, [item?.id]);
 
   const pick = async (agentId: string | undefined) => {
-    if (!agentId || busy.current) return;
+    if (!agentId || busy.current || problemOf(agentId) !== undefined) return;
     busy.current = true;
     setRunning(true);
     setFailure(null);
@@ -85,30 +95,43 @@ export function DestinationDialog({
             void pick(selected);
           }}
         >
-          {agents.map((agent, index) => (
-            <label key={agent.id} className="destination-row" onDoubleClick={() => void pick(agent.id)}>
-              <input
-                ref={agent.id === selected || (index === 0 && !selected) ? firstRadio : undefined}
-                type="radio"
-                name="destination"
-                value={agent.id}
-                checked={agent.id === selected}
-                disabled={running}
-                onChange={() => setSelected(agent.id)}
-              />
-              <AgentSprite id={agent.id} className="destination-art" />
-              <span className="destination-name">{agent.name}</span>
-              {/* A server's entry goes into the agent's configuration file, not its skills folder. */}
-              <span className="destination-count">
-                {server
-                  ? bilingual("MCP settings", "MCP ayarı")
-                  : agent.skillCount === 1
-                    ? bilingual("1 local skill", "1 yerel skill")
-                    : bilingual(`${agent.skillCount} local skills`, `${agent.skillCount} yerel skill`)}
-              </span>
-              <span className="destination-path">{(server ? agent.config : agent.skills) || agent.root}</span>
-            </label>
-          ))}
+          {agents.map((agent) => {
+            const problem = problemOf(agent.id);
+            return (
+              <label
+                key={agent.id}
+                className="destination-row"
+                data-state={problem === undefined ? undefined : "unreadable"}
+                onDoubleClick={() => void pick(agent.id)}
+              >
+                <input
+                  ref={agent.id === selected ? firstRadio : undefined}
+                  type="radio"
+                  name="destination"
+                  value={agent.id}
+                  checked={agent.id === selected}
+                  disabled={running || problem !== undefined}
+                  onChange={() => setSelected(agent.id)}
+                />
+                <AgentSprite id={agent.id} className="destination-art" />
+                <span className="destination-name">{agent.name}</span>
+                {/* A server's entry goes into the agent's configuration file, not its skills folder. */}
+                <span className="destination-count">
+                  {server
+                    ? bilingual("MCP settings", "MCP ayarı")
+                    : agent.skillCount === 1
+                      ? bilingual("1 local skill", "1 yerel skill")
+                      : bilingual(`${agent.skillCount} local skills`, `${agent.skillCount} yerel skill`)}
+                </span>
+                <span className="destination-path">{(server ? agent.config : agent.skills) || agent.root}</span>
+                {problem !== undefined ? (
+                  <span className="destination-problem">
+                    {bilingual("Config unreadable:", "Ayar okunamıyor:")} {backendText(problem)}
+                  </span>
+                ) : null}
+              </label>
+            );
+          })}
           {failure ? (
             <p className="destination-failure" role="alert">
               {failure}

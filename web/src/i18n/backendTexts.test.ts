@@ -74,6 +74,22 @@ describe("the back end's fixed texts", () => {
   });
 });
 
+// The HTTP client's short texts of a failed download, which the back end sends in English.
+const transferTexts = cppLiterals(sources["../../../src/util/http/failure_text.cpp"])
+  .filter((literal) => !literal.before.endsWith("#include "))
+  .map(asSent);
+
+describe("the back end's texts of a failed download", () => {
+  it("are collected from the sources", () => {
+    expect(transferTexts).toEqual(expect.arrayContaining(["The download from tools.example stalled. Check your connection and try again."]));
+  });
+
+  it("each have a Turkish text", () => {
+    LanguageStore.setLanguage("tr");
+    expect(transferTexts.filter((text) => backendText(text) === text)).toEqual([]);
+  });
+});
+
 describe("backendText", () => {
   it.each([
     ["Arşiv indiriliyor", "Downloading the archive", "Arşiv indiriliyor"],
@@ -82,6 +98,23 @@ describe("backendText", () => {
     // A variable part that is itself a known text is put into the same language.
     ["Kurulum kaydı okunamadı: Geçersiz kurulum yolu.", "The install record could not be read: Invalid install path.", "Kurulum kaydı okunamadı: Geçersiz kurulum yolu."],
     ["Something the table does not know", "Something the table does not know", "Something the table does not know"],
+    // The registry's own refusal, sent in Turkish, and GitHub's, sent in English, read as one text.
+    ["127.0.0.1 indirmeyi reddetti (404).", "127.0.0.1 refused the download (404).", "127.0.0.1 indirmeyi reddetti (404)."],
+    ["GitHub refused the download (404).", "GitHub refused the download (404).", "GitHub indirmeyi reddetti (404)."],
+    ["GitHub could not be reached. Check your internet connection.", "GitHub could not be reached. Check your internet connection.", "GitHub'a ulaşılamadı. İnternet bağlantını kontrol et."],
+    [
+      "/home/u/.cursor/mcp.json ayar dosyası okunamıyor (JSON: comments are not allowed at line 2 column 3). Dosyayı düzeltip tekrar dene.",
+      "The settings file /home/u/.cursor/mcp.json cannot be read (JSON: comments are not allowed at line 2 column 3). Fix the file, then try again.",
+      "/home/u/.cursor/mcp.json ayar dosyası okunamıyor (JSON: comments are not allowed at line 2 column 3). Dosyayı düzeltip tekrar dene.",
+    ],
+    [
+      "/home/u/.claude.json ayar dosyası okunamıyor (The configuration is not an object.). Dosyayı düzeltip tekrar dene.",
+      "The settings file /home/u/.claude.json cannot be read (The configuration is not an object.). Fix the file, then try again.",
+      "/home/u/.claude.json ayar dosyası okunamıyor (Ayar dosyası bir JSON nesnesi değil.). Dosyayı düzeltip tekrar dene.",
+    ],
+    // A text kept in the words the page showed it in follows a later change of language.
+    ["Target agent not found.", "Target agent not found.", "Hedef ajan bulunamadı."],
+    ["GitHub indirmesi durdu. Bağlantını denetleyip tekrar dene.", "The download from GitHub stalled. Check your connection and try again.", "GitHub indirmesi durdu. Bağlantını denetleyip tekrar dene."],
   ])("%s", (sent, english, turkish) => {
     LanguageStore.setLanguage("en");
     expect(backendText(sent)).toBe(english);

@@ -5,9 +5,11 @@ import { bilingual, type TextPair } from "./language";
 /**
  * The one table of the desktop back end's fixed texts in the page's language. The back end words its
  * failures, install steps and agent evidence in Turkish (peers and stored records rely on those exact
- * texts), so every place that shows one passes it through `backendText`. An entry gives the English text
- * and, where the page says it better, its own Turkish one; otherwise the back end's text is the Turkish
- * text. A text the table does not know is shown as it came.
+ * texts), a few in English (the HTTP client's, the live catalog's and the health view's), so every place
+ * that shows one passes it through `backendText`. An entry gives the English text and, where the page says
+ * it better, its own Turkish one; otherwise the back end's text is the Turkish text. Either text of an
+ * entry reads as the entry, so a text kept after it was shown follows a later change of language. A text
+ * the table does not know is shown as it came.
  */
 const TEXTS: Record<string, string | TextPair> = {
   // Agents
@@ -140,13 +142,34 @@ const TEXTS: Record<string, string | TextPair> = {
     "GitHub access is limited because of the request limit or the repository’s access. Try again later.",
   "Kaynak bulunamadı veya herkese açık değil.": "The source was not found or is not public.",
   "GitHub kaynağı şu anda yanıt veremiyor. Tekrar dene.": "The GitHub source cannot answer right now. Try again.",
+
+  // Sent in English: the live catalog's, the HTTP client's and the health view's own texts.
+  "Catalog entry was not found.": { en: "Catalog entry was not found.", tr: "Katalog kaydı bulunamadı." },
+  "Invalid QUV catalog identifier.": { en: "Invalid QUV catalog identifier.", tr: "Geçersiz QUV katalog kimliği." },
+  "Invalid catalog response.": { en: "Invalid catalog response.", tr: "Katalog yanıtı geçersiz." },
+  "Catalog response is too large.": { en: "Catalog response is too large.", tr: "Katalog yanıtı çok büyük." },
+  "The download was stopped because QUV skills is closing.": {
+    en: "The download was stopped because QUV skills is closing.",
+    tr: "İndirme, QUV skills kapanırken durduruldu.",
+  },
+  "The configuration is not UTF-8 text.": { en: "The configuration is not UTF-8 text.", tr: "Ayar dosyası UTF-8 metin değil." },
+  "The configuration is not an object.": { en: "The configuration is not an object.", tr: "Ayar dosyası bir JSON nesnesi değil." },
 };
 
-/** Texts with variable parts: `{}` stands for a part (a host, a path, another failure) kept as sent. */
+/**
+ * Texts with variable parts: `{}` stands for a part (a host, a path, a status, another failure) kept as
+ * sent. The back end sends either text of a pair.
+ */
 const PATTERNS: [turkish: string, english: string][] = [
   ["Skill arşivi {} üzerinden indiriliyor", "Downloading the skill archive from {}"],
   ["Sürüm bilgisi {} üzerinden okunuyor", "Reading version information from {}"],
   ["{}'ye ulaşılamadı. İnternet bağlantını kontrol et.", "{} could not be reached. Check your internet connection."],
+  ["{} indirmeyi reddetti ({}).", "{} refused the download ({})."],
+  ["{} indirmesi durdu. Bağlantını denetleyip tekrar dene.", "The download from {} stalled. Check your connection and try again."],
+  ["{} indirmesi yarıda kesildi. Bağlantını denetleyip tekrar dene.", "The download from {} was cut off. Check your connection and try again."],
+  ["{} zamanında yanıt vermedi. Biraz sonra tekrar dene.", "{} took too long to answer. Try again later."],
+  ["{} indirmesi çok uzun sürdü. Biraz sonra tekrar dene.", "The download from {} took too long. Try again later."],
+  ["{} ayar dosyası okunamıyor ({}). Dosyayı düzeltip tekrar dene.", "The settings file {} cannot be read ({}). Fix the file, then try again."],
   ["JSON ayarı okunamadı: {}", "The JSON settings could not be read: {}"],
   ["TOML ayarı okunamadı: {}", "The TOML settings could not be read: {}"],
   ["Kurulum kaydı okunamadı: {}", "The install record could not be read: {}"],
@@ -176,11 +199,20 @@ const CODE_TAG = /^\s*(?:Error:\s*)?\[([a-z-]+)\]/;
 
 const escapeRegExp = (text: string) => text.replace(/[.*+?^$()|[\]\\]/g, "\\$&");
 
-const COMPILED = PATTERNS.map(([turkish, english]) => ({
-  pattern: new RegExp(`^${escapeRegExp(turkish).replaceAll("{}", "(.+?)")}$`, "s"),
-  turkish,
-  english,
-}));
+const templatePattern = (template: string) => new RegExp(`^${escapeRegExp(template).replaceAll("{}", "(.+?)")}$`, "s");
+
+const COMPILED = PATTERNS.flatMap(([turkish, english]) => [
+  { pattern: templatePattern(turkish), turkish, english },
+  { pattern: templatePattern(english), turkish, english },
+]);
+
+/** Every fixed text, the back end's and the page's words for it, to the pair it belongs to. */
+const PAIRS = new Map<string, TextPair>();
+for (const [sent, entry] of Object.entries(TEXTS)) {
+  const pair = typeof entry === "string" ? { en: entry, tr: sent } : entry;
+  for (const text of [sent, pair.en, pair.tr]) if (!PAIRS.has(text)) PAIRS.set(text, pair);
+}
+for (const pair of Object.values(CODES)) for (const text of [pair.en, pair.tr]) if (!PAIRS.has(text)) PAIRS.set(text, pair);
 
 const fill = (template: string, parts: string[]) => {
   let next = 0;
@@ -191,10 +223,8 @@ const fill = (template: string, parts: string[]) => {
 export function backendText(text: string): string {
   const code = CODE_TAG.exec(text)?.[1];
   if (code && Object.hasOwn(CODES, code)) return bilingual(CODES[code].en, CODES[code].tr);
-  if (Object.hasOwn(TEXTS, text)) {
-    const entry = TEXTS[text];
-    return typeof entry === "string" ? bilingual(entry, text) : bilingual(entry.en, entry.tr);
-  }
+  const pair = PAIRS.get(text);
+  if (pair) return bilingual(pair.en, pair.tr);
   for (const { pattern, turkish, english } of COMPILED) {
     const match = pattern.exec(text);
     if (match) {

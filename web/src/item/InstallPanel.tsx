@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { ArrowRight, BookOpen, Check, Download, ExternalLink, ShieldCheck, Users } from "lucide-react";
+import { backendText } from "../i18n/backendTexts";
 import { bilingual, useLanguage } from "../i18n/language";
 import { OpenInBrowserDialog } from "./LinkRouter";
 import { safeLink } from "../lib/links";
@@ -52,6 +53,11 @@ function statusLine(state: InstallState, native: boolean, anyDetected: boolean):
       return bilingual("Installed on every listed agent.", "Listelenen tüm ajanlarda kurulu.");
     case "select":
       if (state.reason === "unavailable") return bilingual("A selected agent is unavailable. Choose another.", "Seçili ajan artık kullanılamıyor. Yeniden seç.");
+      if (state.reason === "unreadable")
+        return bilingual(
+          "A selected agent’s settings file cannot be read. Fix the file or choose another agent.",
+          "Seçili ajanın ayar dosyası okunamıyor. Dosyayı düzelt ya da başka bir ajan seç.",
+        );
       if (state.reason === "done") return bilingual("Installed or queued on the selected agents.", "Seçili ajanlarda zaten kurulu veya kuyrukta.");
       return bilingual("Select at least one agent.", "En az bir ajan seç.");
     case "agents":
@@ -147,6 +153,11 @@ export function InstallPanel(props: InstallPanelInputs) {
                 <small className={note.mono ? "ui-mono" : undefined} title={note.mono ? note.text : undefined}>
                   {note.text}
                 </small>
+                {row.problem !== undefined ? (
+                  <small className="install-panel-problem">
+                    {bilingual("Config unreadable:", "Ayar okunamıyor:")} {backendText(row.problem)}
+                  </small>
+                ) : null}
                 {row.state === "installed" ? (
                   <span className="install-panel-tag">
                     <Check size={12} strokeWidth={1.5} aria-hidden="true" /> {bilingual("Installed", "Kurulu")}
@@ -155,6 +166,10 @@ export function InstallPanel(props: InstallPanelInputs) {
                   <span className="install-panel-tag">{bilingual("Installing", "Kuruluyor")}</span>
                 ) : row.state === "queued" ? (
                   <span className="install-panel-tag">{bilingual("Queued", "Sırada")}</span>
+                ) : row.state === "unreadable" ? (
+                  <span className="install-panel-tag" data-tone="danger">
+                    {bilingual("Not ready", "Hazır değil")}
+                  </span>
                 ) : null}
               </label>
             );

@@ -1,8 +1,9 @@
 import type { Agent, CatalogItem } from "../bridge/types";
 import { downloadPercent, type InstallJob } from "../queue/model";
 
-export type RowState = "unavailable" | "installed" | "installing" | "queued" | "ready";
-export type AgentRow = { agent: Agent; state: RowState; selected: boolean };
+export type RowState = "unavailable" | "installed" | "installing" | "queued" | "unreadable" | "ready";
+/** `problem` says why an "unreadable" agent's settings file cannot take the item. */
+export type AgentRow = { agent: Agent; state: RowState; selected: boolean; problem?: string };
 
 export type InstallSituation = {
   item: CatalogItem;
@@ -12,6 +13,8 @@ export type InstallSituation = {
   targets: string[];
   installedOn: (agentId: string) => boolean;
   jobFor: (agentId: string) => InstallJob | undefined;
+  /** Why an agent's settings file cannot be read, as its health says; nothing when it reads well. */
+  configProblem?: (agentId: string) => string | undefined;
 };
 
 export type InstallState =
@@ -21,18 +24,27 @@ export type InstallState =
   | { kind: "agents" }
   | { kind: "install"; count: number }
   | { kind: "installed" }
-  | { kind: "select"; reason: "unavailable" | "done" | "none" };
+  | { kind: "select"; reason: "unavailable" | "unreadable" | "done" | "none" };
 
 /** How far a job is: done counts 100, a download its share, anything else nothing. */
 export function jobPercent(job: Pick<InstallJob, "stage" | "bytes" | "total">): number | undefined {
   return job.stage === "done" ? 100 : downloadPercent(job.bytes, job.total);
 }
 
-/** The destinations the panel lists: detected agents in the host, the first four in the preview. */
-export function agentRows({ agents, native, targets, installedOn, jobFor }: InstallSituation): AgentRow[] {
+/** Whether the item's install writes into the agent's settings file: every recipe but a skill's. */
+export function writesSettings(item: CatalogItem): boolean {
+  return !!item.install && item.install.kind !== "skill";
+}
+
+/**
+ * The destinations the panel lists: detected agents in the host, the first four in the preview. An
+ * agent whose settings file cannot be read is not ready for an item that writes into it.
+ */
+export function agentRows({ item, agents, native, targets, installedOn, jobFor, configProblem }: InstallSituation): AgentRow[] {
   const listed = native ? agents.filter((agent) => agent.detected) : agents.slice(0, 4);
   return listed.map((agent) => {
     const job = jobFor(agent.id);
+    const problem = agent.detected && writesSettings(item) ? configProblem?.(agent.id) : undefined;
     const state: RowState = !agent.detected
       ? "unavailable"
       : installedOn(agent.id)
@@ -41,8 +53,10 @@ export function agentRows({ agents, native, targets, installedOn, jobFor }: Inst
           ? "installing"
           : job?.status === "waiting"
             ? "queued"
-            : "ready";
-    return { agent, state, selected: targets.includes(agent.id) && state === "ready" };
+            : problem !== undefined
+              ? "unreadable"
+              : "ready";
+    return { agent, state, selected: targets.includes(agent.id) && state === "ready", ...(state === "unreadable" ? { problem } : {}) };
   });
 }
 
@@ -69,6 +83,7 @@ export function installState(situation: InstallSituation): InstallState {
   if (rows.every((row) => row.state === "installed")) return { kind: "installed" };
   const detectedIds = rows.filter((row) => row.agent.detected).map((row) => row.agent.id);
   if (targets.some((target) => !detectedIds.includes(target))) return { kind: "select", reason: "unavailable" };
+  if (rows.some((row) => row.state === "unreadable" && targets.includes(row.agent.id))) return { kind: "select", reason: "unreadable" };
   if (targets.length > 0 && targets.every((target) => rows.find((row) => row.agent.id === target)?.state !== "ready")) return { kind: "select", reason: "done" };
   return { kind: "select", reason: "none" };
 }

@@ -17,6 +17,8 @@ const agent = (id: string, patch: Partial<Agent> = {}): Agent =>
 const job = (agentId: string, patch: Partial<InstallJob>): InstallJob =>
   ({ id: agentId, item: makeItem({ id: "x" }), agentId, status: "running", stage: "download", message: "", bytes: 0, total: null, ...patch }) as InstallJob;
 const pinned = makeItem({ id: "pdf", name: "pdf" });
+const server = makeItem({ id: "mcp:dots", type: "mcp", install: { kind: "mcp", config: { type: "http", url: "https://dots.test/mcp" } } });
+const unreadableClaude = (id: string) => (id === "claude" ? "JSON: expected value at line 1 column 1" : undefined);
 
 function situation(patch: Partial<InstallSituation> = {}): InstallSituation {
   return { item: pinned, agents: [agent("claude"), agent("codex")], native: true, targets: [], installedOn: () => false, jobFor: () => undefined, ...patch };
@@ -57,6 +59,9 @@ describe("installState", () => {
     ["a target no longer detected", { targets: ["cursor"] }, { kind: "select", reason: "unavailable" }],
     ["targets already installed", { targets: ["claude"], installedOn: (id: string) => id === "claude" }, { kind: "select", reason: "done" }],
     ["nothing chosen", {}, { kind: "select", reason: "none" }],
+    ["a server's only target cannot read its settings", { item: server, targets: ["claude"], configProblem: unreadableClaude }, { kind: "select", reason: "unreadable" }],
+    ["a server goes to the target that reads its settings", { item: server, targets: ["claude", "codex"], configProblem: unreadableClaude }, { kind: "install", count: 1 }],
+    ["a skill leaves the settings alone", { targets: ["claude"], configProblem: unreadableClaude }, { kind: "install", count: 1 }],
   ] as [string, Partial<InstallSituation>, unknown][])("%s", (_name, patch, expected) => {
     expect(installState(situation(patch))).toEqual(expected);
   });

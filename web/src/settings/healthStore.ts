@@ -20,9 +20,12 @@ export type AgentHealth = {
   skillCount: number;
   skillsDir: string;
   skillsDirExists: boolean;
-  skillsDirWritable: boolean;
+  /** Null when it cannot be tested (no folder on the way to it). */
+  skillsDirWritable: boolean | null;
   config: string;
   configStatus: "ok" | "missing" | "invalid" | string;
+  /** Why the settings file cannot be read, in the health view's words; null unless it is invalid. */
+  configError: string | null;
   mcpServers: number;
   records: HealthRecord[];
 };

@@ -39,6 +39,7 @@ import { SetupGuide } from "../setup/SetupGuide";
 import { Chrome, isMacPlatform } from "./Chrome";
 import { crumbInstall } from "./crumbInstall";
 import { installInputsFor } from "./installInputs";
+import { useConfigProblems } from "./useConfigProblems";
 import { Landing } from "./Landing";
 import { QuickSearch } from "./quickSearch/QuickSearch";
 import { RootContext, type RootOps } from "../navigation/rootContext";
@@ -187,7 +188,8 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const notificationPoller = useMemo(() => notificationPollerFor(site), [site]);
   const notificationAccount = gate.signedIn && session.user ? session.user.id || session.user.email.toLowerCase() : null;
 
-  const installContext = { overview, desktop, queue, onManageAgents: () => navigate("agents"), showToast };
+  const configProblem = useConfigProblems(services.commands, desktop.inHost, [selection.selected, detailItem, installs.destinationItem]);
+  const installContext = { overview, desktop, queue, onManageAgents: () => navigate("agents"), showToast, configProblem };
   const detailInstall = (item: CatalogItem) => installInputsFor(item, { ...installContext, targets: detailTargets, onTargets: setDetailTargets });
   const readGuide = () => {
     place.setDetailTab("overview");
@@ -253,6 +255,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
       <DestinationDialog
         item={installs.destinationItem}
         agents={(overview?.agents ?? []).filter((agent) => agent.detected)}
+        configProblem={configProblem}
         onPick={installs.pickDestination}
         onClose={installs.closeDestination}
       />

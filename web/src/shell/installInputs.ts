@@ -12,6 +12,7 @@ type Context = {
   onTargets: (targets: string[]) => void;
   onManageAgents: () => void;
   showToast: (text: string, error?: boolean) => void;
+  configProblem: (agentId: string) => string | undefined;
 };
 
 /** The install panel's inputs for one item, from the workspace, the queue and the chosen destinations. */
@@ -27,6 +28,7 @@ export function installInputsFor(item: CatalogItem, context: Context): Omit<Inst
       const job = unfinishedJob(queue.jobs, item.id, agentId);
       return job && job.status !== "error" ? job : undefined;
     },
+    configProblem: context.configProblem,
     inCart: queue.cart.some((row) => row.item.id === item.id),
     onCart: () => queue.toggleInCart(item),
     onInstall: (agentIds) => void queue.installNow([item], agentIds),

@@ -1,0 +1,48 @@
+// What Browse and the item sheet read: a page of the catalog as the site's
+// live catalog answers it and as the compiled-in catalog answers it when a
+// query stays on this computer, and one item by its id.
+
+#include "shell/host_answers/answer_file.h"
+#include "shell/host_answers/stand_in_application.h"
+
+namespace quv::testing {
+namespace {
+
+using CatalogAnswers = StandInApplication;
+
+nlohmann::json first_page(const std::string& search, bool favorites_only = false)
+{
+    return { { "query",
+        { { "search", search }, { "kind", "all" }, { "category", "" }, { "author", "" }, { "tag", "" },
+            { "onlyReady", false }, { "favoritesOnly", favorites_only }, { "sort", "recommended" },
+            { "page", 0 }, { "pageSize", 3 } } } };
+}
+
+TEST_F(CatalogAnswers, PagesAndItems)
+{
+    auto answers = answer_file("catalog");
+    // The workspace loads first, as the window's first screen loads it.
+    value_of("overview");
+    auto live = value_of("query_catalog", first_page(""));
+    ASSERT_EQ(live["origin"], "live") << live.dump();
+    answers.keep("livePage", live);
+    std::string live_id;
+    for (const auto& item : live["items"])
+        if (item["id"].get<std::string>().starts_with("quv-live:")) {
+            live_id = item["id"];
+            break;
+        }
+    ASSERT_FALSE(live_id.empty()) << "no site item on the first page";
+    answers.keep("liveItem", value_of("get_item", { { "id", live_id } }));
+    // The item sheet asks for the install recipe the site's row leaves out.
+    answers.keep("resolvedItem", value_of("resolve_catalog_item", { { "id", live_id } }));
+
+    auto favorite = value_of("toggle_favorite", { { "id", live_id } });
+    answers.keep("favorites", favorite);
+    auto local = value_of("query_catalog", first_page("", true));
+    answers.keep("favoritesPage", local);
+    EXPECT_TRUE(answers.settle());
+}
+
+} // namespace
+} // namespace quv::testing

@@ -1,0 +1,14 @@
+import type { CatalogItem, CatalogPage } from "../../bridge/types";
+import { hostAnswer } from "./check";
+import * as written from "./written/catalog";
+
+/** Browse's first page as the site's live catalog answers it (staff picks first). */
+export const livePage: CatalogPage = hostAnswer<CatalogPage>()(written.livePage);
+/** A site item of that page, as get_item answers it. */
+export const liveItem: CatalogItem = hostAnswer<CatalogItem>()(written.liveItem);
+/** The same item with the install recipe that resolve_catalog_item finds for it. */
+export const resolvedItem: CatalogItem = hostAnswer<CatalogItem>()(written.resolvedItem);
+/** The favourites after toggle_favorite made the site item one. */
+export const favorites: string[] = hostAnswer<string[]>()(written.favorites);
+/** The favourites page, which stays on this computer. */
+export const favoritesPage: CatalogPage = hostAnswer<CatalogPage>()(written.favoritesPage);
