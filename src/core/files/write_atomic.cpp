@@ -1,7 +1,6 @@
 #include "core/files/write_atomic.h"
 
 #include <cerrno>
-#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -148,20 +147,14 @@ Status write_atomic(
     return {};
 }
 
-void remove_leftover_temporaries(
-    const std::filesystem::path& folder, const std::vector<std::filesystem::path>& skipped)
+void remove_leftover_temporaries(const std::filesystem::path& folder)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
-    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-        const auto& entry = *walk;
+    fs::directory_iterator listing(folder, error);
+    for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
+        const auto& entry = *listing;
         std::error_code status_error;
-        if (entry.is_directory(status_error) && !entry.is_symlink(status_error)) {
-            if (std::ranges::find(skipped, entry.path().lexically_relative(folder)) != skipped.end())
-                walk.disable_recursion_pending();
-            continue;
-        }
         if (entry.is_regular_file(status_error) && !entry.is_symlink(status_error)
             && is_temporary_name(entry.path().filename().native()))
             fs::remove(entry.path(), status_error);

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
-#include <vector>
 
 #include "util/result/result.h"
 
@@ -27,12 +26,12 @@ namespace quv::core {
     const std::function<Status()>& before_rename = {});
 
 // Removes the temporary files of `write_atomic` that a process ended by a
-// crash or a kill left in `folder` and the folders below it (symbolic links
-// not followed), except below the subfolders named in `skipped`, whose files
-// are not this program's own. Only the caller that holds the folder's
-// single-instance lock may call it, since no other writer can then be at
-// work. Best effort: what cannot be read or removed stays.
-void remove_leftover_temporaries(
-    const std::filesystem::path& folder, const std::vector<std::filesystem::path>& skipped = {});
+// crash or a kill left directly in `folder` (subfolders are not entered).
+// The start-up calls it for each folder that this program's atomic writes go
+// to, and only for those: elsewhere a file of that naming may be the user's.
+// Only the caller that holds the folder's single-instance lock may call it,
+// since no other writer can then be at work. Best effort: what cannot be
+// read or removed stays.
+void remove_leftover_temporaries(const std::filesystem::path& folder);
 
 } // namespace quv::core
