@@ -55,6 +55,17 @@ Result<Replaced> persist_failure(int error)
     return fail("failed to persist temporary file: " + os_error_text(error));
 }
 
+// A plain rename, where no exchange is to be had or needed.
+Result<Replaced> rename_into_place(
+    TemporaryFile& file, const std::filesystem::path& target, const std::filesystem::path& folder)
+{
+    if (int error = rename_with(file.path(), target, 0); error != 0)
+        return persist_failure(error);
+    file.set_persisted();
+    flush_folder(folder);
+    return Replaced::yes;
+}
+
 // The new file takes over the permission bits of the one it replaces (not
 // the set-id and sticky bits) and its group, when the user may set it. Where
 // the group stays the user's own, that group gets no access that everybody
@@ -123,12 +134,7 @@ Result<Replaced> swap_in(TemporaryFile& file, const std::filesystem::path& targe
     if (cannot_exchange(error)) {
         if (!holds_exactly(target, examined.identity(), expected))
             return Replaced::target_changed;
-        error = rename_with(file.path(), target, 0);
-        if (error != 0)
-            return persist_failure(error);
-        file.set_persisted();
-        flush_folder(folder);
-        return Replaced::yes;
+        return rename_into_place(file, target, folder);
     }
     if (error == ENOENT)
         return Replaced::target_changed;
@@ -167,7 +173,7 @@ Result<Replaced> place_new(
     if (cannot_exchange(error)) {
         if (QUV_TRY(pin_file(target)))
             return Replaced::target_changed;
-        error = rename_with(file.path(), target, 0);
+        return rename_into_place(file, target, folder);
     }
     if (error != 0)
         return persist_failure(error);

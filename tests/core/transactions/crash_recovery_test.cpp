@@ -190,25 +190,33 @@ void run_crashing(
     ASSERT_EQ(WEXITSTATUS(wait_status), 0) << "the child did not reach the crash point";
 }
 
+// The scenario's state before its change, in `fixture`.
+void set_up(TransactionFixture& fixture, const Scenario& scenario)
+{
+    auto manager = fixture.workspace().load();
+    QUV_ASSERT_OK(scenario.setup(fixture, manager));
+}
+
+// What the scenario's change leaves when nothing cuts it short.
+void run_uncut(const Scenario& scenario, Snapshot& after)
+{
+    TransactionFixture reference;
+    set_up(reference, scenario);
+    auto manager = reference.workspace().load();
+    QUV_ASSERT_OK(scenario.run(reference, manager));
+    after = snapshot(reference);
+}
+
 class CrashRecoveryTest : public ::testing::TestWithParam<CrashCase> { };
 
 TEST_P(CrashRecoveryTest, RecoverySettlesOnOneSideAndLeavesNothingBehind)
 {
     const auto& [scenario, point] = GetParam();
 
-    TransactionFixture reference;
-    {
-        auto manager = reference.workspace().load();
-        QUV_ASSERT_OK(scenario->setup(reference, manager));
-        QUV_ASSERT_OK(scenario->run(reference, manager));
-    }
-    auto after = snapshot(reference);
-
+    Snapshot after;
+    ASSERT_NO_FATAL_FAILURE(run_uncut(*scenario, after));
     TransactionFixture fixture;
-    {
-        auto manager = fixture.workspace().load();
-        QUV_ASSERT_OK(scenario->setup(fixture, manager));
-    }
+    ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
     auto before = snapshot(fixture);
 
     run_crashing(fixture, *scenario, [point] {
@@ -238,19 +246,10 @@ class CrashAfterTheSwapTest : public ::testing::TestWithParam<const Scenario*> {
 TEST_P(CrashAfterTheSwapTest, RecoverySettlesOnTheNewSideAndTheOldFileStaysAside)
 {
     const auto* scenario = GetParam();
-    TransactionFixture reference;
-    {
-        auto manager = reference.workspace().load();
-        QUV_ASSERT_OK(scenario->setup(reference, manager));
-        QUV_ASSERT_OK(scenario->run(reference, manager));
-    }
-    auto after = snapshot(reference);
-
+    Snapshot after;
+    ASSERT_NO_FATAL_FAILURE(run_uncut(*scenario, after));
     TransactionFixture fixture;
-    {
-        auto manager = fixture.workspace().load();
-        QUV_ASSERT_OK(scenario->setup(fixture, manager));
-    }
+    ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
     std::filesystem::permissions(fixture.claude_config(), std::filesystem::perms(0640));
     auto before = testing::read_file(fixture.claude_config());
 
