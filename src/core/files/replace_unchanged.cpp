@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/files/os_error.h"
-#include "core/files/path_rules.h"
 #include "core/files/pinned_file.h"
 #include "core/files/temporary_file.h"
 
@@ -233,15 +232,7 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
 Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     const std::optional<std::string>& expected, const std::optional<std::string>& replacement)
 {
-    if (target.empty() || !target.has_relative_path())
-        return fail("Geçersiz hedef.");
-    QUV_TRY(refuse_symlinks(target));
-    auto folder = target.parent_path();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return fail(os_error_text(error));
-
+    auto folder = QUV_TRY(folder_for(target));
     auto examined = QUV_TRY(pin_file(target));
     bool as_expected = examined ? expected && S_ISREG(examined->status.st_mode) : !expected;
     if (!as_expected)

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/files/os_error.h"
+#include "core/files/path_rules.h"
 #include "core/files/write_all.h"
 
 namespace quv::core {
@@ -72,6 +73,21 @@ Status TemporaryFile::fill(std::string_view bytes) const
     if (auto written = write_all(m_fd, bytes); !written)
         return fail(at_path(written.error(), m_path));
     return flush_to_device(m_fd);
+}
+
+Result<std::filesystem::path> folder_for(const std::filesystem::path& target)
+{
+    if (target.empty() || !target.has_relative_path())
+        return fail("Geçersiz hedef.");
+    QUV_TRY(refuse_symlinks(target));
+    auto folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return fail(os_error_text(error));
+    return folder;
 }
 
 std::filesystem::path temporary_name_in(const std::filesystem::path& folder)

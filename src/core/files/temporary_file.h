@@ -41,6 +41,11 @@ private:
     bool m_persisted { false };
 };
 
+// The folder that holds `target` and its temporary file, with its missing
+// ancestors created, once the target passed the path rules: "Geçersiz hedef."
+// for a path without a parent, the symbolic-link refusal of `refuse_symlinks`.
+[[nodiscard]] Result<std::filesystem::path> folder_for(const std::filesystem::path& target);
+
 // A name of the temporary pattern in `folder`, drawn at random; it may be taken.
 [[nodiscard]] std::filesystem::path temporary_name_in(const std::filesystem::path& folder);
 // Whether a file name follows the temporary pattern.

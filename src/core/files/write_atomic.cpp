@@ -4,25 +4,13 @@
 #include <cstdio>
 
 #include "core/files/os_error.h"
-#include "core/files/path_rules.h"
 #include "core/files/temporary_file.h"
 
 namespace quv::core {
 
 Status write_atomic(const std::filesystem::path& target, std::string_view bytes)
 {
-    if (target.empty() || !target.has_relative_path())
-        return fail("Geçersiz hedef.");
-    if (auto status = refuse_symlinks(target); !status)
-        return status;
-    auto folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return fail(os_error_text(error));
-
+    auto folder = QUV_TRY(folder_for(target));
     auto file = QUV_TRY(TemporaryFile::create(folder));
     QUV_TRY(file->fill(bytes));
     if (::rename(file->path().c_str(), target.c_str()) != 0)
