@@ -207,8 +207,7 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
         if (error != 0)
             return fail(os_error_text(error));
         reach(ReplaceStep::after_swap);
-        auto came_out = QUV_TRY(pin_file(parked));
-        if (came_out && holds_exactly(parked, examined.identity(), expected)) {
+        if (holds_exactly(parked, examined.identity(), expected)) {
             ::unlink(parked.c_str());
             flush_folder(folder);
             return Replaced::yes;
@@ -230,7 +229,7 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
 } // namespace
 
 Result<Replaced> replace_unchanged(const std::filesystem::path& target,
-    const std::optional<std::string>& expected, const std::optional<std::string>& replacement)
+    std::optional<std::string_view> expected, std::optional<std::string_view> replacement)
 {
     auto folder = QUV_TRY(folder_for(target));
     auto examined = QUV_TRY(pin_file(target));

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "util/result/result.h"
 
@@ -38,7 +38,7 @@ enum class Replaced { yes, target_changed };
 // after. A process that dies between the swap and the removal of what came
 // out leaves that file beside the target under a temporary name.
 [[nodiscard]] Result<Replaced> replace_unchanged(const std::filesystem::path& target,
-    const std::optional<std::string>& expected, const std::optional<std::string>& replacement);
+    std::optional<std::string_view> expected, std::optional<std::string_view> replacement);
 
 // Test seams. `at_step` runs at each of these steps, where a test plays the
 // owner's write or a crash; `without_exchange` makes the file system refuse
