@@ -29,14 +29,20 @@ enum class Replaced { yes, target_changed };
 // between the two swaps stays in place too. A deletion moves the file away
 // first and checks it the same way. Where the file system cannot exchange,
 // the file is compared right before a plain rename, and a write landing
-// between the two is lost.
+// between the two is lost. One narrow window stays with the exchange too: an
+// owner that reads the file in the instant between a swap and the swap back
+// reads the new file, not its own latest write; a write of its own made from
+// that reading then stands in place of its latest one.
 //
 // The new file takes over the replaced one's permission bits, and its group
 // where the user may set it; a file that did not exist is created owner-only.
 // Refuses a path through a symbolic link as `write_atomic` does, creates
 // missing folders, and flushes the new file before it lands and the folder
 // after. A process that dies between the swap and the removal of what came
-// out leaves that file beside the target under a temporary name.
+// out leaves that file beside the target under a temporary name; nothing
+// removes it, since beside an agent's file that naming may be the user's. If
+// it died before a swap back, that file is the owner's newer write, kept
+// there for the user rather than lost.
 [[nodiscard]] Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     std::optional<std::string_view> expected, std::optional<std::string_view> replacement);
 
