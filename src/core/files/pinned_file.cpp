@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/files/open_regular.h"
 #include "core/files/os_error.h"
 
 namespace quv::core {
@@ -57,14 +58,14 @@ Result<std::optional<PinnedFile>> pin_file(const std::filesystem::path& path)
 bool holds_exactly(const std::filesystem::path& path, const FileIdentity& identity, std::string_view bytes)
 {
     // Never blocks on a FIFO or a device that took the file's place.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0)
+    auto file = open_regular(path, FinalLink::refuse);
+    if (!file || !*file)
         return false;
     struct stat status { };
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || identity_of(status) != identity
+    if (::fstat((*file)->get(), &status) != 0 || identity_of(status) != identity
         || static_cast<std::uintmax_t>(status.st_size) != bytes.size())
         return false;
-    return reads_exactly(file.get(), bytes);
+    return reads_exactly((*file)->get(), bytes);
 }
 
 } // namespace quv::core
