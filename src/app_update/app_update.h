@@ -37,7 +37,12 @@ public:
         const SupportProbe& probe, std::shared_ptr<const util::time::Clock> clock);
 
     const std::filesystem::path& dir() const { return m_dir; }
-    std::filesystem::path updates_folder() const { return m_dir / "updates"; }
+    std::filesystem::path updates_folder() const { return updates_folder_in(m_dir); }
+    // The downloaded bundles and `pending.json`: `updates` in `dir`.
+    static std::filesystem::path updates_folder_in(const std::filesystem::path& dir)
+    {
+        return dir / "updates";
+    }
     const Version& current() const { return m_current; }
     const std::optional<std::string_view>& reason() const { return m_reason; }
     const std::optional<Release>& just_updated() const { return m_just_updated; }

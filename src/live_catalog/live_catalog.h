@@ -37,6 +37,13 @@
 namespace quv::live_catalog {
 
 inline constexpr std::string_view live_id_prefix = "quv-live:";
+
+// Where the records of site items are kept: "live-items" in the state folder.
+[[nodiscard]] inline std::filesystem::path records_folder(const std::filesystem::path& state_folder)
+{
+    return state_folder / "live-items";
+}
+
 inline constexpr std::size_t max_records = 512;
 inline constexpr std::uint64_t max_body_bytes = 2 * 1024 * 1024;
 

@@ -70,7 +70,7 @@ Result<std::shared_ptr<LiveCatalog>> LiveCatalog::create(const std::filesystem::
 {
     auto client = QUV_TRY(util::http::Client::create(client_settings(endpoints)));
     return std::make_shared<LiveCatalog>(
-        state_folder / "live-items", std::move(client), endpoints, std::move(catalog), std::move(clock));
+        records_folder(state_folder), std::move(client), endpoints, std::move(catalog), std::move(clock));
 }
 
 std::filesystem::path LiveCatalog::record_path(std::string_view id) const

@@ -35,7 +35,7 @@ const util::json::Table<DeletionFlag> DeletionFlag::json_table = deletion_flag_r
 
 Reports::Reports(const std::filesystem::path& home, const std::filesystem::path& support)
     : m_inbox_root(home / ".quv" / "reports")
-    , m_state(support / "reports")
+    , m_state(reports_folder(support))
 {
 }
 

@@ -36,6 +36,12 @@ struct SkillIndex;
 inline constexpr std::string_view deletion_pending_text = "Wait for the measurement deletion to finish.";
 inline constexpr std::string_view reports_broken_text = "Could not access reports.";
 
+// The report store's own folder: `reports` in the application support folder.
+[[nodiscard]] inline std::filesystem::path reports_folder(const std::filesystem::path& support)
+{
+    return support / "reports";
+}
+
 class Reports {
 public:
     // The inbox root `<home>/.quv/reports` and the state folder

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "core/backups/backup_name.h"
+#include "core/backups/backups_folder.h"
 #include "core/backups/prune_backups.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
@@ -31,7 +32,7 @@ Status owner_only_folder(const std::filesystem::path& folder)
 Result<std::filesystem::path> back_up_config(const std::filesystem::path& state_dir, const Agent& agent,
     std::string_view bytes, util::time::TimePoint now)
 {
-    auto folder = state_dir / "backups";
+    auto folder = backups_folder(state_dir);
     QUV_TRY(owner_only_folder(folder));
     auto path = folder / QUV_TRY(backup_name(agent.id, agent.config, now));
     QUV_TRY(write_atomic(path, bytes));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/backups/backup_name.h"
+#include "core/backups/backups_folder.h"
 #include "core/files/os_error.h"
 #include "util/text/utf8.h"
 
@@ -31,7 +32,7 @@ void prune_backups_at(
     const std::filesystem::path& state_dir, util::time::TimePoint now, const std::filesystem::path& keep)
 {
     std::error_code error;
-    std::filesystem::directory_iterator listing(state_dir / "backups", error);
+    std::filesystem::directory_iterator listing(core::backups_folder(state_dir), error);
     if (error)
         return;
     std::map<std::string, std::vector<Copy>> groups;

@@ -8,7 +8,7 @@
 #include "core/agents/agents.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
-#include "core/files/read_optional.h"
+#include "core/files/replace_unchanged.h"
 #include "core/files/write_atomic.h"
 #include "core/transactions/fingerprint.h"
 #include "core/transactions/move_folder.h"
@@ -147,27 +147,23 @@ Status run_transaction(Manager& manager, const PendingChange& pending, const std
     return {};
 }
 
-Status run_config_change(Manager& manager, const PendingChange& pending, const std::filesystem::path& path,
-    const std::optional<std::string>& read_before, const std::optional<std::string>& text)
+Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pending,
+    const std::filesystem::path& path, const std::optional<std::string>& read_before,
+    const std::optional<std::string>& text)
 {
-    return run_transaction(manager, pending, [&]() -> Status {
-        // Another program may write the file at any time: compare with what
-        // the edit started from as late as possible, on the bytes there right
-        // before the file is replaced.
-        auto unchanged = [&]() -> Status {
-            if (crash_at(CrashPoint::before_check))
-                return fail(simulated_crash);
-            QUV_TRY(refuse_symlinks(path));
-            if (QUV_TRY(read_optional(path)) != read_before)
-                return fail("Ayar dosyası başka bir uygulama tarafından değiştirildi. Tekrar deneyin.");
+    bool changed = false;
+    auto ran = run_transaction(manager, pending, [&]() -> Status {
+        // Another program may write the file at any time: the replacement
+        // lands only over the very file the edit started from.
+        if (QUV_TRY(replace_unchanged(path, read_before, text)) == Replaced::yes)
             return {};
-        };
-        if (!text) {
-            QUV_TRY(unchanged());
-            return delete_file(path);
-        }
-        return write_atomic(path, *text, unchanged);
+        changed = true;
+        return fail(changed_by_another);
     });
+    if (!ran && changed)
+        return ConfigStep::file_changed;
+    QUV_TRY(std::move(ran));
+    return ConfigStep::done;
 }
 
 Status run_skill_move(Manager& manager, const PendingChange& pending, const Installed& record,

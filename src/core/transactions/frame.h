@@ -17,9 +17,8 @@ namespace quv::core::transactions {
 
 // The places where a test may cut a transaction short as a crash would: right
 // after the pending record is on disk, after the file-system step, and after
-// the store's commit; and, in a configuration change, right before the file
-// is compared for the last time (where a test plays another program's write).
-enum class CrashPoint { record_written, step_done, committed, before_check };
+// the store's commit.
+enum class CrashPoint { record_written, step_done, committed };
 
 // Test seam: when the hook answers true at a point, the transaction stops
 // there and returns `simulated_crash` without any clean-up. Unset in the
@@ -45,9 +44,17 @@ inline constexpr const char* simulated_crash = "simulated crash";
 [[nodiscard]] Status run_transaction(
     Manager& manager, const PendingChange& pending, const std::function<Status()>& step);
 
+inline constexpr const char* changed_by_another
+    = "Ayar dosyası başka bir uygulama tarafından değiştirildi. Tekrar deneyin.";
+
+enum class ConfigStep { done, file_changed };
+
 // Writes `text` over the configuration file, or deletes it for none, provided
-// that the file still holds `read_before` (none: still missing).
-[[nodiscard]] Status run_config_change(Manager& manager, const PendingChange& pending,
+// that the file it replaces still holds `read_before` (none: still missing).
+// When it no longer does, the transaction is undone as a failed one and the
+// answer is `file_changed`, so that the caller may redo its edit on the
+// file's new content.
+[[nodiscard]] Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pending,
     const std::filesystem::path& path, const std::optional<std::string>& read_before,
     const std::optional<std::string>& text);
 

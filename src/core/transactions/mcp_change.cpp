@@ -17,6 +17,10 @@ namespace quv::core::transactions {
 
 namespace {
 
+// An agent that rewrites its own file while an edit is under way has its
+// write kept and the edit made again on it, this many times in all.
+constexpr int edit_attempts = 3;
+
 std::string digest(std::string_view bytes)
 {
     return util::crypto::sha256_hex(bytes);
@@ -33,9 +37,8 @@ std::optional<std::string> unreadable(const Agent& agent, const std::string& pat
     return fmt::format("{} ayar dosyası okunamıyor ({}). Dosyayı düzeltip tekrar dene.", path, config.error);
 }
 
-} // namespace
-
-Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& agent, Action action,
+// One edit from one reading of the file.
+Result<ConfigStep> change_once(Manager& manager, const Installed& record, const Agent& agent, Action action,
     const std::optional<std::string>& replaces)
 {
     QUV_TRY(check_record_paths(record, agent));
@@ -56,8 +59,10 @@ Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& 
     // forever.
     if (action == Action::remove) {
         auto config = parse_config(agent, text);
-        if (config.state == ConfigRead::State::ok && !find_server(config, agent, *record.key))
-            return commit_removal_without_files(manager, record);
+        if (config.state == ConfigRead::State::ok && !find_server(config, agent, *record.key)) {
+            QUV_TRY(commit_removal_without_files(manager, record));
+            return ConfigStep::done;
+        }
     }
 
     bool removing = action == Action::remove || action == Action::disable;
@@ -93,13 +98,26 @@ Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& 
 
     auto pending = QUV_TRY(PendingChange::create(action, record, ConfigChange { before, after }));
     pending.replaces = replaces;
-    QUV_TRY(run_config_change(manager, pending, path, bytes, to_write));
+    if (QUV_TRY(run_config_change(manager, pending, path, bytes, to_write)) == ConfigStep::file_changed)
+        return ConfigStep::file_changed;
 
     if (forget) {
         if (auto forgotten = created::forget_file(state_dir, path); !forgotten)
             fmt::print(stderr, "QUV skills could not update its created-files list: {}\n", forgotten.error());
     }
-    return {};
+    return ConfigStep::done;
+}
+
+} // namespace
+
+Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& agent, Action action,
+    const std::optional<std::string>& replaces)
+{
+    for (int attempt = 0; attempt < edit_attempts; ++attempt) {
+        if (QUV_TRY(change_once(manager, record, agent, action, replaces)) == ConfigStep::done)
+            return {};
+    }
+    return fail(changed_by_another);
 }
 
 Status commit_removal_without_files(Manager& manager, const Installed& record)

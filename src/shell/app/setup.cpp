@@ -10,9 +10,9 @@
 #include "app_update/updater/install_folder.h"
 #include "core/agents/agents.h"
 #include "core/builtin_catalog/builtin_catalog.h"
-#include "core/files/write_atomic.h"
 #include "picks/picks.h"
 #include "shell/app/diagnostic_commands.h"
+#include "shell/app/write_leftovers.h"
 #include "shell/commands/catalog_commands.h"
 #include "shell/commands/download_commands.h"
 #include "shell/commands/find_commands.h"
@@ -58,7 +58,7 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto lock = QUV_TRY(InstanceLock::take(folders.state / "app.lock"));
     // A process killed while writing left its temporary file; only the lock's
     // holder writes here, so what matches the naming now is a leftover.
-    core::remove_leftover_temporaries(folders.state, { std::filesystem::path(webview_data_folder) });
+    remove_write_leftovers(folders.state);
     auto machine = core::Machine::for_process(folders.home);
     // Start-up goes on without picks when they do not read.
     auto picks = picks::bundled();

@@ -73,7 +73,7 @@ Result<Source> Source::create(std::filesystem::path cache_base, bool refresh,
         if (auto origin = origin_of(*endpoint); !origin.empty())
             origins.push_back(std::move(origin));
     }
-    return Source(std::move(client), std::move(cache_base) / "source-cache", refresh,
+    return Source(std::move(client), cache_folder(cache_base), refresh,
         origin_of(endpoints.github_api), std::move(origins), clock);
 }
 

@@ -27,6 +27,12 @@ struct SourceTimeouts {
     std::chrono::milliseconds total { 15'000 };
 };
 
+// The cache's folder: `source-cache` in the application support folder.
+[[nodiscard]] inline std::filesystem::path cache_folder(const std::filesystem::path& cache_base)
+{
+    return cache_base / "source-cache";
+}
+
 class Source {
 public:
     // `cache_base` is the application support folder; the cache folder is not

@@ -120,30 +120,30 @@ TEST(WriteAtomic, reports_the_temporary_path_when_the_folder_is_read_only)
     EXPECT_TRUE(result.error().ends_with("\"")) << result.error();
 }
 
-
-TEST(WriteAtomic, leftover_temporaries_go_and_everything_else_stays)
+TEST(WriteAtomic, leftover_temporaries_go_from_the_folder_itself_and_nowhere_else)
 {
     TempFolder folder;
     const auto& root = folder.path();
-    // A write cut off by a kill, at the top and deeper down.
+    // A write cut off by a kill.
     write_file(root / ".tmpAb12Cd", "cut");
-    write_file(root / "reports/.tmpZZZZZZ", "cut");
-    // Not of this program's naming, or not its own.
-    const std::vector<std::filesystem::path> kept { root / "state.json", root / ".tmpAb12C", root / ".tmpAb12Cde",
-        root / ".tmpAb-2Cd", root / "tmpAb12Cd", root / "reports/.tmp", root / "webview/.tmpQQQQQQ" };
+    // Not of this program's naming, or below the folder: a file of the user's
+    // that happens to follow the naming lives in a subfolder (a switched-off
+    // skill's), and the caller names the folders of its own writes.
+    const std::vector<std::filesystem::path> kept { root / "state.json", root / ".tmpAb12C",
+        root / ".tmpAb12Cde", root / ".tmpAb-2Cd", root / "tmpAb12Cd", root / ".tmp",
+        root / "disabled/my-skill/.tmpconfig", root / "backups/.tmpZZZZZZ" };
     for (const auto& path : kept)
         write_file(path, "keep");
-    std::filesystem::create_directory(root / "linked");
-    write_file(root / "linked/.tmpLLLLLL", "keep");
-    std::filesystem::create_directory_symlink(root / "linked", root / "reports/link");
+    write_file(root / "elsewhere", "keep");
+    std::filesystem::create_symlink(root / "elsewhere", root / ".tmpLinked");
 
-    remove_leftover_temporaries(root, { "webview", "linked" });
+    remove_leftover_temporaries(root);
 
     EXPECT_FALSE(std::filesystem::exists(root / ".tmpAb12Cd"));
-    EXPECT_FALSE(std::filesystem::exists(root / "reports/.tmpZZZZZZ"));
     for (const auto& path : kept)
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
-    EXPECT_TRUE(std::filesystem::exists(root / "linked/.tmpLLLLLL"));
+    EXPECT_TRUE(std::filesystem::is_symlink(root / ".tmpLinked"));
+    EXPECT_EQ(read_file(root / "elsewhere"), "keep");
 }
 
 TEST(WriteAtomic, removing_leftovers_of_a_missing_folder_does_nothing)

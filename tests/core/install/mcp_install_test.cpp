@@ -106,6 +106,64 @@ INSTANTIATE_TEST_SUITE_P(Files, McpUnreadableConfigTest,
             "TOML: Error while parsing table header: expected ']', saw '\\n' at line 1 column 13" }),
     [](const auto& info) { return std::string(info.param.agent); });
 
+struct ModeCase {
+    FormatCase file;
+    std::filesystem::perms mode;
+};
+
+class AgentFileModeTest : public testing::InstallFixture, public ::testing::WithParamInterface<ModeCase> {
+protected:
+    void SetUp() override { m_workspace.make_present(GetParam().file.agent); }
+
+    std::filesystem::perms mode_of(const std::filesystem::path& path) const
+    {
+        return std::filesystem::status(path).permissions();
+    }
+};
+
+// The agent's file is the user's: its mode stays through every change of
+// ours, and the removal gives its bytes back.
+TEST_P(AgentFileModeTest, TheConfigurationKeepsItsModeThroughInstallRepairAndRemoval)
+{
+    auto [file, mode] = GetParam();
+    auto agent = m_workspace.agent(file.agent);
+    testing::write_file(agent.config, file.existing);
+    std::filesystem::permissions(agent.config, mode);
+    auto manager = m_workspace.load();
+
+    QUV_ASSERT_OK_AND_ASSIGN(auto record, install(manager, testing::mcp_item(), agent.id));
+    EXPECT_EQ(mode_of(agent.config), mode) << "after the install";
+
+    // The user takes the entry out by hand, and the repair puts it back.
+    testing::write_file(agent.config, file.existing);
+    QUV_ASSERT_OK_AND_ASSIGN(auto repaired,
+        manager.repair_checked(record.id, testing::mcp_item(), std::nullopt, recorder(), m_endpoints));
+    EXPECT_NE(testing::read_file(agent.config).find(*repaired.key), std::string::npos);
+    EXPECT_EQ(mode_of(agent.config), mode) << "after the repair";
+
+    QUV_ASSERT_OK(manager.remove(repaired.id));
+    EXPECT_EQ(testing::read_file(agent.config), file.existing);
+    EXPECT_EQ(mode_of(agent.config), mode) << "after the removal";
+}
+
+std::vector<ModeCase> mode_cases()
+{
+    std::vector<ModeCase> cases;
+    for (const auto& file : { FormatCase { "codex", "# mine\nmodel = \"o3\"\n" },
+             FormatCase { "claude", "{\n  \"theme\": \"dark\"\n}\n" },
+             FormatCase { "gemini", "{\n  \"ui\": \"plain\"\n}\n" } }) {
+        for (auto mode : { std::filesystem::perms(0644), std::filesystem::perms(0640) })
+            cases.push_back({ file, mode });
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheAgentsFiles, AgentFileModeTest, ::testing::ValuesIn(mode_cases()), [](const auto& info) {
+        return std::string(info.param.file.agent) + "_"
+            + (info.param.mode == std::filesystem::perms(0644) ? "0644" : "0640");
+    });
+
 using McpKeyTest = testing::InstallFixture;
 
 // A file that reads well but refuses the edit keeps the editor's own words.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "core/files/replace_unchanged.h"
 #include "core/install/install_request.h"
 #include "core/query/shared_catalog.h"
 #include "core/transactions/frame.h"
@@ -16,7 +18,7 @@
 namespace quv::core::transactions {
 namespace {
 
-constexpr const char* changed_by_another
+constexpr const char* refused_as_changed
     = "Ayar dosyası başka bir uygulama tarafından değiştirildi. Tekrar deneyin.";
 
 Item server(const std::string& name)
@@ -59,7 +61,7 @@ TEST(ConcurrentEdit, TwoProcessesNeverLoseAnEntry)
                 auto manager = Manager::load(workspace.machine(), state, catalog);
                 auto installed
                     = manager ? install_server(*manager, server(names[i])) : Result<Installed>(fail(""));
-                ::_exit(installed ? 0 : installed.error() == changed_by_another ? 3 : 1);
+                ::_exit(installed ? 0 : installed.error() == refused_as_changed ? 3 : 1);
             }
         }
         ::close(go[0]);
@@ -84,21 +86,53 @@ TEST(ConcurrentEdit, TwoProcessesNeverLoseAnEntry)
     }
 }
 
-// Writes the agent file the way another program does, in a loop on its own
-// thread, until stopped.
-class LoopingWriter {
+// An agent that keeps its state in its configuration file and writes it as
+// Claude Code does: a new file renamed over the old one. Before each write
+// it looks for its previous one, and counts it lost when it is gone.
+class SavingAgent {
 public:
-    explicit LoopingWriter(std::filesystem::path file)
+    explicit SavingAgent(std::filesystem::path file)
         : m_file(std::move(file))
+    {
+    }
+
+    void write_once()
+    {
+        if (m_written > 0 && testing::read_file(m_file).find(state(m_written)) == std::string::npos)
+            ++m_lost;
+        auto next = m_file;
+        next += ".agent-next";
+        testing::write_file(next, "{\n  \"theme\": \"dark\",\n  " + state(++m_written) + "\n}\n");
+        std::filesystem::rename(next, m_file);
+    }
+
+    int written() const { return m_written; }
+    int lost() const { return m_lost; }
+
+    static std::string state(int count) { return fmt::format("\"n\": \"{}\"", count); }
+
+private:
+    std::filesystem::path m_file;
+    std::atomic<int> m_written { 0 };
+    std::atomic<int> m_lost { 0 };
+};
+
+// Runs the agent's writes on a thread of its own until stopped, paced as an
+// agent that saves its state many times a second.
+class RunningAgent {
+public:
+    explicit RunningAgent(SavingAgent& agent)
+        : m_agent(agent)
         , m_thread([this] {
-            while (!m_stop)
-                write_next();
+            while (!m_stop) {
+                m_agent.write_once();
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
         })
     {
     }
-    ~LoopingWriter() { stop(); }
+    ~RunningAgent() { stop(); }
 
-    // Ends the loop; the last write is complete when this returns.
     void stop()
     {
         m_stop = true;
@@ -106,52 +140,114 @@ public:
             m_thread.join();
     }
 
-    void write_next()
+    // Returns once the agent has made one more write than when called.
+    void wait_for_a_write() const
     {
-        auto next = m_file;
-        next += ".next";
-        testing::write_file(next, fmt::format("{{\"n\": {}}}", ++m_written));
-        std::filesystem::rename(next, m_file);
+        int seen = m_agent.written();
+        while (m_agent.written() == seen && !m_stop)
+            std::this_thread::yield();
     }
 
-    std::string last() const { return fmt::format("{{\"n\": {}}}", m_written.load()); }
-
 private:
-    std::filesystem::path m_file;
+    SavingAgent& m_agent;
     std::atomic<bool> m_stop { false };
-    std::atomic<int> m_written { 0 };
     std::thread m_thread;
 };
 
-// The file is compared with what the edit started from after the new content
-// is flushed, right before the rename: a program that keeps writing the file
-// through the read, the edit and the flush has its content kept, and the
-// install is refused with nothing changed.
-TEST(ConcurrentEdit, AProgramWritingThroughTheFlushIsNeverOverwritten)
-{
-    testing::TransactionFixture fixture;
-    auto manager = fixture.workspace().load();
-    LoopingWriter writer(fixture.claude_config());
-    set_crash_hook([&writer](CrashPoint point) {
-        if (point == CrashPoint::before_check) {
-            writer.stop();
-            writer.write_next();
-        }
-        return false;
-    });
-    auto installed = install_server(manager, server("demo"));
-    set_crash_hook({});
+class AgentWrites : public ::testing::Test {
+protected:
+    void TearDown() override { set_replace_seams({}); }
 
-    QUV_ASSERT_ERROR(installed, changed_by_another);
-    EXPECT_EQ(testing::read_file(fixture.claude_config()), writer.last());
+    // The names beside the agent's file that a replacement would leave.
+    std::vector<std::string> temporaries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(fixture.workspace().home())) {
+            if (entry.path().filename().string().starts_with(".tmp"))
+                names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    testing::TransactionFixture fixture;
+};
+
+// The agent writes its file after the install read it, right before the
+// new file would land: its write stays, and the install is made again on it.
+TEST_F(AgentWrites, AWriteDuringAnInstallIsKeptAndTheInstallMadeOnIt)
+{
+    auto manager = fixture.workspace().load();
+    SavingAgent agent(fixture.claude_config());
+    int swaps = 0;
+    set_replace_seams({ .at_step = [&](ReplaceStep step) {
+        if (step == ReplaceStep::before_swap && ++swaps == 1)
+            agent.write_once();
+    } });
+
+    QUV_ASSERT_OK(install_server(manager, server("demo")));
+
+    auto text = testing::read_file(fixture.claude_config());
+    EXPECT_EQ(swaps, 2);
+    EXPECT_TRUE(has_entry(text, "demo")) << text;
+    EXPECT_NE(text.find(SavingAgent::state(1)), std::string::npos) << text;
+    EXPECT_EQ(manager.store().installed.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(pending_path(manager)));
+    EXPECT_TRUE(temporaries().empty());
+}
+
+// An agent that writes through every try: the install gives up with the
+// refusal and changes nothing of the agent's, the store included.
+TEST_F(AgentWrites, AnAgentWritingThroughEveryTryGetsTheRefusal)
+{
+    auto manager = fixture.workspace().load();
+    SavingAgent agent(fixture.claude_config());
+    set_replace_seams({ .at_step = [&](ReplaceStep step) {
+        if (step == ReplaceStep::before_swap)
+            agent.write_once();
+    } });
+
+    QUV_ASSERT_ERROR(install_server(manager, server("demo")), refused_as_changed);
+
+    EXPECT_EQ(agent.written(), 3);
+    EXPECT_EQ(agent.lost(), 0);
+    EXPECT_FALSE(has_entry(testing::read_file(fixture.claude_config()), "demo"));
     EXPECT_TRUE(manager.store().installed.empty());
     EXPECT_FALSE(std::filesystem::exists(pending_path(manager)));
+    EXPECT_TRUE(temporaries().empty());
+}
 
-    // Once the program is done, the install goes through and keeps its content.
-    QUV_ASSERT_OK(install_server(manager, server("demo")));
+// The agent runs beside installs and removals whose last step waits, every
+// other time, until the agent has written its file once more: none of the
+// agent's writes is lost, and nothing answers ok over one.
+TEST_F(AgentWrites, AnAgentRunningBesideInstallsAndRemovalsLosesNothing)
+{
+    auto manager = fixture.workspace().load();
+    SavingAgent agent(fixture.claude_config());
+    RunningAgent running(agent);
+    int swaps = 0;
+    set_replace_seams({ .at_step = [&](ReplaceStep step) {
+        if (step == ReplaceStep::before_swap && ++swaps % 2 == 1)
+            running.wait_for_a_write();
+    } });
+
+    int done = 0;
+    for (int round = 0; round < 20; ++round) {
+        auto installed = manager.store().installed;
+        auto changed = installed.empty() ? install_server(manager, server("demo")).transform([](auto&&) {})
+                                         : manager.remove(installed.front().id);
+        if (changed)
+            ++done;
+        else
+            EXPECT_EQ(changed.error(), refused_as_changed);
+    }
+    running.stop();
+    set_replace_seams({});
+
+    EXPECT_EQ(agent.lost(), 0) << "of " << agent.written() << " writes; " << done << " changes answered ok";
     auto text = testing::read_file(fixture.claude_config());
-    EXPECT_TRUE(has_entry(text, "demo"));
-    EXPECT_NE(text.find(writer.last().substr(1, writer.last().size() - 2)), std::string::npos) << text;
+    EXPECT_NE(text.find(SavingAgent::state(agent.written())), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(pending_path(manager)));
+    EXPECT_TRUE(temporaries().empty());
 }
 
 } // namespace

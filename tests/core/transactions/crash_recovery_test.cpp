@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/replace_unchanged.h"
+#include "core/files/temporary_file.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/transaction_fixture.h"
 
@@ -169,18 +171,15 @@ std::vector<CrashCase> all_cases()
     return cases;
 }
 
-// Runs the scenario in a child process that dies at the crash point, as a
-// power cut would: no destructor, no clean-up.
-void run_crashing(TransactionFixture& fixture, const Scenario& scenario, CrashPoint point)
+// Runs the scenario in a child process that dies where `arm_crash` says, as
+// a power cut would: no destructor, no clean-up.
+void run_crashing(
+    TransactionFixture& fixture, const Scenario& scenario, const std::function<void()>& arm_crash)
 {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        transactions::set_crash_hook([point](CrashPoint reached) {
-            if (reached == point)
-                ::_exit(0);
-            return false;
-        });
+        arm_crash();
         auto manager = fixture.workspace().load();
         auto status = scenario.run(fixture, manager);
         ::_exit(status ? 3 : 4);
@@ -191,28 +190,42 @@ void run_crashing(TransactionFixture& fixture, const Scenario& scenario, CrashPo
     ASSERT_EQ(WEXITSTATUS(wait_status), 0) << "the child did not reach the crash point";
 }
 
+// The scenario's state before its change, in `fixture`.
+void set_up(TransactionFixture& fixture, const Scenario& scenario)
+{
+    auto manager = fixture.workspace().load();
+    QUV_ASSERT_OK(scenario.setup(fixture, manager));
+}
+
+// What the scenario's change leaves when nothing cuts it short.
+void run_uncut(const Scenario& scenario, Snapshot& after)
+{
+    TransactionFixture reference;
+    set_up(reference, scenario);
+    auto manager = reference.workspace().load();
+    QUV_ASSERT_OK(scenario.run(reference, manager));
+    after = snapshot(reference);
+}
+
 class CrashRecoveryTest : public ::testing::TestWithParam<CrashCase> { };
 
 TEST_P(CrashRecoveryTest, RecoverySettlesOnOneSideAndLeavesNothingBehind)
 {
     const auto& [scenario, point] = GetParam();
 
-    TransactionFixture reference;
-    {
-        auto manager = reference.workspace().load();
-        QUV_ASSERT_OK(scenario->setup(reference, manager));
-        QUV_ASSERT_OK(scenario->run(reference, manager));
-    }
-    auto after = snapshot(reference);
-
+    Snapshot after;
+    ASSERT_NO_FATAL_FAILURE(run_uncut(*scenario, after));
     TransactionFixture fixture;
-    {
-        auto manager = fixture.workspace().load();
-        QUV_ASSERT_OK(scenario->setup(fixture, manager));
-    }
+    ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
     auto before = snapshot(fixture);
 
-    run_crashing(fixture, *scenario, point);
+    run_crashing(fixture, *scenario, [point] {
+        transactions::set_crash_hook([point](CrashPoint reached) {
+            if (reached == point)
+                ::_exit(0);
+            return false;
+        });
+    });
 
     auto restarted = fixture.workspace().load();
     QUV_ASSERT_OK(restarted.recover_pending());
@@ -223,6 +236,58 @@ TEST_P(CrashRecoveryTest, RecoverySettlesOnOneSideAndLeavesNothingBehind)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryStepOfEveryChange, CrashRecoveryTest, ::testing::ValuesIn(all_cases()), case_name);
+
+class CrashAfterTheSwapTest : public ::testing::TestWithParam<const Scenario*> { };
+
+// A crash right after the new configuration was swapped in, before the file
+// that came out was checked and removed: recovery settles on the new side,
+// and the file that came out stays beside the agent's file under a temporary
+// name, with its content and mode, where nothing takes it for anything else.
+TEST_P(CrashAfterTheSwapTest, RecoverySettlesOnTheNewSideAndTheOldFileStaysAside)
+{
+    const auto* scenario = GetParam();
+    Snapshot after;
+    ASSERT_NO_FATAL_FAILURE(run_uncut(*scenario, after));
+    TransactionFixture fixture;
+    ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
+    std::filesystem::permissions(fixture.claude_config(), std::filesystem::perms(0640));
+    auto before = testing::read_file(fixture.claude_config());
+
+    run_crashing(fixture, *scenario, [] {
+        set_replace_seams({ .at_step = [](ReplaceStep step) {
+            if (step == ReplaceStep::after_swap)
+                ::_exit(0);
+        } });
+    });
+
+    auto restarted = fixture.workspace().load();
+    QUV_ASSERT_OK(restarted.recover_pending());
+    expect_consistent(fixture, true);
+    EXPECT_EQ(snapshot(fixture), after);
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.workspace().home())) {
+        if (is_temporary_name(entry.path().filename().string()))
+            aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(testing::read_file(aside[0]), before);
+    for (const auto& path : { aside[0], fixture.claude_config() })
+        EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640)) << path;
+}
+
+std::vector<const Scenario*> configuration_changes()
+{
+    std::vector<const Scenario*> changes;
+    for (const auto& scenario : scenarios) {
+        if (std::string_view(scenario.name).ends_with("_mcp"))
+            changes.push_back(&scenario);
+    }
+    return changes;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryConfigurationChange, CrashAfterTheSwapTest,
+    ::testing::ValuesIn(configuration_changes()),
+    [](const auto& info) { return std::string(info.param->name); });
 
 } // namespace
 } // namespace quv::core

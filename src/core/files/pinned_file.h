@@ -1,0 +1,45 @@
+#pragma once
+
+// What stands at a path, held by a descriptor that only pins it (O_PATH): its
+// status, and an identity (device and inode) that cannot pass to another
+// file while it is held. A replacement compares such identities to tell
+// whether the file it swapped out is the one it examined.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include <sys/stat.h>
+
+#include "core/files/file_descriptor.h"
+#include "util/result/result.h"
+
+namespace quv::core {
+
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+[[nodiscard]] FileIdentity identity_of(const struct stat& status);
+
+struct PinnedFile {
+    FileDescriptor descriptor;
+    struct stat status;
+
+    FileIdentity identity() const { return identity_of(status); }
+};
+
+// Whatever stands at the path, a final symbolic link not followed; none when
+// nothing does.
+[[nodiscard]] Result<std::optional<PinnedFile>> pin_file(const std::filesystem::path& path);
+
+// Whether the path holds a regular file that is `identity` and holds exactly
+// `bytes`. The file is read in blocks, never held whole. Whatever cannot be
+// opened or read counts as another file.
+[[nodiscard]] bool holds_exactly(
+    const std::filesystem::path& path, const FileIdentity& identity, std::string_view bytes);
+
+} // namespace quv::core

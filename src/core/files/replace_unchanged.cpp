@@ -1,0 +1,256 @@
+#include "core/files/replace_unchanged.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/files/os_error.h"
+#include "core/files/pinned_file.h"
+#include "core/files/temporary_file.h"
+
+namespace quv::core {
+
+namespace {
+
+// Rounds of swapping back before giving up on an owner that writes the file
+// again between every two of our swaps.
+constexpr int max_swap_backs = 8;
+constexpr int max_parking_names = 16;
+
+ReplaceSeams& seams()
+{
+    static ReplaceSeams current;
+    return current;
+}
+
+void reach(ReplaceStep step)
+{
+    if (seams().at_step)
+        seams().at_step(step);
+}
+
+// renameat2 with its flags: 0, or the error number.
+int rename_with(const std::filesystem::path& from, const std::filesystem::path& to, unsigned flags)
+{
+    if (flags != 0 && seams().without_exchange)
+        return EINVAL;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0)
+        return 0;
+    return errno;
+}
+
+// The file system or the kernel offers no exchange (nor a rename that keeps
+// an existing target): the replacement falls back to a check right before a
+// plain rename.
+bool cannot_exchange(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EXDEV;
+}
+
+Result<Replaced> persist_failure(int error)
+{
+    return fail("failed to persist temporary file: " + os_error_text(error));
+}
+
+// A plain rename, where no exchange is to be had or needed.
+Result<Replaced> rename_into_place(
+    TemporaryFile& file, const std::filesystem::path& target, const std::filesystem::path& folder)
+{
+    if (int error = rename_with(file.path(), target, 0); error != 0)
+        return persist_failure(error);
+    file.set_persisted();
+    flush_folder(folder);
+    return Replaced::yes;
+}
+
+// The new file takes over the permission bits of the one it replaces (not
+// the set-id and sticky bits) and its group, when the user may set it. Where
+// the group stays the user's own, that group gets no access that everybody
+// else lacked, so nobody reads the new file who could not read the old one.
+Status take_over_mode(const TemporaryFile& file, const struct stat& replaced)
+{
+    mode_t mode = replaced.st_mode & 0777;
+    if (::fchown(file.fd(), static_cast<uid_t>(-1), replaced.st_gid) != 0)
+        mode = (mode & ~mode_t(070)) | (mode & (mode << 3) & 070);
+    if (::fchmod(file.fd(), mode) != 0)
+        return fail(at_path(os_error_text(errno), file.path()));
+    return {};
+}
+
+// After a mismatch the file that came out (now at `parked`) goes back in
+// place. Its owner may write the target again between our two swaps; the
+// swap back then brings that newer file out instead of the one we had put
+// in place. So every swap is checked afterwards: when something else came
+// out, it is the newest write and goes back in with one more swap. What
+// comes out as expected is removed: our new file, or an older write of the
+// owner's that its own later write had replaced. Every file met stays pinned
+// until the end, so that no identity passes to a newer file meanwhile.
+Status swap_back(const std::filesystem::path& parked, const std::filesystem::path& target,
+    FileIdentity in_place, PinnedFile came_out)
+{
+    std::vector<PinnedFile> met;
+    FileIdentity at_parked = came_out.identity();
+    met.push_back(std::move(came_out));
+    for (int round = 0; round < max_swap_backs; ++round) {
+        reach(ReplaceStep::before_swap_back);
+        int error = rename_with(parked, target, RENAME_EXCHANGE);
+        if (error == ENOENT) {
+            // The owner removed the file meanwhile; its last write comes back
+            // unless a file stands there again.
+            error = rename_with(parked, target, RENAME_NOREPLACE);
+            if (error == EEXIST)
+                continue;
+            if (error != 0)
+                return fail(os_error_text(error));
+            return {};
+        }
+        if (error != 0)
+            return fail(os_error_text(error));
+        auto now_parked = QUV_TRY(pin_file(parked));
+        if (!now_parked)
+            return {};
+        if (now_parked->identity() == in_place) {
+            ::unlink(parked.c_str());
+            return {};
+        }
+        in_place = at_parked;
+        at_parked = now_parked->identity();
+        met.push_back(std::move(*now_parked));
+    }
+    return fail("failed to persist temporary file: "
+        + at_path("the file kept changing; its latest content is kept", parked));
+}
+
+// The target was examined, so the new file goes in by an exchange, and what
+// came out is checked afterwards.
+Result<Replaced> swap_in(TemporaryFile& file, const std::filesystem::path& target,
+    const std::filesystem::path& folder, const PinnedFile& examined, std::string_view expected)
+{
+    reach(ReplaceStep::before_swap);
+    int error = rename_with(file.path(), target, RENAME_EXCHANGE);
+    if (cannot_exchange(error)) {
+        if (!holds_exactly(target, examined.identity(), expected))
+            return Replaced::target_changed;
+        return rename_into_place(file, target, folder);
+    }
+    if (error == ENOENT)
+        return Replaced::target_changed;
+    if (error != 0)
+        return persist_failure(error);
+    // From here the temporary's name holds the file that came out, which is
+    // never removed unchecked.
+    file.set_persisted();
+    reach(ReplaceStep::after_swap);
+    const auto& parked = file.path();
+    auto came_out = QUV_TRY(pin_file(parked));
+    if (!came_out)
+        return persist_failure(ENOENT);
+    if (holds_exactly(parked, examined.identity(), expected)) {
+        ::unlink(parked.c_str());
+        flush_folder(folder);
+        return Replaced::yes;
+    }
+    struct stat ours { };
+    if (::fstat(file.fd(), &ours) != 0)
+        return fail(os_error_text(errno));
+    QUV_TRY(swap_back(parked, target, identity_of(ours), std::move(*came_out)));
+    flush_folder(folder);
+    return Replaced::target_changed;
+}
+
+// No file stood at the target: the new one lands only where there still is
+// none, so a file its owner created meanwhile stays.
+Result<Replaced> place_new(
+    TemporaryFile& file, const std::filesystem::path& target, const std::filesystem::path& folder)
+{
+    reach(ReplaceStep::before_swap);
+    int error = rename_with(file.path(), target, RENAME_NOREPLACE);
+    if (error == EEXIST)
+        return Replaced::target_changed;
+    if (cannot_exchange(error)) {
+        if (QUV_TRY(pin_file(target)))
+            return Replaced::target_changed;
+        return rename_into_place(file, target, folder);
+    }
+    if (error != 0)
+        return persist_failure(error);
+    file.set_persisted();
+    flush_folder(folder);
+    return Replaced::yes;
+}
+
+// The target is moved to a free temporary name and checked there, so that
+// the file deleted is the one checked. A file of the owner's that comes out
+// goes back, unless the owner wrote the target again meanwhile: that newer
+// file stays, and the older one, which its write replaced anyway, goes.
+Result<Replaced> take_away(const std::filesystem::path& target, const std::filesystem::path& folder,
+    const PinnedFile& examined, std::string_view expected)
+{
+    reach(ReplaceStep::before_swap);
+    for (int attempt = 0; attempt < max_parking_names; ++attempt) {
+        auto parked = temporary_name_in(folder);
+        int error = rename_with(target, parked, RENAME_NOREPLACE);
+        if (error == EEXIST)
+            continue;
+        if (error == ENOENT)
+            return Replaced::target_changed;
+        if (cannot_exchange(error)) {
+            if (!holds_exactly(target, examined.identity(), expected))
+                return Replaced::target_changed;
+            if (::unlink(target.c_str()) != 0)
+                return fail(os_error_text(errno));
+            flush_folder(folder);
+            return Replaced::yes;
+        }
+        if (error != 0)
+            return fail(os_error_text(error));
+        reach(ReplaceStep::after_swap);
+        if (holds_exactly(parked, examined.identity(), expected)) {
+            ::unlink(parked.c_str());
+            flush_folder(folder);
+            return Replaced::yes;
+        }
+        reach(ReplaceStep::before_swap_back);
+        error = rename_with(parked, target, RENAME_NOREPLACE);
+        if (error == EEXIST) {
+            ::unlink(parked.c_str());
+            error = 0;
+        }
+        if (error != 0)
+            return fail(os_error_text(error));
+        flush_folder(folder);
+        return Replaced::target_changed;
+    }
+    return fail(at_path("too many temporary files exist", folder));
+}
+
+} // namespace
+
+Result<Replaced> replace_unchanged(const std::filesystem::path& target,
+    std::optional<std::string_view> expected, std::optional<std::string_view> replacement)
+{
+    auto folder = QUV_TRY(folder_for(target));
+    auto examined = QUV_TRY(pin_file(target));
+    bool as_expected = examined ? expected && S_ISREG(examined->status.st_mode) : !expected;
+    if (!as_expected)
+        return Replaced::target_changed;
+    if (!replacement)
+        return examined ? take_away(target, folder, *examined, *expected) : Replaced::yes;
+
+    auto file = QUV_TRY(TemporaryFile::create(folder));
+    if (examined)
+        QUV_TRY(take_over_mode(*file, examined->status));
+    QUV_TRY(file->fill(*replacement));
+    if (!examined)
+        return place_new(*file, target, folder);
+    return swap_in(*file, target, folder, *examined, *expected);
+}
+
+void set_replace_seams(ReplaceSeams replaced)
+{
+    seams() = std::move(replaced);
+}
+
+} // namespace quv::core

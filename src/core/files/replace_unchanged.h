@@ -1,0 +1,59 @@
+#pragma once
+
+// Replaces a file that belongs to someone else: an agent's configuration
+// file, which the agent itself may rewrite at any moment (Claude Code keeps
+// its running state in `~/.claude.json`). The replacement lands only over
+// the very file that the caller's edit started from, and the new file keeps
+// the old one's mode.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "util/result/result.h"
+
+namespace quv::core {
+
+enum class Replaced { yes, target_changed };
+
+// Puts `replacement` at the absolute path `target`, or deletes the target
+// for none, provided that the file there at that moment still holds
+// `expected` byte for byte (none: there is still no file). Otherwise answers
+// `target_changed` with the target as its owner last wrote it.
+//
+// Where the file system can exchange two names atomically, the new file is
+// swapped in and the one that came out is checked afterwards: it must be the
+// file examined before the new one was written, with the expected bytes. If
+// it is not, it is swapped back, and a write of the owner's that lands
+// between the two swaps stays in place too. A deletion moves the file away
+// first and checks it the same way. Where the file system cannot exchange,
+// the file is compared right before a plain rename, and a write landing
+// between the two is lost. One narrow window stays with the exchange too: an
+// owner that reads the file in the instant between a swap and the swap back
+// reads the new file, not its own latest write; a write of its own made from
+// that reading then stands in place of its latest one.
+//
+// The new file takes over the replaced one's permission bits, and its group
+// where the user may set it; a file that did not exist is created owner-only.
+// Refuses a path through a symbolic link as `write_atomic` does, creates
+// missing folders, and flushes the new file before it lands and the folder
+// after. A process that dies between the swap and the removal of what came
+// out leaves that file beside the target under a temporary name; nothing
+// removes it, since beside an agent's file that naming may be the user's. If
+// it died before a swap back, that file is the owner's newer write, kept
+// there for the user rather than lost.
+[[nodiscard]] Result<Replaced> replace_unchanged(const std::filesystem::path& target,
+    std::optional<std::string_view> expected, std::optional<std::string_view> replacement);
+
+// Test seams. `at_step` runs at each of these steps, where a test plays the
+// owner's write or a crash; `without_exchange` makes the file system refuse
+// the atomic exchange. Unset in the application.
+enum class ReplaceStep { before_swap, after_swap, before_swap_back };
+struct ReplaceSeams {
+    std::function<void(ReplaceStep)> at_step;
+    bool without_exchange { false };
+};
+void set_replace_seams(ReplaceSeams seams);
+
+} // namespace quv::core

@@ -1,0 +1,119 @@
+#include "core/files/temporary_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "core/files/os_error.h"
+#include "core/files/path_rules.h"
+#include "core/files/write_all.h"
+
+namespace quv::core {
+
+namespace {
+
+constexpr int max_temporary_names = 65536;
+constexpr size_t temporary_suffix_length = 6;
+constexpr std::string_view temporary_prefix = ".tmp";
+constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+std::string random_suffix()
+{
+    thread_local std::mt19937_64 generator { std::random_device {}() };
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::string suffix;
+    for (size_t i = 0; i < temporary_suffix_length; ++i)
+        suffix.push_back(alphabet[pick(generator)]);
+    return suffix;
+}
+
+Status flush_to_device(int fd)
+{
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR)
+            return fail(os_error_text(errno));
+    }
+    return {};
+}
+
+} // namespace
+
+TemporaryFile::TemporaryFile(int fd, std::filesystem::path path)
+    : m_fd(fd)
+    , m_path(std::move(path))
+{
+}
+
+TemporaryFile::~TemporaryFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_persisted)
+        ::unlink(m_path.c_str());
+}
+
+Result<std::unique_ptr<TemporaryFile>> TemporaryFile::create(const std::filesystem::path& folder)
+{
+    for (int attempt = 0; attempt < max_temporary_names; ++attempt) {
+        auto path = temporary_name_in(folder);
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return std::make_unique<TemporaryFile>(fd, std::move(path));
+        if (errno != EEXIST)
+            return fail(at_path(os_error_text(errno), path));
+    }
+    return fail(at_path("too many temporary files exist", folder));
+}
+
+Status TemporaryFile::fill(std::string_view bytes) const
+{
+    if (auto written = write_all(m_fd, bytes); !written)
+        return fail(at_path(written.error(), m_path));
+    return flush_to_device(m_fd);
+}
+
+Result<std::filesystem::path> folder_for(const std::filesystem::path& target)
+{
+    if (target.empty() || !target.has_relative_path())
+        return fail("Geçersiz hedef.");
+    QUV_TRY(refuse_symlinks(target));
+    auto folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return fail(os_error_text(error));
+    return folder;
+}
+
+std::filesystem::path temporary_name_in(const std::filesystem::path& folder)
+{
+    return folder / (std::string(temporary_prefix) + random_suffix());
+}
+
+bool is_temporary_name(std::string_view name)
+{
+    return name.size() == temporary_prefix.size() + temporary_suffix_length
+        && name.starts_with(temporary_prefix)
+        && name.find_first_not_of(alphabet, temporary_prefix.size()) == std::string_view::npos;
+}
+
+void flush_folder(const std::filesystem::path& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)flush_to_device(fd);
+    ::close(fd);
+}
+
+std::string at_path(const std::string& error, const std::filesystem::path& path)
+{
+    return fmt::format("{} at path \"{}\"", error, path.string());
+}
+
+} // namespace quv::core

@@ -1,0 +1,61 @@
+#pragma once
+
+// The temporary file that a replacement is prepared in: created new beside
+// its target under a name of this program's pattern (".tmp" and six ASCII
+// letters or digits), owner-only, filled and flushed to the device before it
+// takes the target's place.
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "util/result/result.h"
+
+namespace quv::core {
+
+// An open temporary file that removes itself unless it was persisted.
+class TemporaryFile {
+public:
+    TemporaryFile(int fd, std::filesystem::path path);
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile();
+
+    // Creates one under a free name in `folder`, exclusively, with mode 0600
+    // before the process's file-creation mask.
+    [[nodiscard]] static Result<std::unique_ptr<TemporaryFile>> create(const std::filesystem::path& folder);
+
+    int fd() const { return m_fd; }
+    const std::filesystem::path& path() const { return m_path; }
+    // From now on the name no longer holds this file (it was renamed away),
+    // so it is never removed on the way out.
+    void set_persisted() { m_persisted = true; }
+
+    // Writes all the bytes, then flushes them to the device. A failure names
+    // the temporary's path.
+    [[nodiscard]] Status fill(std::string_view bytes) const;
+
+private:
+    int m_fd;
+    std::filesystem::path m_path;
+    bool m_persisted { false };
+};
+
+// The folder that holds `target` and its temporary file, with its missing
+// ancestors created, once the target passed the path rules: "Geçersiz hedef."
+// for a path without a parent, the symbolic-link refusal of `refuse_symlinks`.
+[[nodiscard]] Result<std::filesystem::path> folder_for(const std::filesystem::path& target);
+
+// A name of the temporary pattern in `folder`, drawn at random; it may be taken.
+[[nodiscard]] std::filesystem::path temporary_name_in(const std::filesystem::path& folder);
+// Whether a file name follows the temporary pattern.
+[[nodiscard]] bool is_temporary_name(std::string_view name);
+
+// Makes a rename in `folder` durable. What the rename made visible is already
+// complete, so a failure here cannot be undone and is not reported.
+void flush_folder(const std::filesystem::path& folder);
+
+// "<error> at path \"<path>\"": how a failure on a temporary file is told.
+[[nodiscard]] std::string at_path(const std::string& error, const std::filesystem::path& path);
+
+} // namespace quv::core

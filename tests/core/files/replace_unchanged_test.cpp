@@ -1,0 +1,291 @@
+#include "core/files/replace_unchanged.h"
+
+#include <algorithm>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/support/files.h"
+#include "support/result_assertions.h"
+
+namespace quv::core {
+namespace {
+
+using quv::testing::read_file;
+using quv::testing::TempFolder;
+using quv::testing::write_file;
+
+namespace fs = std::filesystem;
+
+constexpr gid_t unknown_group = 4242;
+
+// The names in the folder besides the target and the owner's own
+// temporary, sorted: what a replacement left behind.
+std::vector<std::string> leftovers(const fs::path& folder, const fs::path& target)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path() != target)
+            names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+struct stat status_of(const fs::path& path)
+{
+    struct stat status { };
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+// The owner's write as agents make it: a new file renamed over the old one.
+void write_as_owner(const fs::path& target, std::string_view text)
+{
+    auto next = target.parent_path() / "owner-next";
+    write_file(next, text);
+    fs::rename(next, target);
+}
+
+// A group other than the process's own that it may give a file: any group
+// for the superuser, else a supplementary group; none when there is none.
+std::optional<gid_t> other_group()
+{
+    if (::geteuid() == 0)
+        return unknown_group;
+    std::vector<gid_t> groups(static_cast<std::size_t>(::getgroups(0, nullptr)));
+    groups.resize(static_cast<std::size_t>(::getgroups(static_cast<int>(groups.size()), groups.data())));
+    for (gid_t group : groups) {
+        if (group != ::getegid())
+            return group;
+    }
+    return std::nullopt;
+}
+
+class ReplaceUnchanged : public ::testing::Test {
+protected:
+    void TearDown() override { set_replace_seams({}); }
+
+    TempFolder folder;
+    fs::path target = folder.path() / "config.json";
+};
+
+TEST_F(ReplaceUnchanged, AnUnchangedFileIsReplacedAndKeepsItsModeAndGroup)
+{
+    auto group = other_group();
+    for (bool with_exchange : { true, false }) {
+        for (mode_t mode : { 0644u, 0640u, 0600u, 0755u }) {
+            SCOPED_TRACE(
+                ::testing::Message() << std::oct << mode << (with_exchange ? "" : " without exchange"));
+            set_replace_seams({ .without_exchange = !with_exchange });
+            write_file(target, "old content that is longer");
+            fs::permissions(target, fs::perms(mode));
+            if (group) {
+                ASSERT_EQ(::chown(target.c_str(), static_cast<uid_t>(-1), *group), 0);
+            }
+            fs::create_hard_link(target, folder.path() / "hard-link");
+
+            QUV_ASSERT_OK_AND_ASSIGN(
+                auto replaced, replace_unchanged(target, "old content that is longer", "new"));
+
+            EXPECT_EQ(replaced, Replaced::yes);
+            EXPECT_EQ(read_file(target), "new");
+            auto status = status_of(target);
+            EXPECT_EQ(status.st_mode & 07777, mode);
+            EXPECT_EQ(status.st_gid, group.value_or(::getegid()));
+            EXPECT_EQ(read_file(folder.path() / "hard-link"), "old content that is longer");
+            fs::remove(folder.path() / "hard-link");
+            EXPECT_TRUE(leftovers(folder.path(), target).empty());
+        }
+    }
+}
+
+// A user who may not give the new file the old one's group: that group's
+// access is not handed to the user's own group, unless everybody had it.
+TEST_F(ReplaceUnchanged, AGroupTheUserMayNotSetGetsNoWiderAccessThanOthers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to make a file of a group its user is not in";
+    constexpr uid_t nobody = 65534;
+    fs::permissions(folder.path(), fs::perms(0777));
+    struct Case {
+        mode_t mode;
+        mode_t expected;
+    };
+    for (auto [mode, expected] : { Case { 0640, 0600 }, Case { 0664, 0644 }, Case { 0644, 0644 } }) {
+        SCOPED_TRACE(::testing::Message() << std::oct << mode);
+        write_file(target, "old");
+        ASSERT_EQ(::chown(target.c_str(), nobody, 0), 0);
+        fs::permissions(target, fs::perms(mode));
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+            auto replaced = dropped ? replace_unchanged(target, "old", "new") : Result<Replaced>(fail(""));
+            ::_exit(replaced && *replaced == Replaced::yes ? 0 : 1);
+        }
+        int exit_status = 0;
+        ASSERT_EQ(::waitpid(child, &exit_status, 0), child);
+        ASSERT_TRUE(WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == 0);
+        auto status = status_of(target);
+        EXPECT_EQ(read_file(target), "new");
+        EXPECT_EQ(status.st_gid, nobody);
+        EXPECT_EQ(status.st_mode & 07777, expected);
+    }
+}
+
+TEST_F(ReplaceUnchanged, AMissingFileIsCreatedOwnerOnlyAndAnUnchangedOneDeleted)
+{
+    QUV_ASSERT_OK_AND_ASSIGN(
+        auto created, replace_unchanged(folder.path() / "a/b/new.json", std::nullopt, "{}"));
+    EXPECT_EQ(created, Replaced::yes);
+    EXPECT_EQ(read_file(folder.path() / "a/b/new.json"), "{}");
+    EXPECT_EQ(status_of(folder.path() / "a/b/new.json").st_mode & 0777, 0600u);
+
+    write_file(target, "mine");
+    QUV_ASSERT_OK_AND_ASSIGN(auto deleted, replace_unchanged(target, "mine", std::nullopt));
+    EXPECT_EQ(deleted, Replaced::yes);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(leftovers(folder.path(), target) == std::vector<std::string> { "a" });
+}
+
+// The edit started from other bytes, or from a missing file, than what
+// stands there: nothing is touched.
+TEST_F(ReplaceUnchanged, AFileThatDiffersFromWhatTheEditReadIsLeftAlone)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> present;
+        std::optional<std::string> expected;
+        std::optional<std::string> replacement;
+    };
+    const Case cases[] = {
+        { "other bytes", "theirs", "mine", "new" },
+        { "a longer file", "mine and more", "mine", "new" },
+        { "appeared", "theirs", std::nullopt, "new" },
+        { "gone", std::nullopt, "mine", "new" },
+        { "other bytes, deleting", "theirs", "mine", std::nullopt },
+    };
+    for (bool with_exchange : { true, false }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << (with_exchange ? "" : " without exchange"));
+            set_replace_seams({ .without_exchange = !with_exchange });
+            fs::remove(target);
+            if (c.present)
+                write_file(target, *c.present);
+
+            QUV_ASSERT_OK_AND_ASSIGN(auto replaced, replace_unchanged(target, c.expected, c.replacement));
+
+            EXPECT_EQ(replaced, Replaced::target_changed);
+            EXPECT_EQ(fs::exists(target), c.present.has_value());
+            if (c.present) {
+                EXPECT_EQ(read_file(target), *c.present);
+            }
+            EXPECT_TRUE(leftovers(folder.path(), target).empty());
+        }
+    }
+}
+
+// The owner writes the file at the worst moments of a replacement: its last
+// write is what stays, and no replacement answers yes over it.
+TEST_F(ReplaceUnchanged, TheOwnersWriteDuringTheReplacementIsKept)
+{
+    using Step = ReplaceStep;
+    struct Case {
+        const char* name;
+        bool deleting;
+        std::vector<Step> writes;
+        Replaced answer;
+    };
+    const Case cases[] = {
+        { "between the examination and the swap", false, { Step::before_swap }, Replaced::target_changed },
+        { "again between the swap and the swap back", false, { Step::before_swap, Step::before_swap_back },
+            Replaced::target_changed },
+        { "again between every two swaps back", false,
+            { Step::before_swap, Step::before_swap_back, Step::before_swap_back, Step::before_swap_back },
+            Replaced::target_changed },
+        // Landing after ours, the owner's write replaces ours, as its later
+        // writes do: the file we replaced was the one we read.
+        { "after the swap", false, { Step::after_swap }, Replaced::yes },
+        { "before a deletion", true, { Step::before_swap }, Replaced::target_changed },
+        { "again before a deletion is undone", true, { Step::before_swap, Step::before_swap_back },
+            Replaced::target_changed },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(target, "read");
+        fs::permissions(target, fs::perms(0644));
+        std::size_t next = 0;
+        std::string last = "read";
+        set_replace_seams({ .at_step = [&](Step step) {
+            if (next < c.writes.size() && c.writes[next] == step) {
+                last = "owner's write " + std::to_string(++next);
+                write_as_owner(target, last);
+            }
+        } });
+
+        auto replaced = replace_unchanged(
+            target, "read", c.deleting ? std::nullopt : std::optional<std::string>("ours"));
+
+        ASSERT_TRUE(replaced.has_value()) << replaced.error();
+        EXPECT_EQ(*replaced, c.answer);
+        EXPECT_EQ(next, c.writes.size());
+        EXPECT_EQ(read_file(target), last);
+        EXPECT_TRUE(leftovers(folder.path(), target).empty());
+    }
+}
+
+// The owner writes a new file with the same bytes and a mode of its own: the
+// file that came out is not the one examined, whose mode the new file took.
+TEST_F(ReplaceUnchanged, ANewFileWithTheSameBytesIsAnotherFile)
+{
+    write_file(target, "read");
+    fs::permissions(target, fs::perms(0644));
+    set_replace_seams({ .at_step = [&](ReplaceStep step) {
+        if (step == ReplaceStep::before_swap) {
+            write_as_owner(target, "read");
+            fs::permissions(target, fs::perms(0600));
+        }
+    } });
+
+    QUV_ASSERT_OK_AND_ASSIGN(auto replaced, replace_unchanged(target, "read", "ours"));
+
+    EXPECT_EQ(replaced, Replaced::target_changed);
+    EXPECT_EQ(read_file(target), "read");
+    EXPECT_EQ(status_of(target).st_mode & 0777, 0600u);
+}
+
+// An owner that writes between every two swaps back: the replacement gives
+// up, and the newest write, which it cannot put back in place, is kept.
+TEST_F(ReplaceUnchanged, AnOwnerThatNeverStopsWritingKeepsItsLatestWrite)
+{
+    write_file(target, "read");
+    int writes = 0;
+    set_replace_seams(
+        { .at_step = [&](ReplaceStep) { write_as_owner(target, "write " + std::to_string(++writes)); } });
+
+    auto replaced = replace_unchanged(target, "read", "ours");
+
+    ASSERT_FALSE(replaced.has_value());
+    EXPECT_TRUE(replaced.error().starts_with("failed to persist temporary file: the file kept changing"))
+        << replaced.error();
+    auto kept = leftovers(folder.path(), target);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read_file(folder.path() / kept[0]), "write " + std::to_string(writes));
+}
+
+TEST_F(ReplaceUnchanged, RefusesATargetThatIsALink)
+{
+    write_file(folder.path() / "real.json", "keep");
+    quv::testing::make_user_link(folder.path() / "real.json", target);
+    QUV_ASSERT_ERROR(replace_unchanged(target, "keep", "x"), "Sembolik bağlantı içeren hedefe yazılamaz.");
+    EXPECT_EQ(read_file(folder.path() / "real.json"), "keep");
+    EXPECT_TRUE(fs::is_symlink(target));
+}
+
+} // namespace
+} // namespace quv::core
