@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/config_edit/json_document.h"
 #include "core/mcp/edit_mcp_config.h"
 #include "util/result/result.h"
 
@@ -15,6 +16,9 @@ namespace quv::core::mcp_detail {
 inline constexpr const char* duplicate_entry = "Aynı isimde MCP zaten var.";
 inline constexpr const char* entry_missing = "MCP ayarı bulunamadı.";
 inline constexpr const char* entry_changed = "MCP ayarı değiştirilmiş. Otomatik kaldırma durduruldu.";
+
+// The MCP map at the root of the JSON agents' files.
+inline constexpr const char* servers_key = "mcpServers";
 
 struct EditRequest {
     std::string_view text;
@@ -28,8 +32,10 @@ struct EditRequest {
 [[nodiscard]] Result<std::string> edit_opencode(const EditRequest& request);
 [[nodiscard]] Result<std::string> edit_toml(const EditRequest& request);
 
-// Strict JSON (no comments, no trailing commas), as the agents read it.
-[[nodiscard]] Result<nlohmann::json> read_strict_json(std::string_view text);
+// A JSON agent's file read as the agent reads it (strict JSON: no comments,
+// no trailing commas, no byte order mark), outlined down to the MCP map's
+// entries. Refers to `text`.
+[[nodiscard]] Result<config_edit::JsonDocument> read_agent_json(std::string_view text);
 
 [[nodiscard]] bool is_blank(std::string_view text);
 
