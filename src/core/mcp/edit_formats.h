@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/config_edit/json_document.h"
 #include "core/mcp/edit_mcp_config.h"
 #include "util/result/result.h"
 
@@ -31,11 +30,6 @@ struct EditRequest {
 [[nodiscard]] Result<std::string> edit_json(const EditRequest& request);
 [[nodiscard]] Result<std::string> edit_opencode(const EditRequest& request);
 [[nodiscard]] Result<std::string> edit_toml(const EditRequest& request);
-
-// A JSON agent's file read as the agent reads it (strict JSON: no comments,
-// no trailing commas, no byte order mark), outlined down to the MCP map's
-// entries. Refers to `text`.
-[[nodiscard]] Result<config_edit::JsonDocument> read_agent_json(std::string_view text);
 
 [[nodiscard]] bool is_blank(std::string_view text);
 

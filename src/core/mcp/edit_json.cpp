@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "core/config_edit/agent_json.h"
 #include "core/config_edit/json_document.h"
 #include "core/config_edit/json_edit.h"
 #include "core/mcp/edit_formats.h"
@@ -86,7 +87,7 @@ Result<std::string> edited_text(
 // building their values, which in a large file are nearly all of it.
 bool reads_back(const JsonDocument& before, std::string_view text, const ExpectedMap& expected)
 {
-    auto after = read_agent_json(text);
+    auto after = config_edit::read_agent_json(text, { servers_key });
     if (!after || after->root().kind != JsonNode::Kind::object)
         return false;
     auto old_members = last_members(before.root());
@@ -111,7 +112,7 @@ Result<std::string> edit_json(const EditRequest& request)
     if (blank && request.edit == McpEdit::remove)
         return fail(entry_changed);
     auto read = blank ? JsonDocument::outline("{}\n", JsonDialect::strict, { servers_key })
-                      : read_agent_json(request.text);
+                      : config_edit::read_agent_json(request.text, { servers_key });
     if (!read)
         return fail(fmt::format("JSON ayarı okunamadı: {}", read.error()));
     const auto& document = *read;

@@ -1,3 +1,4 @@
+#include "core/config_edit/agent_json.h"
 #include "core/config_edit/json_document.h"
 #include "core/config_edit/toml_document.h"
 #include "core/mcp/edit_formats.h"
@@ -20,7 +21,7 @@ bool has_mcp_map(const Agent& agent, std::string_view text)
         auto value = document->value();
         return value.is_object() && value.contains("mcp");
     }
-    auto document = mcp_detail::read_agent_json(text);
+    auto document = config_edit::read_agent_json(text, {});
     if (!document)
         return true;
     const auto& root = document->root();
