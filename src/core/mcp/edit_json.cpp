@@ -71,14 +71,14 @@ Result<std::string> edited_text(
     }
     if (!servers || !root.member_value(*servers).find_member(name))
         return fail(entry_missing);
-    auto text = QUV_TRY(config_edit::remove_json_member(document, { std::string(servers_key) }, name));
     expected->erase(name);
     if (request.empty_map == EmptyMap::drop && expected->empty()) {
         expected.reset();
-        auto reread = QUV_TRY(JsonDocument::outline(text, JsonDialect::with_comments, {}));
-        text = QUV_TRY(config_edit::remove_json_member(reread, {}, servers_key));
+        // The map goes with its last entry in one edit of the root, which
+        // leaves the same text as taking out the entry and then the map.
+        return config_edit::remove_json_member(document, {}, servers_key);
     }
-    return text;
+    return config_edit::remove_json_member(document, { std::string(servers_key) }, name);
 }
 
 // The edited text must read back as the agent reads it and hold what the
