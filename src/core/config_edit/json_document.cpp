@@ -1,5 +1,8 @@
 #include "core/config_edit/json_document.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <fmt/format.h>
 
 #include "core/config_edit/escapes.h"
@@ -12,6 +15,34 @@ namespace {
 
 // Longer integers may leave the range of the plain value; shorter ones never do.
 constexpr std::size_t always_in_range_digits = 18;
+
+// Where the plain run of a string's text that starts at `at` ends: at a
+// quote, a backslash, a control character or the end of the text. Looks at
+// eight bytes at a time, since most of a large agent file is text in
+// strings. `non_ascii` is set when the run holds a byte above 0x7F.
+std::size_t plain_run_end(std::string_view text, std::size_t at, bool& non_ascii)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    // Whether any byte of the word is below `limit` (at most 0x80).
+    auto any_below
+        = [](std::uint64_t word, std::uint64_t limit) { return (word - ones * limit) & ~word & highs; };
+    while (at + sizeof(std::uint64_t) <= text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (any_below(word ^ (ones * '"'), 1) | any_below(word ^ (ones * '\\'), 1) | any_below(word, 0x20))
+            break;
+        non_ascii |= (word & highs) != 0;
+        at += sizeof word;
+    }
+    for (; at < text.size(); ++at) {
+        auto c = static_cast<unsigned char>(text[at]);
+        if (c == '"' || c == '\\' || c < 0x20)
+            break;
+        non_ascii |= c >= 0x80;
+    }
+    return at;
+}
 
 class Parser {
 public:
@@ -322,7 +353,9 @@ private:
     {
         auto body = m_at + 1;
         ++m_at;
+        bool non_ascii = false;
         while (true) {
+            m_at = plain_run_end(m_text, m_at, non_ascii);
             if (m_at >= m_text.size())
                 return fail(error("EOF while parsing a string"));
             char c = m_text[m_at];
@@ -331,12 +364,11 @@ private:
             if (static_cast<unsigned char>(c) < 0x20)
                 return fail(error("control character (\\u0000-\\u001F) found while parsing a string"));
             ++m_at;
-            if (c == '\\')
-                QUV_TRY(escape(nullptr));
+            QUV_TRY(escape(nullptr));
         }
         auto raw = m_text.substr(body, m_at - body);
         ++m_at;
-        if (!util::text::is_valid_utf8(raw))
+        if (non_ascii && !util::text::is_valid_utf8(raw))
             return fail(error("invalid unicode code point"));
         return {};
     }
