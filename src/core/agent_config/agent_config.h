@@ -26,7 +26,8 @@ struct ConfigRead {
     std::string error;
     // For the TOML format.
     std::shared_ptr<const toml::table> toml;
-    // For every other format: an object.
+    // For every other format: an object holding the file's member with the
+    // servers (`mcpServers`, for OpenCode `mcp`) when it has one.
     nlohmann::json json;
 };
 

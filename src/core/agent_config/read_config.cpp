@@ -43,13 +43,20 @@ ConfigRead parse_config(const Agent& agent, std::string_view text)
         return read;
     }
     bool comments = agent.format == "opencode";
-    auto document = config_edit::JsonDocument::parse(text,
-        comments ? config_edit::JsonDialect::with_comments : config_edit::JsonDialect::strict);
+    // Only the member that holds the servers is built: the rest of an
+    // agent's file (its history) can be hundreds of megabytes.
+    std::string servers_key = comments ? "mcp" : "mcpServers";
+    auto document = config_edit::JsonDocument::outline(text,
+        comments ? config_edit::JsonDialect::with_comments : config_edit::JsonDialect::strict,
+        { servers_key });
     if (!document)
         return invalid((comments ? "JSONC: " : "JSON: ") + document.error());
-    read.json = document->value();
-    if (!read.json.is_object())
+    const auto& root = document->root();
+    if (root.kind != config_edit::JsonNode::Kind::object)
         return invalid("The configuration is not an object.");
+    read.json = nlohmann::json::object();
+    if (auto servers = root.find_member(servers_key))
+        read.json[servers_key] = document->value_of(root.member_value(*servers));
     return read;
 }
 

@@ -1,5 +1,8 @@
 #include "core/config_edit/json_document.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <fmt/format.h>
 
 #include "core/config_edit/escapes.h"
@@ -10,11 +13,45 @@ namespace quv::core::config_edit {
 
 namespace {
 
+// Longer integers may leave the range of the plain value; shorter ones never do.
+constexpr std::size_t always_in_range_digits = 18;
+
+// Where the plain run of a string's text that starts at `at` ends: at a
+// quote, a backslash, a control character or the end of the text. Looks at
+// eight bytes at a time, since most of a large agent file is text in
+// strings. `non_ascii` is set when the run holds a byte above 0x7F.
+std::size_t plain_run_end(std::string_view text, std::size_t at, bool& non_ascii)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    // Whether any byte of the word is below `limit` (at most 0x80).
+    auto any_below
+        = [](std::uint64_t word, std::uint64_t limit) { return (word - ones * limit) & ~word & highs; };
+    while (at + sizeof(std::uint64_t) <= text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (any_below(word ^ (ones * '"'), 1) | any_below(word ^ (ones * '\\'), 1) | any_below(word, 0x20))
+            break;
+        non_ascii |= (word & highs) != 0;
+        at += sizeof word;
+    }
+    for (; at < text.size(); ++at) {
+        auto c = static_cast<unsigned char>(text[at]);
+        if (c == '"' || c == '\\' || c < 0x20)
+            break;
+        non_ascii |= c >= 0x80;
+    }
+    return at;
+}
+
 class Parser {
 public:
-    Parser(std::string_view text, JsonDialect dialect)
+    // Without a path every value is recorded; with one, only the objects on
+    // it (see JsonDocument::outline).
+    Parser(std::string_view text, JsonDialect dialect, const std::vector<std::string>* path)
         : m_text(text)
         , m_dialect(dialect)
+        , m_path(path)
     {
     }
 
@@ -25,7 +62,8 @@ public:
         QUV_TRY(skip_trivia());
         if (m_at >= m_text.size())
             return fail(error("EOF while parsing a value"));
-        auto root = QUV_TRY(value(0));
+        JsonNode root;
+        QUV_TRY(value(0, true, &root));
         QUV_TRY(skip_trivia());
         if (m_at < m_text.size())
             return fail(error("trailing characters"));
@@ -80,78 +118,123 @@ private:
         return {};
     }
 
-    Result<JsonNode> value(int depth)
+    // Whether the contents of a value are recorded: with a path, only those
+    // of an object on it (`on_path`: its parent object is on the path, and so
+    // is its key).
+    bool records(bool on_path, char opening) const { return !m_path || (on_path && opening == '{'); }
+
+    // Whether the value of a member of an object on the path stays on it.
+    bool stays_on_path(bool on_path, int depth, std::string_view key) const
+    {
+        return m_path && on_path && static_cast<std::size_t>(depth) < m_path->size()
+            && key == (*m_path)[static_cast<std::size_t>(depth)];
+    }
+
+    // Reads one value. `out` receives its kind and range, and its contents
+    // when they are recorded; a value inside an outlined one has no `out`
+    // and is only checked, which keeps a large file's reading free of
+    // allocations.
+    Status value(int depth, bool on_path, JsonNode* out)
     {
         if (m_at >= m_text.size())
             return fail(error("EOF while parsing a value"));
+        auto begin = m_at;
         char c = m_text[m_at];
         // The reader recurses once per level: the kit's one limit keeps it
         // off the end of the stack.
         if ((c == '{' || c == '[') && static_cast<std::size_t>(depth) >= util::json::max_depth)
             return fail(error(util::json::too_deep_text));
-        if (c == '{')
-            return object(depth);
-        if (c == '[')
-            return array(depth);
-        if (c == '"') {
-            JsonNode node { .kind = JsonNode::Kind::string, .begin = m_at };
-            node.decoded = QUV_TRY(string());
-            node.end = m_at;
-            return node;
+        auto kind = JsonNode::Kind::literal;
+        bool record = out && records(on_path, c);
+        if (c == '{') {
+            kind = JsonNode::Kind::object;
+            QUV_TRY(object(depth, on_path, record ? out : nullptr));
+        } else if (c == '[') {
+            kind = JsonNode::Kind::array;
+            QUV_TRY(array(depth, record ? out : nullptr));
+        } else if (c == '"') {
+            kind = JsonNode::Kind::string;
+            if (record)
+                out->decoded = QUV_TRY(string());
+            else
+                QUV_TRY(skip_string());
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            kind = JsonNode::Kind::number;
+            QUV_TRY(number());
+        } else {
+            QUV_TRY(literal());
         }
-        if (c == '-' || (c >= '0' && c <= '9'))
-            return number();
+        if (out) {
+            out->kind = kind;
+            out->begin = begin;
+            out->end = m_at;
+            out->outlined = !record;
+        }
+        return {};
+    }
+
+    Status literal()
+    {
         for (std::string_view word : { "true", "false", "null" }) {
             if (m_text.substr(m_at).starts_with(word)) {
-                JsonNode node { .kind = JsonNode::Kind::literal, .begin = m_at, .end = m_at + word.size() };
-                m_at = node.end;
-                return node;
+                m_at += word.size();
+                return {};
             }
         }
         return fail(error("expected value"));
     }
 
-    Result<JsonNode> object(int depth)
+    // `out`: where the members go, or none to only check them.
+    Status object(int depth, bool on_path, JsonNode* out)
     {
-        JsonNode node { .kind = JsonNode::Kind::object, .begin = m_at };
         ++m_at;
         QUV_TRY(skip_trivia());
+        bool any = false;
+        bool comma = false;
         while (true) {
             if (m_at >= m_text.size())
                 return fail(error("EOF while parsing an object"));
             if (m_text[m_at] == '}') {
-                if (!node.members.empty() && !allows_comments() && node.members.back().comma)
+                if (any && !allows_comments() && comma)
                     return fail(error("trailing comma"));
                 ++m_at;
-                node.end = m_at;
-                return node;
+                return {};
             }
-            if (!node.members.empty() && !node.members.back().comma)
+            if (any && !comma)
                 return fail(error("expected `,` or `}`"));
             if (m_text[m_at] != '"')
                 return fail(error("key must be a string"));
             JsonMember member { .key_begin = m_at };
-            member.key = QUV_TRY(string());
+            if (out)
+                member.key = QUV_TRY(string());
+            else
+                QUV_TRY(skip_string());
             member.key_end = m_at;
             QUV_TRY(skip_trivia());
             if (m_at >= m_text.size() || m_text[m_at] != ':')
                 return fail(error("expected `:`"));
             ++m_at;
             QUV_TRY(skip_trivia());
-            member.value.push_back(QUV_TRY(value(depth + 1)));
+            if (out)
+                member.value.emplace_back();
+            QUV_TRY(value(
+                depth + 1, stays_on_path(on_path, depth, member.key), out ? &member.value.front() : nullptr));
             QUV_TRY(skip_trivia());
-            if (m_at < m_text.size() && m_text[m_at] == ',') {
+            any = true;
+            comma = m_at < m_text.size() && m_text[m_at] == ',';
+            if (comma) {
                 member.comma = m_at;
                 ++m_at;
                 QUV_TRY(skip_trivia());
             }
-            node.members.push_back(std::move(member));
+            if (out)
+                out->members.push_back(std::move(member));
         }
     }
 
-    Result<JsonNode> array(int depth)
+    // `out`: where the elements go, or none to only check them.
+    Status array(int depth, JsonNode* out)
     {
-        JsonNode node { .kind = JsonNode::Kind::array, .begin = m_at };
         ++m_at;
         QUV_TRY(skip_trivia());
         bool separated = true;
@@ -163,12 +246,13 @@ private:
                 if (trailing_comma && !allows_comments())
                     return fail(error("trailing comma"));
                 ++m_at;
-                node.end = m_at;
-                return node;
+                return {};
             }
             if (!separated)
                 return fail(error("expected `,` or `]`"));
-            node.elements.push_back(QUV_TRY(value(depth + 1)));
+            if (out)
+                out->elements.emplace_back();
+            QUV_TRY(value(depth + 1, false, out ? &out->elements.back() : nullptr));
             QUV_TRY(skip_trivia());
             separated = m_at < m_text.size() && m_text[m_at] == ',';
             trailing_comma = separated;
@@ -179,9 +263,9 @@ private:
         }
     }
 
-    Result<JsonNode> number()
+    Status number()
     {
-        JsonNode node { .kind = JsonNode::Kind::number, .begin = m_at };
+        auto begin = m_at;
         auto digits = [this] {
             auto start = m_at;
             while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9')
@@ -196,23 +280,59 @@ private:
             return fail(error("invalid number"));
         if (integer > 1 && m_text[first] == '0')
             return fail(error("invalid number"));
+        bool fraction_or_exponent = false;
         if (m_at < m_text.size() && m_text[m_at] == '.') {
             ++m_at;
+            fraction_or_exponent = true;
             if (digits() == 0)
                 return fail(error("invalid number"));
         }
         if (m_at < m_text.size() && (m_text[m_at] == 'e' || m_text[m_at] == 'E')) {
             ++m_at;
+            fraction_or_exponent = true;
             if (m_at < m_text.size() && (m_text[m_at] == '+' || m_text[m_at] == '-'))
                 ++m_at;
             if (digits() == 0)
                 return fail(error("invalid number"));
         }
-        node.end = m_at;
-        auto parsed = nlohmann::json::parse(m_text.substr(node.begin, node.end - node.begin), nullptr, false);
-        if (parsed.is_discarded())
-            return fail(error("number out of range"));
-        return node;
+        if (fraction_or_exponent || integer > always_in_range_digits) {
+            auto parsed = nlohmann::json::parse(m_text.substr(begin, m_at - begin), nullptr, false);
+            if (parsed.is_discarded())
+                return fail(error("number out of range"));
+        }
+        return {};
+    }
+
+    // Reads the escape after a backslash and appends what it stands for to
+    // `out` when there is one.
+    Status escape(std::string* out)
+    {
+        if (m_at >= m_text.size())
+            return fail(error("EOF while parsing a string"));
+        char letter = m_text[m_at++];
+        if (auto plain = letter == '/' ? std::optional<char>('/') : short_escape(letter)) {
+            if (out)
+                out->push_back(*plain);
+            return {};
+        }
+        if (letter != 'u')
+            return fail(error("invalid escape"));
+        auto unit = QUV_TRY(hex4());
+        char32_t code_point = unit;
+        if (unit >= 0xDC00 && unit <= 0xDFFF)
+            return fail(error("lone trailing surrogate in hex escape"));
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (!m_text.substr(m_at).starts_with("\\u"))
+                return fail(error("lone leading surrogate in hex escape"));
+            m_at += 2;
+            auto low = QUV_TRY(hex4());
+            if (low < 0xDC00 || low > 0xDFFF)
+                return fail(error("lone leading surrogate in hex escape"));
+            code_point = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        }
+        if (out)
+            util::text::append_utf8(*out, code_point);
+        return {};
     }
 
     Result<unsigned> hex4()
@@ -224,6 +344,33 @@ private:
         if (!value)
             return fail(error("invalid escape"));
         return static_cast<unsigned>(*value);
+    }
+
+    // Checks a string as `string` does without decoding it. Escapes are
+    // ASCII and decode to whole characters, so the decoded text is valid
+    // UTF-8 exactly when the raw text is.
+    Status skip_string()
+    {
+        auto body = m_at + 1;
+        ++m_at;
+        bool non_ascii = false;
+        while (true) {
+            m_at = plain_run_end(m_text, m_at, non_ascii);
+            if (m_at >= m_text.size())
+                return fail(error("EOF while parsing a string"));
+            char c = m_text[m_at];
+            if (c == '"')
+                break;
+            if (static_cast<unsigned char>(c) < 0x20)
+                return fail(error("control character (\\u0000-\\u001F) found while parsing a string"));
+            ++m_at;
+            QUV_TRY(escape(nullptr));
+        }
+        auto raw = m_text.substr(body, m_at - body);
+        ++m_at;
+        if (non_ascii && !util::text::is_valid_utf8(raw))
+            return fail(error("invalid unicode code point"));
+        return {};
     }
 
     Result<std::string> string()
@@ -246,37 +393,7 @@ private:
                 continue;
             }
             ++m_at;
-            if (m_at >= m_text.size())
-                return fail(error("EOF while parsing a string"));
-            char escape = m_text[m_at++];
-            if (auto plain = short_escape(escape)) {
-                out.push_back(*plain);
-                continue;
-            }
-            switch (escape) {
-            case '/':
-                out.push_back('/');
-                break;
-            case 'u': {
-                auto unit = QUV_TRY(hex4());
-                char32_t code_point = unit;
-                if (unit >= 0xDC00 && unit <= 0xDFFF)
-                    return fail(error("lone trailing surrogate in hex escape"));
-                if (unit >= 0xD800 && unit <= 0xDBFF) {
-                    if (!m_text.substr(m_at).starts_with("\\u"))
-                        return fail(error("lone leading surrogate in hex escape"));
-                    m_at += 2;
-                    auto low = QUV_TRY(hex4());
-                    if (low < 0xDC00 || low > 0xDFFF)
-                        return fail(error("lone leading surrogate in hex escape"));
-                    code_point = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                }
-                util::text::append_utf8(out, code_point);
-                break;
-            }
-            default:
-                return fail(error("invalid escape"));
-            }
+            QUV_TRY(escape(&out));
         }
         if (!util::text::is_valid_utf8(out))
             return fail(error("invalid unicode code point"));
@@ -285,6 +402,7 @@ private:
 
     std::string_view m_text;
     JsonDialect m_dialect;
+    const std::vector<std::string>* m_path;
     std::size_t m_at { 0 };
 };
 
@@ -309,13 +427,27 @@ MemberList JsonNode::member_list() const
 
 Result<JsonDocument> JsonDocument::parse(std::string_view text, JsonDialect dialect)
 {
-    auto root = QUV_TRY(Parser(text, dialect).document());
-    return JsonDocument(std::string(text), std::move(root));
+    auto root = QUV_TRY(Parser(text, dialect, nullptr).document());
+    auto owned = std::make_shared<const std::string>(text);
+    std::string_view view = *owned;
+    return JsonDocument(std::move(owned), view, dialect, std::move(root));
+}
+
+Result<JsonDocument> JsonDocument::outline(
+    std::string_view text, JsonDialect dialect, const std::vector<std::string>& path)
+{
+    auto root = QUV_TRY(Parser(text, dialect, &path).document());
+    return JsonDocument(nullptr, text, dialect, std::move(root));
 }
 
 nlohmann::json JsonDocument::value_of(const JsonNode& node) const
 {
     std::string_view text = m_text;
+    if (node.outlined) {
+        // The text was read once already, so it reads again.
+        auto full = parse(text_of(node), m_dialect);
+        return full ? full->value() : nlohmann::json();
+    }
     switch (node.kind) {
     case JsonNode::Kind::object: {
         auto out = nlohmann::json::object();
@@ -342,14 +474,14 @@ const JsonNode* JsonDocument::object_at(const std::vector<std::string>& path) co
 {
     const JsonNode* node = &m_root;
     for (const auto& key : path) {
-        if (node->kind != JsonNode::Kind::object)
+        if (node->kind != JsonNode::Kind::object || node->outlined)
             return nullptr;
         auto index = node->find_member(key);
         if (!index)
             return nullptr;
         node = &node->member_value(*index);
     }
-    return node->kind == JsonNode::Kind::object ? node : nullptr;
+    return node->kind == JsonNode::Kind::object && !node->outlined ? node : nullptr;
 }
 
 } // namespace quv::core::config_edit

@@ -4,8 +4,14 @@
 // that an editor can change one member and keep the rest of the file as its
 // author wrote it. Reads strict JSON or JSON with comments ("//", "/* */")
 // and trailing commas, as OpenCode and others accept.
+//
+// An agent's file can hold hundreds of megabytes the editor never changes
+// (its project history): an outline checks the whole text but records only
+// the members of the objects on one path, and refers to the text instead of
+// copying it.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +44,9 @@ struct JsonNode {
     Kind kind { Kind::literal };
     std::size_t begin { 0 };
     std::size_t end { 0 };
+    // Off an outline's path only the kind and the range are kept: members,
+    // elements and decoded text stay empty.
+    bool outlined { false };
     std::vector<JsonMember> members; // objects, in text order (a key may repeat)
     std::vector<JsonNode> elements; // arrays
     std::string decoded; // strings
@@ -56,25 +65,47 @@ public:
     // Fails with a description of the first fault and its line and column.
     [[nodiscard]] static Result<JsonDocument> parse(std::string_view text, JsonDialect dialect);
 
-    [[nodiscard]] const std::string& text() const { return m_text; }
+    // Checks the whole text as `parse` does, but records the members only of
+    // the root and of the objects reached from it by following `path` (each
+    // key in turn, at every member of that key); every other value is
+    // outlined. The document refers to `text`, which must outlive it.
+    [[nodiscard]] static Result<JsonDocument> outline(
+        std::string_view text, JsonDialect dialect, const std::vector<std::string>& path);
+
+    [[nodiscard]] std::string_view text() const { return m_text; }
     [[nodiscard]] const JsonNode& root() const { return m_root; }
 
-    // The plain value of a node; of a repeated key the last value counts.
+    // The plain value of a node; of a repeated key the last value counts. An
+    // outlined node is read again from its text.
     [[nodiscard]] nlohmann::json value_of(const JsonNode& node) const;
     [[nodiscard]] nlohmann::json value() const { return value_of(m_root); }
 
+    // The text of a node as it stands in the document.
+    [[nodiscard]] std::string_view text_of(const JsonNode& node) const
+    {
+        return m_text.substr(node.begin, node.end - node.begin);
+    }
+
     // The object reached by following the keys from the root (each step the
-    // last member of that key), or none when a step is missing or no object.
+    // last member of that key), or none when a step is missing, no object or
+    // outlined.
     [[nodiscard]] const JsonNode* object_at(const std::vector<std::string>& path) const;
 
 private:
-    JsonDocument(std::string text, JsonNode root)
-        : m_text(std::move(text))
+    JsonDocument(
+        std::shared_ptr<const std::string> owned, std::string_view text, JsonDialect dialect, JsonNode root)
+        : m_owned(std::move(owned))
+        , m_text(text)
+        , m_dialect(dialect)
         , m_root(std::move(root))
     {
     }
 
-    std::string m_text;
+    // Set when the document holds its own copy of the text; a shared
+    // pointer keeps the bytes where `m_text` points when the document moves.
+    std::shared_ptr<const std::string> m_owned;
+    std::string_view m_text;
+    JsonDialect m_dialect;
     JsonNode m_root;
 };
 

@@ -1,9 +1,9 @@
 #include <string>
 
+#include "core/config_edit/agent_json.h"
 #include "core/config_edit/json_document.h"
 #include "core/config_edit/toml_document.h"
 #include "core/created/registry.h"
-#include "util/json/read.h"
 #include "util/text/unicode.h"
 
 namespace quv::core::created {
@@ -72,9 +72,27 @@ bool opencode_member_passes(const std::string& key, const nlohmann::json& value,
     return true;
 }
 
-bool json_member_passes(const std::string& key, const nlohmann::json& value, Servers servers)
+// Read as an outline: the root's keys and the map are all the test needs,
+// and a file the agent has filled can be very large.
+bool json_only_servers(std::string_view text, Servers servers)
 {
-    return key == "mcpServers" && value.is_object() && (servers == Servers::allowed || value.empty());
+    constexpr std::string_view servers_key = "mcpServers";
+    auto document = config_edit::read_agent_json(text, { std::string(servers_key) });
+    if (!document)
+        return false;
+    const auto& root = document->root();
+    if (root.kind != config_edit::JsonNode::Kind::object)
+        return false;
+    for (const auto& member : root.members) {
+        if (member.key != servers_key)
+            return false;
+    }
+    auto map = root.find_member(servers_key);
+    if (!map)
+        return true;
+    const auto& value = root.member_value(*map);
+    return value.kind == config_edit::JsonNode::Kind::object
+        && (servers == Servers::allowed || value.members.empty());
 }
 
 } // namespace
@@ -85,27 +103,18 @@ bool only_servers(const Agent& agent, std::string_view text, Servers servers)
         return true;
     if (agent.format == "toml")
         return toml_only_servers(text, servers);
-    nlohmann::json value;
-    bool opencode = agent.format == "opencode";
-    if (opencode) {
-        if (has_json_comment(text))
-            return false;
-        auto document = config_edit::JsonDocument::parse(text, config_edit::JsonDialect::with_comments);
-        if (!document)
-            return false;
-        value = document->value();
-    } else {
-        auto read = util::json::read_text<nlohmann::json>(text);
-        if (!read)
-            return false;
-        value = std::move(*read);
-    }
+    if (agent.format != "opencode")
+        return json_only_servers(text, servers);
+    if (has_json_comment(text))
+        return false;
+    auto document = config_edit::JsonDocument::parse(text, config_edit::JsonDialect::with_comments);
+    if (!document)
+        return false;
+    auto value = document->value();
     if (!value.is_object())
         return false;
     for (const auto& [key, member] : value.items()) {
-        bool passes = opencode ? opencode_member_passes(key, member, servers)
-                               : json_member_passes(key, member, servers);
-        if (!passes)
+        if (!opencode_member_passes(key, member, servers))
             return false;
     }
     return true;

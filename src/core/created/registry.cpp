@@ -108,7 +108,8 @@ Status record_file(const std::filesystem::path& state_dir, const std::filesystem
 {
     std::optional<std::string> before;
     if (current) {
-        if (!util::text::is_valid_utf8(*current) || !util::text::trim(*current).empty())
+        // Blank first: it stops at the first character of a file with content.
+        if (!util::text::trim(*current).empty() || !util::text::is_valid_utf8(*current))
             return {};
         before = std::string(*current);
     }

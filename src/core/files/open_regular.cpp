@@ -39,25 +39,39 @@ Result<std::string> read_whole(const FileDescriptor& file, const std::filesystem
 {
     auto too_large
         = [&path, cap] { return fail(fmt::format("\"{}\" is larger than {} bytes", path.string(), cap)); };
+    // The bytes go straight into the result, sized by the file's status, so
+    // that a large file is copied once; a file that grows meanwhile is read
+    // on in blocks.
+    constexpr std::size_t block = 65536;
     std::string bytes;
     struct stat status { };
     if (::fstat(file.get(), &status) == 0 && status.st_size > 0) {
         if (static_cast<std::uintmax_t>(status.st_size) > cap)
             return too_large();
-        bytes.reserve(static_cast<std::size_t>(status.st_size));
+        bytes.resize(static_cast<std::size_t>(status.st_size));
     }
-    std::array<char, 65536> block {};
+    std::size_t filled = 0;
+    std::array<char, block> more {};
     while (true) {
-        auto count = ::read(file.get(), block.data(), block.size());
+        // Past the expected size, a block on the side finds the end without
+        // growing the result.
+        bool in_place = filled < bytes.size();
+        char* into = in_place ? bytes.data() + filled : more.data();
+        auto count = ::read(file.get(), into, in_place ? bytes.size() - filled : more.size());
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
             return fail(os_error_text(errno));
-        if (count == 0)
+        if (count == 0) {
+            bytes.resize(filled);
             return bytes;
-        if (bytes.size() + static_cast<std::size_t>(count) > cap)
+        }
+        auto read = static_cast<std::size_t>(count);
+        if (filled + read > cap)
             return too_large();
-        bytes.append(block.data(), static_cast<std::size_t>(count));
+        if (!in_place)
+            bytes.append(more.data(), read);
+        filled += read;
     }
 }
 

@@ -6,7 +6,6 @@
 #include "core/created/registry.h"
 #include "core/files/path_rules.h"
 #include "core/files/path_text.h"
-#include "core/files/read_optional.h"
 #include "core/install/install_request.h"
 #include "core/install/skill_target.h"
 #include "core/install/stage_skill.h"
@@ -45,6 +44,26 @@ bool valid_revision(std::string_view revision)
     return revision.size() == 40 && std::ranges::all_of(revision, [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     });
+}
+
+// What the install must know of the configuration file before it changes
+// it: whether the MCP map was there, and the file itself when it is new or
+// blank.
+Status note_config_before(
+    Manager& manager, const Agent& agent, const std::optional<std::string>& bytes, Installed& record)
+{
+    std::string_view text = bytes ? std::string_view(*bytes) : std::string_view();
+    // Bytes that are not UTF-8 are read with replacements; text that is
+    // is read where it stands.
+    std::string replaced;
+    if (!util::text::is_valid_utf8(text))
+        replaced = util::text::lossy_utf8(text);
+    record.created_map = !has_mcp_map(agent, replaced.empty() ? text : std::string_view(replaced));
+
+    auto state_dir = manager.state_dir();
+    QUV_TRY(created::record_dirs(state_dir, created::missing_dirs(agent.config.parent_path())));
+    return created::record_file(state_dir, agent.config,
+        bytes ? std::optional<std::string_view>(text) : std::optional<std::string_view>());
 }
 
 } // namespace
@@ -140,14 +159,13 @@ Status install_mcp_entry(
     record.path = QUV_TRY(path_text(agent.config));
     record.key = key;
     record.config = entry;
-    auto bytes = QUV_TRY(read_optional(agent.config));
-    record.created_map = !has_mcp_map(agent, util::text::lossy_utf8(bytes.value_or("")));
-
-    auto state_dir = manager.state_dir();
-    QUV_TRY(created::record_dirs(state_dir, created::missing_dirs(agent.config.parent_path())));
-    QUV_TRY(created::record_file(state_dir, agent.config,
-        bytes ? std::optional<std::string_view>(*bytes) : std::optional<std::string_view>()));
-    return transactions::change_mcp_entry(manager, record, agent, Action::install, request.replaces);
+    // One read serves the map test, the created-files record and the edit,
+    // all under the edit lock: they agree on the file, and a large file is
+    // read once.
+    auto read = QUV_TRY(transactions::read_for_edit(manager.machine(), agent.config));
+    QUV_TRY(note_config_before(manager, agent, read.bytes, record));
+    return transactions::change_mcp_entry(
+        manager, record, agent, Action::install, std::move(read), request.replaces);
 }
 
 } // namespace quv::core::install

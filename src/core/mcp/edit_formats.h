@@ -16,6 +16,9 @@ inline constexpr const char* duplicate_entry = "Aynı isimde MCP zaten var.";
 inline constexpr const char* entry_missing = "MCP ayarı bulunamadı.";
 inline constexpr const char* entry_changed = "MCP ayarı değiştirilmiş. Otomatik kaldırma durduruldu.";
 
+// The MCP map at the root of the JSON agents' files.
+inline constexpr const char* servers_key = "mcpServers";
+
 struct EditRequest {
     std::string_view text;
     std::string_view name;
@@ -27,9 +30,6 @@ struct EditRequest {
 [[nodiscard]] Result<std::string> edit_json(const EditRequest& request);
 [[nodiscard]] Result<std::string> edit_opencode(const EditRequest& request);
 [[nodiscard]] Result<std::string> edit_toml(const EditRequest& request);
-
-// Strict JSON (no comments, no trailing commas), as the agents read it.
-[[nodiscard]] Result<nlohmann::json> read_strict_json(std::string_view text);
 
 [[nodiscard]] bool is_blank(std::string_view text);
 

@@ -1,17 +1,11 @@
 #include "core/mcp/edit_mcp_config.h"
 
 #include "core/mcp/edit_formats.h"
-#include "util/json/read.h"
 #include "util/text/unicode.h"
 
 namespace quv::core {
 
 namespace mcp_detail {
-
-Result<nlohmann::json> read_strict_json(std::string_view text)
-{
-    return util::json::read_text<nlohmann::json>(text);
-}
 
 bool is_blank(std::string_view text)
 {

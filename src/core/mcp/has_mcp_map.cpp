@@ -1,3 +1,4 @@
+#include "core/config_edit/agent_json.h"
 #include "core/config_edit/json_document.h"
 #include "core/config_edit/toml_document.h"
 #include "core/mcp/edit_formats.h"
@@ -20,8 +21,11 @@ bool has_mcp_map(const Agent& agent, std::string_view text)
         auto value = document->value();
         return value.is_object() && value.contains("mcp");
     }
-    auto value = mcp_detail::read_strict_json(text);
-    return !value || (value->is_object() && value->contains("mcpServers"));
+    auto document = config_edit::read_agent_json(text, {});
+    if (!document)
+        return true;
+    const auto& root = document->root();
+    return root.kind == config_edit::JsonNode::Kind::object && root.find_member(mcp_detail::servers_key);
 }
 
 } // namespace quv::core

@@ -13,6 +13,7 @@
 #include "core/manager/manager.h"
 #include "core/store/action.h"
 #include "core/store/store.h"
+#include "core/transactions/edit_lock.h"
 #include "util/result/result.h"
 
 namespace quv::core::transactions {
@@ -21,6 +22,14 @@ namespace quv::core::transactions {
 // of (a repair); only for `Action::install`.
 [[nodiscard]] Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& agent,
     Action action, const std::optional<std::string>& replaces = std::nullopt);
+
+// The same starting from the file as the caller has read it for the change
+// (at the record's path, under the edit lock): an install that has looked at
+// the file already reads it once, however large it is. When the agent
+// rewrites the file before the edit lands, the edit is made again on a fresh
+// read (the record is not looked at again).
+[[nodiscard]] Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& agent,
+    Action action, LockedRead read, const std::optional<std::string>& replaces = std::nullopt);
 
 [[nodiscard]] Status commit_staged_skill(Manager& manager, const Installed& record,
     const std::filesystem::path& staging, const std::optional<std::string>& replaces = std::nullopt);

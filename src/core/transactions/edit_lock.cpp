@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/files/os_error.h"
+#include "core/files/read_optional.h"
 #include "util/crypto/digest.h"
 
 namespace quv::core::transactions {
@@ -69,6 +70,13 @@ Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesyst
             return fail("Another QUV skills process is editing the file. Try again.");
         std::this_thread::sleep_for(retry_interval);
     }
+}
+
+Result<LockedRead> read_for_edit(const Machine& machine, const std::filesystem::path& file)
+{
+    auto lock = QUV_TRY(lock_for_edit(machine, file));
+    auto bytes = QUV_TRY(read_optional(file));
+    return LockedRead { std::move(lock), std::move(bytes) };
 }
 
 } // namespace quv::core::transactions

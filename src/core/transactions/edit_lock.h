@@ -6,6 +6,8 @@
 // user's runtime folder, from the first read to the rename.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "core/agents/machine.h"
 #include "core/files/file_descriptor.h"
@@ -17,6 +19,16 @@ namespace quv::core::transactions {
 // process's edit to end, then gives up with "Another QUV skills process is
 // editing the file. Try again.".
 [[nodiscard]] Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesystem::path& file);
+
+// An agent file as an edit starts from it: read under the edit lock, which
+// stays held until the edit has written (or given up).
+struct LockedRead {
+    FileDescriptor lock;
+    std::optional<std::string> bytes; // none: the file does not exist
+};
+
+// Takes the lock, then reads the file with `read_optional`.
+[[nodiscard]] Result<LockedRead> read_for_edit(const Machine& machine, const std::filesystem::path& file);
 
 // The folder that holds the lock files: `$XDG_RUNTIME_DIR` when it is an
 // absolute path, else the home's cache folder.

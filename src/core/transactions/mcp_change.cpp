@@ -3,7 +3,6 @@
 #include "core/agent_config/agent_config.h"
 #include "core/backups/back_up_config.h"
 #include "core/created/registry.h"
-#include "core/files/read_optional.h"
 #include "core/mcp/edit_mcp_config.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/edit_lock.h"
@@ -37,16 +36,14 @@ std::optional<std::string> unreadable(const Agent& agent, const std::string& pat
     return fmt::format("{} ayar dosyası okunamıyor ({}). Dosyayı düzeltip tekrar dene.", path, config.error);
 }
 
-// One edit from one reading of the file.
+// One edit from one reading of the file; the lock is held until it returns.
 Result<ConfigStep> change_once(Manager& manager, const Installed& record, const Agent& agent, Action action,
-    const std::optional<std::string>& replaces)
+    LockedRead read, const std::optional<std::string>& replaces)
 {
-    QUV_TRY(check_record_paths(record, agent));
     std::filesystem::path path(record.path);
-    // Held from the read the edit starts from to the write.
-    auto lock = QUV_TRY(lock_for_edit(manager.machine(), path));
-    auto bytes = QUV_TRY(read_optional(path));
-    std::string text = bytes.value_or("");
+    const auto& bytes = read.bytes;
+    // A view, not a copy: an agent's file can be hundreds of megabytes.
+    std::string_view text = bytes ? std::string_view(*bytes) : std::string_view();
     if (auto valid = util::text::validate_utf8(text); !valid)
         return fail(unreadable(agent, record.path, text).value_or(valid.error()));
     if (!record.key)
@@ -70,17 +67,16 @@ Result<ConfigStep> change_once(Manager& manager, const Installed& record, const 
         removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
     if (!edit)
         return fail(unreadable(agent, record.path, text).value_or(edit.error()));
-    std::string edited = std::move(*edit);
 
-    std::optional<std::string> to_write = edited;
+    std::optional<std::string> to_write = std::move(*edit);
     bool forget = false;
     auto state_dir = manager.state_dir();
     if (action == Action::remove) {
         if (auto created = created::find_file(state_dir, path)) {
-            if (created::only_servers(agent, edited, created::Servers::not_allowed)) {
+            if (created::only_servers(agent, *to_write, created::Servers::not_allowed)) {
                 to_write = created->before;
                 forget = true;
-            } else if (!created::only_servers(agent, edited, created::Servers::allowed)) {
+            } else if (!created::only_servers(agent, *to_write, created::Servers::allowed)) {
                 forget = true;
             }
         }
@@ -113,11 +109,25 @@ Result<ConfigStep> change_once(Manager& manager, const Installed& record, const 
 Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& agent, Action action,
     const std::optional<std::string>& replaces)
 {
-    for (int attempt = 0; attempt < edit_attempts; ++attempt) {
-        if (QUV_TRY(change_once(manager, record, agent, action, replaces)) == ConfigStep::done)
-            return {};
+    QUV_TRY(check_record_paths(record, agent));
+    auto read = QUV_TRY(read_for_edit(manager.machine(), record.path));
+    return change_mcp_entry(manager, record, agent, action, std::move(read), replaces);
+}
+
+Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& agent, Action action,
+    LockedRead read, const std::optional<std::string>& replaces)
+{
+    QUV_TRY(check_record_paths(record, agent));
+    auto step = QUV_TRY(change_once(manager, record, agent, action, std::move(read), replaces));
+    for (int attempt = 1; step == ConfigStep::file_changed && attempt < edit_attempts; ++attempt) {
+        // The agent wrote meanwhile: the edit starts again from its write,
+        // read into a fresh value since a held lock is never reassigned.
+        auto again = QUV_TRY(read_for_edit(manager.machine(), record.path));
+        step = QUV_TRY(change_once(manager, record, agent, action, std::move(again), replaces));
     }
-    return fail(changed_by_another);
+    if (step == ConfigStep::file_changed)
+        return fail(changed_by_another);
+    return {};
 }
 
 Status commit_removal_without_files(Manager& manager, const Installed& record)

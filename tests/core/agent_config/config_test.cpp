@@ -64,8 +64,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigTest,
             "= [\"-y\", 3, \"pkg\"]\n",
             State::ok, "", 2, "y", { { "command", "npx" }, { "args", { "-y", "pkg" } } } },
         ConfigCase { "json_servers", "cursor", "{\"mcpServers\": {\"s\": {\"url\": \"https://s\"}}}",
+            State::ok, "", 1, "s", { { "url", "https://s" } } },
+        ConfigCase { "json_repeated_map", "claude",
+            "{\"mcpServers\": {\"old\": {}}, \"x\": 1, \"mcpServers\": {\"s\": {\"url\": \"https://s\"}}}",
             State::ok, "", 1, "s", { { "url", "https://s" } } }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An agent's history can make its file hundreds of megabytes; the read keeps
+// only the member with the servers.
+TEST(ConfigRead, KeepsOnlyTheServersMember)
+{
+    testing::InstallWorkspace workspace;
+    auto claude = parse_config(workspace.agent("claude"),
+        R"({"projects": {"/p": {"history": [{"display": "x"}]}}, "mcpServers": {"s": {"url": "u"}}, "n": 1})");
+    EXPECT_EQ(claude.json, nlohmann::json::parse(R"({"mcpServers": {"s": {"url": "u"}}})"));
+    auto opencode = parse_config(
+        workspace.agent("opencode"), "{\"theme\": \"dark\", // mine\n \"mcp\": {\"servers\": {}},}");
+    EXPECT_EQ(opencode.json, nlohmann::json::parse(R"({"mcp": {"servers": {}}})"));
+    auto without = parse_config(workspace.agent("gemini"), R"({"ui": "plain"})");
+    EXPECT_EQ(without.state, ConfigRead::State::ok);
+    EXPECT_EQ(without.json, nlohmann::json::object());
+}
 
 } // namespace
 } // namespace quv::core

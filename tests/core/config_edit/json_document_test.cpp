@@ -35,13 +35,23 @@ TEST(JsonDocument, CommentsAndTrailingCommasOnlyWhenAllowed)
 struct Bad {
     const char* text;
     const char* error;
+    JsonDialect dialect = JsonDialect::with_comments;
 };
 
 class JsonDocumentErrors : public ::testing::TestWithParam<Bad> { };
 
+// An outline checks the values it does not keep as closely as those it
+// keeps: the same fault gives the same text at the same place.
 TEST_P(JsonDocumentErrors, Describe)
 {
-    QUV_ASSERT_ERROR(JsonDocument::parse(GetParam().text, JsonDialect::with_comments), GetParam().error);
+    auto dialect = GetParam().dialect;
+    QUV_ASSERT_ERROR(JsonDocument::parse(GetParam().text, dialect), GetParam().error);
+    QUV_ASSERT_ERROR(JsonDocument::outline(GetParam().text, dialect, {}), GetParam().error);
+    std::string nested = std::string("{\"kept\": {\"inner\": ") + GetParam().text;
+    auto shifted = JsonDocument::parse(nested, dialect);
+    ASSERT_FALSE(shifted.has_value());
+    QUV_ASSERT_ERROR(JsonDocument::outline(nested, dialect, { "kept", "inner" }), shifted.error());
+    QUV_ASSERT_ERROR(JsonDocument::outline(nested, dialect, {}), shifted.error());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, JsonDocumentErrors,
@@ -61,14 +71,70 @@ INSTANTIATE_TEST_SUITE_P(Texts, JsonDocumentErrors,
         Bad { "[1e999]", "number out of range at line 1 column 7" },
         Bad { "{} x", "trailing characters at line 1 column 4" },
         Bad { "/* open", "unterminated block comment at line 1 column 8" },
-        Bad { "tru", "expected value at line 1 column 1" }));
+        Bad { "tru", "expected value at line 1 column 1" },
+        Bad { "[1,]", "trailing comma at line 1 column 4", JsonDialect::strict },
+        Bad { "{\"a\": 1,}", "trailing comma at line 1 column 9", JsonDialect::strict },
+        Bad { "{\"a\": [1, {\"b\": 2,}]}", "trailing comma at line 1 column 19", JsonDialect::strict }));
 
 TEST(JsonDocument, DeepNestingIsRefusedNotOverflowed)
 {
     std::string deep(100000, '[');
-    auto result = JsonDocument::parse(deep, JsonDialect::strict);
-    ASSERT_FALSE(result.has_value());
-    EXPECT_TRUE(result.error().starts_with("recursion limit exceeded")) << result.error();
+    for (const auto& result : { JsonDocument::parse(deep, JsonDialect::strict),
+             JsonDocument::outline(deep, JsonDialect::strict, {}) }) {
+        ASSERT_FALSE(result.has_value());
+        EXPECT_TRUE(result.error().starts_with("recursion limit exceeded")) << result.error();
+    }
+}
+
+// The members of the root and of the objects on the path are kept; every
+// other value only as its place in the text, which the document refers to
+// without a copy.
+TEST(JsonDocumentOutline, KeepsOnlyTheObjectsOnThePath)
+{
+    std::string text
+        = R"({"projects": {"/p": {"history": ["a", "b"]}}, "map": {"x": {"url": "u"}, "y": [1]},)"
+          R"( "s": "é", "map": {"z": {}}})";
+    QUV_ASSERT_OK_AND_ASSIGN(auto document, JsonDocument::outline(text, JsonDialect::strict, { "map" }));
+    EXPECT_EQ(document.text().data(), text.data());
+    const auto& root = document.root();
+    ASSERT_EQ(root.members.size(), 4u);
+    EXPECT_FALSE(root.outlined);
+
+    const auto& projects = root.member_value(0);
+    EXPECT_EQ(projects.kind, JsonNode::Kind::object);
+    EXPECT_TRUE(projects.outlined);
+    EXPECT_TRUE(projects.members.empty());
+    EXPECT_EQ(document.text_of(projects), R"({"/p": {"history": ["a", "b"]}})");
+    EXPECT_EQ(document.value_of(projects), nlohmann::json::parse(R"({"/p": {"history": ["a", "b"]}})"));
+    EXPECT_EQ(document.object_at({ "projects" }), nullptr);
+
+    // Every member of the path's key is kept, the one readers use last.
+    for (std::size_t index : { 1u, 3u }) {
+        const auto& map = root.member_value(index);
+        EXPECT_FALSE(map.outlined);
+        EXPECT_FALSE(map.members.empty());
+        EXPECT_TRUE(map.member_value(0).outlined);
+    }
+    ASSERT_EQ(document.object_at({ "map" }), &root.member_value(3));
+    const auto& first_map = root.member_value(1);
+    EXPECT_EQ(first_map.members[1].key, "y");
+    EXPECT_EQ(document.value_of(first_map.member_value(0)), nlohmann::json::parse(R"({"url": "u"})"));
+
+    const auto& string = root.member_value(2);
+    EXPECT_TRUE(string.outlined);
+    EXPECT_TRUE(string.decoded.empty());
+    EXPECT_EQ(document.value_of(string), "é");
+    EXPECT_EQ(document.value(), JsonDocument::parse(text, JsonDialect::strict)->value());
+}
+
+TEST(JsonDocumentOutline, AnotherRootKeepsNothingBelowIt)
+{
+    QUV_ASSERT_OK_AND_ASSIGN(
+        auto document, JsonDocument::outline("[{\"map\": {}}]", JsonDialect::strict, { "map" }));
+    EXPECT_EQ(document.root().kind, JsonNode::Kind::array);
+    EXPECT_TRUE(document.root().outlined);
+    EXPECT_TRUE(document.root().elements.empty());
+    EXPECT_EQ(document.object_at({}), nullptr);
 }
 
 TEST(JsonDocument, ByteOrderMarkIsSkipped)

@@ -81,6 +81,19 @@ TEST(ReadOptional, refuses_what_is_not_a_regular_file_without_blocking)
     }
 }
 
+// Files whose status tells no size (those of /proc) are read to their end
+// all the same.
+TEST(ReadOptional, reads_a_file_that_tells_no_size)
+{
+    struct stat status { };
+    ASSERT_EQ(::stat("/proc/self/status", &status), 0);
+    ASSERT_EQ(status.st_size, 0);
+    QUV_ASSERT_OK_AND_ASSIGN(auto read, read_optional("/proc/self/status"));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(read->starts_with("Name:")) << *read;
+    EXPECT_NE(read->find("\nVmHWM:"), std::string::npos) << *read;
+}
+
 TEST(ReadOptional, reads_a_file_at_the_cap)
 {
     TempFolder folder;

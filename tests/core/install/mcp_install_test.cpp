@@ -1,6 +1,8 @@
 #include "core/install/install_fixture.h"
 #include "core/install/install_request.h"
+#include "fakes/agent_files/claude_history.h"
 #include "health/health.h"
+#include "support/only_insertions.h"
 #include "util/crypto/digest.h"
 
 namespace quv::core {
@@ -163,6 +165,33 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.file.agent) + "_"
             + (info.param.mode == std::filesystem::perms(0644) ? "0644" : "0640");
     });
+
+using LargeAgentFileTest = testing::InstallFixture;
+
+// Claude Code's settings grow with its project history to tens of megabytes;
+// the install adds its entry and keeps every other byte, the backup holds
+// the file as it was, and the removal gives back the very same bytes.
+TEST_F(LargeAgentFileTest, InstallAndRemovalKeepEveryOtherByte)
+{
+    auto agent = m_workspace.agent("claude");
+    fakes::write_claude_history(agent.config, std::size_t(4) << 20);
+    auto before = testing::read_file(agent.config);
+    auto manager = m_workspace.load();
+
+    QUV_ASSERT_OK_AND_ASSIGN(auto record, install(manager, testing::mcp_item(), agent.id));
+    EXPECT_TRUE(record.created_map);
+    auto after = testing::read_file(agent.config);
+    testing::expect_only_insertions(before, after, *record.key);
+    auto expected = nlohmann::json::parse(before);
+    expected["mcpServers"][*record.key] = *record.config;
+    EXPECT_EQ(nlohmann::json::parse(after), expected);
+    std::filesystem::directory_iterator backups(m_workspace.state() / "backups");
+    ASSERT_NE(backups, std::filesystem::directory_iterator());
+    EXPECT_TRUE(testing::read_file(backups->path()) == before);
+
+    QUV_ASSERT_OK(manager.remove(record.id));
+    EXPECT_TRUE(testing::read_file(agent.config) == before);
+}
 
 using McpKeyTest = testing::InstallFixture;
 
