@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/desktop_fixture.h"
+#include "fakes/http/fake_github.h"
+#include "fakes/http/github_repositories.h"
 #include "fakes/site/fake_site_communities.h"
 #include "fakes/site/fake_site_market.h"
 #include "fakes/site/fake_site_people.h"
@@ -35,6 +37,12 @@ struct Words {
     std::vector<std::string> pages;
 };
 
+// The pinned skill of the bundled catalog whose page is read, with its
+// repository served by the loopback GitHub.
+const std::string art_repo = "anthropics/skills";
+const std::string art_pin = "9d2f1ae187231d8199c64b5b762e1bdf2244733d";
+const std::string art_card = "article[data-card-id=\"skill:anthropics/skills:skills/algorithmic-art/SKILL.md\"]";
+
 const Words english { "en", "Browse", "Community", "Communities", "Manage", "Find Skill", "Edit profile", "New request",
     { "Dashboard", "Developer portal", "Help & support", "Settings" }, { "Your profile", "Messages", "People" } };
 const Words turkish { "tr", "Göz at", "Topluluk", "Topluluklar", "Yönet", "Skill Bul", "Profili düzenle", "Yeni kayıt",
@@ -43,7 +51,8 @@ const Words turkish { "tr", "Göz at", "Topluluk", "Topluluklar", "Yönet", "Ski
 // axe-core over the views that only the desktop window shows: the signed-in
 // account areas and each of their views, the profile editor, Find Skill, the
 // community area with its management sections, the notification inbox and the
-// install destination dialog, in both themes and both languages. The browser
+// install destination dialog, Browse's facet popovers and each section of an
+// item page read from GitHub, in both themes and both languages. The browser
 // test checks every view of the preview the same way, with the same page-side
 // script (web/e2e/axeAudit.js: dialogs out of the top layer, every screen of
 // what scrolls); WebDriver's scripts are not bound by the page's content
@@ -52,7 +61,22 @@ class Accessibility : public DesktopFixture {
 protected:
     void before_driver_starts() override
     {
-        serve_site();
+        auto identity = fakes::TlsIdentity::make_shared();
+        fs::create_directories(home / "github");
+        github = std::make_unique<fakes::FakeGitHub>(home / "github", identity);
+        archives = std::make_unique<fakes::HttpsServer>(home / "github", identity);
+        fakes::GitHubRepositories repositories(*github, *archives);
+        repositories.add_files(art_repo, art_pin,
+            { { "README.md", "# Skills\n\nA collection of skills.\n" },
+                { "skills/algorithmic-art/SKILL.md",
+                    "---\nname: algorithmic-art\ndescription: Generative art with p5.js.\n---\n\n# Algorithmic art\n\n"
+                    "Make art with code.\n" },
+                { "skills/algorithmic-art/templates/viewer.html", "<!doctype html>\n<title>Viewer</title>\n" } },
+            "Skills");
+        repositories.publish();
+        github->start();
+        serve_site({ github->server().ca_file() });
+        ::setenv("QUV_GITHUB_API_URL", github->server().base_url().c_str(), 1);
         // An agent and no saved destination: an install asks where to go.
         fs::create_directories(home / ".claude");
     }
@@ -76,7 +100,10 @@ protected:
 
     void TearDown() override
     {
+        ::unsetenv("QUV_GITHUB_API_URL");
         DesktopFixture::TearDown();
+        archives.reset();
+        github.reset();
         people.reset();
         support.reset();
         topics.reset();
@@ -131,6 +158,55 @@ protected:
         }
     }
 
+    // Audits each popover of Browse's facets, opened and closed by its button.
+    void audit_facets()
+    {
+        const std::string facets = "[...document.querySelectorAll('.facet-button')]";
+        const int count = session->execute("return " + facets + ".length;").get<int>();
+        EXPECT_EQ(count, 3) << main_text();
+        for (int index = 0; index < count; ++index) {
+            const std::string facet = facets + "[" + std::to_string(index) + "]";
+            ASSERT_TRUE(act_until(facet + "?.click();", "return !!document.querySelector('.facet-list');", 300, 5));
+            const std::string name = session->execute("return " + facet + ".dataset.facet;").get<std::string>();
+            ASSERT_NO_FATAL_FAILURE(audit("facet popover › " + name));
+            ASSERT_TRUE(act_until(facet + "?.click();", "return !document.querySelector('.facet-list');", 300, 5));
+        }
+    }
+
+    // Opens the page of the pinned skill and audits each of its sections,
+    // each once its content has come.
+    void audit_item_page()
+    {
+        ASSERT_TRUE(type_into("input[type=search]", "algorithmic-art"));
+        ASSERT_TRUE(wait_for("return !!document.querySelector('" + art_card + "');", 150)) << main_text();
+        ASSERT_TRUE(click_text_until(
+            art_card + " .card-name", "", "return !!document.querySelector('.item-sheet-details');", false));
+        ASSERT_TRUE(click_text_until(
+            ".item-sheet-details", "", "return !!document.querySelector('.detail-page');", false));
+        const std::string sections = "[...document.querySelectorAll('.tray button.tray-item:not(.tray-more)')]";
+        const int count = session->execute("return " + sections + ".length;").get<int>();
+        EXPECT_EQ(count, 5) << main_text();
+        for (int index = 0; index < count; ++index) {
+            const std::string section = sections + "[" + std::to_string(index) + "]";
+            ASSERT_TRUE(act_until(section + "?.click();",
+                "return " + section + "?.getAttribute('aria-current') === 'true';", 300, 5));
+            const std::string name = session->execute("return " + section + ".textContent.trim();").get<std::string>();
+            ASSERT_TRUE(wait_for("return !!document.querySelector('.detail-page')"
+                                 " && !document.querySelector('.detail-page [aria-busy=true], .detail-skeleton');",
+                150))
+                << name << ": " << main_text();
+            EXPECT_EQ(session->execute("return !!document.querySelector('.detail-page .detail-error');"), false)
+                << name << ": " << main_text();
+            ASSERT_NO_FATAL_FAILURE(audit("item page › " + name));
+        }
+        ASSERT_TRUE(act_until("document.querySelector('.dock-back')?.click();",
+            "return !document.querySelector('.detail-page');"));
+        // Back may return to the sheet the page was opened from.
+        if (session->execute("return !!document.querySelector('dialog[open]');") == true) {
+            ASSERT_TRUE(close_dialog());
+        }
+    }
+
     // Closes the open modal dialog as Escape does.
     bool close_dialog()
     {
@@ -146,6 +222,7 @@ protected:
         ASSERT_TRUE(open_tab(words->browse));
         ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0;", 150));
         ASSERT_NO_FATAL_FAILURE(audit("Browse, signed in"));
+        ASSERT_NO_FATAL_FAILURE(audit_facets());
 
         ASSERT_TRUE(act_until("document.querySelector('.browse-find')?.click();",
             "return !!document.querySelector('.finder');"));
@@ -225,6 +302,8 @@ protected:
             << main_text();
         ASSERT_NO_FATAL_FAILURE(audit("destination dialog"));
         ASSERT_TRUE(close_dialog());
+
+        ASSERT_NO_FATAL_FAILURE(audit_item_page());
     }
 
     void walk_in(const Words& language, const std::string& wanted)
@@ -236,6 +315,8 @@ protected:
         EXPECT_TRUE(found.empty()) << nlohmann::json(found).dump(2);
     }
 
+    std::unique_ptr<fakes::FakeGitHub> github;
+    std::unique_ptr<fakes::HttpsServer> archives;
     std::unique_ptr<fakes::FakeSiteMarket> market;
     std::unique_ptr<fakes::FakeSiteCommunities> communities;
     std::unique_ptr<fakes::FakeSiteTopics> topics;
