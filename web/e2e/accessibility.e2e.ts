@@ -1,9 +1,9 @@
-import { afterAll, beforeAll, expect, test } from "vitest";
+import { expect, test } from "vitest";
 import type { Page } from "playwright-core";
 import { createRequire } from "node:module";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
-import { enterWorkspace, openLanding, startPreview, type PreviewSession } from "./previewSession";
+import { enterWorkspace, openLanding, previewForFile } from "./previewSession";
 
 // axe-core over every view the browser preview can show: the landing and its forgotten-password
 // step, each tab and sub-tab, the areas, the item, story, free-set, queue and sign-in sheets, each
@@ -23,15 +23,7 @@ const TEXTS: Record<Language, { dashboard: string; developer: string; support: s
   tr: { dashboard: "Panel", developer: "Geliştirici portalı", support: "Yardım ve destek", settings: "Ayarlar", story: "Hikâyeyi oku", signIn: /’a giriş yap$/ },
 };
 
-let session: PreviewSession;
-
-beforeAll(async () => {
-  session = await startPreview();
-}, 90_000);
-
-afterAll(async () => {
-  await session?.close();
-});
+const session = previewForFile();
 
 /** The serious and critical violations of the view as it is now, each line led by the view's name. */
 async function audit(page: Page, view: string, theme: Theme): Promise<string[]> {
@@ -174,7 +166,7 @@ test.each([
   ["light", "tr"],
   ["dark", "tr"],
 ] as const)("no serious or critical axe violation in any preview view (%s theme, %s)", async (theme, language) => {
-  const walk: Walk = { page: await openLanding(session, { viewport: { width: 1500, height: 980 }, theme, language }), theme, found: [] };
+  const walk: Walk = { page: await openLanding(session(), { viewport: { width: 1500, height: 980 }, theme, language }), theme, found: [] };
   try {
     await walkPreview(walk, language);
   } finally {

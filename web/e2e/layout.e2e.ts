@@ -1,20 +1,12 @@
-import { afterAll, beforeAll, expect, test } from "vitest";
+import { expect, test } from "vitest";
 import type { Page } from "playwright-core";
-import { enterWorkspace, openLanding, startPreview, type PreviewSession } from "./previewSession";
+import { enterWorkspace, openLanding, previewForFile } from "./previewSession";
 
 // Where things land on the page, which only a browser that lays the page out can tell: the landing's text
 // against its scene, the end of a page against the companion's lane, the rows of the story sheet and the
 // focus ring inside a facet's scrolling list.
 
-let session: PreviewSession;
-
-beforeAll(async () => {
-  session = await startPreview();
-}, 90_000);
-
-afterAll(async () => {
-  await session?.close();
-});
+const session = previewForFile();
 
 /** The box of the first element under `css`, in viewport pixels. */
 function box(page: Page, css: string) {
@@ -26,7 +18,7 @@ test.each([
   [1280, 720, "tr"],
   [1180, 760, "tr"],
 ] as const)("on a %i×%i window (%s) the landing's claim lines stay above the skyline", async (width, height, language) => {
-  const page = await openLanding(session, { viewport: { width, height }, language });
+  const page = await openLanding(session(), { viewport: { width, height }, language });
   try {
     // The scene tells the page how far its skyline rises from the window's bottom.
     const rise = await page.waitForFunction(() => parseFloat(getComputedStyle(document.querySelector(".landing")!).getPropertyValue("--en-skyline")) || null);
@@ -38,7 +30,7 @@ test.each([
 });
 
 test("at the end of an item page, its last lines stand above the lane the companion walks in, at double size", async () => {
-  const page = await openLanding(session, { viewport: { width: 1280, height: 720 }, storage: { "quv.buddy.scale": "2" } });
+  const page = await openLanding(session(), { viewport: { width: 1280, height: 720 }, storage: { "quv.buddy.scale": "2" } });
   try {
     await enterWorkspace(page);
     await page.locator("[data-dock-tab=library]").click();
@@ -68,7 +60,7 @@ test("at the end of an item page, its last lines stand above the lane the compan
 });
 
 test.each(["en", "tr"] as const)("each row of the story sheet (%s) sets the avatar, name and badge apart and the install button at its end", async (language) => {
-  const page = await openLanding(session, { viewport: { width: 1280, height: 720 }, language });
+  const page = await openLanding(session(), { viewport: { width: 1280, height: 720 }, language });
   try {
     await enterWorkspace(page, language);
     await page.locator(".today-hero").getByRole("button", { name: language === "tr" ? "Hikâyeyi oku" : "Read story" }).click();
@@ -95,7 +87,7 @@ test.each(["en", "tr"] as const)("each row of the story sheet (%s) sets the avat
 });
 
 test.each(["Home", "End"])("the focused option of the publisher facet shows its whole ring (%s)", async (key) => {
-  const page = await openLanding(session, { viewport: { width: 1280, height: 720 } });
+  const page = await openLanding(session(), { viewport: { width: 1280, height: 720 } });
   try {
     await enterWorkspace(page);
     await page.locator(".facet-button[data-facet=Publisher]").click();

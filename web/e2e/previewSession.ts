@@ -1,3 +1,4 @@
+import { afterAll, beforeAll } from "vitest";
 import { build, preview, type PreviewServer } from "vite";
 import { chromium, type Browser, type Page } from "playwright-core";
 
@@ -28,6 +29,18 @@ export async function startPreview(): Promise<PreviewSession> {
       await closeServer(server);
     },
   };
+}
+
+/** Starts the preview before a file's tests and closes it after them; the answer gives the session once started. */
+export function previewForFile(): () => PreviewSession {
+  let session: PreviewSession | undefined;
+  beforeAll(async () => {
+    session = await startPreview();
+  }, 90_000);
+  afterAll(async () => {
+    await session?.close();
+  });
+  return () => session!;
 }
 
 export type PageSettings = {
