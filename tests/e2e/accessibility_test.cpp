@@ -139,23 +139,35 @@ protected:
             found.push_back(theme + " " + words->language + " " + view + ": " + line.get<std::string>());
     }
 
-    // Audits each view of the tray under the dock, picked in turn.
-    void audit_tray(const std::string& prefix)
+    // Audits each view that a row of switches under `css` shows, picked in
+    // turn: a switch is pressed until its attribute `state` is "true", and
+    // its view is read, named "prefix › label", once the script `settled`
+    // returns true. Without switches the view shown is read as `prefix`.
+    void audit_each(const std::string& css, const std::string& state, const std::string& settled,
+        const std::string& prefix, int fewest = 0)
     {
-        const std::string items = "[...document.querySelectorAll('.tray button.tray-item:not(.tray-more)')]";
-        const int count = session->execute("return " + items + ".length;").get<int>();
+        const std::string switches = "[...document.querySelectorAll('" + css + "')]";
+        const int count = session->execute("return " + switches + ".length;").get<int>();
+        EXPECT_GE(count, fewest) << prefix << ": " << main_text();
         if (count == 0) {
             ASSERT_NO_FATAL_FAILURE(audit(prefix));
             return;
         }
         for (int index = 0; index < count; ++index) {
-            const std::string item = items + "[" + std::to_string(index) + "]";
-            ASSERT_TRUE(act_until(item + "?.click();", "return " + item + "?.getAttribute('aria-current') === 'true';",
-                300, 5))
+            const std::string picked = switches + "[" + std::to_string(index) + "]";
+            ASSERT_TRUE(act_until(
+                picked + "?.click();", "return " + picked + "?.getAttribute('" + state + "') === 'true';", 300, 5))
                 << prefix << " #" << index;
-            const std::string name = session->execute("return " + item + ".textContent.trim();").get<std::string>();
+            const std::string name = session->execute("return " + picked + ".textContent.trim();").get<std::string>();
+            ASSERT_TRUE(wait_for(settled, 150)) << prefix << " › " << name << ": " << main_text();
             ASSERT_NO_FATAL_FAILURE(audit(prefix + " › " + name));
         }
+    }
+
+    // Audits each view of the tray under the dock, picked in turn.
+    void audit_tray(const std::string& prefix, const std::string& settled = "return true;", int fewest = 0)
+    {
+        audit_each(".tray button.tray-item:not(.tray-more)", "aria-current", settled, prefix, fewest);
     }
 
     // Audits each popover of Browse's facets, opened and closed by its button.
@@ -177,28 +189,13 @@ protected:
     // each once its content has come.
     void audit_item_page()
     {
-        ASSERT_TRUE(type_into("input[type=search]", "algorithmic-art"));
-        ASSERT_TRUE(wait_for("return !!document.querySelector('" + art_card + "');", 150)) << main_text();
-        ASSERT_TRUE(click_text_until(
-            art_card + " .card-name", "", "return !!document.querySelector('.item-sheet-details');", false));
-        ASSERT_TRUE(click_text_until(
-            ".item-sheet-details", "", "return !!document.querySelector('.detail-page');", false));
-        const std::string sections = "[...document.querySelectorAll('.tray button.tray-item:not(.tray-more)')]";
-        const int count = session->execute("return " + sections + ".length;").get<int>();
-        EXPECT_EQ(count, 5) << main_text();
-        for (int index = 0; index < count; ++index) {
-            const std::string section = sections + "[" + std::to_string(index) + "]";
-            ASSERT_TRUE(act_until(section + "?.click();",
-                "return " + section + "?.getAttribute('aria-current') === 'true';", 300, 5));
-            const std::string name = session->execute("return " + section + ".textContent.trim();").get<std::string>();
-            ASSERT_TRUE(wait_for("return !!document.querySelector('.detail-page')"
-                                 " && !document.querySelector('.detail-page [aria-busy=true], .detail-skeleton');",
-                150))
-                << name << ": " << main_text();
-            EXPECT_EQ(session->execute("return !!document.querySelector('.detail-page .detail-error');"), false)
-                << name << ": " << main_text();
-            ASSERT_NO_FATAL_FAILURE(audit("item page › " + name));
-        }
+        ASSERT_TRUE(open_item_page("algorithmic-art", art_card)) << main_text();
+        // Each section is read with its content: not while it loads, and not
+        // its error state.
+        ASSERT_NO_FATAL_FAILURE(audit_tray("item page",
+            "return !!document.querySelector('.detail-page')"
+            " && !document.querySelector('.detail-page [aria-busy=true], .detail-skeleton, .detail-error');",
+            5));
         ASSERT_TRUE(act_until("document.querySelector('.dock-back')?.click();",
             "return !document.querySelector('.detail-page');"));
         // Back may return to the sheet the page was opened from.
@@ -267,20 +264,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(audit("community page"));
         ASSERT_TRUE(select_option("[role=tab]", words->manage)) << main_text();
         ASSERT_TRUE(wait_for("return !!document.querySelector('.manage-panel');", 300)) << main_text();
-        const std::string sections = "[...document.querySelectorAll('.manage-switch [role=radio]')]";
-        const int count = session->execute("return " + sections + ".length;").get<int>();
-        EXPECT_GE(count, 4) << main_text();
-        for (int index = 0; index < count; ++index) {
-            const std::string section = sections + "[" + std::to_string(index) + "]";
-            ASSERT_TRUE(act_until(section + "?.click();",
-                "return " + section + "?.getAttribute('aria-checked') === 'true';", 300, 5));
-            const std::string name = session->execute("return " + section + ".textContent.trim();").get<std::string>();
-            // Each section loads what it shows; its first answer is read, not its spinner.
-            ASSERT_TRUE(wait_for("return !document.querySelector('.manage-panel [aria-busy=true], .manage-panel "
-                                 ".ui-spinner');",
-                150));
-            ASSERT_NO_FATAL_FAILURE(audit("Manage › " + name));
-        }
+        // Each section loads what it shows; its first answer is read, not its spinner.
+        ASSERT_NO_FATAL_FAILURE(audit_each(".manage-switch [role=radio]", "aria-checked",
+            "return !document.querySelector('.manage-panel [aria-busy=true], .manage-panel .ui-spinner');", "Manage",
+            4));
 
         ASSERT_TRUE(open_tab(words->browse));
         ASSERT_TRUE(act_until("const bell = document.querySelector('.utility-bell');"

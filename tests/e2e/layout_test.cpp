@@ -45,13 +45,8 @@ TEST_F(LayoutOnSmallScreen, AnInstallPanelCutsAPathTooLongForItsRowInTheMiddleKe
 {
     start_signed_in();
     const std::string card = "article[data-card-id=\"skill:anthropics/skills:skills/algorithmic-art/SKILL.md\"]";
-    ASSERT_TRUE(type_into("input[type=search]", "algorithmic-art"));
-    ASSERT_TRUE(wait_for("return !!document.querySelector('" + card + "');", 150)) << main_text();
-    ASSERT_TRUE(click_text_until(
-        card + " .card-name", "", "return !!document.querySelector('.item-sheet-details');", false));
-    ASSERT_TRUE(click_text_until(
-        ".item-sheet-details", "", "return !!document.querySelector('.detail-page .install-panel-row');", false))
-        << main_text();
+    ASSERT_TRUE(open_item_page("algorithmic-art", card)) << main_text();
+    ASSERT_TRUE(wait_for("return !!document.querySelector('.detail-page .install-panel-row');")) << main_text();
 
     const std::string folder = (home / ".claude/skills").string();
     auto row = session->execute(
