@@ -212,15 +212,11 @@ protected:
             "return !document.querySelector('dialog[open]');");
     }
 
-    void walk(const std::string& wanted)
+    // The account areas, Find Skill, the community area and its management,
+    // the notifications and the destination dialog.
+    void walk_areas()
     {
-        theme = wanted;
-        ASSERT_TRUE(show_page_in(theme, words->language)) << "the page is not in " << theme << " " << words->language;
-        ASSERT_TRUE(open_tab(words->browse));
-        ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0;", 150));
         ASSERT_NO_FATAL_FAILURE(audit("Browse, signed in"));
-        ASSERT_NO_FATAL_FAILURE(audit_facets());
-
         ASSERT_TRUE(act_until("document.querySelector('.browse-find')?.click();",
             "return !!document.querySelector('.finder');"));
         ASSERT_NO_FATAL_FAILURE(audit("Find Skill"));
@@ -289,16 +285,33 @@ protected:
             << main_text();
         ASSERT_NO_FATAL_FAILURE(audit("destination dialog"));
         ASSERT_TRUE(close_dialog());
+    }
 
+    // Browse's facet popovers and the sections of an item page.
+    void walk_browse_popovers_and_item_page()
+    {
+        ASSERT_NO_FATAL_FAILURE(audit_facets());
         ASSERT_NO_FATAL_FAILURE(audit_item_page());
     }
 
-    void walk_in(const Words& language, const std::string& wanted)
+    enum class Part { Areas, BrowsePopoversAndItemPage };
+
+    // Starts signed in, shows the page in the language and theme `wanted`
+    // on Browse, and walks `part`.
+    void walk_in(const Words& language, const std::string& wanted, Part part)
     {
         words = &language;
+        theme = wanted;
         start_signed_in();
         ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0;", 150));
-        ASSERT_NO_FATAL_FAILURE(walk(wanted));
+        ASSERT_TRUE(show_page_in(theme, words->language)) << "the page is not in " << theme << " " << words->language;
+        ASSERT_TRUE(open_tab(words->browse));
+        ASSERT_TRUE(wait_for("return document.querySelectorAll('.browse-results article').length > 0;", 150));
+        if (part == Part::Areas) {
+            ASSERT_NO_FATAL_FAILURE(walk_areas());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(walk_browse_popovers_and_item_page());
+        }
         EXPECT_TRUE(found.empty()) << nlohmann::json(found).dump(2);
     }
 
@@ -314,29 +327,54 @@ protected:
     std::vector<std::string> found;
 };
 
-// One suite per language and theme, so that each walk has its own time.
+// One suite per walk, language and theme, so that each walk has its own time.
 class AccessibilityDark : public Accessibility { };
 class AccessibilityTurkish : public Accessibility { };
 class AccessibilityTurkishDark : public Accessibility { };
+class AccessibilityItemPage : public Accessibility { };
+class AccessibilityItemPageDark : public Accessibility { };
+class AccessibilityItemPageTurkish : public Accessibility { };
+class AccessibilityItemPageTurkishDark : public Accessibility { };
 
 TEST_F(Accessibility, the_window_only_views_have_no_serious_violation_in_english_light)
 {
-    walk_in(english, "light");
+    walk_in(english, "light", Part::Areas);
 }
 
 TEST_F(AccessibilityDark, the_window_only_views_have_no_serious_violation_in_english_dark)
 {
-    walk_in(english, "dark");
+    walk_in(english, "dark", Part::Areas);
 }
 
 TEST_F(AccessibilityTurkish, the_window_only_views_have_no_serious_violation_in_turkish_light)
 {
-    walk_in(turkish, "light");
+    walk_in(turkish, "light", Part::Areas);
 }
 
 TEST_F(AccessibilityTurkishDark, the_window_only_views_have_no_serious_violation_in_turkish_dark)
 {
-    walk_in(turkish, "dark");
+    walk_in(turkish, "dark", Part::Areas);
+}
+
+TEST_F(AccessibilityItemPage, the_facet_popovers_and_item_page_sections_have_no_serious_violation_in_english_light)
+{
+    walk_in(english, "light", Part::BrowsePopoversAndItemPage);
+}
+
+TEST_F(AccessibilityItemPageDark, the_facet_popovers_and_item_page_sections_have_no_serious_violation_in_english_dark)
+{
+    walk_in(english, "dark", Part::BrowsePopoversAndItemPage);
+}
+
+TEST_F(AccessibilityItemPageTurkish, the_facet_popovers_and_item_page_sections_have_no_serious_violation_in_turkish_light)
+{
+    walk_in(turkish, "light", Part::BrowsePopoversAndItemPage);
+}
+
+TEST_F(AccessibilityItemPageTurkishDark,
+    the_facet_popovers_and_item_page_sections_have_no_serious_violation_in_turkish_dark)
+{
+    walk_in(turkish, "dark", Part::BrowsePopoversAndItemPage);
 }
 
 } // namespace
