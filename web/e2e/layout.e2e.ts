@@ -93,18 +93,22 @@ test.each(["Home", "End"])("the focused option of the publisher facet shows its 
     await page.locator(".facet-button[data-facet=Publisher]").click();
     await page.locator(".facet-filter").press("ArrowDown");
     await page.keyboard.press(key);
-    const { option, port, ring } = await page.locator(".facet-option:focus").evaluate((focused) => {
+    // Read once the focused option draws its ring: the widest spread of the ring's shadows.
+    const measured = await page.waitForFunction(() => {
+      const focused = document.querySelector(".facet-option:focus");
+      if (!focused) return null;
+      const spreads = Array.from(getComputedStyle(focused).boxShadow.matchAll(/(-?[\d.]+)px (-?[\d.]+)px (-?[\d.]+)px (-?[\d.]+)px/g), (match) => Number(match[4]));
+      const ring = Math.max(0, ...spreads);
+      if (ring === 0) return null;
       const list = focused.closest(".facet-list")!;
       const frame = list.getBoundingClientRect();
-      // The widest spread of the ring's shadows.
-      const spreads = Array.from(getComputedStyle(focused).boxShadow.matchAll(/(-?[\d.]+)px (-?[\d.]+)px (-?[\d.]+)px (-?[\d.]+)px/g), (match) => Number(match[4]));
       return {
         option: focused.getBoundingClientRect().toJSON() as DOMRect,
         port: { left: frame.left + list.clientLeft, top: frame.top + list.clientTop, right: frame.left + list.clientLeft + list.clientWidth, bottom: frame.top + list.clientTop + list.clientHeight },
-        ring: Math.max(0, ...spreads),
+        ring,
       };
     });
-    expect(ring).toBeGreaterThan(0);
+    const { option, port, ring } = (await measured.jsonValue())!;
     expect(option.left - ring).toBeGreaterThanOrEqual(port.left);
     expect(option.right + ring).toBeLessThanOrEqual(port.right);
     expect(option.top - ring).toBeGreaterThanOrEqual(port.top);
