@@ -285,6 +285,15 @@ void DesktopFixture::start_signed_in()
         << session->execute("return document.body.innerText;");
 }
 
+bool DesktopFixture::open_item_page(const std::string& search, const std::string& card)
+{
+    return type_into("input[type=search]", search)
+        && wait_for("return !!document.querySelector('" + card + "');", 200)
+        && click_text_until(
+            card + " .card-name", "", "return !!document.querySelector('.item-sheet-details');", false)
+        && click_text_until(".item-sheet-details", "", "return !!document.querySelector('.detail-page');", false);
+}
+
 fs::path DesktopFixture::application() const
 {
     return build_path(QUV_SKILLS_BINARY);

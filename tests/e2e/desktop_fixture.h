@@ -95,6 +95,9 @@ protected:
     // Picks the tab, radio or option labelled `label` under `css`, clicking
     // again until it is the selected one.
     bool select_option(const std::string& css, const std::string& label);
+    // Searches Browse for `search` and opens the item of the card under
+    // `card`: its sheet, then from the sheet its page.
+    bool open_item_page(const std::string& search, const std::string& card);
     // Opens the install queue from the chrome, clicking again while it is closed.
     bool open_queue();
     // The script that finds that element, or undefined.

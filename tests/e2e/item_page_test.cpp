@@ -56,14 +56,8 @@ protected:
 TEST_F(ItemPage, APinnedSkillShowsItsReadmeFilesAndCachedContentWithoutRunningScripts)
 {
     start_signed_in();
-    ASSERT_TRUE(type_into("input[type=search]", "algorithmic-art"));
-    ASSERT_TRUE(wait_for("return !!document.querySelector('" + card + "');", 150));
-
     // The card's name opens the sheet; its full details open the page, whose code loads on first use.
-    ASSERT_TRUE(click_text_until(
-        card + " .card-name", "", "return !!document.querySelector('.item-sheet-details');", false));
-    ASSERT_TRUE(click_text_until(
-        ".item-sheet-details", "", "return !!document.querySelector('.detail-page');", false));
+    ASSERT_TRUE(open_item_page("algorithmic-art", card)) << main_text();
     ASSERT_TRUE(wait_for("return !!document.querySelector('.detail-page .document-view h2');", 150))
         << session->execute("return document.querySelector('main').innerText;");
     EXPECT_EQ(session->execute("return document.querySelector('.document-view h2').textContent;"),

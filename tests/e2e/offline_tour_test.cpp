@@ -142,12 +142,7 @@ TEST_F(OfflineTour, EveryViewShowsContentAndAGitHubSkillInstallsAndGoes)
     save_screenshot("offline-tour-browse");
 
     // A search, then the item's page: its README, then its files.
-    ASSERT_TRUE(type_into("input[type=search]", "algorithmic"));
-    ASSERT_TRUE(wait_for("return !!document.querySelector('" + card + "');", 200)) << main_text();
-    ASSERT_TRUE(click_text_until(
-        card + " .card-name", "", "return !!document.querySelector('.item-sheet-details');", false));
-    ASSERT_TRUE(click_text_until(
-        ".item-sheet-details", "", "return !!document.querySelector('.detail-page');", false));
+    ASSERT_TRUE(open_item_page("algorithmic", card)) << main_text();
     ASSERT_TRUE(wait_for("return document.querySelector('.detail-page .document-view')?.textContent"
                          ".includes('seeded randomness');",
         200))

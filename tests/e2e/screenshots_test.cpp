@@ -216,6 +216,19 @@ protected:
                         && act_until("document.querySelector('" + card + " .ui-install-button')?.click();",
                             "return !!document.querySelector('#destination-form');");
                 } },
+            { "dialog-story-sheet",
+                [this, browse] {
+                    return dress_again() && tab(browse) && tray({ "Today", "Bugün" })
+                        && click_text_until(".today-hero button", pick({ "Read story", "Hikâyeyi oku" }),
+                            "return !!document.querySelector('.story-sheet-items li');");
+                } },
+            { "popover-publisher-facet",
+                [this, browse] {
+                    const std::string facet
+                        = "document.querySelector('.facet-button[data-facet=\"" + pick({ "Publisher", "Yayıncı" }) + "\"]')";
+                    return dress_again() && tab(browse)
+                        && act_until(facet + "?.click();", "return !!document.querySelector('.facet-list');", 300, 5);
+                } },
             { "dialog-queue", [this] { return dress_again() && open_queue(); } },
             { "dialog-quick-search",
                 [this] {

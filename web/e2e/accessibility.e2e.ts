@@ -1,13 +1,13 @@
-import { afterAll, beforeAll, expect, test } from "vitest";
+import { expect, test } from "vitest";
 import type { Page } from "playwright-core";
 import { createRequire } from "node:module";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
-import { startPreview, type PreviewSession } from "./previewSession";
+import { enterWorkspace, openLanding, previewForFile } from "./previewSession";
 
 // axe-core over every view the browser preview can show: the landing and its forgotten-password
-// step, each tab and sub-tab, the areas, the item, story, free-set, queue and sign-in sheets, the
-// item page, the quick search and the account menu. Colour contrast needs real layout and paint,
+// step, each tab and sub-tab, the areas, the item, story, free-set, queue and sign-in sheets, each
+// section of the item page, Browse's facet popovers, the quick search and the account menu. Colour contrast needs real layout and paint,
 // which is why this runs here and not in jsdom. Each view is read screen by screen (axe skips text
 // its scroll container clips) and its dialogs are read again out of the top layer (where axe
 // cannot tell the colour behind text and leaves it unanswered).
@@ -18,20 +18,12 @@ const WCAG_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
 type Language = "en" | "tr";
 type Theme = "light" | "dark";
 
-const TEXTS: Record<Language, { preview: string; dashboard: string; developer: string; support: string; settings: string; story: string; signIn: RegExp }> = {
-  en: { preview: "Continue without an account", dashboard: "Dashboard", developer: "Developer portal", support: "Help & support", settings: "Settings", story: "Read story", signIn: /^Sign in to / },
-  tr: { preview: "Hesapsız devam et", dashboard: "Panel", developer: "Geliştirici portalı", support: "Yardım ve destek", settings: "Ayarlar", story: "Hikâyeyi oku", signIn: /’a giriş yap$/ },
+const TEXTS: Record<Language, { dashboard: string; developer: string; support: string; settings: string; story: string; signIn: RegExp }> = {
+  en: { dashboard: "Dashboard", developer: "Developer portal", support: "Help & support", settings: "Settings", story: "Read story", signIn: /^Sign in to / },
+  tr: { dashboard: "Panel", developer: "Geliştirici portalı", support: "Yardım ve destek", settings: "Ayarlar", story: "Hikâyeyi oku", signIn: /’a giriş yap$/ },
 };
 
-let session: PreviewSession;
-
-beforeAll(async () => {
-  session = await startPreview();
-}, 90_000);
-
-afterAll(async () => {
-  await session?.close();
-});
+const session = previewForFile();
 
 /** The serious and critical violations of the view as it is now, each line led by the view's name. */
 async function audit(page: Page, view: string, theme: Theme): Promise<string[]> {
@@ -48,21 +40,6 @@ async function audit(page: Page, view: string, theme: Theme): Promise<string[]> 
 async function settle(page: Page): Promise<void> {
   await page.waitForFunction(() => Array.from(document.querySelectorAll("[data-stale]")).every((element) => !element.checkVisibility()));
   await page.waitForTimeout(350);
-}
-
-async function openPage(theme: Theme, language: Language): Promise<Page> {
-  // The landing keeps its own theme; the workspace follows the system scheme until the user picks one.
-  const page = await session.browser.newPage({ viewport: { width: 1500, height: 980 }, reducedMotion: "reduce", colorScheme: theme });
-  await page.addInitScript(
-    ([chosenTheme, chosenLanguage]) => {
-      localStorage.setItem("quv-theme", chosenTheme);
-      localStorage.setItem("quv.desktop.language", chosenLanguage);
-    },
-    [theme, language],
-  );
-  await page.goto(session.url);
-  await page.locator(".signin-preview").waitFor();
-  return page;
 }
 
 /** One walk over the preview: its page, the theme every view must show, and what the views break. */
@@ -108,9 +85,7 @@ async function walkPreview(walk: Walk, language: Language): Promise<void> {
   await page.reload();
   await page.locator(".signin-preview").waitFor();
 
-  await page.getByRole("button", { name: texts.preview }).click();
-  await page.locator(".account-trigger").waitFor();
-  await page.locator(".catalog-card").first().waitFor();
+  await enterWorkspace(page, language);
 
   const tabs = page.locator("[data-dock-tab]");
   for (let index = 0; index < (await tabs.count()); index += 1) {
@@ -128,6 +103,18 @@ async function walkPreview(walk: Walk, language: Language): Promise<void> {
   await checkDialog(walk, "free set sheet", () => page.locator("article[data-set] .ui-link").first().click());
   await checkDialog(walk, "queue sheet", () => page.locator(".utility-queue").click());
 
+  // Browse's facet popovers, the publisher's long list read screen by screen.
+  await page.locator("[data-dock-tab=library]").click();
+  const facets = page.locator(".facet-button");
+  for (let index = 0; index < (await facets.count()); index += 1) {
+    const facet = facets.nth(index);
+    await facet.click();
+    await page.locator(".facet-list").waitFor();
+    await check(walk, `facet popover › ${await facet.getAttribute("data-facet")}`);
+    await page.keyboard.press("Escape");
+    await page.locator(".facet-list").waitFor({ state: "detached" });
+  }
+
   // Top charts: a list of catalog cards whatever the day's stories are.
   await page.locator("[data-dock-tab=library]").click();
   await page.locator(".tray-item[data-tray-item]").nth(1).click();
@@ -136,7 +123,8 @@ async function walkPreview(walk: Walk, language: Language): Promise<void> {
   await check(walk, "item sheet");
   await page.locator(".item-sheet-details").click();
   await page.locator(".dock[data-face=crumb]").waitFor();
-  await check(walk, "item page");
+  // The tray under the dock lists the page's sections.
+  await walkTray(walk, "item page");
   await page.locator(".dock-back").click();
   await page.locator(".dock[data-face=tabs]").waitFor();
   // Back may return to the sheet the page was opened from.
@@ -147,7 +135,7 @@ async function walkPreview(walk: Walk, language: Language): Promise<void> {
   await page.locator(".quick-search-input").waitFor();
   await check(walk, "quick search");
   await page.locator(".quick-search-input").fill("zzzz-no-such-tool");
-  await page.waitForTimeout(400);
+  await page.locator(".quick-search-empty", { hasText: "zzzz-no-such-tool" }).waitFor();
   await check(walk, "quick search, no matches");
   await page.keyboard.press("Escape");
   await page.locator(".quick-search").waitFor({ state: "detached" });
@@ -178,7 +166,7 @@ test.each([
   ["light", "tr"],
   ["dark", "tr"],
 ] as const)("no serious or critical axe violation in any preview view (%s theme, %s)", async (theme, language) => {
-  const walk: Walk = { page: await openPage(theme, language), theme, found: [] };
+  const walk: Walk = { page: await openLanding(session(), { viewport: { width: 1500, height: 980 }, theme, language }), theme, found: [] };
   try {
     await walkPreview(walk, language);
   } finally {

@@ -80,17 +80,23 @@ json power_index()
     return days;
 }
 
+// Every person publishes, best tier first: 3 (partner), 2 (verified developer), 1.
+int tier_of(std::size_t index)
+{
+    return 3 - static_cast<int>(index);
+}
+
 // The publisher directory: the people who publish, best tier first.
 json publishers()
 {
     json rows = json::array();
-    int tier = 3;
-    for (const auto& person : people) {
+    for (std::size_t index = 0; index < std::size(people); ++index) {
+        const auto& person = people[index];
+        auto tier = tier_of(index);
         rows.push_back({ { "id", person.id }, { "name", person.name }, { "handle", person.handle }, { "tier", tier },
             { "partner", tier == 3 }, { "followers", 40 + 13 * tier }, { "products", 2 }, { "repos", 4 },
             { "url", fmt::format("https://example.com/{}", person.handle) },
             { "since", today_ms - 86'400'000LL * 300 }, { "staff", false } });
-        --tier;
     }
     return rows;
 }
@@ -191,10 +197,14 @@ void SeededSite::seed_people()
     m_people.use_clock_times();
     m_people.add_person({ { "id", account_id }, { "name", "Ada" }, { "handle", "ada" },
         { "motto", "Trying every agent there is." }, { "agents", { "claude", "codex" } } });
-    for (const auto& person : people)
+    // Their profiles carry the marks of their tier in the publisher directory.
+    for (std::size_t index = 0; index < std::size(people); ++index) {
+        const auto& person = people[index];
         m_people.add_person({ { "id", person.id }, { "name", person.name }, { "handle", person.handle },
             { "motto", person.motto }, { "can", { { "connect", true }, { "message", true } } },
-            { "rel", { { "state", "none" }, { "mine", nullptr } } }, { "connections", 2 } });
+            { "rel", { { "state", "none" }, { "mine", nullptr } } }, { "connections", 2 }, { "publisher", true },
+            { "verified", tier_of(index) >= 2 } });
+    }
     // One conversation between connections, opened by Ada and answered by Bea.
     m_people.open_conversation(account_id, people[0].id);
     m_people.write(account_id, people[0].id, "Hi Bea, does your review skill work with Codex too?");

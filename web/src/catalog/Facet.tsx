@@ -43,6 +43,8 @@ export function Facet({
     else if (event.key === "End") go(items.length - 1);
   };
   const count = options.length;
+  // Shown in the empty field and read as its name, so what a user sees is what a screen reader says.
+  const filterLabel = bilingual(`Filter by ${name.toLowerCase()}`, `${name} süz`);
   return (
     <Popover
       open={open}
@@ -71,7 +73,8 @@ export function Facet({
         <input
           type="search"
           className="ui-input facet-filter"
-          aria-label={bilingual(`Filter ${name}`, `${name} süz`)}
+          aria-label={filterLabel}
+          placeholder={filterLabel}
           value={text}
           onChange={(event) => setText(event.target.value)}
           onKeyDown={(event) => {

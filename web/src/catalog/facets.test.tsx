@@ -42,7 +42,10 @@ describe("a facet popover", () => {
     render(<Facet name="Category" options={options} value="" filterBox onChoose={onChoose} />);
     await user.click(screen.getByRole("button", { name: "Category" }));
     expect(screen.getByText("3 options")).toBeInTheDocument();
-    await user.type(screen.getByRole("searchbox", { name: "Filter Category" }), "istan{Enter}");
+    const field = screen.getByRole("searchbox", { name: "Filter by category" });
+    // The empty field says what it is for, in the words it is read by.
+    expect(screen.getByPlaceholderText("Filter by category")).toBe(field);
+    await user.type(field, "istan{Enter}");
     expect(onChoose).toHaveBeenCalledWith("istanbul");
   });
 

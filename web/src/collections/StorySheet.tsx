@@ -66,22 +66,28 @@ export function StorySheet({ story, onClose, actions }: { story: Story | null; o
             {story.items.map((item) => {
               const install = actions.installState(item);
               return (
-                <li key={item.id}>
+                <li key={item.id} className="story-sheet-item">
                   <ToolAvatar item={item} />
-                  <button
-                    type="button"
-                    className="ui-link story-item-name"
-                    onClick={() => {
-                      onClose();
-                      actions.openItem(item);
-                    }}
-                  >
-                    {item.name}
-                  </button>
-                  <TypeBadge item={item} />
-                  <p>{itemDescription(item, language)}</p>
-                  <StarCount stars={item.stars} />
-                  <UsageStatsList stats={item.stats} language={language} />
+                  <div className="story-item-text">
+                    <p className="story-item-title">
+                      <button
+                        type="button"
+                        className="ui-link story-item-name"
+                        onClick={() => {
+                          onClose();
+                          actions.openItem(item);
+                        }}
+                      >
+                        {item.name}
+                      </button>{" "}
+                      <TypeBadge item={item} />
+                    </p>
+                    <p className="story-item-description">{itemDescription(item, language)}</p>
+                    <div className="story-item-meta">
+                      <StarCount stars={item.stars} />
+                      <UsageStatsList stats={item.stats} language={language} />
+                    </div>
+                  </div>
                   <InstallButton
                     state={install.state}
                     progress={install.percent ?? 0}

@@ -11,6 +11,14 @@ import type { SpeechKey } from "./lines";
 import { PARTICLE_KINDS, particleVisible, zSize } from "./particles";
 import { buildRig, type Rig } from "./rig";
 
+/** The figure's floor line stands this far above the window's bottom. */
+const FLOOR_GAP = 4;
+/**
+ * The height of the strip along the window's bottom that the figure walks in: the workspace keeps the end
+ * of its pages out of it, so the last lines can always be scrolled clear of the figure.
+ */
+const LANE_PROPERTY = "--companion-lane";
+
 const HIDING = "dialog[open], .ui-popover:not(.companion-menu), [role='menu'], .quick-peek, [role='listbox'], [data-headlessui-state~='open']";
 
 const rigs = new Map<string, Rig>();
@@ -70,6 +78,7 @@ export class CompanionView {
     this.rig = rigOf(figure);
     this.brain = new CompanionBrain(this.size(), seededRandom(Date.now() & 0xffff), this.k());
     this.brain.place(window.innerWidth * 0.22, this.environment(performance.now()));
+    this.publishLane();
     this.listen();
     this.checkWorld();
     this.checkTimer = window.setInterval(() => this.checkWorld(), 300);
@@ -92,7 +101,7 @@ export class CompanionView {
   }
 
   private environment(now: number): Environment {
-    const floor = window.innerHeight - 4;
+    const floor = window.innerHeight - FLOOR_GAP;
     const height = this.size().height;
     return {
       width: window.innerWidth,
@@ -126,7 +135,7 @@ export class CompanionView {
     });
     on(window, "resize", () => {
       this.floor.clear();
-      this.brain.setSize(this.size(), this.k());
+      this.resized();
     });
     on(window, "scroll", () => this.floor.clear());
     on(document, "visibilitychange" as keyof WindowEventMap, () => (document.hidden ? this.stop() : this.schedule()));
@@ -350,16 +359,26 @@ export class CompanionView {
     this.bubble.style.transform = `translate(${x}px, ${y}px)`;
   }
 
+  /** Tells the brain and the page the figure's new size. */
+  private resized(): void {
+    this.brain.setSize(this.size(), this.k());
+    this.publishLane();
+  }
+
+  private publishLane(): void {
+    document.documentElement.style.setProperty(LANE_PROPERTY, `${FLOOR_GAP + this.size().height}px`);
+  }
+
   setFigure(id: string): void {
     this.figure = id;
     this.rig = rigOf(id);
-    this.brain.setSize(this.size(), this.k());
+    this.resized();
     this.signature = "";
   }
 
   setScale(scale: 1 | 2): void {
     this.scale = scale;
-    this.brain.setSize(this.size(), this.k());
+    this.resized();
     this.signature = "";
   }
 
@@ -394,5 +413,6 @@ export class CompanionView {
     window.clearInterval(this.checkTimer);
     for (const cleanup of this.cleanups) cleanup();
     this.wrapper.remove();
+    document.documentElement.style.removeProperty(LANE_PROPERTY);
   }
 }

@@ -5,6 +5,7 @@ import { bilingual, useLanguage } from "../i18n/language";
 import { OpenInBrowserDialog } from "./LinkRouter";
 import { safeLink } from "../lib/links";
 import { Button } from "../ui/Button";
+import { PathText } from "../ui/PathText";
 import { AgentGlyph } from "./AgentGlyph";
 import { agentRows, installState, type InstallSituation, type InstallState } from "./installState";
 import { OfficialSetup } from "./OfficialSetup";
@@ -150,9 +151,13 @@ export function InstallPanel(props: InstallPanelInputs) {
                 />
                 <AgentGlyph id={row.agent.id} />
                 <span className="install-panel-agent">{row.agent.name}</span>
-                <small className={note.mono ? "ui-mono" : undefined} title={note.mono ? note.text : undefined}>
-                  {note.text}
-                </small>
+                {note.mono ? (
+                  <small className="ui-mono">
+                    <PathText path={note.text} />
+                  </small>
+                ) : (
+                  <small>{note.text}</small>
+                )}
                 {row.problem !== undefined ? (
                   <small className="install-panel-problem">
                     {bilingual("Config unreadable:", "Ayar okunamıyor:")} {backendText(row.problem)}

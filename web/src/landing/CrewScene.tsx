@@ -48,7 +48,10 @@ export function CrewScene({ reactions, cardRef }: { reactions: MutableRefObject<
       layout = measure();
       canvas.width = layout.width;
       canvas.height = layout.height;
-      host.style.setProperty("--en-ground", `${(layout.groundFromBottom * layout.scale) / (window.devicePixelRatio || 1)}px`);
+      const toCss = (scenePixels: number) => `${(scenePixels * layout.scale) / (window.devicePixelRatio || 1)}px`;
+      host.style.setProperty("--en-ground", toCss(layout.groundFromBottom));
+      // How far the skyline rises from the window's bottom: the landing's text keeps above it.
+      host.style.setProperty("--en-skyline", toCss(layout.skylineFromBottom));
       relayout(world, layout, layout.pad + 16);
       sky = createSky(layout.width, layout.ground);
       context.imageSmoothingEnabled = false;

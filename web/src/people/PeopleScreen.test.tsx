@@ -70,6 +70,13 @@ describe("find people", () => {
   });
 });
 
+describe("person rows", () => {
+  it("a row names the person and the tier apart", async () => {
+    await show({ site_people_search: () => ({ items: [{ ...card("pub"), tier: 2, staff: true, followers: 3 }], next: null }) });
+    expect(await screen.findByRole("button", { name: /^Person pub QUV team Verified developer/ })).toBeInTheDocument();
+  });
+});
+
 describe("requests", () => {
   it("accepting removes the row and lowers the Requests badge", async () => {
     let rows = [{ id: "u7", name: "Cem", handle: "cem", at: Date.now() }, { id: "u8", name: "Deniz", handle: null, at: Date.now() }];
@@ -156,6 +163,14 @@ describe("profiles", () => {
     expect(within(rows[0]).queryByRole("button")).toBeNull();
     fireEvent.click(within(rows[1]).getByRole("button"));
     expect(ops.openLink).toHaveBeenCalledWith(expect.stringMatching(/\/c\/db\?topic=7$/));
+  });
+
+  it.each([
+    ["a verified developer", { verified: true }, "Ece Verified developer"],
+    ["a publisher on the team", { publisher: true, staff: true }, "Ece QUV team Publisher"],
+  ])("the heading of %s keeps the badges apart from the name", async (_case, marks, heading) => {
+    await show({ site_people_profile: () => ({ ...profile, ...marks }) }, { kind: "profile", key: "ece" });
+    expect(await screen.findByRole("heading", { level: 2, name: heading })).toBeInTheDocument();
   });
 
   it("falls back to the generated avatar, shows no badges when they fail and says when there is no activity", async () => {

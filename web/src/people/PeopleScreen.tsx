@@ -220,8 +220,8 @@ function PersonRow({ card }: { card: PersonCard }) {
       <Identicon name={card.name} size={36} />
       <span className="people-row-name">
         {card.name}
-        {card.staff ? <span className="dm-staff">{bilingual("QUV team", "QUV ekibi")}</span> : null}
-        {TIERS[tier] ? <span className="people-tier">{bilingual(...TIERS[tier])}</span> : null}
+        {card.staff ? <>{" "}<span className="dm-staff">{bilingual("QUV team", "QUV ekibi")}</span></> : null}
+        {TIERS[tier] ? <>{" "}<span className="people-tier">{bilingual(...TIERS[tier])}</span></> : null}
       </span>
       {card.motto ? <span className="people-row-motto">{card.motto}</span> : null}
       {common !== null ? (

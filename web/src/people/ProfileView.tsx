@@ -333,13 +333,14 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
       <header className="people-profile-head">
         {cover ? <img className="people-cover" src={cover} alt="" /> : null}
         {avatar ? <img className="people-avatar" src={avatar} alt="" width={96} height={96} /> : <Identicon name={name} size={96} />}
-        <h2>
+        {/* The spaces keep the badges apart from the name, on screen and in the heading a screen reader reads. */}
+        <h2 className="people-profile-name">
           {name}
-          {profile.staff ? <span className="dm-staff">{bilingual("QUV team", "QUV ekibi")}</span> : null}
+          {profile.staff ? <>{" "}<span className="dm-staff">{bilingual("QUV team", "QUV ekibi")}</span></> : null}
           {profile.verified ? (
-            <span className="people-tier">{bilingual("Verified developer", "Onaylı geliştirici")}</span>
+            <>{" "}<span className="people-tier">{bilingual("Verified developer", "Onaylı geliştirici")}</span></>
           ) : profile.publisher ? (
-            <span className="people-tier">{bilingual("Publisher", "Yayıncı")}</span>
+            <>{" "}<span className="people-tier">{bilingual("Publisher", "Yayıncı")}</span></>
           ) : null}
         </h2>
         {profile.handle ? <p className="dm-handle">@{profile.handle}</p> : null}

@@ -12,6 +12,9 @@ export type SceneLayout = {
   plant: number;
 };
 
+/** The tallest building of the skyline, in scene pixels above the ground line. */
+export const SKYLINE_HEIGHT = 34;
+
 /** The scale from window pixels to scene pixels: every scene pixel is a whole block of device pixels. */
 export function sceneScale(windowWidth: number, windowHeight: number, pixelRatio: number): number {
   const s = Math.min(windowWidth / 340, windowHeight / 215);
@@ -19,7 +22,12 @@ export function sceneScale(windowWidth: number, windowHeight: number, pixelRatio
 }
 
 /** The canvas size in scene pixels and the places along the floor; `cardLeft` is the card's left edge in scene pixels. */
-export function sceneLayout(windowWidth: number, windowHeight: number, pixelRatio: number, cardLeft: number | null): SceneLayout & { scale: number; groundFromBottom: number } {
+export function sceneLayout(
+  windowWidth: number,
+  windowHeight: number,
+  pixelRatio: number,
+  cardLeft: number | null,
+): SceneLayout & { scale: number; groundFromBottom: number; skylineFromBottom: number } {
   const scale = sceneScale(windowWidth, windowHeight, pixelRatio);
   const width = Math.ceil((windowWidth * pixelRatio) / scale);
   const height = Math.ceil((windowHeight * pixelRatio) / scale);
@@ -32,6 +40,7 @@ export function sceneLayout(windowWidth: number, windowHeight: number, pixelRati
     height,
     ground: height - groundFromBottom,
     groundFromBottom,
+    skylineFromBottom: groundFromBottom + SKYLINE_HEIGHT,
     rack: 4,
     shelf: 22,
     desk: Math.round(0.27 * width),

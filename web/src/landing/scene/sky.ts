@@ -1,4 +1,5 @@
 import { between, seededRandom } from "../../lib/seededRandom";
+import { SKYLINE_HEIGHT } from "./layout";
 import { SKY_SEED } from "./world";
 
 export type Sky = {
@@ -15,7 +16,7 @@ export function createSky(width: number, ground: number): Sky {
   const buildings: Sky["buildings"] = [];
   for (let x = 0; x < width; ) {
     const w = Math.round(between(random, 8, 18));
-    buildings.push({ x, width: w, height: Math.round(between(random, 10, 34)) });
+    buildings.push({ x, width: w, height: Math.round(between(random, 10, SKYLINE_HEIGHT)) });
     x += w + Math.round(between(random, 0, 3));
   }
   return { stars, clouds, buildings };

@@ -1,0 +1,72 @@
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "e2e/desktop_fixture.h"
+
+namespace quv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where things land in the real window on a 1280x720 screen, the smallest
+// the application is made for: what only the desktop shows (an agent's
+// folder under the home) and what the window's own engine lays out.
+class LayoutOnSmallScreen : public DesktopFixture {
+protected:
+    void before_driver_starts() override
+    {
+        serve_site();
+        // Claude Code is detected, with its skills folder under this test's
+        // home, whose long name does not fit the install panel's row.
+        fs::create_directories(home / ".claude/skills");
+    }
+};
+
+TEST_F(LayoutOnSmallScreen, TheLandingsClaimLinesStayAboveTheSkyline)
+{
+    start_session();
+    // The claim lines' bottom and the skyline's top, once the scene has told
+    // the page how far its skyline rises from the window's bottom. The window
+    // takes its size and the fonts arrive after the page shows, so the
+    // layout is waited for, not read once.
+    const std::string measure
+        = "const rise = parseFloat(getComputedStyle(document.querySelector('.landing'))"
+          ".getPropertyValue('--en-skyline'));"
+          "const proof = document.querySelector('.landing-proof');"
+          "const found = rise > 0 && proof ? [proof.getBoundingClientRect().bottom, innerHeight - rise] : null;";
+    EXPECT_TRUE(wait_for(measure + "return !!found && found[0] <= found[1];", 150))
+        << "claim lines' bottom, skyline's top: " << session->execute(measure + "return found;");
+    save_screenshot("landing-small-screen");
+}
+
+TEST_F(LayoutOnSmallScreen, AnInstallPanelCutsAPathTooLongForItsRowInTheMiddleKeepingItsEnd)
+{
+    start_signed_in();
+    const std::string card = "article[data-card-id=\"skill:anthropics/skills:skills/algorithmic-art/SKILL.md\"]";
+    ASSERT_TRUE(open_item_page("algorithmic-art", card)) << main_text();
+    ASSERT_TRUE(wait_for("return !!document.querySelector('.detail-page .install-panel-row');")) << main_text();
+
+    const std::string folder = (home / ".claude/skills").string();
+    auto row = session->execute(
+        "const path = document.querySelector('.detail-page .install-panel-row .ui-path');"
+        "if (!path) return null;"
+        "const [head, tail] = path.children;"
+        "const row = path.closest('.install-panel-row').getBoundingClientRect();"
+        "return {text: path.textContent, title: path.title, tail: tail.textContent,"
+        " headCut: head.scrollWidth > head.clientWidth, tailWhole: tail.scrollWidth <= tail.clientWidth,"
+        " tailInRow: tail.getBoundingClientRect().right <= row.right};");
+    ASSERT_TRUE(row.is_object()) << row << main_text();
+    // The whole path stays the text and the tooltip; the end that names the agent shows whole.
+    EXPECT_EQ(row["text"], folder);
+    EXPECT_EQ(row["title"], folder);
+    EXPECT_EQ(row["tail"], "/.claude/skills");
+    EXPECT_EQ(row["headCut"], true) << "the path fits its row: the test's home is too short to tell";
+    EXPECT_EQ(row["tailWhole"], true);
+    EXPECT_EQ(row["tailInRow"], true);
+    save_screenshot("install-panel-long-path");
+}
+
+} // namespace
+} // namespace quv::testing
