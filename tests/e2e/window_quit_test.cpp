@@ -66,10 +66,10 @@ protected:
     }
 
     // Whether the window shows within a generous bound.
-    static bool window_shows()
+    static bool window_shows(const std::string& title = "QUV skills")
     {
         for (int i = 0; i < 600; ++i) {
-            if (window_picture("QUV skills").has_value())
+            if (window_picture(title).has_value())
                 return true;
             std::this_thread::sleep_for(100ms);
         }
@@ -97,6 +97,25 @@ TEST_F(WindowQuit, ClosingTheWindowEndsTheProcessPromptlyAndQuietly)
     for (int i = 0; i < 300 && silent.accepted() == 0; ++i)
         std::this_thread::sleep_for(100ms);
     ASSERT_GT(silent.accepted(), 0u);
+
+    ASSERT_TRUE(request_window_close("QUV skills"));
+
+    EXPECT_TRUE(ends_within(*pid, 20s)) << driver->standard_error();
+    expect_a_quiet_way_out();
+}
+
+// A folder chooser still open when the window goes is closed with it, its
+// command answering nothing, rather than holding the process until someone
+// answers a dialog whose window is gone.
+TEST_F(WindowQuit, ClosingTheWindowWithTheFolderChooserOpenEndsTheProcess)
+{
+    start_session();
+    auto pid = application_pid();
+    ASSERT_TRUE(pid.has_value());
+    session->execute(
+        "window.webkit.messageHandlers.quv.postMessage({name: 'find_pick_folder', args: {}}); return true;");
+    // GTK names the untitled chooser after the program.
+    ASSERT_TRUE(window_shows("quv-skills"));
 
     ASSERT_TRUE(request_window_close("QUV skills"));
 
