@@ -40,6 +40,10 @@ public:
     [[nodiscard]] virtual Result<std::optional<Update>> restore(const nlohmann::json& manifest) = 0;
     // Replaces the installed application with the verified archive's.
     [[nodiscard]] virtual quv::Status install(const Update& update, std::string_view archive) = 0;
+    // Whether its transfers were stopped (the process is quitting): a check
+    // or download under way then fails, which says nothing about the site
+    // or the update.
+    [[nodiscard]] virtual bool stopped() const { return false; }
 };
 
 } // namespace quv::app_update

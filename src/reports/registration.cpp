@@ -40,8 +40,10 @@ Result<Credentials> register_install(
             return fail(std::string(unexpected_registration_text));
         auto store = QUV_TRY(lock_store(reports));
         // Credentials that cannot be sealed still serve this run: failing
-        // here would register another install at every send.
-        if (auto saved = store->save_credentials(keys, *issued); !saved && !keys.unavailable())
+        // here would register another install at every send. Without a
+        // keyring, or with one the quit left undecided, nothing is new to say.
+        if (auto saved = store->save_credentials(keys, *issued);
+            !saved && !keys.deciding() && !keys.unavailable())
             fmt::print(stderr, "QUV skills keeps the install's registration for this run only: {}\n", saved.error());
         return std::move(*issued);
     }

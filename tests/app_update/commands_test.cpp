@@ -199,6 +199,26 @@ TEST_F(UpdateCommandsTest, a_failed_check_changes_nothing_but_the_log)
         "out\n");
 }
 
+TEST_F(UpdateCommandsTest, a_check_or_download_cut_by_the_quit_answers_its_failure_and_logs_nothing)
+{
+    constexpr std::string_view cut = "the request to https://quvskills.com/app/latest.json failed: error sending "
+                                     "request for url (https://quvskills.com/app/latest.json): the transfer was "
+                                     "stopped";
+    updater->check_answer = std::optional(update_to("0.9.0"));
+    ASSERT_TRUE(call("app_update_check").ok);
+    std::string logged = log();
+    cache_download("0.8.9");
+    updater->stop = true;
+
+    updater->check_answer = fail(std::string(cut));
+    EXPECT_EQ(call("app_update_check").value, cut);
+    updater->download_answer = fail(std::string(cut));
+    EXPECT_EQ(call("app_update_download").value, cut);
+
+    EXPECT_EQ(log(), logged);
+    EXPECT_EQ(read_cache(updates(), update->current())->version, "0.8.9");
+}
+
 struct ProgressCase {
     bool declared;
     std::vector<std::pair<std::uint64_t, json>> events;

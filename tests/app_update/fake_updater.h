@@ -60,6 +60,8 @@ public:
         return install_answer;
     }
 
+    bool stopped() const override { return stop; }
+
     // Lets a held check go on.
     void release_check()
     {
@@ -84,6 +86,8 @@ public:
     quv::Status verify_answer;
     Result<std::optional<Update>> restore_answer = std::optional<Update>();
     quv::Status install_answer;
+    // The quit stopped its transfers.
+    bool stop { false };
 
     int checks { 0 };
     std::vector<std::string> downloads;

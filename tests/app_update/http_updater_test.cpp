@@ -1,5 +1,9 @@
 #include "app_update/updater/http_updater.h"
 
+#include <functional>
+#include <stop_token>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "app_update/cache.h"
@@ -253,6 +257,45 @@ TEST_F(HttpUpdaterTest, a_download_from_a_host_that_drips_or_never_answers_stall
             Update { .url = server.base_url() + path }, target, [](auto, auto) {});
         ASSERT_FALSE(downloaded) << path;
         EXPECT_EQ(downloaded.error(), download_stalled) << path;
+    }
+}
+
+TEST_F(HttpUpdaterTest, a_stop_cuts_a_check_or_a_download_under_way_and_says_so)
+{
+    server.stall_before_head("/app/latest.json", std::chrono::seconds(60));
+    server.stall_before_head("/archive.tar.gz", std::chrono::seconds(60));
+    server.start();
+    struct Row {
+        const char* path;
+        std::function<quv::Status(HttpUpdater&)> run;
+    };
+    const Row rows[] = {
+        { "/app/latest.json", [](HttpUpdater& updater) { return updater.check().map([](auto) {}); } },
+        { "/archive.tar.gz",
+            [this](HttpUpdater& updater) {
+                return updater.download(
+                    Update { .url = server.base_url() + "/archive.tar.gz" }, target, [](auto, auto) {});
+            } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        std::stop_source stop;
+        HttpUpdater stoppable(UpdaterSettings {
+            .site = server.base_url(), .ca_file = server.ca_file(), .current = *parse("0.8.3"), .stop = stop.get_token() });
+        auto before = server.hits(row.path);
+        std::jthread stopper([&] {
+            while (server.hits(row.path) == before)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            stop.request_stop();
+        });
+        EXPECT_FALSE(stoppable.stopped());
+
+        auto outcome = row.run(stoppable);
+
+        ASSERT_FALSE(outcome);
+        // Cut, long before the site's time-outs could end it.
+        EXPECT_NE(outcome.error().find("the transfer was stopped"), std::string::npos) << outcome.error();
+        EXPECT_TRUE(stoppable.stopped());
     }
 }
 

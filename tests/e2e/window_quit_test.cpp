@@ -11,6 +11,7 @@
 #include "e2e/desktop_fixture.h"
 #include "e2e/x_windows.h"
 #include "fakes/http/scripted_server.h"
+#include "fakes/secret_service/silent_keyring_bus.h"
 
 namespace quv::testing {
 namespace {
@@ -64,6 +65,17 @@ protected:
         return false;
     }
 
+    // Whether the window shows within a generous bound.
+    static bool window_shows(const std::string& title = "QUV skills")
+    {
+        for (int i = 0; i < 600; ++i) {
+            if (window_picture(title).has_value())
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
     void expect_a_quiet_way_out()
     {
         auto log = driver->standard_error();
@@ -92,24 +104,43 @@ TEST_F(WindowQuit, ClosingTheWindowEndsTheProcessPromptlyAndQuietly)
     expect_a_quiet_way_out();
 }
 
+// A folder chooser still open when the window goes is closed with it, its
+// command answering nothing, rather than holding the process until someone
+// answers a dialog whose window is gone.
+TEST_F(WindowQuit, ClosingTheWindowWithTheFolderChooserOpenEndsTheProcess)
+{
+    start_session();
+    auto pid = application_pid();
+    ASSERT_TRUE(pid.has_value());
+    session->execute(
+        "window.webkit.messageHandlers.quv.postMessage({name: 'find_pick_folder', args: {}}); return true;");
+    // GTK names the untitled chooser after the program.
+    ASSERT_TRUE(window_shows("quv-skills"));
+
+    ASSERT_TRUE(request_window_close("QUV skills"));
+
+    EXPECT_TRUE(ends_within(*pid, 20s)) << driver->standard_error();
+    expect_a_quiet_way_out();
+}
+
 // Started by hand, without WebDriver, so that its exit status tells the
 // orderly way out (0) from the signal's default end.
 TEST_F(WindowQuit, ASigtermClosesTheWindowAndANewStartFollowsAtOnce)
 {
     for (const char* run : { "first", "second" }) {
         SCOPED_TRACE(run);
+        // Measurement on: each start registers at the site first.
+        fs::create_directories(home / ".local/share/com.quvskills.desktop/reports");
+        std::ofstream(home / ".local/share/com.quvskills.desktop/reports/measurement.json") << R"({"enabled":true})";
+        std::size_t before = silent.accepted();
         ChildProcess app({ application().string() }, home / (std::string(run) + ".log"));
         ASSERT_TRUE(app.started());
-        bool shown = false;
-        for (int i = 0; i < 600 && !shown; ++i) {
-            shown = window_picture("QUV skills").has_value();
-            if (!shown)
-                std::this_thread::sleep_for(100ms);
-        }
-        ASSERT_TRUE(shown) << app.standard_error();
-        std::size_t before = silent.accepted();
+        ASSERT_TRUE(window_shows()) << app.standard_error();
+        // A request of this start's own is under way at the site that never
+        // answers.
         for (int i = 0; i < 300 && silent.accepted() == before; ++i)
             std::this_thread::sleep_for(100ms);
+        ASSERT_GT(silent.accepted(), before) << app.standard_error();
 
         ::kill(app.pid(), SIGTERM);
 
@@ -120,6 +151,33 @@ TEST_F(WindowQuit, ASigtermClosesTheWindowAndANewStartFollowsAtOnce)
         EXPECT_EQ(log.find("GLib-GObject-WARNING"), std::string::npos) << log;
         EXPECT_EQ(log.find("Gtk-CRITICAL"), std::string::npos) << log;
     }
+}
+
+// With a Secret Service that owns its name and never answers, each of its
+// calls waits out a D-Bus time-out (25 s): closing the window while the
+// keyring's first lookup waits on it must end the process at once, so that a
+// new start right after takes the instance lock and shows its window.
+TEST_F(WindowQuit, AQuitNeverWaitsOnTheKeyringAndANewStartShowsItsWindow)
+{
+    fakes::SilentKeyringBus keyring;
+    ASSERT_TRUE(keyring.ready());
+    // The bus has no accessibility bus to start; GTK need not look for one.
+    ::setenv("NO_AT_BRIDGE", "1", 1);
+    for (const char* run : { "first", "second" }) {
+        SCOPED_TRACE(run);
+        ChildProcess app({ application().string() }, home / (std::string(run) + "-keyring.log"));
+        ASSERT_TRUE(app.started());
+        ASSERT_TRUE(window_shows()) << app.standard_error();
+        ASSERT_TRUE(keyring.next_dropped_call().has_value()) << "the keyring was never asked";
+
+        ASSERT_TRUE(request_window_close("QUV skills"));
+
+        // Far short of one D-Bus time-out.
+        auto status = app.wait_for_exit(15s);
+        ASSERT_TRUE(status.has_value()) << app.standard_error();
+        EXPECT_EQ(*status, 0) << app.standard_error();
+    }
+    ::unsetenv("NO_AT_BRIDGE");
 }
 
 } // namespace

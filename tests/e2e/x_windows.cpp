@@ -9,6 +9,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 
 #include "e2e/test_pictures.h"
@@ -58,7 +59,14 @@ std::string title_of(Display* display, Window window)
     return title;
 }
 
-// The first top-level window whose title starts with the prefix; 0 when none.
+bool viewable(Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+// The first viewable top-level window whose title starts with the prefix; 0
+// when none. GTK keeps unmapped windows of its own under the program's name.
 Window find_window(Display* display, const std::string& title_prefix)
 {
     Window root = DefaultRootWindow(display);
@@ -68,7 +76,7 @@ Window find_window(Display* display, const std::string& title_prefix)
     Window found = 0;
     if (XQueryTree(display, root, &root, &parent, &children, &count) != 0) {
         for (unsigned i = 0; i < count && found == 0; ++i)
-            if (title_of(display, children[i]).rfind(title_prefix, 0) == 0)
+            if (title_of(display, children[i]).rfind(title_prefix, 0) == 0 && viewable(display, children[i]))
                 found = children[i];
         XFree(children);
     }
@@ -148,27 +156,66 @@ std::optional<WindowPicture> window_picture(const std::string& title_prefix)
     return picture;
 }
 
+namespace {
+
+// Puts the pointer and the input focus on the window; false when the display
+// has no such window.
+bool focus_window(Display* display, const std::string& title_prefix)
+{
+    Window found = find_window(display, title_prefix);
+    XWindowAttributes attributes {};
+    if (found == 0 || XGetWindowAttributes(display, found, &attributes) == 0)
+        return false;
+    XTestFakeMotionEvent(
+        display, -1, attributes.x + attributes.width / 2, attributes.y + attributes.height / 2, CurrentTime);
+    XSetInputFocus(display, found, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    // GTK hands the focus on to its focus widget within its next turn of the
+    // main loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return true;
+}
+
+// Presses and releases the key, with Shift held when `shifted`.
+void strike(Display* display, KeyCode key, bool shifted)
+{
+    KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    if (shifted)
+        XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    if (shifted)
+        XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    XSync(display, False);
+}
+
+} // namespace
+
 bool press_key(const std::string& title_prefix, const std::string& key_name)
 {
     DisplayPtr display(XOpenDisplay(nullptr));
     if (!display)
         return false;
-    Window found = find_window(display.get(), title_prefix);
-    XWindowAttributes attributes {};
-    if (found == 0 || XGetWindowAttributes(display.get(), found, &attributes) == 0)
-        return false;
     KeyCode key = XKeysymToKeycode(display.get(), XStringToKeysym(key_name.c_str()));
-    if (key == 0)
+    if (key == 0 || !focus_window(display.get(), title_prefix))
         return false;
-    XTestFakeMotionEvent(display.get(), -1, attributes.x + attributes.width / 2, attributes.y + attributes.height / 2,
-        CurrentTime);
-    XSetInputFocus(display.get(), found, RevertToPointerRoot, CurrentTime);
-    XSync(display.get(), False);
-    // GTK hands the focus on to the web view within its next turn of the main loop.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    XTestFakeKeyEvent(display.get(), key, True, CurrentTime);
-    XTestFakeKeyEvent(display.get(), key, False, CurrentTime);
-    XSync(display.get(), False);
+    strike(display.get(), key, false);
+    return true;
+}
+
+bool type_text(const std::string& title_prefix, const std::string& text)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display || !focus_window(display.get(), title_prefix))
+        return false;
+    for (char character : text) {
+        // Printable ASCII characters are their own keysyms.
+        auto symbol = static_cast<KeySym>(static_cast<unsigned char>(character));
+        KeyCode key = XKeysymToKeycode(display.get(), symbol);
+        if (character < 0x20 || character > 0x7e || key == 0)
+            return false;
+        strike(display.get(), key, XkbKeycodeToKeysym(display.get(), key, 0, 0) != symbol);
+    }
     return true;
 }
 

@@ -3,7 +3,7 @@
 // The application's top-level windows as a user meets them on the test's X
 // display: asked to close through the window manager's request, pictured,
 // and typed into with real key presses. A window is found by the start of
-// its title.
+// its title, among those shown.
 
 #include <optional>
 #include <string>
@@ -35,5 +35,10 @@ std::optional<WindowPicture> window_picture(const std::string& title_prefix);
 // only from the input devices, never from events sent by another client.
 // False when the display has no such window.
 bool press_key(const std::string& title_prefix, const std::string& key_name);
+
+// Types printable ASCII text into the window key by key, with Shift where a
+// character needs it; false when the display has no such window or a
+// character has no key.
+bool type_text(const std::string& title_prefix, const std::string& text);
 
 } // namespace quv::testing

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/support/files.h"
+#include "fakes/site/held_key_store.h"
+#include "site/vault/keyed/keyring_gate.h"
 #include "sending_fixture.h"
 #include "support/result_assertions.h"
 
@@ -17,6 +19,9 @@ protected:
     {
         return register_install(reports, *http, keys, at);
     }
+
+    // The process's quit, as a test asks it.
+    std::stop_source m_quit;
 };
 
 TEST_F(RegistrationTest, RegistersOnceAndKeepsTheCredentialsSealed)
@@ -102,6 +107,24 @@ TEST_F(RegistrationTest, CredentialsTheKeyringRefusesServeTheRunWithoutRegisteri
     // A refused signature ends them like sealed ones: the next send registers anew.
     QUV_ASSERT_OK(forget_refused_install(reports, now));
     EXPECT_FALSE(store().registered());
+}
+
+TEST_F(RegistrationTest, ARegistrationOnTheWayOutWithTheKeyringUndecidedServesTheRunQuietly)
+{
+    auto silent = std::make_shared<fakes::HeldKeyStore>(
+        std::shared_ptr<site::vault::keyed::KeyStore>(&keys, [](site::vault::keyed::KeyStore*) {}), m_quit.get_token());
+    site::vault::keyed::KeyringGate gate(silent, std::chrono::hours(1), m_quit.get_token());
+    gate.ask_ahead();
+    ASSERT_TRUE(silent->wait_until_asked());
+    m_quit.request_stop();
+    ::testing::internal::CaptureStderr();
+
+    QUV_ASSERT_OK_AND_ASSIGN(auto issued, register_install(reports, *http, gate, now));
+
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(measurement.registrations(), std::vector<std::string> { issued.install });
+    EXPECT_TRUE(store().registered());
+    EXPECT_FALSE(std::filesystem::exists(state_file("install.bin")));
 }
 
 TEST(SignatureHeaders, SignTheExactBody)

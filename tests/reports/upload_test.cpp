@@ -124,7 +124,7 @@ TEST_F(UploadTest, SendsDueEntriesInSignedBatchesAndRecordsTheRun)
 
 TEST_F(UploadTest, WithoutAKeyringTheInstallRegistersOnceAndItsCredentialsLastForTheRun)
 {
-    keys.refuse_with("Keychain: Cannot autolaunch D-Bus without X11 $DISPLAY");
+    keys.refuse_with("Secret Service: Cannot autolaunch D-Bus without X11 $DISPLAY");
     site::vault::keyed::KeyringGate gate(
         std::shared_ptr<site::vault::keyed::KeyStore>(&keys, [](site::vault::keyed::KeyStore*) {}));
     ::testing::internal::CaptureStderr();
@@ -135,7 +135,7 @@ TEST_F(UploadTest, WithoutAKeyringTheInstallRegistersOnceAndItsCredentialsLastFo
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
         "QUV skills found no keyring, so sign-in lasts until it quits: "
-        "Keychain: Cannot autolaunch D-Bus without X11 $DISPLAY\n");
+        "Secret Service: Cannot autolaunch D-Bus without X11 $DISPLAY\n");
 
     ASSERT_EQ(measurement.registrations().size(), 1u);
     for (const auto& request : measurement.received("benchmarkresults")) {

@@ -53,6 +53,15 @@ quv::Status store_update(AppUpdate& state, std::optional<Update> update)
     return {};
 }
 
+// A failure of the updater's transfer is logged, unless the quit cut it: that
+// says nothing about the site or the update, and nobody reads the answer.
+std::string transfer_failure(AppUpdate& state, const Updater& updater, std::string_view op, std::string error)
+{
+    if (updater.stopped())
+        return error;
+    return state.fail(op, std::move(error));
+}
+
 bool same_version(std::string_view left, std::string_view right)
 {
     auto a = parse(left);
@@ -102,7 +111,7 @@ Result<dispatch::AnswerValue> check_for_update(UpdateServices& services)
 
     auto found = services.updater->check();
     if (!found)
-        return fail(state.fail("check", std::move(found).error()));
+        return fail(transfer_failure(state, *services.updater, "check", std::move(found).error()));
     static_cast<void>(state.mark_checked());
     if (!*found) {
         prune_cache(state.updates_folder(), nullptr);
@@ -141,7 +150,7 @@ Result<dispatch::AnswerValue> download_update(UpdateServices& services, dispatch
         [&progress](
             std::uint64_t length, std::optional<std::uint64_t> total) { progress.received(length, total); });
     if (!downloaded)
-        return fail(state.fail("download", std::move(downloaded).error()));
+        return fail(transfer_failure(state, *services.updater, "download", std::move(downloaded).error()));
     auto archive = read_bundle(state.download_path());
     if (!archive)
         return fail(state.fail("download", std::move(archive).error()));

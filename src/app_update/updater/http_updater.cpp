@@ -34,6 +34,7 @@ Result<util::http::Client> client(const UpdaterSettings& settings, std::chrono::
         .low_speed = low_speed,
         .body_cap = body_cap,
         .ca_file = settings.ca_file,
+        .stop = settings.stop,
     });
 }
 

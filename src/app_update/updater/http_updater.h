@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "app_update/cache.h"
@@ -16,6 +17,7 @@
 #include "app_update/updater/release_key.h"
 #include "app_update/version.h"
 #include "util/http/endpoints.h"
+#include "util/http/quit.h"
 
 namespace quv::app_update {
 
@@ -34,6 +36,8 @@ struct UpdaterSettings {
     // or never answers cannot hold the download (and with it every update
     // check) until the whole-request limit; tests make the period shorter.
     util::http::ClientSettings::LowSpeed archive_low_speed { util::http::stall_limit };
+    // Ends the transfers; the process's quit unless a test stops them.
+    std::stop_token stop { util::http::quit_token() };
 
     // The site and CA file of the endpoints, and the public key they name
     // (the test build only), else the release key.
@@ -54,6 +58,7 @@ public:
     quv::Status verify(const Update& update, std::string_view archive) override;
     Result<std::optional<Update>> restore(const nlohmann::json& manifest) override;
     quv::Status install(const Update& update, std::string_view archive) override;
+    bool stopped() const override { return m_settings.stop.stop_requested(); }
 
 private:
     UpdaterSettings m_settings;

@@ -10,9 +10,6 @@ namespace quv::desktop::linux_host {
 namespace {
 
 using Choice = std::optional<std::filesystem::path>;
-using Done = std::function<void(Choice)>;
-
-constexpr const char* done_key = "quv-folder-picker-done";
 
 // A local folder only: a choice the chooser can name only by a URI (a
 // remote location) has no file name.
@@ -26,40 +23,17 @@ Choice chosen_folder(GtkNativeDialog* dialog, gint response)
     return std::filesystem::path(name.get());
 }
 
-void on_response(GtkNativeDialog* dialog, gint response, gpointer)
-{
-    auto* done = static_cast<Done*>(g_object_get_data(G_OBJECT(dialog), done_key));
-    if (done)
-        (*done)(chosen_folder(dialog, response));
-    // The reference taken when the dialog was made; the waiting worker was
-    // answered above, so dropping the completion then answers nobody twice.
-    // Dropped once the loop is idle: the chooser's own window goes with the
-    // last reference, and GTK is still delivering the click or key press
-    // that answered it, which must not reach widgets that are gone.
-    g_idle_add(
-        [](gpointer finished) -> gboolean {
-            g_object_unref(finished);
-            return G_SOURCE_REMOVE;
-        },
-        dialog);
-}
-
-void show_dialog(GtkWindow* parent, Done done)
-{
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-        nullptr, parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
-    g_object_set_data_full(G_OBJECT(dialog), done_key, new Done(std::move(done)),
-        [](gpointer data) { delete static_cast<Done*>(data); });
-    g_signal_connect(dialog, "response", G_CALLBACK(on_response), nullptr);
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
-}
-
 } // namespace
 
 GtkFolderPicker::GtkFolderPicker(GtkWindow* parent, std::optional<std::string> test_answer)
     : m_parent(parent)
     , m_test_answer(std::move(test_answer))
 {
+}
+
+GtkFolderPicker::~GtkFolderPicker()
+{
+    close();
 }
 
 std::optional<std::filesystem::path> GtkFolderPicker::pick_folder()
@@ -69,8 +43,53 @@ std::optional<std::filesystem::path> GtkFolderPicker::pick_folder()
     // The main thread cannot wait for a dialog it must itself run.
     if (on_main_thread())
         return std::nullopt;
-    GtkWindow* parent = m_parent;
-    return call_on_main<Choice>([parent](Done done) { show_dialog(parent, std::move(done)); }, std::nullopt);
+    return call_on_main<Choice>([this](Done done) { show(std::move(done)); }, std::nullopt);
+}
+
+void GtkFolderPicker::show(Done done)
+{
+    // Once the window has gone there is nobody to ask; one chooser at a time.
+    if (m_closed || m_open) {
+        done(std::nullopt);
+        return;
+    }
+    m_open = gtk_file_chooser_native_new(nullptr, m_parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+    m_done = std::move(done);
+    g_signal_connect(m_open, "response", G_CALLBACK(on_response), this);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(m_open));
+}
+
+void GtkFolderPicker::on_response(GtkNativeDialog* dialog, gint response, gpointer self)
+{
+    static_cast<GtkFolderPicker*>(self)->finish(chosen_folder(dialog, response));
+}
+
+void GtkFolderPicker::finish(Choice choice)
+{
+    GtkFileChooserNative* dialog = std::exchange(m_open, nullptr);
+    if (!dialog)
+        return;
+    g_signal_handlers_disconnect_by_data(dialog, this);
+    std::exchange(m_done, nullptr)(std::move(choice));
+    // Dropped once the loop is idle: the chooser's own window goes with the
+    // last reference, and GTK may still be delivering the click or key press
+    // that answered it, which must not reach widgets that are gone.
+    g_idle_add(
+        [](gpointer finished) -> gboolean {
+            g_object_unref(finished);
+            return G_SOURCE_REMOVE;
+        },
+        dialog);
+}
+
+void GtkFolderPicker::close()
+{
+    m_closed = true;
+    if (m_open) {
+        // Hiding emits no answer; the waiting worker is answered here.
+        gtk_native_dialog_hide(GTK_NATIVE_DIALOG(m_open));
+        finish(std::nullopt);
+    }
 }
 
 } // namespace quv::desktop::linux_host

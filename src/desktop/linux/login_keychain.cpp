@@ -36,14 +36,14 @@ using ValuePtr = std::unique_ptr<SecretValue, ValueUnref>;
 
 std::string keyring_failure(const ErrorPtr& error)
 {
-    return fmt::format("Keychain: {}", error ? error->message : "unknown error");
+    return fmt::format("Secret Service: {}", error ? error->message : "unknown error");
 }
 
-Result<std::optional<keyed::Key>> read_item(const std::string& purpose)
+Result<std::optional<keyed::Key>> read_item(const std::string& purpose, GCancellable* cancel)
 {
     GError* raw_error = nullptr;
     const std::string service_name(service);
-    ValuePtr value(secret_password_lookup_binary_sync(vault_schema(), nullptr, &raw_error, "service",
+    ValuePtr value(secret_password_lookup_binary_sync(vault_schema(), cancel, &raw_error, "service",
         service_name.c_str(), "account", purpose.c_str(), nullptr));
     ErrorPtr error(raw_error);
     if (error)
@@ -53,13 +53,13 @@ Result<std::optional<keyed::Key>> read_item(const std::string& purpose)
     gsize length = 0;
     const gchar* data = secret_value_get(value.get(), &length);
     if (length != keyed::key_size)
-        return fail("the Keychain key has an unexpected size");
+        return fail("the keyring key has an unexpected size");
     keyed::Key key {};
     std::copy_n(reinterpret_cast<const std::uint8_t*>(data), keyed::key_size, key.begin());
     return std::optional<keyed::Key>(key);
 }
 
-Status add_item(const std::string& purpose, const keyed::Key& key)
+Status add_item(const std::string& purpose, const keyed::Key& key, GCancellable* cancel)
 {
     ValuePtr value(secret_value_new(reinterpret_cast<const gchar*>(key.data()),
         static_cast<gssize>(key.size()), "application/octet-stream"));
@@ -67,7 +67,7 @@ Status add_item(const std::string& purpose, const keyed::Key& key)
     const std::string service_name(service);
     const std::string label(item_label);
     secret_password_store_binary_sync(vault_schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.get(),
-        nullptr, &raw_error, "service", service_name.c_str(), "account", purpose.c_str(), nullptr);
+        cancel, &raw_error, "service", service_name.c_str(), "account", purpose.c_str(), nullptr);
     ErrorPtr error(raw_error);
     if (error)
         return fail(keyring_failure(error));
@@ -75,6 +75,11 @@ Status add_item(const std::string& purpose, const keyed::Key& key)
 }
 
 } // namespace
+
+LoginKeychain::LoginKeychain(std::stop_token quit)
+    : m_cancel_on_quit(std::move(quit), CancelCalls { m_calls.get() })
+{
+}
 
 Result<std::optional<keyed::Key>> LoginKeychain::key(std::string_view purpose, keyed::Create create)
 {
@@ -85,7 +90,7 @@ Result<std::optional<keyed::Key>> LoginKeychain::key(std::string_view purpose, k
         return std::optional<keyed::Key>(cached->second);
 
     std::string account(purpose);
-    auto stored = QUV_TRY(read_item(account));
+    auto stored = QUV_TRY(read_item(account, m_calls.get()));
     if (stored) {
         (*cache)->emplace(account, *stored);
         return stored;
@@ -94,7 +99,7 @@ Result<std::optional<keyed::Key>> LoginKeychain::key(std::string_view purpose, k
     if (create == keyed::Create::No)
         return std::optional<keyed::Key> {};
     auto fresh = QUV_TRY(keyed::new_key());
-    QUV_TRY(add_item(account, fresh));
+    QUV_TRY(add_item(account, fresh, m_calls.get()));
     (*cache)->emplace(std::move(account), fresh);
     return std::optional<keyed::Key>(fresh);
 }

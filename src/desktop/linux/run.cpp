@@ -198,6 +198,9 @@ int run(int argc, char** argv)
         std::fprintf(stderr, "QUV skills: a second start cannot show this window: %s\n", listening.error().c_str());
     gtk_main();
     window->set_dispatcher(nullptr);
+    // A folder chooser still open would hold its command, and the way out,
+    // until someone answered it.
+    picker.close();
     // Commands still running finish against a live window before it goes.
     shut_down_serving_main_loop(**runtime, *state->background);
     return 0;

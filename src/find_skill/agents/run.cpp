@@ -84,7 +84,7 @@ private:
 } // namespace
 
 Result<Output, RunFailure> run(const std::filesystem::path& program, const std::filesystem::path& folder,
-    const std::vector<std::string>& arguments, std::chrono::seconds limit)
+    const std::vector<std::string>& arguments, std::chrono::seconds limit, std::stop_token stop)
 {
     auto out_pipe = open_pipe();
     auto err_pipe = open_pipe();
@@ -122,10 +122,15 @@ Result<Output, RunFailure> run(const std::filesystem::path& program, const std::
 
     auto deadline = Clock::now() + limit;
     Result<std::optional<core::locate::Exit>, int> ended = std::optional<core::locate::Exit>();
+    bool stopped = false;
     while (true) {
         ended = core::locate::peek_exit(pid);
         if (!ended || *ended || Clock::now() >= deadline)
             break;
+        if (stop.stop_requested()) {
+            stopped = true;
+            break;
+        }
         std::this_thread::sleep_for(poll_interval);
     }
     // The leader is reaped only after the kill, so the group's id is still
@@ -138,7 +143,8 @@ Result<Output, RunFailure> run(const std::filesystem::path& program, const std::
     if (!ended)
         return tl::unexpected(RunFailure { RunFailure::Kind::os_error, ended.error() });
     if (!*ended)
-        return tl::unexpected(RunFailure { RunFailure::Kind::timeout, 0 });
+        return tl::unexpected(
+            RunFailure { stopped ? RunFailure::Kind::stopped : RunFailure::Kind::timeout, 0 });
     auto take = [](std::future<std::string>& text) {
         try {
             return text.get();

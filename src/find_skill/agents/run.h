@@ -1,16 +1,19 @@
 #pragma once
 
-// Runs an agent's command-line tool to its end or its time limit: empty
-// standard input, the newest bytes of both output streams kept, its own
-// process group, and the whole group killed when the wait ends, so that
-// nothing the tool started outlives the run.
+// Runs an agent's command-line tool to its end, its time limit or the
+// process's quit: empty standard input, the newest bytes of both output
+// streams kept, its own process group, and the whole group killed when the
+// wait ends, so that nothing the tool started outlives the run and no tool
+// waiting on its provider holds the way out.
 
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <vector>
 
+#include "util/http/quit.h"
 #include "util/result/result.h"
 
 namespace quv::find_skill::agents {
@@ -27,7 +30,8 @@ struct Output {
 };
 
 struct RunFailure {
-    enum class Kind { timeout, os_error };
+    // `stopped`: the quit ended the wait.
+    enum class Kind { timeout, stopped, os_error };
     Kind kind { Kind::os_error };
     // With `os_error`: the system's error number (ENOENT for a tool that
     // does not exist).
@@ -37,6 +41,6 @@ struct RunFailure {
 // Throws only when a thread cannot be started.
 [[nodiscard]] Result<Output, RunFailure> run(const std::filesystem::path& program,
     const std::filesystem::path& folder, const std::vector<std::string>& arguments,
-    std::chrono::seconds limit);
+    std::chrono::seconds limit, std::stop_token stop = util::http::quit_token());
 
 } // namespace quv::find_skill::agents

@@ -80,21 +80,30 @@ void SiteClient::open_waiting_session()
 {
     if (!m_saved_waiting)
         return;
-    std::call_once(m_saved_opened, [this] {
-        // Opening waits for the keyring, without the session lock, so that
-        // `status` answers meanwhile.
-        auto saved = saved_session();
-        std::lock_guard guard(m_session_lock);
-        // A sign-in or sign-out meanwhile is the user's later word.
-        if (m_saved_waiting.exchange(false))
-            m_session = std::move(saved);
-    });
+    std::lock_guard opening(m_saved_opening);
+    if (!m_saved_waiting)
+        return;
+    // Opening waits for the keyring, without the session lock, so that
+    // `status` answers meanwhile.
+    auto saved = saved_session();
+    // A keyring that is still undecided (the quit came first) opened
+    // nothing: the saved session is neither there nor gone.
+    if (m_keys->deciding())
+        return;
+    std::lock_guard guard(m_session_lock);
+    // A sign-in or sign-out meanwhile is the user's later word.
+    if (m_saved_waiting.exchange(false))
+        m_session = std::move(saved);
 }
 
 bool SiteClient::settle_keyring()
 {
     open_waiting_session();
-    return m_saved_waited || m_keys->unavailable();
+    // Waits for the decision, which the quit may cut short.
+    bool missing = m_keys->unavailable().has_value();
+    if (m_keys->deciding())
+        return false;
+    return m_saved_waited || missing;
 }
 
 void SiteClient::save_session(const Stored& session)
@@ -105,8 +114,9 @@ void SiteClient::save_session(const Stored& session)
             m_session_file, std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()));
     });
     // The session keeps working in memory; the user learns why it will not
-    // survive a restart. Without a keyring the key store has said so once.
-    if (!saved && !m_keys->unavailable())
+    // survive a restart. Without a keyring the key store has said so once;
+    // one still undecided was cut short by the quit, and the run is over.
+    if (!saved && !m_keys->deciding() && !m_keys->unavailable())
         fmt::print(stderr, "QUV skills could not save the site session: {}\n", saved.error());
 }
 

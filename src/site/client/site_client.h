@@ -115,6 +115,8 @@ public:
     // and the saved session that waited for it is opened. True when `status`
     // now says what it could not say before the decision (no keyring, or
     // how the saved session came out), so that the window must be told.
+    // False when the quit came before the decision: the saved session then
+    // stays pending, and its file as it is.
     bool settle_keyring();
 
     // Moves whenever the signed-in state or the stored user changes; read
@@ -171,7 +173,8 @@ private:
     bool m_saved_waited = false;
     // Until it is opened, or a sign-in or sign-out makes it moot.
     std::atomic<bool> m_saved_waiting { false };
-    std::once_flag m_saved_opened;
+    // One opening at a time; a later caller finds it done.
+    std::mutex m_saved_opening;
 };
 
 } // namespace quv::site::client

@@ -3,6 +3,7 @@
 // the user's keyring.
 
 #include "desktop/linux/login_keychain.h"
+#include "fakes/secret_service/silent_keyring_bus.h"
 #include "fakes/site/fake_transport.h"
 #include "site/client/site_client.h"
 #include "site/vault/keyed/keyring_gate.h"
@@ -11,14 +12,11 @@
 #include "support/temp_folder.h"
 
 #include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <fstream>
 #include <future>
+#include <memory>
+#include <stop_token>
 #include <string>
-#include <vector>
-
-#include <sys/wait.h>
 
 #include <fmt/format.h>
 #include <gio/gio.h>
@@ -28,95 +26,53 @@ namespace quv::desktop::linux_host {
 namespace {
 
 using namespace std::chrono_literals;
+using site::vault::keyed::Create;
 
-// A child process whose first line of output says it is ready.
-class Child {
-public:
-    Child(std::vector<std::string> arguments, char** environment)
-    {
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        int out = -1;
-        GError* error = nullptr;
-        if (!g_spawn_async_with_pipes(nullptr, argv.data(), environment,
-                GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &m_pid,
-                nullptr, &out, nullptr, &error)) {
-            ADD_FAILURE() << arguments.front() << ": " << error->message;
-            g_error_free(error);
-            return;
-        }
-        m_out = ::fdopen(out, "r");
-    }
-    ~Child()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out)
-            std::fclose(m_out);
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    // The first line, without its end; empty when the child ended first.
-    std::string first_line()
-    {
-        char line[1024] = {};
-        if (!m_out || !std::fgets(line, sizeof line, m_out))
-            return {};
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
-        return text;
-    }
-
-private:
-    GPid m_pid = 0;
-    FILE* m_out = nullptr;
-};
-
+// The bus lives as long as the suite: the process has one session bus
+// connection, and a bus ended at a test's end would answer the next test's
+// keyring at once.
 class SilentKeyring : public ::testing::Test {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
-        m_bus.emplace(
-            std::vector<std::string> { "dbus-daemon", "--session", "--nofork", "--print-address" }, nullptr);
-        auto address = m_bus->first_line();
-        ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
-        // Before anything in this process opens the session bus.
-        ASSERT_EQ(::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1), 0);
+        s_bus = new fakes::SilentKeyringBus;
+        ASSERT_TRUE(s_bus->ready()) << "the private bus or its silent Secret Service did not start";
         // The process's one session bus connection, which the keyring uses
         // too, would end the process when its bus ends at tear-down. It is
-        // shared only while someone holds it, so the test does.
-        m_connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        ASSERT_NE(m_connection, nullptr);
-        g_dbus_connection_set_exit_on_close(m_connection, FALSE);
-        char** environment = g_get_environ();
-        m_service.emplace(std::vector<std::string> { QUV_SILENT_SECRET_SERVICE }, environment);
-        g_strfreev(environment);
-        ASSERT_EQ(m_service->first_line(), "ready");
+        // shared only while someone holds it, so the suite does.
+        s_connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        ASSERT_NE(s_connection, nullptr);
+        g_dbus_connection_set_exit_on_close(s_connection, FALSE);
     }
 
     // The service ends before its bus.
-    void TearDown() override
+    static void TearDownTestSuite()
     {
-        m_service.reset();
-        m_bus.reset();
-        if (m_connection)
-            g_object_unref(m_connection);
+        delete s_bus;
+        s_bus = nullptr;
+        if (s_connection)
+            g_object_unref(s_connection);
+        s_connection = nullptr;
     }
 
-    GDBusConnection* m_connection = nullptr;
-    std::optional<Child> m_bus;
-    std::optional<Child> m_service;
+    // A lookup the silent service holds: the keyring's call is under way.
+    static void expect_a_held_call()
+    {
+        auto dropped = s_bus->next_dropped_call();
+        ASSERT_TRUE(dropped.has_value()) << "the keyring was never asked";
+    }
+
+    static fakes::SilentKeyringBus* s_bus;
+    static GDBusConnection* s_connection;
+
+    // The process's quit as this test's keyring sees it.
+    std::stop_source m_quit;
     testing::TempFolder m_folder;
 };
 
-// One test: the process has one session bus connection, and a bus ended at
-// a test's end would answer the next test's keyring at once.
+fakes::SilentKeyringBus* SilentKeyring::s_bus = nullptr;
+GDBusConnection* SilentKeyring::s_connection = nullptr;
+
 TEST_F(SilentKeyring, the_gate_gives_up_within_its_limit_and_the_run_goes_on_without_a_keyring)
 {
     constexpr std::string_view too_late = "the keyring did not answer within 2 seconds";
@@ -126,13 +82,14 @@ TEST_F(SilentKeyring, the_gate_gives_up_within_its_limit_and_the_run_goes_on_wit
     std::filesystem::create_directories(saved.parent_path());
     std::ofstream(saved, std::ios::binary) << "K1" << std::string(60, '\x5a');
     auto gate = std::make_shared<site::vault::keyed::KeyringGate>(
-        std::make_shared<site::vault::keychain::LoginKeychain>(), 2s);
+        std::make_shared<site::vault::keychain::LoginKeychain>(m_quit.get_token()), 2s, m_quit.get_token());
     gate->ask_ahead();
     site::client::SiteClient client(
         std::make_unique<fakes::FakeTransport>(), "https://quvskills.example", m_folder.path(), gate);
     // The status is answered while the keyring is silent: the saved session
     // is pending.
     EXPECT_EQ(client.status(), (site::models::SessionStatus { .pending = true }));
+    expect_a_held_call();
 
     ::testing::internal::CaptureStderr();
     // Two D-Bus time-outs would be 50 seconds; the bound is generous.
@@ -152,6 +109,25 @@ TEST_F(SilentKeyring, the_gate_gives_up_within_its_limit_and_the_run_goes_on_wit
     QUV_ASSERT_ERROR(site::vault::keyed::seal(*gate, "quvskills.reports.install.v1", "record"), too_late);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
         fmt::format("QUV skills found no keyring, so sign-in lasts until it quits: {}\n", too_late));
+    // The quit lets the probe go, which the gate joins.
+    m_quit.request_stop();
+}
+
+TEST_F(SilentKeyring, the_quit_ends_a_lookup_under_way_and_every_later_one_at_once)
+{
+    site::vault::keychain::LoginKeychain keyring(m_quit.get_token());
+    auto lookup = std::async(std::launch::async, [&] { return keyring.key("quvskills.site.session.v1", Create::No); });
+    expect_a_held_call();
+
+    m_quit.request_stop();
+
+    // Well before a D-Bus time-out (25 seconds) could end it.
+    ASSERT_EQ(lookup.wait_for(20s), std::future_status::ready);
+    constexpr std::string_view cut = "Secret Service: Operation was cancelled";
+    QUV_ASSERT_ERROR(lookup.get(), cut);
+    auto later = std::async(std::launch::async, [&] { return keyring.key("quvskills.site.session.v1", Create::Yes); });
+    ASSERT_EQ(later.wait_for(20s), std::future_status::ready);
+    QUV_ASSERT_ERROR(later.get(), cut);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Owns "org.freedesktop.secrets" on the session bus of DBUS_SESSION_BUS_ADDRESS
 // and drops every call addressed to it unanswered, as a hung keyring daemon
 // (or one waiting on its unlock prompt) does. Prints "ready" once the name is
-// its own, and runs until it is ended; exits 1 when the name cannot be had.
+// its own and "dropped <member>" for every call it leaves unanswered, so that
+// a test knows a caller is waiting on it; runs until it is ended, and exits 1
+// when the name cannot be had.
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +12,13 @@
 
 namespace {
 
+// Runs on GDBus's own thread; the lines go out whole, one write each.
 GDBusMessage* drop_calls(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer)
 {
     if (incoming && g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
+        const char* member = g_dbus_message_get_member(message);
+        std::printf("dropped %s\n", member ? member : "?");
+        std::fflush(stdout);
         g_object_unref(message);
         return nullptr;
     }

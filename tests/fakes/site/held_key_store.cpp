@@ -4,8 +4,9 @@
 
 namespace quv::fakes {
 
-HeldKeyStore::HeldKeyStore(std::shared_ptr<KeyStore> behind)
+HeldKeyStore::HeldKeyStore(std::shared_ptr<KeyStore> behind, std::stop_token cut)
     : m_behind(std::move(behind))
+    , m_cut(std::move(cut))
 {
 }
 
@@ -16,7 +17,11 @@ Result<std::optional<site::vault::keyed::Key>> HeldKeyStore::key(
         std::unique_lock held(m_lock);
         ++m_asked;
         m_changed.notify_all();
-        m_changed.wait(held, [this] { return m_released; });
+        if (!m_changed.wait(held, m_cut, [this] { return m_released; })) {
+            ++m_answered;
+            m_changed.notify_all();
+            return fail(std::string(cut_text));
+        }
     }
     auto answer = m_behind->key(purpose, create);
     std::lock_guard guard(m_lock);

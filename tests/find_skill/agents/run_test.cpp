@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <stop_token>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,30 @@ TEST(Run, times_out_and_kills_a_hanging_tool)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     ASSERT_FALSE(output);
     EXPECT_EQ(output.error().kind, RunFailure::Kind::timeout);
+    std::string pid;
+    std::ifstream(child) >> pid;
+    EXPECT_TRUE(ends(pid));
+}
+
+TEST(Run, the_quit_ends_the_wait_and_kills_the_whole_group)
+{
+    testing::TempFolder temp;
+    auto child = temp.path() / "child";
+    std::stop_source quit;
+    // Asked once the tool and its child are under way.
+    std::jthread quitter([&] {
+        std::string pid;
+        while (pid.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::ifstream(child) >> pid;
+        }
+        quit.request_stop();
+    });
+    // A limit the quit must come well before.
+    auto output = run("/bin/sh", temp.path(), { "-c", "sleep 300 & echo $! > " + child.string() + "; sleep 300" },
+        std::chrono::seconds(60), quit.get_token());
+    ASSERT_FALSE(output);
+    EXPECT_EQ(output.error().kind, RunFailure::Kind::stopped);
     std::string pid;
     std::ifstream(child) >> pid;
     EXPECT_TRUE(ends(pid));

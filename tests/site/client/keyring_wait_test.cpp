@@ -7,6 +7,7 @@
 #include "fakes/site/held_key_store.h"
 #include "site/vault/keyed/keyring_gate.h"
 
+#include <fstream>
 #include <future>
 
 namespace quv::site::client {
@@ -26,11 +27,18 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(earlier->session_file()));
     }
 
+    // The bytes of the saved session file.
+    std::string saved_bytes() const
+    {
+        std::ifstream in(m_folder.path() / "site" / "session.bin", std::ios::binary);
+        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    }
+
     // A client of this run, whose keyring does not answer until released
     // and is given up after `limit`.
     SiteClient& start(std::chrono::milliseconds limit = 1h)
     {
-        m_gate = std::make_shared<vault::keyed::KeyringGate>(m_keyring, limit);
+        m_gate = std::make_shared<vault::keyed::KeyringGate>(m_keyring, limit, m_quit.get_token());
         m_gate->ask_ahead();
         // Built on a thread of its own: a client that waited for the keyring
         // would hold the test until its limit.
@@ -53,7 +61,10 @@ protected:
         return result.get();
     }
 
-    std::shared_ptr<fakes::HeldKeyStore> m_keyring = std::make_shared<fakes::HeldKeyStore>(m_keys);
+    // The process's quit, which the keyring's calls end on too.
+    std::stop_source m_quit;
+    std::shared_ptr<fakes::HeldKeyStore> m_keyring
+        = std::make_shared<fakes::HeldKeyStore>(m_keys, m_quit.get_token());
     std::shared_ptr<vault::keyed::KeyringGate> m_gate;
     std::unique_ptr<SiteClient> m_started;
 };
@@ -108,6 +119,29 @@ TEST_F(KeyringWait, without_a_saved_session_the_status_is_final_at_once_but_for_
         EXPECT_EQ(client.status(), (models::SessionStatus { .keyring = row.keyring })) << row.name;
         m_keyring->release_and_wait();
     }
+}
+
+TEST_F(KeyringWait, a_quit_before_the_keyring_answered_leaves_the_saved_session_pending_and_untouched)
+{
+    save_session(m_token);
+    auto before = saved_bytes();
+    auto& client = start();
+    ASSERT_TRUE(m_keyring->wait_until_asked());
+    ::testing::internal::CaptureStderr();
+    auto settled = std::async(std::launch::async, [&] { return client.settle_keyring(); });
+    m_quit.request_stop();
+
+    // Nothing new to tell the page, and nothing is taken for signed out.
+    EXPECT_FALSE(within_bound([&] { return settled.get(); }));
+    EXPECT_EQ(client.status(), (models::SessionStatus { .keyring = true, .pending = true }));
+    EXPECT_EQ(client.token(), std::nullopt);
+    EXPECT_TRUE(client.status().pending);
+    // A cookie on the way out lives in memory only, quietly; the saved
+    // session stays as it was for the next start.
+    client.store_token(m_other, 3600);
+    EXPECT_EQ(client.token(), m_other);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(saved_bytes(), before);
 }
 
 TEST_F(KeyringWait, a_sign_in_while_the_saved_session_waits_outlives_a_keyring_given_up)

@@ -215,11 +215,11 @@ TEST_F(Session, adopt_token_checks_the_window_cookie)
 
 TEST_F(Session, a_failed_save_is_reported_and_the_session_lives_on)
 {
-    m_keys->refuse_with("Keychain: the keyring is locked");
+    m_keys->refuse_with("Secret Service: the keyring is locked");
     ::testing::internal::CaptureStderr();
     client().store_token(m_token, 3600);
     auto printed = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(printed, "QUV skills could not save the site session: Keychain: the keyring is locked\n");
+    EXPECT_EQ(printed, "QUV skills could not save the site session: Secret Service: the keyring is locked\n");
     EXPECT_EQ(client().token(), m_token);
     EXPECT_FALSE(std::filesystem::exists(file()));
     EXPECT_EQ(printed.find(m_token), std::string::npos);
@@ -227,7 +227,7 @@ TEST_F(Session, a_failed_save_is_reported_and_the_session_lives_on)
 
 TEST_F(Session, without_a_keyring_the_session_lasts_for_the_run_and_is_reported_once)
 {
-    m_keys->refuse_with("Keychain: Failed to execute child process \"dbus-launch\"");
+    m_keys->refuse_with("Secret Service: Failed to execute child process \"dbus-launch\"");
     auto gate = std::make_shared<vault::keyed::KeyringGate>(m_keys);
     SiteClient without_keyring(
         std::make_unique<fakes::FakeTransport>(m_transport), base, m_folder.path(), gate, [this] { return m_now; });
@@ -237,7 +237,7 @@ TEST_F(Session, without_a_keyring_the_session_lasts_for_the_run_and_is_reported_
     auto printed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(printed,
         "QUV skills found no keyring, so sign-in lasts until it quits: "
-        "Keychain: Failed to execute child process \"dbus-launch\"\n");
+        "Secret Service: Failed to execute child process \"dbus-launch\"\n");
     EXPECT_EQ(without_keyring.token(), m_token);
     EXPECT_EQ(without_keyring.status(),
         (models::SessionStatus { .signed_in = true, .user = std::nullopt, .keyring = false }));

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view session = "quvskills.site.session.v1";
 constexpr std::string_view install = "quvskills.reports.install.v1";
-constexpr std::string_view no_bus = R"(Keychain: Failed to execute child process "dbus-launch" (No such file))";
+constexpr std::string_view no_bus = R"(Secret Service: Failed to execute child process "dbus-launch" (No such file))";
 
 class Gate : public ::testing::Test {
 protected:
@@ -48,9 +48,9 @@ TEST_F(Gate, a_keyring_that_answers_passes_through_and_its_later_refusals_stay_i
     EXPECT_TRUE(m_keyring->holds(session));
     EXPECT_FALSE(m_keyring->holds(keyring_probe_purpose));
 
-    m_keyring->refuse_with("Keychain: the keyring is locked");
+    m_keyring->refuse_with("Secret Service: the keyring is locked");
     QUV_ASSERT_ERROR(
-        open(m_gate, session, std::span(sealed).subspan(sealed_header.size())), "Keychain: the keyring is locked");
+        open(m_gate, session, std::span(sealed).subspan(sealed_header.size())), "Secret Service: the keyring is locked");
     EXPECT_EQ(m_gate.unavailable(), std::nullopt);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
@@ -128,6 +128,61 @@ TEST(SilentGate, it_is_decided_once_the_limit_has_passed_though_the_keyring_neve
     EXPECT_FALSE(gate.deciding());
     ::testing::internal::GetCapturedStderr();
     keyring->release_and_wait();
+}
+
+// The keyring behind ends its calls on the quit, as the login keyring does.
+class QuitGate : public ::testing::Test {
+protected:
+    std::stop_source m_quit;
+    std::shared_ptr<SilentKeyring> m_keyring
+        = std::make_shared<SilentKeyring>(std::make_shared<fakes::MemoryKeyStore>(), m_quit.get_token());
+    KeyringGate m_gate { m_keyring, std::chrono::hours(1), m_quit.get_token() };
+};
+
+TEST_F(QuitGate, a_quit_before_the_keyring_answered_decides_nothing_and_says_nothing)
+{
+    m_gate.ask_ahead();
+    ASSERT_TRUE(m_keyring->wait_until_asked());
+    ::testing::internal::CaptureStderr();
+    auto waiting = std::async(std::launch::async, [&] { return m_gate.unavailable(); });
+    m_quit.request_stop();
+    // Far short of the limit; the bound is generous.
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+
+    // Neither "no keyring" nor "a keyring": what waits on it waits on.
+    EXPECT_EQ(waiting.get(), std::nullopt);
+    EXPECT_TRUE(m_gate.deciding());
+    QUV_ASSERT_ERROR(seal(m_gate, session, "record"), quitting_text);
+    QUV_ASSERT_ERROR(m_gate.key(install, Create::No), quitting_text);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    // Only the probe reached the keyring.
+    EXPECT_EQ(m_keyring->asked(), 1);
+}
+
+TEST_F(QuitGate, what_the_keyring_answered_before_the_quit_holds_after_it)
+{
+    struct Row {
+        const char* name;
+        std::optional<std::string> refusal;
+    };
+    for (const auto& row : { Row { "answers", std::nullopt }, Row { "missing", std::string(no_bus) } }) {
+        SCOPED_TRACE(row.name);
+        std::stop_source quit;
+        auto behind = std::make_shared<fakes::MemoryKeyStore>();
+        if (row.refusal)
+            behind->refuse_with(*row.refusal);
+        KeyringGate gate(behind, std::chrono::hours(1), quit.get_token());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(gate.unavailable(), row.refusal);
+        quit.request_stop();
+        EXPECT_EQ(gate.unavailable(), row.refusal);
+        EXPECT_FALSE(gate.deciding());
+        // A key the keyring holds is still handed out on the way out.
+        if (!row.refusal) {
+            EXPECT_TRUE(seal(gate, session, "record").has_value());
+        }
+        ::testing::internal::GetCapturedStderr();
+    }
 }
 
 } // namespace

@@ -82,9 +82,9 @@ TEST_F(Seal, a_changed_byte_does_not_open)
 TEST_F(Seal, key_store_failures_pass_through_unchanged)
 {
     QUV_ASSERT_OK_AND_ASSIGN(auto sealed, seal(m_keys, session, "record"));
-    m_keys.refuse_with("Keychain: the keyring is locked");
-    QUV_ASSERT_ERROR(seal(m_keys, session, "x"), "Keychain: the keyring is locked");
-    QUV_ASSERT_ERROR(open(m_keys, session, body(sealed)), "Keychain: the keyring is locked");
+    m_keys.refuse_with("Secret Service: the keyring is locked");
+    QUV_ASSERT_ERROR(seal(m_keys, session, "x"), "Secret Service: the keyring is locked");
+    QUV_ASSERT_ERROR(open(m_keys, session, body(sealed)), "Secret Service: the keyring is locked");
 }
 
 // A store that answers no key even when asked to make one.

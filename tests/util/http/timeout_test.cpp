@@ -169,8 +169,10 @@ TEST_F(HttpTimeoutTest, AStopCutsAHandshakeThatNeverEnds)
     std::stop_source stop;
     Client stoppable = client({ .connect_timeout = 60s, .total_timeout = 90s, .stop = stop.get_token() });
 
+    // Asked once the peer holds the connection: the handshake is under way.
     std::jthread stopper([&] {
-        std::this_thread::sleep_for(300ms);
+        while (silent.accepted() == 0)
+            std::this_thread::sleep_for(20ms);
         stop.request_stop();
     });
     auto answer = stoppable.send({ .url = silent.url("https") });

@@ -11,12 +11,21 @@
 // memory for the run. A keyring that answers is passed through untouched: a
 // locked item or a dismissed prompt later is that request's own failure and
 // does not close the gate.
+//
+// The process's quit is no answer of the keyring. The keyring behind ends its
+// calls on the quit; when that cuts the probe short, every wait for the
+// answer ends with it, the gate stays undecided (`deciding` stays true,
+// `unavailable` says nothing) and refuses requests with `quitting_text`, so
+// that nothing acts as if there were no keyring on the way out.
 
 #include "site/vault/keyed/key_store.h"
+#include "util/http/quit.h"
 
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <thread>
 
 namespace quv::site::vault::keyed {
@@ -29,13 +38,19 @@ inline constexpr std::string_view keyring_probe_purpose = "quvskills.keyring.pro
 // that is there answers a lookup in a fraction of this.
 inline constexpr std::chrono::milliseconds keyring_answer_limit { 4000 };
 
+// Why a request is refused when the quit came before the keyring's answer.
+inline constexpr std::string_view quitting_text = "the keyring was not asked: QUV skills is quitting";
+
 // The keyring's answer to the probe, shared with the thread that asks.
 struct ProbeAnswer;
 
 class KeyringGate final : public KeyStore {
 public:
-    explicit KeyringGate(
-        std::shared_ptr<KeyStore> keyring, std::chrono::milliseconds answer_limit = keyring_answer_limit);
+    // `quit` is the process's quit by default; the keyring behind must end
+    // its calls on the same quit, as the login keyring does.
+    explicit KeyringGate(std::shared_ptr<KeyStore> keyring,
+        std::chrono::milliseconds answer_limit = keyring_answer_limit,
+        std::stop_token quit = util::http::quit_token());
     ~KeyringGate() override;
     KeyringGate(const KeyringGate&) = delete;
     KeyringGate& operator=(const KeyringGate&) = delete;
@@ -48,20 +63,28 @@ public:
     Result<std::optional<Key>> key(std::string_view purpose, Create create) override;
     std::optional<std::string> unavailable() override;
     // True from the first asking until the keyring has answered or its
-    // limit has passed; asking it starts the asking.
+    // limit has passed, and for good when the quit came first; asking it
+    // starts the asking.
     bool deciding() override;
 
 private:
+    // What the run knows of the keyring.
+    struct Decision {
+        // The quit came before the keyring answered: nothing is known.
+        bool quitting { false };
+        // Why no keyring answers; none when one does.
+        std::optional<std::string> missing;
+    };
+
     void start_probe();
-    const std::optional<std::string>& decision();
+    Decision decision();
 
     std::shared_ptr<KeyStore> m_keyring;
     std::chrono::milliseconds m_answer_limit;
+    std::stop_token m_quit;
     std::once_flag m_started;
     std::shared_ptr<ProbeAnswer> m_probe;
     std::chrono::steady_clock::time_point m_deadline;
-    std::once_flag m_decided;
-    std::optional<std::string> m_missing;
     std::thread m_probe_thread;
 };
 

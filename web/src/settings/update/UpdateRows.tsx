@@ -22,7 +22,10 @@ function offText(reason: string | null): string {
     case "not-installed":
       return bilingual("Off: this copy was not installed with the QUV setup.", "Kapalı: bu kopya QUV kurulumuyla yüklenmedi.");
     case "move-to-applications":
-      return bilingual("Off: move QUV skills to the Applications folder to get updates.", "Kapalı: güncellemeler için QUV skills’i Uygulamalar klasörüne taşı.");
+      return bilingual(
+        "Off: QUV skills cannot replace its folder here. Move it to a folder you can write to, to get updates.",
+        "Kapalı: QUV skills buradaki klasörünü değiştiremiyor. Güncellemeler için yazma iznin olan bir klasöre taşı.",
+      );
     default:
       return bilingual("Turned off on this computer.", "Bu bilgisayarda kapatıldı.");
   }

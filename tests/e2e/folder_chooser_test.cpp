@@ -1,0 +1,81 @@
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "e2e/desktop_fixture.h"
+#include "e2e/x_windows.h"
+
+namespace quv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// GTK names a window without a title after the program: the chooser is
+// the shown window of that name.
+constexpr const char* chooser = "quv-skills";
+
+// The finder's folder chooser as a person meets it: GTK's own dialog over the
+// window (the test build's shortcut, QUV_PICKED_FOLDER, is not set), answered
+// with the keyboard on the X display.
+class FolderChooser : public DesktopFixture {
+protected:
+    // Asks for a folder as the finder's "Choose folder" does; the answer
+    // lands in `window.__picked`.
+    void ask_for_a_folder()
+    {
+        session->execute("window.__picked = undefined;"
+                         "window.webkit.messageHandlers.quv.postMessage({name: 'find_pick_folder', args: {}})"
+                         ".then(r => { window.__picked = r; }); return true;");
+    }
+
+    static bool chooser_shows()
+    {
+        for (int i = 0; i < 300; ++i) {
+            if (window_picture(chooser).has_value())
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    // The command's answer, once it came.
+    nlohmann::json picked()
+    {
+        if (!wait_for("return window.__picked !== undefined;", 300))
+            return "no answer";
+        return session->execute("return window.__picked;");
+    }
+
+    void expect_gtk_quiet()
+    {
+        auto log = driver->standard_error();
+        EXPECT_EQ(log.find("Gtk-CRITICAL"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Gtk-WARNING"), std::string::npos) << log;
+    }
+};
+
+TEST_F(FolderChooser, ATypedFolderIsAnsweredAndACancelAnswersNothing)
+{
+    auto project = home / "shop";
+    fs::create_directories(project);
+    start_session();
+
+    ask_for_a_folder();
+    ASSERT_TRUE(chooser_shows());
+    // A slash opens the chooser's location field; Return takes the folder.
+    ASSERT_TRUE(type_text(chooser, project.string()));
+    ASSERT_TRUE(press_key(chooser, "Return"));
+    EXPECT_EQ(picked()["value"], project.string());
+
+    ask_for_a_folder();
+    ASSERT_TRUE(chooser_shows());
+    ASSERT_TRUE(press_key(chooser, "Escape"));
+    EXPECT_EQ(picked(), (nlohmann::json { { "ok", true }, { "value", nullptr } }));
+    expect_gtk_quiet();
+}
+
+} // namespace
+} // namespace quv::testing
