@@ -179,10 +179,9 @@ SeededSite::SeededSite(
     m_site.set_account_snapshot(account_snapshot(m_balance));
     m_market.on_unlock([this](int cost) { return spend(cost); });
     m_market.on_payment([this](const std::string& item) { pay(item); });
-    // A community's insights count the topics and replies of its board.
-    m_communities.count_posts_with([this](const std::vector<std::string>& keys, std::int64_t since) {
-        return m_topics.community_activity(keys, since);
-    });
+    // A community's insights count the topics, replies and votes of its board.
+    m_communities.read_boards_with(
+        [this](const std::vector<std::string>& keys) { return m_topics.community_board(keys); });
     seed_people();
     seed_communities();
     seed_discussions(catalog);
@@ -260,8 +259,10 @@ void SeededSite::seed_discussions(const ServedCatalog& catalog)
     }
     for (int number = 101; number <= 102; ++number)
         m_topics.add_comment({ { "id", fmt::format("c-seed-{}", number) }, { "skill", "konu:" + topic_id(number) },
-            { "parent", nullptr }, { "kind", "Yorum" }, { "text", "Same here." }, { "at", "2026-12-13" },
-            { "name", people[0].name }, { "product", nullptr }, { "votes", 0 }, { "voted", false } });
+                                 { "parent", nullptr }, { "kind", "Yorum" }, { "text", "Same here." },
+                                 { "at", "2026-12-13" }, { "name", people[0].name }, { "product", nullptr },
+                                 { "votes", 0 }, { "voted", false } },
+            author(people[0]));
     // Comments on skills: what the skill comments listing shows.
     const char* remarks[] = { "Worked first time with Claude Code.", "Would love a Codex example in the README." };
     for (std::size_t number = 0; number < std::size(remarks) && number < catalog.items().size(); ++number)
