@@ -1,8 +1,9 @@
 // What the Benchmark tab reads: the site's benchmark document (podium,
 // leaders, race, index, totals) and the leaderboard page, as the stand-in
 // answers them. Every tool's power is combined from the scores beside it,
-// every agent's race from that agent's scores in the same table, and the
-// document is dated by the site's clock.
+// every agent's race from that agent's scores in the same table, the free
+// tools' power index ends at their average power there, and the document is
+// dated by the site's clock.
 
 #include <cmath>
 
@@ -21,7 +22,13 @@ TEST_F(BenchmarkAnswers, MarketAndBoard)
     auto market = value_of("benchmark_market");
     EXPECT_EQ(market["at"], fakes::site_clock::seconds());
     std::map<std::string, std::pair<double, int>> columns;
+    double free_power = 0;
+    int free_tools = 0;
     for (const auto& row : market["board"]) {
+        if (row["kind"] == "free") {
+            free_power += row["power"].get<double>();
+            ++free_tools;
+        }
         double sum = 0;
         for (const auto& [agent, score] : row["scores"].items()) {
             sum += score.get<double>();
@@ -36,6 +43,10 @@ TEST_F(BenchmarkAnswers, MarketAndBoard)
         EXPECT_EQ(agent["count"], count) << agent.dump();
         EXPECT_DOUBLE_EQ(agent["race"].get<double>(), std::round(10 * sum / count) / 10) << agent.dump();
     }
+    // The power index of the free tools ends at their average power in the table.
+    ASSERT_GT(free_tools, 0);
+    ASSERT_FALSE(market["index"].empty());
+    EXPECT_DOUBLE_EQ(market["index"].back()["free"]["all"].get<double>(), std::round(10 * free_power / free_tools) / 10);
     answers.keep("market", market);
     answers.keep("board", value_of("read_benchmark", { { "query", { { "search", "" }, { "agent", "" }, { "page", 1 } } } }));
     answers.keep("cursorSearch",

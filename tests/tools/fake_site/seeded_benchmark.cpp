@@ -42,8 +42,10 @@ int combined(const json& scores)
     return static_cast<int>(std::lround(static_cast<double>(sum) / static_cast<double>(scores.size())));
 }
 
-// Thirty days of average power up to yesterday, free and paid tools apart.
-json power_index(std::int64_t now)
+// Thirty days of average power up to yesterday, free and paid tools apart;
+// the free tools' days climb to `free_power`, the average power of the free
+// tools on the board, so that the chart ends where the table stands.
+json power_index(std::int64_t now, double free_power)
 {
     json days = json::array();
     for (int back = 30; back >= 1; --back) {
@@ -53,7 +55,8 @@ json power_index(std::int64_t now)
         char text[11];
         std::strftime(text, sizeof text, "%Y-%m-%d", &day);
         auto step = 30 - back;
-        days.push_back({ { "day", text }, { "free", { { "all", 52 + 0.2 * step } } },
+        auto free = std::round(10.0 * (free_power - 0.2 * (29 - step))) / 10.0;
+        days.push_back({ { "day", text }, { "free", { { "all", free } } },
             { "paid", { { "all", 57 + 0.2 * step + (step % 3) * 0.5 } } } });
     }
     return days;
@@ -82,6 +85,11 @@ json seeded_benchmark(const ServedCatalog& catalog, std::int64_t paid_products)
             { "change", rank == 0 ? json(nullptr) : json(0.5 * rank) }, { "scores", scores },
             { "source", rank < field_measured ? "saha" : "tahmini" } });
     }
+    // Every tool on the board is free.
+    double power_sum = 0;
+    for (const auto& row : board)
+        power_sum += row["power"].get<double>();
+    auto free_power = board.empty() ? 0.0 : std::round(10.0 * power_sum / static_cast<double>(board.size())) / 10.0;
     json raced = json::array();
     for (std::size_t index = 0; index < agents.size(); ++index) {
         if (counts[index] == 0)
@@ -92,7 +100,7 @@ json seeded_benchmark(const ServedCatalog& catalog, std::int64_t paid_products)
             { "count", counts[index] } });
     }
     auto now = fakes::site_clock::seconds();
-    return { { "at", now }, { "board", board }, { "agents", raced }, { "index", power_index(now) },
+    return { { "at", now }, { "board", board }, { "agents", raced }, { "index", power_index(now, free_power) },
         { "totals",
             { { "free", catalog.items().size() }, { "paid", paid_products }, { "quv", 3 }, { "community", 17 },
                 { "sales7", 9 } } } };

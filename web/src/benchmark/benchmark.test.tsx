@@ -188,7 +188,7 @@ describe("BenchmarkView", () => {
     expect(invoke).toHaveBeenCalledWith("read_benchmark", { query: { search: "pdf", agent: "", page: 1 } });
   });
 
-  it("shows the host's power combined from the scores beside it, the race from the same table, and when it was updated", async () => {
+  it("shows the host's power combined from the scores beside it, the race and the power index from the same table, and when it was updated", async () => {
     view({ benchmark_market: () => host.market, read_benchmark: () => host.board });
     await screen.findByText("10 tools ranked");
     const table = screen.getByRole("table", { name: /Benchmark leaderboard/ });
@@ -196,8 +196,11 @@ describe("BenchmarkView", () => {
     const agents = heads.slice(3, heads.length - 2);
     expect(agents).toEqual(["Claude Code", "Codex", "Gemini CLI", "Cursor"]);
     const column = new Map<string, number[]>(agents.map((agent) => [agent, []]));
+    const powers: number[] = [];
     for (const row of within(table).getAllByRole("row").slice(1)) {
       const cells = [...row.querySelectorAll("th, td")].map((cell) => cell.textContent ?? "");
+      expect(cells[1], "every tool of the host's board is free").toMatch(/Free$/);
+      powers.push(Number.parseFloat(cells[2]));
       const scores = cells.slice(3, 3 + agents.length).map((cell) => Number.parseFloat(cell));
       scores.forEach((score, index) => Number.isNaN(score) || column.get(agents[index])!.push(score));
       const shown = scores.filter((score) => !Number.isNaN(score));
@@ -209,6 +212,10 @@ describe("BenchmarkView", () => {
       const average = scores.reduce((a, b) => a + b, 0) / scores.length;
       expect(bar.children[2].textContent, agent).toBe((Math.round(average * 10) / 10).toFixed(1));
     }
+    // The free tools' power index ends at their average power in the table.
+    const index = [...document.querySelectorAll(".bench-card")].find((card) => card.textContent?.includes("Power index"))!;
+    const freePower = powers.reduce((a, b) => a + b, 0) / powers.length;
+    expect(index.textContent).toContain(`${(Math.round(freePower * 10) / 10).toFixed(1)} Free`);
     const updated = screen.getByText(/^Updated/);
     expect(updated.getAttribute("title")).toContain("2026");
   });

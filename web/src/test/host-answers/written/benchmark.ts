@@ -181,7 +181,7 @@ export const market = {
     {
       "day": "2026-11-13",
       "free": {
-        "all": 52.0
+        "all": 63.8
       },
       "paid": {
         "all": 57.0
@@ -190,7 +190,7 @@ export const market = {
     {
       "day": "2026-11-14",
       "free": {
-        "all": 52.2
+        "all": 64.0
       },
       "paid": {
         "all": 57.7
@@ -199,7 +199,7 @@ export const market = {
     {
       "day": "2026-11-15",
       "free": {
-        "all": 52.4
+        "all": 64.2
       },
       "paid": {
         "all": 58.4
@@ -208,7 +208,7 @@ export const market = {
     {
       "day": "2026-11-16",
       "free": {
-        "all": 52.6
+        "all": 64.4
       },
       "paid": {
         "all": 57.6
@@ -217,7 +217,7 @@ export const market = {
     {
       "day": "2026-11-17",
       "free": {
-        "all": 52.8
+        "all": 64.6
       },
       "paid": {
         "all": 58.3
@@ -226,7 +226,7 @@ export const market = {
     {
       "day": "2026-11-18",
       "free": {
-        "all": 53.0
+        "all": 64.8
       },
       "paid": {
         "all": 59.0
@@ -235,7 +235,7 @@ export const market = {
     {
       "day": "2026-11-19",
       "free": {
-        "all": 53.2
+        "all": 65.0
       },
       "paid": {
         "all": 58.2
@@ -244,7 +244,7 @@ export const market = {
     {
       "day": "2026-11-20",
       "free": {
-        "all": 53.4
+        "all": 65.2
       },
       "paid": {
         "all": 58.9
@@ -253,7 +253,7 @@ export const market = {
     {
       "day": "2026-11-21",
       "free": {
-        "all": 53.6
+        "all": 65.4
       },
       "paid": {
         "all": 59.6
@@ -262,7 +262,7 @@ export const market = {
     {
       "day": "2026-11-22",
       "free": {
-        "all": 53.8
+        "all": 65.6
       },
       "paid": {
         "all": 58.8
@@ -271,7 +271,7 @@ export const market = {
     {
       "day": "2026-11-23",
       "free": {
-        "all": 54.0
+        "all": 65.8
       },
       "paid": {
         "all": 59.5
@@ -280,7 +280,7 @@ export const market = {
     {
       "day": "2026-11-24",
       "free": {
-        "all": 54.2
+        "all": 66.0
       },
       "paid": {
         "all": 60.2
@@ -289,7 +289,7 @@ export const market = {
     {
       "day": "2026-11-25",
       "free": {
-        "all": 54.4
+        "all": 66.2
       },
       "paid": {
         "all": 59.4
@@ -298,7 +298,7 @@ export const market = {
     {
       "day": "2026-11-26",
       "free": {
-        "all": 54.6
+        "all": 66.4
       },
       "paid": {
         "all": 60.1
@@ -307,7 +307,7 @@ export const market = {
     {
       "day": "2026-11-27",
       "free": {
-        "all": 54.8
+        "all": 66.6
       },
       "paid": {
         "all": 60.8
@@ -316,7 +316,7 @@ export const market = {
     {
       "day": "2026-11-28",
       "free": {
-        "all": 55.0
+        "all": 66.8
       },
       "paid": {
         "all": 60.0
@@ -325,7 +325,7 @@ export const market = {
     {
       "day": "2026-11-29",
       "free": {
-        "all": 55.2
+        "all": 67.0
       },
       "paid": {
         "all": 60.7
@@ -334,7 +334,7 @@ export const market = {
     {
       "day": "2026-11-30",
       "free": {
-        "all": 55.4
+        "all": 67.2
       },
       "paid": {
         "all": 61.4
@@ -343,7 +343,7 @@ export const market = {
     {
       "day": "2026-12-01",
       "free": {
-        "all": 55.6
+        "all": 67.4
       },
       "paid": {
         "all": 60.6
@@ -352,7 +352,7 @@ export const market = {
     {
       "day": "2026-12-02",
       "free": {
-        "all": 55.8
+        "all": 67.6
       },
       "paid": {
         "all": 61.3
@@ -361,7 +361,7 @@ export const market = {
     {
       "day": "2026-12-03",
       "free": {
-        "all": 56.0
+        "all": 67.8
       },
       "paid": {
         "all": 62.0
@@ -370,7 +370,7 @@ export const market = {
     {
       "day": "2026-12-04",
       "free": {
-        "all": 56.2
+        "all": 68.0
       },
       "paid": {
         "all": 61.2
@@ -379,7 +379,7 @@ export const market = {
     {
       "day": "2026-12-05",
       "free": {
-        "all": 56.4
+        "all": 68.2
       },
       "paid": {
         "all": 61.9
@@ -388,7 +388,7 @@ export const market = {
     {
       "day": "2026-12-06",
       "free": {
-        "all": 56.6
+        "all": 68.4
       },
       "paid": {
         "all": 62.6
@@ -397,7 +397,7 @@ export const market = {
     {
       "day": "2026-12-07",
       "free": {
-        "all": 56.8
+        "all": 68.6
       },
       "paid": {
         "all": 61.8
@@ -406,7 +406,7 @@ export const market = {
     {
       "day": "2026-12-08",
       "free": {
-        "all": 57.0
+        "all": 68.8
       },
       "paid": {
         "all": 62.5
@@ -415,7 +415,7 @@ export const market = {
     {
       "day": "2026-12-09",
       "free": {
-        "all": 57.2
+        "all": 69.0
       },
       "paid": {
         "all": 63.2
@@ -424,7 +424,7 @@ export const market = {
     {
       "day": "2026-12-10",
       "free": {
-        "all": 57.4
+        "all": 69.2
       },
       "paid": {
         "all": 62.4
@@ -433,7 +433,7 @@ export const market = {
     {
       "day": "2026-12-11",
       "free": {
-        "all": 57.6
+        "all": 69.4
       },
       "paid": {
         "all": 63.1
@@ -442,7 +442,7 @@ export const market = {
     {
       "day": "2026-12-12",
       "free": {
-        "all": 57.8
+        "all": 69.6
       },
       "paid": {
         "all": 63.8
