@@ -5,7 +5,8 @@ import { App } from "../App";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
-import type { Installed } from "../bridge/types";
+import type { Agent, Installed } from "../bridge/types";
+import * as host from "../test/host-answers/install";
 
 afterEach(() => localStorage.clear());
 
@@ -14,7 +15,7 @@ const codex = { ...claude, id: "codex", name: "Codex", skills: "~/.codex/skills"
 const server = makeItem({ id: "mcp:dots", name: "Dots", type: "mcp", install: { kind: "mcp", config: { type: "http", url: "https://dots.example/mcp" } } });
 const pinned = makeItem({ id: "deck", name: "Deck" });
 
-function workspace(target: string, answers: Record<string, (args: Record<string, unknown>) => unknown>, inHost = true, agents = [claude, codex]) {
+function workspace(target: string, answers: Record<string, (args: Record<string, unknown>) => unknown>, inHost = true, agents: Agent[] = [claude, codex]) {
   let installed: Installed[] = [];
   const fake = hostServices({
     site_session: () => ({ signedIn: true, user: ada }),
@@ -127,13 +128,11 @@ describe("installing from Browse", () => {
 
   test("each agent keeps one figure in the destination dialog, on the island and in the queue", async () => {
     const user = userEvent.setup();
-    const agent = (id: string, name: string) => ({ ...claude, id, name, root: `~/.${id}`, skills: `~/.${id}/skills` });
-    workspace("", { install_item: () => new Promise(() => {}) }, true, [agent("gemini", "Gemini CLI"), agent("omp", "Oh My Pi"), agent("cursor", "Cursor")]);
+    // Claude Code and Cursor as the host finds them: Cursor is drawn as its own figure, not as Claude Code's.
+    workspace("", { install_item: () => new Promise(() => {}) }, true, host.agents);
     await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
     const dialog = await screen.findByRole("dialog", { name: "Install Dots to…" });
-    // Oh My Pi has no figure of its own.
     expect([...dialog.querySelectorAll("svg.pixel-agent")].map((svg) => svg.getAttribute("class"))).toEqual([
-      "pixel-agent pixel-gemini destination-art",
       "pixel-agent pixel-claude destination-art",
       "pixel-agent pixel-cursor destination-art",
     ]);
