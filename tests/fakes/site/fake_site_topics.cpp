@@ -160,9 +160,14 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
             owner = reader->value("id", "");
         }
         std::lock_guard guard(forum->lock);
+        // A seeded comment may have no author on record: it is nobody's own.
+        auto written_by_owner = [&](const nlohmann::json& comment) {
+            auto author = forum->comment_authors.find(comment["id"].get<std::string>());
+            return author != forum->comment_authors.end() && author->second.value("id", "") == *owner;
+        };
         auto comments = nlohmann::json::array();
         for (const auto& comment : forum->comments)
-            if (owner ? forum->comment_authors[comment["id"].get<std::string>()].value("id", "") == *owner
+            if (owner ? written_by_owner(comment)
                       : request.has_param("skill") ? comment["skill"] == request.get_param_value("skill")
                                                    // Unfiltered, the listing holds the comments on skills:
                                                    // a topic's replies are read through that topic.
