@@ -344,8 +344,9 @@ TEST_F(FirstLoad, LogsTheFirstOpenOfEachView)
 // The community steps of the tour, as a new user takes them: a topic they
 // post shows the reply written under it, from the site, after a reload; a
 // first message to someone they are not connected with stays theirs in
-// the thread, with the composer under it, never offered back to them as a
-// request. A suite of its own beside the tour, with its own time limit.
+// the thread, never offered back to them as a request, and what would come
+// next waits for the request to be accepted. A suite of its own beside the
+// tour, with its own time limit.
 class OfflineTourCommunity : public OfflineTour {
 protected:
     static constexpr const char* topic_title = "Where do Claude Code hooks live?";
@@ -436,12 +437,15 @@ protected:
         session->execute("document.querySelector('.dm-composer textarea')"
                          ".dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}));");
 
-        // The thread opens on the message as the sender's own, and they may
-        // write on; it is nobody's request on this side.
+        // The thread opens on the message as the sender's own; it is nobody's
+        // request on this side, and until Cem accepts, what would come next
+        // is held back where the composer was, with the reason.
         const std::string mine = "[...document.querySelectorAll('.dm-message[data-mine] .dm-text')]"
                                  ".some(e => e.textContent === " + nlohmann::json(text).dump() + ")";
-        ASSERT_TRUE(wait_for("return " + mine + " && !!document.querySelector('.dm-conversation .dm-composer');", 200))
+        ASSERT_TRUE(wait_for("return " + mine + " && !!document.querySelector('.dm-conversation .dm-request[data-waiting]');", 200))
             << main_text();
+        EXPECT_TRUE(main_shows("Your request has not been accepted yet. You can keep writing once it is.")) << main_text();
+        EXPECT_EQ(session->execute("return !!document.querySelector('.dm-conversation .dm-composer');"), nlohmann::json(false));
         auto thread = session->execute("return document.querySelector('.dm-conversation')?.innerText ?? '';").get<std::string>();
         EXPECT_EQ(thread.find("wants to message you"), std::string::npos) << thread;
         EXPECT_EQ(thread.find("Accept"), std::string::npos) << thread;

@@ -86,8 +86,13 @@ TEST_F(PeopleMessages, connect_write_get_a_reply_undo_and_follow_a_support_answe
     const std::string mine = "[...document.querySelectorAll('.dm-message[data-mine] .dm-text')].some(e => "
                              "e.textContent === 'Hello Bea')";
     ASSERT_TRUE(wait_for("return " + mine + ";", 150)) << main_text();
+    // Until Bea accepts, nothing more can be written, and the page says why.
+    ASSERT_TRUE(main_shows("Your request has not been accepted yet. You can keep writing once it is.")) << main_text();
+    EXPECT_EQ(session->execute("return !!document.querySelector('.dm-composer');"), nlohmann::json(false));
     ASSERT_TRUE(people->write("u-bea-kaya", "u1", "Hi Ada, nice to meet you"));
     ASSERT_TRUE(main_shows("Hi Ada, nice to meet you")) << main_text();
+    // Her answer accepted it: the composer is back.
+    ASSERT_TRUE(wait_for("return !!document.querySelector('.dm-composer');", 150)) << main_text();
 
     // Undo takes one's own message back.
     ASSERT_TRUE(act_until("document.querySelector('.dm-message[data-mine] button[aria-label=\"Take back this "

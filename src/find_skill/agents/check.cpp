@@ -112,7 +112,7 @@ std::vector<Availability> availability(const core::Machine& machine)
             .ready = false,
             .resume = false,
             .installed = find_command(machine, agent.command).has_value(),
-            .access = {},
+            .access = std::nullopt,
         });
     return rows;
 }

@@ -5,6 +5,7 @@
 // run needs.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,10 @@ struct Availability {
     bool resume { false };
     // A command of this agent was found.
     bool installed { false };
-    // What a run passes to keep the tool read-only; empty when it passes
-    // nothing (droid, and the agents the finder only lists).
-    std::vector<std::string> access;
+    // What a run passes to keep the tool read-only: empty when it passes
+    // nothing (droid); none for the agents the finder only lists, whose
+    // tools it never runs.
+    std::optional<std::vector<std::string>> access;
 
     friend bool operator==(const Availability&, const Availability&) = default;
 };

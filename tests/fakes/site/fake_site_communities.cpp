@@ -1,6 +1,7 @@
 #include "fakes/site/fake_site_communities.h"
 
 #include "fakes/site/fake_site_clock.h"
+#include "fakes/site/fake_site_insights.h"
 
 #include <algorithm>
 #include <map>
@@ -183,6 +184,7 @@ nlohmann::json apply_action(nlohmann::json& community, const nlohmann::json& act
     auto& members = community["members"];
     std::string action = body.value("action", "");
     std::string user = body.value("user", "");
+    bool was_member = is_member(community, user);
     if (action == "devir")
         community["transfer"] = { { "to", user }, { "until", 1'766'000'000'000 } };
     else if (action == "devir-iptal")
@@ -206,6 +208,8 @@ nlohmann::json apply_action(nlohmann::json& community, const nlohmann::json& act
             action == "rol" ? body.value("role", nlohmann::json()) : nlohmann::json());
     } else
         return nullptr;
+    if (is_member(community, user) != was_member)
+        insights::record(community, was_member ? "leave" : "join", user, site_clock::milliseconds());
     nlohmann::json result { { "transfer", community.value("transfer", nlohmann::json()) } };
     if (members.contains(user)) {
         result["state"] = members[user]["state"];
@@ -239,6 +243,7 @@ nlohmann::json apply_own_action(
     auto& members = community["members"];
     std::string id = user.value("id", "");
     std::string action = body["action"];
+    bool was_member = is_member(community, id);
     if (action == "katil")
         members[id] = { { "state", "uye" }, { "role", "uye" }, { "muted", false },
             { "name", user.value("name", id) } };
@@ -249,35 +254,15 @@ nlohmann::json apply_own_action(
         members.erase(id);
     else if (members.contains(id))
         members[id]["muted"] = body.value("on", false);
+    if (is_member(community, id) != was_member)
+        insights::record(community, was_member ? "leave" : "join", id, site_clock::milliseconds());
+    else if (action == "istek")
+        insights::record(community, "request", id, site_clock::milliseconds());
     if (!members.contains(id))
         return { { "state", nullptr }, { "role", nullptr }, { "muted", false } };
     const auto& me = members[id];
     return { { "state", me["state"] }, { "role", me.value("role", nlohmann::json()) },
         { "muted", me.value("muted", false) } };
-}
-
-// A community's insights as counted from what happened in the last `days`
-// ("7", "30" or "90"; else 30): its chat messages, the topics and replies
-// `posts` reports, its members and the days since it was founded.
-nlohmann::json counted_insights(
-    const nlohmann::json& community, const std::string& days, const FakeSiteCommunities::PostCount& posts)
-{
-    constexpr std::int64_t day = 86'400'000;
-    std::int64_t now = site_clock::milliseconds();
-    std::int64_t since = now - (days == "7" || days == "90" ? std::stoll(days) : 30) * day;
-    int messages = 0;
-    for (const auto& message : community.value("chat", nlohmann::json::array())) {
-        auto at = site_clock::milliseconds_of(message.value("at", ""));
-        messages += at && *at >= since ? 1 : 0;
-    }
-    nlohmann::json totals = { { "messages", messages } };
-    if (posts)
-        totals.update(posts({ community.value("id", ""), community.value("slug", "") }, since));
-    int members = 0;
-    for (const auto& [id, membership] : community["members"].items())
-        members += membership.value("state", "") == "uye" ? 1 : 0;
-    auto founded = community.value("created_at", now);
-    return { { "totals", totals }, { "members", members }, { "since", (now - founded) / day } };
 }
 
 } // namespace
@@ -346,15 +331,17 @@ FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
                             { "name", user->value("name", me) },
                             { "handle", user->value("handle", nlohmann::json()) } } } } },
                 { "read", nlohmann::json::object() }, { "chat", nlohmann::json::array() } });
+            insights::record(clubs->communities.back(), "join", me, site_clock::milliseconds());
             answer_json(response, { { "id", id }, { "slug", body["slug"] } }, 201);
         });
     routes.Get(R"(/api/communities/([A-Za-z0-9_-]+))",
         [clubs, &site](const httplib::Request& request, httplib::Response& response) {
             auto user = site.user_of(request);
             std::lock_guard guard(clubs->lock);
-            const auto* community = find(clubs->communities, request.matches[1]);
+            auto* community = find(clubs->communities, request.matches[1]);
             if (!community)
                 return answer_json(response, { { "error", "bulunamadi" } }, 404);
+            insights::record(*community, "view", user_id(user), site_clock::milliseconds());
             answer_json(response, page(*community, user_id(user)));
         });
     site.tell_about_users("communities", [clubs](const std::string& user) {
@@ -527,19 +514,23 @@ void FakeSiteCommunities::serve_reports(FakeSite& site)
     routes.Get(R"(/api/communities/([A-Za-z0-9_-]+)/icgoru)",
         [clubs](const httplib::Request& request, httplib::Response& response) {
             nlohmann::json community;
-            PostCount posts;
+            BoardRecords board;
+            auto period = request.get_param_value("gun");
             {
                 std::lock_guard guard(clubs->lock);
-                clubs->insight_periods.push_back(request.get_param_value("gun"));
+                clubs->insight_periods.push_back(period);
                 if (!clubs->insights.empty())
                     return answer_json(response, clubs->insights);
                 const auto* kept = find(clubs->communities, request.matches[1]);
                 if (!kept)
                     return answer_json(response, { { "error", "bulunamadi" } }, 404);
                 community = *kept;
-                posts = clubs->posts;
+                board = clubs->board;
             }
-            answer_json(response, counted_insights(community, request.get_param_value("gun"), posts));
+            auto records = board ? board({ community.value("id", ""), community.value("slug", "") })
+                                 : nlohmann::json::object();
+            int days = period == "7" || period == "90" ? std::stoi(period) : 30;
+            answer_json(response, insights::counted(community, records, days, site_clock::milliseconds()));
         });
     routes.Post(R"(/api/communities/([A-Za-z0-9_-]+)/iz)",
         [clubs](const httplib::Request& request, httplib::Response& response) {
@@ -662,10 +653,10 @@ void FakeSiteCommunities::set_audit_page_size(std::size_t size)
     m_clubs->audit_page_size = size;
 }
 
-void FakeSiteCommunities::count_posts_with(PostCount posts)
+void FakeSiteCommunities::read_boards_with(BoardRecords board)
 {
     std::lock_guard guard(m_clubs->lock);
-    m_clubs->posts = std::move(posts);
+    m_clubs->board = std::move(board);
 }
 
 void FakeSiteCommunities::set_insights(nlohmann::json insights)

@@ -69,14 +69,13 @@ public:
     // How many entries one page of the audit log holds (50 by default).
     void set_audit_page_size(std::size_t size);
     // What {key}/icgoru answers, and the periods it was asked for. Until
-    // insights are given, it counts the period's activity: the chat's
-    // messages, the members, and the topics and replies that `posts`
-    // reports for the community ({"topics", "replies"}; asked without the
-    // lock, with the community's id and slug and the period's start in
-    // milliseconds).
+    // insights are given, it counts the period (fake_site_insights.h) from
+    // the reads of the community's page, its members' joins, leaves and
+    // requests, its chat and what `board` tells of its board (asked without
+    // the lock, with the community's id and slug).
     void set_insights(nlohmann::json insights);
-    using PostCount = std::function<nlohmann::json(const std::vector<std::string>& keys, std::int64_t since)>;
-    void count_posts_with(PostCount posts);
+    using BoardRecords = std::function<nlohmann::json(const std::vector<std::string>& keys)>;
+    void read_boards_with(BoardRecords board);
     std::vector<std::string> insight_periods() const;
     // The visit bodies, as sent.
     std::vector<std::string> visits() const;
@@ -117,7 +116,7 @@ private:
         std::vector<nlohmann::json> chat_reports;
         std::size_t audit_page_size = 50;
         nlohmann::json insights = nlohmann::json::object();
-        PostCount posts;
+        BoardRecords board;
         std::vector<std::string> insight_periods;
         std::vector<std::string> visits;
         std::vector<std::string> edits;

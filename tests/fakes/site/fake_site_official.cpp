@@ -1,5 +1,8 @@
 #include "fakes/site/fake_site_official.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace quv::fakes {
 
 namespace {
@@ -13,6 +16,35 @@ void answer_json(httplib::Response& response, const nlohmann::json& body, int st
 bool has_session(const httplib::Request& request)
 {
     return request.get_header_value("Cookie").find("quv_session=") != std::string::npos;
+}
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// A page of the library search (sira=kutuphane): the leaderboard's tools
+// whose title holds "q" (any case) and, with "ajan", that were scored on
+// that agent, 40 a page from "sayfa".
+nlohmann::json library_page(const nlohmann::json& market, const httplib::Request& request)
+{
+    constexpr std::size_t page_size = 40;
+    auto q = lowered(request.get_param_value("q"));
+    auto agent = request.get_param_value("ajan");
+    std::size_t page = request.has_param("sayfa") ? std::stoul(request.get_param_value("sayfa")) : 1;
+    auto items = nlohmann::json::array();
+    std::size_t found = 0;
+    for (const auto& row : market.value("board", nlohmann::json::array())) {
+        if (lowered(row.value("title", "")).find(q) == std::string::npos)
+            continue;
+        if (!agent.empty() && !row.value("scores", nlohmann::json::object()).contains(agent))
+            continue;
+        if (found++ / page_size + 1 == page)
+            items.push_back(row);
+    }
+    return { { "at", market.value("at", nlohmann::json()) }, { "agents", market.value("agents", nlohmann::json::array()) },
+        { "items", items } };
 }
 
 std::vector<std::string> split(const std::string& text, char separator)
@@ -157,6 +189,8 @@ FakeSiteOfficial::FakeSiteOfficial(FakeSite& site, nlohmann::json publishers)
         std::lock_guard guard(follows->lock);
         if (!request.has_param("sira") && follows->market)
             return answer_json(response, *follows->market);
+        if (request.get_param_value("sira") == "kutuphane" && follows->market)
+            return answer_json(response, library_page(*follows->market, request));
         if (request.get_param_value("sira") != "sonuclar")
             return answer_json(response, { { "error", "gecersiz" } }, 400);
         answer_json(response, follows->benchmark);

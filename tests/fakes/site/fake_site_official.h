@@ -11,8 +11,9 @@
 // (?ben=1, with their status), a skill's (?skill=) or a community's
 // (?topluluk=). api/rozetler?user= answers the badges set for that user
 // ({"items":[]} otherwise), api/benchmark?sira=sonuclar the benchmark
-// summary set and api/benchmark the market board set. Install before
-// `start()`.
+// summary set, api/benchmark the market board set and
+// api/benchmark?sira=kutuphane the board's tools that match "q" and "ajan",
+// 40 a page. Install before `start()`.
 
 #include "fakes/site/fake_site.h"
 

@@ -9,7 +9,9 @@
 // not know), connections with their states (api/connections), mutes and
 // blocks (api/blocks), the settings (api/settings) and direct messages
 // (api/messages: a first message to someone not connected waits in their
-// box of requests; a message can be taken back within the undo window,
+// box of requests, and until they accept it whatever its sender writes
+// there is refused with 403 "istek-bekliyor"; one to a connection opens
+// the conversation at once; a message can be taken back within the undo window,
 // after which the site answers 404; a conversation counts as unread for
 // whoever has not marked the other side's latest message read, and the
 // notifications' "dm" counts those conversations). Calls that need an
@@ -49,8 +51,11 @@ public:
     // `from` writes to `to` in their conversation (opened when there is
     // none); answering a request accepts it. False when `to` never wrote.
     bool write(const std::string& from, const std::string& to, const std::string& text);
-    // Connects `a` and `b` and opens their conversation, as after a request
-    // one of them accepted; `write` then adds its messages.
+    // Connects `a` and `b`, as after a connection request one of them
+    // accepted.
+    void connect(const std::string& a, const std::string& b);
+    // Connects `a` and `b` and opens their conversation; `write` then adds
+    // its messages.
     void open_conversation(const std::string& a, const std::string& b);
 
     struct People {
@@ -76,6 +81,7 @@ public:
     };
 
 private:
+    void connect_locked(const std::string& a, const std::string& b);
     void serve_relations(FakeSite& site);
     void serve_messages(FakeSite& site);
 

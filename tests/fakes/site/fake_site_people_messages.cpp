@@ -66,8 +66,16 @@ bool in_request_box(const nlohmann::json& conversation, const std::string& viewe
     return conversation["state"] == "istek" && conversation["a"] != viewer;
 }
 
+// Whoever sent a request that is not accepted yet: the site keeps what
+// they write next until the other side accepts.
+bool waits_on_acceptance(const nlohmann::json& conversation, const std::string& viewer)
+{
+    return conversation["state"] == "istek" && conversation["a"] == viewer;
+}
+
 // The state as the viewer sees it: a request is one only for the one it
-// was sent to; whoever sent it has an open conversation and may write on.
+// was sent to; whoever sent it sees the conversation open, though the site
+// refuses what they write until it is accepted.
 std::string state_for(const nlohmann::json& conversation, const std::string& viewer)
 {
     if (conversation["state"] == "istek" && !in_request_box(conversation, viewer))
@@ -155,9 +163,14 @@ void FakeSitePeople::serve_messages(FakeSite& site)
             if ((existing["a"] == viewer && existing["b"] == to) || (existing["a"] == to && existing["b"] == viewer))
                 conversation = &existing;
         if (!conversation) {
+            // Between connections a first message opens the conversation;
+            // to anyone else it waits in their box of requests.
+            bool connected = people->connections.value(viewer, nlohmann::json::object()).value(to, "") == "on";
             people->conversations.push_back({ { "id", people->conversations.size() + 1 }, { "a", viewer }, { "b", to },
-                { "state", "istek" }, { "messages", nlohmann::json::array() } });
+                { "state", connected ? "acik" : "istek" }, { "messages", nlohmann::json::array() } });
             conversation = &people->conversations.back();
+        } else if (waits_on_acceptance(*conversation, viewer)) {
+            return answer_json(response, { { "error", "istek-bekliyor" } }, 403);
         }
         auto stored = add_message(*conversation, viewer, text_of(body, "text"));
         answer_json(response, { { "conversation", (*conversation)["id"] }, { "message", message_of(stored, viewer) } }, 201);
@@ -195,6 +208,8 @@ void FakeSitePeople::serve_messages(FakeSite& site)
             return answer_json(response, { { "error", "yok" } }, 404);
         auto& messages = (*conversation)["messages"];
         if (action == "gonder") {
+            if (waits_on_acceptance(*conversation, viewer))
+                return answer_json(response, { { "error", "istek-bekliyor" } }, 403);
             auto stored = add_message(*conversation, viewer, text_of(body, "text"));
             return answer_json(response, { { "conversation", (*conversation)["id"] }, { "message", message_of(stored, viewer) } }, 201);
         }
@@ -243,12 +258,23 @@ bool FakeSitePeople::write(const std::string& from, const std::string& to, const
     return false;
 }
 
-void FakeSitePeople::open_conversation(const std::string& a, const std::string& b)
+void FakeSitePeople::connect(const std::string& a, const std::string& b)
 {
     std::lock_guard guard(m_people->lock);
+    connect_locked(a, b);
+}
+
+void FakeSitePeople::connect_locked(const std::string& a, const std::string& b)
+{
     m_people->connections[a][b] = "on";
     m_people->connections[b][a] = "on";
     m_people->connected_at[a][b] = m_people->connected_at[b][a] = site_clock::milliseconds();
+}
+
+void FakeSitePeople::open_conversation(const std::string& a, const std::string& b)
+{
+    std::lock_guard guard(m_people->lock);
+    connect_locked(a, b);
     m_people->conversations.push_back({ { "id", m_people->conversations.size() + 1 }, { "a", a }, { "b", b },
         { "state", "acik" }, { "messages", nlohmann::json::array() } });
 }

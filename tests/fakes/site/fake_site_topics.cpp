@@ -43,12 +43,17 @@ nlohmann::json* find(nlohmann::json& rows, const std::string& id)
     return nullptr;
 }
 
-// Casts the vote when it does not stand, withdraws it when it does.
-nlohmann::json toggle(nlohmann::json& row)
+// Casts the vote when it does not stand, withdraws it when it does; a
+// standing vote keeps the time it was cast.
+nlohmann::json toggle(nlohmann::json& row, std::map<std::string, std::int64_t>& vote_times)
 {
     bool voted = !row["voted"].get<bool>();
     row["voted"] = voted;
     row["votes"] = row["votes"].get<int>() + (voted ? 1 : -1);
+    if (voted)
+        vote_times[row["id"].get<std::string>()] = site_clock::milliseconds();
+    else
+        vote_times.erase(row["id"].get<std::string>());
     return { { "voted", voted }, { "votes", row["votes"] } };
 }
 
@@ -129,7 +134,7 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
         if (action == "oy" && forum->vote_refusal != 0)
             return answer_json(response, { { "error", forum->vote_refusal_code } }, forum->vote_refusal);
         if (action == "oy")
-            return answer_json(response, toggle(*topic));
+            return answer_json(response, toggle(*topic, forum->vote_times));
         auto before = *topic;
         if (action == "cozuldu")
             (*topic)["solved"] = "cozuldu";
@@ -155,9 +160,14 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
             owner = reader->value("id", "");
         }
         std::lock_guard guard(forum->lock);
+        // A seeded comment may have no author on record: it is nobody's own.
+        auto written_by_owner = [&](const nlohmann::json& comment) {
+            auto author = forum->comment_authors.find(comment["id"].get<std::string>());
+            return author != forum->comment_authors.end() && author->second.value("id", "") == *owner;
+        };
         auto comments = nlohmann::json::array();
         for (const auto& comment : forum->comments)
-            if (owner ? forum->comment_owners[comment["id"].get<std::string>()] == *owner
+            if (owner ? written_by_owner(comment)
                       : request.has_param("skill") ? comment["skill"] == request.get_param_value("skill")
                                                    // Unfiltered, the listing holds the comments on skills:
                                                    // a topic's replies are read through that topic.
@@ -185,7 +195,8 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
                 (*topic)["last"] = now;
             }
         forum->comments.push_back(std::move(comment));
-        forum->comment_owners[id] = (*author).value("id", "");
+        forum->comment_authors[id] = { { "id", author->value("id", "") }, { "name", author->value("name", "") },
+            { "handle", author->value("handle", nlohmann::json()) } };
         answer_json(response, { { "id", id } }, 201);
     });
     routes.Post(R"(/api/comments/([A-Za-z0-9_-]+)/vote)",
@@ -197,7 +208,7 @@ FakeSiteTopics::FakeSiteTopics(FakeSite& site)
             auto* comment = find(forum->comments, request.matches[1]);
             if (!comment)
                 return answer_json(response, { { "error", "bulunamadi" } }, 404);
-            answer_json(response, toggle(*comment));
+            answer_json(response, toggle(*comment, forum->vote_times));
         });
 }
 
@@ -207,9 +218,11 @@ void FakeSiteTopics::add_topic(nlohmann::json topic)
     m_forum->topics.push_back(std::move(topic));
 }
 
-void FakeSiteTopics::add_comment(nlohmann::json comment)
+void FakeSiteTopics::add_comment(nlohmann::json comment, nlohmann::json author)
 {
     std::lock_guard guard(m_forum->lock);
+    if (!author.is_null())
+        m_forum->comment_authors[comment["id"].get<std::string>()] = std::move(author);
     m_forum->comments.push_back(std::move(comment));
 }
 
@@ -220,25 +233,42 @@ void FakeSiteTopics::refuse_votes(int status, std::string code)
     m_forum->vote_refusal_code = std::move(code);
 }
 
-nlohmann::json FakeSiteTopics::community_activity(const std::vector<std::string>& keys, std::int64_t since) const
+nlohmann::json FakeSiteTopics::community_board(const std::vector<std::string>& keys) const
 {
-    auto within = [since](const nlohmann::json& row) {
-        auto at = row.value("at", nlohmann::json());
-        auto millis = at.is_string() ? site_clock::milliseconds_of(at.get<std::string>()) : std::nullopt;
-        return millis && *millis >= since;
+    auto millis = [](const nlohmann::json& at) {
+        return at.is_string() ? site_clock::milliseconds_of(at.get<std::string>()).value_or(0) : 0;
     };
     std::lock_guard guard(m_forum->lock);
+    auto with_vote = [&](nlohmann::json record, const std::string& id) {
+        if (auto vote = m_forum->vote_times.find(id); vote != m_forum->vote_times.end())
+            record["voted_at"] = vote->second;
+        return record;
+    };
+    auto topics = nlohmann::json::array();
     std::set<std::string> targets;
-    int topics = 0;
     for (const auto& topic : m_forum->topics) {
         if (std::find(keys.begin(), keys.end(), topic.value("community", "")) == keys.end())
             continue;
-        targets.insert(topic_prefix + topic["id"].get<std::string>());
-        topics += within(topic) ? 1 : 0;
+        std::string id = topic["id"];
+        targets.insert(topic_prefix + id);
+        topics.push_back(with_vote({ { "id", id }, { "title", topic["title"] }, { "solved", topic["solved"] },
+                                       { "at", millis(topic["at"]) }, { "author", topic["author"] } },
+            id));
     }
-    int replies = 0;
-    for (const auto& comment : m_forum->comments)
-        replies += is_topic_reply(comment) && targets.contains(comment["skill"].get<std::string>()) && within(comment) ? 1 : 0;
+    auto replies = nlohmann::json::array();
+    for (const auto& comment : m_forum->comments) {
+        if (!is_topic_reply(comment) || !targets.contains(comment["skill"].get<std::string>()))
+            continue;
+        std::string id = comment["id"];
+        auto author = m_forum->comment_authors.find(id);
+        replies.push_back(with_vote({ { "topic", comment["skill"].get<std::string>().substr(topic_prefix.size()) },
+                                        { "at", millis(comment["at"]) },
+                                        { "author",
+                                            author != m_forum->comment_authors.end()
+                                                ? author->second
+                                                : nlohmann::json { { "name", comment.value("name", "") } } } },
+            id));
+    }
     return { { "topics", topics }, { "replies", replies } };
 }
 

@@ -34,19 +34,22 @@ public:
     explicit FakeSiteTopics(FakeSite& site);
 
     // Seeds a topic (with "id", "author", "title", …; "community" puts it on
-    // that community's board) or a comment (with "id", "skill", …).
+    // that community's board) or a comment (with "id", "skill", …) written
+    // by `author` ({id, name, handle}; null when unknown).
     void add_topic(nlohmann::json topic);
-    void add_comment(nlohmann::json comment);
+    void add_comment(nlohmann::json comment, nlohmann::json author = nullptr);
     // Called with the topic and the word after each "sil", "kilit" and
     // "sabitle", under the fake's lock (a community's audit log, say).
     void on_moderation(std::function<void(const nlohmann::json& topic, const std::string& word)> moderated);
     // Every later topic vote is refused with `status` and {"error": code}
     // (403 "uye" as for a community's non-member, say).
     void refuse_votes(int status, std::string code);
-    // What the community known by any of `keys` (its id, its slug) saw
-    // from `since` (milliseconds since the epoch) on: {"topics": opened,
-    // "replies": written to its topics}.
-    nlohmann::json community_activity(const std::vector<std::string>& keys, std::int64_t since) const;
+    // What the board of the community known by any of `keys` (its id, its
+    // slug) holds, as its insights count it: {"topics": [{id, title, solved,
+    // at, author, voted_at}], "replies": [{topic, at, author, voted_at}]},
+    // times in milliseconds since the epoch, voted_at only while the
+    // account's vote stands.
+    nlohmann::json community_board(const std::vector<std::string>& keys) const;
     // The query strings api/konular was read with, in order.
     std::vector<std::string> topic_queries() const;
     // The Content-Type of every request that reached a vote path, in
@@ -58,8 +61,12 @@ private:
         mutable std::mutex lock;
         nlohmann::json topics = nlohmann::json::array();
         nlohmann::json comments = nlohmann::json::array();
-        // Who wrote each comment, by comment id: what "mine" lists.
-        std::map<std::string, std::string> comment_owners;
+        // Who wrote each comment ({id, name, handle}), by comment id: what
+        // "mine" lists.
+        std::map<std::string, nlohmann::json> comment_authors;
+        // When the account's standing vote on a topic or comment was cast,
+        // by its id.
+        std::map<std::string, std::int64_t> vote_times;
         std::vector<std::string> vote_content_types;
         std::vector<std::string> topic_queries;
         std::function<void(const nlohmann::json&, const std::string&)> moderated;

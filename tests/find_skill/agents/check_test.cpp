@@ -37,14 +37,14 @@ TEST_F(Availability, lists_handled_then_listed_agents)
         R"({"id":"qwen","name":"Qwen Code","ready":true,"resume":true,"installed":true,"access":["--approval-mode","plan"]},)"
         R"({"id":"droid","name":"Droid","ready":true,"resume":false,"installed":true,"access":[]},)"
         R"({"id":"cline","name":"Cline","ready":true,"resume":false,"installed":true,"access":["--plan","--auto-approve","false"]},)"
-        R"({"id":"opencode","name":"OpenCode","ready":false,"resume":false,"installed":false,"access":[]},)"
-        R"({"id":"antigravity","name":"Antigravity","ready":false,"resume":false,"installed":false,"access":[]},)"
-        R"({"id":"goose","name":"Goose","ready":false,"resume":false,"installed":false,"access":[]},)"
-        R"({"id":"amp","name":"Amp","ready":false,"resume":false,"installed":false,"access":[]},)"
-        R"({"id":"kimi","name":"Kimi Code","ready":false,"resume":false,"installed":true,"access":[]},)"
-        R"({"id":"copilot","name":"GitHub Copilot","ready":false,"resume":false,"installed":false,"access":[]},)"
-        R"({"id":"kiro","name":"Kiro","ready":false,"resume":false,"installed":false,"access":[]},)"
-        R"({"id":"augment","name":"Augment","ready":false,"resume":false,"installed":false,"access":[]}])");
+        R"({"id":"opencode","name":"OpenCode","ready":false,"resume":false,"installed":false,"access":null},)"
+        R"({"id":"antigravity","name":"Antigravity","ready":false,"resume":false,"installed":false,"access":null},)"
+        R"({"id":"goose","name":"Goose","ready":false,"resume":false,"installed":false,"access":null},)"
+        R"({"id":"amp","name":"Amp","ready":false,"resume":false,"installed":false,"access":null},)"
+        R"({"id":"kimi","name":"Kimi Code","ready":false,"resume":false,"installed":true,"access":null},)"
+        R"({"id":"copilot","name":"GitHub Copilot","ready":false,"resume":false,"installed":false,"access":null},)"
+        R"({"id":"kiro","name":"Kiro","ready":false,"resume":false,"installed":false,"access":null},)"
+        R"({"id":"augment","name":"Augment","ready":false,"resume":false,"installed":false,"access":null}])");
 }
 
 TEST_F(Availability, takes_agent_when_cursor_agent_fails)

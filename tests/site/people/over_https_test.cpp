@@ -159,22 +159,39 @@ TEST_F(PeopleOverHttps, write_poll_answer_take_back_and_report_messages)
     EXPECT_EQ(inbox.value["items"][0]["last"]["text"], "hello");
     EXPECT_TRUE(call("site_messages_inbox", { { "requests", true } }).value["items"].empty());
 
+    // A request is one for the one it was sent to; its sender sees the
+    // conversation open, but what they write before it is accepted is
+    // refused, in the conversation and as another first message alike.
+    EXPECT_EQ(call("site_messages_thread", { { "id", conversation } }).value["state"], "acik");
+    const json waiting = { { "code", "istek-bekliyor" }, { "kind", "forbidden" } };
+    EXPECT_EQ(call("site_messages_reply", { { "id", conversation }, { "text", "second" } }).value, waiting);
+    EXPECT_EQ(call("site_messages_send", { { "to", "grace-hopper" }, { "text", "hello?" } }).value, waiting);
+    ASSERT_EQ(call("site_messages_thread", { { "id", conversation } }).value["items"].size(), 1u);
+
+    // Grace answers, which accepts the request; Ada writes on.
+    ASSERT_TRUE(people.write("grace-hopper", "u1", "hi Ada"));
     auto reply = call("site_messages_reply", { { "id", conversation }, { "text", "second" } });
     ASSERT_TRUE(reply.ok) << reply.value.dump();
     auto second = reply.value["message"]["id"].get<std::int64_t>();
     auto polled = call("site_messages_thread", { { "id", conversation }, { "after", first } });
     ASSERT_TRUE(polled.ok) << polled.value.dump();
-    ASSERT_EQ(polled.value["items"].size(), 1u);
-    EXPECT_EQ(polled.value["items"][0]["text"], "second");
-    // A request is one for the one it was sent to; its sender writes on.
+    ASSERT_EQ(polled.value["items"].size(), 2u);
+    EXPECT_EQ(polled.value["items"][1]["text"], "second");
     EXPECT_EQ(polled.value["state"], "acik");
 
     EXPECT_EQ(call("site_messages_act", { { "id", conversation }, { "action", "okundu" } }).value, json(nullptr));
     EXPECT_EQ(call("site_messages_undo", { { "id", conversation }, { "message", second } }).value, json(nullptr));
-    EXPECT_EQ(call("site_messages_thread", { { "id", conversation } }).value["items"].size(), 1u);
+    EXPECT_EQ(call("site_messages_thread", { { "id", conversation } }).value["items"].size(), 2u);
     people.set_undo_window(std::chrono::milliseconds(0));
     auto late = call("site_messages_undo", { { "id", conversation }, { "message", first } });
     EXPECT_EQ(late.value, json({ { "code", "yok" }, { "kind", "notFound" } }));
+
+    // Between connections the first message opens the conversation, so the
+    // next one goes out too.
+    people.connect("u1", "alan-turing");
+    auto to_alan = call("site_messages_send", { { "to", "alan-turing" }, { "text", "hi Alan" } });
+    ASSERT_TRUE(to_alan.ok) << to_alan.value.dump();
+    EXPECT_TRUE(call("site_messages_reply", { { "id", to_alan.value["conversation"] }, { "text", "and again" } }).ok);
 
     EXPECT_EQ(call("site_messages_report", { { "id", conversation }, { "message", first }, { "reason", "spam" } }).value,
         json(nullptr));

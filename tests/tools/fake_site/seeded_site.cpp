@@ -1,5 +1,7 @@
 #include "seeded_site.h"
 
+#include "seeded_benchmark.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -11,7 +13,8 @@ namespace {
 
 using json = nlohmann::json;
 
-// Mid-December 2026, in seconds and in milliseconds.
+// 13 December 2025, in seconds and in milliseconds: the day the seeded news,
+// badges and publishers are dated from.
 constexpr std::int64_t today = 1'765'584'000;
 constexpr std::int64_t today_ms = today * 1000;
 
@@ -62,23 +65,6 @@ const json market_configuration = {
 
 // The paid skills of the market's bundles.
 constexpr int paid_products = 4;
-
-// Thirty days of average power up to yesterday, free and paid tools apart.
-json power_index()
-{
-    json days = json::array();
-    for (int back = 30; back >= 1; --back) {
-        std::time_t at = today - 86'400LL * back;
-        std::tm day {};
-        gmtime_r(&at, &day);
-        char text[11];
-        std::strftime(text, sizeof text, "%Y-%m-%d", &day);
-        auto step = 30 - back;
-        days.push_back({ { "day", text }, { "free", { { "all", 52 + 0.2 * step } } },
-            { "paid", { { "all", 57 + 0.2 * step + (step % 3) * 0.5 } } } });
-    }
-    return days;
-}
 
 // Every person publishes, best tier first: 3 (partner), 2 (verified developer), 1.
 int tier_of(std::size_t index)
@@ -179,10 +165,9 @@ SeededSite::SeededSite(
     m_site.set_account_snapshot(account_snapshot(m_balance));
     m_market.on_unlock([this](int cost) { return spend(cost); });
     m_market.on_payment([this](const std::string& item) { pay(item); });
-    // A community's insights count the topics and replies of its board.
-    m_communities.count_posts_with([this](const std::vector<std::string>& keys, std::int64_t since) {
-        return m_topics.community_activity(keys, since);
-    });
+    // A community's insights count the topics, replies and votes of its board.
+    m_communities.read_boards_with(
+        [this](const std::vector<std::string>& keys) { return m_topics.community_board(keys); });
     seed_people();
     seed_communities();
     seed_discussions(catalog);
@@ -260,8 +245,10 @@ void SeededSite::seed_discussions(const ServedCatalog& catalog)
     }
     for (int number = 101; number <= 102; ++number)
         m_topics.add_comment({ { "id", fmt::format("c-seed-{}", number) }, { "skill", "konu:" + topic_id(number) },
-            { "parent", nullptr }, { "kind", "Yorum" }, { "text", "Same here." }, { "at", "2026-12-13" },
-            { "name", people[0].name }, { "product", nullptr }, { "votes", 0 }, { "voted", false } });
+                                 { "parent", nullptr }, { "kind", "Yorum" }, { "text", "Same here." },
+                                 { "at", "2026-12-13" }, { "name", people[0].name }, { "product", nullptr },
+                                 { "votes", 0 }, { "voted", false } },
+            author(people[0]));
     // Comments on skills: what the skill comments listing shows.
     const char* remarks[] = { "Worked first time with Claude Code.", "Would love a Codex example in the README." };
     for (std::size_t number = 0; number < std::size(remarks) && number < catalog.items().size(); ++number)
@@ -274,7 +261,6 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
 {
     json picks = json::array();
     json news = json::array();
-    json board = json::array();
     std::size_t rank = 0;
     for (const auto& served : catalog.items()) {
         const auto& item = served.item;
@@ -287,26 +273,13 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
                 { "at", today_ms - 3'600'000LL * rank }, { "slug", served.slug }, { "title", item.name },
                 { "description", item.description }, { "category", item.category }, { "repo", item.repo },
                 { "stars", *item.stars } });
-        if (rank < 10)
-            board.push_back({ { "id", served.slug }, { "title", item.name }, { "href", "/k/" + served.slug },
-                { "kind", "free" }, { "power", 95 - 4 * static_cast<int>(rank) },
-                { "change", rank == 0 ? json(nullptr) : json(0.5 * static_cast<double>(rank)) },
-                { "scores", { { "claude", 90 - rank }, { "codex", 70 + rank } } },
-                { "source", rank < 5 ? "saha" : "tahmini" } });
         ++rank;
     }
     news.push_back({ { "kind", "duyuru" }, { "id", "duyuru-1" }, { "at", today_ms - 86'400'000LL },
         { "title", "Community badges are here" }, { "body", "Earn badges for answers, skills and help." } });
     m_official.set_picks({ { "items", picks } });
     m_official.set_news({ json { { "items", news }, { "next", nullptr } } });
-    m_official.set_benchmark_market({ { "at", today }, { "board", board },
-        { "agents",
-            { { { "key", "claude" }, { "name", "Claude Code" }, { "race", 71 } },
-                { { "key", "codex" }, { "name", "Codex" }, { "race", 64 } } } },
-        { "index", power_index() },
-        { "totals",
-            { { "free", catalog.items().size() }, { "paid", paid_products }, { "quv", 3 }, { "community", 17 },
-                { "sales7", 9 } } } });
+    m_official.set_benchmark_market(seeded_benchmark(catalog, paid_products));
     m_official.set_benchmark({ { "window_days", 7 }, { "totals", { { "reports", 128 }, { "rating", 4 } } },
         { "agents", { { { "agent", "claude" }, { "reports", 80 }, { "tokens", 152000 } },
                         { { "agent", "codex" }, { "reports", 48 }, { "tokens", 91000 } } } } });

@@ -33,6 +33,9 @@ inline constexpr const char* account_email = "ada@example.com";
 
 class SeededSite {
 public:
+    // The people and their messages, for tests that have someone else write.
+    fakes::FakeSitePeople& site_people() { return m_people; }
+
     // Installs every route on `site` and seeds them; `provider_url` is where
     // the GitHub sign-in page is served, `catalog` the live catalog's items.
     // The account signs in with `password`, and through the web sign-in

@@ -4,6 +4,7 @@ import { ServicesProvider } from "../services";
 import { RootContext, type RootOps } from "../navigation/rootContext";
 import { hostServices } from "../test/fakeServices";
 import { BenchmarkView } from "./BenchmarkView";
+import * as host from "../test/host-answers/benchmark";
 import { acceptedLink } from "./format";
 import { agentColumns, fillDays, indexScale, normaliseSummary, rankRows, readRow, sortRows, spreadLabels, timeOf, type Row } from "./model";
 
@@ -185,6 +186,38 @@ describe("BenchmarkView", () => {
     expect(screen.getByText("Tools 1–1")).toBeTruthy();
     expect(asked[1]).toEqual({ search: "pdf", agent: "", page: 1 });
     expect(invoke).toHaveBeenCalledWith("read_benchmark", { query: { search: "pdf", agent: "", page: 1 } });
+  });
+
+  it("shows the host's power combined from the scores beside it, the race and the power index from the same table, and when it was updated", async () => {
+    view({ benchmark_market: () => host.market, read_benchmark: () => host.board });
+    await screen.findByText("10 tools ranked");
+    const table = screen.getByRole("table", { name: /Benchmark leaderboard/ });
+    const heads = within(table).getAllByRole("columnheader").map((cell) => cell.textContent ?? "");
+    const agents = heads.slice(3, heads.length - 2);
+    expect(agents).toEqual(["Claude Code", "Codex", "Gemini CLI", "Cursor"]);
+    const column = new Map<string, number[]>(agents.map((agent) => [agent, []]));
+    const powers: number[] = [];
+    for (const row of within(table).getAllByRole("row").slice(1)) {
+      const cells = [...row.querySelectorAll("th, td")].map((cell) => cell.textContent ?? "");
+      expect(cells[1], "every tool of the host's board is free").toMatch(/Free$/);
+      powers.push(Number.parseFloat(cells[2]));
+      const scores = cells.slice(3, 3 + agents.length).map((cell) => Number.parseFloat(cell));
+      scores.forEach((score, index) => Number.isNaN(score) || column.get(agents[index])!.push(score));
+      const shown = scores.filter((score) => !Number.isNaN(score));
+      expect(Number.parseFloat(cells[2]), cells[1]).toBe(Math.round(shown.reduce((a, b) => a + b, 0) / shown.length));
+    }
+    const race = [...document.querySelectorAll(".bench-card")].find((card) => card.textContent?.includes("Agent race"))!;
+    for (const [agent, scores] of column) {
+      const bar = [...race.querySelectorAll("li")].find((item) => item.firstElementChild?.textContent === agent)!;
+      const average = scores.reduce((a, b) => a + b, 0) / scores.length;
+      expect(bar.children[2].textContent, agent).toBe((Math.round(average * 10) / 10).toFixed(1));
+    }
+    // The free tools' power index ends at their average power in the table.
+    const index = [...document.querySelectorAll(".bench-card")].find((card) => card.textContent?.includes("Power index"))!;
+    const freePower = powers.reduce((a, b) => a + b, 0) / powers.length;
+    expect(index.textContent).toContain(`${(Math.round(freePower * 10) / 10).toFixed(1)} Free`);
+    const updated = screen.getByText(/^Updated/);
+    expect(updated.getAttribute("title")).toContain("2026");
   });
 
   it("names Linux in the browser preview", () => {

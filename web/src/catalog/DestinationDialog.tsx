@@ -4,6 +4,7 @@ import { bilingual, useLanguage } from "../i18n/language";
 import type { Agent, CatalogItem } from "../bridge/types";
 import { writesSettings } from "../item/installState";
 import { AgentSprite } from "../pixel/AgentSprite";
+import { figureFor } from "../pixel/sprites";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
 
@@ -113,7 +114,7 @@ export function DestinationDialog({
                   disabled={running || problem !== undefined}
                   onChange={() => setSelected(agent.id)}
                 />
-                <AgentSprite id={agent.id} className="destination-art" />
+                <AgentSprite id={figureFor(agent.id)} className="destination-art" />
                 <span className="destination-name">{agent.name}</span>
                 {/* A server's entry goes into the agent's configuration file, not its skills folder. */}
                 <span className="destination-count">

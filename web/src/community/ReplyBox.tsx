@@ -1,4 +1,4 @@
-import { useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { AccessGate, gateState } from "../account/AccessGate";
 import { bilingual, useLanguage, type TextPair } from "../i18n/language";
 import { useServices } from "../services";
@@ -18,6 +18,8 @@ export function ReplyBox({
   onSend,
   onCancel,
   onSent,
+  draft = "",
+  onDraft,
 }: {
   label: string;
   placeholder: string;
@@ -28,13 +30,17 @@ export function ReplyBox({
   onSend: (text: string) => Promise<void>;
   onCancel?: () => void;
   onSent?: () => void;
+  /** The text the box opens with: a reply drafted earlier. */
+  draft?: string;
+  /** Told the text whenever it changes, so that a closed box's draft can be kept. */
+  onDraft?: (text: string) => void;
 }) {
   useLanguage();
   const { session: store } = useServices();
   const session = useSession(store);
   const state = gateState(session);
   const gated = state !== "none" && !(state === "verify" && !requireVerified);
-  const [text, setText] = useState("");
+  const [text, setText] = useState(draft);
   const [tried, setTried] = useState(false);
   const [serverField, setServerField] = useState("");
   const [foot, setFoot] = useState("");
@@ -43,6 +49,9 @@ export function ReplyBox({
   const left = useCountdown(until);
   const box = useRef<HTMLTextAreaElement | null>(null);
   const pending = useRef("");
+  const draftSink = useRef(onDraft);
+  draftSink.current = onDraft;
+  useEffect(() => draftSink.current?.(text), [text]);
 
   const check = checkText(text, "reply");
   const fieldText = serverField || (tried && check ? fieldMessage(check, "reply") : "");

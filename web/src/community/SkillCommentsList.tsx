@@ -25,6 +25,16 @@ export function SkillCommentsList({ share, load }: { share: CommunityShare; load
   const [failed, setFailed] = useState("");
   const [again, setAgain] = useState(0);
   const [replying, setReplying] = useState<string | null>(null);
+  // Replies typed but not sent, by comment: opening another comment's box closes this one, not its text.
+  const [drafts, setDrafts] = useState<Record<string, string>>({});
+  const keepDraft = (id: string, text: string) =>
+    setDrafts((current) => {
+      if ((current[id] ?? "") === text) return current;
+      const next = { ...current };
+      if (text) next[id] = text;
+      else delete next[id];
+      return next;
+    });
   useEffect(() => {
     let live = true;
     setFailed("");
@@ -86,6 +96,9 @@ export function SkillCommentsList({ share, load }: { share: CommunityShare; load
                 {bilingual("Reply", "Yanıtla")}
               </Button>
             ) : null}
+            {replying !== comment.id && drafts[comment.id]?.trim() ? (
+              <p className="community-hint">{bilingual("Your unsent reply is kept.", "Gönderilmemiş yanıtın saklandı.")}</p>
+            ) : null}
             {share.replies.list(thread).length > 0 ? (
               <ul className="community-replies">
                 {share.replies.list(thread).map((reply) => (
@@ -99,8 +112,19 @@ export function SkillCommentsList({ share, load }: { share: CommunityShare; load
                 placeholder={bilingual(`Reply about ${skill}…`, `${skill} hakkında yanıt yaz…`)}
                 purpose={{ en: "comment", tr: "yorum yazmak" }}
                 requireVerified={false}
-                onSend={(text) => share.replies.send(thread, { target: skill, parent: comment.id }, text)}
-                onCancel={() => setReplying(null)}
+                draft={drafts[comment.id]}
+                onDraft={(text) => keepDraft(comment.id, text)}
+                onSend={(text) =>
+                  share.replies.send(thread, { target: skill, parent: comment.id }, text).catch((failure: unknown) => {
+                    // A box closed while its reply was on the way has no field to take the text back.
+                    setDrafts((current) => (current[comment.id] ? current : { ...current, [comment.id]: text }));
+                    throw failure;
+                  })
+                }
+                onCancel={() => {
+                  keepDraft(comment.id, "");
+                  setReplying(null);
+                }}
                 onSent={() => setReplying(null)}
               />
             ) : null}

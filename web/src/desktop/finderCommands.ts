@@ -13,8 +13,8 @@ export type FinderAgent = {
   resume: boolean;
   /** Its command exists. */
   installed: boolean;
-  /** The permission arguments its run passes. */
-  access: string[];
+  /** The permission arguments its run passes (none for droid); null for an agent the finder never runs. */
+  access: string[] | null;
 };
 
 export type TermType = "any" | "skill" | "mcp";

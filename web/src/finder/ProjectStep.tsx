@@ -23,20 +23,15 @@ export function ProjectStep({ finder }: { finder: Finder }) {
           <input type="radio" name="finder-agent" value={LOCAL} checked={option === LOCAL} onChange={() => finder.choose(LOCAL)} />
           <span className="finder-agent-name">{bilingual("Scan project files", "Proje dosyalarını tara")}</span>
         </label>
-        {(agents ?? []).map((agent) => {
-          const access = accessText(agent);
-          return (
-            <label key={agent.id} className="finder-agent" data-ready={agent.ready ? "" : undefined}>
-              <input type="radio" name="finder-agent" value={agent.id} checked={option === agent.id} disabled={!agent.ready} onChange={() => finder.choose(agent.id)} />
-              <span className="finder-agent-name">{agentLabel(agent)}</span>
-              {access ? (
-                <small className="finder-agent-access" title={agent.access.join(" ") || undefined}>
-                  {access}
-                </small>
-              ) : null}
-            </label>
-          );
-        })}
+        {(agents ?? []).map((agent) => (
+          <label key={agent.id} className="finder-agent" data-ready={agent.ready ? "" : undefined}>
+            <input type="radio" name="finder-agent" value={agent.id} checked={option === agent.id} disabled={!agent.ready} onChange={() => finder.choose(agent.id)} />
+            <span className="finder-agent-name">{agentLabel(agent)}</span>
+            <small className="finder-agent-access" title={agent.access?.join(" ") || undefined}>
+              {accessText(agent)}
+            </small>
+          </label>
+        ))}
       </fieldset>
       {agents !== null && !agents.some((agent) => agent.ready) ? (
         <p className="finder-help">

@@ -8,6 +8,7 @@ import { makeItem, makePickInfo } from "../test/fixtures";
 import type { FinderAgent, LookupAnswer, Suggestion } from "../desktop/finderCommands";
 import { FinderDialog, type FinderInputs } from "./FinderDialog";
 import { STORED_AGENT_KEY } from "./rules";
+import { agents as hostAgents } from "../test/host-answers/finder";
 
 type Handler = (args: Record<string, unknown>) => unknown;
 
@@ -15,7 +16,7 @@ const AGENTS: FinderAgent[] = [
   { id: "claude", name: "Claude Code", ready: true, resume: true, installed: true, access: ["--permission-mode", "dontAsk"] },
   { id: "codex", name: "Codex", ready: true, resume: false, installed: true, access: ["--sandbox", "read-only"] },
   { id: "gemini", name: "Gemini CLI", ready: false, resume: false, installed: true, access: ["--approval-mode", "plan"] },
-  { id: "goose", name: "Goose", ready: false, resume: false, installed: false, access: [] },
+  { id: "goose", name: "Goose", ready: false, resume: false, installed: false, access: null },
 ];
 
 const CLAUDE: Agent = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 0, root: "", skills: "", config: "", binary: null, command: "" };
@@ -133,6 +134,15 @@ describe("opening the finder", () => {
     expect(radio(/^Claude Code/).closest("label")!.textContent).toContain("It may only read and search the project’s files");
     expect(radio(/^Claude Code/).closest("label")!.textContent).not.toContain("--permission-mode");
     expect(screen.queryByText(/No compatible local agent command/)).toBeNull();
+  });
+
+  it("says under each of the host's agent rows what a run of it may do", async () => {
+    await mount({ find_agents: () => hostAgents });
+    const rows = [...document.querySelectorAll(".finder-agent")].filter((row) => row.querySelector("input")?.value !== "local");
+    expect(rows.map((row) => row.querySelector("input")?.value)).toEqual(hostAgents.map((agent) => agent.id));
+    for (const row of rows) expect(row.querySelector(".finder-agent-access")?.textContent, row.textContent ?? "").not.toBe("");
+    expect(radio(/^Goose/).closest("label")!.textContent).toContain("QUV never starts this agent");
+    expect(radio(/^Droid/).closest("label")!.textContent).toContain("QUV passes it no permission option");
   });
 
   it("leaves only the scan when the agents cannot be listed", async () => {

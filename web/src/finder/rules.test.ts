@@ -2,9 +2,10 @@ import { describe, expect, it } from "vitest";
 import { LanguageStore } from "../i18n/language";
 import { makeItem, makePickInfo } from "../test/fixtures";
 import type { FinderAgent, Suggestion, Term } from "../desktop/finderCommands";
+import { agents as hostAgents } from "../test/host-answers/finder";
 import { accessText, agentLabel, installAction, openingChoice, projectWarning, siteLink, termProblem, withWhys, type InstallFacts } from "./rules";
 
-function agent(id: string, ready: boolean, installed = ready, access: string[] = []): FinderAgent {
+function agent(id: string, ready: boolean, installed = ready, access: string[] | null = []): FinderAgent {
   return { id, name: id.toUpperCase(), ready, resume: false, installed, access };
 }
 
@@ -69,14 +70,34 @@ describe("agent options", () => {
     ["gemini", ["--approval-mode", "plan", "--sandbox"], "It works in plan mode: it reads and plans but changes nothing. It runs inside its sandbox."],
     ["cursor", ["--mode", "ask"], "It works in ask mode: it reads and answers but changes no file."],
     ["cline", ["--plan", "--auto-approve", "false"], "It works in plan mode: it reads and plans but changes nothing. Nothing it does is approved on its own."],
-    ["droid", [], "It runs with the permissions set in the agent itself."],
     ["other", ["--strange", "x"], "It runs with these limits: --strange x"],
   ])("tells in words what a run of %s may do", (id, access, text) => {
     expect(accessText(agent(id, true, true, access))).toBe(text);
   });
 
-  it("tells nothing for an agent that cannot run, and speaks Turkish", () => {
-    expect(accessText(agent("goose", false))).toBe("");
+  it.each([
+    ["en", "QUV passes it no permission option: a run may do whatever the agent’s own settings allow.", "QUV never starts this agent: the finder cannot ask it, so it neither reads nor changes anything."],
+    [
+      "tr",
+      "QUV ona hiçbir izin seçeneği vermez: bir çalışma, ajanın kendi ayarlarının izin verdiği her şeyi yapabilir.",
+      "QUV bu ajanı hiç başlatmaz: bulucu ona soru soramaz, bu yüzden hiçbir şeyi okumaz ya da değiştirmez.",
+    ],
+  ] as const)("every one of the host's fifteen agent rows says what a run may do (%s)", (language, unlimited, neverRun) => {
+    LanguageStore.setLanguage(language);
+    try {
+      const said = new Map(hostAgents.map((row) => [row.id, accessText(row)]));
+      expect([...said.keys()]).toHaveLength(15);
+      for (const [id, text] of said) expect(text, id).not.toBe("");
+      // Droid runs with no option of QUV's; the eight the finder only lists never run.
+      expect(said.get("droid")).toBe(unlimited);
+      expect(["opencode", "antigravity", "goose", "amp", "kimi", "copilot", "kiro", "augment"].map((id) => said.get(id))).toEqual(Array(8).fill(neverRun));
+      expect(said.get("codex")).toBe(accessText(agent("codex", true, true, ["--sandbox", "read-only"])));
+    } finally {
+      LanguageStore.setLanguage("en");
+    }
+  });
+
+  it("speaks Turkish", () => {
     LanguageStore.setLanguage("tr");
     expect(accessText(agent("codex", true, true, ["--sandbox", "read-only"]))).toBe("Salt okunur bir korumalı alanda çalışır: projeyi okur ama hiçbir dosyayı değiştiremez.");
     LanguageStore.setLanguage("en");

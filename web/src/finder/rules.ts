@@ -75,9 +75,18 @@ function accessSentences(access: string[]): string[] {
   return said;
 }
 
-/** What a run of the agent may do, told in words beside it before it is asked; nothing for an agent that cannot run. */
+/** What a run of the agent may do, told in words beside it before it is asked, whether or not its tool is here. */
 export function accessText(agent: FinderAgent): string {
-  if (!agent.access.length) return agent.ready ? bilingual("It runs with the permissions set in the agent itself.", "Ajanın kendi izin ayarlarıyla çalışır.") : "";
+  if (agent.access === null)
+    return bilingual(
+      "QUV never starts this agent: the finder cannot ask it, so it neither reads nor changes anything.",
+      "QUV bu ajanı hiç başlatmaz: bulucu ona soru soramaz, bu yüzden hiçbir şeyi okumaz ya da değiştirmez.",
+    );
+  if (!agent.access.length)
+    return bilingual(
+      "QUV passes it no permission option: a run may do whatever the agent’s own settings allow.",
+      "QUV ona hiçbir izin seçeneği vermez: bir çalışma, ajanın kendi ayarlarının izin verdiği her şeyi yapabilir.",
+    );
   const said = accessSentences(agent.access);
   return said.length ? said.join(" ") : bilingual(`It runs with these limits: ${agent.access.join(" ")}`, `Şu sınırlarla çalışır: ${agent.access.join(" ")}`);
 }

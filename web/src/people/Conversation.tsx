@@ -14,7 +14,18 @@ import { Composer } from "./Composer";
 import { accountGate, type PeopleOps } from "./gate";
 import { ReportDialog, type ReportSubject } from "../community/ReportDialog";
 import { messageReport } from "./report";
-import { canUndo, isSiteMessage, mergeMessages, messageErrorText, siteIdRange, UNDO_CHECK, type LocalMessage, type ShownMessage } from "./messages";
+import {
+  canUndo,
+  isSiteMessage,
+  mergeMessages,
+  messageErrorText,
+  REQUEST_WAITING,
+  siteIdRange,
+  UNDO_CHECK,
+  waitingText,
+  type LocalMessage,
+  type ShownMessage,
+} from "./messages";
 
 export type ConversationEvents = {
   onBack: () => void;
@@ -26,6 +37,8 @@ export type ConversationEvents = {
   onLatest: (id: number, message: SiteMessage) => void;
   /** A request was accepted: the box switches to the inbox, this conversation stays open. */
   onAccepted: (id: number) => void;
+  /** The site refused a message because one's own request here is not accepted yet. */
+  onAwaiting: (id: number) => void;
   openProfile: (person: MessagePerson) => void;
 };
 
@@ -33,19 +46,28 @@ type Confirm = { action: "sil" | "engelle"; error: string | null; busy: boolean 
 
 let localCounter = 0;
 
-/** One conversation: its messages, polling for newer ones, sending with retry, undo, and the request actions. */
+/** Whether the other side has written any of the shown messages. */
+const hasTheirs = (messages: ShownMessage[]) => messages.some((message) => isSiteMessage(message) && !message.mine);
+
+/**
+ * One conversation: its messages, polling for newer ones, sending with retry, undo, and the request actions.
+ * While one's own request waits (`awaitingAcceptance`) and the other side has written nothing, the composer
+ * gives way to why: the site takes nothing more until they accept, and their first message means they did.
+ */
 export function ConversationView({
   id,
   commands,
   ops,
   notifications,
   events,
+  awaitingAcceptance = false,
 }: {
   id: number;
   commands: PeopleCommands;
   ops: PeopleOps;
   notifications: NotificationPollerImpl;
   events: ConversationEvents;
+  awaitingAcceptance?: boolean;
 }) {
   useLanguage();
   const [thread, setThread] = useState<{ with: MessagePerson; state: string; more: boolean } | null>(null);
@@ -149,9 +171,13 @@ export function ConversationView({
       poller.current?.schedule();
       eventsRef.current.onLatest(id, answer.message);
     } catch (error) {
-      const text = messageErrorText(toSiteError(error));
+      const failure = toSiteError(error);
+      const text = messageErrorText(failure);
       setMessages((current) => current.map((message) => (message.id === local.id ? { ...local, pending: false, failed: text } : message)));
-      setStatus(text);
+      // A refusal because the request still waits is told where the composer was, unless the other side
+      // has written, which keeps the composer.
+      if (failure.code === REQUEST_WAITING && !hasTheirs(messagesRef.current)) eventsRef.current.onAwaiting(id);
+      else setStatus(text);
     }
   };
 
@@ -261,7 +287,8 @@ export function ConversationView({
   const name = person.name || bilingual("The other person", "Karşı taraf");
   const request = thread.state === "istek";
   const report = (message: number | null) => setReporting(messageReport(commands, id, message, name));
-  const theirs = messages.some((message) => isSiteMessage(message) && !message.mine);
+  const theirs = hasTheirs(messages);
+  const held = awaitingAcceptance && !request && !theirs;
   let lastDay = "";
   return (
     <div className="dm-conversation" data-state={thread.state}>
@@ -350,6 +377,10 @@ export function ConversationView({
           <Button variant="danger" disabled={busy} onClick={() => setConfirm({ action: "engelle", error: null, busy: false })}>
             {bilingual("Block", "Engelle")}
           </Button>
+        </div>
+      ) : held ? (
+        <div className="dm-request" data-waiting="">
+          <p>{waitingText()}</p>
         </div>
       ) : (
         <Composer send={send} />

@@ -6,6 +6,8 @@ import { NotificationPollerImpl } from "../notifications/poller";
 import { peopleCommands, type Inbox, type MessageThread, type SiteMessage } from "../site/people";
 import { MessagesScreen, type MessagesTarget } from "./MessagesScreen";
 import type { MessageBox } from "../navigation/peopleChannel";
+import { LanguageStore } from "../i18n/language";
+import * as host from "../test/host-answers/messages";
 
 beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
 afterEach(() => vi.useRealTimers());
@@ -231,5 +233,81 @@ describe("messages", () => {
     );
     expect(await screen.findByText("from before")).toBeInTheDocument();
     expect(document.querySelector(".dm-row")).toHaveAttribute("aria-current", "true");
+  });
+
+  describe("a request that waits for acceptance", () => {
+    const cem = host.strangerProfile.id;
+    const request = host.firstMessage.conversation;
+    const waitingNote = "Your request has not been accepted yet. You can keep writing once it is.";
+
+    // The stand-in's answers around Ada's first message to Cem; `answered` once Cem wrote back.
+    function site(phase: { sent: boolean; answered: boolean }): Table {
+      const newer = (after: unknown) => (phase.answered ? host.answeredPoll : { ...host.waitingThread, items: host.waitingThread.items.filter((m) => m.id > Number(after)) });
+      return {
+        site_people_profile: () => host.strangerProfile,
+        site_messages_inbox: () =>
+          phase.sent ? host.inboxWithRequest : { ...host.inboxWithRequest, items: host.inboxWithRequest.items.filter((item) => item.id !== request) },
+        site_messages_send: () => {
+          phase.sent = true;
+          return host.firstMessage;
+        },
+        site_messages_thread: (args) => (args.after ? newer(args.after) : host.waitingThread),
+        site_messages_act: () => null,
+        site_messages_reply: () => {
+          if (!phase.answered) throw host.secondRefused;
+          return host.replyAfterAnswer;
+        },
+      };
+    }
+
+    it("holds back what comes after the first message until the other side answers", async () => {
+      const phase = { sent: false, answered: false };
+      const { calls } = await show(site(phase), { target: { kind: "compose", user: cem, name: "Cem Arslan" } });
+      await screen.findByText(/You can write more once they accept/);
+      const field = screen.getByRole("textbox", { name: "Message" });
+      await waitFor(() => expect(field).toBeEnabled());
+      fireEvent.change(field, { target: { value: host.firstMessage.message.text } });
+      fireEvent.keyDown(field, { key: "Enter" });
+
+      expect(await screen.findByText(waitingNote)).toBeInTheDocument();
+      expect(screen.getByText(host.firstMessage.message.text)).toBeInTheDocument();
+      expect(screen.queryByRole("textbox", { name: "Message" })).toBeNull();
+      expect(calls("site_messages_send")).toEqual([{ to: cem, text: host.firstMessage.message.text }]);
+
+      // Cem writes back, which accepts the request: the next poll brings the composer back.
+      phase.answered = true;
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(8_000);
+      });
+      await waitFor(() => expect(document.querySelector(".dm-list")?.textContent).toContain(host.answeredPoll.items[0].text));
+      const composer = await screen.findByRole("textbox", { name: "Message" });
+      expect(screen.queryByText(waitingNote)).toBeNull();
+      fireEvent.change(composer, { target: { value: host.replyAfterAnswer.message.text } });
+      fireEvent.keyDown(composer, { key: "Enter" });
+      await waitFor(() => expect(calls("site_messages_reply")).toEqual([{ id: request, text: host.replyAfterAnswer.message.text }]));
+      await waitFor(() => expect(screen.queryByText("Not sent.")).toBeNull());
+    });
+
+    it.each([
+      ["en", waitingNote],
+      ["tr", "İsteğin henüz kabul edilmedi. Kabul edilince yazmaya devam edebilirsin."],
+    ] as const)("a second message the site refuses anyway stays as Not sent and says why where the composer was (%s)", async (language, note) => {
+      LanguageStore.setLanguage(language);
+      try {
+        const { calls } = await show(site({ sent: true, answered: false }), { target: { kind: "conversation", id: request } });
+        const field = await screen.findByRole("textbox", { name: language === "en" ? "Message" : "Mesaj" });
+        fireEvent.change(field, { target: { value: "Are you there?" } });
+        fireEvent.keyDown(field, { key: "Enter" });
+        expect(await screen.findByText(note)).toBeInTheDocument();
+        // Told once, in place of the composer; the text stays on screen to retry.
+        expect(screen.getAllByText(note)).toHaveLength(1);
+        expect(screen.getByText("Are you there?")).toBeInTheDocument();
+        expect(screen.getByText(language === "en" ? "Not sent." : "Gönderilmedi.")).toBeInTheDocument();
+        expect(screen.queryByRole("textbox")).toBeNull();
+        expect(calls("site_messages_reply")).toHaveLength(1);
+      } finally {
+        LanguageStore.setLanguage("en");
+      }
+    });
   });
 });

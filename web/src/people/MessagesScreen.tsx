@@ -46,7 +46,10 @@ export function MessagesScreen({
   const [list, setList] = useState<{ state: "loading" | "ready" | "error"; data: Inbox | null; error: string | null }>({ state: "loading", data: null, error: null });
   const [open, setOpen] = useState<Open>(target);
   const [more, setMore] = useState<string | null>(null);
+  // Conversations whose first message, one's own, waits for the other side to accept it.
+  const [awaiting, setAwaiting] = useState<ReadonlySet<number>>(() => new Set());
   const seq = useRef(0);
+  const markAwaiting = (id: number) => setAwaiting((current) => (current.has(id) ? current : new Set(current).add(id)));
 
   const read = useCallback(
     async (which: MessageBox) => {
@@ -146,6 +149,7 @@ export function MessagesScreen({
       setOpen({ kind: "conversation", id });
       void read("inbox");
     },
+    onAwaiting: markAwaiting,
     openProfile,
   };
 
@@ -239,7 +243,15 @@ export function MessagesScreen({
       </aside>
       <section className="dm-main">
         {open?.kind === "conversation" ? (
-          <ConversationView key={open.id} id={open.id} commands={commands} ops={ops} notifications={notifications} events={events} />
+          <ConversationView
+            key={open.id}
+            id={open.id}
+            commands={commands}
+            ops={ops}
+            notifications={notifications}
+            events={events}
+            awaitingAcceptance={awaiting.has(open.id)}
+          />
         ) : open?.kind === "compose" ? (
           <NewConversation
             key={open.user}
@@ -247,7 +259,8 @@ export function MessagesScreen({
             name={open.name}
             commands={commands}
             ops={ops}
-            onStarted={(id) => {
+            onStarted={(id, request) => {
+              if (request) markAwaiting(id);
               setBox("inbox");
               setOpen({ kind: "conversation", id });
               void read("inbox");

@@ -23,7 +23,8 @@ export function NewConversation({
   name?: string;
   commands: PeopleCommands;
   ops: PeopleOps;
-  onStarted: (conversation: number) => void;
+  /** The conversation the first message went into; `request` when it waits for the person to accept it. */
+  onStarted: (conversation: number, request: boolean) => void;
 }) {
   useLanguage();
   const [person, setPerson] = useState<Person | null>(null);
@@ -70,7 +71,7 @@ export function NewConversation({
     setStatus(null);
     try {
       const answer = await commands.send(person.id, text);
-      onStarted(answer.conversation);
+      onStarted(answer.conversation, !person.connected);
       return true;
     } catch (error) {
       setStatus(messageErrorText(toSiteError(error)));

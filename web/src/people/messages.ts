@@ -40,14 +40,22 @@ export function previewText(text: string): string {
   return Array.from(text).length > PREVIEW_MAX ? `${Array.from(text).slice(0, PREVIEW_MAX).join("")}…` : text;
 }
 
+/** The site's code for a message written to someone who has not accepted one's request yet. */
+export const REQUEST_WAITING = "istek-bekliyor";
+
+const WAITING_TEXT: [string, string] = [
+  "Your request has not been accepted yet. You can keep writing once it is.",
+  "İsteğin henüz kabul edilmedi. Kabul edilince yazmaya devam edebilirsin.",
+];
+
+/** Why nothing more can be written to someone whose request is still waiting. */
+export const waitingText = () => bilingual(...WAITING_TEXT);
+
 const CODE_TEXTS: Record<string, [string, string]> = {
   link: ["A first message to someone you are not connected with cannot contain links.", "Bağlantın olmayan birine ilk mesaj bağlantı içeremez."],
   "mesaj-kapali": ["This person is not taking messages right now.", "Bu kişi şu an mesaj almıyor."],
   "yeni-hesap": ["Your account is very new. Try again a little later.", "Hesabın çok yeni. Biraz sonra yeniden dene."],
-  "istek-bekliyor": [
-    "Your request has not been accepted yet. You can keep writing once it is.",
-    "İsteğin henüz kabul edilmedi. Kabul edilince yazmaya devam edebilirsin.",
-  ],
+  [REQUEST_WAITING]: WAITING_TEXT,
   icerik: ["The message could not be sent: empty, too long or not allowed.", "Mesaj gönderilemedi: boş, çok uzun ya da uygunsuz."],
 };
 

@@ -1,13 +1,7 @@
 import { useEffect, useState, type CSSProperties } from "react";
 import { AgentSprite } from "./AgentSprite";
 import { figureDrawing } from "./figureRects";
-
-const FIGURES = new Set(["claude", "codex", "opencode", "antigravity"]);
-
-/** The figure an agent id is drawn as: the four with a large figure, claude for every other id. */
-export function figureFor(id: string): string {
-  return FIGURES.has(id) ? id : "claude";
-}
+import { figureFor } from "./sprites";
 
 /** One figure pixel in CSS pixels, so that it covers whole device pixels. */
 export function figureUnit(pixelRatio: number, scale: number): number {
@@ -40,7 +34,7 @@ export function usePixelRatio(): number {
   return ratio;
 }
 
-/** An agent's pixel figure on whole device pixels; decorative. */
+/** An agent's pixel figure (`figureFor`) on whole device pixels; decorative. */
 export function AgentFigure({ id, scale = 1, className, style }: { id: string; scale?: number; className?: string; style?: CSSProperties }) {
   const ratio = usePixelRatio();
   const figure = figureFor(id);

@@ -138,13 +138,20 @@ describe("AgentFigure", () => {
     expect(figureUnit(ratio, scale)).toBeCloseTo(unit, 10);
   });
 
-  it("sizes claude by its tall cells and draws other agents as claude", () => {
+  it.each([
+    ["claude", "claude", "36px", "20px"],
+    ["gemini", "gemini", "32px", "22px"],
+    ["cursor", "cursor", "28px", "20px"],
+    ["kimi", "kimi", "28px", "22px"],
+    ["omp", "claude", "36px", "20px"],
+  ])("draws %s as the %s figure, claude by its tall cells, the others by fives", (id, drawn, width, height) => {
     vi.stubGlobal("devicePixelRatio", 1);
-    const { container } = render(<AgentFigure id="kimi" />);
+    const { container } = render(<AgentFigure id={id} />);
     const figure = container.querySelector<HTMLElement>(".agent-figure")!;
-    expect(figure.dataset.agent).toBe("claude");
+    expect(figure.dataset.agent).toBe(drawn);
+    expect(figure.querySelector("svg")).toHaveClass(`pixel-${drawn}`);
     expect(figure).toHaveAttribute("aria-hidden", "true");
-    expect([figure.style.width, figure.style.height]).toEqual(["36px", "20px"]);
+    expect([figure.style.width, figure.style.height]).toEqual([width, height]);
   });
 
   it("sizes tiled figures by fives", () => {

@@ -201,6 +201,14 @@ export function hasFigure(id: string): boolean {
   return Object.prototype.hasOwnProperty.call(SPRITES, id);
 }
 
+/**
+ * The figure an agent is drawn as wherever the page shows agents (the install queue, the dock's island, the
+ * install destination dialog, settings): its own, and claude's for an agent without one.
+ */
+export function figureFor(id: string): string {
+  return hasFigure(id) ? id : "claude";
+}
+
 /** The figure of an id; an unknown id draws `fallback`. */
 export function spriteOf(id: string, fallback: "codex" | "claude" = "codex"): FigureSprite {
   return hasFigure(id) ? SPRITES[id] : SPRITES[fallback];

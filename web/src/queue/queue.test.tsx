@@ -5,7 +5,8 @@ import { App } from "../App";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
-import type { Installed } from "../bridge/types";
+import type { Agent, Installed } from "../bridge/types";
+import * as host from "../test/host-answers/install";
 
 afterEach(() => localStorage.clear());
 
@@ -14,12 +15,12 @@ const codex = { ...claude, id: "codex", name: "Codex", skills: "~/.codex/skills"
 const server = makeItem({ id: "mcp:dots", name: "Dots", type: "mcp", install: { kind: "mcp", config: { type: "http", url: "https://dots.example/mcp" } } });
 const pinned = makeItem({ id: "deck", name: "Deck" });
 
-function workspace(target: string, answers: Record<string, (args: Record<string, unknown>) => unknown>, inHost = true) {
+function workspace(target: string, answers: Record<string, (args: Record<string, unknown>) => unknown>, inHost = true, agents: Agent[] = [claude, codex]) {
   let installed: Installed[] = [];
   const fake = hostServices({
     site_session: () => ({ signedIn: true, user: ada }),
     site_me: () => ({ user: ada }),
-    overview: () => overviewFixture({ agents: [claude, codex], installed, preferences: { theme: "system", layout: "grid", target } }),
+    overview: () => overviewFixture({ agents, installed, preferences: { theme: "system", layout: "grid", target } }),
     query_catalog: () => ({ items: [server, pinned], total: 2, page: 0, pageSize: 40, origin: "local" }),
     save_preferences: (args) => args.preferences,
     ...answers,
@@ -123,6 +124,25 @@ describe("installing from Browse", () => {
     const forSkill = await screen.findByRole("dialog", { name: "Install Deck to…" });
     expect(within(forSkill).getByText("~/.codex/skills")).toBeInTheDocument();
     expect(within(forSkill).getAllByText("2 local skills")).toHaveLength(2);
+  });
+
+  test("each agent keeps one figure in the destination dialog, on the island and in the queue", async () => {
+    const user = userEvent.setup();
+    // Claude Code and Cursor as the host finds them: Cursor is drawn as its own figure, not as Claude Code's.
+    workspace("", { install_item: () => new Promise(() => {}) }, true, host.agents);
+    await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
+    const dialog = await screen.findByRole("dialog", { name: "Install Dots to…" });
+    expect([...dialog.querySelectorAll("svg.pixel-agent")].map((svg) => svg.getAttribute("class"))).toEqual([
+      "pixel-agent pixel-claude destination-art",
+      "pixel-agent pixel-cursor destination-art",
+    ]);
+    await user.click(within(dialog).getByRole("radio", { name: /Cursor/ }));
+    await user.keyboard("{Enter}");
+    const island = await screen.findByRole("button", { name: "Installing Dots in Cursor. Open the install queue" });
+    expect(island.querySelector(".agent-figure")).toHaveAttribute("data-agent", "cursor");
+    await user.click(island);
+    const sheet = await screen.findByRole("dialog", { name: "Install queue" });
+    expect([...sheet.querySelectorAll(".agent-figure")].map((figure) => figure.getAttribute("data-agent"))).toEqual(["cursor"]);
   });
 
   test("outside the desktop app an install opens the item instead of queuing", async () => {

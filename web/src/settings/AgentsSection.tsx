@@ -3,6 +3,7 @@ import { bilingual, useLanguage } from "../i18n/language";
 import { countLabel } from "../i18n/format";
 import type { Overview } from "../bridge/types";
 import { AgentSprite } from "../pixel/AgentSprite";
+import { figureFor } from "../pixel/sprites";
 import { Badge } from "../ui/labels";
 import { Button } from "../ui/Button";
 import type { AgentHealth, HealthSnapshot } from "./healthStore";
@@ -78,7 +79,7 @@ export function AgentsSection({ overview, inHost, health, refreshHealth, rescan,
           const configStatus = checked?.configStatus;
           return (
             <li key={agent.id} className="settings-agent" data-agent={agent.id}>
-              <AgentSprite id={agent.id} className="settings-agent-art" />
+              <AgentSprite id={figureFor(agent.id)} className="settings-agent-art" />
               <div className="settings-agent-body">
                 <p className="settings-agent-name">
                   {agent.name}

@@ -7,6 +7,7 @@ import { backendFailure } from "../i18n/backendTexts";
 import { useServices } from "../services";
 import { SITE_HOST } from "../config/site";
 import { AgentSprite } from "../pixel/AgentSprite";
+import { figureFor } from "../pixel/sprites";
 import { Badge } from "../ui/labels";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
@@ -177,7 +178,7 @@ export function ReportsSection({ onChanged }: { onChanged?: () => void }) {
             const installs = agent.records.length;
             return (
               <div key={agent.id} className="settings-row settings-health-agent" data-agent={agent.id}>
-                <AgentSprite id={agent.id} className="settings-agent-art" />
+                <AgentSprite id={figureFor(agent.id)} className="settings-agent-art" />
                 <div className="settings-row-text">
                   <div className="settings-row-label">{agent.name}</div>
                   <div className="settings-row-help">
@@ -237,7 +238,7 @@ export function ReportsSection({ onChanged }: { onChanged?: () => void }) {
               key={agent.agentId}
               label={
                 <>
-                  <AgentSprite id={agent.agentId} className="settings-agent-art" /> {agent.name} <Badge tone={badge.tone}>{badge.text}</Badge>
+                  <AgentSprite id={figureFor(agent.agentId)} className="settings-agent-art" /> {agent.name} <Badge tone={badge.tone}>{badge.text}</Badge>
                 </>
               }
               help={

@@ -5,6 +5,7 @@ import { seriousViolations } from "../../test/axe";
 import type { ManageCommands } from "./api";
 import type { InsightCounters, Insights } from "./insights";
 import { InsightsSection } from "./InsightsSection";
+import { ownInsights } from "../../test/host-answers/community";
 
 const settle = () => act(() => vi.advanceTimersByTimeAsync(0));
 
@@ -97,5 +98,24 @@ describe("InsightsSection", () => {
     expect(screen.getByText("No topic was active in this period.")).toBeTruthy();
     expect(screen.getByText("Nobody posted in this period.")).toBeTruthy();
     expect(screen.queryByRole("table")).toBeNull();
+  });
+
+  it("shows a period's activity in the tiles and in the lists alike, as the host counts it", async () => {
+    mount(ownInsights);
+    await settle();
+    const tile = (key: string) => document.querySelector(`[data-tile="${key}"] strong`)?.textContent;
+    // A topic, its reply, a vote on it and a chat message.
+    expect(tile("activity")).toBe("4");
+    expect(tile("joins")).toBe("1");
+    expect(tile("views")).toBe("Fewer than 5");
+    const [topics, members] = screen.getAllByRole("table");
+    expect(rowsOf(topics)).toEqual([
+      ["Topic", "Replies", "Votes"],
+      ["Which hooks run before a commit?", "1", "1"],
+    ]);
+    expect(within(within(members).getAllByRole("row")[1]).getAllByRole("cell").map((cell) => cell.textContent)).toEqual(["1", "1", "1"]);
+    // 13 December 2026 at noon UTC was a Sunday, 15:00 in Turkey.
+    expect(screen.getByText("Sunday 15:00")).toBeTruthy();
+    for (const quiet of ["No topic was active in this period.", "Nobody posted in this period.", "No chat messages in this period."]) expect(screen.queryByText(quiet)).toBeNull();
   });
 });
