@@ -765,6 +765,28 @@ TEST_F(Storefront, EveryListsCountAgreesWithItsRows)
         << session->execute("return document.querySelector('.browse-results article .card-rank')?.textContent;");
     save_screenshot("storefront-top-charts");
 
+    // The chart starts at its first place also when Browse already sorted
+    // by stars and was on a later page: Most stars, Next, Top charts.
+    ASSERT_TRUE(open_tray_item("Today"));
+    ASSERT_TRUE(click_text_until(".browse-toolbar button", "Recommended",
+        "return !!" + element_with_text("[role=menuitemcheckbox]", "Most stars", false) + ";"))
+        << main_text();
+    ASSERT_TRUE(click_text_until("[role=menuitemcheckbox]", "Most stars",
+        "return document.querySelector('.browse-toolbar')?.innerText.includes('Most stars')"
+        " && !document.querySelector('.browse-results[data-stale]');",
+        false))
+        << main_text();
+    ASSERT_TRUE(act_until("[...document.querySelectorAll('.browse button')].find(b => b.textContent.trim() === 'Next')?.click();",
+        "return /Page 2\\b/.test(document.querySelector('.browse')?.innerText ?? '')"
+        " && !document.querySelector('.browse-results[data-stale]');",
+        100, 20))
+        << main_text();
+    ASSERT_TRUE(open_tray_item("Top charts"));
+    EXPECT_TRUE(wait_for("return document.querySelector('.browse-results article .card-rank')?.textContent === '#1'"
+                         " && /Page 1\\b/.test(document.querySelector('.browse')?.innerText ?? '');",
+        200))
+        << session->execute("return document.querySelector('.browse-results article .card-rank')?.textContent;");
+
     // A category: the facet shows no number its list would not count.
     ASSERT_TRUE(open_tray_item("Today"));
     ASSERT_TRUE(click_text_until(".browse-toolbar button", "Category",

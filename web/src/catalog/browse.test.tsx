@@ -153,6 +153,28 @@ describe("Browse", () => {
     expect(useful).toBeEnabled();
   });
 
+  test("Top charts opened from a later page of the star order starts at its first place", async () => {
+    const user = userEvent.setup();
+    const ranked = Array.from({ length: 100 }, (_, index) => makeItem({ id: `tool-${index}`, name: `Tool ${index}` }));
+    const { invoke, container } = browse("grid", {
+      query_catalog: (args) => {
+        const { page, pageSize } = (args as { query: { page: number; pageSize: number } }).query;
+        return { items: ranked.slice(page * pageSize, (page + 1) * pageSize), total: ranked.length, page, pageSize, origin: "local" };
+      },
+    });
+    await screen.findByRole("article", { name: "Tool 0" });
+    await user.click(screen.getByRole("button", { name: "Recommended" }));
+    await user.click(await screen.findByRole("menuitemcheckbox", { name: "Most stars" }));
+    await user.click(await screen.findByRole("button", { name: "Next" }));
+    await screen.findByRole("article", { name: "Tool 40" });
+
+    await user.click(within(screen.getByRole("navigation", { name: "Browse views" })).getByRole("button", { name: "Top charts" }));
+    await screen.findByRole("article", { name: "Tool 0" });
+    expect(container.querySelector(".browse-results article .card-rank")).toHaveTextContent("#1");
+    const last = invoke.mock.calls.filter(([name]) => name === "query_catalog").at(-1)?.[1] as { query: { page: number; sort: string } };
+    expect(last.query).toMatchObject({ page: 0, sort: "stars" });
+  });
+
   // Browse changes its query only once it has rendered the chosen sub-tab, and asks only after rendering
   // that query; the page is asked at the click instead, and Browse's run takes it.
   test.each([
