@@ -3,7 +3,8 @@ import type { DesktopApi } from "../desktop/api";
 import { errorText, isOutOfReach } from "../site/errors";
 import type { SessionState, SessionStoreImpl } from "../site/session";
 import type { Workspace } from "../workspace/useWorkspace";
-import { isLiveId, mergeAtSignIn, mergeToasts, mirrorToggle, type ShelfSite } from "./shelfSync";
+import { isLiveId } from "../lib/liveId";
+import { mergeAtSignIn, mergeToasts, mirrorToggle, type ShelfSite } from "./shelfSync";
 
 type Inputs = {
   desktop: DesktopApi;

@@ -10,6 +10,7 @@ import { installState, jobPercent, selectedAgents, type InstallSituation } from 
 import { installPlanOf } from "./installPlan";
 import { InstallPanel, type InstallPanelInputs } from "./InstallPanel";
 import { ItemSheet, type ItemSheetProps } from "./ItemSheet";
+import { itemPublisher } from "./publisher";
 import { kindLabel, methodText, trustKind, trustLabel, trustTone } from "./trust";
 
 const agent = (id: string, patch: Partial<Agent> = {}): Agent =>
@@ -222,6 +223,50 @@ describe("ItemSheet", () => {
     expect(screen.getByRole("dialog")).toHaveTextContent("Staff pick · by ada");
     await userEvent.click(screen.getByRole("button", { name: "Show all tools by ada" }));
     expect(props.onPublisher).toHaveBeenCalledWith("ada");
+  });
+});
+
+describe("publisher of a site item without a repository", () => {
+  const siteSkill = (install: CatalogItem["install"]) =>
+    makeItem({ id: "quv-live:1password", name: "1password", author: "", repo: "", source: "https://quvskills.com/k/1password", install });
+
+  test.each([
+    ["its skills-registry recipe names the owner", { kind: "skill", provider: "clawhub", owner: "steipete", slug: "1password" }, "steipete"],
+    ["no recipe yet", null, ""],
+  ] as const)("%s", (_name, install, publisher) => {
+    expect(itemPublisher(siteSkill(install))).toBe(publisher);
+  });
+
+  test("the sheet's byline names the recipe's owner, and says no 'by' when the record names nobody", async () => {
+    const onPublisher = vi.fn();
+    const host = hostServices({ site_skill_updates: () => [] });
+    const props = (item: CatalogItem): ItemSheetProps => ({
+      item,
+      onClose: vi.fn(),
+      favorite: false,
+      onFavorite: vi.fn(),
+      onPublisher,
+      onTag: vi.fn(),
+      onFullDetails: vi.fn(),
+      recipe: "idle",
+      onRetryRecipe: vi.fn(),
+      install: panelInputs(),
+    });
+    const { rerender } = render(
+      <ServicesProvider services={host.services}>
+        <ItemSheet {...props(siteSkill({ kind: "skill", provider: "clawhub", owner: "steipete", slug: "1password" }))} />
+      </ServicesProvider>,
+    );
+    await userEvent.click(screen.getByRole("button", { name: "Show all tools by steipete" }));
+    expect(onPublisher).toHaveBeenCalledWith("steipete");
+
+    rerender(
+      <ServicesProvider services={host.services}>
+        <ItemSheet {...props(siteSkill(null))} />
+      </ServicesProvider>,
+    );
+    expect(screen.getByRole("dialog", { description: "Skill" })).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: /^Show all tools by/ })).toBeNull();
   });
 });
 

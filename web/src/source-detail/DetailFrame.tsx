@@ -3,6 +3,7 @@ import { Star } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
 import type { CatalogItem } from "../bridge/types";
 import { ExpandableDescription, FactsList, StatsRow, TrustBadge, type Fact } from "../item/blocks";
+import { itemPublisher } from "../item/publisher";
 import { kindLabel, trustDetail, trustKind, trustLabel } from "../item/trust";
 import { itemDescription } from "../lib/itemDescription";
 import { IconButton } from "../ui/Button";
@@ -47,7 +48,8 @@ export function DetailFrame(props: FrameProps) {
   const rail = useRef<HTMLDivElement | null>(null);
   const body = useRef<HTMLDivElement | null>(null);
   const firstSection = useRef(true);
-  const owner = item.repo ? item.repo.split("/")[0] : item.author;
+  const publisher = itemPublisher(item);
+  const owner = item.repo ? item.repo.split("/")[0] : publisher;
   const kind = trustKind(item);
   const report = useRef(props.onInstallVisible);
   report.current = props.onInstallVisible;
@@ -99,7 +101,7 @@ export function DetailFrame(props: FrameProps) {
       <header className="detail-hero">
         <Identicon name={owner || item.name} size={64} />
         <div className="detail-hero-text">
-          <p className="detail-kicker">{language === "tr" ? `${item.author} yayıncısından ${kindLabel(item)}` : `${kindLabel(item)} by ${item.author}`}</p>
+          <p className="detail-kicker">{!publisher ? kindLabel(item) : language === "tr" ? `${publisher} yayıncısından ${kindLabel(item)}` : `${kindLabel(item)} by ${publisher}`}</p>
           <div className="detail-title-row">
             <h1 ref={heading} tabIndex={-1}>
               {props.name || item.name}

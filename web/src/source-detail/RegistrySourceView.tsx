@@ -4,6 +4,7 @@ import { formatCompact, formatNumber } from "../i18n/format";
 import { useServices } from "../services";
 import type { Envelope } from "../bridge/types";
 import { FactsList, type Fact } from "../item/blocks";
+import { itemPublisher } from "../item/publisher";
 import { kindLabel } from "../item/trust";
 import { itemDescription } from "../lib/itemDescription";
 import { RoutedLink } from "../item/LinkRouter";
@@ -176,7 +177,7 @@ export function RegistrySourceView(props: DetailInputs) {
   })();
 
   const about: Fact[] = [
-    { id: "publisher", label: bilingual("Publisher", "Yayıncı"), value: record.owner || item.author },
+    { id: "publisher", label: bilingual("Publisher", "Yayıncı"), value: record.owner || itemPublisher(item) || "—" },
     { id: "type", label: bilingual("Type", "Tür"), value: kindLabel(item) },
     { id: "listed", label: bilingual("Listed on", "Listelendiği yer"), value: listedOn },
     { id: "license", label: bilingual("License", "Lisans"), value: license || bilingual("Unspecified", "Belirtilmemiş") },
