@@ -581,10 +581,11 @@ TEST_F(OfflineTour, AnUnlockSpendsTheBalanceAndACheckoutPaysIntoIt)
                 + ") === true;",
             300);
     };
-    ASSERT_TRUE(balance_is("65 credits")) << session->execute("return " + plans + "?.innerText;");
-    // The site's own plans, its Plus among them as the account's plan.
-    EXPECT_TRUE(wait_for("return " + plans + ".innerText.includes('Plus plan') && " + plans
-        + ".innerText.includes('Choose Max');"))
+    ASSERT_TRUE(balance_is("125 credits")) << session->execute("return " + plans + "?.innerText;");
+    // The site's own plans, its Plus among them as the account's plan; the
+    // account's line and the Plus card name one monthly figure.
+    EXPECT_TRUE(wait_for("return " + plans + ".innerText.includes('Plus plan · 100 credits monthly, 25 credits extra') && "
+        + plans + ".innerText.includes('100 credits every month') && " + plans + ".innerText.includes('Choose Max');"))
         << session->execute("return " + plans + "?.innerText;");
 
     const std::string docs_kit = "document.querySelector('.collections-bundle[data-bundle=\"docs-kit\"]')";
@@ -593,19 +594,19 @@ TEST_F(OfflineTour, AnUnlockSpendsTheBalanceAndACheckoutPaysIntoIt)
         "return document.querySelectorAll('.bundle-skills li').length === 2;"))
         << session->execute("return document.body.innerText;");
     ASSERT_TRUE(click_text_until("button", "Unlock for 40 credits",
-        "return document.body.innerText.includes('Your balance goes from 65 credits to 25 credits.');", true, 30))
+        "return document.body.innerText.includes('Your balance goes from 125 credits to 85 credits.');", true, 30))
         << session->execute("return document.body.innerText;");
     ASSERT_TRUE(click_text_until("button", "Spend 40 credits",
         "return document.body.innerText.includes('Unlocked for 40 credits.');", true, 30))
         << session->execute("return document.body.innerText;");
     session->execute("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));");
-    ASSERT_TRUE(balance_is("25 credits")) << session->execute("return " + plans + "?.innerText;");
+    ASSERT_TRUE(balance_is("85 credits")) << session->execute("return " + plans + "?.innerText;");
 
     session->execute(plans + ".scrollIntoView();");
     ASSERT_TRUE(click_text_until("#collections-plans button", "Buy 300 credits for $15",
         "return document.querySelector('.checkout-status')?.hidden === false;", true, 30));
     ASSERT_TRUE(wait_for("return document.querySelector('.checkout-status')?.textContent.includes('Your "
-                         "balance is now 325 credits.') === true;",
+                         "balance is now 385 credits.') === true;",
         400))
         << session->execute("return document.querySelector('.checkout-status')?.innerText;")
         << driver->standard_error();

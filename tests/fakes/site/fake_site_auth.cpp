@@ -1,5 +1,8 @@
 #include "fakes/site/fake_site_auth.h"
 
+#include <cstdint>
+#include <ctime>
+
 #include <fmt/format.h>
 
 namespace quv::fakes {
@@ -45,11 +48,17 @@ FakeSiteAuth::FakeSiteAuth(FakeSite& site, std::string provider_url)
         [accounts, sign_in](const httplib::Request& request, httplib::Response& response) {
             auto body = nlohmann::json::parse(request.body, nullptr, false);
             std::string email = body.value("email", "");
-            nlohmann::json user = { { "id", "new" }, { "name", body.value("name", "") }, { "email", email } };
+            nlohmann::json user = { { "name", body.value("name", "") }, { "email", email },
+                { "joined", static_cast<std::int64_t>(std::time(nullptr)) }, { "emailVerified", false },
+                { "locale", body.value("locale", "en") } };
             {
                 std::lock_guard guard(accounts->lock);
-                if (!accounts->by_email.emplace(email, std::pair { body.value("password", ""), user }).second)
+                if (accounts->by_email.contains(email))
                     return answer_json(response, { { "error", "kayitli" } }, 409);
+                // Every account its own id, as the site gives them: nothing of
+                // another account (its shelf, its wallet) is found under it.
+                user["id"] = fmt::format("u-member-{}", ++accounts->registered);
+                accounts->by_email.emplace(email, std::pair { body.value("password", ""), user });
             }
             sign_in(response, user);
         });
