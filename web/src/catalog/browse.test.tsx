@@ -159,7 +159,8 @@ describe("Browse", () => {
     const { invoke, container } = browse("grid", {
       query_catalog: (args) => {
         const { page, pageSize } = (args as { query: { page: number; pageSize: number } }).query;
-        return { items: ranked.slice(page * pageSize, (page + 1) * pageSize), total: ranked.length, page, pageSize, origin: "local" };
+        // A few cards of each page are enough to read its first rank.
+        return { items: ranked.slice(page * pageSize, page * pageSize + 3), total: ranked.length, page, pageSize, origin: "local" };
       },
     });
     await screen.findByRole("article", { name: "Tool 0" });
