@@ -58,7 +58,16 @@ export function AccountDashboard({ localAccount, signIn }: DashboardProps) {
   const signInForm = useInlineSignIn(localAccount?.email ?? "");
   const signInEmail = useRef<HTMLInputElement | null>(null);
 
-  const favorites = useDashboardFavorites({ site, desktop, store, signedIn, email: user?.email, overview: root.overview, toggleFavorite: root.toggleFavorite });
+  const favorites = useDashboardFavorites({
+    site,
+    desktop,
+    store,
+    signedIn,
+    email: user?.email,
+    overview: root.overview,
+    favoritesPending: root.favoritesPending,
+    toggleFavorite: root.toggleFavorite,
+  });
   const topics = useAccountList(useCallback(async () => asList(await site.siteMyTopics()), [site]), (items) => items.length === 0, store);
   const comments = useAccountList(useCallback(async () => asList(await site.siteMyComments()), [site]), (items) => items.length === 0, store);
   const products = useAccountList(useCallback(() => site.siteMyProducts(), [site]), (answer) => sharedRows(answer).length === 0, store);
