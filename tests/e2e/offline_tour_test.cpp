@@ -655,6 +655,9 @@ TEST_F(OfflineTour, ANewAccountSharesNothingWithTheAccountBefore)
                          " && document.querySelector('.account-menu-credits')?.innerText === '0 credits';"))
         << session->execute("return document.querySelector('[role=menu]')?.innerText;");
     ASSERT_TRUE(set_account_menu(false));
+    // Nothing the site told the first account.
+    EXPECT_TRUE(wait_for("return document.querySelector('.utility-bell')?.getAttribute('aria-label') === 'Notifications';"))
+        << session->execute("return document.querySelector('.utility-bell')?.getAttribute('aria-label');");
     // No plan of its own, no favourite of the first account's.
     ASSERT_TRUE(open_tab("Collections"));
     const std::string plans = "document.getElementById('collections-plans')";

@@ -209,6 +209,8 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
         auto dm = counter("dm");
         auto communities = counter("topluluk");
         std::lock_guard guard(market->lock);
+        if (market->addressee && *market->addressee != id)
+            return answer_json(response, { { "unread", "0" }, { "dm", dm }, { "topluluk", communities }, { "items", nlohmann::json::array() } });
         bool read = market->read;
         nlohmann::json items = market->extra;
         // The site writes its texts in Turkish; the page shows them in English where it knows the form.
@@ -254,6 +256,12 @@ std::set<std::string> FakeSiteMarket::unlocked() const
     for (const auto& [user, ids] : m_market->unlocked)
         all.insert(ids.begin(), ids.end());
     return all;
+}
+
+void FakeSiteMarket::address_notifications_to(std::string user)
+{
+    std::lock_guard guard(m_market->lock);
+    m_market->addressee = std::move(user);
 }
 
 void FakeSiteMarket::add_notification(nlohmann::json item)

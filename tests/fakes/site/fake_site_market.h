@@ -14,7 +14,8 @@
 // api/shelf keeps up to three skills per account (409 "raf-dolu" beyond)
 // and answers changes with an empty body, as api/notifications does for
 // "okundu".
-// api/notifications counts its unread items, and takes "dm" and "topluluk"
+// api/notifications counts its unread items (none for an account they are
+// not addressed to), and takes "dm" and "topluluk"
 // from the site's other features (0 when none is installed). Every
 // request but the bundle listing and pages needs a session the site knows,
 // else 401. Install before `start()`.
@@ -25,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +50,9 @@ public:
     void on_unlock(std::function<bool(const std::string& user, int cost)> spend);
     // A notification listed before the two the site always has.
     void add_notification(nlohmann::json item);
+    // The notifications belong to this account (its user id) alone: any
+    // other account is told of none. Without it every account gets them.
+    void address_notifications_to(std::string user);
 
 private:
     struct Market {
@@ -59,6 +64,7 @@ private:
         std::function<void(const std::string&, const std::string&)> paid;
         std::function<bool(const std::string&, int)> spend;
         nlohmann::json extra = nlohmann::json::array();
+        std::optional<std::string> addressee;
     };
     std::shared_ptr<Market> m_market = std::make_shared<Market>();
 };

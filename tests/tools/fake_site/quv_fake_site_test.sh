@@ -127,15 +127,18 @@ out=$("$runner" site_login "{\"email\": \"$email\", \"password\": \"$password\"}
 echo "$out" | sed -n 2p | grep -q '"wallet":125,.*"total":125'
 
 # A new account is an account of its own: its own id, no plan, no credits,
-# an empty shelf, nothing unlocked; what it adds to its shelf stays its own.
+# an empty shelf, nothing unlocked, no notification; what it adds to its
+# shelf stays its own.
 out=$("$runner" site_register '{"name": "Bo", "email": "bo@example.com", "password": "a long and uncommon passphrase", "locale": "en"}' \
-  site_credits '{}' site_shelf '{}' site_bundle '{"id": "docs-kit", "page": 1}' site_shelf_add '{"skill": "quv-live:slides"}')
+  site_credits '{}' site_shelf '{}' site_bundle '{"id": "docs-kit", "page": 1}' site_shelf_add '{"skill": "quv-live:slides"}' \
+  site_notifications '{}')
 echo "$out"
 echo "$out" | sed -n 1p | grep -q '"user":{"id":"u-member-1","name":"Bo","email":"bo@example.com"'
 echo "$out" | sed -n 1p | grep -q '"emailVerified":false'
 echo "$out" | sed -n 2p | grep -qx '{"command":"site_credits","ok":{"plan":null,"monthly":null,"wallet":0,"freeLeft":3,"total":0,"subscription":null}}'
 echo "$out" | sed -n 3p | grep -qx '{"command":"site_shelf","ok":\[\]}'
 echo "$out" | sed -n 4p | grep -q '"owned":false'
+echo "$out" | sed -n 6p | grep -q '"unread":0,"dm":0,"communities":0,"items":\[\]'
 out=$("$runner" site_login "{\"email\": \"$email\", \"password\": \"$password\"}" site_shelf '{}' site_credits '{}')
 echo "$out"
 echo "$out" | sed -n 2p | grep -q '"localId":"quv-live:pdf"'

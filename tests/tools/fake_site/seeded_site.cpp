@@ -176,6 +176,8 @@ SeededSite::SeededSite(
     m_site.describe_accounts([this](const json& user) { return account_members(user); });
     m_market.on_unlock([this](const std::string& user, int cost) { return spend(user, cost); });
     m_market.on_payment([this](const std::string& user, const std::string& item) { pay(user, item); });
+    // What the site tells of replies, badges, messages and tickets, it tells the printed account.
+    m_market.address_notifications_to(account_id);
     // A community's insights count the topics, replies and votes of its board.
     m_communities.read_boards_with(
         [this](const std::vector<std::string>& keys) { return m_topics.community_board(keys); });
