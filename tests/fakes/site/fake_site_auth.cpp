@@ -1,9 +1,8 @@
 #include "fakes/site/fake_site_auth.h"
 
-#include <cstdint>
-#include <ctime>
-
 #include <fmt/format.h>
+
+#include "fakes/site/fake_site_clock.h"
 
 namespace quv::fakes {
 
@@ -49,7 +48,7 @@ FakeSiteAuth::FakeSiteAuth(FakeSite& site, std::string provider_url)
             auto body = nlohmann::json::parse(request.body, nullptr, false);
             std::string email = body.value("email", "");
             nlohmann::json user = { { "name", body.value("name", "") }, { "email", email },
-                { "joined", static_cast<std::int64_t>(std::time(nullptr)) }, { "emailVerified", false },
+                { "joined", site_clock::seconds() }, { "emailVerified", false },
                 { "locale", body.value("locale", "en") } };
             {
                 std::lock_guard guard(accounts->lock);

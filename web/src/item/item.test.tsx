@@ -11,6 +11,7 @@ import { installPlanOf } from "./installPlan";
 import { InstallPanel, type InstallPanelInputs } from "./InstallPanel";
 import { ItemSheet, type ItemSheetProps } from "./ItemSheet";
 import { itemPublisher } from "./publisher";
+import * as siteItem from "../test/host-answers/siteItem";
 import { kindLabel, methodText, trustKind, trustLabel, trustTone } from "./trust";
 
 const agent = (id: string, patch: Partial<Agent> = {}): Agent =>
@@ -227,14 +228,12 @@ describe("ItemSheet", () => {
 });
 
 describe("publisher of a site item without a repository", () => {
-  const siteSkill = (install: CatalogItem["install"]) =>
-    makeItem({ id: "quv-live:1password", name: "1password", author: "", repo: "", source: "https://quvskills.com/k/1password", install });
-
   test.each([
-    ["its skills-registry recipe names the owner", { kind: "skill", provider: "clawhub", owner: "steipete", slug: "1password" }, "steipete"],
-    ["no recipe yet", null, ""],
-  ] as const)("%s", (_name, install, publisher) => {
-    expect(itemPublisher(siteSkill(install))).toBe(publisher);
+    ["as the site lists it, with no recipe yet", siteItem.listed, ""],
+    ["once its skills-registry recipe names the owner", siteItem.resolved, "steipete"],
+    ["listed again, its recipe kept", siteItem.listedAgain, "steipete"],
+  ])("%s", (_name, item, publisher) => {
+    expect(itemPublisher(item)).toBe(publisher);
   });
 
   test("the sheet's byline names the recipe's owner, and says no 'by' when the record names nobody", async () => {
@@ -254,7 +253,7 @@ describe("publisher of a site item without a repository", () => {
     });
     const { rerender } = render(
       <ServicesProvider services={host.services}>
-        <ItemSheet {...props(siteSkill({ kind: "skill", provider: "clawhub", owner: "steipete", slug: "1password" }))} />
+        <ItemSheet {...props(siteItem.resolved)} />
       </ServicesProvider>,
     );
     await userEvent.click(screen.getByRole("button", { name: "Show all tools by steipete" }));
@@ -262,7 +261,7 @@ describe("publisher of a site item without a repository", () => {
 
     rerender(
       <ServicesProvider services={host.services}>
-        <ItemSheet {...props(siteSkill(null))} />
+        <ItemSheet {...props(siteItem.listed)} />
       </ServicesProvider>,
     );
     expect(screen.getByRole("dialog", { description: "Skill" })).toBeInTheDocument();

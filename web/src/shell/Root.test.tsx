@@ -9,6 +9,7 @@ import { BrowserPreview } from "../desktop/preview";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { useRoot } from "../navigation/rootContext";
 import { makeItem } from "../test/fixtures";
+import * as account from "../test/host-answers/account";
 import type { ViewScreens } from "./Root";
 
 afterEach(() => localStorage.clear());
@@ -393,20 +394,21 @@ describe("shelf merge at sign-in", () => {
 
 describe("favourites of one account and another", () => {
   // The host keeps each account's favourites apart; these are what it answers for whoever it is signed in to.
-  const bo = { ...ada, id: "u-bo", name: "Bo", email: "bo@example.com", emailVerified: false };
+  // The stand-in's account and the one created after it, as the host answers them.
+  const bo = account.registered.user!;
   function twoAccounts() {
     let host: "ada" | "bo" | null = "ada";
     const favorites = { ada: ["quv-live:deck"], bo: [] as string[] };
     const fake = signedIn({
-      site_session: () => (host ? { signedIn: true, user: host === "ada" ? ada : bo } : { signedIn: false, user: null }),
-      site_me: () => ({ user: host === "ada" ? ada : host === "bo" ? bo : null }),
+      site_session: () => (host ? { signedIn: true, user: host === "ada" ? account.me.user : bo } : { signedIn: false, user: null }),
+      site_me: () => (host === "ada" ? account.me : host === "bo" ? account.registered : { user: null }),
       site_logout: () => {
         host = null;
         return { serverConfirmed: true };
       },
       site_register: () => {
         host = "bo";
-        return { user: bo };
+        return account.registered;
       },
       overview: () => overviewFixture({ favorites: host ? favorites[host] : [] }),
       site_shelf: () => [],

@@ -8,6 +8,7 @@ import type { CatalogItem, Envelope } from "../bridge/types";
 import SourceDetail from "./SourceDetail";
 import { pickDocument } from "./GitHubSourceView";
 import type { DetailSection, ReadSource } from "./types";
+import * as siteItem from "../test/host-answers/siteItem";
 
 const REV = "c".repeat(40);
 const envelope = (data: unknown, patch: Partial<Envelope> = {}): Envelope => ({ data, fetchedAt: 1_700_000_000, stale: false, warning: null, ...patch });
@@ -185,19 +186,8 @@ describe("registry and other sources", () => {
 });
 
 describe("an item whose source page is on the service's site", () => {
-  const onSite = (patch: Partial<CatalogItem> = {}) =>
-    makeItem({
-      id: "quv-live:1password",
-      name: "1password",
-      author: "",
-      repo: "",
-      // The site's address in the build that made the record; the page opens the page on the site it knows.
-      source: "https://127.0.0.1:47921/k/1password",
-      description: "Set up and use 1Password CLI (op).",
-      stars: 2206,
-      install: { kind: "skill", provider: "clawhub", owner: "steipete", slug: "1password" },
-      ...patch,
-    });
+  // As the host lists it again after its recipe was resolved: the recipe names the publisher, the site's page is the source.
+  const onSite = siteItem.listedAgain;
 
   test("shows what the record holds, names its publisher, reads nothing and opens the page on the site", async () => {
     const read = vi.fn<ReadSource>();
@@ -205,11 +195,11 @@ describe("an item whose source page is on the service's site", () => {
     render(
       <ServicesProvider services={host.services}>
         <main className="workspace-main">
-          <SourceDetail item={onSite()} section="overview" onSection={vi.fn()} favorite={false} onFavorite={() => undefined} onBack={() => undefined} readSource={read} liveSource />
+          <SourceDetail item={onSite} section="overview" onSection={vi.fn()} favorite={false} onFavorite={() => undefined} onBack={() => undefined} readSource={read} liveSource />
         </main>
       </ServicesProvider>,
     );
-    expect(await screen.findByText("Set up and use 1Password CLI (op).", { selector: ".detail-description-only" })).toBeInTheDocument();
+    expect(await screen.findByText(onSite.description, { selector: ".detail-description-only" })).toBeInTheDocument();
     expect(screen.getByText("Skill by steipete")).toBeInTheDocument();
     const about = screen.getByRole("complementary", { name: "About this tool" });
     expect(within(about).getByText("steipete")).toBeInTheDocument();
@@ -221,8 +211,8 @@ describe("an item whose source page is on the service's site", () => {
     await waitFor(() => expect(host.invoke).toHaveBeenCalledWith("site_flow_open", { request: { kind: "page", path: "k/1password" } }));
   });
 
-  test("its source section lists where it is listed; a record without a publisher shows no 'by'", async () => {
-    show(onSite({ install: null }), vi.fn<ReadSource>(), "source");
+  test("its source section lists where it is listed; the row as first listed names no publisher and shows no 'by'", async () => {
+    show(siteItem.listed, vi.fn<ReadSource>(), "source");
     expect(await screen.findByRole("link", { name: "Open it on quvskills.com" })).toBeInTheDocument();
     expect(within(screen.getByRole("region", { name: "Source" })).getByText("quvskills.com")).toBeInTheDocument();
     expect(document.querySelector(".detail-kicker")).toHaveTextContent(/^Skill$/);
@@ -234,8 +224,7 @@ describe("an item whose source page is on the service's site", () => {
     ["a page below the item's", "https://quvskills.com/k/1password/extra"],
   ])("%s is no page of this item: the registry reader is asked", async (_name, source) => {
     const read = vi.fn<ReadSource>(async () => Promise.reject("Bu kaynak uygulama içinde gösterilemiyor."));
-    show(onSite({ source }), read);
+    show({ ...onSite, source }, read);
     await waitFor(() => expect(read).toHaveBeenCalledWith("quv-live:1password", "external", "", "", 1, false));
   });
 });
-
