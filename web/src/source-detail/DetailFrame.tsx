@@ -10,6 +10,7 @@ import { IconButton } from "../ui/Button";
 import { Identicon } from "../ui/Identicon";
 import { Badge } from "../ui/labels";
 import { ItemUpdatesCard } from "../item/UpdateNotes";
+import { sectionName, type DetailInputs } from "./types";
 
 export type FrameProps = {
   item: CatalogItem;
@@ -30,6 +31,19 @@ export type FrameProps = {
   busy: boolean;
   children: ReactNode;
 };
+
+/** What every view hands the frame unchanged from the root's inputs. */
+export function frameInputs(props: DetailInputs) {
+  return {
+    item: props.item,
+    favorite: props.favorite,
+    onFavorite: props.onFavorite,
+    install: props.install,
+    onInstallVisible: props.onInstallVisible,
+    section: props.section,
+    sectionName: sectionName(props.section),
+  };
+}
 
 function cssNumber(element: Element, name: string, fallback: number): number {
   const value = parseFloat(getComputedStyle(element).getPropertyValue(name));

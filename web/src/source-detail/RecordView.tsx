@@ -5,9 +5,9 @@ import { itemPublisher } from "../item/publisher";
 import { kindLabel } from "../item/trust";
 import { itemDescription } from "../lib/itemDescription";
 import { RoutedLink } from "../item/LinkRouter";
-import { DetailFrame } from "./DetailFrame";
+import { DetailFrame, frameInputs } from "./DetailFrame";
 import { Banner } from "./parts";
-import { sectionName, type DetailInputs } from "./types";
+import type { DetailInputs } from "./types";
 
 /**
  * The page of an item no source reader applies to: it shows what the item's record holds and reads nothing.
@@ -40,14 +40,8 @@ export function RecordView(props: DetailInputs & { siteSlug?: string }) {
   ) : null;
   return (
     <DetailFrame
-      item={item}
+      {...frameInputs(props)}
       stats={siteSlug ? starsFact(item) : []}
-      favorite={props.favorite}
-      onFavorite={props.onFavorite}
-      install={props.install}
-      onInstallVisible={props.onInstallVisible}
-      section={section}
-      sectionName={sectionName(section)}
       banners={siteNote}
       about={about}
       aboutLink={aboutLink}

@@ -11,7 +11,7 @@ import { RoutedLink } from "../item/LinkRouter";
 import { SKILLS_REGISTRY_HOST } from "../config/site";
 import { EmptyState } from "../ui/feedback";
 import { Badge } from "../ui/labels";
-import { DetailFrame } from "./DetailFrame";
+import { DetailFrame, frameInputs } from "./DetailFrame";
 import { sourceDate } from "./formats";
 import { MarkdownDocument } from "./MarkdownDocument";
 import { Banner, CopyButton, ErrorState, LoadingSkeleton, SectionHead } from "./parts";
@@ -187,17 +187,11 @@ export function RegistrySourceView(props: DetailInputs) {
 
   return (
     <DetailFrame
-      item={item}
+      {...frameInputs(props)}
       name={record.title}
       summary={record.summary}
       badges={record.version ? <Badge>{`v${record.version}`}</Badge> : null}
       stats={stats}
-      favorite={props.favorite}
-      onFavorite={props.onFavorite}
-      install={props.install}
-      onInstallVisible={props.onInstallVisible}
-      section={section}
-      sectionName={sectionName(section)}
       banners={
         envelope?.stale ? (
           <Banner tone="warning">
