@@ -5,6 +5,7 @@ import { App } from "../App";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem, makeQuery } from "../test/fixtures";
+import { liveItem, livePage } from "../test/host-answers/catalog";
 import { measurementStoreFor } from "../settings/measurement";
 import { showsTodayLanding } from "./BrowseView";
 
@@ -155,12 +156,13 @@ describe("Browse", () => {
 
   test("Top charts opened from a later page of the star order starts at its first place", async () => {
     const user = userEvent.setup();
-    const ranked = Array.from({ length: 100 }, (_, index) => makeItem({ id: `tool-${index}`, name: `Tool ${index}` }));
+    // The host's own page and record, renamed into a ranking long enough for a second page.
+    const ranked = Array.from({ length: 100 }, (_, index) => ({ ...liveItem, id: `quv-live:tool-${index}`, name: `Tool ${index}` }));
     const { invoke, container } = browse("grid", {
       query_catalog: (args) => {
         const { page, pageSize } = (args as { query: { page: number; pageSize: number } }).query;
         // A few cards of each page are enough to read its first rank.
-        return { items: ranked.slice(page * pageSize, page * pageSize + 3), total: ranked.length, page, pageSize, origin: "local" };
+        return { ...livePage, items: ranked.slice(page * pageSize, page * pageSize + 3), total: ranked.length, page, pageSize };
       },
     });
     await screen.findByRole("article", { name: "Tool 0" });
