@@ -7,6 +7,7 @@ import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { AccountDashboard } from "./AccountDashboard";
 import { commentTitle, favoriteRows, initials, sharedRows, shortName, siteTime } from "./dashboard";
 import { DASHBOARD_MERGED_KEY } from "./shelfSync";
+import { shelfEntry } from "../test/host-answers/profile";
 
 afterEach(() => {
   window.localStorage.clear();
@@ -52,10 +53,10 @@ describe("dashboard rules", () => {
     const rows = favoriteRows(
       ["a:one", "quv-live:x"],
       [
-        { id: "x", title: "X on shelf", repo: "ana/x" },
-        { id: "old", title: "Old", at: 1_600_000_000 },
-        { id: "new", title: "New", localId: "quv-live:new", at: 1_700_000_000_000 },
-        { id: "mid", title: "Mid", at: "2022-01-01T00:00:00Z" },
+        shelfEntry("x", { title: "X on shelf", repo: "ana/x" }),
+        shelfEntry("old", { title: "Old", at: 1_600_000_000 }),
+        shelfEntry("new", { title: "New", localId: "quv-live:new", at: 1_700_000_000_000 }),
+        shelfEntry("mid", { title: "Mid", at: 1_640_995_200 }),
       ],
       [{ id: "r1", itemId: "a:one", agentId: "claude" } as Installed],
       (id) => (id === "a:one" ? { name: "One", author: "me", kind: "skill" } : undefined),

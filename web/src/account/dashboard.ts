@@ -1,5 +1,6 @@
 import type { CatalogItem, Installed } from "../bridge/types";
-import { liveSlug, type ShelfItem } from "./shelfSync";
+import type { ShelfItem } from "../site/models";
+import { liveSlug } from "./shelfSync";
 
 /** A site time in milliseconds: numbers below 10¹² are seconds; ISO text is parsed; anything else is unknown. */
 export function siteTime(value: unknown): number | null {
@@ -53,7 +54,7 @@ export function shortName(id: string): string {
   return last.replace(/\/SKILL\.md$/i, "").split("/").pop() || id;
 }
 
-const itemType = (kind: string | undefined): FavoriteRow["type"] => (kind === "mcp" ? "mcp" : kind === "skill" ? "skill" : null);
+const itemType = (kind: string | null | undefined): FavoriteRow["type"] => (kind === "mcp" ? "mcp" : kind === "skill" ? "skill" : null);
 
 export function knownItem(item: CatalogItem): Known {
   return { name: item.name, author: item.author, kind: item.type, installable: Boolean(item.install) || liveSlug(item.id) !== undefined, stats: item.stats };

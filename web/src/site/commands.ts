@@ -1,5 +1,5 @@
 import { siteCall as defaultCall, type SiteCall } from "./call";
-import type { FlowRequest, Me, SiteUser } from "./models";
+import type { FlowRequest, Me, ShelfItem, SiteUser } from "./models";
 
 /** Wrappers of the account, marketplace, shelf and publishing commands over one site call. */
 export function siteCommands(call: SiteCall) {
@@ -19,7 +19,7 @@ export function siteCommands(call: SiteCall) {
     siteMyComments: () => call<unknown[]>("site_my_comments"),
     siteMyProducts: () =>
       call<{ submissions: unknown[]; products: unknown[]; productsNeedVerification: boolean }>("site_my_products"),
-    siteShelf: () => call<{ id: string; title: string; description: string }[]>("site_shelf"),
+    siteShelf: () => call<ShelfItem[]>("site_shelf"),
     siteShelfAdd: (skill: string) => call("site_shelf_add", { skill }),
     siteShelfRemove: (skill: string) => call("site_shelf_remove", { skill }),
     siteTopicCreate: (topic: { channel: string; title: string; body: string; skill?: string | null }) =>

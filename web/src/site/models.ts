@@ -1,3 +1,5 @@
+import type { UsageStats } from "../bridge/types";
+
 export type SiteUser = {
   id: string;
   name: string;
@@ -23,3 +25,18 @@ export type Me = {
 };
 
 export type FlowRequest = { kind: "signIn"; provider: "github" } | { kind: "page"; path: string };
+
+/** One saved skill of the site shelf as site_shelf writes it; `id` is the skill's slug on the site. */
+export type ShelfItem = {
+  id: string;
+  localId: string | null;
+  at: number;
+  title: string | null;
+  description: string | null;
+  kind: string | null;
+  category: string | null;
+  repo: string | null;
+  stars: number | null;
+  agents: string[];
+  stats?: UsageStats;
+};
