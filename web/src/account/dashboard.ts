@@ -182,9 +182,3 @@ export function sharedRows(answer: { submissions?: unknown[]; products?: unknown
   }
   return rows.sort((a, b) => ORDER[a.status] - ORDER[b.status] || byNewest(a.at, b.at));
 }
-
-/** The records of a site list: the answer itself or its `items`, objects only. */
-export const asList = (value: unknown): Record<string, unknown>[] => {
-  const items = Array.isArray(value) ? value : Array.isArray((value as { items?: unknown })?.items) ? (value as { items: unknown[] }).items : [];
-  return items.filter((item): item is Record<string, unknown> => item !== null && typeof item === "object");
-};

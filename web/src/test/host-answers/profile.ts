@@ -25,8 +25,8 @@ export const closedProfile: Profile = hostAnswer<Profile>()(written.closedProfil
 
 /**
  * A shelf entry shaped as the host writes one (the first of `shelf`) for the skill `slug`, titled with
- * the slug and, unless `changes` give one, without a desktop id.
+ * the slug and, unless `changes` give them, without a desktop id or usage counters.
  */
 export function shelfEntry(slug: string, changes: Partial<ShelfItem> = {}): ShelfItem {
-  return { ...shelf[0], id: slug, localId: null, title: slug, ...changes };
+  return { ...shelf[0], id: slug, localId: null, title: slug, stats: undefined, ...changes };
 }
