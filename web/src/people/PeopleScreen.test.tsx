@@ -169,10 +169,11 @@ describe("profiles", () => {
   });
 
   it.each([
-    ["a verified developer", { verified: true }, "Ece Verified developer"],
-    ["a publisher on the team", { publisher: true, staff: true }, "Ece QUV team Publisher"],
+    ["a verified developer", { verified: true }, `${profile.name} Verified developer`],
+    ["a publisher on the team", { publisher: true, staff: true }, `${profile.name} QUV team Publisher`],
   ])("the heading of %s keeps the badges apart from the name", async (_case, marks, heading) => {
-    await show({ site_people_profile: () => ({ ...profile, ...marks }) }, { kind: "profile", key: "ece" });
+    // The person as the host answers them, with only the marks of the case.
+    await show({ site_people_profile: () => ({ ...profile, verified: false, publisher: false, staff: false, ...marks }) }, { kind: "profile", key: profile.handle ?? profile.id });
     expect(await screen.findByRole("heading", { level: 2, name: heading })).toBeInTheDocument();
   });
 
