@@ -150,15 +150,24 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
                                      panel),
                 "text/html");
         });
-    routes.Get("/api/shelf", [market](const httplib::Request& request, httplib::Response& response) {
+    routes.Get("/api/shelf", [&site, market](const httplib::Request& request, httplib::Response& response) {
         if (!signed_in(request, response))
             return;
-        std::lock_guard guard(market->lock);
+        std::vector<std::string> shelf;
+        {
+            std::lock_guard guard(market->lock);
+            shelf = market->shelf;
+        }
         auto items = nlohmann::json::array();
-        for (const auto& slug : market->shelf)
-            items.push_back({ { "id", "raf-" + slug }, { "at", 1767225600 },
-                { "row", { { "slug", slug }, { "type", "skill" }, { "title", slug }, { "agents", { "claude" } } } },
+        for (const auto& slug : shelf) {
+            // The skill's catalog row as the site keeps it, when it knows one.
+            auto row = site.skill_row(slug);
+            if (!row.is_object())
+                row = { { "slug", slug }, { "type", "skill" }, { "title", slug }, { "agents", { "claude" } } };
+            // The site names a shelf entry by the skill's slug.
+            items.push_back({ { "id", slug }, { "at", 1767225600 }, { "row", std::move(row) },
                 { "stats", { { "installs", 2 } } } });
+        }
         answer_json(response, { { "items", items } });
     });
     site.on_shelf_change("", [market](const nlohmann::json&, const nlohmann::json& body, httplib::Response& response) {
