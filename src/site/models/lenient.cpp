@@ -73,6 +73,13 @@ bool lenient_bool(const nlohmann::json& value)
     return false;
 }
 
+std::optional<bool> lenient_opt_bool(const nlohmann::json& value)
+{
+    if (value.is_null())
+        return std::nullopt;
+    return lenient_bool(value);
+}
+
 std::optional<std::string> lenient_text(const nlohmann::json& value)
 {
     if (value.is_string()) {

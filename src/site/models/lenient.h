@@ -22,6 +22,9 @@ namespace quv::site::models {
 std::int64_t lenient_int(const nlohmann::json& value);
 std::optional<std::int64_t> lenient_opt_int(const nlohmann::json& value);
 bool lenient_bool(const nlohmann::json& value);
+// A flag whose absence means "not said": null gives none, any other value
+// reads as `lenient_bool` reads it.
+std::optional<bool> lenient_opt_bool(const nlohmann::json& value);
 std::optional<std::string> lenient_text(const nlohmann::json& value);
 std::vector<std::string> lenient_list(const nlohmann::json& value);
 

@@ -126,7 +126,10 @@ struct RawProfile {
     std::optional<std::string> cover;
     std::optional<std::string> mate;
     bool chosen = false;
-    bool open = false;
+    // Whether everyone may see the profile; none when the answer does not
+    // say (a change's answer may leave it out), so that nothing claims a
+    // profile is closed on no word of the site.
+    std::optional<bool> open;
     bool publisher = false;
     bool verified = false;
     bool staff = false;
@@ -198,7 +201,8 @@ struct Profile {
     std::optional<std::string> cover;
     std::optional<std::string> mate;
     bool chosen_mate = false;
-    bool open = false;
+    // Written as null when the site's answer did not say.
+    std::optional<bool> open;
     bool publisher = false;
     bool verified = false;
     bool staff = false;

@@ -187,6 +187,22 @@ void FakeSite::rotate_on_next_me(const std::string& token, const std::string& ne
     m_rotations[token] = next;
 }
 
+void FakeSite::describe_skills(std::function<nlohmann::json(const std::string& slug)> rows)
+{
+    std::lock_guard guard(m_lock);
+    m_skill_rows = std::move(rows);
+}
+
+nlohmann::json FakeSite::skill_row(const std::string& slug) const
+{
+    std::function<nlohmann::json(const std::string&)> rows;
+    {
+        std::lock_guard guard(m_lock);
+        rows = m_skill_rows;
+    }
+    return rows ? rows(slug) : nlohmann::json();
+}
+
 void FakeSite::serve_catalog(std::function<nlohmann::json(const httplib::Request&)> listing)
 {
     m_server.routes().Get("/api/catalog",

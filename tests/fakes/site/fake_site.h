@@ -57,6 +57,12 @@ public:
     // session the site knows.
     std::optional<nlohmann::json> user_of(const httplib::Request& request) const;
 
+    // The catalog row the site keeps for a skill's slug ({slug, type, title,
+    // description, …}), which its shelf and showcase answers carry; null for
+    // a slug it does not know. Without `rows` every slug is unknown.
+    void describe_skills(std::function<nlohmann::json(const std::string& slug)> rows);
+    nlohmann::json skill_row(const std::string& slug) const;
+
     // The public catalog: api/catalog answers what `listing` makes of the
     // request (its JSON as the body), api/catalog/alanlar answers `counts`
     // after `delay`. Call before `start()`; answers that are not JSON pages
@@ -113,6 +119,7 @@ private:
     std::map<std::string, MediaRemoval> m_media_removals;
     std::map<std::string, ShelfChange> m_shelf_changes;
     std::map<std::string, UserFact> m_user_facts;
+    std::function<nlohmann::json(const std::string&)> m_skill_rows;
 };
 
 // Whether an uploaded picture's bytes begin as the picture its content type

@@ -172,12 +172,21 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
         auto user = account_of(site, request, response);
         if (!user)
             return;
-        std::lock_guard guard(market->lock);
+        std::vector<std::string> shelf;
+        {
+            std::lock_guard guard(market->lock);
+            shelf = market->shelves[*user];
+        }
         auto items = nlohmann::json::array();
-        for (const auto& slug : market->shelves[*user])
-            items.push_back({ { "id", "raf-" + slug }, { "at", 1767225600 },
-                { "row", { { "slug", slug }, { "type", "skill" }, { "title", slug }, { "agents", { "claude" } } } },
+        for (const auto& slug : shelf) {
+            // The skill's catalog row as the site keeps it, when it knows one.
+            auto row = site.skill_row(slug);
+            if (!row.is_object())
+                row = { { "slug", slug }, { "type", "skill" }, { "title", slug }, { "agents", { "claude" } } };
+            // The site names a shelf entry by the skill's slug.
+            items.push_back({ { "id", slug }, { "at", 1767225600 }, { "row", std::move(row) },
                 { "stats", { { "installs", 2 } } } });
+        }
         answer_json(response, { { "items", items } });
     });
     site.on_shelf_change("", [market](const nlohmann::json& user, const nlohmann::json& body, httplib::Response& response) {

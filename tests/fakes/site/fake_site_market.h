@@ -11,9 +11,9 @@
 // that page: reached through a tunnel to this site, it reports the
 // account's payment and sends the window on to the site's panel with
 // "kredi=tamam";
-// api/shelf keeps up to three skills per account (409 "raf-dolu" beyond)
-// and answers changes with an empty body, as api/notifications does for
-// "okundu".
+// api/shelf keeps up to three skills per account (409 "raf-dolu" beyond),
+// lists each with the catalog row the site keeps for it, and answers
+// changes with an empty body, as api/notifications does for "okundu".
 // api/notifications counts its unread items (none for an account they are
 // not addressed to), and takes "dm" and "topluluk"
 // from the site's other features (0 when none is installed). Every

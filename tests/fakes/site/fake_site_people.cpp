@@ -44,11 +44,18 @@ FakeSitePeople::FakeSitePeople(FakeSite& site)
         return people->profiles.back();
     };
     // The profile as the site answers it: with the communities the person
-    // belongs to now. Called without the lock, since the memberships are
-    // another feature's.
+    // belongs to now, and each picked skill with its catalog row. Called
+    // without the lock, since the memberships and the catalog are other
+    // features'.
     auto answer_profile = [&site](httplib::Response& response, nlohmann::json body) {
         if (auto communities = site.user_fact("communities", text_of(body, "id")); !communities.is_null())
             body["communities"] = std::move(communities);
+        if (body.contains("picks") && body["picks"].is_array())
+            for (auto& pick : body["picks"])
+                if (auto row = site.skill_row(text_of(pick, "slug")); row.is_object())
+                    for (const char* key : { "type", "title", "description", "stars" })
+                        if (row.contains(key))
+                            pick[key] = row[key];
         answer_json(response, body);
     };
 
@@ -100,8 +107,10 @@ FakeSitePeople::FakeSitePeople(FakeSite& site)
                 for (const char* key : { "motto", "mate", "bio", "links", "agents" })
                     profile[key] = body[key];
             }
+            // The site answers a change with the whole profile, as it reads it.
             answer = profile;
             answer["me"] = true;
+            answer["open"] = profile_public(*people, text_of(answer, "id"));
         }
         answer_profile(response, std::move(answer));
     });

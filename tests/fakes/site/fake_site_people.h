@@ -2,7 +2,9 @@
 
 // The site's people on a `FakeSite`: profiles by id or handle (handles
 // matched case-insensitively) and the own profile with its edit and handle
-// (api/profil, listing the communities the site's memberships give), pins to the showcase (api/shelf, six at most), picture
+// (api/profil, listing the communities the site's memberships give and each
+// pick's catalog row; a change answers the whole profile, whether it is open
+// included), pins to the showcase (api/shelf, six at most), picture
 // uploads (m/avatar, m/cover; the bytes must begin as the content type's
 // picture) and removals (api/media); the people search (api/search), the
 // people page in pages of two cards (people, 204 to a session the site does

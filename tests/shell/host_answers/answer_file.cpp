@@ -87,8 +87,10 @@ std::string AnswerFile::text() const
         "// change of the host, {}=1 ctest --test-dir build/test -R host_answers writes it anew.\n",
         write_variable);
     for (const auto& [name, value] : m_answers)
-        text += fmt::format("\nexport const {} = {} as const;\n", name,
-            value.dump(2, ' ', false, dispatch::AnswerValue::error_handler_t::strict));
+        // TypeScript takes `as const` on every JSON value but null.
+        text += fmt::format("\nexport const {} = {}{};\n", name,
+            value.dump(2, ' ', false, dispatch::AnswerValue::error_handler_t::strict),
+            value.is_null() ? "" : " as const");
     return text;
 }
 

@@ -37,8 +37,7 @@ TEST_F(CatalogAnswers, PagesAndItems)
     // The item sheet asks for the install recipe the site's row leaves out.
     answers.keep("resolvedItem", value_of("resolve_catalog_item", { { "id", live_id } }));
 
-    auto favorite = value_of("toggle_favorite", { { "id", live_id } });
-    answers.keep("favorites", favorite);
+    value_of("toggle_favorite", { { "id", live_id } });
     auto local = value_of("query_catalog", first_page("", true));
     answers.keep("favoritesPage", local);
     EXPECT_TRUE(answers.settle());

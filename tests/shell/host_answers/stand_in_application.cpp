@@ -118,6 +118,12 @@ void StandInApplication::sign_in()
     ASSERT_TRUE(answer.ok) << answer.value.dump();
 }
 
+void StandInApplication::let_site_time_pass(std::chrono::minutes minutes)
+{
+    m_site_now += std::chrono::duration_cast<std::chrono::milliseconds>(minutes).count();
+    fakes::site_clock::hold_at(m_site_now);
+}
+
 AnswerFile StandInApplication::answer_file(std::string area)
 {
     auto built = util::http::Endpoints::compiled_in();

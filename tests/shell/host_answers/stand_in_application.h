@@ -6,6 +6,7 @@
 // stamps is the same in every run. A test calls commands as the page does
 // and keeps their answers in an `AnswerFile`.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ protected:
     // built with in place of the stand-in's.
     AnswerFile answer_file(std::string area);
 
+    // Moves the site's held clock on, so that what it stamps next is later.
+    void let_site_time_pass(std::chrono::minutes minutes);
+
     fake_site::StandIn& stand_in() { return *m_stand_in; }
 
 private:
@@ -55,6 +59,7 @@ private:
     WaitingOutbox m_outbox;
     std::unique_ptr<dispatch::Dispatcher> m_dispatcher;
     dispatch::CallId m_next { 0 };
+    std::int64_t m_site_now { site_now };
 };
 
 } // namespace quv::testing

@@ -52,6 +52,14 @@ INSTANTIATE_TEST_SUITE_P(Values, LenientBool,
         BoolCase { "0", false }, BoolCase { "0.0", false }, BoolCase { "null", false },
         BoolCase { "true", true }, BoolCase { "false", false }, BoolCase { "[1]", false }));
 
+TEST(LenientOptBool, reads_null_as_not_said_and_every_other_value_as_a_flag)
+{
+    EXPECT_EQ(lenient_opt_bool(json(nullptr)), std::nullopt);
+    EXPECT_EQ(lenient_opt_bool(json(false)), false);
+    EXPECT_EQ(lenient_opt_bool(json("1")), true);
+    EXPECT_EQ(lenient_opt_bool(json("yes")), false);
+}
+
 TEST(LenientText, keeps_strings_and_writes_numbers)
 {
     EXPECT_EQ(lenient_text(json::parse(R"("")")), std::nullopt);

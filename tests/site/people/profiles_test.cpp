@@ -260,7 +260,7 @@ TEST_F(Profiles, profiles_are_written_with_every_member_and_their_filters)
     EXPECT_EQ(answer.value.dump(),
         R"({"id":"42","name":"","handle":null,"since":null,"motto":"","bio":"",)"
         R"("links":["https://b.example","https://d.example","https://e.example"],"agents":[],)"
-        R"("avatar":null,"cover":null,"mate":null,"chosenMate":false,"open":false,"publisher":false,)"
+        R"("avatar":null,"cover":null,"mate":null,"chosenMate":false,"open":null,"publisher":false,)"
         R"("verified":true,"staff":false,"me":false,"feats":[{"key":"first","at":1714979289123}],"products":[],)"
         R"("repos":[],"picks":[)"
         R"({"skill":"tool","localId":"quv-live:tool","title":null,"kind":null,"description":null,"stars":null,"price":null,"agents":[]},)"
@@ -282,6 +282,21 @@ TEST_F(Profiles, profiles_are_written_with_every_member_and_their_filters)
         transport.reply(200, R"({"me":false})");
         auto args = std::string(command) == "site_people_handle" ? json { { "handle", "ada" } } : edit(json::object());
         EXPECT_EQ(call(command, args).value["me"], true) << command;
+    }
+}
+
+// A profile that does not say whether it is open is written so: the page
+// keeps what it knew instead of showing the profile as closed.
+TEST_F(Profiles, whether_a_profile_is_open_is_written_only_as_the_site_said_it)
+{
+    sign_in();
+    for (const auto& [body, open] : std::vector<std::pair<std::string, json>> { { R"({"motto":"hi"})", nullptr },
+             { R"({"open":null})", nullptr }, { R"({"open":true})", true }, { R"({"open":"1"})", true },
+             { R"({"open":0})", false }, { R"({"open":false})", false } }) {
+        transport.reply(200, body);
+        auto saved = call("site_people_profile_update", edit(json::object()));
+        ASSERT_TRUE(saved.ok) << saved.value.dump();
+        EXPECT_EQ(saved.value["open"], open) << body;
     }
 }
 

@@ -308,6 +308,8 @@ void SeededSite::seed_desk()
     auto ticket = m_support.open({ { "kind", "sorun" }, { "subject", "Install stuck at download" },
         { "body", "An install stayed at the download step for a minute, then went on." }, { "public", false } });
     m_support.answer_newest("Thanks for telling us: it was a slow mirror, fixed since.");
+    // A comment the account reported, which the team took down.
+    m_support.file_report({ { "kind", "yorum" }, { "reason", "spam" }, { "status", "kaldirildi" } });
     m_market.add_notification({ { "id", 4 }, { "kind", "destek" },
         { "text", fmt::format("QUV ekibi #{} kaydını yanıtladı.", ticket["no"].get<std::string>()) },
         { "link", "/c/destek?kayit=" + ticket["id"].get<std::string>() }, { "at", "2026-12-13T11:00:00Z" } });

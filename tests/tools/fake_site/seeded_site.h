@@ -46,6 +46,10 @@ public:
 
     // The user record api/me answers for the account.
     static nlohmann::json account_user();
+
+    // The desk, for tests that have the team act on it.
+    fakes::FakeSiteSupport& support() { return m_support; }
+
 private:
     // An account's plan and credits: this month's plan credits and the
     // bought ones, which unlocks spend and checkouts add to. A new account

@@ -289,6 +289,10 @@ void ServedCatalog::serve(fakes::FakeSite& site) const
 {
     site.serve_catalog([this](const httplib::Request& request) { return page(request); });
     site.serve_counts(counts());
+    site.describe_skills([this](const std::string& slug) {
+        auto found = m_by_slug.find(slug);
+        return found == m_by_slug.end() ? nlohmann::json() : row_of(m_items[found->second]);
+    });
     // One route for every item page: thousands of routes of their own would
     // each be matched in turn.
     site.server().routes().Get(R"(/k/([A-Za-z0-9_-]+))", [this](const httplib::Request& request, httplib::Response& response) {

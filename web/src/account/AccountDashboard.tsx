@@ -1,4 +1,4 @@
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { formatMonthYear } from "../i18n/format";
 import { bilingual, LanguageStore, useLanguage } from "../i18n/language";
 import { useServices } from "../services";
@@ -8,7 +8,7 @@ import { SITE_HOST } from "../config/site";
 import { errorText } from "../site/errors";
 import { useSession } from "../site/session";
 import { Button } from "../ui/Button";
-import { asList, byNewest, initials, sharedRows, siteTime } from "./dashboard";
+import { byNewest, initials, sharedRows, siteTime } from "./dashboard";
 import type { ListViewer } from "./DashboardParts";
 import { FavoritesSection } from "./FavoritesSection";
 import { InlineSignInForm, useInlineSignIn } from "./InlineSignIn";
@@ -43,10 +43,12 @@ export type DashboardProps = {
   localAccount?: { name: string; email: string } | null;
   /** The application's sign-in; without one the dashboard shows its own form. */
   signIn?: () => void;
+  /** Whether the dashboard is the view shown; it stays mounted while another one is. */
+  shown?: boolean;
 };
 
 /** The account dashboard: who is signed in, favourites kept with the shelf, own topics, comments and shared skills. */
-export function AccountDashboard({ localAccount, signIn }: DashboardProps) {
+export function AccountDashboard({ localAccount, signIn, shown = true }: DashboardProps) {
   useLanguage();
   const root = useRoot();
   const { site, desktop, session: store } = useServices();
@@ -68,9 +70,10 @@ export function AccountDashboard({ localAccount, signIn }: DashboardProps) {
     favoritesPending: root.favoritesPending,
     toggleFavorite: root.toggleFavorite,
   });
-  const topics = useAccountList(useCallback(async () => asList(await site.siteMyTopics()), [site]), (items) => items.length === 0, store);
-  const comments = useAccountList(useCallback(async () => asList(await site.siteMyComments()), [site]), (items) => items.length === 0, store);
+  const topics = useAccountList(useCallback(() => site.siteMyTopics(), [site]), (items) => items.length === 0, store);
+  const comments = useAccountList(useCallback(() => site.siteMyComments(), [site]), (items) => items.length === 0, store);
   const products = useAccountList(useCallback(() => site.siteMyProducts(), [site]), (answer) => sharedRows(answer).length === 0, store);
+  useReadAgainWhenShown(shown, [topics.reload, comments.reload, products.reload, favorites.shelf.reload]);
 
   const choose = (next: Section) => {
     setSection(next);
@@ -191,7 +194,22 @@ export function AccountDashboard({ localAccount, signIn }: DashboardProps) {
   );
 }
 
+/**
+ * The account's lists are read again whenever the dashboard is opened once more: it stays mounted
+ * while other views show, and what the account posted or shared meanwhile belongs in it.
+ */
+function useReadAgainWhenShown(shown: boolean, reloads: (() => void)[]) {
+  const wasShown = useRef(shown);
+  const latest = useRef(reloads);
+  latest.current = reloads;
+  useEffect(() => {
+    if (shown && !wasShown.current) for (const reload of latest.current) reload();
+    wasShown.current = shown;
+  }, [shown]);
+}
+
 /** The dashboard as the root mounts it; signing in happens in the dashboard's own form. */
 export function AccountView() {
-  return <AccountDashboard />;
+  const root = useRoot();
+  return <AccountDashboard shown={root.view === "account"} />;
 }

@@ -2,13 +2,11 @@ import { countLabel } from "../i18n/format";
 import { bilingual } from "../i18n/language";
 import { useRoot } from "../navigation/rootContext";
 import type { AccountListState } from "../site/accountList";
+import type { MyComment, MyTopic } from "../site/models";
 import { SITE_HOST } from "../config/site";
 import { Button } from "../ui/Button";
 import { commentTitle, siteTime } from "./dashboard";
 import { dateText, EmptyNote, ListStatus, type ListViewer } from "./DashboardParts";
-
-/** A topic or comment as the site lists it. */
-export type Post = Record<string, unknown>;
 
 const CHANNELS: Record<string, [string, string]> = {
   genel: ["General", "Genel"],
@@ -21,25 +19,21 @@ const CHANNELS: Record<string, [string, string]> = {
 const KINDS: Record<string, [string, string]> = { Yorum: ["Comment", "Yorum"], Soru: ["Question", "Soru"], Paylaşım: ["Share", "Paylaşım"], Yanıt: ["Reply", "Yanıt"] };
 const word = (table: Record<string, [string, string]>, key: string) => (table[key] ? bilingual(...table[key]) : key);
 
-type Place = { kind?: string; id?: string };
-const placeOf = (comment: Post): Place => (comment.place ?? {}) as Place;
-
 /** Whether a comment of the user was written under the given community topic. */
-function isCommentOn(comment: Post, topicId: string): boolean {
-  const place = placeOf(comment);
-  return place.kind === "topic" && place.id === topicId;
+function isCommentOn(comment: MyComment, topicId: string): boolean {
+  return comment.place.kind === "topic" && comment.place.id === topicId;
 }
 
 /** The user's own comments under an expanded topic, newest first. */
-function TopicReplies({ replies }: { replies: Post[] }) {
+function TopicReplies({ replies }: { replies: MyComment[] }) {
   if (replies.length === 0) return null;
   return (
     <div className="account-topic-replies">
       <h4>{bilingual("Your replies here", "Buradaki yanıtların")}</h4>
       <ul>
         {replies.map((reply) => (
-          <li key={String(reply.id ?? "")}>
-            <span>{commentTitle(String(reply.text ?? ""))}</span>
+          <li key={reply.id}>
+            <span>{commentTitle(reply.text)}</span>
             <span className="account-row-meta">{dateText(siteTime(reply.at))}</span>
           </li>
         ))}
@@ -51,7 +45,7 @@ function TopicReplies({ replies }: { replies: Post[] }) {
 /** The row that is open (a topic's id, or "c:" and a comment's), and its setter. */
 export type Expansion = { expanded: string | null; setExpanded: (key: string | null) => void };
 
-type TopicsProps = Expansion & { topics: AccountListState<Post[]>; topicList: Post[]; commentList: Post[]; viewer: ListViewer };
+type TopicsProps = Expansion & { topics: AccountListState<MyTopic[]>; topicList: MyTopic[]; commentList: MyComment[]; viewer: ListViewer };
 
 /** The community topics the account started, each opening to its body and one's replies under it. */
 export function TopicsSection({ topics, topicList, commentList, viewer, expanded, setExpanded }: TopicsProps) {
@@ -77,18 +71,17 @@ export function TopicsSection({ topics, topicList, commentList, viewer, expanded
       {signedIn && topicList.length > 0 ? (
         <ul className="account-list">
           {topicList.map((topic) => {
-            const id = String(topic.id ?? "");
-            const replies = Number(topic.replies ?? 0);
+            const id = topic.id;
             return (
               <li key={id}>
                 <button type="button" className="account-row-title" aria-expanded={expanded === id} onClick={() => setExpanded(expanded === id ? null : id)}>
-                  {String(topic.title ?? "")}
+                  {topic.title}
                 </button>
                 <span className="account-row-meta">
                   {[
-                    word(CHANNELS, String(topic.channel ?? "")),
-                    countLabel(replies, ["reply", "replies"], "yanıt"),
-                    countLabel(Number(topic.votes ?? 0), ["vote", "votes"], "oy"),
+                    word(CHANNELS, topic.channel),
+                    countLabel(topic.replies, ["reply", "replies"], "yanıt"),
+                    countLabel(topic.votes, ["vote", "votes"], "oy"),
                     topic.solved ? bilingual("Solved", "Çözüldü") : "",
                     topic.locked ? bilingual("Locked", "Kilitli") : "",
                     dateText(siteTime(topic.at)),
@@ -98,7 +91,7 @@ export function TopicsSection({ topics, topicList, commentList, viewer, expanded
                 </span>
                 {expanded === id ? (
                   <div className="account-expanded">
-                    <p>{String(topic.body ?? "")}</p>
+                    <p>{topic.body}</p>
                     <TopicReplies replies={commentList.filter((comment) => isCommentOn(comment, id))} />
                     <Button size="sm" onClick={() => root.navigate("community")}>
                       {bilingual("Go to Community", "Topluluğa git")}
@@ -115,20 +108,20 @@ export function TopicsSection({ topics, topicList, commentList, viewer, expanded
 }
 
 /** Where a comment was written: a topic (by its title when known), a paid skill or another page. */
-function whereText(comment: Post, topicList: Post[]): string {
-  const place = placeOf(comment);
+function whereText(comment: MyComment, topicList: MyTopic[]): string {
+  const place = comment.place;
   if (place.kind === "topic") {
-    const topicTitle = String(topicList.find((topic) => topic.id === place.id)?.title ?? bilingual("A community topic", "Bir topluluk konusu"));
+    const topicTitle = topicList.find((topic) => topic.id === place.id)?.title ?? bilingual("A community topic", "Bir topluluk konusu");
     return bilingual(`in ${topicTitle}`, `${topicTitle} konusunda`);
   }
-  if (place.kind === "product") return bilingual(`on ${String(comment.product ?? "") || "A paid skill"}`, `${String(comment.product ?? "") || "Ücretli bir skill"} altında`);
+  if (place.kind === "product") return bilingual(`on ${comment.product || "A paid skill"}`, `${comment.product || "Ücretli bir skill"} altında`);
   return place.id ? bilingual(`on ${place.id}`, `${place.id} altında`) : "";
 }
 
 type CommentsProps = Expansion & {
-  comments: AccountListState<Post[]>;
-  topicList: Post[];
-  commentList: Post[];
+  comments: AccountListState<MyComment[]>;
+  topicList: MyTopic[];
+  commentList: MyComment[];
   viewer: ListViewer;
   /** Shows the topic a comment was written under, open, in the topics section. */
   openTopic: (id: string | null) => void;
@@ -158,15 +151,15 @@ export function CommentsSection({ comments, topicList, commentList, viewer, expa
       {signedIn && commentList.length > 0 ? (
         <ul className="account-list">
           {commentList.map((comment) => {
-            const id = `c:${String(comment.id ?? "")}`;
-            const place = placeOf(comment);
+            const id = `c:${comment.id}`;
+            const place = comment.place;
             return (
               <li key={id}>
                 <button type="button" className="account-row-title" aria-expanded={expanded === id} onClick={() => setExpanded(expanded === id ? null : id)}>
-                  {expanded === id ? String(comment.text ?? "") : commentTitle(String(comment.text ?? ""))}
+                  {expanded === id ? comment.text : commentTitle(comment.text)}
                 </button>
                 <span className="account-row-meta">
-                  {[word(KINDS, String(comment.kind ?? "")), whereText(comment, topicList), countLabel(Number(comment.votes ?? 0), ["vote", "votes"], "oy"), dateText(siteTime(comment.at))]
+                  {[word(KINDS, comment.kind), whereText(comment, topicList), countLabel(comment.votes, ["vote", "votes"], "oy"), dateText(siteTime(comment.at))]
                     .filter(Boolean)
                     .join(" · ")}
                 </span>
@@ -176,7 +169,7 @@ export function CommentsSection({ comments, topicList, commentList, viewer, expa
                   </Button>
                 ) : null}
                 {expanded === id && place.kind === "topic" ? (
-                  <Button size="sm" onClick={() => openTopic(place.id ?? null)}>
+                  <Button size="sm" onClick={() => openTopic(place.id)}>
                     {bilingual("Open topic", "Konuyu aç")}
                   </Button>
                 ) : null}

@@ -7,6 +7,8 @@ import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { AccountDashboard } from "./AccountDashboard";
 import { commentTitle, favoriteRows, initials, sharedRows, shortName, siteTime } from "./dashboard";
 import { DASHBOARD_MERGED_KEY } from "./shelfSync";
+import { badges, comments, commentsBefore, products, topics, topicsBefore } from "../test/host-answers/dashboard";
+import { shelfEntry } from "../test/host-answers/profile";
 
 afterEach(() => {
   window.localStorage.clear();
@@ -52,10 +54,10 @@ describe("dashboard rules", () => {
     const rows = favoriteRows(
       ["a:one", "quv-live:x"],
       [
-        { id: "x", title: "X on shelf", repo: "ana/x" },
-        { id: "old", title: "Old", at: 1_600_000_000 },
-        { id: "new", title: "New", localId: "quv-live:new", at: 1_700_000_000_000 },
-        { id: "mid", title: "Mid", at: "2022-01-01T00:00:00Z" },
+        shelfEntry("x", { title: "X on shelf", repo: "ana/x" }),
+        shelfEntry("old", { title: "Old", at: 1_600_000_000 }),
+        shelfEntry("new", { title: "New", localId: "quv-live:new", at: 1_700_000_000_000 }),
+        shelfEntry("mid", { title: "Mid", at: 1_640_995_200 }),
       ],
       [{ id: "r1", itemId: "a:one", agentId: "claude" } as Installed],
       (id) => (id === "a:one" ? { name: "One", author: "me", kind: "skill" } : undefined),
@@ -109,27 +111,47 @@ async function show(table: Record<string, (args: Record<string, unknown>) => unk
     site_session: () => ({ signedIn: true, user: ada }),
     site_me: () => ({ user: ada }),
     site_shelf: () => [],
-    site_my_topics: () => [],
-    site_my_comments: () => [],
-    site_my_products: () => ({ submissions: [], products: [], productsNeedVerification: false }),
+    site_my_topics: () => topicsBefore,
+    site_my_comments: () => commentsBefore,
+    site_my_products: () => products,
+    site_badges: () => badges,
     get_item: () => null,
     ...table,
   });
   const root = rootOps(ops);
-  render(
+  const page = (shown: boolean) => (
     <ServicesProvider services={fake.services}>
       <RootContext.Provider value={root}>
-        <AccountDashboard signIn={vi.fn()} />
+        <AccountDashboard signIn={vi.fn()} shown={shown} />
       </RootContext.Provider>
-    </ServicesProvider>,
+    </ServicesProvider>
   );
+  const { rerender } = render(page(true));
   await act(async () => {
     await fake.services.session!.refresh();
   });
-  return { ...fake, root };
+  return { ...fake, root, show: (shown: boolean) => rerender(page(shown)) };
 }
 
 describe("the dashboard", () => {
+  test("reads the account's posts again each time it is opened", async () => {
+    let posted = false;
+    const { show: showDashboard } = await show({ site_my_topics: () => (posted ? topics : topicsBefore), site_my_comments: () => (posted ? comments : commentsBefore) });
+    fireEvent.click(screen.getByRole("tab", { name: /Topics I opened/ }));
+    expect(await screen.findByText("You have not opened a topic yet")).toBeInTheDocument();
+    expect(screen.getByRole("tab", { name: /Topics I opened/ })).toHaveTextContent("0");
+    // Another view shows while the account posts two topics and three replies.
+    showDashboard(false);
+    posted = true;
+    showDashboard(true);
+    await waitFor(() => expect(screen.getByRole("tab", { name: /Topics I opened/ })).toHaveTextContent("2"));
+    expect(screen.getByRole("tab", { name: /My comments/ })).toHaveTextContent("3");
+    expect(screen.getAllByRole("button", { name: /Claude Code|pin a skill/ }).map((button) => button.textContent)).toEqual([
+      "My review setup for Claude Code",
+      "How do I pin a skill to a commit?",
+    ]);
+  });
+
   test("merges local favourites into the shelf once and records the address", async () => {
     const { invoke } = await show({ site_shelf_add: () => ({}) }, { overview: overviewFixture({ favorites: ["quv-live:deck"] }) });
     await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_shelf_add", { skill: "deck" }));
@@ -156,7 +178,7 @@ describe("the dashboard", () => {
   });
 
   test("removing a shelf-only favourite takes it off the shelf", async () => {
-    const { invoke } = await show({ site_shelf: () => [{ id: "far", title: "Far away" }], site_shelf_remove: () => ({}) });
+    const { invoke } = await show({ site_shelf: () => [shelfEntry("far", { title: "Far away" })], site_shelf_remove: () => null });
     fireEvent.click(await screen.findByRole("button", { name: "Remove Far away from favourites" }));
     await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_shelf_remove", { skill: "far" }));
     expect(screen.queryByText("Far away")).toBeNull();
@@ -165,39 +187,33 @@ describe("the dashboard", () => {
 
 describe("an expanded topic", () => {
   test("shows its body and the user's own comments on it, and only those", async () => {
-    await show({
-      site_my_topics: () => [{ id: "t1", title: "How do I pin?", body: "Pinning question body", channel: "yardim", at: 1_700_000_000 }],
-      site_my_comments: () => [
-        { id: "c1", text: "My answer here", kind: "Yanıt", place: { kind: "topic", id: "t1" }, at: 1_700_000_100 },
-        { id: "c2", text: "Elsewhere entirely", kind: "Yorum", place: { kind: "topic", id: "t2" }, at: 1_700_000_200 },
-        { id: "c3", text: "On a skill", kind: "Yorum", place: { kind: "skill", id: "deck" }, at: 1_700_000_300 },
-      ],
-    });
+    await show({ site_my_topics: () => topics, site_my_comments: () => comments });
     fireEvent.click(screen.getByRole("tab", { name: /Topics I opened/ }));
-    fireEvent.click(await screen.findByRole("button", { name: "How do I pin?" }));
-    expect(screen.getByText("Pinning question body")).toBeInTheDocument();
+    fireEvent.click(await screen.findByRole("button", { name: "How do I pin a skill to a commit?" }));
+    expect(screen.getByText("Asked from the desktop application.")).toBeInTheDocument();
     expect(screen.getByRole("heading", { name: "Your replies here" })).toBeInTheDocument();
-    expect(screen.getByText("My answer here")).toBeInTheDocument();
-    expect(screen.queryByText("Elsewhere entirely")).toBeNull();
-    expect(screen.queryByText("On a skill")).toBeNull();
+    expect(screen.getByText("Found it: the pin is in the item's page.")).toBeInTheDocument();
+    expect(screen.getByText("Thanks, that worked for me too.")).toBeInTheDocument();
+    expect(screen.queryByText("Screenshots are in the thread.")).toBeNull();
   });
 });
 
 describe("the header's community badges", () => {
   test("groups the own badges by kind, counts communities beyond one and gives the rule with the communities as tooltip", async () => {
     const { invoke } = await show({
+      // The founder badge the host answers, and the same account's badges in another community.
       site_badges: () => [
-        { key: "kurucu", community: { name: "Pixel Guild", slug: "pixel" } },
-        { key: "kurucu", community: { name: "Rust Circle", slug: "rust" } },
-        { key: "sadik", community: { name: "Pixel Guild", slug: "pixel" } },
-        { key: "nonsense", community: { name: "Pixel Guild", slug: "pixel" } },
+        ...badges,
+        { ...badges[0], community: { name: "Rust Circle", slug: "rust" } },
+        { ...badges[0], key: "sadik" },
+        { ...badges[0], key: "nonsense" },
       ],
     });
     const list = await screen.findByRole("list", { name: "Community badges" });
     expect(invoke).toHaveBeenCalledWith("site_badges", { user: null });
     const items = [...list.querySelectorAll("li")];
     expect(items.map((item) => item.textContent)).toEqual(["Founder ×2", "Loyal member"]);
-    expect(items[0].getAttribute("title")).toBe("Founded the community. In Pixel Guild and Rust Circle.");
+    expect(items[0].getAttribute("title")).toBe("Founded the community. In Claude Code users and Rust Circle.");
   });
 
   test("a failed badge read shows no list", async () => {
@@ -216,10 +232,7 @@ describe("favourite rows", () => {
   test("show the usage numbers and an install button by state that opens the item like the title", async () => {
     const { root } = await show(
       {
-        site_shelf: () => [
-          { id: "deck", title: "Deck", stats: { downloads: 12 } },
-          { id: "far", title: "Far away" },
-        ],
+        site_shelf: () => [shelfEntry("deck", { title: "Deck", stats: { downloads: 12 } }), shelfEntry("far", { title: "Far away" })],
       },
       {
         overview: overviewFixture({

@@ -1,6 +1,6 @@
 import type { CatalogItem, Installed } from "../bridge/types";
 import { liveSlug } from "../lib/liveId";
-import type { ShelfItem } from "./shelfSync";
+import type { ShelfItem } from "../site/models";
 
 /** A site time in milliseconds: numbers below 10¹² are seconds; ISO text is parsed; anything else is unknown. */
 export function siteTime(value: unknown): number | null {
@@ -54,7 +54,7 @@ export function shortName(id: string): string {
   return last.replace(/\/SKILL\.md$/i, "").split("/").pop() || id;
 }
 
-const itemType = (kind: string | undefined): FavoriteRow["type"] => (kind === "mcp" ? "mcp" : kind === "skill" ? "skill" : null);
+const itemType = (kind: string | null | undefined): FavoriteRow["type"] => (kind === "mcp" ? "mcp" : kind === "skill" ? "skill" : null);
 
 export function knownItem(item: CatalogItem): Known {
   return { name: item.name, author: item.author, kind: item.type, installable: Boolean(item.install) || liveSlug(item.id) !== undefined, stats: item.stats };
@@ -182,9 +182,3 @@ export function sharedRows(answer: { submissions?: unknown[]; products?: unknown
   }
   return rows.sort((a, b) => ORDER[a.status] - ORDER[b.status] || byNewest(a.at, b.at));
 }
-
-/** The records of a site list: the answer itself or its `items`, objects only. */
-export const asList = (value: unknown): Record<string, unknown>[] => {
-  const items = Array.isArray(value) ? value : Array.isArray((value as { items?: unknown })?.items) ? (value as { items: unknown[] }).items : [];
-  return items.filter((item): item is Record<string, unknown> => item !== null && typeof item === "object");
-};

@@ -9,13 +9,14 @@ import {
   planShelf,
   readTextList,
   SIGN_IN_MERGED_KEY,
-  type ShelfItem,
 } from "./shelfSync";
+import type { ShelfItem } from "../site/models";
+import { shelfEntry } from "../test/host-answers/profile";
 
 afterEach(() => window.localStorage.clear());
 
 const live = (slug: string) => `quv-live:${slug}`;
-const shelfOf = (count: number, extra: ShelfItem[] = []): ShelfItem[] => [...Array.from({ length: count }, (_, i) => ({ id: `s${i}` })), ...extra];
+const shelfOf = (count: number, extra: ShelfItem[] = []): ShelfItem[] => [...Array.from({ length: count }, (_, i) => shelfEntry(`s${i}`)), ...extra];
 const fail = (error: SiteError) => new SiteFailure(error);
 
 function fakeSite(shelf: ShelfItem[], failures: Record<string, SiteError> = {}) {
@@ -32,10 +33,10 @@ function fakeSite(shelf: ShelfItem[], failures: Record<string, SiteError> = {}) 
 
 describe("the shelf plan", () => {
   test.each<[string, string[], ShelfItem[], Partial<ReturnType<typeof planShelf>>]>([
-    ["a full shelf holding x", ["a", live("x"), live("y")], shelfOf(199, [{ id: "x" }]), { upload: [], overflow: ["y"], localOnly: ["a"], adopt: [] }],
+    ["a full shelf holding x", ["a", live("x"), live("y")], shelfOf(199, [shelfEntry("x")]), { upload: [], overflow: ["y"], localOnly: ["a"], adopt: [] }],
     ["198 items and three new live favourites", [live("p"), live("q"), live("r")], shelfOf(198), { upload: ["p", "q"], overflow: ["r"] }],
-    ["a shelf item known to the desktop is adopted", [], [{ id: "z", localId: live("z") }, { id: "w", localId: "" }, { id: "v", localId: live("z") }], { adopt: [live("z")] }],
-    ["favourites already on the shelf and repeated slugs upload once", [live("x"), live("n"), live("n")], [{ id: "x", localId: live("x") }], { upload: ["n"], adopt: [] }],
+    ["a shelf item known to the desktop is adopted", [], [shelfEntry("z", { localId: live("z") }), shelfEntry("w", { localId: "" }), shelfEntry("v", { localId: live("z") })], { adopt: [live("z")] }],
+    ["favourites already on the shelf and repeated slugs upload once", [live("x"), live("n"), live("n")], [shelfEntry("x", { localId: live("x") })], { upload: ["n"], adopt: [] }],
   ])("%s", (_name, favorites, shelf, expected) => {
     expect(planShelf(favorites, shelf)).toMatchObject(expected);
   });
@@ -43,7 +44,7 @@ describe("the shelf plan", () => {
 
 describe("the merge at sign-in", () => {
   test("uploads, adopts, records the address in lower case and names both counts", async () => {
-    const site = fakeSite([{ id: "z", localId: live("z") }]);
+    const site = fakeSite([shelfEntry("z", { localId: live("z") })]);
     const addFavorites = vi.fn(async (ids: string[]) => ["a", live("x"), ...ids]);
     const result = await mergeAtSignIn("Ada@Example.com", ["a", live("x")], site, addFavorites);
     expect(site.siteShelfAdd.mock.calls).toEqual([["x"]]);
@@ -55,7 +56,7 @@ describe("the merge at sign-in", () => {
   });
 
   test("a full shelf tells how many stayed on this computer", async () => {
-    const result = await mergeAtSignIn("a@b.c", ["a", live("x"), live("y")], fakeSite(shelfOf(199, [{ id: "x" }])), async (ids) => ids);
+    const result = await mergeAtSignIn("a@b.c", ["a", live("x"), live("y")], fakeSite(shelfOf(199, [shelfEntry("x")])), async (ids) => ids);
     expect(mergeToasts(result!)).toEqual([{ text: "Your quvskills.com shelf is full: 1 favourite stayed on this computer.", error: true }]);
   });
 

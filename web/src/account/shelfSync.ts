@@ -3,21 +3,7 @@ import { bilingual } from "../i18n/language";
 import { SITE_HOST } from "../config/site";
 import { toSiteError, type SiteError } from "../site/errors";
 import { liveSlug } from "../lib/liveId";
-
-/** One saved skill of the site shelf. */
-export type ShelfItem = {
-  id: string;
-  localId?: string | null;
-  title?: string;
-  description?: string;
-  category?: string;
-  kind?: string;
-  repo?: string;
-  stars?: number;
-  agents?: string[];
-  stats?: unknown;
-  at?: string | number | null;
-};
+import type { ShelfItem } from "../site/models";
 
 export const SHELF_CAPACITY = 200;
 export const SIGN_IN_MERGED_KEY = "quv.site.shelf-merged";

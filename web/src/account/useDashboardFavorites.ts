@@ -6,7 +6,8 @@ import type { SiteCommands } from "../site/commands";
 import { errorText, toSiteError } from "../site/errors";
 import type { SessionStoreImpl } from "../site/session";
 import { favoriteRows, knownItem, type FavoriteRow } from "./dashboard";
-import { dashboardMerge, readShelf, type ShelfItem } from "./shelfSync";
+import type { ShelfItem } from "../site/models";
+import { dashboardMerge, readShelf } from "./shelfSync";
 
 /** Unknown favourites whose details are asked for at once. */
 const DETAILS_AT_ONCE = 60;

@@ -5,7 +5,7 @@ import { App } from "../App";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem, makeQuery } from "../test/fixtures";
-import { liveItem, livePage } from "../test/host-answers/catalog";
+import { favoritesPage, liveItem, livePage } from "../test/host-answers/catalog";
 import { measurementStoreFor } from "../settings/measurement";
 import { showsTodayLanding } from "./BrowseView";
 
@@ -33,6 +33,24 @@ function browse(layout: "grid" | "list", commands: Parameters<typeof hostService
 }
 
 describe("Browse", () => {
+  test("shows the live catalog's first page as the host answers it: every card in the site's order, staff picks first", async () => {
+    const { container } = browse("grid", { query_catalog: () => livePage });
+    await waitFor(() => expect(container.querySelectorAll(".browse-results article")).toHaveLength(livePage.items.length));
+    expect([...container.querySelectorAll(".browse-results article")].map((card) => card.getAttribute("aria-label"))).toEqual(livePage.items.map((item) => item.name));
+    expect(screen.getByText("Live from quvskills.com")).toBeInTheDocument();
+  });
+
+  test("the Favorites view shows the favourites page, answered on this computer, and says so", async () => {
+    const user = userEvent.setup();
+    const { container } = browse("grid", {
+      query_catalog: (args) => ((args as { query: { favoritesOnly: boolean } }).query.favoritesOnly ? favoritesPage : livePage),
+    });
+    await screen.findByText("Live from quvskills.com");
+    await user.click(within(screen.getByRole("navigation", { name: "Browse views" })).getByRole("button", { name: "Favorites" }));
+    await waitFor(() => expect([...container.querySelectorAll(".browse-results article")].map((card) => card.getAttribute("aria-label"))).toEqual(favoritesPage.items.map((item) => item.name)));
+    expect(screen.getByText("Offline catalog for this filter")).toBeInTheDocument();
+  });
+
   test.each([
     ["an untouched first page", {}, "", "", true],
     ["typed search text", {}, "pdf", "", false],

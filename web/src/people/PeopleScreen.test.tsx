@@ -5,6 +5,8 @@ import { ada, hostServices } from "../test/fakeServices";
 import { peopleCommands, type PersonCard } from "../site/people";
 import type { PeopleRequest } from "../navigation/peopleChannel";
 import { PeopleScreen } from "./PeopleScreen";
+import type { Profile } from "../site/people";
+import { closedProfile, otherProfile, ownProfile, savedProfile } from "../test/host-answers/profile";
 
 beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
 afterEach(() => vi.useRealTimers());
@@ -100,18 +102,19 @@ describe("requests", () => {
 });
 
 describe("profiles", () => {
-  const profile = { id: "u9", name: "Ece", handle: "ece", can: { connect: true, message: true }, rel: { state: "none", mine: null }, connections: 3 };
+  // Bea's profile as the host answers it to Ada, who may connect and write to her.
+  const profile = otherProfile;
 
   it("opens a key typed with an at sign without it, and blocking shows the Blocked screen", async () => {
-    const { calls } = await show({ site_people_profile: () => profile, site_people_block: (args) => ({ kind: args.kind }) }, { kind: "profile", key: "@ece" });
-    await screen.findByRole("heading", { name: /Ece/ });
-    expect(calls("site_people_profile")[0]).toEqual({ key: "ece" });
+    const { calls } = await show({ site_people_profile: () => profile, site_people_block: (args) => ({ kind: args.kind }) }, { kind: "profile", key: "@bea" });
+    await screen.findByRole("heading", { name: /Bea Kaya/ });
+    expect(calls("site_people_profile")[0]).toEqual({ key: "bea" });
     fireEvent.click(screen.getByRole("button", { name: "More options" }));
     fireEvent.click(await screen.findByRole("menuitem", { name: "Block" }));
-    const dialog = await screen.findByRole("dialog", { name: "Block Ece?" });
+    const dialog = await screen.findByRole("dialog", { name: "Block Bea Kaya?" });
     fireEvent.click(within(dialog).getByRole("button", { name: "Block" }));
     expect(await screen.findByText("Blocked")).toBeInTheDocument();
-    expect(calls("site_people_block")).toEqual([{ user: "u9", kind: "engel" }]);
+    expect(calls("site_people_block")).toEqual([{ user: "u-bea-kaya", kind: "engel" }]);
   });
 
   it("a connection request shows Request sent at once and keeps the site's state when the re-read fails", async () => {
@@ -124,13 +127,13 @@ describe("profiles", () => {
         return profile;
       },
       site_people_connect: () => new Promise((resolve) => (release = () => resolve({ state: "out" }))),
-    }, { kind: "profile", key: "ece" });
+    }, { kind: "profile", key: "bea" });
     fireEvent.click(await screen.findByRole("button", { name: "Connect" }));
     expect(await screen.findByText("Request sent")).toBeInTheDocument();
     release();
-    expect(await screen.findByText("Request sent to Ece.")).toBeInTheDocument();
+    expect(await screen.findByText("Request sent to Bea Kaya.")).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Withdraw request" })).toBeInTheDocument();
-    expect(calls("site_people_connect")).toEqual([{ user: "u9", action: "request" }]);
+    expect(calls("site_people_connect")).toEqual([{ user: "u-bea-kaya", action: "request" }]);
   });
 
   it("shows the pictures through the media cache, the badges grouped by badge and the recent activity that opens", async () => {
@@ -148,13 +151,13 @@ describe("profiles", () => {
         { key: "kurucu", community: { slug: "go", name: "Go" } },
         { key: "made-up", community: { slug: "go", name: "Go" } },
       ],
-    }, { kind: "profile", key: "ece" });
-    const head = (await screen.findByRole("heading", { name: /Ece/ })).closest("header")!;
+    }, { kind: "profile", key: "bea" });
+    const head = (await screen.findByRole("heading", { name: /Bea Kaya/ })).closest("header")!;
     await waitFor(() => expect(head.querySelector("img.people-avatar")?.getAttribute("src")).toBe(png));
     expect(head.querySelector("img.people-cover")).toBeNull();
     expect(head.querySelector("svg.ui-identicon")).toBeNull();
     expect(calls("site_community_media").map((args) => args.path).sort()).toEqual(["broken.png", "u/ece.png"]);
-    expect(calls("site_badges")).toEqual([{ user: "u9" }]);
+    expect(calls("site_badges")).toEqual([{ user: "u-bea-kaya" }]);
     const badges = await screen.findByRole("list", { name: "Community badges" });
     expect(within(badges).getAllByRole("listitem").map((item) => item.textContent)).toEqual(["Founder Founded the community. In Databases and Go."]);
     const activity = screen.getByRole("list", { name: "Recent activity" });
@@ -166,16 +169,17 @@ describe("profiles", () => {
   });
 
   it.each([
-    ["a verified developer", { verified: true }, "Ece Verified developer"],
-    ["a publisher on the team", { publisher: true, staff: true }, "Ece QUV team Publisher"],
+    ["a verified developer", { verified: true }, `${profile.name} Verified developer`],
+    ["a publisher on the team", { publisher: true, staff: true }, `${profile.name} QUV team Publisher`],
   ])("the heading of %s keeps the badges apart from the name", async (_case, marks, heading) => {
-    await show({ site_people_profile: () => ({ ...profile, ...marks }) }, { kind: "profile", key: "ece" });
+    // The person as the host answers them, with only the marks of the case.
+    await show({ site_people_profile: () => ({ ...profile, verified: false, publisher: false, staff: false, ...marks }) }, { kind: "profile", key: profile.handle ?? profile.id });
     expect(await screen.findByRole("heading", { level: 2, name: heading })).toBeInTheDocument();
   });
 
   it("falls back to the generated avatar, shows no badges when they fail and says when there is no activity", async () => {
-    await show({ site_people_profile: () => ({ ...profile, activity: {} }), site_badges: () => { throw { kind: "offline" }; } }, { kind: "profile", key: "ece" });
-    const head = (await screen.findByRole("heading", { name: /Ece/ })).closest("header")!;
+    await show({ site_people_profile: () => ({ ...profile, activity: {} }), site_badges: () => { throw { kind: "offline" }; } }, { kind: "profile", key: "bea" });
+    const head = (await screen.findByRole("heading", { name: /Bea Kaya/ })).closest("header")!;
     expect(head.querySelector("svg.ui-identicon")).not.toBeNull();
     expect(head.querySelector("img")).toBeNull();
     expect(await screen.findByText("No topics, comments or updates yet.")).toBeInTheDocument();
@@ -183,8 +187,8 @@ describe("profiles", () => {
   });
 
   it("reports a person with the reason and the trimmed note, or null for an empty note", async () => {
-    const { calls } = await show({ site_people_profile: () => profile, site_people_report: () => null }, { kind: "profile", key: "ece" });
-    await screen.findByRole("heading", { name: /Ece/ });
+    const { calls } = await show({ site_people_profile: () => profile, site_people_report: () => null }, { kind: "profile", key: "bea" });
+    await screen.findByRole("heading", { name: /Bea Kaya/ });
     fireEvent.click(screen.getByRole("button", { name: "More options" }));
     fireEvent.click(await screen.findByRole("menuitem", { name: "Report" }));
     const dialog = await screen.findByRole("dialog", { name: "Report this person" });
@@ -193,6 +197,31 @@ describe("profiles", () => {
     fireEvent.click(within(dialog).getByRole("radio", { name: "Spam" }));
     fireEvent.click(within(dialog).getByRole("button", { name: "Send report" }));
     expect(await screen.findByText("Thanks. Your report reached the QUV team.")).toBeInTheDocument();
-    expect(calls("site_people_report")).toEqual([{ user: "u9", reason: "spam", note: null }]);
+    expect(calls("site_people_report")).toEqual([{ user: "u-bea-kaya", reason: "spam", note: null }]);
+  });
+});
+
+describe("one's own profile", () => {
+  const CLOSED_NOTE = "Your profile is visible only to you. Others see “not available”.";
+
+  async function saveProfile(shown: Profile, answer: Profile) {
+    const { calls, ops } = await show({ site_people_profile: () => shown, site_people_profile_update: () => answer, site_shelf: () => [] }, { kind: "profile", key: "ada" });
+    fireEvent.click(await screen.findByRole("button", { name: "Edit profile" }));
+    fireEvent.click(await screen.findByRole("button", { name: "Save" }));
+    await waitFor(() => expect(ops.flash).toHaveBeenCalledWith("Profile saved."));
+    expect(calls("site_people_profile_update")).toHaveLength(1);
+  }
+
+  it("stays open after a save, as the site's answer says", async () => {
+    await saveProfile(ownProfile, savedProfile);
+    expect(screen.queryByText(CLOSED_NOTE)).toBeNull();
+    expect(screen.getByRole("button", { name: "Copy link" })).toBeInTheDocument();
+  });
+
+  it("stays closed after a save whose answer does not say whether it is open", async () => {
+    // The host writes null for a profile answer that leaves "open" out.
+    await saveProfile(closedProfile, { ...savedProfile, open: null });
+    expect(screen.getByText(CLOSED_NOTE, { exact: false })).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: "Copy link" })).toBeNull();
   });
 });

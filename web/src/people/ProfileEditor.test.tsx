@@ -1,12 +1,14 @@
-import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { describe, expect, test, vi } from "vitest";
 import type { PictureTools } from "../lib/preparePicture";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
 import { peopleCommands, type Profile } from "../site/people";
+import { ownProfile, pinned, profileWithPick, savedProfile, shelf } from "../test/host-answers/profile";
 import { editForm, handleHint, ProfileEditor } from "./ProfileEditor";
 
-const me: Profile = { id: "u1", name: "Ada", handle: "ada", me: true, links: ["https://a", "https://b", "https://c", "https://d", "https://e"], agents: ["claude"], mate: "codex", chosenMate: false };
+// Ada's profile as the host answers it, with five links (the site keeps at most three; the form shows three).
+const me: Profile = { ...ownProfile, links: ["https://a", "https://b", "https://c", "https://d", "https://e"], agents: ["claude"], mate: "codex", chosenMate: false };
 
 describe("profile form rules", () => {
   test.each([
@@ -49,7 +51,7 @@ describe("the profile editor", () => {
   });
 
   test("saving sends the trimmed details, flashes and closes", async () => {
-    const { invoke, ops, onClose } = show({ site_people_profile_update: (args) => ({ ...me, ...(args.edit as object) }) });
+    const { invoke, ops, onClose, onSaved } = show({ site_people_profile_update: () => savedProfile });
     fireEvent.change(screen.getByLabelText("Motto"), { target: { value: "  Hello  " } });
     fireEvent.change(screen.getByLabelText("Link 2"), { target: { value: "" } });
     fireEvent.click(screen.getByRole("button", { name: "Save" }));
@@ -58,11 +60,27 @@ describe("the profile editor", () => {
       edit: { motto: "Hello", mate: null, bio: "", links: ["https://a", "https://c"], agents: ["claude"] },
     });
     expect(ops.flash).toHaveBeenCalledWith("Profile saved.");
+    expect(onSaved).toHaveBeenCalledWith(savedProfile);
+  });
+
+  test("the showcase offers every shelf favourite by its name, and pinning one shows it pinned", async () => {
+    const { invoke } = show({ site_shelf: () => shelf, site_people_pin: () => pinned, site_people_profile: () => profileWithPick });
+    const [first, second] = shelf;
+    // The shelf names each skill by its slug; the showcase shows its name.
+    expect(first.title).not.toBe(first.id);
+    const firstRow = (await screen.findByText(first.title!)).closest("li")!;
+    expect(screen.getByText(second.title!)).toBeInTheDocument();
+    expect(screen.queryByText(first.id)).toBeNull();
+    fireEvent.click(within(firstRow).getByRole("button", { name: "Pin" }));
+    expect(await within(firstRow).findByRole("button", { name: "Unpin" })).toHaveAttribute("aria-pressed", "true");
+    expect(invoke).toHaveBeenCalledWith("site_people_pin", { skill: first.id, on: true });
+    expect(screen.getByText("Pin up to 6 skills from your favourites. 1 pinned.")).toBeInTheDocument();
   });
 
   test("with six picks every unpinned favourite's Pin is disabled", async () => {
-    const picks = [1, 2, 3, 4, 5, 6].map((n) => ({ skill: `s${n}` }));
-    show({ site_shelf: () => [{ id: "s1", title: "One" }, { id: "free", title: "Free" }] }, { ...me, picks });
+    const [pick] = profileWithPick.picks!;
+    const picks = [shelf[0].id, "s2", "s3", "s4", "s5", "s6"].map((skill) => ({ ...pick, skill }));
+    show({ site_shelf: () => shelf }, { ...ownProfile, picks });
     expect(await screen.findByRole("button", { name: "Unpin" })).toBeEnabled();
     expect(screen.getByRole("button", { name: "Pin" })).toBeDisabled();
   });

@@ -14,6 +14,7 @@ import type { PeopleCommands, Profile } from "../site/people";
 import { peopleErrorText } from "./errors";
 import type { PeopleOps } from "./gate";
 import { handleProblem, normalHandle } from "./handle";
+import type { ShelfItem } from "../site/models";
 
 const MOTTO_MAX = 80;
 const BIO_MAX = 280;
@@ -147,7 +148,7 @@ function PictureBlock({ kind, profile, commands, onChange, tools }: { kind: Pict
 
 function Showcase({ profile, commands, onProfile }: { profile: Profile; commands: PeopleCommands; onProfile: (profile: Profile) => void }) {
   const { site } = useServices();
-  const [shelf, setShelf] = useState<{ id: string; title?: string; description?: string }[] | null>(null);
+  const [shelf, setShelf] = useState<ShelfItem[] | null>(null);
   const [failed, setFailed] = useState(false);
   const [busy, setBusy] = useState<string | null>(null);
   const [line, setLine] = useState<string | null>(null);

@@ -23,6 +23,7 @@ import { ProfileEditor } from "./ProfileEditor";
 import { groupBadges, groupRuleLine, type BadgeGroup, type PersonBadge } from "../site/badges";
 import { useSiteMedia } from "../community/display";
 import { recentActivity, type ActivityKind } from "./activity";
+import { savedProfile } from "./savedProfile";
 
 const FEATS: Record<string, [string, string]> = {
   "ilk-yayin": ["First release", "İlk yayın"],
@@ -255,7 +256,7 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
           profile={profile}
           open={editing}
           onClose={() => setEditing(false)}
-          onSaved={(next) => setLoad((current) => ({ ...current, profile: { ...next, me: true } }))}
+          onSaved={(next) => setLoad((current) => ({ ...current, profile: savedProfile(current.profile, next) }))}
           commands={commands}
           ops={ops}
         />
@@ -468,7 +469,7 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
                   <>
                     <span className="people-tier">{bilingual(...ACTIVITY_KINDS[row.kind])}</span>
                     <span className="people-row-name">{row.text}</span>
-                    <span>{formatShortDate(new Date(row.at))}</span>
+                    {row.at !== null ? <span>{formatShortDate(new Date(row.at))}</span> : null}
                   </>
                 );
                 const target = row.target;

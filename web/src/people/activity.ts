@@ -4,7 +4,8 @@ import type { Profile } from "../site/people";
 export type ActivityKind = "topic" | "comment" | "post";
 /** Where a row leads: a site address, a tool, or nowhere. */
 export type ActivityTarget = { link: string } | { tool: string } | null;
-export type ActivityRow = { key: string; kind: ActivityKind; text: string; at: number; target: ActivityTarget };
+/** `at` is null when the site wrote no time. */
+export type ActivityRow = { key: string; kind: ActivityKind; text: string; at: number | null; target: ActivityTarget };
 
 const LIMIT = 20;
 
@@ -32,5 +33,5 @@ export function recentActivity(activity: Profile["activity"]): ActivityRow[] {
     ...(activity?.comments ?? []).map((comment) => ({ key: `c-${comment.id}`, kind: "comment" as const, text: comment.text, at: comment.at, target: commentTarget(comment.skill, comment.community) })),
     ...(activity?.posts ?? []).map((post) => ({ key: `p-${post.id}`, kind: "post" as const, text: post.body, at: post.at, target: null })),
   ];
-  return rows.sort((a, b) => b.at - a.at).slice(0, LIMIT);
+  return rows.sort((a, b) => (b.at ?? 0) - (a.at ?? 0)).slice(0, LIMIT);
 }

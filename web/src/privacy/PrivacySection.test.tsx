@@ -3,22 +3,14 @@ import { afterEach, describe, expect, test, vi } from "vitest";
 import { peopleChannel, type PeopleRequest } from "../navigation/peopleChannel";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
+import { LanguageStore } from "../i18n/language";
+import { settings } from "../test/host-answers/profile";
 import { PrivacySection } from "./PrivacySection";
 
 afterEach(() => vi.useRealTimers());
 
-const SETTINGS = {
-  profile_public: 1,
-  discoverable: 1,
-  allow_connect: 2,
-  allow_message: 2,
-  show_activity: 15,
-  notify_app: 127,
-  notify_mail: 127,
-  mail_news: 0,
-  verified: true,
-  publisher: false,
-};
+// The stand-in account's settings, with every notification also by e-mail.
+const SETTINGS = { ...settings, notify_mail: 127 };
 
 async function show(table: Record<string, (args: Record<string, unknown>) => unknown>, settings: Record<string, unknown> = SETTINGS) {
   const fake = hostServices({
@@ -44,6 +36,12 @@ const patches = (invoke: ReturnType<typeof vi.fn>) =>
   invoke.mock.calls.filter(([name]) => name === "site_people_settings_update").map(([, args]) => (args as { patch: unknown }).patch);
 
 describe("privacy settings", () => {
+  test("in Turkish, Only me names what others see in the words of the closed profile (Bu profil açık değil)", async () => {
+    LanguageStore.setLanguage("tr");
+    await show({});
+    expect(screen.getByText("“Yalnızca ben” seçiliyken diğerleri “açık değil” görür.")).toBeInTheDocument();
+  });
+
   test("turning New message off in the app sends both bits in one patch and turns its email off", async () => {
     const { invoke } = await show({ site_people_settings_update: (args) => args.patch as Record<string, unknown> });
     fireEvent.click(screen.getByRole("switch", { name: "New message in the app" }));

@@ -12,7 +12,8 @@ import { useSession } from "../site/session";
 import { Button } from "../ui/Button";
 import { earlyPeopleSettings } from "./firstLoad";
 
-type Settings = PeopleSettings & {
+/** The privacy and notification settings as the page reads them. */
+export type Settings = PeopleSettings & {
   profile_public: number;
   discoverable: number;
   allow_connect: number;
@@ -270,7 +271,7 @@ export function PrivacySection() {
                     "You publish skills: your publisher page and releases stay public whatever you choose here.",
                     "Skill yayınlıyorsun: yayıncı sayfan ve sürümlerin burada ne seçersen seç herkese açık kalır.",
                   )
-                : bilingual("With “Only me”, others see “not available”.", "“Yalnızca ben” seçiliyken diğerleri “kullanılamıyor” görür.")
+                : bilingual("With “Only me”, others see “not available”.", "“Yalnızca ben” seçiliyken diğerleri “açık değil” görür.")
             }
           />
           {rowError("profile_public") ? <p className="privacy-error">{rowError("profile_public")}</p> : null}

@@ -10,6 +10,7 @@ import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { useRoot } from "../navigation/rootContext";
 import { makeItem } from "../test/fixtures";
 import * as account from "../test/host-answers/account";
+import { liveItem, resolvedItem } from "../test/host-answers/catalog";
 import type { ViewScreens } from "./Root";
 
 afterEach(() => localStorage.clear());
@@ -573,7 +574,8 @@ describe("language and theme", () => {
 });
 
 describe("item sheet, tools and links", () => {
-  const live = makeItem({ id: "quv-live:deck", name: "Deck", install: null, source: "https://quvskills.com/k/deck" });
+  // A site item of the live catalog's first page, which comes without its install recipe.
+  const live = liveItem;
 
   function ItemProbe() {
     const root = useRoot();
@@ -601,7 +603,7 @@ describe("item sheet, tools and links", () => {
     );
   }
 
-  test("a live item without a recipe is checked while its sheet shows, then carries the pinned recipe", async () => {
+  test("a live item without a recipe is checked while its sheet shows, then carries the recipe found", async () => {
     const user = userEvent.setup();
     let answer: (item: unknown) => void = () => {};
     const { services, invoke } = signedIn({
@@ -612,11 +614,11 @@ describe("item sheet, tools and links", () => {
     await user.click(await screen.findByRole("button", { name: "sheet live" }));
     expect(await screen.findByText("Checking the publisher’s install recipe…")).toBeInTheDocument();
     expect(screen.getByText("QUV catalog")).toBeInTheDocument();
-    await act(async () => answer({ ...live, install: { kind: "skill", repo: "o/deck", revision: "d".repeat(40), directory: "." } }));
-    expect(await screen.findByText("Pinned source")).toBeInTheDocument();
+    await act(async () => answer(resolvedItem));
+    expect(await screen.findByText("Registry recipe")).toBeInTheDocument();
     expect(screen.queryByText("Checking the publisher’s install recipe…")).toBeNull();
-    expect(invoke).toHaveBeenCalledWith("resolve_catalog_item", { id: "quv-live:deck" });
-    expect(invoke).toHaveBeenCalledWith("site_skill_updates", { skill: "k:deck" });
+    expect(invoke).toHaveBeenCalledWith("resolve_catalog_item", { id: live.id });
+    expect(invoke).toHaveBeenCalledWith("site_skill_updates", { skill: `k:${live.id.slice("quv-live:".length)}` });
   });
 
   test("a failed recipe check offers Retry, which checks again", async () => {

@@ -7,17 +7,17 @@ afterEach(() => LanguageStore.setLanguage("en"));
 
 describe("groupBadges", () => {
   const badges = [
-    { key: "cozum", community: { name: " Rust ", slug: "rust" }, at: "2026-01-01T00:00:00Z" },
-    { key: "bilinmeyen", community: { name: "X" }, at: "2026-05-01T00:00:00Z" },
-    { key: "cozum", community: { name: "", slug: "go-club" }, at: "2026-03-01T00:00:00Z" },
-    { key: "cozum", community: { name: "Rust" }, at: "2026-02-01T00:00:00Z" },
+    { key: "cozum", community: { name: " Rust ", slug: "rust" }, at: Date.UTC(2026, 0, 1) },
+    { key: "bilinmeyen", community: { name: "X" }, at: Date.UTC(2026, 4, 1) },
+    { key: "cozum", community: { name: "", slug: "go-club" }, at: Date.UTC(2026, 2, 1) },
+    { key: "cozum", community: { name: "Rust" }, at: Date.UTC(2026, 1, 1) },
     { key: "sadik", community: null, at: null },
   ];
 
   it("keeps one group per known key with its communities once and the latest date", () => {
     const groups = groupBadges(badges);
     expect(groups.map((group) => [group.key, group.communities, group.at])).toEqual([
-      ["cozum", ["Rust", "go-club"], "2026-03-01T00:00:00Z"],
+      ["cozum", ["Rust", "go-club"], Date.UTC(2026, 2, 1)],
       ["sadik", [], undefined],
     ]);
   });

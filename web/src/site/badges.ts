@@ -52,8 +52,9 @@ export function badgeGoalText(key: string, goal: number): string | undefined {
   }
 }
 
-export type PersonBadge = { key: string; community?: { name?: string | null; slug?: string | null } | null; at?: string | null };
-export type BadgeGroup = { key: string; name: string; rule: string; communities: string[]; at?: string };
+/** One badge of a person as site_badges writes it; `at` is when it was earned, in milliseconds. */
+export type PersonBadge = { key: string; community?: { name?: string | null; slug?: string | null } | null; at?: number | null };
+export type BadgeGroup = { key: string; name: string; rule: string; communities: string[]; at?: number };
 
 /** A person's badges, one group per known key with the communities that gave it and the latest date. */
 export function groupBadges(badges: readonly PersonBadge[]): BadgeGroup[] {
@@ -67,7 +68,7 @@ export function groupBadges(badges: readonly PersonBadge[]): BadgeGroup[] {
     }
     const community = badge.community?.name?.trim() || badge.community?.slug || "";
     if (community && !group.communities.includes(community)) group.communities.push(community);
-    if (badge.at && (!group.at || Date.parse(badge.at) > Date.parse(group.at))) group.at = badge.at;
+    if (badge.at && (!group.at || badge.at > group.at)) group.at = badge.at;
   }
   return [...groups.values()];
 }

@@ -1,5 +1,5 @@
 import { siteCall as defaultCall, type SiteCall } from "./call";
-import type { FlowRequest, Me, SiteUser } from "./models";
+import type { FlowRequest, Me, MyComment, MyTopic, MyWork, ShelfItem, SiteUser } from "./models";
 
 /** Wrappers of the account, marketplace, shelf and publishing commands over one site call. */
 export function siteCommands(call: SiteCall) {
@@ -15,11 +15,10 @@ export function siteCommands(call: SiteCall) {
     siteForgotPassword: (email: string, locale: string) => call("site_forgot_password", { email, locale }),
     siteResetPassword: (link: string, password: string) => call("site_reset_password", { link, password }),
     siteAccountUpdate: (action: unknown) => call<Me>("site_account_update", { action }),
-    siteMyTopics: () => call<unknown[]>("site_my_topics"),
-    siteMyComments: () => call<unknown[]>("site_my_comments"),
-    siteMyProducts: () =>
-      call<{ submissions: unknown[]; products: unknown[]; productsNeedVerification: boolean }>("site_my_products"),
-    siteShelf: () => call<{ id: string; title: string; description: string }[]>("site_shelf"),
+    siteMyTopics: () => call<MyTopic[]>("site_my_topics"),
+    siteMyComments: () => call<MyComment[]>("site_my_comments"),
+    siteMyProducts: () => call<MyWork>("site_my_products"),
+    siteShelf: () => call<ShelfItem[]>("site_shelf"),
     siteShelfAdd: (skill: string) => call("site_shelf_add", { skill }),
     siteShelfRemove: (skill: string) => call("site_shelf_remove", { skill }),
     siteTopicCreate: (topic: { channel: string; title: string; body: string; skill?: string | null }) =>

@@ -35,21 +35,31 @@ export type Profile = {
   staff?: boolean;
   publisher?: boolean;
   verified?: boolean;
-  can?: { connect?: boolean; message?: boolean };
+  can?: { connect?: boolean; message?: boolean } | null;
   since?: number | null;
   motto?: string | null;
   bio?: string | null;
   links?: string[];
-  open?: boolean;
+  /** Whether everyone may see the profile; null when the answer did not say. */
+  open?: boolean | null;
   feats?: { key: string; at?: number | null }[];
-  products?: { id: string; title: string; summary?: string | null; price?: number | null }[];
+  products?: { id: string; title: string; summary?: string | null; price?: number | null; category?: string | null; agents?: string[] }[];
   repos?: string[];
-  picks?: { skill: string; localId?: string | null; kind?: string | null; title?: string | null; description?: string | null; stars?: number | null }[];
+  picks?: {
+    skill: string;
+    localId?: string | null;
+    kind?: string | null;
+    title?: string | null;
+    description?: string | null;
+    stars?: number | null;
+    price?: number | null;
+    agents?: string[];
+  }[];
   communities?: { id: string; slug: string; name: string; avatar?: string | null; role?: string | null }[];
   activity?: {
-    topics?: { id: string; title: string; at: number; community?: string | null }[];
-    comments?: { id: string; skill: string; text: string; at: number; community?: string | null }[];
-    posts?: { id: string; body: string; at: number }[];
+    topics?: { id: string; title: string; replies?: number; at: number | null; community?: string | null }[];
+    comments?: { id: string; skill: string; text: string; at: number | null; community?: string | null }[];
+    posts?: { id: string; body: string; at: number | null }[];
   } | null;
   connections?: number;
   rel?: Relation | null;

@@ -4,13 +4,13 @@ import { SITE_HOST } from "../config/site";
 import type { AccountListState } from "../site/accountList";
 import { Button } from "../ui/Button";
 import { EmptyState, Skeleton } from "../ui/feedback";
-import type { Desk as DeskData, TicketSummary } from "./api";
+import type { Desk as DeskData, DeskTime, TicketSummary } from "./api";
 import { MAX_OPEN } from "./checks";
 import { kindLabel, reportReasonLabel, reportStateLabel, reportTargetLabel, statusLabel, supportErrorText, supportUnavailable } from "./texts";
 
-export function dateText(at: string): string {
-  const date = new Date(at);
-  return Number.isNaN(date.getTime()) ? at : formatShortDate(date);
+/** The day of a desk time, or "—" when the site wrote none. */
+export function dateText(at: DeskTime): string {
+  return at > 0 ? formatShortDate(new Date(at)) : "—";
 }
 
 export function LoadingNote({ label }: { label: string }) {
@@ -34,7 +34,7 @@ function Banner({ text, onRetry }: { text: string; onRetry?: () => void }) {
 export { Banner as SupportBanner };
 
 function sortedTickets(tickets: TicketSummary[]): TicketSummary[] {
-  return [...tickets].sort((a, b) => (Date.parse(b.updatedAt) || 0) - (Date.parse(a.updatedAt) || 0));
+  return [...tickets].sort((a, b) => b.updatedAt - a.updatedAt);
 }
 
 /** The list of one's requests and filed reports, with what shows while it loads or fails. */

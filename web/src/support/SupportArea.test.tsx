@@ -3,30 +3,12 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, test, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
+import { answeredThread, created, deskWithResolved, fullDesk, hiddenThread, missingThread, replied, resolvedThread } from "../test/host-answers/support";
 import { SupportScreen } from "./SupportArea";
 
 afterEach(() => {
   vi.restoreAllMocks();
   vi.useRealTimers();
-});
-
-const ticket = (n: number, status = "acik", updatedAt = `2026-03-0${n}T10:00:00Z`) => ({
-  id: `t${n}`,
-  no: `D-${n}`,
-  kind: "sorun",
-  subject: `Subject ${n}`,
-  status,
-  unread: n === 1,
-  updatedAt,
-});
-
-const thread = (status = "acik") => ({
-  ticket: { id: "t9", no: "D-9", kind: "sorun", subject: "Install fails", status, shareable: false, openedAt: "2026-03-01T10:00:00Z", updatedAt: "2026-03-01T10:00:00Z" },
-  messages: [
-    { id: "m1", at: "2026-03-01T10:00:00Z", staff: false, body: "It stops.", event: null },
-    { id: "m2", at: "2026-03-01T11:00:00Z", staff: true, body: "[gizlendi]", event: null },
-  ],
-  topic: null,
 });
 
 async function show(table: Record<string, (args: Record<string, unknown>) => unknown>, user = ada) {
@@ -45,14 +27,23 @@ async function show(table: Record<string, (args: Record<string, unknown>) => unk
 }
 
 describe("support desk", () => {
-  test("lists requests newest first and disables New request at five open ones", async () => {
-    const tickets = [1, 2, 3, 4, 5].map((n) => ticket(n));
-    await show({ site_support_desk: () => ({ tickets, reports: [] }) });
-    await screen.findByText("Subject 5");
-    expect(screen.getAllByText(/^Subject/).map((node) => node.textContent)).toEqual(["Subject 5", "Subject 4", "Subject 3", "Subject 2", "Subject 1"]);
+  test("lists requests newest first with the day the site stamped, and disables New request at five open ones", async () => {
+    await show({ site_support_desk: () => fullDesk });
+    await screen.findByText("Spam in a community");
+    expect([...document.querySelectorAll(".support-row-subject")].map((node) => node.textContent)).toEqual([
+      "Spam in a community",
+      "Idea: a dark dock",
+      "Credits not added",
+      "Search misses items",
+      "Install stuck at download",
+    ]);
+    // The site stamps 13 December 2026, noon UTC: the same day or the next in any time zone.
+    expect(screen.getAllByText(/Updated Dec 1[34], 2026$/)).toHaveLength(5);
+    expect(screen.getByText(/^Reported Dec 1[34], 2026$/)).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "New request" })).toBeDisabled();
     expect(screen.getByText(/You have 5 open requests/)).toBeInTheDocument();
-    expect(screen.getByText("New reply")).toBeInTheDocument();
+    expect(screen.getAllByText("New reply")).toHaveLength(1);
+    expect(screen.getByRole("button", { name: /Install stuck at download/ })).toHaveTextContent("New reply");
   });
 
   test.each([
@@ -70,7 +61,7 @@ describe("support desk", () => {
   });
 
   test("an unverified account is asked to verify first", async () => {
-    const { verify } = await show({ site_support_desk: () => ({ tickets: [], reports: [] }) }, { ...ada, emailVerified: false });
+    const { verify } = await show({ site_support_desk: () => fullDesk }, { ...ada, emailVerified: false });
     await userEvent.click(await screen.findByRole("button", { name: "Verify email" }));
     expect(verify).toHaveBeenCalled();
   });
@@ -86,11 +77,11 @@ describe("new request", () => {
       if (delay === 6000) fadeSetAt.push(Date.now());
       return setTimer(handler, delay, ...rest);
     }) as typeof setTimeout);
-    const create = vi.fn(() => ({ id: "t9", no: "D-9" }));
+    const create = vi.fn(() => created);
     const { invoke } = await show({
-      site_support_desk: () => ({ tickets: [], reports: [] }),
+      site_support_desk: () => deskWithResolved,
       site_ticket_create: create,
-      site_ticket: () => thread(),
+      site_ticket: () => hiddenThread,
     });
     await user.click(await screen.findByRole("button", { name: "New request" }));
     await user.click(screen.getByRole("button", { name: "Send request" }));
@@ -109,23 +100,23 @@ describe("new request", () => {
     expect(create).toHaveBeenCalledWith({
       ticket: { kind: "sorun", subject: "Charge", body: "Card 4111 1111 1111 1112 was charged twice", transactionId: null, shareable: false },
     });
-    await screen.findByText("Request D-9 sent. Replies appear here.");
+    await screen.findByText("Request D-2 sent. Replies appear here.");
     expect(screen.getByText("Hidden by the QUV team, for example because it contained a password.")).toBeInTheDocument();
-    expect(invoke).toHaveBeenCalledWith("site_ticket", { id: "t9" });
+    expect(invoke).toHaveBeenCalledWith("site_ticket", { id: created.id });
     // The clock also moves with real time, by as much as the machine's load makes the steps above take:
     // the 6 s count from when the notice's timer was set.
     const shown = fadeSetAt[0];
     expect(shown).toBeDefined();
     act(() => vi.advanceTimersByTime(shown + 5900 - Date.now()));
-    expect(screen.getByText("Request D-9 sent. Replies appear here.")).toBeInTheDocument();
+    expect(screen.getByText("Request D-2 sent. Replies appear here.")).toBeInTheDocument();
     act(() => vi.advanceTimersByTime(100));
-    expect(screen.queryByText("Request D-9 sent. Replies appear here.")).toBeNull();
+    expect(screen.queryByText("Request D-2 sent. Replies appear here.")).toBeNull();
   });
 
   test("a daily limit of 7,200 s reads in hours", async () => {
     const user = userEvent.setup();
     await show({
-      site_support_desk: () => ({ tickets: [], reports: [] }),
+      site_support_desk: () => deskWithResolved,
       site_ticket_create: () => {
         throw { kind: "rateLimited", retryAfter: 7200 };
       },
@@ -146,15 +137,17 @@ describe("thread", () => {
     let fail = true;
     const reply = vi.fn(() => {
       if (fail) throw { kind: "rateLimited", retryAfter: 100 };
-      return null;
+      return replied;
     });
     await show({
-      site_support_desk: () => ({ tickets: [ticket(9, "cozuldu")], reports: [] }),
-      site_ticket: () => thread("cozuldu"),
+      site_support_desk: () => deskWithResolved,
+      site_ticket: () => resolvedThread,
       site_ticket_reply: reply,
     });
-    await user.click(await screen.findByRole("button", { name: /Subject 9/ }));
+    await user.click(await screen.findByRole("button", { name: /Install stuck at download/ }));
     await screen.findByText("This request is resolved. Writing again reopens it.");
+    expect(screen.getByText(/Opened Dec 1[34], 2026$/)).toBeInTheDocument();
+    expect(screen.getByText(/^QUV team marked this Resolved · Dec 1[34]/)).toBeInTheDocument();
     const field = screen.getByRole("textbox", { name: "Message" });
     await user.type(field, " thanks\u200B ");
     await user.click(screen.getByRole("button", { name: "Send and reopen" }));
@@ -163,21 +156,21 @@ describe("thread", () => {
     fail = false;
     await user.click(screen.getByRole("button", { name: "Send and reopen" }));
     await screen.findByText("Message sent.");
-    expect(reply).toHaveBeenLastCalledWith({ id: "t9", body: "thanks" });
+    expect(reply).toHaveBeenLastCalledWith({ id: resolvedThread.ticket.id, body: "thanks" });
     expect(field).toHaveValue("");
   });
 
   test("a missing request offers the way back", async () => {
     await show({
-      site_support_desk: () => ({ tickets: [ticket(9)], reports: [] }),
+      site_support_desk: () => fullDesk,
       site_ticket: () => {
-        throw { kind: "notFound" };
+        throw missingThread;
       },
     });
-    fireEvent.click(await screen.findByRole("button", { name: /Subject 9/ }));
+    fireEvent.click(await screen.findByRole("button", { name: /Install stuck at download/ }));
     await screen.findByText("Request not found");
     fireEvent.click(screen.getByRole("button", { name: "Back to my requests" }));
-    await screen.findByText("Subject 9");
+    await screen.findByText("Install stuck at download");
   });
 });
 
@@ -187,28 +180,25 @@ describe("support routes", () => {
     const fake = hostServices({
       site_session: () => ({ signedIn: true, user: ada }),
       site_me: () => ({ user: ada }),
-      site_support_desk: () => ({ tickets: [], reports: [] }),
-      site_ticket: () => {
-        const base = thread();
-        return answered ? { ...base, messages: [...base.messages, { id: "m3", at: "2026-03-01T12:00:00Z", staff: true, body: "Fixed now.", event: null }] } : base;
-      },
+      site_support_desk: () => fullDesk,
+      site_ticket: () => (answered ? resolvedThread : answeredThread),
     });
     const props = { signIn: vi.fn(async () => true), verify: vi.fn(async () => true) };
     const { rerender } = render(
       <ServicesProvider services={fake.services}>
-        <SupportScreen {...props} route={{ ticket: "t9", seq: 1 }} />
+        <SupportScreen {...props} route={{ ticket: answeredThread.ticket.id, seq: 1 }} />
       </ServicesProvider>,
     );
     await act(async () => {
       await fake.services.session!.refresh();
     });
-    await screen.findByText("It stops.");
+    await screen.findByText("Thanks for telling us: it was a slow mirror, fixed since.");
     answered = true;
     rerender(
       <ServicesProvider services={fake.services}>
-        <SupportScreen {...props} route={{ ticket: "t9", seq: 2 }} />
+        <SupportScreen {...props} route={{ ticket: answeredThread.ticket.id, seq: 2 }} />
       </ServicesProvider>,
     );
-    expect(await screen.findByText("Fixed now.")).toBeInTheDocument();
+    expect(await screen.findByText(/^QUV team marked this Resolved/)).toBeInTheDocument();
   });
 });

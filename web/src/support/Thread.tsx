@@ -5,7 +5,7 @@ import { toSiteError, type SiteError } from "../site/errors";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
 import { EmptyState } from "../ui/feedback";
-import type { SupportCommands, Thread as ThreadData } from "./api";
+import type { DeskTime, SupportCommands, Thread as ThreadData } from "./api";
 import { checkReply, LIMITS } from "./checks";
 import { dateText, LoadingNote, SupportBanner } from "./Desk";
 import { Counter, type AccountHandlers } from "./NewRequest";
@@ -13,9 +13,9 @@ import { bodyText, kindLabel, problemText, statusLabel, supportErrorText, type S
 
 const NOTICE_MS = 6000;
 
-function timeText(at: string): string {
-  const date = new Date(at);
-  return Number.isNaN(date.getTime()) ? at : formatMonthDayTime(date);
+/** A message's short month, day, hour and minute, or "—" when the site wrote no time. */
+function timeText(at: DeskTime): string {
+  return at > 0 ? formatMonthDayTime(new Date(at)) : "—";
 }
 
 /** One request with its messages, the reply form and the request's actions. */
@@ -190,7 +190,7 @@ export function Thread({
           ) : (
             <li key={message.id} className="support-message" data-staff={message.staff ? "" : undefined}>
               <span className="support-message-who">{message.staff ? bilingual("QUV team", "QUV ekibi") : bilingual("You", "Sen")}</span>
-              <time dateTime={message.at}>{timeText(message.at)}</time>
+              <time dateTime={message.at > 0 ? new Date(message.at).toISOString() : undefined}>{timeText(message.at)}</time>
               <p>{bodyText(message.body)}</p>
             </li>
           ),

@@ -1,16 +1,18 @@
 import type { SiteCall } from "../site/call";
 import type { NewTicket } from "./checks";
 
-export type TicketSummary = { id: string; no: string; kind: string; subject: string; status: string; unread: boolean; updatedAt: string };
-export type FiledReport = { target: string; reason: string; status: string; at: string };
+/** A time of the desk: milliseconds since the epoch as the site wrote it, 0 when it wrote none. */
+export type DeskTime = number;
+
+export type TicketSummary = { id: string; no: string; kind: string; subject: string; status: string; unread: boolean; updatedAt: DeskTime };
+export type FiledReport = { target: string; reason: string; status: string; at: DeskTime };
 export type Desk = { tickets: TicketSummary[]; reports: FiledReport[] };
-export type ThreadMessage = { id: string; at: string; staff: boolean; body: string; event?: string | null };
+export type ThreadMessage = { id: number; staff: boolean; body: string; event: string | null; at: DeskTime };
 export type Thread = {
-  ticket: { id: string; no: string; kind: string; subject: string; status: string; shareable: boolean; openedAt: string; updatedAt: string };
+  ticket: { id: string; no: string; kind: string; subject: string; status: string; shareable: boolean; openedAt: DeskTime; updatedAt: DeskTime };
   messages: ThreadMessage[];
-  topic: { id: string; community: string; votes: number; replies: number } | null;
+  topic: { id: string; community: string | null; votes: number; replies: number } | null;
 };
-export type Badge = { key: string; at: string; community?: { slug: string; name: string } | null };
 
 /** The support and badge commands over the one site call. */
 export function supportCommands(call: SiteCall) {
@@ -24,7 +26,6 @@ export function supportCommands(call: SiteCall) {
     reply: (id: string, body: string) => call<unknown>("site_ticket_reply", { id, body }).then(() => undefined),
     close: (id: string) => call<unknown>("site_ticket_close", { id }).then(() => undefined),
     allowPublic: (id: string) => call<unknown>("site_ticket_allow_public", { id }).then(() => undefined),
-    badges: (user: string | null) => call<Badge[]>("site_badges", { user }),
   };
 }
 

@@ -8,7 +8,5 @@ export const livePage: CatalogPage = hostAnswer<CatalogPage>()(written.livePage)
 export const liveItem: CatalogItem = hostAnswer<CatalogItem>()(written.liveItem);
 /** The same item with the install recipe that resolve_catalog_item finds for it. */
 export const resolvedItem: CatalogItem = hostAnswer<CatalogItem>()(written.resolvedItem);
-/** The favourites after toggle_favorite made the site item one. */
-export const favorites: string[] = hostAnswer<string[]>()(written.favorites);
-/** The favourites page, which stays on this computer. */
+/** The favourites page once that site item is a favourite; it is answered on this computer. */
 export const favoritesPage: CatalogPage = hostAnswer<CatalogPage>()(written.favoritesPage);

@@ -1887,10 +1887,6 @@ export const resolvedItem = {
   }
 } as const;
 
-export const favorites = [
-  "quv-live:gurkerlcli"
-] as const;
-
 export const favoritesPage = {
   "items": [
     {
