@@ -33,7 +33,7 @@ protected:
     void install_site_routes() override
     {
         market = std::make_unique<fakes::FakeSiteMarket>(*site);
-        market->on_payment([this](const std::string& item) {
+        market->on_payment([this](const std::string&, const std::string& item) {
             paid = item;
             site->set_account_snapshot({ { "credits", 0 }, { "wallet", 400 } });
         });

@@ -581,10 +581,11 @@ TEST_F(OfflineTour, AnUnlockSpendsTheBalanceAndACheckoutPaysIntoIt)
                 + ") === true;",
             300);
     };
-    ASSERT_TRUE(balance_is("65 credits")) << session->execute("return " + plans + "?.innerText;");
-    // The site's own plans, its Plus among them as the account's plan.
-    EXPECT_TRUE(wait_for("return " + plans + ".innerText.includes('Plus plan') && " + plans
-        + ".innerText.includes('Choose Max');"))
+    ASSERT_TRUE(balance_is("125 credits")) << session->execute("return " + plans + "?.innerText;");
+    // The site's own plans, its Plus among them as the account's plan; the
+    // account's line and the Plus card name one monthly figure.
+    EXPECT_TRUE(wait_for("return " + plans + ".innerText.includes('Plus plan · 100 credits monthly, 25 credits extra') && "
+        + plans + ".innerText.includes('100 credits every month') && " + plans + ".innerText.includes('Choose Max');"))
         << session->execute("return " + plans + "?.innerText;");
 
     const std::string docs_kit = "document.querySelector('.collections-bundle[data-bundle=\"docs-kit\"]')";
@@ -593,22 +594,90 @@ TEST_F(OfflineTour, AnUnlockSpendsTheBalanceAndACheckoutPaysIntoIt)
         "return document.querySelectorAll('.bundle-skills li').length === 2;"))
         << session->execute("return document.body.innerText;");
     ASSERT_TRUE(click_text_until("button", "Unlock for 40 credits",
-        "return document.body.innerText.includes('Your balance goes from 65 credits to 25 credits.');", true, 30))
+        "return document.body.innerText.includes('Your balance goes from 125 credits to 85 credits.');", true, 30))
         << session->execute("return document.body.innerText;");
     ASSERT_TRUE(click_text_until("button", "Spend 40 credits",
         "return document.body.innerText.includes('Unlocked for 40 credits.');", true, 30))
         << session->execute("return document.body.innerText;");
     session->execute("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));");
-    ASSERT_TRUE(balance_is("25 credits")) << session->execute("return " + plans + "?.innerText;");
+    ASSERT_TRUE(balance_is("85 credits")) << session->execute("return " + plans + "?.innerText;");
 
     session->execute(plans + ".scrollIntoView();");
     ASSERT_TRUE(click_text_until("#collections-plans button", "Buy 300 credits for $15",
         "return document.querySelector('.checkout-status')?.hidden === false;", true, 30));
     ASSERT_TRUE(wait_for("return document.querySelector('.checkout-status')?.textContent.includes('Your "
-                         "balance is now 325 credits.') === true;",
+                         "balance is now 385 credits.') === true;",
         400))
         << session->execute("return document.querySelector('.checkout-status')?.innerText;")
         << driver->standard_error();
+}
+
+// Two accounts on one computer against the stand-in alone: a favourite marked
+// under the printed account stays that account's; an account created after
+// it signs out is told of no synced favourite, and shows none of the first
+// account's favourites, credits or plan, nor its shelf.
+TEST_F(OfflineTour, ANewAccountSharesNothingWithTheAccountBefore)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_TRUE(type_into("input[type=search]", "1password"));
+    const std::string star = "document.querySelector('.browse-results article[aria-label=\"1password\"] button[aria-pressed]')";
+    ASSERT_TRUE(wait_for("return !!" + star + " && !document.querySelector('.browse-results[data-stale]');", 300))
+        << main_text();
+    ASSERT_TRUE(act_until("if (" + star + "?.getAttribute('aria-pressed') === 'false') " + star + ".click();",
+        "return " + star + "?.getAttribute('aria-pressed') === 'true';", 300, 50))
+        << main_text();
+
+    ASSERT_TRUE(open_account_menu_item("Sign out"));
+    ASSERT_TRUE(wait_for("return !!document.querySelector('input[autocomplete=current-password]');", 300))
+        << session->execute("return document.body.innerText;");
+    ASSERT_TRUE(click_text_until("[aria-label=\"Account action\"] button", "Create account",
+        "return !!document.querySelector('input[autocomplete=nickname]');"));
+    fill("input[autocomplete=nickname]", "Bo");
+    fill("input[type=email]", "bo@example.com");
+    fill("input[autocomplete=new-password]", "violet tractor mango sunrise");
+    ASSERT_TRUE(act_until("document.querySelector('input[autocomplete=new-password]')?.form?.requestSubmit();",
+        "return document.body.innerText.includes('Account created. One more step: verify your email.');", 300, 50))
+        << session->execute("return document.body.innerText;");
+    // The sign-in merge has run for the new address by now: it found nothing to sync.
+    ASSERT_TRUE(wait_for("return JSON.parse(localStorage.getItem('quv.site.shelf-merged') ?? '[]').includes('bo@example.com');", 300))
+        << session->execute("return localStorage.getItem('quv.site.shelf-merged');");
+    EXPECT_FALSE(session->execute("return document.body.innerText.includes('Synced');").get<bool>())
+        << session->execute("return document.body.innerText;");
+    ASSERT_TRUE(click_text_until("button", "Continue without verifying",
+        "return !!document.querySelector('header.chrome .dock') && !document.querySelector('.loading-screen');"))
+        << session->execute("return document.body.innerText;");
+
+    // The account menu: the new account, none of the first one's credits.
+    ASSERT_TRUE(set_account_menu(true));
+    EXPECT_TRUE(wait_for("const menu = document.querySelector('[role=menu]')?.innerText ?? '';"
+                         " return menu.includes('bo@example.com') && menu.includes('Email not verified')"
+                         " && document.querySelector('.account-menu-credits')?.innerText === '0 credits';"))
+        << session->execute("return document.querySelector('[role=menu]')?.innerText;");
+    ASSERT_TRUE(set_account_menu(false));
+    // Nothing the site told the first account.
+    EXPECT_TRUE(wait_for("return document.querySelector('.utility-bell')?.getAttribute('aria-label') === 'Notifications';"))
+        << session->execute("return document.querySelector('.utility-bell')?.getAttribute('aria-label');");
+    // No plan of its own, no favourite of the first account's.
+    ASSERT_TRUE(open_tab("Collections"));
+    const std::string plans = "document.getElementById('collections-plans')";
+    EXPECT_TRUE(wait_for("return " + plans + "?.innerText.includes('Your balance 0 credits') && !" + plans
+            + ".innerText.includes('Plus plan') && !" + plans + ".innerText.includes('Your plan');",
+        300))
+        << session->execute("return " + plans + "?.innerText;");
+    ASSERT_TRUE(open_tab("Browse"));
+    ASSERT_TRUE(open_tray_item("Favorites"));
+    EXPECT_TRUE(main_shows("No favorites yet")) << main_text();
+    ASSERT_TRUE(open_account_menu_item("Dashboard"));
+    EXPECT_TRUE(main_shows("No favourites yet")) << main_text();
+    save_screenshot("offline-tour-new-account-dashboard");
+
+    // The first account finds its favourite where it left it.
+    ASSERT_TRUE(open_account_menu_item("Sign out"));
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_TRUE(open_tray_item("Favorites"));
+    EXPECT_TRUE(wait_for("return !!document.querySelector('.browse-results article[aria-label=\"1password\"]');", 300))
+        << main_text();
 }
 
 // The first number of a text ("5,943 results" is 5943), or -1.
@@ -696,6 +765,68 @@ TEST_F(Storefront, TodaysStoryInstallsEveryToolAndItsItemReads)
     save_screenshot("storefront-story-item");
 }
 
+// An item whose source is its page on the site, opened twice as a user
+// does (search, card, Full details; back, search again, Full details): both
+// pages name its publisher; the second, whose source is the site's page,
+// reads nothing, never blames the connection, says where its page is and
+// opens that page in the site window.
+TEST_F(Storefront, ASiteItemsPageNamesItsPublisherAndOpensOnTheSite)
+{
+    start_session();
+    record_commands();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    const std::string card = ".browse-results article[aria-label=\"1password\"]";
+    const std::string blamed = "/Check (the|your) connection|unavailable|cannot be opened|Bağlantını|yüklenemedi/";
+    // `reads_nothing`: the page shows the record alone, so nothing it shows can
+    // blame the connection (the first page reads the registry's entry, which a
+    // busy machine may time out).
+    auto open_page = [&](const std::string& byline, const std::string& kicker, bool reads_nothing) {
+        fill("input[type=search]", "");
+        ASSERT_TRUE(type_into("input[type=search]", "1password"));
+        ASSERT_TRUE(wait_for("return !!document.querySelector('" + card + "') && !document.querySelector('.browse-results[data-stale]');", 300))
+            << main_text();
+        ASSERT_TRUE(click_text_until(card + " .card-name", "", "return !!document.querySelector('.item-sheet-details');", false));
+        // The sheet names the publisher once the recipe names it, and never says "by" with no one after it.
+        const std::string sheet = "document.querySelector('.item-sheet-details')?.closest('dialog')";
+        EXPECT_TRUE(wait_for("return " + sheet + "?.innerText.includes(" + nlohmann::json(byline).dump() + ");", 300))
+            << session->execute("return " + sheet + "?.innerText;");
+        ASSERT_TRUE(click_text_until(".item-sheet-details", "", "return !!document.querySelector('.detail-page');", false));
+        ASSERT_TRUE(wait_for("const page = document.querySelector('.detail-page');"
+                             " return page?.querySelector('.detail-kicker')?.innerText === " + nlohmann::json(kicker).dump()
+                + " && page.querySelector('.detail-side')?.innerText.includes('steipete')"
+                  " && !page.querySelector('[aria-busy=true]');",
+            300))
+            << main_text();
+        if (reads_nothing) {
+            EXPECT_FALSE(session->execute("return " + blamed + ".test(document.querySelector('.detail-page').innerText);").get<bool>())
+                << main_text();
+        }
+    };
+
+    ASSERT_NO_FATAL_FAILURE(open_page("Skill · by steipete", "Skill by steipete", false));
+    save_screenshot("storefront-site-item-first");
+    ASSERT_TRUE(act_until("document.querySelector('button[aria-label=Back]')?.click();",
+        "return !document.querySelector('.detail-page');", 100, 20));
+
+    ASSERT_NO_FATAL_FAILURE(open_page("Skill · by steipete", "Skill by steipete", true));
+    EXPECT_TRUE(main_shows("This tool’s source page is on quvskills.com")) << main_text();
+    // Its page opens in the site's window.
+    ASSERT_TRUE(act_until(element_with_text(".detail-side a", "Open it on quvskills.com", false) + "?.click();",
+        "return window.__quvCommands.some(c => c.name === 'site_flow_open');", 100, 20))
+        << main_text();
+    (void)reply_of("site_flow_close", "{}");
+    ASSERT_TRUE(open_tray_item("Source")) << main_text();
+    EXPECT_TRUE(wait_for("return document.querySelector('.detail-section')?.innerText.includes('Listed on');")) << main_text();
+    save_screenshot("storefront-site-item-second");
+
+    // The Turkish texts and the dark theme draw the same page.
+    ASSERT_TRUE(show_page_in("dark", "tr"));
+    ASSERT_NO_FATAL_FAILURE(open_page("Skill · yayıncı steipete", "steipete yayıncısından Skill", true));
+    EXPECT_TRUE(main_shows("kaynak sayfası quvskills.com’da")) << main_text();
+    save_screenshot("storefront-site-item-tr-dark");
+    ASSERT_TRUE(show_page_in("light", "en"));
+}
+
 TEST_F(Storefront, EveryListsCountAgreesWithItsRows)
 {
     start_session();
@@ -764,6 +895,28 @@ TEST_F(Storefront, EveryListsCountAgreesWithItsRows)
         200))
         << session->execute("return document.querySelector('.browse-results article .card-rank')?.textContent;");
     save_screenshot("storefront-top-charts");
+
+    // The chart starts at its first place also when Browse already sorted
+    // by stars and was on a later page: Most stars, Next, Top charts.
+    ASSERT_TRUE(open_tray_item("Today"));
+    ASSERT_TRUE(click_text_until(".browse-toolbar button", "Recommended",
+        "return !!" + element_with_text("[role=menuitemcheckbox]", "Most stars", false) + ";"))
+        << main_text();
+    ASSERT_TRUE(click_text_until("[role=menuitemcheckbox]", "Most stars",
+        "return document.querySelector('.browse-toolbar')?.innerText.includes('Most stars')"
+        " && !document.querySelector('.browse-results[data-stale]');",
+        false))
+        << main_text();
+    ASSERT_TRUE(act_until("[...document.querySelectorAll('.browse button')].find(b => b.textContent.trim() === 'Next')?.click();",
+        "return /Page 2\\b/.test(document.querySelector('.browse')?.innerText ?? '')"
+        " && !document.querySelector('.browse-results[data-stale]');",
+        100, 20))
+        << main_text();
+    ASSERT_TRUE(open_tray_item("Top charts"));
+    EXPECT_TRUE(wait_for("return document.querySelector('.browse-results article .card-rank')?.textContent === '#1'"
+                         " && /Page 1\\b/.test(document.querySelector('.browse')?.innerText ?? '');",
+        200))
+        << session->execute("return document.querySelector('.browse-results article .card-rank')?.textContent;");
 
     // A category: the facet shows no number its list would not count.
     ASSERT_TRUE(open_tray_item("Today"));

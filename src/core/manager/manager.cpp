@@ -51,18 +51,20 @@ Status Manager::update_store(const std::function<void(Store&)>& change)
     return saved;
 }
 
-CatalogPage Manager::query(const Query& query) const
+CatalogPage Manager::query(const Query& query, std::string_view account) const
 {
-    return run_query(*m_catalog, m_store.favorites, query);
+    return run_query(*m_catalog, favorites_of(m_store, account), query);
 }
 
-Overview Manager::overview() const
+Overview Manager::overview(std::string_view account) const
 {
     std::optional<CountedRun> counted;
     if (auto first = m_catalog->compiled_in_from())
         if (const auto* counts = builtin_catalog_counts())
             counted = CountedRun { *first, counts };
-    return build_overview(catalog(), m_store, m_machine, m_state_dir, counted);
+    auto overview = build_overview(catalog(), m_store, m_machine, m_state_dir, counted);
+    overview.favorites = favorites_of(m_store, account);
+    return overview;
 }
 
 } // namespace quv::core

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/agents/machine.h"
@@ -53,11 +54,21 @@ public:
     // Checks and stores new interface preferences; "Geçersiz uygulama
     // tercihi." for a value outside its allowed set.
     [[nodiscard]] Result<Preferences> preferences(const Preferences& preferences);
+    // The favourites below are those of `account`, a site account's user id,
+    // or, for the empty text, those marked while no one was signed in. An
+    // account that changes its favourites first takes over the ones marked
+    // while no one was signed in, in the same save.
+
     // Appends the live-catalog ids ("quv-live:<slug>") not yet among the
-    // favourites; other ids are skipped. Saves only when something was added.
-    [[nodiscard]] Result<std::vector<std::string>> add_favorites(const std::vector<std::string>& ids);
+    // favourites; other ids are skipped. Saves only when something changed.
+    [[nodiscard]] Result<std::vector<std::string>> add_favorites(
+        const std::vector<std::string>& ids, std::string_view account = {});
     // Removes every entry equal to the id, or appends it when absent.
-    [[nodiscard]] Result<std::vector<std::string>> favorite_known(const std::string& id);
+    [[nodiscard]] Result<std::vector<std::string>> favorite_known(const std::string& id, std::string_view account = {});
+    // Moves the favourites marked while no one was signed in to the end of
+    // the account's, leaving out those it holds already; saves only when
+    // there were any. Nothing for the empty account.
+    [[nodiscard]] Status adopt_signed_out_favorites(std::string_view account);
 
     // The operations that change agent files, each a recorded transaction;
     // defined in core/install and core/transactions. Each first settles an
@@ -72,8 +83,10 @@ public:
         std::optional<bool> verdict, const ProgressCallback& progress,
         const util::http::Endpoints& endpoints);
 
-    [[nodiscard]] CatalogPage query(const Query& query) const;
-    [[nodiscard]] Overview overview() const;
+    // Favourites-only queries and the overview hold the favourites of
+    // `account`, as above.
+    [[nodiscard]] CatalogPage query(const Query& query, std::string_view account = {}) const;
+    [[nodiscard]] Overview overview(std::string_view account = {}) const;
 
     [[nodiscard]] const Machine& machine() const { return m_machine; }
     [[nodiscard]] const std::filesystem::path& home() const { return m_machine.home(); }

@@ -56,7 +56,7 @@ constexpr Record<Preferences, 3> preferences_record { "struct Preferences",
         field<&Preferences::target>("target", Presence::defaulted),
     } };
 
-constexpr Record<Store, 5> store_record { "struct Store",
+constexpr Record<Store, 6> store_record { "struct Store",
     {
         field<&Store::installed>("installed", Presence::defaulted),
         field<&Store::history>("history", Presence::defaulted),
@@ -65,6 +65,13 @@ constexpr Record<Store, 5> store_record { "struct Store",
         [] {
             auto spec = field<&Store::pins>("pins", Presence::defaulted, Emit::when_present);
             spec.present = [](const Store& store) { return !store.pins.empty(); };
+            return spec;
+        }(),
+        // Written only once an account has marked one, so that a store no
+        // account has used keeps its layout.
+        [] {
+            auto spec = field<&Store::account_favorites>("accountFavorites", Presence::defaulted, Emit::when_present);
+            spec.present = [](const Store& store) { return !store.account_favorites.empty(); };
             return spec;
         }(),
     } };
@@ -85,6 +92,15 @@ Status read_value(util::json::Value& value, Store& out, util::json::Cursor& curs
 }
 
 const util::json::Table<Store> Store::json_table = store_record;
+
+const std::vector<std::string>& favorites_of(const Store& store, std::string_view account)
+{
+    static const std::vector<std::string> none;
+    if (account.empty())
+        return store.favorites;
+    auto found = store.account_favorites.find(std::string(account));
+    return found == store.account_favorites.end() ? none : found->second;
+}
 
 Result<Store> read_store(std::string_view text)
 {

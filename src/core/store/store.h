@@ -85,8 +85,12 @@ struct Store {
     std::vector<Installed> installed;
     // Newest first, never shortened.
     std::vector<Activity> history;
-    // In the order marked.
+    // In the order marked, while no site account was signed in.
     std::vector<std::string> favorites;
+    // The favourites of each site account signed in on this computer, by the
+    // account's user id, each in the order marked: one account's never show
+    // under another.
+    std::map<std::string, std::vector<std::string>> account_favorites;
     Preferences preferences;
     // "clawhub:<owner>/<slug>@<version>" to the archive's SHA-256; never
     // removed.
@@ -96,6 +100,10 @@ struct Store {
 
     static const util::json::Table<Store> json_table;
 };
+
+// The favourites of a site account (its user id), or those marked while no
+// one was signed in (the empty text).
+[[nodiscard]] const std::vector<std::string>& favorites_of(const Store& store, std::string_view account);
 
 // The store from the bytes of `state.json`, or the reader's description.
 [[nodiscard]] Result<Store> read_store(std::string_view text);

@@ -96,7 +96,14 @@ Status bind_application_commands(Dispatcher& dispatcher, const Application& appl
     platform::Opener& opener, platform::Restarter& restarter, platform::FolderPicker& picker)
 {
     QUV_TRY(bind_diagnostic_commands(dispatcher));
-    QUV_TRY(bind_catalog_commands(dispatcher, application.native));
+    // An account is known by its user id; a user the site sent without one,
+    // by its e-mail address.
+    QUV_TRY(bind_catalog_commands(dispatcher, application.native, [site = application.site] {
+        auto user = site->client->status().user;
+        if (!user)
+            return std::string();
+        return user->id && !user->id->empty() ? *user->id : user->email;
+    }));
     QUV_TRY(bind_download_commands(dispatcher,
         application.folders.downloads.empty() ? application.folders.home / "Downloads"
                                               : application.folders.downloads));

@@ -15,9 +15,10 @@ using dispatch::Dispatcher;
 namespace {
 
 // Loads the workspace when it is empty, then completes or rolls back an
-// interrupted change; never waits for a running one. Fails with the load's
-// error; the recovery's error comes back as the warning.
-Result<std::optional<std::string>> load_and_recover(const Native& native)
+// interrupted change, and gives the signed-in account the favourites marked
+// while no one was signed in; never waits for a running change. Fails with
+// the load's error; the recovery's error comes back as the warning.
+Result<std::optional<std::string>> load_and_recover(const Native& native, const std::string& account)
 {
     auto guard = native.workspace()->try_lock();
     if (!guard)
@@ -27,6 +28,9 @@ Result<std::optional<std::string>> load_and_recover(const Native& native)
         workspace.emplace(QUV_TRY(core::Manager::load(native.machine(), native.state(), native.catalog())));
     if (auto recovered = workspace->recover_pending(); !recovered)
         return std::optional<std::string>(recovered.error());
+    // A store that cannot be saved keeps them where they are; the account's
+    // next change of its favourites takes them over in its own save.
+    (void)workspace->adopt_signed_out_favorites(account);
     return std::nullopt;
 }
 
@@ -42,16 +46,16 @@ void reconcile_report_skill(const Native& native)
         (void)report_skill::reconcile(native.machine(), native.state(), (*store)->settings());
 }
 
-Answer overview(const Native& native)
+Answer overview(const Native& native, const std::string& account)
 {
     reconcile_report_skill(native);
-    auto warning = load_and_recover(native);
+    auto warning = load_and_recover(native, account);
     if (!warning)
         return Answer::failure_text(warning.error());
     auto fresh = native.snapshot();
     if (!fresh)
         return Answer::failure_text(fresh.error());
-    core::Overview summary = fresh->overview();
+    core::Overview summary = fresh->overview(account);
     summary.recovery_warning = std::move(*warning);
     auto written = core::to_json(summary);
     return written ? Answer::success(std::move(*written)) : Answer::failure_text(written.error());
@@ -69,9 +73,8 @@ bool stays_local(const core::Query& query)
 // items the catalog does not carry, in favourites order. Nothing else can
 // match a favourites-only query, so only these are indexed.
 std::shared_ptr<const core::SharedCatalog> favorites_catalog(
-    const core::Manager& manager, const live_catalog::LiveCatalog& live)
+    const core::Manager& manager, const std::vector<std::string>& favorites, const live_catalog::LiveCatalog& live)
 {
-    const auto& favorites = manager.store().favorites;
     std::map<std::string_view, std::optional<core::Item>> found;
     for (const auto& id : favorites)
         if (!found.contains(id)) {
@@ -96,7 +99,7 @@ std::shared_ptr<const core::SharedCatalog> favorites_catalog(
     return core::SharedCatalog::create(std::move(widened));
 }
 
-Answer query_catalog(const Native& native, const Arguments& args)
+Answer query_catalog(const Native& native, const Arguments& args, const std::string& account)
 {
     auto query = read_argument<core::Query>(args, "query");
     if (!query)
@@ -110,9 +113,10 @@ Answer query_catalog(const Native& native, const Arguments& args)
         if (auto page = live->query(*query, fresh->catalog().items))
             return Answer::success(util::json::to_json(*page));
     }
+    const auto& favorites = core::favorites_of(fresh->store(), account);
     core::CatalogPage page = query->favorites_only && live
-        ? core::run_query(*favorites_catalog(*fresh, *live), fresh->store().favorites, *query)
-        : fresh->query(*query);
+        ? core::run_query(*favorites_catalog(*fresh, favorites, *live), favorites, *query)
+        : fresh->query(*query, account);
     page.origin = local ? "local" : "offline";
     return Answer::success(util::json::to_json(page));
 }
@@ -142,15 +146,18 @@ std::vector<std::string> live_favorite_ids(std::vector<std::string> ids)
 
 } // namespace
 
-Status bind_catalog_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native)
+Status bind_catalog_commands(Dispatcher& dispatcher, std::shared_ptr<const Native> native, SignedInAccount account)
 {
+    // Read once per command, so that one command never mixes two accounts' favourites.
+    auto signed_in = [account = std::move(account)] { return account ? account() : std::string(); };
     QUV_TRY(dispatcher.bind("get_item", [native](const Arguments& args, CommandContext&) {
         return answer_json(native->item(args.text("id")));
     }));
-    QUV_TRY(dispatcher.bind(
-        "overview", [native](const Arguments&, CommandContext&) { return overview(*native); }));
-    QUV_TRY(dispatcher.bind("query_catalog",
-        [native](const Arguments& args, CommandContext&) { return query_catalog(*native, args); }));
+    QUV_TRY(dispatcher.bind("overview",
+        [native, signed_in](const Arguments&, CommandContext&) { return overview(*native, signed_in()); }));
+    QUV_TRY(dispatcher.bind("query_catalog", [native, signed_in](const Arguments& args, CommandContext&) {
+        return query_catalog(*native, args, signed_in());
+    }));
     QUV_TRY(dispatcher.bind("save_preferences", [native](const Arguments& args, CommandContext&) {
         auto preferences = read_argument<core::Preferences>(args, "preferences");
         if (!preferences)
@@ -158,22 +165,24 @@ Status bind_catalog_commands(Dispatcher& dispatcher, std::shared_ptr<const Nativ
         return answer_json(with_workspace(
             *native->workspace(), [&](core::Manager& manager) { return manager.preferences(*preferences); }));
     }));
-    QUV_TRY(dispatcher.bind("toggle_favorite", [native](const Arguments& args, CommandContext&) {
+    QUV_TRY(dispatcher.bind("toggle_favorite", [native, signed_in](const Arguments& args, CommandContext&) {
         std::string id = args.text("id");
         if (auto item = native->item(id); !item)
             return Answer::failure_text(item.error());
         if (auto stored = persist_live(*native, id); !stored)
             return Answer::failure_text(stored.error());
+        auto account = signed_in();
         return answer_json(with_workspace(
-            *native->workspace(), [&](core::Manager& manager) { return manager.favorite_known(id); }));
+            *native->workspace(), [&](core::Manager& manager) { return manager.favorite_known(id, account); }));
     }));
-    QUV_TRY(dispatcher.bind("add_favorites", [native](const Arguments& args, CommandContext&) {
+    QUV_TRY(dispatcher.bind("add_favorites", [native, signed_in](const Arguments& args, CommandContext&) {
         std::vector<std::string> ids = live_favorite_ids(args.text_list("ids"));
         // A record that cannot be stored is still added; it stays in memory.
         for (const auto& id : ids)
             (void)persist_live(*native, id);
+        auto account = signed_in();
         return answer_json(with_workspace(
-            *native->workspace(), [&](core::Manager& manager) { return manager.add_favorites(ids); }));
+            *native->workspace(), [&](core::Manager& manager) { return manager.add_favorites(ids, account); }));
     }));
     return {};
 }

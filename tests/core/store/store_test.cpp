@@ -86,6 +86,7 @@ TEST(Store, a_full_record_round_trips_with_sorted_config_keys)
     store.favorites = { "mcp:x", "quv-live:y" };
     store.preferences = { "dark", "list", "omp" };
     store.pins["clawhub:acme/pdf@1.0.0"] = std::string(64, 'b');
+    store.account_favorites["u-ada"] = { "quv-live:z" };
 
     QUV_ASSERT_OK_AND_ASSIGN(auto text, write_store(store));
     EXPECT_NE(text.find(R"("config": {
@@ -101,6 +102,13 @@ TEST(Store, a_full_record_round_trips_with_sorted_config_keys)
         std::string::npos);
     EXPECT_NE(text.find(R"("action": "disable")"), std::string::npos);
     EXPECT_NE(text.find(R"("pins": {)"), std::string::npos);
+    EXPECT_NE(text.find(R"("accountFavorites": {
+    "u-ada": [
+      "quv-live:z"
+    ]
+  })"),
+        std::string::npos)
+        << text;
     QUV_ASSERT_OK_AND_ASSIGN(auto read, read_store(text));
     EXPECT_EQ(read, store);
 }

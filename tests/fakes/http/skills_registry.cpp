@@ -1,5 +1,7 @@
 #include "fakes/http/skills_registry.h"
 
+#include <nlohmann/json.hpp>
+
 namespace quv::fakes {
 
 FakeSkillsRegistry::FakeSkillsRegistry(const std::filesystem::path& folder, std::shared_ptr<const TlsIdentity> identity)
@@ -39,14 +41,18 @@ std::string FakeSkillsRegistry::version_json(const std::string& version)
     return R"({"skill":{"slug":"x"},"latestVersion":{"version":")" + version + R"(","createdAt":1}})";
 }
 
-std::string FakeSkillsRegistry::entry_json(const std::string& display_name, const std::string& owner_handle)
+std::string FakeSkillsRegistry::entry_json(const std::string& display_name, const std::string& owner_handle,
+    const std::string& summary, const std::string& description)
 {
-    return R"({"skill":{"slug":"x","displayName":")" + display_name
-        + R"(","summary":"Shuffles cards.","description":"# Deck\n","stats":{"downloads":12,"stars":3},)"
-          R"("createdAt":1700000000000,"updatedAt":1700000500000},)"
-          R"("latestVersion":{"version":"1.0.2","createdAt":1,"changelog":"Fixes.","license":"MIT-0"},)"
-          R"("owner":{"handle":")"
-        + owner_handle + R"(","image":null}})";
+    nlohmann::ordered_json entry = {
+        { "skill",
+            { { "slug", "x" }, { "displayName", display_name }, { "summary", summary }, { "description", description },
+                { "stats", { { "downloads", 12 }, { "stars", 3 } } }, { "createdAt", 1700000000000 },
+                { "updatedAt", 1700000500000 } } },
+        { "latestVersion", { { "version", "1.0.2" }, { "createdAt", 1 }, { "changelog", "Fixes." }, { "license", "MIT-0" } } },
+        { "owner", { { "handle", owner_handle }, { "image", nullptr } } },
+    };
+    return entry.dump();
 }
 
 std::optional<FakeSkillsRegistry::Skill> FakeSkillsRegistry::find(

@@ -26,8 +26,10 @@ public:
         const std::string& owner, const std::string& slug, std::string version_answer, std::string package);
     static std::string version_json(const std::string& version);
     // A skill entry as the registry's skill page reads it: `skill` with its
-    // texts, stats and times, `latestVersion` and `owner`.
-    static std::string entry_json(const std::string& display_name, const std::string& owner_handle);
+    // texts, stats and times, `latestVersion` and `owner`; the summary and
+    // the description (the page's readme) are a card game's unless given.
+    static std::string entry_json(const std::string& display_name, const std::string& owner_handle,
+        const std::string& summary = "Shuffles cards.", const std::string& description = "# Deck\n");
 
     void start() { m_server.start(); }
     HttpsServer& server() { return m_server; }

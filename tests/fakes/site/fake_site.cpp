@@ -40,25 +40,36 @@ FakeSite::FakeSite(const std::filesystem::path& folder, std::shared_ptr<const Tl
     m_server.routes().Get("/api/me", [this](const httplib::Request& request, httplib::Response& response) {
         auto token = session_of(request);
         nlohmann::json body = { { "user", nullptr }, { "wallet", 0 } };
-        std::lock_guard guard(m_lock);
-        if (m_official)
-            body["official"] = *m_official;
-        auto account = token ? m_sessions.find(*token) : m_sessions.end();
-        if (account == m_sessions.end()) {
-            // A cookie the site does not know is cleared.
-            if (token)
-                response.set_header("Set-Cookie", site_session_cookie("", 0));
-        } else {
-            body.update(m_snapshot);
-            body["user"] = account->second;
-            std::string renewed = account->first;
-            if (auto rotation = m_rotations.find(renewed); rotation != m_rotations.end()) {
-                renewed = rotation->second;
-                m_sessions[renewed] = account->second;
-                m_sessions.erase(account);
-                m_rotations.erase(rotation);
+        std::optional<nlohmann::json> user;
+        AccountMembers members;
+        {
+            std::lock_guard guard(m_lock);
+            if (m_official)
+                body["official"] = *m_official;
+            auto account = token ? m_sessions.find(*token) : m_sessions.end();
+            if (account == m_sessions.end()) {
+                // A cookie the site does not know is cleared.
+                if (token)
+                    response.set_header("Set-Cookie", site_session_cookie("", 0));
+            } else {
+                body.update(m_snapshot);
+                user = account->second;
+                members = m_account_members;
+                std::string renewed = account->first;
+                if (auto rotation = m_rotations.find(renewed); rotation != m_rotations.end()) {
+                    renewed = rotation->second;
+                    m_sessions[renewed] = account->second;
+                    m_sessions.erase(account);
+                    m_rotations.erase(rotation);
+                }
+                response.set_header("Set-Cookie", site_session_cookie(renewed, thirty_days));
             }
-            response.set_header("Set-Cookie", site_session_cookie(renewed, thirty_days));
+        }
+        if (user) {
+            // Asked outside the site's lock: the account's keeper takes its own.
+            if (members)
+                body.update(members(*user));
+            body["user"] = *user;
         }
         response.set_content(body.dump(), "application/json");
     });
@@ -214,6 +225,12 @@ void FakeSite::set_account_snapshot(nlohmann::json members)
 {
     std::lock_guard guard(m_lock);
     m_snapshot = std::move(members);
+}
+
+void FakeSite::describe_accounts(AccountMembers members)
+{
+    std::lock_guard guard(m_lock);
+    m_account_members = std::move(members);
 }
 
 void FakeSite::set_official(nlohmann::json card)

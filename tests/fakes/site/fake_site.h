@@ -44,6 +44,11 @@ public:
     // Members that api/me adds beside the user of a signed-in account (plans,
     // providers, credits, lists, …); none by default.
     void set_account_snapshot(nlohmann::json members);
+    // What api/me tells one account of its own (its plan, credits, lists),
+    // over the members above: asked with the account's user at every answer,
+    // so that no account's figures show under another.
+    using AccountMembers = std::function<nlohmann::json(const nlohmann::json& user)>;
+    void describe_accounts(AccountMembers members);
     // The official community card api/me hands out, signed in or not; none
     // (no "official" key) by default.
     void set_official(nlohmann::json card);
@@ -108,6 +113,7 @@ private:
     std::map<std::string, nlohmann::json> m_sessions;
     std::map<std::string, std::string> m_rotations;
     nlohmann::json m_snapshot = nlohmann::json::object();
+    AccountMembers m_account_members;
     std::vector<nlohmann::json> m_reports;
     std::optional<nlohmann::json> m_official;
     std::map<std::string, MediaRemoval> m_media_removals;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "fakes/site/fake_site_clock.h"
+
 namespace quv::fakes {
 
 namespace {
@@ -45,11 +47,17 @@ FakeSiteAuth::FakeSiteAuth(FakeSite& site, std::string provider_url)
         [accounts, sign_in](const httplib::Request& request, httplib::Response& response) {
             auto body = nlohmann::json::parse(request.body, nullptr, false);
             std::string email = body.value("email", "");
-            nlohmann::json user = { { "id", "new" }, { "name", body.value("name", "") }, { "email", email } };
+            nlohmann::json user = { { "name", body.value("name", "") }, { "email", email },
+                { "joined", site_clock::seconds() }, { "emailVerified", false },
+                { "locale", body.value("locale", "en") } };
             {
                 std::lock_guard guard(accounts->lock);
-                if (!accounts->by_email.emplace(email, std::pair { body.value("password", ""), user }).second)
+                if (accounts->by_email.contains(email))
                     return answer_json(response, { { "error", "kayitli" } }, 409);
+                // Every account its own id, as the site gives them: nothing of
+                // another account (its shelf, its wallet) is found under it.
+                user["id"] = fmt::format("u-member-{}", ++accounts->registered);
+                accounts->by_email.emplace(email, std::pair { body.value("password", ""), user });
             }
             sign_in(response, user);
         });

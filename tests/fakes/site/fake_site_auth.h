@@ -1,6 +1,7 @@
 #pragma once
 
-// The site's account endpoints on a `FakeSite`: sign-in, registration,
+// The site's account endpoints on a `FakeSite`: sign-in, registration (a
+// new account with an id of its own, its e-mail not yet verified),
 // sign-out, the mailed-link endpoints, account settings and the developer
 // programme, plus the pages of a web sign-in (the site's
 // provider entry, its callback that sets the session cookie, and the panel
@@ -34,6 +35,7 @@ private:
         std::string web_token;
         nlohmann::json web_user;
         int issued = 0;
+        int registered = 0;
     };
     std::shared_ptr<Accounts> m_accounts = std::make_shared<Accounts>();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -17,12 +18,14 @@ void answer_json(httplib::Response& response, const nlohmann::json& body, int st
     response.set_content(body.dump(), "application/json");
 }
 
-bool signed_in(const httplib::Request& request, httplib::Response& response)
+// The id of the account the request's session belongs to; none, and the
+// site's refusal answered, when the site knows no such session.
+std::optional<std::string> account_of(const FakeSite& site, const httplib::Request& request, httplib::Response& response)
 {
-    if (request.get_header_value("Cookie").find("quv_session=") != std::string::npos)
-        return true;
-    answer_json(response, { { "error", "oturum" } }, 401);
-    return false;
+    if (auto user = site.user_of(request))
+        return user->value("id", "");
+    site.refuse(request, response);
+    return std::nullopt;
 }
 
 // Each bundle with its skills; the listing gives their number, a page the
@@ -91,12 +94,17 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
         }
         answer_json(response, { { "items", items }, { "total", items.size() } });
     });
-    routes.Get(R"(/api/bundles/([A-Za-z0-9_-]+))", [market](const httplib::Request& request, httplib::Response& response) {
+    routes.Get(R"(/api/bundles/([A-Za-z0-9_-]+))", [&site, market](const httplib::Request& request, httplib::Response& response) {
+        // Signed out, nothing is owned; signed in, what this account unlocked.
+        auto user = site.user_of(request);
         std::lock_guard guard(market->lock);
+        static const std::set<std::string> none;
+        auto mine = user ? market->unlocked.find(user->value("id", "")) : market->unlocked.end();
+        const auto& unlocked = mine == market->unlocked.end() ? none : mine->second;
         for (const auto& bundle : bundles)
             if (bundle["id"] == request.matches[1]) {
                 auto page = bundle_card(bundle);
-                bool owned = market->unlocked.contains("bundle:" + bundle["id"].get<std::string>());
+                bool owned = unlocked.contains("bundle:" + bundle["id"].get<std::string>());
                 page["owned"] = owned;
                 page["mine"] = false;
                 page["cost"] = owned ? 0 : bundle["price"].get<int>();
@@ -104,59 +112,70 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
                 page["more"] = false;
                 page["skills"] = bundle["skills"];
                 for (auto& skill : page["skills"])
-                    skill["owned"] = owned || market->unlocked.contains("product:" + skill["id"].get<std::string>());
+                    skill["owned"] = owned || unlocked.contains("product:" + skill["id"].get<std::string>());
                 return answer_json(response, page);
             }
         answer_json(response, { { "error", "bulunamadi" } }, 404);
     });
     for (const char* kind : { "bundle", "product" }) {
         auto pattern = fmt::format(R"(/api/{}s/([A-Za-z0-9_-]+)/buy)", kind);
-        routes.Post(pattern, [market, kind](const httplib::Request& request, httplib::Response& response) {
-            if (!signed_in(request, response))
+        routes.Post(pattern, [&site, market, kind](const httplib::Request& request, httplib::Response& response) {
+            auto user = account_of(site, request, response);
+            if (!user)
                 return;
             std::lock_guard guard(market->lock);
             std::string id = request.matches[1].str();
             auto key = fmt::format("{}:{}", kind, id);
-            if (market->unlocked.contains(key))
+            auto& unlocked = market->unlocked[*user];
+            if (unlocked.contains(key))
                 return answer_json(response, { { "error", "sahip" } }, 409);
             auto cost = price_of(kind, id);
-            if (market->spend && !market->spend(cost))
+            if (market->spend && !market->spend(*user, cost))
                 return answer_json(response, { { "error", "kredi" } }, 402);
-            market->unlocked.insert(key);
+            unlocked.insert(key);
             answer_json(response, { { "status", "acildi" }, { "cost", cost }, { "free", false } });
         });
     }
-    routes.Post("/api/checkout", [](const httplib::Request& request, httplib::Response& response) {
-        if (!signed_in(request, response))
+    routes.Post("/api/checkout", [&site](const httplib::Request& request, httplib::Response& response) {
+        auto user = account_of(site, request, response);
+        if (!user)
             return;
         auto body = nlohmann::json::parse(request.body, nullptr, false);
-        if (!body.is_object() || body.size() != 1)
+        if (!body.is_object() || body.size() != 1 || !body.begin().value().is_string())
             return answer_json(response, { { "error", "gecersiz" } }, 400);
+        // The checkout window carries no session: its page names the
+        // account it pays for, as a payment provider's checkout does.
         answer_json(response,
-            { { "url", fmt::format("https://sandbox.whop.com/checkout/{}", body.begin().value().get<std::string>()) } });
+            { { "url",
+                fmt::format("https://sandbox.whop.com/checkout/{}?hesap={}", body.begin().value().get<std::string>(), *user) } });
     });
     routes.Get(R"(/checkout/([a-z0-9]+))",
         [market, panel = site.base_url() + "/panel.html?kredi=tamam"](
             const httplib::Request& request, httplib::Response& response) {
-            std::function<void(const std::string&)> paid;
+            if (request.get_param_value("hesap").empty()) {
+                response.status = 404;
+                return response.set_content("<!doctype html><title>Checkout</title><p>No such checkout.</p>", "text/html");
+            }
+            std::function<void(const std::string&, const std::string&)> paid;
             {
                 std::lock_guard guard(market->lock);
                 paid = market->paid;
             }
             if (paid)
-                paid(request.matches[1].str());
+                paid(request.get_param_value("hesap"), request.matches[1].str());
             response.set_content(fmt::format("<!doctype html><meta http-equiv=\"refresh\" content=\"1;url={}\">"
                                              "<title>Checkout</title><p>Paid.</p>",
                                      panel),
                 "text/html");
         });
     routes.Get("/api/shelf", [&site, market](const httplib::Request& request, httplib::Response& response) {
-        if (!signed_in(request, response))
+        auto user = account_of(site, request, response);
+        if (!user)
             return;
         std::vector<std::string> shelf;
         {
             std::lock_guard guard(market->lock);
-            shelf = market->shelf;
+            shelf = market->shelves[*user];
         }
         auto items = nlohmann::json::array();
         for (const auto& slug : shelf) {
@@ -170,12 +189,12 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
         }
         answer_json(response, { { "items", items } });
     });
-    site.on_shelf_change("", [market](const nlohmann::json&, const nlohmann::json& body, httplib::Response& response) {
+    site.on_shelf_change("", [market](const nlohmann::json& user, const nlohmann::json& body, httplib::Response& response) {
         if (!body.contains("skill") || !body["skill"].is_string())
             return answer_json(response, { { "error", "gecersiz" } }, 400);
         std::string slug = body["skill"];
         std::lock_guard guard(market->lock);
-        auto& shelf = market->shelf;
+        auto& shelf = market->shelves[user.value("id", "")];
         if (body.value("remove", false))
             shelf.erase(std::remove(shelf.begin(), shelf.end(), slug), shelf.end());
         else if (shelf.size() >= shelf_size)
@@ -186,12 +205,12 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
         response.status = 204;
     });
     routes.Get("/api/notifications", [&site, market](const httplib::Request& request, httplib::Response& response) {
-        if (!signed_in(request, response))
+        auto user = account_of(site, request, response);
+        if (!user)
             return;
         // The counters of the conversations and the chats, as their own
         // screens show them to this user.
-        auto user = site.user_of(request);
-        auto id = user ? user->value("id", "") : "";
+        const auto& id = *user;
         auto counter = [&](const char* name) {
             auto count = site.user_fact(name, id);
             return count.is_number_integer() ? count.get<std::int64_t>() : 0;
@@ -199,6 +218,8 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
         auto dm = counter("dm");
         auto communities = counter("topluluk");
         std::lock_guard guard(market->lock);
+        if (market->addressee && *market->addressee != id)
+            return answer_json(response, { { "unread", "0" }, { "dm", dm }, { "topluluk", communities }, { "items", nlohmann::json::array() } });
         bool read = market->read;
         nlohmann::json items = market->extra;
         // The site writes its texts in Turkish; the page shows them in English where it knows the form.
@@ -213,8 +234,8 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
         auto unread = std::to_string(read ? 0 : items.size());
         answer_json(response, { { "unread", unread }, { "dm", dm }, { "topluluk", communities }, { "items", items } });
     });
-    routes.Post("/api/notifications", [market](const httplib::Request& request, httplib::Response& response) {
-        if (!signed_in(request, response))
+    routes.Post("/api/notifications", [&site, market](const httplib::Request& request, httplib::Response& response) {
+        if (!account_of(site, request, response))
             return;
         auto body = nlohmann::json::parse(request.body, nullptr, false);
         if (body != nlohmann::json { { "okundu", true } })
@@ -225,13 +246,13 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
     });
 }
 
-void FakeSiteMarket::on_payment(std::function<void(const std::string&)> paid)
+void FakeSiteMarket::on_payment(std::function<void(const std::string& user, const std::string& item)> paid)
 {
     std::lock_guard guard(m_market->lock);
     m_market->paid = std::move(paid);
 }
 
-void FakeSiteMarket::on_unlock(std::function<bool(int cost)> spend)
+void FakeSiteMarket::on_unlock(std::function<bool(const std::string& user, int cost)> spend)
 {
     std::lock_guard guard(m_market->lock);
     m_market->spend = std::move(spend);
@@ -240,7 +261,16 @@ void FakeSiteMarket::on_unlock(std::function<bool(int cost)> spend)
 std::set<std::string> FakeSiteMarket::unlocked() const
 {
     std::lock_guard guard(m_market->lock);
-    return m_market->unlocked;
+    std::set<std::string> all;
+    for (const auto& [user, ids] : m_market->unlocked)
+        all.insert(ids.begin(), ids.end());
+    return all;
+}
+
+void FakeSiteMarket::address_notifications_to(std::string user)
+{
+    std::lock_guard guard(m_market->lock);
+    m_market->addressee = std::move(user);
 }
 
 void FakeSiteMarket::add_notification(nlohmann::json item)

@@ -29,11 +29,13 @@ protected:
         items.push_back(testing::item("skill:a/b:pdf/SKILL.md", "pdf"));
         native = std::make_shared<Native>(testing::test_machine(temp.path()), temp.path() / "state",
             core::SharedCatalog::create(testing::catalog_of(std::move(items))), std::nullopt);
-        ASSERT_TRUE(bind_catalog_commands(dispatcher, native));
+        ASSERT_TRUE(bind_catalog_commands(dispatcher, native, [this] { return account; }));
     }
 
     testing::TempFolder temp;
     std::shared_ptr<Native> native;
+    // The site account signed in now; none at first.
+    std::string account;
 };
 
 TEST_F(CatalogCommandsTest, ChangesWaitForTheFirstOverview)
@@ -115,6 +117,38 @@ TEST_F(CatalogCommandsTest, AddFavoritesStopsAfterTheTwoHundredthKeptId)
     ASSERT_TRUE(added.ok) << added.value.dump();
     ASSERT_EQ(added.value.size(), 200u);
     EXPECT_EQ(added.value.back(), "quv-live:n198");
+}
+
+// Two accounts signed in on one computer in turn: each sees and changes only
+// its own favourites; what was marked while no one was signed in goes to the
+// first account that signs in.
+TEST_F(CatalogCommandsTest, EachSignedInAccountHasItsOwnFavourites)
+{
+    ASSERT_TRUE(call("overview").ok);
+    ASSERT_EQ(call("toggle_favorite", { { "id", "mcp:server-1" } }).value, json::array({ "mcp:server-1" }));
+    auto favourites = [&] { return call("overview").value["favorites"]; };
+    auto favourites_only = [&] {
+        json ids = json::array();
+        auto page = call("query_catalog", { { "query", { { "favoritesOnly", true }, { "pageSize", 40 } } } });
+        for (const auto& item : page.value["items"])
+            ids.push_back(item["id"]);
+        return ids;
+    };
+
+    account = "u-ada";
+    EXPECT_EQ(favourites(), json::array({ "mcp:server-1" }));
+    EXPECT_EQ(call("toggle_favorite", { { "id", "mcp:server-2" } }).value, json::array({ "mcp:server-1", "mcp:server-2" }));
+
+    account = "u-bo";
+    EXPECT_EQ(favourites(), json::array());
+    EXPECT_EQ(favourites_only(), json::array());
+    EXPECT_EQ(call("add_favorites", { { "ids", { "quv-live:slides" } } }).value, json::array({ "quv-live:slides" }));
+
+    account = "u-ada";
+    EXPECT_EQ(favourites(), json::array({ "mcp:server-1", "mcp:server-2" }));
+    EXPECT_EQ(favourites_only(), json::array({ "mcp:server-1", "mcp:server-2" }));
+    account.clear();
+    EXPECT_EQ(favourites(), json::array());
 }
 
 TEST_F(CatalogCommandsTest, GetItemAnswersTheRecordOrNotFound)

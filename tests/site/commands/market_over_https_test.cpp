@@ -60,7 +60,8 @@ TEST_F(MarketOverHttps, browse_unlock_and_check_out)
     auto checkout = call("site_checkout_start", { { "item", { { "pack", "small" } } } });
     ASSERT_TRUE(checkout.ok) << checkout.value.dump();
     ASSERT_EQ(shell->windows.size(), 1u);
-    EXPECT_EQ(shell->windows[0]->spec.start_url, "https://sandbox.whop.com/checkout/small");
+    // The window carries no session: the page names the account it pays for.
+    EXPECT_EQ(shell->windows[0]->spec.start_url, "https://sandbox.whop.com/checkout/small?hesap=u1");
 }
 
 TEST_F(MarketOverHttps, keep_a_shelf_and_read_notifications)

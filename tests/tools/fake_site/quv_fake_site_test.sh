@@ -3,8 +3,9 @@
 # that starts the application; the application's commands sign in with them
 # and find the site answering as the real one does: the account's id follows
 # the site's rules, a wrong password is the wrong-credentials refusal, public
-# listings need no session, a shelf add shows in the next listing, the live
-# catalog ranks items that have their GitHub sources. Ctrl-C (SIGINT) stops
+# listings need no session, a shelf add shows in the next listing, a new
+# account shares nothing of another, the live catalog ranks items that have
+# their GitHub sources. Ctrl-C (SIGINT) stops
 # it cleanly.
 set -euo pipefail
 fake=$1
@@ -50,7 +51,8 @@ out=$("$runner" read_community '{"query": {"page": 1}}' \
   read_community_comments '{"topic": "7b0c0001-5e1a-4c2d-9f3b-0a1b2c3d4e5f"}' \
   query_catalog '{"query": {"search": "algorithmic"}}' \
   query_catalog '{"query": {"search": "1password"}}' \
-  resolve_catalog_item '{"id": "quv-live:1password"}')
+  resolve_catalog_item '{"id": "quv-live:1password"}' \
+  source_read '{"id": "quv-live:1password", "section": "external", "path": "", "revision": "", "page": 1, "refresh": false}')
 echo "$out"
 echo "$out" | sed -n 1p | grep -q 'How do I point an MCP server at a local database?'
 echo "$out" | sed -n 2p | grep -q 'Thanks, this helped.'
@@ -60,6 +62,11 @@ echo "$out" | sed -n 3p | grep -q '"id":"skill:anthropics/skills:skills/algorith
 # and its page on the site resolves to the registry's install recipe.
 echo "$out" | sed -n 4p | grep -q '"id":"quv-live:1password"'
 echo "$out" | sed -n 5p | grep -q '"provider":"clawhub"'
+# Its registry entry, read through the recipe's page, is that skill's own:
+# the catalog's summary and its SKILL.md.
+echo "$out" | sed -n 6p | grep -q '"title":"1password","summary":"Set up and use 1Password CLI (op).'
+echo "$out" | sed -n 6p | grep -q '"readme":"---\\nname: 1password\\n'
+echo "$out" | sed -n 6p | grep -q '"owner":"steipete"'
 
 # An item's folder lists each file with its own size, the size its page
 # opens with.
@@ -91,28 +98,55 @@ echo "$out" | grep -q '"status":"ok"'
 echo "$out" | grep -q "\"item\":{\"id\":\"$skill\""
 echo "$out" | grep -q '"install":{[^}]*"kind":"skill"'
 
-# The market: the account's plan and the site's plans and packs; an unlock
-# spends its price, once; an unlock the balance cannot pay is refused; a paid
-# checkout page, reached through the printed proxy as the checkout window
-# reaches it, adds its pack's credits.
+# The market: the account's plan and the site's plans and packs; the account
+# starts the month with all of its plan's credits, the figure the plan's card
+# names; an unlock spends its price, this month's plan credits first, once; an
+# unlock the balance cannot pay is refused; a paid checkout page, reached
+# through the printed proxy as the checkout window reaches it, adds its pack's
+# credits to the account it names.
 out=$("$runner" site_login "{\"email\": \"$email\", \"password\": \"$password\"}" site_me '{}' \
   site_bundle_unlock '{"id": "docs-kit"}' site_credits '{}' site_bundle_unlock '{"id": "docs-kit"}' \
-  site_bundle_unlock '{"id": "review-pack"}' || true)
+  site_bundle_unlock '{"id": "review-pack"}' site_product_unlock '{"id": "diff-review"}' site_credits '{}' || true)
 echo "$out"
-echo "$out" | sed -n 2p | grep -q '"credits":{"plan":"plus","monthly":40,"wallet":25,'
+echo "$out" | sed -n 2p | grep -q '"credits":{"plan":"plus","monthly":100,"wallet":25,'
+echo "$out" | sed -n 2p | grep -q '"plus":{"name":"Plus","credits":100,'
 for plan in plus pro max k100 k300 k700; do
   echo "$out" | sed -n 2p | grep -q "\"$plan\":{" || { echo "the site sells $plan" >&2; exit 1; }
 done
 echo "$out" | sed -n 3p | grep -qx '{"command":"site_bundle_unlock","ok":{"status":"acildi","cost":40,"free":false}}'
-echo "$out" | sed -n 4p | grep -q '"monthly":0,"wallet":25,.*"total":25'
+echo "$out" | sed -n 4p | grep -q '"monthly":60,"wallet":25,.*"total":85'
 echo "$out" | sed -n 5p | grep -qx '{"command":"site_bundle_unlock","error":{"code":"sahip","kind":"conflict"}}'
-echo "$out" | sed -n 6p | grep -q '"kind":"paymentRequired"'
+echo "$out" | sed -n 6p | grep -qx '{"command":"site_bundle_unlock","ok":{"status":"acildi","cost":60,"free":false}}'
+echo "$out" | sed -n 7p | grep -q '"kind":"paymentRequired"'
+echo "$out" | sed -n 8p | grep -q '"monthly":0,"wallet":25,.*"total":25'
 proxy=$(echo "$line" | sed -n 's/.* https_proxy=\([^ ]*\) .*/\1/p')
 # The fake's certificate names loopback only; the window lets its CA through
 # for any host, curl is told to.
-curl -fsS -k --proxy "$proxy" -o /dev/null https://sandbox.whop.com/checkout/k100
+curl -fsS -k --proxy "$proxy" -o /dev/null "https://sandbox.whop.com/checkout/k100?hesap=u-ada-lovelace"
 out=$("$runner" site_login "{\"email\": \"$email\", \"password\": \"$password\"}" site_credits '{}')
 echo "$out" | sed -n 2p | grep -q '"wallet":125,.*"total":125'
+
+# A new account is an account of its own: its own id, no plan, no credits,
+# an empty shelf, nothing unlocked, no notification; what it adds to its
+# shelf stays its own.
+out=$("$runner" site_register '{"name": "Bo", "email": "bo@example.com", "password": "a long and uncommon passphrase", "locale": "en"}' \
+  site_credits '{}' site_shelf '{}' site_bundle '{"id": "docs-kit", "page": 1}' site_shelf_add '{"skill": "quv-live:slides"}' \
+  site_notifications '{}')
+echo "$out"
+echo "$out" | sed -n 1p | grep -q '"user":{"id":"u-member-1","name":"Bo","email":"bo@example.com"'
+echo "$out" | sed -n 1p | grep -q '"emailVerified":false'
+echo "$out" | sed -n 2p | grep -qx '{"command":"site_credits","ok":{"plan":null,"monthly":null,"wallet":0,"freeLeft":3,"total":0,"subscription":null}}'
+echo "$out" | sed -n 3p | grep -qx '{"command":"site_shelf","ok":\[\]}'
+echo "$out" | sed -n 4p | grep -q '"owned":false'
+echo "$out" | sed -n 6p | grep -q '"unread":0,"dm":0,"communities":0,"items":\[\]'
+out=$("$runner" site_login "{\"email\": \"$email\", \"password\": \"$password\"}" site_shelf '{}' site_credits '{}')
+echo "$out"
+echo "$out" | sed -n 2p | grep -q '"localId":"quv-live:pdf"'
+if echo "$out" | sed -n 2p | grep -q 'slides'; then
+  echo "another account's shelf must not show on this one" >&2
+  exit 1
+fi
+echo "$out" | sed -n 3p | grep -q '"wallet":125,.*"total":125'
 
 # What a signed-in person makes is theirs and stamped now: a new topic is
 # named by a UUID that its replies' listing accepts, and counts its reply;

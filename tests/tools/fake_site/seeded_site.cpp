@@ -101,8 +101,8 @@ json SeededSite::account_snapshot(const Balance& balance)
         { "config", market_configuration },
         { "oauth", { { "google", false }, { "github", true }, { "whop", false } } },
         { "country", "TR" },
-        { "plan", balance.plan },
-        { "credits", balance.monthly },
+        { "plan", balance.plan ? json(*balance.plan) : json(nullptr) },
+        { "credits", balance.monthly ? json(*balance.monthly) : json(nullptr) },
         { "wallet", balance.wallet },
         { "freeLeft", 3 },
         { "shelf", json::array() },
@@ -111,35 +111,41 @@ json SeededSite::account_snapshot(const Balance& balance)
     };
 }
 
-// An unlock spends this month's plan credits first, then the bought ones.
-bool SeededSite::spend(int cost)
+json SeededSite::account_members(const json& user)
 {
     std::lock_guard guard(m_balance_lock);
-    if (cost > m_balance.monthly + m_balance.wallet)
+    return account_snapshot(m_balances[user.value("id", "")]);
+}
+
+// An unlock spends this month's plan credits first, then the bought ones.
+bool SeededSite::spend(const std::string& user, int cost)
+{
+    std::lock_guard guard(m_balance_lock);
+    auto& balance = m_balances[user];
+    auto monthly = balance.monthly.value_or(0);
+    if (cost > monthly + balance.wallet)
         return false;
-    auto from_month = std::min(cost, m_balance.monthly);
-    m_balance.monthly -= from_month;
-    m_balance.wallet -= cost - from_month;
-    m_site.set_account_snapshot(account_snapshot(m_balance));
+    auto from_month = std::min(cost, monthly);
+    if (balance.monthly)
+        balance.monthly = monthly - from_month;
+    balance.wallet -= cost - from_month;
     return true;
 }
 
 // A paid checkout: a pack adds its credits once, a plan becomes the
 // account's plan with its credits for the month.
-void SeededSite::pay(const std::string& item)
+void SeededSite::pay(const std::string& user, const std::string& item)
 {
     std::lock_guard guard(m_balance_lock);
     const auto& packs = market_configuration["packs"];
     const auto& plans = market_configuration["plans"];
+    auto& balance = m_balances[user];
     if (packs.contains(item)) {
-        m_balance.wallet += packs[item]["credits"].get<int>();
+        balance.wallet += packs[item]["credits"].get<int>();
     } else if (plans.contains(item)) {
-        m_balance.plan = item;
-        m_balance.monthly = plans[item]["credits"].get<int>();
-    } else {
-        return;
+        balance.plan = item;
+        balance.monthly = plans[item]["credits"].get<int>();
     }
-    m_site.set_account_snapshot(account_snapshot(m_balance));
 }
 
 SeededSite::SeededSite(
@@ -162,9 +168,16 @@ SeededSite::SeededSite(
     // GitHub's page, served under the name "localhost" so that its host
     // differs from the site's, grants the sign-in at once.
     m_site.server().redirect("/login/oauth/authorize", 302, m_site.base_url() + "/auth/github/callback?code=1");
-    m_site.set_account_snapshot(account_snapshot(m_balance));
-    m_market.on_unlock([this](int cost) { return spend(cost); });
-    m_market.on_payment([this](const std::string& item) { pay(item); });
+    // The account starts the month on the Plus plan with all of the plan's
+    // credits, and a few bought ones beside them.
+    m_balances[account_id] = { .plan = "plus",
+        .monthly = market_configuration["plans"]["plus"]["credits"].get<int>(),
+        .wallet = 25 };
+    m_site.describe_accounts([this](const json& user) { return account_members(user); });
+    m_market.on_unlock([this](const std::string& user, int cost) { return spend(user, cost); });
+    m_market.on_payment([this](const std::string& user, const std::string& item) { pay(user, item); });
+    // What the site tells of replies, badges, messages and tickets, it tells the printed account.
+    m_market.address_notifications_to(account_id);
     // A community's insights count the topics, replies and votes of its board.
     m_communities.read_boards_with(
         [this](const std::vector<std::string>& keys) { return m_topics.community_board(keys); });

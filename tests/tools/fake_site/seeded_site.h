@@ -6,6 +6,7 @@
 // notifications, a support ticket, news, publishers, picks, a benchmark,
 // bundles, plans and credit packs from one configuration).
 
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -50,18 +51,20 @@ public:
     fakes::FakeSiteSupport& support() { return m_support; }
 
 private:
-    // The account's plan and credits: this month's plan credits and the
-    // bought ones, which unlocks spend and checkouts add to.
+    // An account's plan and credits: this month's plan credits and the
+    // bought ones, which unlocks spend and checkouts add to. A new account
+    // has no plan and no credits.
     struct Balance {
-        std::string plan = "plus";
-        int monthly = 40;
-        int wallet = 25;
+        std::optional<std::string> plan;
+        std::optional<int> monthly;
+        int wallet = 0;
     };
-    // What api/me tells the signed-in account besides its user: the plans
-    // and credit packs of the market's configuration among them.
+    // What api/me tells an account besides its user: its plan and credits,
+    // and the plans and credit packs of the market's configuration.
     static nlohmann::json account_snapshot(const Balance& balance);
-    bool spend(int cost);
-    void pay(const std::string& item);
+    nlohmann::json account_members(const nlohmann::json& user);
+    bool spend(const std::string& user, int cost);
+    void pay(const std::string& user, const std::string& item);
 
     void seed_people();
     void seed_communities();
@@ -82,7 +85,8 @@ private:
     fakes::FakeSiteFind m_finder;
     fakes::FakeSiteMeasurement m_measurement;
     std::mutex m_balance_lock;
-    Balance m_balance;
+    // By user id; an account not yet here has a new account's balance.
+    std::map<std::string, Balance> m_balances;
 };
 
 } // namespace quv::fake_site

@@ -168,7 +168,7 @@ void ServedCatalog::add_source(const core::Item& item)
 {
     const auto& recipe = *item.install;
     if (item.type == "skill" && from_skills_registry(item)) {
-        m_skill_packages[{ text_of(recipe, "owner"), text_of(recipe, "slug") }] = { item.name,
+        m_skill_packages[{ text_of(recipe, "owner"), text_of(recipe, "slug") }] = { item.name, item.description,
             { { "SKILL.md", skill_file(item) } } };
         return;
     }
@@ -322,7 +322,9 @@ void ServedCatalog::publish_registry_entries(
         fakes::ZipBuilder zip;
         for (const auto& [path, bytes] : package.files)
             zip.file(path, bytes);
-        skills.publish(key.first, key.second, fakes::FakeSkillsRegistry::entry_json(package.name, key.first), zip.build());
+        skills.publish(key.first, key.second,
+            fakes::FakeSkillsRegistry::entry_json(package.name, key.first, package.summary, package.files.at("SKILL.md")),
+            zip.build());
     }
     for (const auto& [rest, entry] : m_server_entries)
         servers.publish(rest, entry);

@@ -47,9 +47,10 @@ public:
     const std::vector<ServedItem>& items() const { return m_items; }
     const std::vector<core::Item>& picks() const { return m_picks; }
     const std::map<std::string, Repository>& repositories() const { return m_repositories; }
-    // A skill of the skills registry: its display name and its package's files.
+    // A skill of the skills registry: its display name, its summary and its package's files.
     struct SkillPackage {
         std::string name;
+        std::string summary;
         std::map<std::string, std::string> files;
     };
 

@@ -60,7 +60,16 @@ export function AccountDashboard({ localAccount, signIn, shown = true }: Dashboa
   const signInForm = useInlineSignIn(localAccount?.email ?? "");
   const signInEmail = useRef<HTMLInputElement | null>(null);
 
-  const favorites = useDashboardFavorites({ site, desktop, store, signedIn, email: user?.email, overview: root.overview, toggleFavorite: root.toggleFavorite });
+  const favorites = useDashboardFavorites({
+    site,
+    desktop,
+    store,
+    signedIn,
+    email: user?.email,
+    overview: root.overview,
+    favoritesPending: root.favoritesPending,
+    toggleFavorite: root.toggleFavorite,
+  });
   const topics = useAccountList(useCallback(() => site.siteMyTopics(), [site]), (items) => items.length === 0, store);
   const comments = useAccountList(useCallback(() => site.siteMyComments(), [site]), (items) => items.length === 0, store);
   const products = useAccountList(useCallback(() => site.siteMyProducts(), [site]), (answer) => sharedRows(answer).length === 0, store);

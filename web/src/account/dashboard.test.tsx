@@ -158,6 +158,14 @@ describe("the dashboard", () => {
     await waitFor(() => expect(JSON.parse(window.localStorage.getItem(DASHBOARD_MERGED_KEY) ?? "[]")).toEqual([ada.email]));
   });
 
+  test("while the favourites are still another account's, the dashboard merges nothing", async () => {
+    const { invoke } = await show({ site_shelf_add: () => ({}) }, { overview: overviewFixture({ favorites: ["quv-live:deck"] }), favoritesPending: true });
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_shelf", {}));
+    await act(async () => {});
+    expect(invoke).not.toHaveBeenCalledWith("site_shelf_add", expect.anything());
+    expect(window.localStorage.getItem(DASHBOARD_MERGED_KEY)).toBeNull();
+  });
+
   test("the chosen section is remembered and a failed list without data shows the full block", async () => {
     await show({
       site_my_topics: () => {

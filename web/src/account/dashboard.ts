@@ -1,6 +1,6 @@
 import type { CatalogItem, Installed } from "../bridge/types";
+import { liveSlug } from "../lib/liveId";
 import type { ShelfItem } from "../site/models";
-import { liveSlug } from "./shelfSync";
 
 /** A site time in milliseconds: numbers below 10¹² are seconds; ISO text is parsed; anything else is unknown. */
 export function siteTime(value: unknown): number | null {

@@ -2,22 +2,12 @@ import { countLabel } from "../i18n/format";
 import { bilingual } from "../i18n/language";
 import { SITE_HOST } from "../config/site";
 import { toSiteError, type SiteError } from "../site/errors";
+import { liveSlug } from "../lib/liveId";
 import type { ShelfItem } from "../site/models";
 
 export const SHELF_CAPACITY = 200;
 export const SIGN_IN_MERGED_KEY = "quv.site.shelf-merged";
 export const DASHBOARD_MERGED_KEY = "quv.account.shelf-merged";
-
-const LIVE_ID = /^quv-live:([A-Za-z0-9_-]{1,160})$/;
-
-export function isLiveId(id: string): boolean {
-  return LIVE_ID.test(id);
-}
-
-/** The site slug of a live desktop id, or none. */
-export function liveSlug(id: string): string | undefined {
-  return LIVE_ID.exec(id)?.[1];
-}
 
 export type ShelfPlan = { upload: string[]; overflow: string[]; adopt: string[]; localOnly: string[] };
 

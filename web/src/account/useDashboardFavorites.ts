@@ -19,6 +19,8 @@ type Inputs = {
   signedIn: boolean;
   email: string | undefined;
   overview: Overview | null;
+  /** The overview's favourites are not yet the signed-in account's own. */
+  favoritesPending?: boolean;
   toggleFavorite: (id: string) => Promise<void>;
 };
 
@@ -26,7 +28,7 @@ type Inputs = {
  * The dashboard's favourites: the workspace's and the site shelf's, merged once per page, with the
  * details of unknown ones read from the catalog, and their removal from both.
  */
-export function useDashboardFavorites({ site, desktop, store, signedIn, email, overview, toggleFavorite }: Inputs) {
+export function useDashboardFavorites({ site, desktop, store, signedIn, email, overview, favoritesPending, toggleFavorite }: Inputs) {
   const [removed, setRemoved] = useState<ReadonlySet<string>>(new Set());
   const [removing, setRemoving] = useState<string | null>(null);
   const [removeError, setRemoveError] = useState<string | null>(null);
@@ -38,10 +40,10 @@ export function useDashboardFavorites({ site, desktop, store, signedIn, email, o
   const favorites = useMemo(() => overview?.favorites ?? [], [overview]);
 
   useEffect(() => {
-    if (merged.current || !signedIn || !email || shelf.status !== "ready" || !shelf.data) return;
+    if (merged.current || !signedIn || !email || favoritesPending || shelf.status !== "ready" || !shelf.data) return;
     merged.current = true;
     void dashboardMerge(email, favorites, shelf.data, site).then((reload) => reload && shelf.reload());
-  }, [signedIn, email, shelf.status, shelf.data, favorites, site, shelf]);
+  }, [signedIn, email, favoritesPending, shelf.status, shelf.data, favorites, site, shelf]);
 
   const details = useCallback(
     (id: string) => {

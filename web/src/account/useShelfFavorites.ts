@@ -3,31 +3,32 @@ import type { DesktopApi } from "../desktop/api";
 import { errorText, isOutOfReach } from "../site/errors";
 import type { SessionState, SessionStoreImpl } from "../site/session";
 import type { Workspace } from "../workspace/useWorkspace";
-import { isLiveId, mergeAtSignIn, mergeToasts, mirrorToggle, type ShelfSite } from "./shelfSync";
+import { isLiveId } from "../lib/liveId";
+import { mergeAtSignIn, mergeToasts, mirrorToggle, type ShelfSite } from "./shelfSync";
 
 type Inputs = {
   desktop: DesktopApi;
   site: ShelfSite;
   session: SessionState;
   sessionStore: Pick<SessionStoreImpl, "snapshot">;
-  workspace: Pick<Workspace, "overview" | "overviewRef" | "setOverview" | "store">;
+  workspace: Pick<Workspace, "overview" | "overviewRef" | "favoritesReady" | "applyFavorites" | "currentAccount">;
   showToast: (text: string, error?: boolean) => void;
 };
 
 /**
  * The favourites of the workspace kept in step with the signed-in account's shelf on the site: a
- * toggle is mirrored to the shelf, and the two lists are merged once per address at sign-in.
+ * toggle is mirrored to the shelf, and the two lists are merged once per address at sign-in, once
+ * the workspace holds that account's own favourites.
  */
 export function useShelfFavorites({ desktop, site, session, sessionStore, workspace, showToast }: Inputs) {
-  const { overview, overviewRef, setOverview, store } = workspace;
+  const { overview, overviewRef, favoritesReady, applyFavorites, currentAccount } = workspace;
 
   const toggleFavorite = useCallback(
     async (id: string) => {
       const wasFavorite = overviewRef.current?.favorites.includes(id) ?? false;
-      const apply = (favorites: string[]) => {
-        store.invalidate();
-        setOverview((current) => (current ? { ...current, favorites } : current));
-      };
+      // The host answers the list of the account signed in when it was asked.
+      const account = currentAccount();
+      const apply = (favorites: string[]) => applyFavorites(favorites, account);
       try {
         apply(await desktop.favorite(id));
       } catch (failure) {
@@ -45,7 +46,7 @@ export function useShelfFavorites({ desktop, site, session, sessionStore, worksp
       }
       showToast(errorText(error), true);
     },
-    [desktop, site, sessionStore, store, showToast, overviewRef, setOverview],
+    [desktop, site, sessionStore, showToast, overviewRef, applyFavorites, currentAccount],
   );
 
   // Once per signed-in address and page: the local favourites go to the site shelf and the shelf's
@@ -55,22 +56,23 @@ export function useShelfFavorites({ desktop, site, session, sessionStore, worksp
   const mergeOffline = isOutOfReach(session.error);
   useEffect(() => {
     const current = overviewRef.current;
-    if (!mergeEmail || mergeOffline || !current) return;
+    // Favourites another account marked must never reach this account's shelf: the merge waits for its own.
+    if (!mergeEmail || mergeOffline || !current || !favoritesReady) return;
     const key = mergeEmail.toLowerCase();
     if (mergeTried.current.has(key)) return;
     mergeTried.current.add(key);
+    const account = currentAccount();
     mergeAtSignIn(mergeEmail, current.favorites, site, (ids) => desktop.addFavorites(ids)).then(
       (result) => {
         if (!result) return;
-        store.invalidate();
-        setOverview((latest) => (latest ? { ...latest, favorites: result.favorites } : latest));
+        applyFavorites(result.favorites, account);
         for (const toast of mergeToasts(result)) showToast(toast.text, toast.error);
       },
       () => {
         mergeTried.current.delete(key);
       },
     );
-  }, [mergeEmail, mergeOffline, overview, site, desktop, store, showToast, overviewRef, setOverview]);
+  }, [mergeEmail, mergeOffline, overview, favoritesReady, site, desktop, showToast, overviewRef, applyFavorites, currentAccount]);
 
   return toggleFavorite;
 }

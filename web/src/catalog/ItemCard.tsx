@@ -10,6 +10,7 @@ import { InstallButton } from "../ui/InstallButton";
 import { Badge } from "../ui/labels";
 import type { CardAction, CardInstall } from "../queue/installState";
 import { TrustBadge } from "../item/blocks";
+import { itemPublisher } from "../item/publisher";
 import { UsageStatsList } from "../item/UsageStatsList";
 import { VoteButtons } from "../settings/VoteButtons";
 
@@ -65,7 +66,8 @@ export const ItemCard = memo(function ItemCard({ item, layout, rank, install, fa
   };
   const [saving, setSaving] = useState(false);
   const [favoriteFailed, setFavoriteFailed] = useState(false);
-  const owner = item.repo ? item.repo.split("/")[0] : item.author;
+  const publisher = itemPublisher(item);
+  const owner = item.repo ? item.repo.split("/")[0] : publisher;
   const favoriteClick = async () => {
     if (saving) return;
     setSaving(true);
@@ -132,7 +134,7 @@ export const ItemCard = memo(function ItemCard({ item, layout, rank, install, fa
           {item.name}
         </button>
         <Badge kind={item.type} />
-        <span className="card-source">{item.repo || item.author}</span>
+        <span className="card-source">{item.repo || publisher}</span>
         <p className="card-description">
           {favoriteFailed ? bilingual("Could not save the favorite. Try again.", "Favori kaydedilemedi. Tekrar dene.") : itemDescription(item, language)}
         </p>

@@ -5,7 +5,7 @@ import { App } from "../App";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem, makeQuery } from "../test/fixtures";
-import { favoritesPage, livePage } from "../test/host-answers/catalog";
+import { favoritesPage, liveItem, livePage } from "../test/host-answers/catalog";
 import { measurementStoreFor } from "../settings/measurement";
 import { showsTodayLanding } from "./BrowseView";
 
@@ -170,6 +170,30 @@ describe("Browse", () => {
     expect(await within(card).findByRole("alert")).toHaveTextContent("Vote could not be saved.");
     expect(useful).toHaveAttribute("aria-pressed", "false");
     expect(useful).toBeEnabled();
+  });
+
+  test("Top charts opened from a later page of the star order starts at its first place", async () => {
+    const user = userEvent.setup();
+    // The host's own page and record, renamed into a ranking long enough for a second page.
+    const ranked = Array.from({ length: 100 }, (_, index) => ({ ...liveItem, id: `quv-live:tool-${index}`, name: `Tool ${index}` }));
+    const { invoke, container } = browse("grid", {
+      query_catalog: (args) => {
+        const { page, pageSize } = (args as { query: { page: number; pageSize: number } }).query;
+        // A few cards of each page are enough to read its first rank.
+        return { ...livePage, items: ranked.slice(page * pageSize, page * pageSize + 3), total: ranked.length, page, pageSize };
+      },
+    });
+    await screen.findByRole("article", { name: "Tool 0" });
+    await user.click(screen.getByRole("button", { name: "Recommended" }));
+    await user.click(await screen.findByRole("menuitemcheckbox", { name: "Most stars" }));
+    await user.click(await screen.findByRole("button", { name: "Next" }));
+    await screen.findByRole("article", { name: "Tool 40" });
+
+    await user.click(within(screen.getByRole("navigation", { name: "Browse views" })).getByRole("button", { name: "Top charts" }));
+    await screen.findByRole("article", { name: "Tool 0" });
+    expect(container.querySelector(".browse-results article .card-rank")).toHaveTextContent("#1");
+    const last = invoke.mock.calls.filter(([name]) => name === "query_catalog").at(-1)?.[1] as { query: { page: number; sort: string } };
+    expect(last.query).toMatchObject({ page: 0, sort: "stars" });
   });
 
   // Browse changes its query only once it has rendered the chosen sub-tab, and asks only after rendering

@@ -1,10 +1,15 @@
 import type { CatalogQuery } from "../bridge/types";
 import type { CatalogState } from "../navigation/useCatalogQuery";
 
-/** What moving from one Browse sub-tab to another changes in the query: the charts sort by stars, favourites show only favourites. */
+/**
+ * What moving from one Browse sub-tab to another changes in the query: the charts sort by stars and start at
+ * their first place, favourites show only favourites.
+ */
 export function subTabPatch(before: string, subTab: string, query: CatalogQuery): Partial<CatalogQuery> {
   const patch: Partial<CatalogQuery> = {};
   if (subTab === "top" && query.sort !== "stars") patch.sort = "stars";
+  // Browse may already sort by stars on a later page; the chart's ranks still begin at #1.
+  if (subTab === "top" && before !== "top" && query.page !== 0) patch.page = 0;
   if (before === "top" && subTab !== "top" && query.sort === "stars") patch.sort = "recommended";
   if (before === "favorites" && query.favoritesOnly) patch.favoritesOnly = false;
   if (subTab === "favorites" && !query.favoritesOnly) patch.favoritesOnly = true;

@@ -5,6 +5,7 @@ import { ServicesProvider } from "../services";
 import type { FlowEvent } from "../site/call";
 import type { Credits, Me } from "../site/models";
 import { ada, hostServices } from "../test/fakeServices";
+import * as account from "../test/host-answers/account";
 import { CheckoutFlow, EXTRA_REFRESHES, type CheckoutPhase } from "./checkout";
 import { formatUsd, offerFrom, parsePrice } from "./plans";
 import { forgetSiteConfig, PlansSection } from "./PlansSection";
@@ -257,3 +258,25 @@ describe("PlansSection", () => {
     expect((await screen.findByText(/^Checkout did not open\./)).textContent).toMatch(/Checkout did not open\. \S/);
   });
 });
+
+describe("the account's line beside the plans", () => {
+  it.each([
+    // The account on the Plus plan: its month's figure is the Plus card's.
+    ["an account on a plan", account.me, "Your balance 125 credits · Plus plan · 100 credits monthly, 25 credits extra", "Your plan"],
+    // A new account has no plan and nothing bought: no plan named, no card its own.
+    ["a new account", account.registered, "Your balance 0 credits", null],
+  ])("%s", async (_name, me, line, badge) => {
+    const { services } = hostServices({ site_session: () => ({ signedIn: true, user: me.user }), site_me: () => me });
+    const { container } = render(
+      <ServicesProvider services={services}>
+        <PlansSection shown />
+      </ServicesProvider>,
+    );
+    await waitFor(() => expect(container.querySelector(".plans-balance")?.textContent).toBe(line));
+    const plus = [...container.querySelectorAll(".plan-card")].find((card) => card.querySelector("h3")?.textContent === "Plus")!;
+    expect(plus).toHaveTextContent("100 credits every month");
+    if (badge) expect(plus).toHaveTextContent(badge);
+    else expect(container.querySelector(".plans-cards")).not.toHaveTextContent("Your plan");
+  });
+});
+

@@ -11,6 +11,7 @@ import { useLatestUpdateFact } from "./UpdateNotes";
 import { ExpandableDescription, FactsList, StatsRow, TrustBadge, starsFact, type Fact } from "./blocks";
 import { InstallPanel, type InstallPanelInputs } from "./InstallPanel";
 import { InstallPlan } from "./InstallPlan";
+import { itemPublisher } from "./publisher";
 import { kindLabel, methodText } from "./trust";
 
 export type RecipeCheck = "idle" | "checking" | "failed";
@@ -109,7 +110,8 @@ function SheetBody({ item, props }: { item: CatalogItem; props: ItemSheetProps &
 export function ItemSheet(props: ItemSheetProps) {
   useLanguage();
   const { item } = props;
-  const owner = item ? (item.repo ? item.repo.split("/")[0] : item.author) : "";
+  const publisher = item ? itemPublisher(item) : "";
+  const owner = item ? (item.repo ? item.repo.split("/")[0] : publisher) : "";
   const byline = item ? (item.pick ? localizedText(item.pick.label) || kindLabel(item) : kindLabel(item)) : "";
   return (
     <Dialog
@@ -128,10 +130,17 @@ export function ItemSheet(props: ItemSheetProps) {
       description={
         item ? (
           <>
-            {byline} · {bilingual("by", "yayıncı")}{" "}
-            <button type="button" className="ui-link" aria-label={bilingual(`Show all tools by ${item.author}`, `${item.author} yayıncısının tüm araçları`)} onClick={() => props.onPublisher(item.author)}>
-              {item.author}
-            </button>
+            {byline}
+            {/* A record that names no publisher shows none, rather than "by" followed by nothing. */}
+            {publisher ? (
+              <>
+                {" "}
+                · {bilingual("by", "yayıncı")}{" "}
+                <button type="button" className="ui-link" aria-label={bilingual(`Show all tools by ${publisher}`, `${publisher} yayıncısının tüm araçları`)} onClick={() => props.onPublisher(publisher)}>
+                  {publisher}
+                </button>
+              </>
+            ) : null}
           </>
         ) : null
       }

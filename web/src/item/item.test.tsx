@@ -10,6 +10,8 @@ import { installState, jobPercent, selectedAgents, type InstallSituation } from 
 import { installPlanOf } from "./installPlan";
 import { InstallPanel, type InstallPanelInputs } from "./InstallPanel";
 import { ItemSheet, type ItemSheetProps } from "./ItemSheet";
+import { itemPublisher } from "./publisher";
+import * as siteItem from "../test/host-answers/siteItem";
 import { kindLabel, methodText, trustKind, trustLabel, trustTone } from "./trust";
 
 const agent = (id: string, patch: Partial<Agent> = {}): Agent =>
@@ -222,6 +224,48 @@ describe("ItemSheet", () => {
     expect(screen.getByRole("dialog")).toHaveTextContent("Staff pick · by ada");
     await userEvent.click(screen.getByRole("button", { name: "Show all tools by ada" }));
     expect(props.onPublisher).toHaveBeenCalledWith("ada");
+  });
+});
+
+describe("publisher of a site item without a repository", () => {
+  test.each([
+    ["as the site lists it, with no recipe yet", siteItem.listed, ""],
+    ["once its skills-registry recipe names the owner", siteItem.resolved, "steipete"],
+    ["listed again, its recipe kept", siteItem.listedAgain, "steipete"],
+  ])("%s", (_name, item, publisher) => {
+    expect(itemPublisher(item)).toBe(publisher);
+  });
+
+  test("the sheet's byline names the recipe's owner, and says no 'by' when the record names nobody", async () => {
+    const onPublisher = vi.fn();
+    const host = hostServices({ site_skill_updates: () => [] });
+    const props = (item: CatalogItem): ItemSheetProps => ({
+      item,
+      onClose: vi.fn(),
+      favorite: false,
+      onFavorite: vi.fn(),
+      onPublisher,
+      onTag: vi.fn(),
+      onFullDetails: vi.fn(),
+      recipe: "idle",
+      onRetryRecipe: vi.fn(),
+      install: panelInputs(),
+    });
+    const { rerender } = render(
+      <ServicesProvider services={host.services}>
+        <ItemSheet {...props(siteItem.resolved)} />
+      </ServicesProvider>,
+    );
+    await userEvent.click(screen.getByRole("button", { name: "Show all tools by steipete" }));
+    expect(onPublisher).toHaveBeenCalledWith("steipete");
+
+    rerender(
+      <ServicesProvider services={host.services}>
+        <ItemSheet {...props(siteItem.listed)} />
+      </ServicesProvider>,
+    );
+    expect(screen.getByRole("dialog", { description: "Skill" })).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: /^Show all tools by/ })).toBeNull();
   });
 });
 

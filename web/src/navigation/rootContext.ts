@@ -45,6 +45,8 @@ export type RootOps = {
   requireVerified: (reason: string) => Promise<boolean>;
   savePreferences: (patch: Partial<Preferences>) => Promise<Preferences>;
   toggleFavorite: (id: string) => Promise<void>;
+  /** The overview's favourites are not yet those of the account shown (just signed in or switched). */
+  favoritesPending?: boolean;
   reload: () => Promise<void>;
   /** The workspace's first load or a reload is running. */
   loading: boolean;

@@ -1,6 +1,7 @@
 import type { TextPair } from "../i18n/language";
 import { GITHUB_HOST, MCP_REGISTRY_HOST, SKILLS_REGISTRY_HOST } from "../config/site";
 import type { CatalogQuery } from "../bridge/types";
+import { liveSlug } from "../lib/liveId";
 
 export const TAB_IDS = ["library", "explore", "benchmark", "community"] as const;
 export const AREA_IDS = ["settings", "account", "developer", "support"] as const;
@@ -162,9 +163,30 @@ export function detailTabLabel(section: string): TextPair {
   return (DETAIL_TABS.find((tab) => tab.id === section) ?? DETAIL_TABS[0]).label;
 }
 
-/** Which reader an item's page uses: GitHub's, a registry's, or none (the catalog description only). */
-export function sourceKind(item: { id: string; source: string; repo: string; install?: { provider?: string } | null }): "github" | "registry" | "none" {
+/**
+ * The site slug of an item whose source is its own page on the service’s site ("/k/<slug>"): only the site
+ * shows that page, and the source reader refuses it. None for any other item.
+ */
+export function siteHostedSlug(item: { id: string; source: string }): string | undefined {
+  const slug = liveSlug(item.id);
+  if (!slug) return undefined;
+  try {
+    const page = new URL(item.source);
+    return page.protocol === "https:" && page.pathname === `/k/${slug}` && !page.search && !page.hash ? slug : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+/**
+ * Which reader an item's page uses: GitHub's or a registry's; "site" for an item whose page is on the
+ * service's site (no reader: the site shows it); "none" when no reader applies (the catalog description
+ * only). The source decides before the recipe: a site item keeps its site page as source even when its
+ * recipe comes from the skills registry.
+ */
+export function sourceKind(item: { id: string; source: string; repo: string; install?: { provider?: string } | null }): "github" | "site" | "registry" | "none" {
   if (isGitHubItem(item)) return "github";
+  if (siteHostedSlug(item)) return "site";
   let host = "";
   try {
     host = new URL(item.source).host;

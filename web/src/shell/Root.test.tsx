@@ -9,6 +9,7 @@ import { BrowserPreview } from "../desktop/preview";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { useRoot } from "../navigation/rootContext";
 import { makeItem } from "../test/fixtures";
+import * as account from "../test/host-answers/account";
 import { liveItem, resolvedItem } from "../test/host-answers/catalog";
 import type { ViewScreens } from "./Root";
 
@@ -389,6 +390,73 @@ describe("shelf merge at sign-in", () => {
     await waitFor(() => expect(screen.getByTestId("favorites").textContent).toBe("local-only,quv-live:deck"), { timeout: 15000 });
     expect(invoke).toHaveBeenCalledWith("add_favorites", { ids: ["quv-live:deck"] });
     expect(JSON.parse(window.localStorage.getItem("quv.site.shelf-merged") ?? "[]")).toEqual([ada.email.toLowerCase()]);
+  });
+});
+
+describe("favourites of one account and another", () => {
+  // The host keeps each account's favourites apart; these are what it answers for whoever it is signed in to.
+  // The stand-in's account and the one created after it, as the host answers them.
+  const bo = account.registered.user!;
+  function twoAccounts() {
+    let host: "ada" | "bo" | null = "ada";
+    const favorites = { ada: ["quv-live:deck"], bo: [] as string[] };
+    const fake = signedIn({
+      site_session: () => (host ? { signedIn: true, user: host === "ada" ? account.me.user : bo } : { signedIn: false, user: null }),
+      site_me: () => (host === "ada" ? account.me : host === "bo" ? account.registered : { user: null }),
+      site_logout: () => {
+        host = null;
+        return { serverConfirmed: true };
+      },
+      site_register: () => {
+        host = "bo";
+        return account.registered;
+      },
+      overview: () => overviewFixture({ favorites: host ? favorites[host] : [] }),
+      site_shelf: () => [],
+      site_shelf_add: () => null,
+    });
+    return { ...fake, switchTo: (account: "ada" | "bo") => (host = account) };
+  }
+
+  test("when the session turns to another account, the favourites shown go at once and the merge waits for that account's own", async () => {
+    const { services, invoke, emit, switchTo } = twoAccounts();
+    renderApp(services, { library: Probe });
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_shelf_add", { skill: "deck" }), { timeout: 15000 });
+    const adds = invoke.mock.calls.filter(([name]) => name === "site_shelf_add").length;
+
+    switchTo("bo");
+    act(() => emit("site-session", { signedIn: true, user: bo, protected: true }));
+    await waitFor(() => expect(JSON.parse(window.localStorage.getItem("quv.site.shelf-merged") ?? "[]")).toContain("bo@example.com"));
+    expect(invoke.mock.calls.filter(([name]) => name === "site_shelf_add")).toHaveLength(adds);
+    expect(screen.getByTestId("favorites")).toHaveTextContent(/^$/);
+  });
+
+  test("an account created after another signs out sees none of the other's favourites, and none reaches its shelf", async () => {
+    const user = userEvent.setup();
+    const { services, invoke } = twoAccounts();
+    renderApp(services, { library: Probe });
+    // Ada's own favourite goes to Ada's shelf at sign-in.
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_shelf_add", { skill: "deck" }), { timeout: 15000 });
+    expect(screen.getByTestId("favorites")).toHaveTextContent("quv-live:deck");
+
+    await user.click(screen.getByRole("button", { name: "Account menu, Ada" }));
+    await user.click(screen.getByRole("menuitem", { name: "Sign out" }));
+    await user.click(await screen.findByRole("button", { name: "Create account" }));
+    await user.type(screen.getByLabelText("Display name"), "Bo");
+    await user.type(screen.getByLabelText("Email"), "bo@example.com");
+    await user.type(screen.getByLabelText("Password"), "violet tractor mango sunrise");
+    const addsBefore = invoke.mock.calls.filter(([name]) => name === "site_shelf_add").length;
+    await user.click(screen.getAllByRole("button", { name: "Create account" }).find((button) => button.getAttribute("type") === "submit")!);
+    expect(await screen.findByText("Account created. One more step: verify your email.")).toBeInTheDocument();
+
+    // Bo's favourites are read; the sign-in merge runs with them, so nothing of Ada's is uploaded or synced.
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_shelf", {}));
+    await user.click(screen.getByRole("button", { name: "Continue without verifying" }));
+    expect(await screen.findByRole("button", { name: /^Account menu, Bo/ })).toBeInTheDocument();
+    await waitFor(() => expect(JSON.parse(window.localStorage.getItem("quv.site.shelf-merged") ?? "[]")).toContain("bo@example.com"));
+    expect(invoke.mock.calls.filter(([name]) => name === "site_shelf_add")).toHaveLength(addsBefore);
+    expect(screen.queryByText(/^Synced/)).toBeNull();
+    expect(screen.getByTestId("favorites")).toHaveTextContent(/^$/);
   });
 });
 

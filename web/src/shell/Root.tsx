@@ -5,6 +5,7 @@ import { useServices } from "../services";
 import type { CatalogItem } from "../bridge/types";
 import { ItemDetailPage } from "../source-detail/ItemDetailPage";
 import { InstallPanel } from "../item/InstallPanel";
+import { itemPublisher } from "../item/publisher";
 import { ItemSheet } from "../item/ItemSheet";
 import { OpenInBrowserDialog } from "../item/LinkRouter";
 import { QuickPeek } from "../catalog/QuickPeek";
@@ -78,7 +79,10 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const { desktop, site, siteLayer, session: sessionStore } = services;
   const session = useSession(sessionStore);
   const { toast, showToast, dismissToast } = useToast();
-  const workspace = useWorkspace(desktop);
+  // The account the host is signed in to, as the session follows it (accepted into the workspace or not):
+  // the host keeps the favourites of each account apart, and answers with this one's.
+  const hostAccount = session.user ? session.user.id || session.user.email.toLowerCase() : null;
+  const workspace = useWorkspace(desktop, hostAccount);
   const { overview, overviewRef, setOverview, store, loading, loadError, refreshCounter, savePreferences } = workspace;
   const gate = useAccountGate({ session, sessionStore, inHost: desktop.inHost, showToast });
   const { account } = gate;
@@ -222,6 +226,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     requireVerified: gate.requireVerified,
     savePreferences,
     toggleFavorite,
+    favoritesPending: !workspace.favoritesReady,
     reload: workspace.reload,
     loading,
     catalog,
@@ -337,7 +342,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
             detailItem
               ? {
                   name: detailItem.name,
-                  owner: detailItem.author || detailItem.name,
+                  owner: itemPublisher(detailItem) || detailItem.name,
                   from: pick(VIEWS[view].label),
                   install: crumbInstall({
                     item: detailItem,

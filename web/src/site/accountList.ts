@@ -10,7 +10,10 @@ export type AccountListState<T> = {
   reload: () => void;
 };
 
-/** Loads one of the signed-in user's lists, keyed by the user's e-mail; stale answers are dropped. */
+/**
+ * Loads one of the signed-in user's lists, keyed by the user's e-mail; stale answers are dropped. A reload
+ * keeps the list on show only while it is the same account's: another account never sees it, even loading.
+ */
 export function useAccountList<T>(
   loader: () => Promise<T>,
   isEmpty: (data: T) => boolean,
@@ -18,8 +21,8 @@ export function useAccountList<T>(
 ): AccountListState<T> {
   const session = useSession(store);
   const key = session.status === "signed-in" ? (session.user?.email ?? "") : null;
-  const [state, setState] = useState<{ status: AccountListState<T>["status"]; data: T | null; error: SiteError | null }>(
-    { status: "signed-out", data: null, error: null },
+  const [state, setState] = useState<{ status: AccountListState<T>["status"]; data: T | null; error: SiteError | null; of: string | null }>(
+    { status: "signed-out", data: null, error: null, of: null },
   );
   const request = useRef(0);
   const loaderRef = useRef(loader);
@@ -28,13 +31,13 @@ export function useAccountList<T>(
   const reload = useCallback(() => {
     const number = ++request.current;
     if (key === null) {
-      setState({ status: "signed-out", data: null, error: null });
+      setState({ status: "signed-out", data: null, error: null, of: null });
       return;
     }
-    setState((previous) => ({ ...previous, status: "loading", error: null }));
+    setState((previous) => ({ status: "loading", data: previous.of === key ? previous.data : null, error: null, of: key }));
     loaderRef.current().then(
       (data) => {
-        if (number === request.current) setState({ status: "ready", data, error: null });
+        if (number === request.current) setState({ status: "ready", data, error: null, of: key });
       },
       (failure: unknown) => {
         if (number === request.current)
@@ -51,5 +54,6 @@ export function useAccountList<T>(
   }, [reload]);
 
   const empty = state.status === "ready" && state.data !== null && isEmpty(state.data);
-  return { ...state, empty, reload };
+  const { status, data, error } = state;
+  return { status, data, error, empty, reload };
 }

@@ -11,7 +11,7 @@ export type SiteUser = {
 
 export type Credits = {
   plan?: string | null;
-  monthly?: number;
+  monthly?: number | null;
   wallet?: number;
   freeLeft?: number;
   total?: number;

@@ -232,6 +232,27 @@ describe("AccountList", () => {
     expect(screen.getByTestId("status").textContent).toBe("ready");
   });
 
+  test("another account's list never shows, not even while this account's loads", async () => {
+    const bob: SiteUser = { ...user, id: "u2", name: "Bob", email: "bob@example.com" };
+    let signedIn = user;
+    const { store } = makeStore({
+      siteSession: async () => ({ signedIn: true, user: signedIn }),
+      siteMe: async () => ({ ...me, user: signedIn }),
+    });
+    await store.refresh();
+    let answer: () => Promise<string[]> = async () => ["ada's"];
+    render(<List store={store} loader={() => answer()} />);
+    await act(async () => {});
+    expect(screen.getByTestId("data").textContent).toBe("ada's");
+    answer = () => new Promise<string[]>(() => {});
+    signedIn = bob;
+    await act(async () => {
+      await store.refresh();
+    });
+    expect(screen.getByTestId("status").textContent).toBe("loading");
+    expect(screen.getByTestId("data").textContent).toBe("none");
+  });
+
   test("a failure keeps the previous data; an empty answer is empty", async () => {
     const { store } = makeStore({ siteSession: async () => ({ signedIn: true, user }), siteMe: async () => me });
     await store.refresh();

@@ -3,12 +3,14 @@ import { Star } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
 import type { CatalogItem } from "../bridge/types";
 import { ExpandableDescription, FactsList, StatsRow, TrustBadge, type Fact } from "../item/blocks";
+import { itemPublisher } from "../item/publisher";
 import { kindLabel, trustDetail, trustKind, trustLabel } from "../item/trust";
 import { itemDescription } from "../lib/itemDescription";
 import { IconButton } from "../ui/Button";
 import { Identicon } from "../ui/Identicon";
 import { Badge } from "../ui/labels";
 import { ItemUpdatesCard } from "../item/UpdateNotes";
+import { sectionName, type DetailInputs } from "./types";
 
 export type FrameProps = {
   item: CatalogItem;
@@ -30,6 +32,19 @@ export type FrameProps = {
   children: ReactNode;
 };
 
+/** What every view hands the frame unchanged from the root's inputs. */
+export function frameInputs(props: DetailInputs) {
+  return {
+    item: props.item,
+    favorite: props.favorite,
+    onFavorite: props.onFavorite,
+    install: props.install,
+    onInstallVisible: props.onInstallVisible,
+    section: props.section,
+    sectionName: sectionName(props.section),
+  };
+}
+
 function cssNumber(element: Element, name: string, fallback: number): number {
   const value = parseFloat(getComputedStyle(element).getPropertyValue(name));
   return Number.isFinite(value) ? value : fallback;
@@ -47,7 +62,8 @@ export function DetailFrame(props: FrameProps) {
   const rail = useRef<HTMLDivElement | null>(null);
   const body = useRef<HTMLDivElement | null>(null);
   const firstSection = useRef(true);
-  const owner = item.repo ? item.repo.split("/")[0] : item.author;
+  const publisher = itemPublisher(item);
+  const owner = item.repo ? item.repo.split("/")[0] : publisher;
   const kind = trustKind(item);
   const report = useRef(props.onInstallVisible);
   report.current = props.onInstallVisible;
@@ -99,7 +115,7 @@ export function DetailFrame(props: FrameProps) {
       <header className="detail-hero">
         <Identicon name={owner || item.name} size={64} />
         <div className="detail-hero-text">
-          <p className="detail-kicker">{language === "tr" ? `${item.author} yayıncısından ${kindLabel(item)}` : `${kindLabel(item)} by ${item.author}`}</p>
+          <p className="detail-kicker">{!publisher ? kindLabel(item) : language === "tr" ? `${publisher} yayıncısından ${kindLabel(item)}` : `${kindLabel(item)} by ${publisher}`}</p>
           <div className="detail-title-row">
             <h1 ref={heading} tabIndex={-1}>
               {props.name || item.name}

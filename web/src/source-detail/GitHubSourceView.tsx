@@ -10,7 +10,7 @@ import { GITHUB_HOST } from "../config/site";
 import { Button } from "../ui/Button";
 import { EmptyState } from "../ui/feedback";
 import { SegmentedControl } from "../ui/Segmented";
-import { DetailFrame } from "./DetailFrame";
+import { DetailFrame, frameInputs } from "./DetailFrame";
 import { isZeroRevision, sourceDate } from "./formats";
 import { Banner, CommitEntry, DocumentView, ErrorState, FileList, FolderBar, LoadingSkeleton, ReleaseEntry, SectionHead, type ListingEntry, type PreviewRecord } from "./parts";
 import { sectionName, type DetailInputs, type DetailSection, type OverviewRecord } from "./types";
@@ -391,14 +391,8 @@ export function GitHubSourceView(props: DetailInputs) {
 
   return (
     <DetailFrame
-      item={item}
+      {...frameInputs(props)}
       stats={stats}
-      favorite={props.favorite}
-      onFavorite={props.onFavorite}
-      install={props.install}
-      onInstallVisible={props.onInstallVisible}
-      section={section}
-      sectionName={name}
       banners={banners}
       about={about}
       aboutLink={<RoutedLink href={item.source}>{bilingual("View source on GitHub", "Kaynağı GitHub’da gör")}</RoutedLink>}

@@ -4,13 +4,14 @@ import { formatCompact, formatNumber } from "../i18n/format";
 import { useServices } from "../services";
 import type { Envelope } from "../bridge/types";
 import { FactsList, type Fact } from "../item/blocks";
+import { itemPublisher } from "../item/publisher";
 import { kindLabel } from "../item/trust";
 import { itemDescription } from "../lib/itemDescription";
 import { RoutedLink } from "../item/LinkRouter";
 import { SKILLS_REGISTRY_HOST } from "../config/site";
 import { EmptyState } from "../ui/feedback";
 import { Badge } from "../ui/labels";
-import { DetailFrame } from "./DetailFrame";
+import { DetailFrame, frameInputs } from "./DetailFrame";
 import { sourceDate } from "./formats";
 import { MarkdownDocument } from "./MarkdownDocument";
 import { Banner, CopyButton, ErrorState, LoadingSkeleton, SectionHead } from "./parts";
@@ -176,7 +177,7 @@ export function RegistrySourceView(props: DetailInputs) {
   })();
 
   const about: Fact[] = [
-    { id: "publisher", label: bilingual("Publisher", "Yayıncı"), value: record.owner || item.author },
+    { id: "publisher", label: bilingual("Publisher", "Yayıncı"), value: record.owner || itemPublisher(item) || "—" },
     { id: "type", label: bilingual("Type", "Tür"), value: kindLabel(item) },
     { id: "listed", label: bilingual("Listed on", "Listelendiği yer"), value: listedOn },
     { id: "license", label: bilingual("License", "Lisans"), value: license || bilingual("Unspecified", "Belirtilmemiş") },
@@ -186,17 +187,11 @@ export function RegistrySourceView(props: DetailInputs) {
 
   return (
     <DetailFrame
-      item={item}
+      {...frameInputs(props)}
       name={record.title}
       summary={record.summary}
       badges={record.version ? <Badge>{`v${record.version}`}</Badge> : null}
       stats={stats}
-      favorite={props.favorite}
-      onFavorite={props.onFavorite}
-      install={props.install}
-      onInstallVisible={props.onInstallVisible}
-      section={section}
-      sectionName={sectionName(section)}
       banners={
         envelope?.stale ? (
           <Banner tone="warning">

@@ -1,5 +1,5 @@
 import { describe, expect, test, vi } from "vitest";
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { ServicesProvider } from "../services";
 import { hostServices } from "../test/fakeServices";
@@ -8,6 +8,7 @@ import type { CatalogItem, Envelope } from "../bridge/types";
 import SourceDetail from "./SourceDetail";
 import { pickDocument } from "./GitHubSourceView";
 import type { DetailSection, ReadSource } from "./types";
+import * as siteItem from "../test/host-answers/siteItem";
 
 const REV = "c".repeat(40);
 const envelope = (data: unknown, patch: Partial<Envelope> = {}): Envelope => ({ data, fetchedAt: 1_700_000_000, stale: false, warning: null, ...patch });
@@ -181,5 +182,49 @@ describe("registry and other sources", () => {
     expect(await screen.findByText("Does things.", { selector: ".detail-description-only" })).toBeInTheDocument();
     expect(screen.queryByText("Content is unavailable")).toBeNull();
     expect(read).not.toHaveBeenCalled();
+  });
+});
+
+describe("an item whose source page is on the service's site", () => {
+  // As the host lists it again after its recipe was resolved: the recipe names the publisher, the site's page is the source.
+  const onSite = siteItem.listedAgain;
+
+  test("shows what the record holds, names its publisher, reads nothing and opens the page on the site", async () => {
+    const read = vi.fn<ReadSource>();
+    const host = hostServices({ site_skill_updates: () => [], site_flow_open: () => "flow-1" });
+    render(
+      <ServicesProvider services={host.services}>
+        <main className="workspace-main">
+          <SourceDetail item={onSite} section="overview" onSection={vi.fn()} favorite={false} onFavorite={() => undefined} onBack={() => undefined} readSource={read} liveSource />
+        </main>
+      </ServicesProvider>,
+    );
+    expect(await screen.findByText(onSite.description, { selector: ".detail-description-only" })).toBeInTheDocument();
+    expect(screen.getByText("Skill by steipete")).toBeInTheDocument();
+    const about = screen.getByRole("complementary", { name: "About this tool" });
+    expect(within(about).getByText("steipete")).toBeInTheDocument();
+    expect(screen.getByText(/This tool’s source page is on quvskills\.com/)).toBeInTheDocument();
+    expect(screen.queryByText(/Check (the|your) connection/)).toBeNull();
+    expect(read).not.toHaveBeenCalled();
+
+    await userEvent.click(within(about).getByRole("link", { name: "Open it on quvskills.com" }));
+    await waitFor(() => expect(host.invoke).toHaveBeenCalledWith("site_flow_open", { request: { kind: "page", path: "k/1password" } }));
+  });
+
+  test("its source section lists where it is listed; the row as first listed names no publisher and shows no 'by'", async () => {
+    show(siteItem.listed, vi.fn<ReadSource>(), "source");
+    expect(await screen.findByRole("link", { name: "Open it on quvskills.com" })).toBeInTheDocument();
+    expect(within(screen.getByRole("region", { name: "Source" })).getByText("quvskills.com")).toBeInTheDocument();
+    expect(document.querySelector(".detail-kicker")).toHaveTextContent(/^Skill$/);
+    expect(within(screen.getByRole("complementary", { name: "About this tool" })).getAllByText("—")).not.toHaveLength(0);
+  });
+
+  test.each([
+    ["another item's page on the site", "https://quvskills.com/k/other"],
+    ["a page below the item's", "https://quvskills.com/k/1password/extra"],
+  ])("%s is no page of this item: the registry reader is asked", async (_name, source) => {
+    const read = vi.fn<ReadSource>(async () => Promise.reject("Bu kaynak uygulama içinde gösterilemiyor."));
+    show({ ...onSite, source }, read);
+    await waitFor(() => expect(read).toHaveBeenCalledWith("quv-live:1password", "external", "", "", 1, false));
   });
 });

@@ -1,0 +1,38 @@
+// What the item sheet and the item page read of an item whose source is its
+// page on the site: the site's row (no repository, no publisher, no recipe),
+// the item once its recipe is resolved (the skills registry's page as its
+// source), and the row met again, which keeps the recipe and the site's page.
+
+#include "shell/host_answers/answer_file.h"
+#include "shell/host_answers/stand_in_application.h"
+
+namespace quv::testing {
+namespace {
+
+using SiteItemAnswers = StandInApplication;
+
+nlohmann::json search(const std::string& text)
+{
+    return { { "query",
+        { { "search", text }, { "kind", "all" }, { "category", "" }, { "author", "" }, { "tag", "" },
+            { "onlyReady", false }, { "favoritesOnly", false }, { "sort", "recommended" }, { "page", 0 },
+            { "pageSize", 40 } } } };
+}
+
+TEST_F(SiteItemAnswers, ASiteItemMetTwice)
+{
+    auto answers = answer_file("siteItem");
+    value_of("overview");
+    auto first = value_of("query_catalog", search("1password"));
+    ASSERT_EQ(first["items"].size(), 1u) << first.dump();
+    ASSERT_EQ(first["items"][0]["id"], "quv-live:1password") << first.dump();
+    answers.keep("listed", first["items"][0]);
+    answers.keep("resolved", value_of("resolve_catalog_item", { { "id", "quv-live:1password" } }));
+    auto again = value_of("query_catalog", search("1password"));
+    ASSERT_EQ(again["items"].size(), 1u) << again.dump();
+    answers.keep("listedAgain", again["items"][0]);
+    EXPECT_TRUE(answers.settle());
+}
+
+} // namespace
+} // namespace quv::testing
