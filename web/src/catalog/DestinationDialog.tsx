@@ -1,8 +1,7 @@
 import { useEffect, useRef, useState } from "react";
-import { backendText } from "../i18n/backendTexts";
 import { bilingual, useLanguage } from "../i18n/language";
 import type { Agent, CatalogItem } from "../bridge/types";
-import { writesSettings } from "../item/installState";
+import { configProblemText, settingsProblem, type ConfigProblem } from "../queue/settingsFile";
 import { AgentSprite } from "../pixel/AgentSprite";
 import { figureFor } from "../pixel/sprites";
 import { Button } from "../ui/Button";
@@ -18,14 +17,13 @@ export function DestinationDialog({
 }: {
   item: CatalogItem | null;
   agents: Agent[];
-  /** Why an agent's settings file cannot be read, as its health says; nothing when it reads well. */
-  configProblem?: (agentId: string) => string | undefined;
+  configProblem?: ConfigProblem;
   onPick: (agentId: string) => Promise<void>;
   onClose: () => void;
 }) {
   useLanguage();
   // A server's entry goes into the agent's settings file, which must be readable.
-  const problemOf = (agentId: string) => (item && writesSettings(item) ? configProblem?.(agentId) : undefined);
+  const problemOf = (agentId: string) => (item ? settingsProblem(item, agentId, configProblem) : undefined);
   const [chosenId, setSelected] = useState<string | undefined>(agents[0]?.id);
   // The choice moves off an agent found unreadable after it was made.
   const selectable = agents.filter((agent) => problemOf(agent.id) === undefined);
@@ -127,7 +125,7 @@ export function DestinationDialog({
                 <span className="destination-path">{(server ? agent.config : agent.skills) || agent.root}</span>
                 {problem !== undefined ? (
                   <span className="destination-problem">
-                    {bilingual("Config unreadable:", "Ayar okunamıyor:")} {backendText(problem)}
+                    {configProblemText(problem)}
                   </span>
                 ) : null}
               </label>

@@ -1,9 +1,9 @@
 import { useState } from "react";
 import { ArrowRight, BookOpen, Check, Download, ExternalLink, ShieldCheck, Users } from "lucide-react";
-import { backendText } from "../i18n/backendTexts";
 import { bilingual, useLanguage } from "../i18n/language";
 import { OpenInBrowserDialog } from "./LinkRouter";
 import { safeLink } from "../lib/links";
+import { configProblemText, unreadableSettingsText } from "../queue/settingsFile";
 import { Button } from "../ui/Button";
 import { PathText } from "../ui/PathText";
 import { AgentGlyph } from "./AgentGlyph";
@@ -55,10 +55,7 @@ function statusLine(state: InstallState, native: boolean, anyDetected: boolean):
     case "select":
       if (state.reason === "unavailable") return bilingual("A selected agent is unavailable. Choose another.", "Seçili ajan artık kullanılamıyor. Yeniden seç.");
       if (state.reason === "unreadable")
-        return bilingual(
-          "A selected agent’s settings file cannot be read. Fix the file or choose another agent.",
-          "Seçili ajanın ayar dosyası okunamıyor. Dosyayı düzelt ya da başka bir ajan seç.",
-        );
+        return unreadableSettingsText();
       if (state.reason === "done") return bilingual("Installed or queued on the selected agents.", "Seçili ajanlarda zaten kurulu veya kuyrukta.");
       return bilingual("Select at least one agent.", "En az bir ajan seç.");
     case "agents":
@@ -160,7 +157,7 @@ export function InstallPanel(props: InstallPanelInputs) {
                 )}
                 {row.problem !== undefined ? (
                   <small className="install-panel-problem">
-                    {bilingual("Config unreadable:", "Ayar okunamıyor:")} {backendText(row.problem)}
+                    {configProblemText(row.problem)}
                   </small>
                 ) : null}
                 {row.state === "installed" ? (

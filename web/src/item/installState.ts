@@ -1,5 +1,6 @@
 import type { Agent, CatalogItem } from "../bridge/types";
 import { downloadPercent, type InstallJob } from "../queue/model";
+import { settingsProblem, type ConfigProblem } from "../queue/settingsFile";
 
 export type RowState = "unavailable" | "installed" | "installing" | "queued" | "unreadable" | "ready";
 /** `problem` says why an "unreadable" agent's settings file cannot take the item. */
@@ -13,8 +14,7 @@ export type InstallSituation = {
   targets: string[];
   installedOn: (agentId: string) => boolean;
   jobFor: (agentId: string) => InstallJob | undefined;
-  /** Why an agent's settings file cannot be read, as its health says; nothing when it reads well. */
-  configProblem?: (agentId: string) => string | undefined;
+  configProblem?: ConfigProblem;
 };
 
 export type InstallState =
@@ -31,11 +31,6 @@ export function jobPercent(job: Pick<InstallJob, "stage" | "bytes" | "total">): 
   return job.stage === "done" ? 100 : downloadPercent(job.bytes, job.total);
 }
 
-/** Whether the item's install writes into the agent's settings file: every recipe but a skill's. */
-export function writesSettings(item: CatalogItem): boolean {
-  return !!item.install && item.install.kind !== "skill";
-}
-
 /**
  * The destinations the panel lists: detected agents in the host, the first four in the preview. An
  * agent whose settings file cannot be read is not ready for an item that writes into it.
@@ -44,7 +39,7 @@ export function agentRows({ item, agents, native, targets, installedOn, jobFor, 
   const listed = native ? agents.filter((agent) => agent.detected) : agents.slice(0, 4);
   return listed.map((agent) => {
     const job = jobFor(agent.id);
-    const problem = agent.detected && writesSettings(item) ? configProblem?.(agent.id) : undefined;
+    const problem = agent.detected ? settingsProblem(item, agent.id, configProblem) : undefined;
     const state: RowState = !agent.detected
       ? "unavailable"
       : installedOn(agent.id)

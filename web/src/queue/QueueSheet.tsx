@@ -10,6 +10,7 @@ import { Sheet } from "../ui/Dialog";
 import { JobRow } from "./JobRow";
 import { detectedAgents, type ResolvedRow } from "./model";
 import { readiness, submitText } from "./readiness";
+import { configProblemText, type ConfigProblem } from "./settingsFile";
 import type { Queue } from "./useQueue";
 
 export const SHEET_CLOSE_MS = 180;
@@ -69,6 +70,11 @@ function CartRowView({ row, agents, queue, focusClose }: { row: ResolvedRow; age
           )
         ) : null}
         {row.state === "unavailable" ? <p className="queue-hint">{bilingual("An agent is unavailable. Update your selection.", "Bir hedef ajan artık algılanmıyor. Seçimi güncelle.")}</p> : null}
+        {row.unreadable?.map(({ agentId, problem }) => (
+          <p key={agentId} className="queue-hint" data-tone="danger">
+            {agentName(agentId)} · {configProblemText(problem)}
+          </p>
+        ))}
         {row.state === "covered" ? <p className="queue-hint">{bilingual("Installed or queued for the selected agents.", "Seçili ajanlarda kurulu veya sırada.")}</p> : null}
       </div>
       <Button
@@ -97,6 +103,7 @@ export function QueueSheet({
   onBrowse,
   onSearch,
   onManageAgents,
+  configProblem,
 }: {
   open: boolean;
   onClose: () => void;
@@ -107,6 +114,7 @@ export function QueueSheet({
   onBrowse: () => void;
   onSearch: () => void;
   onManageAgents: () => void;
+  configProblem: ConfigProblem;
 }) {
   useLanguage();
   const [closing, setClosing] = useState(false);
@@ -156,7 +164,8 @@ export function QueueSheet({
   ]
     .filter(Boolean)
     .join(" · ");
-  const line = readiness(queue.resolved, inHost, detected.length);
+  const cart = queue.resolve(configProblem);
+  const line = readiness(cart, inHost, detected.length);
   const empty = queue.cart.length === 0 && queue.jobs.length === 0;
   const jobRow = (job: (typeof queue.jobs)[number]) => (
     <JobRow
@@ -187,12 +196,12 @@ export function QueueSheet({
             </p>
             <Button
               variant="primary"
-              disabled={!inHost || !queue.resolved.ready}
+              disabled={!inHost || !cart.ready}
               onClick={() => {
-                if (queue.submitCart()) focusClose();
+                if (queue.submitCart(configProblem)) focusClose();
               }}
             >
-              {submitText(queue.resolved)}
+              {submitText(cart)}
             </Button>
           </div>
         ) : running.length > 0 ? (
@@ -241,7 +250,7 @@ export function QueueSheet({
               </div>
             )}
             <ul className="queue-list">
-              {queue.resolved.rows.map((row) => (
+              {cart.rows.map((row) => (
                 <CartRowView key={row.item.id} row={row} agents={agents} queue={queue} focusClose={focusClose} />
               ))}
             </ul>

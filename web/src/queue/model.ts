@@ -1,5 +1,6 @@
 import { bilingual } from "../i18n/language";
 import type { CatalogItem, Installed, Overview, Progress } from "../bridge/types";
+import { settingsProblem, type ConfigProblem } from "./settingsFile";
 
 export type JobStatus = "waiting" | "running" | "done" | "error";
 export type Stage = Progress["stage"];
@@ -19,9 +20,11 @@ export type InstallJob = {
 
 export type CartRow = { item: CatalogItem; agentIds?: string[] };
 
-export type RowState = "choose" | "unavailable" | "ready" | "covered";
+export type RowState = "choose" | "unavailable" | "unreadable" | "ready" | "covered";
 export type InstallRequest = { item: CatalogItem; agentId: string };
-export type ResolvedRow = CartRow & { resolvedAgents: string[]; state: RowState; requests: InstallRequest[] };
+/** An agent whose settings file cannot take the row's item, and what is wrong in the file. */
+export type UnreadableAgent = { agentId: string; problem: string };
+export type ResolvedRow = CartRow & { resolvedAgents: string[]; state: RowState; requests: InstallRequest[]; unreadable?: UnreadableAgent[] };
 export type ResolvedCart = { rows: ResolvedRow[]; requests: InstallRequest[]; ready: boolean };
 
 export const MESSAGE_WAITING = "Sırası bekleniyor";
@@ -51,8 +54,11 @@ export function isInstalled(installed: Installed[], itemId: string, agentId: str
   return installed.some((record) => record.itemId === itemId && record.agentId === agentId);
 }
 
-/** Each row's destinations, its state and what still needs installing. */
-export function resolveCart(rows: CartRow[], shared: string[], overview: Overview | null, jobs: InstallJob[]): ResolvedCart {
+/**
+ * Each row's destinations, its state and what still needs installing. A row that would write into a
+ * settings file that cannot be read installs nothing until that agent is mended or deselected.
+ */
+export function resolveCart(rows: CartRow[], shared: string[], overview: Overview | null, jobs: InstallJob[], configProblem?: ConfigProblem): ResolvedCart {
   const detected = detectedAgents(overview);
   const installed = overview?.installed ?? [];
   const resolved = rows.map((row): ResolvedRow => {
@@ -62,6 +68,11 @@ export function resolveCart(rows: CartRow[], shared: string[], overview: Overvie
     const requests = resolvedAgents
       .filter((agentId) => !isInstalled(installed, row.item.id, agentId) && !unfinishedJob(jobs, row.item.id, agentId))
       .map((agentId) => ({ item: row.item, agentId }));
+    const unreadable = requests.flatMap(({ agentId }) => {
+      const problem = settingsProblem(row.item, agentId, configProblem);
+      return problem === undefined ? [] : [{ agentId, problem }];
+    });
+    if (unreadable.length) return { ...row, resolvedAgents, state: "unreadable", requests: [], unreadable };
     return { ...row, resolvedAgents, state: requests.length ? "ready" : "covered", requests };
   });
   const requests = resolved.flatMap((row) => row.requests);

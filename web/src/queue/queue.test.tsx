@@ -6,9 +6,14 @@ import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
 import type { Agent, Installed } from "../bridge/types";
+import { LanguageStore } from "../i18n/language";
+import { resolvedItem as hostSkill } from "../test/host-answers/catalog";
 import * as host from "../test/host-answers/install";
 
-afterEach(() => localStorage.clear());
+afterEach(() => {
+  localStorage.clear();
+  LanguageStore.setLanguage("en");
+});
 
 const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 2, root: "~/.claude", skills: "~/.claude/skills", config: "~/.claude.json", binary: null, command: "" };
 const codex = { ...claude, id: "codex", name: "Codex", skills: "~/.codex/skills", config: "~/.codex/config.toml" };
@@ -151,6 +156,57 @@ describe("installing from Browse", () => {
     await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
     expect(fake.invoke).not.toHaveBeenCalledWith("install_item", expect.anything());
     expect(screen.getByRole("button", { name: "Install queue" })).toBeInTheDocument();
+  });
+});
+
+describe("the cart and an agent whose settings file cannot be read", () => {
+  // Cursor's settings file holds a comment, which its strict JSON does not allow, as the host reports it.
+  const reason = "JSON: comments are not allowed at line 2 column 3";
+
+  test("holds back a server for that agent and says why, in both languages, while a skill still goes there", async () => {
+    const user = userEvent.setup();
+    const fake = workspace(
+      "cursor",
+      {
+        agent_health: () => host.agentHealth,
+        query_catalog: () => ({ items: [host.server, hostSkill], total: 2, page: 0, pageSize: 40, origin: "local" }),
+        install_item: (args) => fake.record(String(args.id), String(args.agentId)),
+      },
+      true,
+      host.agents,
+    );
+    // Both go to the cart from Browse, without opening either item, so only the cart asks for the agents' health.
+    for (const item of [host.server, hostSkill]) await user.click(await screen.findByRole("checkbox", { name: `Select ${item.name} for batch install` }));
+    await user.click(screen.getByRole("button", { name: "Add to queue" }));
+    const sheet = await screen.findByRole("dialog", { name: "Install queue" });
+    const line = sheet.querySelector(".queue-readiness")!;
+    const submit = () => within(sheet).getByRole("button", { name: /^Install \d tools?$/ });
+    await waitFor(() => expect(line).toHaveTextContent("A selected agent’s settings file cannot be read. Fix the file or choose another agent."));
+    expect(fake.invoke).toHaveBeenCalledWith("agent_health", {});
+    const serverRow = within(sheet).getByText(host.server.name).closest("li")!;
+    const skillRow = within(sheet).getByText(hostSkill.name).closest("li")!;
+    expect(serverRow).toHaveAttribute("data-state", "unreadable");
+    expect(serverRow).toHaveTextContent(`Cursor · Config unreadable: ${reason}`);
+    expect(skillRow).toHaveAttribute("data-state", "ready");
+    expect(skillRow).not.toHaveTextContent("Config unreadable");
+    expect(submit()).toBeDisabled();
+
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(line).toHaveTextContent("Seçili ajanın ayar dosyası okunamıyor. Dosyayı düzelt ya da başka bir ajan seç.");
+    expect(serverRow).toHaveTextContent(`Cursor · Ayar okunamıyor: ${reason}`);
+    act(() => LanguageStore.setLanguage("en"));
+
+    // The server goes to Claude Code instead; the skill, which leaves the settings file alone, still goes to Cursor.
+    await user.click(within(serverRow).getByRole("button", { name: "Change" }));
+    await user.click(within(serverRow).getByRole("button", { name: "Cursor" }));
+    await user.click(within(serverRow).getByRole("button", { name: "Claude Code" }));
+    expect(line).toHaveTextContent("2 installs · 2 agents");
+    expect(fake.invoke).not.toHaveBeenCalledWith("install_item", expect.anything());
+    expect(submit()).toHaveTextContent("Install 2 tools");
+    await user.click(submit());
+    await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: hostSkill.id, agentId: "cursor" }));
+    expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: host.server.id, agentId: "claude" });
+    expect(fake.invoke).not.toHaveBeenCalledWith("install_item", { id: host.server.id, agentId: "cursor" });
   });
 });
 

@@ -1,5 +1,6 @@
 import { bilingual } from "../i18n/language";
 import type { ResolvedCart } from "./model";
+import { unreadableSettingsText } from "./settingsFile";
 
 /** The cart's readiness line and its tone, the first that applies. */
 export function readiness(cart: ResolvedCart, inHost: boolean, detectedCount: number): { tone: "muted" | "warn" | "ready"; text: string } {
@@ -7,6 +8,7 @@ export function readiness(cart: ResolvedCart, inHost: boolean, detectedCount: nu
   if (detectedCount === 0) return { tone: "warn", text: bilingual("Connect an agent to install.", "Kurulum için bir ajan bağla.") };
   if (cart.rows.some((row) => row.state === "unavailable"))
     return { tone: "warn", text: bilingual("An agent is no longer detected. Update the selection.", "Bir hedef ajan artık algılanmıyor. Seçimi güncelle.") };
+  if (cart.rows.some((row) => row.state === "unreadable")) return { tone: "warn", text: unreadableSettingsText() };
   const homeless = cart.rows.filter((row) => row.state === "choose").length;
   if (homeless > 0)
     return {

@@ -17,6 +17,7 @@ import {
   type CartRow,
   type InstallJob,
 } from "./model";
+import type { ConfigProblem } from "./settingsFile";
 
 export function isInstallable(item: CatalogItem): boolean {
   return !!item.install || item.id.startsWith("quv-live:");
@@ -62,7 +63,8 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, onI
     if (target) return [target];
     return detected.length === 1 ? detected : [];
   }, [chosen, overview, detected.join(",")]);
-  const resolved = useMemo(() => resolveCart(cart, shared, overview, jobs), [cart, shared, overview, jobs]);
+  /** The cart against the workspace and the agents' settings files, as the sheet shows and submits it. */
+  const resolve = useCallback((configProblem: ConfigProblem) => resolveCart(cart, shared, overview, jobs, configProblem), [cart, shared, overview, jobs]);
 
   const update = useCallback((id: string, patch: Partial<InstallJob>) => {
     setJobs((current) => current.map((job) => (job.id === id ? { ...job, ...patch } : job)));
@@ -170,12 +172,16 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, onI
     [detected.join(",")],
   );
 
-  const submitCart = useCallback(() => {
-    if (!desktop.inHost || !resolved.ready) return false;
-    setJobs((current) => queueJobs(current, resolved.requests, newId));
-    setCart([]);
-    return true;
-  }, [desktop.inHost, resolved, newId]);
+  const submitCart = useCallback(
+    (configProblem: ConfigProblem) => {
+      const resolved = resolve(configProblem);
+      if (!desktop.inHost || !resolved.ready) return false;
+      setJobs((current) => queueJobs(current, resolved.requests, newId));
+      setCart([]);
+      return true;
+    },
+    [desktop.inHost, resolve, newId],
+  );
 
   /** Installs items on the given agents straight away, without touching the cart. */
   const installNow = useCallback(
@@ -239,7 +245,7 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, onI
     cart,
     jobs,
     shared,
-    resolved,
+    resolve,
     installing,
     refreshing,
     addToCart,

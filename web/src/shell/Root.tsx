@@ -192,7 +192,9 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const notificationPoller = useMemo(() => notificationPollerFor(site), [site]);
   const notificationAccount = gate.signedIn && session.user ? session.user.id || session.user.email.toLowerCase() : null;
 
-  const configProblem = useConfigProblems(services.commands, desktop.inHost, [selection.selected, detailItem, installs.destinationItem]);
+  // The open queue sheet shows whether its servers can go to the chosen agents.
+  const cartShown = queueOpen ? queue.cart.map((row) => row.item) : [];
+  const configProblem = useConfigProblems(services.commands, desktop.inHost, [selection.selected, detailItem, installs.destinationItem, ...cartShown]);
   const installContext = { overview, desktop, queue, onManageAgents: () => navigate("agents"), showToast, configProblem };
   const detailInstall = (item: CatalogItem) => installInputsFor(item, { ...installContext, targets: detailTargets, onTargets: setDetailTargets });
   const readGuide = () => {
@@ -256,6 +258,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         onBrowse={() => navigate("library")}
         onSearch={() => setQuickSearch(true)}
         onManageAgents={() => navigate("agents")}
+        configProblem={configProblem}
       />
       <DestinationDialog
         item={installs.destinationItem}

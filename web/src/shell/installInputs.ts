@@ -2,6 +2,7 @@ import type { DesktopApi } from "../desktop/api";
 import type { CatalogItem, Overview } from "../bridge/types";
 import type { InstallPanelInputs } from "../item/InstallPanel";
 import { isInstalled, unfinishedJob } from "../queue/model";
+import type { ConfigProblem } from "../queue/settingsFile";
 import type { Queue } from "../queue/useQueue";
 
 type Context = {
@@ -12,7 +13,7 @@ type Context = {
   onTargets: (targets: string[]) => void;
   onManageAgents: () => void;
   showToast: (text: string, error?: boolean) => void;
-  configProblem: (agentId: string) => string | undefined;
+  configProblem: ConfigProblem;
 };
 
 /** The install panel's inputs for one item, from the workspace, the queue and the chosen destinations. */

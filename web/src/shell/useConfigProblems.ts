@@ -1,7 +1,7 @@
 import { useEffect } from "react";
 import type { CatalogItem } from "../bridge/types";
 import type { DesktopCommands } from "../desktop/commands";
-import { writesSettings } from "../item/installState";
+import { writesSettings, type ConfigProblem } from "../queue/settingsFile";
 import { useAgentHealthSnapshot } from "../settings/healthStore";
 
 /**
@@ -13,7 +13,7 @@ export function useConfigProblems(
   commands: Pick<DesktopCommands, "agentHealth">,
   inHost: boolean,
   shown: (CatalogItem | null | undefined)[],
-): (agentId: string) => string | undefined {
+): ConfigProblem {
   const { snapshot, store } = useAgentHealthSnapshot(commands);
   const writers = shown
     .filter((item): item is CatalogItem => !!item && writesSettings(item))
