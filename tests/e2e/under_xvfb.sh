@@ -3,11 +3,13 @@
 # display itself (-displayfd), so several window tests can start at once;
 # `xvfb-run -a` picks its display before starting the server and two runs
 # started together can pick the same one. QUV_XVFB_SCREEN sets the screen's
-# size and depth (1280x1024x24 unless given).
+# size and depth (1280x1024x24 unless given). The server never resets: a test
+# that closes its last window and starts another would otherwise meet a server
+# in the middle of its reset, which refuses the new start's display.
 set -euo pipefail
 
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "${QUV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${QUV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$display_file"' EXIT
 
