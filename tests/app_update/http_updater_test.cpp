@@ -10,6 +10,7 @@
 #include "app_update/updater/manifest.h"
 #include "fakes/http/https_server.h"
 #include "fakes/http/scripted_server.h"
+#include "support/poll.h"
 #include "support/result_assertions.h"
 #include "support/temp_folder.h"
 #include "support/test_signer.h"
@@ -284,8 +285,7 @@ TEST_F(HttpUpdaterTest, a_stop_cuts_a_check_or_a_download_under_way_and_says_so)
             .site = server.base_url(), .ca_file = server.ca_file(), .current = *parse("0.8.3"), .stop = stop.get_token() });
         auto before = server.hits(row.path);
         std::jthread stopper([&] {
-            while (server.hits(row.path) == before)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            testing::poll_until([&] { return server.hits(row.path) != before; }, std::chrono::minutes(1));
             stop.request_stop();
         });
         EXPECT_FALSE(stoppable.stopped());

@@ -31,15 +31,7 @@ protected:
                          ".then(r => { window.__picked = r; }); return true;");
     }
 
-    static bool chooser_shows()
-    {
-        for (int i = 0; i < 300; ++i) {
-            if (window_picture(chooser).has_value())
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    }
+    static bool chooser_shows() { return window_shows_within(chooser, 30s); }
 
     // The command's answer, once it came.
     nlohmann::json picked()

@@ -66,15 +66,7 @@ protected:
     }
 
     // Whether the window shows within a generous bound.
-    static bool window_shows(const std::string& title = "QUV skills")
-    {
-        for (int i = 0; i < 600; ++i) {
-            if (window_picture(title).has_value())
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    }
+    static bool window_shows(const std::string& title = "QUV skills") { return window_shows_within(title, 60s); }
 
     void expect_a_quiet_way_out()
     {

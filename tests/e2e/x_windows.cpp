@@ -13,6 +13,7 @@
 #include <X11/extensions/XTest.h>
 
 #include "e2e/test_pictures.h"
+#include "support/poll.h"
 
 namespace quv::testing {
 namespace {
@@ -219,5 +220,9 @@ bool type_text(const std::string& title_prefix, const std::string& text)
     return true;
 }
 
-} // namespace quv::testing
+bool window_shows_within(const std::string& title_prefix, std::chrono::milliseconds within)
+{
+    return poll_until([&] { return window_picture(title_prefix).has_value(); }, within, std::chrono::milliseconds(100));
+}
 
+} // namespace quv::testing

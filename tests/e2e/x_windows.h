@@ -5,6 +5,7 @@
 // and typed into with real key presses. A window is found by the start of
 // its title, among those shown.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ namespace quv::testing {
 // Asks the window to close (WM_DELETE_WINDOW); false when the display has
 // no such window.
 bool request_window_close(const std::string& title_prefix);
+
+// Whether a window whose title starts so is shown within `within`.
+bool window_shows_within(const std::string& title_prefix, std::chrono::milliseconds within);
 
 // A window's pixels, 8-bit RGB row by row.
 struct WindowPicture {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/poll.h"
 #include "support/temp_folder.h"
 
 namespace quv::find_skill::agents {
@@ -96,11 +97,13 @@ TEST(Run, the_quit_ends_the_wait_and_kills_the_whole_group)
     std::stop_source quit;
     // Asked once the tool and its child are under way.
     std::jthread quitter([&] {
-        std::string pid;
-        while (pid.empty()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            std::ifstream(child) >> pid;
-        }
+        testing::poll_until(
+            [&] {
+                std::string pid;
+                std::ifstream(child) >> pid;
+                return !pid.empty();
+            },
+            std::chrono::minutes(1));
         quit.request_stop();
     });
     // A limit the quit must come well before.

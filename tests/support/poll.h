@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+#include <thread>
+
+namespace quv::testing {
+
+// Waits for a state rather than for a time: asks `ready` again every
+// `every` until it answers true or `within` has passed, and says which.
+template<typename Ready>
+bool poll_until(Ready ready, std::chrono::milliseconds within, std::chrono::milliseconds every = std::chrono::milliseconds(20))
+{
+    const auto end = std::chrono::steady_clock::now() + within;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(every);
+    }
+    return true;
+}
+
+} // namespace quv::testing
