@@ -7,7 +7,6 @@
 #include "core/backups/prune_backups.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
-#include "core/files/write_atomic.h"
 
 namespace quv::core {
 
@@ -32,11 +31,32 @@ Status owner_only_folder(const std::filesystem::path& folder)
 Result<std::filesystem::path> back_up_config(const std::filesystem::path& state_dir, const Agent& agent,
     std::string_view bytes, util::time::TimePoint now)
 {
-    auto folder = backups_folder(state_dir);
-    QUV_TRY(owner_only_folder(folder));
-    auto path = folder / QUV_TRY(backup_name(agent.id, agent.config, now));
-    QUV_TRY(write_atomic(path, bytes));
-    transactions::prune_backups_at(state_dir, now, path);
+    return BackupInProgress(state_dir, agent, bytes).keep(now);
+}
+
+BackupInProgress::BackupInProgress(
+    const std::filesystem::path& state_dir, const Agent& agent, std::string_view bytes)
+    : m_state_dir(state_dir)
+    , m_agent(agent)
+    , m_work([this, bytes] {
+        m_copy = [&]() -> Result<StagedWrite> {
+            auto folder = backups_folder(m_state_dir);
+            QUV_TRY(owner_only_folder(folder));
+            return StagedWrite::create(folder, bytes);
+        }();
+    })
+{
+}
+
+Result<std::filesystem::path> BackupInProgress::keep(util::time::TimePoint now)
+{
+    if (m_work.joinable())
+        m_work.join();
+    if (!*m_copy)
+        return fail(m_copy->error());
+    auto path = backups_folder(m_state_dir) / QUV_TRY(backup_name(m_agent.id, m_agent.config, now));
+    QUV_TRY(m_copy->value().commit(path));
+    transactions::prune_backups_at(m_state_dir, now, path);
     return path;
 }
 

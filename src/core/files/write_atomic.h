@@ -6,8 +6,10 @@
 // instead, which keeps their mode and never lands over their owner's write.
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
+#include "core/files/temporary_file.h"
 #include "util/result/result.h"
 
 namespace quv::core {
@@ -21,6 +23,30 @@ namespace quv::core {
 // older copy's wider mode. After a failure the target is unchanged and no
 // temporary file remains.
 [[nodiscard]] Status write_atomic(const std::filesystem::path& target, std::string_view bytes);
+
+// `write_atomic` in two steps, for bytes that are written while other work
+// goes on, before the name they take is known: `create` writes them into a
+// new owner-only temporary file in `folder` (which must exist and have
+// passed the path rules) and flushes it to the device; `commit` renames it to
+// `target` in that folder and flushes the folder. A file never committed is
+// removed when the object goes.
+class StagedWrite {
+public:
+    [[nodiscard]] static Result<StagedWrite> create(
+        const std::filesystem::path& folder, std::string_view bytes);
+
+    [[nodiscard]] Status commit(const std::filesystem::path& target);
+
+private:
+    StagedWrite(std::filesystem::path folder, std::unique_ptr<TemporaryFile> file)
+        : m_folder(std::move(folder))
+        , m_file(std::move(file))
+    {
+    }
+
+    std::filesystem::path m_folder;
+    std::unique_ptr<TemporaryFile> m_file;
+};
 
 // Removes the temporary files of `write_atomic` that a process ended by a
 // crash or a kill left directly in `folder` (subfolders are not entered).

@@ -103,10 +103,11 @@ INSTANTIATE_TEST_SUITE_P(Files, McpUnreadableConfigTest,
                           "JSON: comments are not allowed at line 2 column 3" },
         UnreadableCase { "claude", "[1, 2]\n", "The configuration is not an object." },
         UnreadableCase { "gemini", "{\"ui\": \"\xff\"}\n", "The configuration is not UTF-8 text." },
+        UnreadableCase { "opencode", "{ // \xff\n}\n", "The configuration is not UTF-8 text." },
         UnreadableCase { "opencode", "{ \"mcp\": ", "JSONC: EOF while parsing a value at line 1 column 10" },
         UnreadableCase { "codex", "[mcp_servers\n",
             "TOML: Error while parsing table header: expected ']', saw '\\n' at line 1 column 13" }),
-    [](const auto& info) { return std::string(info.param.agent); });
+    [](const auto& info) { return std::string(info.param.agent) + "_" + std::to_string(info.index); });
 
 struct ModeCase {
     FormatCase file;
