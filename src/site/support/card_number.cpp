@@ -173,7 +173,8 @@ bool chain_holds_card(const std::vector<Group>& groups)
 
 bool card_like(std::string_view text)
 {
-    std::string folded = without_ibans(util::text::fold_for_matching(util::url::percent_decode_characters(text)));
+    std::string folded
+        = without_ibans(util::text::fold_for_matching(util::url::percent_decode_characters(text)));
     std::vector<Group> chain;
     std::string group;
     std::u32string mark;

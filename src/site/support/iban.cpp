@@ -67,7 +67,8 @@ bool passes_check(std::string_view iban)
 {
     int rest = 0;
     auto add = [&rest](char c) {
-        rest = is_ascii_digit(c) ? (rest * 10 + (c - '0')) % check_modulus : (rest * 100 + (c - 'A' + 10)) % check_modulus;
+        rest = is_ascii_digit(c) ? (rest * 10 + (c - '0')) % check_modulus
+                                 : (rest * 100 + (c - 'A' + 10)) % check_modulus;
     };
     for (char c : iban.substr(country_and_check))
         add(c);
@@ -81,7 +82,8 @@ std::size_t iban_at(std::string_view text, std::size_t at)
 {
     if ((at > 0 && is_ascii_alphanumeric(text[at - 1])) || at + country_and_check > text.size())
         return 0;
-    if (!is_ascii_letter(text[at]) || !is_ascii_letter(text[at + 1]) || !is_ascii_digit(text[at + 2]) || !is_ascii_digit(text[at + 3]))
+    if (!is_ascii_letter(text[at]) || !is_ascii_letter(text[at + 1]) || !is_ascii_digit(text[at + 2])
+        || !is_ascii_digit(text[at + 3]))
         return 0;
     auto wanted = lengths().find(std::string { ascii_upper(text[at]), ascii_upper(text[at + 1]) });
     if (wanted == lengths().end())

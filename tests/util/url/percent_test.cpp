@@ -104,7 +104,8 @@ TEST(PercentDecodeCharacters, DecodesEveryLevelOfALongChain)
 {
     constexpr std::size_t levels = 100'000;
     EXPECT_EQ(percent_decode_characters(encoded_again("41", levels)), "A");
-    EXPECT_EQ(percent_decode_characters("a" + encoded_again("E2", levels) + "%80%8B" + encoded_again("20", 3) + "b"),
+    EXPECT_EQ(percent_decode_characters(
+                  "a" + encoded_again("E2", levels) + "%80%8B" + encoded_again("20", 3) + "b"),
         "a\u200B b");
     // A chain that ends in no escape keeps its last "%".
     EXPECT_EQ(percent_decode_characters(encoded_again("zz", levels)), "%zz");
