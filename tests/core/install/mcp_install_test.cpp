@@ -61,10 +61,12 @@ TEST_P(McpInstallTest, AFileTheInstallCreatedIsDeletedOnRemoval)
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, McpInstallTest,
     ::testing::Values(FormatCase { "codex", "# mine\nmodel = \"o3\"\n" },
-        FormatCase { "claude", "{\n  \"theme\": \"dark\"\n}\n" },
+        // Node's writer leaves a lone surrogate half where it cut a string
+        // inside a character.
+        FormatCase { "claude", "{\n  \"theme\": \"dark\",\n  \"history\": [\"cut \\ud83d\"]\n}\n" },
         FormatCase { "omp", "{\n    \"x\": 1\n}\n" },
         FormatCase { "cursor", "{\n  \"editor\": {\"tabs\": 2}\n}\n" },
-        FormatCase { "opencode", "{\n  // mine\n  \"theme\": \"dark\",\n}\n" },
+        FormatCase { "opencode", "{\n  // mine\n  \"theme\": \"dark\",\n  \"note\": \"\\udc00 cut\",\n}\n" },
         FormatCase { "antigravity", "{}\n" }, FormatCase { "gemini", "{\n  \"ui\": \"plain\"\n}\n" }),
     [](const auto& info) { return std::string(info.param.agent); });
 
@@ -101,7 +103,9 @@ TEST_P(McpUnreadableConfigTest, TheFailureNamesTheFileAndWhatIsWrongInIt)
 INSTANTIATE_TEST_SUITE_P(Files, McpUnreadableConfigTest,
     ::testing::Values(UnreadableCase { "cursor", "{\n  // my servers\n  \"mcpServers\": {}\n}\n",
                           "JSON: comments are not allowed at line 2 column 3" },
-        UnreadableCase { "claude", "[1, 2]\n", "The configuration is not an object." },
+        UnreadableCase { "omp", "[1, 2]\n", "The configuration is not an object." },
+        UnreadableCase {
+            "claude", "\xEF\xBB\xBF{}\n", "JSON: unexpected byte order mark at line 1 column 1" },
         UnreadableCase { "gemini", "{\"ui\": \"\xff\"}\n", "The configuration is not UTF-8 text." },
         UnreadableCase { "opencode", "{ \"mcp\": ", "JSONC: EOF while parsing a value at line 1 column 10" },
         UnreadableCase { "codex", "[mcp_servers\n",
