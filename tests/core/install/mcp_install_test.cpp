@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <fstream>
+
+#include "core/files/open_regular.h"
 #include "core/install/install_fixture.h"
 #include "core/install/install_request.h"
 #include "fakes/agent_files/claude_history.h"
@@ -195,6 +199,39 @@ TEST_F(LargeAgentFileTest, InstallAndRemovalKeepEveryOtherByte)
 
     QUV_ASSERT_OK(manager.remove(record.id));
     EXPECT_TRUE(testing::read_file(agent.config) == before);
+}
+
+// Writes a JSON object of exactly `size` bytes, a long string padding it.
+void write_json_of_size(const std::filesystem::path& path, std::size_t size)
+{
+    std::ofstream out(path, std::ios::binary);
+    std::string_view head = "{\"history\": \"";
+    std::string_view tail = "\"}";
+    out << head;
+    const std::string block(std::size_t(1) << 20, 'a');
+    for (auto left = size - head.size() - tail.size(); left > 0;) {
+        auto count = std::min(left, block.size());
+        out.write(block.data(), static_cast<std::streamsize>(count));
+        left -= count;
+    }
+    out << tail;
+}
+
+// A file at the read cap takes no entry: the entry would take it past the
+// cap, where its own removal and the health view could not read it.
+TEST_F(LargeAgentFileTest, AFileAtTheReadCapRefusesTheInstallAndStaysUntouched)
+{
+    auto agent = m_workspace.agent("claude");
+    write_json_of_size(agent.config, read_cap);
+    auto manager = m_workspace.load();
+
+    QUV_ASSERT_ERROR(install(manager, testing::mcp_item(), agent.id),
+        agent.config.string()
+            + " ayar dosyası bu değişiklikle 268435456 baytı aşardı ve QUV skills onu bir daha okuyamazdı. "
+              "Dosyaya dokunulmadı.");
+    EXPECT_EQ(std::filesystem::file_size(agent.config), read_cap);
+    EXPECT_TRUE(manager.store().installed.empty());
+    EXPECT_FALSE(std::filesystem::exists(m_workspace.state() / "backups"));
 }
 
 using McpKeyTest = testing::InstallFixture;
