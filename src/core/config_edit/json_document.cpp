@@ -70,7 +70,7 @@ public:
     Result<JsonNode> document()
     {
         // The agents that read strict JSON refuse a byte order mark; the
-        // lenient dialect takes it, as the editors that write it do.
+        // lenient dialect skips one.
         if (m_text.starts_with("\xEF\xBB\xBF")) {
             if (!allows_comments())
                 return fail(error("unexpected byte order mark"));
