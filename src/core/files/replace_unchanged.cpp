@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/files/carry_access.h"
 #include "core/files/os_error.h"
 #include "core/files/pinned_file.h"
 #include "core/files/temporary_file.h"
@@ -63,20 +64,6 @@ Result<Replaced> rename_into_place(
     file.set_persisted();
     flush_folder(folder);
     return Replaced::yes;
-}
-
-// The new file takes over the permission bits of the one it replaces (not
-// the set-id and sticky bits) and its group, when the user may set it. Where
-// the group stays the user's own, that group gets no access that everybody
-// else lacked, so nobody reads the new file who could not read the old one.
-Status take_over_mode(const TemporaryFile& file, const struct stat& replaced)
-{
-    mode_t mode = replaced.st_mode & 0777;
-    if (::fchown(file.fd(), static_cast<uid_t>(-1), replaced.st_gid) != 0)
-        mode = (mode & ~mode_t(070)) | (mode & (mode << 3) & 070);
-    if (::fchmod(file.fd(), mode) != 0)
-        return fail(at_path(os_error_text(errno), file.path()));
-    return {};
 }
 
 // After a mismatch the file that came out (now at `parked`) goes back in
@@ -241,7 +228,7 @@ Result<Replaced> replace_unchanged(const std::filesystem::path& target,
 
     auto file = QUV_TRY(TemporaryFile::create(folder));
     if (examined)
-        QUV_TRY(take_over_mode(*file, examined->status));
+        QUV_TRY(carry_access(*file, target, examined->status));
     QUV_TRY(file->fill(*replacement));
     if (!examined)
         return place_new(*file, target, folder);
