@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/files/carry_access.h"
 #include "core/files/os_error.h"
 #include "core/files/pinned_file.h"
@@ -66,6 +68,14 @@ Result<Replaced> rename_into_place(
     return Replaced::yes;
 }
 
+// The user is told which file it was and where its owner's latest write is
+// kept, since the file in place may now hold an earlier one.
+std::string kept_changing_text(const std::filesystem::path& target, const std::filesystem::path& parked)
+{
+    return fmt::format(
+        "{} düzenlenirken sürekli değişti. Son hâli {} dosyasında duruyor.", target.string(), parked.string());
+}
+
 // After a mismatch the file that came out (now at `parked`) goes back in
 // place. Its owner may write the target again between our two swaps; the
 // swap back then brings that newer file out instead of the one we had put
@@ -106,8 +116,7 @@ Status swap_back(const std::filesystem::path& parked, const std::filesystem::pat
         at_parked = now_parked->identity();
         met.push_back(std::move(*now_parked));
     }
-    return fail("failed to persist temporary file: "
-        + at_path("the file kept changing; its latest content is kept", parked));
+    return fail(kept_changing_text(target, parked));
 }
 
 // The target was examined, so the new file goes in by an exchange, and what

@@ -42,7 +42,9 @@ enum class Replaced { yes, target_changed };
 // out leaves that file beside the target under a temporary name; nothing
 // removes it, since beside an agent's file that naming may be the user's. If
 // it died before a swap back, that file is the owner's newer write, kept
-// there for the user rather than lost.
+// there for the user rather than lost. An owner that writes again between
+// every two swaps back is given up on: the failure names the target and the
+// temporary name that keeps the owner's latest write.
 [[nodiscard]] Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     std::optional<std::string_view> expected, std::optional<std::string_view> replacement);
 

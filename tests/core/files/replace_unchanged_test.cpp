@@ -391,11 +391,12 @@ TEST_F(ReplaceUnchanged, AnOwnerThatNeverStopsWritingKeepsItsLatestWrite)
     auto replaced = replace_unchanged(target, "read", "ours");
 
     ASSERT_FALSE(replaced.has_value());
-    EXPECT_TRUE(replaced.error().starts_with("failed to persist temporary file: the file kept changing"))
-        << replaced.error();
     auto kept = leftovers(folder.path(), target);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(read_file(folder.path() / kept[0]), "write " + std::to_string(writes));
+    EXPECT_EQ(replaced.error(),
+        target.string() + " düzenlenirken sürekli değişti. Son hâli " + (folder.path() / kept[0]).string()
+            + " dosyasında duruyor.");
 }
 
 TEST_F(ReplaceUnchanged, RefusesATargetThatIsALink)
