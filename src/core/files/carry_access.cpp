@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +35,7 @@ bool absent(int error)
 
 // Reads a value of the size the first call tells; asks again when the value
 // grew in between. None when there is no such value.
-template <typename ReadInto>
-Result<std::optional<std::string>> read_value(ReadInto read_into)
+template<typename ReadInto> Result<std::optional<std::string>> read_value(ReadInto read_into)
 {
     while (true) {
         ssize_t size = read_into(nullptr, 0);
@@ -96,17 +94,19 @@ void carry_user_attributes(int fd, const std::filesystem::path& replaced)
 // group; none for a list that has no such entry.
 mode_t owning_group_entry(std::string_view list)
 {
+    auto byte
+        = [list](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(list[at])); };
     for (std::size_t at = list_header_size; at + list_entry_size <= list.size(); at += list_entry_size) {
-        auto tag = static_cast<unsigned char>(list[at]) | (static_cast<unsigned char>(list[at + 1]) << 8);
-        if (static_cast<unsigned>(tag) == owning_group_tag)
-            return static_cast<mode_t>((static_cast<unsigned char>(list[at + 2]) & 07) << 3);
+        if ((byte(at) | (byte(at + 1) << 8)) == owning_group_tag)
+            return static_cast<mode_t>((byte(at + 2) & 07) << 3);
     }
     return 0;
 }
 
 } // namespace
 
-Status carry_access(const TemporaryFile& file, const std::filesystem::path& replaced, const struct stat& status)
+Status carry_access(
+    const TemporaryFile& file, const std::filesystem::path& replaced, const struct stat& status)
 {
     int fd = file.fd();
     auto group = take_owner(fd, status);

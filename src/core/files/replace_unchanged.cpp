@@ -72,8 +72,8 @@ Result<Replaced> rename_into_place(
 // kept, since the file in place may now hold an earlier one.
 std::string kept_changing_text(const std::filesystem::path& target, const std::filesystem::path& parked)
 {
-    return fmt::format(
-        "{} düzenlenirken sürekli değişti. Son hâli {} dosyasında duruyor.", target.string(), parked.string());
+    return fmt::format("{} düzenlenirken sürekli değişti. Son hâli {} dosyasında duruyor.", target.string(),
+        parked.string());
 }
 
 // After a mismatch the file that came out (now at `parked`) goes back in
