@@ -118,6 +118,10 @@ Status carry_access(
     if (list && group == GroupKept::yes
         && ::fsetxattr(fd, access_list_name, list->data(), list->size(), 0) == 0)
         return {};
+    // A default list of the folder gave the new file one of its own when it
+    // was created; the people it names had no access to the old file.
+    if (::fremovexattr(fd, access_list_name) != 0 && !absent(errno))
+        return fail(at_path(os_error_text(errno), file.path()));
     mode_t mode = status.st_mode & 0777;
     // With a list, the group bits are its mask: the most that it grants
     // anyone but the owner. The owning group itself had its own entry within

@@ -26,7 +26,9 @@ namespace quv::core {
 // user's own group gets no access that everybody else lacked. Where the
 // access list cannot be carried (it names a group the new file no longer
 // has, or the file system refuses it), the people it names lose their access
-// and the owning group keeps only its own entry's, within the list's mask.
+// and the owning group keeps only its own entry's, within the list's mask. A
+// list that the new file took from its folder's default list at its creation
+// never stays: the old file's takes its place, or it goes.
 // The attributes are read by the replaced file's name; should another file
 // stand there by now, the replacement finds out before the new file stays.
 [[nodiscard]] Status carry_access(

@@ -185,6 +185,36 @@ TEST_F(ReplaceUnchanged, TheAccessListAndTheUsersOwnAttributesAreCarriedOver)
     }
 }
 
+// The folder's default access list lets in a user whom the file itself,
+// which has no list, does not: the new file, which the folder's list reaches
+// as it is created, does not let them in either.
+TEST_F(ReplaceUnchanged, AFoldersDefaultAccessListIsNotGivenToTheNewFile)
+{
+    auto shared = folder.path() / "shared";
+    fs::create_directory(shared);
+    auto list = access_list({ { Tag::owner, 7 }, { Tag::user, 6, nobody }, { Tag::owning_group, 5 },
+        { Tag::mask, 7 }, { Tag::others, 5 } });
+    if (!set_attribute(shared, "system.posix_acl_default", list))
+        GTEST_SKIP() << "the file system of the temporary folder keeps no access lists";
+    auto file = shared / "config.json";
+    for (bool with_exchange : { true, false }) {
+        SCOPED_TRACE(with_exchange ? "with exchange" : "without exchange");
+        set_replace_seams({ .without_exchange = !with_exchange });
+        // Made outside the folder, so that it has no list of its own.
+        write_file(folder.path() / "staged", "old");
+        fs::permissions(folder.path() / "staged", fs::perms(0640));
+        fs::rename(folder.path() / "staged", file);
+        ASSERT_EQ(attribute(file, access_list_name), std::nullopt);
+
+        QUV_ASSERT_OK_AND_ASSIGN(auto replaced, replace_unchanged(file, "old", "new"));
+
+        EXPECT_EQ(replaced, Replaced::yes);
+        EXPECT_EQ(read_file(file), "new");
+        EXPECT_EQ(attribute(file, access_list_name), std::nullopt);
+        EXPECT_EQ(status_of(file).st_mode & 07777, 0640u);
+    }
+}
+
 // A user who may not give the new file the old one's group: that group's
 // access is not handed to the user's own group, unless everybody had it. An
 // access list is not carried to a group it was not written for: the people
