@@ -24,8 +24,8 @@ namespace quv::core {
 // - its `user.*` extended attributes, where the file system takes them.
 // Access is never wider than before. Where the group cannot be set, the
 // user's own group gets no access that everybody else lacked. Where the
-// access list cannot be carried (it names a group the new file no longer
-// has, or the file system refuses it), the people it names lose their access
+// access list cannot be carried (the new file could not take the old one's
+// group, or the file system refuses it), the people it names lose their access
 // and the owning group keeps only its own entry's, within the list's mask. A
 // list that the new file took from its folder's default list at its creation
 // never stays: the old file's takes its place, or it goes.
