@@ -3,6 +3,7 @@
 #include "core/agent_config/agent_config.h"
 #include "core/backups/back_up_config.h"
 #include "core/created/registry.h"
+#include "core/files/open_regular.h"
 #include "core/mcp/edit_mcp_config.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/edit_lock.h"
@@ -67,6 +68,13 @@ Result<ConfigStep> change_once(Manager& manager, const Installed& record, const 
         removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
     if (!edit)
         return fail(unreadable(agent, record.path, text).value_or(edit.error()));
+
+    // A file grown past the read cap would be refused by every later
+    // reading of it, the removal of this very entry included.
+    if (edit->size() > read_cap)
+        return fail(fmt::format("{} ayar dosyası bu değişiklikle {} baytı aşardı ve QUV skills onu bir daha "
+                                "okuyamazdı. Dosyaya dokunulmadı.",
+            record.path, read_cap));
 
     std::optional<std::string> to_write = std::move(*edit);
     bool forget = false;
