@@ -7,6 +7,7 @@
 #include "core/backups/prune_backups.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
+#include "core/files/temporary_file.h"
 
 namespace quv::core {
 
@@ -39,10 +40,12 @@ BackupInProgress::BackupInProgress(
     : m_state_dir(state_dir)
     , m_agent(agent)
     , m_work([this, bytes] {
+        // The copy waits in the state folder, so that a change that does
+        // not go ahead leaves no backups folder behind; it moves into that
+        // folder when kept.
         m_copy = [&]() -> Result<StagedWrite> {
-            auto folder = backups_folder(m_state_dir);
-            QUV_TRY(owner_only_folder(folder));
-            return StagedWrite::create(folder, bytes);
+            auto state_dir = QUV_TRY(folder_for(backups_folder(m_state_dir)));
+            return StagedWrite::create(state_dir, bytes);
         }();
     })
 {
@@ -54,7 +57,9 @@ Result<std::filesystem::path> BackupInProgress::keep(util::time::TimePoint now)
         m_work.join();
     if (!*m_copy)
         return fail(m_copy->error());
-    auto path = backups_folder(m_state_dir) / QUV_TRY(backup_name(m_agent.id, m_agent.config, now));
+    auto folder = backups_folder(m_state_dir);
+    QUV_TRY(owner_only_folder(folder));
+    auto path = folder / QUV_TRY(backup_name(m_agent.id, m_agent.config, now));
     QUV_TRY(m_copy->value().commit(path));
     transactions::prune_backups_at(m_state_dir, now, path);
     return path;

@@ -23,8 +23,9 @@ namespace quv::core {
 
 // The same copy written while the caller prepares its change (a large file's
 // copy costs as much as its edit): the bytes go to a temporary file of the
-// `backups` folder on a thread of their own at once, and the copy takes its
-// backup name only when it is kept. A copy never kept is removed.
+// state folder on a thread of their own at once, and the copy takes its
+// backup name in the `backups` folder only when it is kept. A copy never
+// kept is removed.
 class BackupInProgress {
 public:
     // `bytes` must stay unchanged until the copy is kept or dropped.

@@ -17,7 +17,7 @@ Result<StagedWrite> StagedWrite::create(const std::filesystem::path& folder, std
 {
     auto file = QUV_TRY(TemporaryFile::create(folder));
     QUV_TRY(file->fill(bytes));
-    return StagedWrite(folder, std::move(file));
+    return StagedWrite(std::move(file));
 }
 
 Status StagedWrite::commit(const std::filesystem::path& target)
@@ -25,7 +25,7 @@ Status StagedWrite::commit(const std::filesystem::path& target)
     if (::rename(m_file->path().c_str(), target.c_str()) != 0)
         return fail("failed to persist temporary file: " + os_error_text(errno));
     m_file->set_persisted();
-    flush_folder(m_folder);
+    flush_folder(target.parent_path());
     return {};
 }
 

@@ -3,7 +3,8 @@
 // The only way state files are written: a reader, a crash or a second writer
 // sees either the old file or the new one. Files that belong to someone else
 // (an agent's configuration) are replaced through `replace_unchanged`
-// instead, which keeps their mode and never lands over their owner's write.
+// instead, which keeps their owner and access and never lands over their
+// owner's write.
 
 #include <filesystem>
 #include <memory>
@@ -28,8 +29,9 @@ namespace quv::core {
 // goes on, before the name they take is known: `create` writes them into a
 // new owner-only temporary file in `folder` (which must exist and have
 // passed the path rules) and flushes it to the device; `commit` renames it to
-// `target` in that folder and flushes the folder. A file never committed is
-// removed when the object goes.
+// `target` (in that folder, or another one of the same file system) and
+// flushes the target's folder. A file never committed is removed when the
+// object goes.
 class StagedWrite {
 public:
     [[nodiscard]] static Result<StagedWrite> create(
@@ -38,13 +40,11 @@ public:
     [[nodiscard]] Status commit(const std::filesystem::path& target);
 
 private:
-    StagedWrite(std::filesystem::path folder, std::unique_ptr<TemporaryFile> file)
-        : m_folder(std::move(folder))
-        , m_file(std::move(file))
+    explicit StagedWrite(std::unique_ptr<TemporaryFile> file)
+        : m_file(std::move(file))
     {
     }
 
-    std::filesystem::path m_folder;
     std::unique_ptr<TemporaryFile> m_file;
 };
 
