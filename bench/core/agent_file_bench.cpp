@@ -37,13 +37,11 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -58,6 +56,7 @@
 #include "core/support/test_machine.h"
 #include "fakes/agent_files/claude_history.h"
 #include "shell/medians.h"
+#include "shell/program_run.h"
 #include "util/http/endpoints.h"
 
 namespace quv::bench {
@@ -100,21 +99,11 @@ double peak_resident_mib()
     std::exit(1);
 }
 
-double seconds_of(const timeval& time)
-{
-    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
-}
-
-double cpu_seconds(const rusage& usage)
-{
-    return seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
-}
-
 double cpu_seconds()
 {
     rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
-    return cpu_seconds(usage);
+    return (milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime)) / 1000;
 }
 
 template<typename Step> Measured timed(Step step)
@@ -305,35 +294,8 @@ std::vector<std::string> runner_environment(const fs::path& home)
 Measured run_runner(const fs::path& home, std::vector<std::string> arguments, const fs::path& output)
 {
     arguments.insert(arguments.begin(), QUV_CMD_PATH);
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    auto environment = runner_environment(home);
-    std::vector<char*> envp;
-    for (auto& variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    auto started = Clock::now();
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error(fmt::format("cannot start {}", argv[0]));
-    int status = 0;
-    rusage usage {};
-    if (::wait4(child, &status, 0, &usage) != child)
-        throw std::runtime_error("cannot wait for the runner");
-    Measured measured { std::chrono::duration<double>(Clock::now() - started).count(), cpu_seconds(usage),
-        double(usage.ru_maxrss) / 1024 };
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(fmt::format("the runner failed; its answers are in {}", output.string()));
-    return measured;
+    auto run = run_program(std::move(arguments), runner_environment(home), output, 0);
+    return { run.wall_ms / 1000, run.cpu_ms / 1000, run.peak_mib };
 }
 
 // The id of an MCP server of the compiled-in catalog, which installs into
