@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <system_error>
+
 #include "core/backups/backup_name.h"
 #include "core/backups/backups_folder.h"
 #include "core/backups/prune_backups.h"
@@ -39,16 +41,23 @@ BackupInProgress::BackupInProgress(
     const std::filesystem::path& state_dir, const Agent& agent, std::string_view bytes)
     : m_state_dir(state_dir)
     , m_agent(agent)
-    , m_work([this, bytes] {
-        // The copy waits in the state folder, so that a change that does
-        // not go ahead leaves no backups folder behind; it moves into that
-        // folder when kept.
-        m_copy = [&]() -> Result<StagedWrite> {
-            auto state_dir = QUV_TRY(folder_for(backups_folder(m_state_dir)));
-            return StagedWrite::create(state_dir, bytes);
-        }();
-    })
 {
+    try {
+        m_work = std::jthread([this, bytes] { write_copy(bytes); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the copy is written here.
+        write_copy(bytes);
+    }
+}
+
+// The copy waits in the state folder, so that a change that does not go
+// ahead leaves no backups folder behind; it moves into that folder when kept.
+void BackupInProgress::write_copy(std::string_view bytes)
+{
+    m_copy = [&]() -> Result<StagedWrite> {
+        auto state_dir = QUV_TRY(folder_for(backups_folder(m_state_dir)));
+        return StagedWrite::create(state_dir, bytes);
+    }();
 }
 
 Result<std::filesystem::path> BackupInProgress::keep(util::time::TimePoint now)

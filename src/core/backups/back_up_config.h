@@ -40,6 +40,8 @@ public:
     [[nodiscard]] Result<std::filesystem::path> keep(util::time::TimePoint now);
 
 private:
+    void write_copy(std::string_view bytes);
+
     std::filesystem::path m_state_dir;
     Agent m_agent;
     std::optional<Result<StagedWrite>> m_copy;

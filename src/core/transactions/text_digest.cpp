@@ -1,6 +1,7 @@
 #include "core/transactions/text_digest.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "util/crypto/hex.h"
 
@@ -14,18 +15,26 @@ constexpr std::size_t step = std::size_t(4) << 20;
 
 TextDigest::TextDigest(std::string_view text)
     : m_text(text)
-    , m_work([this](std::stop_token stop) {
-        util::crypto::Sha256 hasher;
-        for (std::size_t at = 0; at < m_text.size(); at += step) {
-            if (stop.stop_requested())
-                return;
-            m_states.push_back(hasher);
-            hasher.update(m_text.substr(at, step));
-        }
-        m_states.push_back(hasher);
-        m_digest = hasher.finish();
-    })
 {
+    try {
+        m_work = std::jthread([this](std::stop_token stop) { digest_text(stop); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the work is done here.
+        digest_text({});
+    }
+}
+
+void TextDigest::digest_text(std::stop_token stop)
+{
+    util::crypto::Sha256 hasher;
+    for (std::size_t at = 0; at < m_text.size(); at += step) {
+        if (stop.stop_requested())
+            return;
+        m_states.push_back(hasher);
+        hasher.update(m_text.substr(at, step));
+    }
+    m_states.push_back(hasher);
+    m_digest = hasher.finish();
 }
 
 void TextDigest::wait()

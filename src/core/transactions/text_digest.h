@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -34,6 +35,7 @@ public:
     [[nodiscard]] std::string digest_of(std::span<const std::string_view> pieces, std::size_t shared);
 
 private:
+    void digest_text(std::stop_token stop);
     void wait();
 
     std::string_view m_text;
