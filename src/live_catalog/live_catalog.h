@@ -58,6 +58,13 @@ struct LiveRecord {
     static const util::json::Table<LiveRecord> json_table;
 };
 
+// Carries what resolving learned of an item, its recipe and the source that
+// recipe comes from, from a record kept earlier onto a newer record of the same
+// item (same slug and repository) that has no recipe. The two travel together:
+// a listing knows neither, and a recipe beside another item's source does not
+// install.
+void keep_resolved(LiveRecord& record, const LiveRecord& kept);
+
 // 1 to 160 characters, each an ASCII letter, a digit, "-" or "_".
 [[nodiscard]] bool valid_slug(std::string_view slug);
 // "owner/name": at most 200 bytes, one "/", neither part empty, "." or "..",

@@ -103,9 +103,8 @@ std::optional<LiveRecord> LiveCatalog::row_record(
     item.stats = row.stats;
     LiveRecord record { std::move(item), row.slug };
     if (!record.item.install)
-        if (auto stored = find(record.item.id);
-            stored && stored->slug == record.slug && stored->item.repo == record.item.repo)
-            record.item.install = std::move(stored->item.install);
+        if (auto kept = find(record.item.id))
+            keep_resolved(record, *kept);
     return record;
 }
 

@@ -1,7 +1,11 @@
 // What the item sheet and the item page read of an item whose source is its
 // page on the site: the site's row (no repository, no publisher, no recipe),
 // the item once its recipe is resolved (the skills registry's page as its
-// source), and the row met again, which keeps the recipe and the site's page.
+// source), and the row met again, which is the resolved item: the recipe
+// keeps the source it comes from, so the item installs into every agent.
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "shell/host_answers/answer_file.h"
 #include "shell/host_answers/stand_in_application.h"
@@ -32,6 +36,25 @@ TEST_F(SiteItemAnswers, ASiteItemMetTwice)
     ASSERT_EQ(again["items"].size(), 1u) << again.dump();
     answers.keep("listedAgain", again["items"][0]);
     EXPECT_TRUE(answers.settle());
+}
+
+// Listed, installed into one agent, listed again and installed into another,
+// as a user does from Browse: both installs succeed.
+TEST_F(SiteItemAnswers, ASiteItemListedAgainInstallsIntoASecondAgent)
+{
+    std::filesystem::path home = std::getenv("HOME");
+    std::filesystem::create_directories(home / ".claude");
+    std::filesystem::create_directories(home / ".codex");
+    value_of("overview");
+    const nlohmann::json id = "quv-live:1password";
+    ASSERT_EQ(value_of("query_catalog", search("1password"))["items"][0]["id"], id);
+    auto first = call("install_item", { { "id", id }, { "agentId", "claude" } });
+    ASSERT_TRUE(first.ok) << first.value.dump();
+    auto again = value_of("query_catalog", search("1password"));
+    ASSERT_EQ(again["items"].size(), 1u) << again.dump();
+    auto second = call("install_item", { { "id", id }, { "agentId", "codex" } });
+    EXPECT_TRUE(second.ok) << second.value.dump();
+    EXPECT_TRUE(std::filesystem::exists(home / ".claude/skills/1password/SKILL.md"));
 }
 
 } // namespace
