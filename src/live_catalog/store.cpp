@@ -38,14 +38,16 @@ bool registry_recipe_beside_another_source(const core::Item& item)
     if (!item.install || !item.install->is_object())
         return false;
     auto provider = item.install->find("provider");
-    return provider != item.install->end() && *provider == "clawhub" && item.install != core::clawhub_recipe(item);
+    return provider != item.install->end() && *provider == "clawhub"
+        && item.install != core::clawhub_recipe(item);
 }
 
 } // namespace
 
 void keep_resolved(LiveRecord& record, const LiveRecord& kept)
 {
-    if (record.item.install || !kept.item.install || kept.slug != record.slug || kept.item.repo != record.item.repo)
+    if (record.item.install || !kept.item.install || kept.slug != record.slug
+        || kept.item.repo != record.item.repo)
         return;
     record.item.install = kept.item.install;
     record.item.source = kept.item.source;

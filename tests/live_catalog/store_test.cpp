@@ -199,9 +199,8 @@ TEST_F(LiveStoreTest, ARegistryRecipeBesideAnotherSourceIsReadWithoutIt)
     auto live = make();
     const auto registry = util::http::Endpoints::compiled_in().skills_registry;
     auto mixed = live_item("kit");
-    mixed.install = core::InstallRecipe {
-        { "kind", "skill" }, { "provider", "clawhub" }, { "owner", "maker" }, { "slug", "kit" }
-    };
+    mixed.install = core::InstallRecipe { { "kind", "skill" }, { "provider", "clawhub" },
+        { "owner", "maker" }, { "slug", "kit" } };
     ASSERT_TRUE(live->persist({ mixed, "kit" }));
     auto found = live->find("quv-live:kit");
     ASSERT_TRUE(found);
@@ -215,7 +214,8 @@ TEST_F(LiveStoreTest, ARegistryRecipeBesideAnotherSourceIsReadWithoutIt)
 
     auto server = live_item("kit");
     server.type = "mcp";
-    server.install = core::InstallRecipe { { "kind", "mcp" }, { "config", { { "url", "https://mcp.example/mcp" } } } };
+    server.install
+        = core::InstallRecipe { { "kind", "mcp" }, { "config", { { "url", "https://mcp.example/mcp" } } } };
     ASSERT_TRUE(live->persist({ server, "kit" }));
     EXPECT_EQ(live->find("quv-live:kit")->item, server);
 }
