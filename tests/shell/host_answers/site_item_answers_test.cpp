@@ -32,6 +32,13 @@ TEST_F(SiteItemAnswers, ASiteItemMetTwice)
     ASSERT_EQ(first["items"][0]["id"], "quv-live:1password") << first.dump();
     answers.keep("listed", first["items"][0]);
     answers.keep("resolved", value_of("resolve_catalog_item", { { "id", "quv-live:1password" } }));
+    // Its page reads the registry's entry, whose figures are the site's listing of it.
+    auto entry = value_of("source_read",
+        { { "id", "quv-live:1password" }, { "section", "external" }, { "path", "" }, { "revision", "" },
+            { "page", 1 }, { "refresh", false } });
+    EXPECT_EQ(entry["data"]["stats"]["stars"], first["items"][0]["stars"]) << entry.dump();
+    EXPECT_EQ(entry["data"]["stats"]["downloads"], first["items"][0]["stats"]["downloads"]) << entry.dump();
+    EXPECT_EQ(entry["data"]["stats"]["installs"], first["items"][0]["stats"]["installs"]) << entry.dump();
     auto again = value_of("query_catalog", search("1password"));
     ASSERT_EQ(again["items"].size(), 1u) << again.dump();
     answers.keep("listedAgain", again["items"][0]);
