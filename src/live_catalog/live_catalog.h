@@ -44,6 +44,17 @@ inline constexpr std::string_view live_id_prefix = "quv-live:";
     return state_folder / "live-items";
 }
 
+// What a request of the site's public listings fetches, as its failures
+// begin: "The benchmark was refused by quvskills.com (404)."
+namespace fetched {
+inline constexpr std::string_view catalog_page = "The catalog page";
+inline constexpr std::string_view catalog_counts = "The category list";
+inline constexpr std::string_view benchmark = "The benchmark";
+inline constexpr std::string_view topics = "The topic list";
+inline constexpr std::string_view comments = "The comment list";
+inline constexpr std::string_view tool_page = "The tool’s page";
+} // namespace fetched
+
 inline constexpr std::size_t max_records = 512;
 inline constexpr std::uint64_t max_body_bytes = 2 * 1024 * 1024;
 
@@ -163,9 +174,11 @@ public:
         std::shared_ptr<const util::time::Clock> clock = std::make_shared<util::time::SystemClock>());
 
     // The body of a GET of `url` with this Accept value, at most 2 MiB. A
-    // failed transfer or a refusing status reads as a short text naming the
-    // site's host, never the address.
-    [[nodiscard]] Result<std::string> get(const std::string& url, std::string_view accept) const;
+    // failed transfer or a refusing status reads as a short text naming
+    // `what` was fetched (one of `fetched`) and the site's host, never the
+    // address.
+    [[nodiscard]] Result<std::string> get(
+        const std::string& url, std::string_view accept, std::string_view what) const;
 
     // The record kept for exactly this id: the newest in memory, else its
     // file. Any failure only means "not found".

@@ -41,6 +41,33 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FailureTextTest,
             "The download was stopped because QUV skills is closing." }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Named, the texts begin with what was being fetched.
+class NamedFailureTextTest : public ::testing::TestWithParam<FailureCase> { };
+
+TEST_P(NamedFailureTextTest, SaysWhatFailed)
+{
+    const auto& row = GetParam();
+    EXPECT_EQ(
+        failure_text(Failure { row.kind, raw }, "quvskills.com", row.begun, "The topic list"), row.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NamedFailureTextTest,
+    ::testing::Values(
+        FailureCase { "unreachable", FailureKind::Offline, AnswerBegun::No,
+            "The topic list could not be loaded: quvskills.com could not be reached. Check your "
+            "internet connection." },
+        FailureCase { "cut", FailureKind::Offline, AnswerBegun::Yes,
+            "The topic list from quvskills.com was cut off. Check your connection and try again." },
+        FailureCase { "stalled", FailureKind::Stalled, AnswerBegun::No,
+            "The topic list from quvskills.com stalled. Check your connection and try again." },
+        FailureCase { "no_answer_in_time", FailureKind::Timeout, AnswerBegun::No,
+            "The topic list did not arrive: quvskills.com took too long to answer. Try again later." },
+        FailureCase { "download_too_long", FailureKind::Timeout, AnswerBegun::Yes,
+            "The topic list from quvskills.com took too long. Try again later." },
+        FailureCase { "quitting", FailureKind::Cancelled, AnswerBegun::Yes,
+            "The topic list was stopped because QUV skills is closing." }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FailureText, ASinksRefusalIsItsOwnSentence)
 {
     EXPECT_EQ(failure_text(Failure { FailureKind::Stopped, "Arşiv boyutu sınırı aşıldı." }, "GitHub",
@@ -51,6 +78,8 @@ TEST(FailureText, ASinksRefusalIsItsOwnSentence)
 TEST(FailureText, ARefusalNamesThePeerAndTheStatus)
 {
     EXPECT_EQ(refusal_text("quvskills.com", 503), "quvskills.com refused the download (503).");
+    EXPECT_EQ(refusal_text("quvskills.com", 404, "The benchmark"),
+        "The benchmark was refused by quvskills.com (404).");
 }
 
 } // namespace
