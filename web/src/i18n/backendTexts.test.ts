@@ -126,6 +126,17 @@ describe("backendText", () => {
       "The settings file /home/u/.claude.json cannot be read (The configuration is not an object.). Fix the file, then try again.",
       "/home/u/.claude.json ayar dosyası okunamıyor (Ayar dosyası bir JSON nesnesi değil.). Dosyayı düzeltip tekrar dene.",
     ],
+    [
+      "/home/u/.claude.json ayar dosyası bu değişiklikle 268435456 baytı aşardı ve QUV skills onu bir daha okuyamazdı. Dosyaya dokunulmadı.",
+      "The settings file /home/u/.claude.json would grow past 268435456 bytes with this change, and QUV skills could not read it again. The file was not changed.",
+      "/home/u/.claude.json ayar dosyası bu değişiklikle 268435456 baytı aşardı ve QUV skills onu bir daha okuyamazdı. Dosyaya dokunulmadı.",
+    ],
+    // The agent wrote its file between every two swaps: its latest write waits under a temporary name.
+    [
+      "/home/u/.claude.json düzenlenirken sürekli değişti. Son hâli /home/u/.tmpA1b2C3 dosyasında duruyor.",
+      "/home/u/.claude.json kept changing while it was being edited. Its latest version is in /home/u/.tmpA1b2C3.",
+      "/home/u/.claude.json düzenlenirken sürekli değişti. Son hâli /home/u/.tmpA1b2C3 dosyasında duruyor.",
+    ],
     // A text kept in the words the page showed it in follows a later change of language.
     ["Target agent not found.", "Target agent not found.", "Hedef ajan bulunamadı."],
     ["GitHub indirmesi durdu. Bağlantını denetleyip tekrar dene.", "The download from GitHub stalled. Check your connection and try again.", "GitHub indirmesi durdu. Bağlantını denetleyip tekrar dene."],

@@ -187,6 +187,11 @@ const PATTERNS: [turkish: string, english: string][] = [
   ["{}'ye ulaşılamadı. İnternet bağlantını kontrol et.", "{} could not be reached. Check your internet connection."],
   ["{} zamanında yanıt vermedi. Biraz sonra tekrar dene.", "{} took too long to answer. Try again later."],
   ["{} ayar dosyası okunamıyor ({}). Dosyayı düzeltip tekrar dene.", "The settings file {} cannot be read ({}). Fix the file, then try again."],
+  [
+    "{} ayar dosyası bu değişiklikle {} baytı aşardı ve QUV skills onu bir daha okuyamazdı. Dosyaya dokunulmadı.",
+    "The settings file {} would grow past {} bytes with this change, and QUV skills could not read it again. The file was not changed.",
+  ],
+  ["{} düzenlenirken sürekli değişti. Son hâli {} dosyasında duruyor.", "{} kept changing while it was being edited. Its latest version is in {}."],
   ["JSON ayarı okunamadı: {}", "The JSON settings could not be read: {}"],
   ["TOML ayarı okunamadı: {}", "The TOML settings could not be read: {}"],
   ["Kurulum kaydı okunamadı: {}", "The install record could not be read: {}"],
