@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/support/files.h"
 #include "shell/host_answers/answer_file.h"
 #include "shell/host_answers/stand_in_application.h"
+#include "util/crypto/digest.h"
 
 namespace quv::testing {
 namespace {
@@ -62,6 +64,29 @@ TEST_F(SiteItemAnswers, ASiteItemListedAgainInstallsIntoASecondAgent)
     auto second = call("install_item", { { "id", id }, { "agentId", "codex" } });
     EXPECT_TRUE(second.ok) << second.value.dump();
     EXPECT_TRUE(std::filesystem::exists(home / ".claude/skills/1password/SKILL.md"));
+}
+
+// A record an earlier version kept with the registry's recipe beside the
+// site's page as its source: listed again, the item installs.
+TEST_F(SiteItemAnswers, ARecordMixedByAnEarlierVersionStillInstalls)
+{
+    std::filesystem::path home = std::getenv("HOME");
+    std::filesystem::create_directories(home / ".codex");
+    const std::string id = "quv-live:1password";
+    nlohmann::json item = { { "id", id }, { "name", "1password" }, { "description", "" }, { "type", "skill" },
+        { "author", "" }, { "repo", "" }, { "source", stand_in().site().base_url() + "/k/1password" },
+        { "install",
+            { { "kind", "skill" }, { "owner", "steipete" }, { "provider", "clawhub" },
+                { "slug", "1password" } } } };
+    auto file = home / ".local/share/com.quvskills.desktop/live-items"
+        / (util::crypto::sha256_hex(util::crypto::ByteView(std::string_view(id))) + ".json");
+    std::filesystem::create_directories(file.parent_path());
+    write_file(file, nlohmann::json { { "item", item }, { "slug", "1password" } }.dump());
+
+    value_of("overview");
+    ASSERT_EQ(value_of("query_catalog", search("1password"))["items"].size(), 1u);
+    auto installed = call("install_item", { { "id", id }, { "agentId", "codex" } });
+    EXPECT_TRUE(installed.ok) << installed.value.dump();
 }
 
 } // namespace
