@@ -152,6 +152,14 @@ const TEXTS: Record<string, string | TextPair> = {
     en: "The download was stopped because QUV skills is closing.",
     tr: "İndirme, QUV skills kapanırken durduruldu.",
   },
+  // What a failed download names first: a download, or the listing of the site it fetched.
+  "The download": { en: "The download", tr: "İndirme" },
+  "The catalog page": { en: "The catalog page", tr: "Katalog sayfası" },
+  "The category list": { en: "The category list", tr: "Kategori listesi" },
+  "The benchmark": { en: "The benchmark", tr: "Benchmark" },
+  "The topic list": { en: "The topic list", tr: "Konu listesi" },
+  "The comment list": { en: "The comment list", tr: "Yorum listesi" },
+  "The tool’s page": { en: "The tool’s page", tr: "Aracın sayfası" },
   "The configuration is not UTF-8 text.": { en: "The configuration is not UTF-8 text.", tr: "Ayar dosyası UTF-8 metin değil." },
   "The configuration is not an object.": { en: "The configuration is not an object.", tr: "Ayar dosyası bir JSON nesnesi değil." },
 };
@@ -163,12 +171,21 @@ const TEXTS: Record<string, string | TextPair> = {
 const PATTERNS: [turkish: string, english: string][] = [
   ["Skill arşivi {} üzerinden indiriliyor", "Downloading the skill archive from {}"],
   ["Sürüm bilgisi {} üzerinden okunuyor", "Reading version information from {}"],
-  ["{}'ye ulaşılamadı. İnternet bağlantını kontrol et.", "{} could not be reached. Check your internet connection."],
+  // A download's failures; those that name what was fetched ("The benchmark") follow the ones that name a download,
+  // and come before the shorter texts their own ends repeat.
   ["{} indirmeyi reddetti ({}).", "{} refused the download ({})."],
   ["{} indirmesi durdu. Bağlantını denetleyip tekrar dene.", "The download from {} stalled. Check your connection and try again."],
   ["{} indirmesi yarıda kesildi. Bağlantını denetleyip tekrar dene.", "The download from {} was cut off. Check your connection and try again."],
-  ["{} zamanında yanıt vermedi. Biraz sonra tekrar dene.", "{} took too long to answer. Try again later."],
   ["{} indirmesi çok uzun sürdü. Biraz sonra tekrar dene.", "The download from {} took too long. Try again later."],
+  ["{}, {} tarafından reddedildi ({}).", "{} was refused by {} ({})."],
+  ["{}, {} üzerinden gelirken durdu. Bağlantını denetleyip tekrar dene.", "{} from {} stalled. Check your connection and try again."],
+  ["{}, {} üzerinden gelirken yarıda kesildi. Bağlantını denetleyip tekrar dene.", "{} from {} was cut off. Check your connection and try again."],
+  ["{}, {} üzerinden çok uzun sürdü. Biraz sonra tekrar dene.", "{} from {} took too long. Try again later."],
+  ["{} gelmedi: {} zamanında yanıt vermedi. Biraz sonra tekrar dene.", "{} did not arrive: {} took too long to answer. Try again later."],
+  ["{} yüklenemedi: {}'ye ulaşılamadı. İnternet bağlantını kontrol et.", "{} could not be loaded: {} could not be reached. Check your internet connection."],
+  ["{}, QUV skills kapanırken durduruldu.", "{} was stopped because QUV skills is closing."],
+  ["{}'ye ulaşılamadı. İnternet bağlantını kontrol et.", "{} could not be reached. Check your internet connection."],
+  ["{} zamanında yanıt vermedi. Biraz sonra tekrar dene.", "{} took too long to answer. Try again later."],
   ["{} ayar dosyası okunamıyor ({}). Dosyayı düzeltip tekrar dene.", "The settings file {} cannot be read ({}). Fix the file, then try again."],
   [
     "{} ayar dosyası bu değişiklikle {} baytı aşardı ve QUV skills onu bir daha okuyamazdı. Dosyaya dokunulmadı.",
