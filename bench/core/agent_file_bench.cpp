@@ -1,17 +1,29 @@
 // Adding one MCP entry to Claude Code's settings file as the agent grows it
-// with its project history (1, 20 and 150 MB), against the floor of any
-// change to that file: reading it, writing a copy and syncing the copy.
+// with its project history (1, 20, 50 and 150 MB), against the floor of any
+// change to that file: a plain read of it into memory that is not filled
+// first, a write of a copy and a sync of the copy, nothing else.
 //
-// Every measurement runs in a child process of its own (this program started
-// again), so that the peak memory it reports (VmHWM) is that of the one
-// operation; the install runs the whole road of the install command: reading,
-// the map test, the created-files registry, the backup, the edit and its
-// read-back, the pending change, the check before the replace, the write and
-// the store. The files are made at run time in a temporary folder.
+// Each round runs, one right after the other so that a machine busy with
+// other work slows them alike: the floor; the install in a process of its
+// own (this program started again, timed from the install call on, so that
+// its peak memory (VmHWM) is that of the one operation); the same install
+// into a settings file of one project, which tells what an install costs
+// whatever the file's size (the pending record, the store, the backup and
+// the syncs of each); and, in the test build, the whole command as the user
+// meets it: the headless runner answering `overview` and `install_item`,
+// started fresh, against the same runner on the file of one project. The
+// install runs the whole road of the install command: reading, the map
+// test, the created-files registry, the backup, the edit and its check, the
+// pending change, the check before the replace, the write and the store.
 //
-// Goal: the install within three times the floor, its peak under twice the
-// file plus 50 MB (the counter `peak_budget_MB`). A run needs about 1 GB of
-// free space in the temporary folder; `--benchmark_filter=20MB` runs one size.
+// Each ratio is the median over the rounds of the round's own ratio, so a
+// round slowed by the machine moves neither side alone. `less_fixed` ratios
+// take the cost on the file of one project away from the install or the
+// command first. Goal: the install and the command within three times the
+// floor (at 1 MB, once the fixed cost is left out), the peak under twice
+// the file plus 50 MB (`peak_budget_MB`). The files are made at run time in
+// a temporary folder; a run needs about 1.5 GB free there.
+// `--benchmark_filter=20MB` runs one size.
 
 #include <benchmark/benchmark.h>
 
@@ -22,23 +34,29 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "core/agents/agents.h"
-#include "core/files/read_optional.h"
-#include "core/files/write_all.h"
 #include "core/manager/manager.h"
 #include "core/query/shared_catalog.h"
 #include "core/support/catalog_items.h"
 #include "core/support/test_machine.h"
 #include "fakes/agent_files/claude_history.h"
+#include "shell/medians.h"
+#include "shell/program_run.h"
 #include "util/http/endpoints.h"
 
 namespace quv::bench {
@@ -51,9 +69,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view child_flag = "--agent-file-child";
 constexpr double mib = 1024.0 * 1024.0;
 
-// What a child reports: the seconds of the measured step (wall and
-// processor time; on a busy machine the processor time is the steadier
-// figure) and the process's peak resident memory.
+// What one run reports: the seconds of the measured step (wall and processor
+// time; on a busy machine the processor time is the steadier figure) and the
+// process's peak resident memory.
 struct Measured {
     double seconds { 0 };
     double cpu_seconds { 0 };
@@ -81,6 +99,32 @@ double peak_resident_mib()
     std::exit(1);
 }
 
+double cpu_seconds()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return (milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime)) / 1000;
+}
+
+template<typename Step> Measured timed(Step step)
+{
+    auto start = Clock::now();
+    double cpu = cpu_seconds();
+    step();
+    return { std::chrono::duration<double>(Clock::now() - start).count(), cpu_seconds() - cpu, 0 };
+}
+
+// The copy starts with its bytes on the device, so that no write-back of
+// the copying competes with the measured step.
+void copy_synced(const fs::path& from, const fs::path& to)
+{
+    fs::copy_file(from, to);
+    int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        die("the fixture cannot be copied");
+    ::close(fd);
+}
+
 core::Agent claude(const core::Machine& machine)
 {
     auto table = core::agents(machine);
@@ -93,38 +137,41 @@ core::Machine claude_home(const fs::path& home, const fs::path& fixture)
     auto machine = testing::test_machine(home);
     auto agent = claude(machine);
     fs::create_directories(agent.root);
-    fs::copy_file(fixture, agent.config);
+    copy_synced(fixture, agent.config);
     return machine;
 }
 
-double cpu_seconds()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-template<typename Step> Measured timed(Step step)
-{
-    auto start = Clock::now();
-    double cpu = cpu_seconds();
-    step();
-    return { std::chrono::duration<double>(Clock::now() - start).count(), cpu_seconds() - cpu, 0 };
-}
-
-// Read the file, write a copy, sync the copy: what any change to it costs.
+// Reads the whole file into memory that nothing fills first, writes a copy
+// beside it and syncs the copy: what any change to the file costs at least.
 Measured floor_step(const fs::path& file)
 {
+    auto copy = fs::path(file).concat(".copy");
     return timed([&] {
-        auto bytes = core::read_optional(file);
-        if (!bytes || !*bytes)
+        int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status { };
+        if (in < 0 || ::fstat(in, &status) != 0)
             die("the fixture cannot be read");
-        auto copy = fs::path(file).concat(".copy");
-        int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0 || !core::write_all(fd, **bytes) || ::fsync(fd) != 0)
+        auto size = static_cast<std::size_t>(status.st_size);
+        auto bytes = std::make_unique_for_overwrite<char[]>(size);
+        for (std::size_t done = 0; done < size;) {
+            auto count = ::read(in, bytes.get() + done, size - done);
+            if (count <= 0)
+                die("the fixture cannot be read");
+            done += static_cast<std::size_t>(count);
+        }
+        ::close(in);
+        int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (out < 0)
             die("the copy cannot be written");
-        ::close(fd);
+        for (std::size_t done = 0; done < size;) {
+            auto count = ::write(out, bytes.get() + done, size - done);
+            if (count <= 0)
+                die("the copy cannot be written");
+            done += static_cast<std::size_t>(count);
+        }
+        if (::fsync(out) != 0)
+            die("the copy cannot be synced");
+        ::close(out);
     });
 }
 
@@ -171,7 +218,8 @@ public:
 
     const fs::path& folder() const { return m_folder; }
 
-    // The settings file of about `megabytes`, made once.
+    // The settings file of about `megabytes`, made once; 0 gives the file
+    // of one project.
     const fs::path& file(int megabytes)
     {
         auto [at, made] = m_files.try_emplace(megabytes, m_folder / fmt::format("claude-{}.json", megabytes));
@@ -180,9 +228,18 @@ public:
         return at->second;
     }
 
+    // A folder of its own for one run, removed when the run is over.
+    fs::path run_folder()
+    {
+        auto folder = m_folder / fmt::format("run-{}", ++m_runs);
+        fs::create_directories(folder);
+        return folder;
+    }
+
 private:
     fs::path m_folder;
     std::map<int, fs::path> m_files;
+    int m_runs { 0 };
 };
 
 Fixtures& fixtures()
@@ -191,57 +248,151 @@ Fixtures& fixtures()
     return made;
 }
 
+struct RemovedFolder {
+    fs::path path;
+    ~RemovedFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 Measured run_measured_child(std::string_view task, const fs::path& fixture)
 {
     static const auto program = fs::read_symlink("/proc/self/exe");
-    static int runs = 0;
-    auto folder = fixtures().folder() / fmt::format("run-{}", ++runs);
-    fs::create_directories(folder);
+    RemovedFolder folder { fixtures().run_folder() };
     auto command = fmt::format(
-        "'{}' {} {} '{}' '{}'", program.string(), child_flag, task, fixture.string(), folder.string());
+        "'{}' {} {} '{}' '{}'", program.string(), child_flag, task, fixture.string(), folder.path.string());
     std::FILE* child = popen(command.c_str(), "r");
     Measured measured;
     bool read = child
         && std::fscanf(child, "%lf %lf %lf", &measured.seconds, &measured.cpu_seconds, &measured.peak_mib)
             == 3;
     int status = child ? pclose(child) : -1;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
     if (!read || status != 0)
         throw std::runtime_error(fmt::format("the {} child failed", task));
     return measured;
 }
 
+#ifdef QUV_CMD_PATH
+
+// The runner's environment: a home of its own, and a site address on a
+// closed loopback port, so that nothing leaves the machine.
+std::vector<std::string> runner_environment(const fs::path& home)
+{
+    return {
+        "HOME=" + home.string(),
+        "XDG_DATA_HOME=" + (home / ".local" / "share").string(),
+        "XDG_CACHE_HOME=" + (home / ".cache").string(),
+        "QUV_SITE_URL=https://127.0.0.1:9",
+        "PATH=/usr/bin:/bin",
+    };
+}
+
+// Runs the headless runner with these arguments in `home`, its standard
+// output to `output`; the whole process is measured.
+Measured run_runner(const fs::path& home, std::vector<std::string> arguments, const fs::path& output)
+{
+    arguments.insert(arguments.begin(), QUV_CMD_PATH);
+    auto run = run_program(std::move(arguments), runner_environment(home), output, 0);
+    return { run.wall_ms / 1000, run.cpu_ms / 1000, run.peak_mib };
+}
+
+// The id of an MCP server of the compiled-in catalog, which installs into
+// Claude Code without the network.
+const std::string& catalog_server_id()
+{
+    static const std::string id = [] {
+        RemovedFolder folder { fixtures().run_folder() };
+        auto output = folder.path / "answers";
+        run_runner(folder.path,
+            { "query_catalog", R"({"query": {"kind": "mcp", "onlyReady": true, "pageSize": 1}})" }, output);
+        std::ifstream answers(output);
+        auto answer = nlohmann::json::parse(answers, nullptr, false);
+        if (answer.is_discarded() || !answer.contains("ok") || answer["ok"]["items"].empty())
+            throw std::runtime_error("the catalog lists no MCP server");
+        return answer["ok"]["items"][0]["id"].get<std::string>();
+    }();
+    return id;
+}
+
+// `overview` and then `install_item` of that server into Claude Code, in a
+// fresh process, with `fixture` as the settings file.
+Measured run_command(const fs::path& fixture)
+{
+    const auto& id = catalog_server_id();
+    RemovedFolder folder { fixtures().run_folder() };
+    auto home = folder.path / "home";
+    fs::create_directories(home / ".claude");
+    copy_synced(fixture, home / ".claude.json");
+    return run_runner(home,
+        { "overview", "{}", "install_item", nlohmann::json { { "id", id }, { "agentId", "claude" } }.dump() },
+        folder.path / "answers");
+}
+
+#endif
+
+// The figures of the rounds, each counter the median of its rounds (peaks
+// the highest).
+class Figures {
+public:
+    void add(const std::string& counter, double value) { m_medians.add(counter, value); }
+    void peak(const std::string& counter, double value)
+    {
+        m_peaks[counter] = std::max(m_peaks[counter], value);
+    }
+    void report(benchmark::State& state) const
+    {
+        m_medians.report(state);
+        for (const auto& [counter, value] : m_peaks)
+            state.counters[counter] = value;
+    }
+
+private:
+    Medians m_medians;
+    std::map<std::string, double> m_peaks;
+};
+
+// One road (the install alone, or the whole command) against the floor of
+// the same round.
+void add_road(Figures& figures, const std::string& road, const Measured& floor, const Measured& sized,
+    const Measured& fixed)
+{
+    figures.add(road + "_ms", sized.seconds * 1000);
+    figures.add(road + "_fixed_ms", fixed.seconds * 1000);
+    figures.add(road + "_over_floor", sized.seconds / floor.seconds);
+    figures.add("cpu_" + road + "_over_floor", sized.cpu_seconds / floor.cpu_seconds);
+    figures.add(road + "_less_fixed_over_floor", (sized.seconds - fixed.seconds) / floor.seconds);
+    figures.peak(road + "_peak_MB", sized.peak_mib);
+}
+
 void add_entry(benchmark::State& state, int megabytes)
 {
     const auto& fixture = fixtures().file(megabytes);
+    const auto& one_project = fixtures().file(0);
     double file_mib = double(fs::file_size(fixture)) / mib;
-    Measured floor;
-    Measured install;
+    Figures figures;
     try {
         for (auto _ : state) {
-            auto copy = run_measured_child("floor", fixture);
-            auto added = run_measured_child("install", fixture);
-            state.SetIterationTime(added.seconds);
-            floor.seconds += copy.seconds;
-            floor.cpu_seconds += copy.cpu_seconds;
-            floor.peak_mib = std::max(floor.peak_mib, copy.peak_mib);
-            install.seconds += added.seconds;
-            install.cpu_seconds += added.cpu_seconds;
-            install.peak_mib = std::max(install.peak_mib, added.peak_mib);
+            auto floor = run_measured_child("floor", fixture);
+            auto install = run_measured_child("install", fixture);
+            auto fixed_install = run_measured_child("install", one_project);
+            state.SetIterationTime(install.seconds);
+            figures.add("floor_ms", floor.seconds * 1000);
+            figures.peak("floor_peak_MB", floor.peak_mib);
+            add_road(figures, "install", floor, install, fixed_install);
+#ifdef QUV_CMD_PATH
+            auto command = run_command(fixture);
+            auto fixed_command = run_command(one_project);
+            add_road(figures, "command", floor, command, fixed_command);
+#endif
         }
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
     }
-    auto runs = double(state.iterations());
+    figures.report(state);
     state.counters["file_MB"] = file_mib;
-    state.counters["floor_s"] = floor.seconds / runs;
-    state.counters["install_s"] = install.seconds / runs;
-    state.counters["install_over_floor"] = install.seconds / floor.seconds;
-    state.counters["cpu_install_over_floor"] = install.cpu_seconds / floor.cpu_seconds;
-    state.counters["floor_peak_MB"] = floor.peak_mib;
-    state.counters["peak_MB"] = install.peak_mib;
     state.counters["peak_budget_MB"] = 2 * file_mib + 50;
 }
 
@@ -254,11 +405,12 @@ int main(int argc, char** argv)
     using namespace quv::bench;
     if (argc == 5 && argv[1] == child_flag)
         return run_child(argv[2], argv[3], argv[4]);
-    for (int megabytes : { 1, 20, 150 })
+    // A small file's rounds are short and their figures noisy: it runs more.
+    for (auto [megabytes, rounds] : { std::pair { 1, 15 }, { 20, 7 }, { 50, 7 }, { 150, 5 } })
         benchmark::RegisterBenchmark(fmt::format("add_mcp_entry/{}MB", megabytes).c_str(),
             [megabytes](benchmark::State& state) { add_entry(state, megabytes); })
             ->UseManualTime()
-            ->Iterations(3)
+            ->Iterations(rounds)
             ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -12,15 +12,11 @@
 // PATH. Each pair is followed by that probe alone, in the same environment,
 // so the figures also say what the shell itself costs.
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -32,25 +28,13 @@
 #include "core/environment/environment.h"
 #include "core/locate/login_shell.h"
 #include "shell/medians.h"
-
-extern char** environ;
+#include "shell/program_run.h"
 
 namespace {
 
 using quv::bench::median;
-using Clock = std::chrono::steady_clock;
-
-struct Run {
-    double wall_ms { 0 };
-    double cpu_ms { 0 };
-    double peak_mib { 0 };
-    double page_faults { 0 };
-};
-
-double milliseconds(const timeval& time)
-{
-    return double(time.tv_sec) * 1000 + double(time.tv_usec) / 1000;
-}
+using Run = quv::bench::ProgramRun;
+using quv::bench::milliseconds;
 
 // A temporary home that holds the runner's state between the runs of one
 // benchmark.
@@ -118,38 +102,7 @@ double login_shell_cpu_ms()
 Run run(const TemporaryHome& home, std::vector<std::string> arguments, int expected)
 {
     arguments.insert(arguments.begin(), QUV_CMD_PATH);
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    auto environment = home.environment();
-    std::vector<char*> envp;
-    for (auto& variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    auto started = Clock::now();
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error(fmt::format("cannot start {}", argv[0]));
-    int status = 0;
-    rusage usage {};
-    if (wait4(child, &status, 0, &usage) != child)
-        throw std::runtime_error("cannot wait for the runner");
-    Run result;
-    result.wall_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != expected)
-        throw std::runtime_error(fmt::format("the runner ended with status {}", status));
-    result.cpu_ms = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
-    result.peak_mib = double(usage.ru_maxrss) / 1024;
-    result.page_faults = double(usage.ru_minflt + usage.ru_majflt);
-    return result;
+    return quv::bench::run_program(std::move(arguments), home.environment(), "/dev/null", expected);
 }
 
 void overview_and_query_against_usage_exit(benchmark::State& state)
@@ -206,6 +159,9 @@ void overview_and_query_against_usage_exit(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(overview_and_query_against_usage_exit)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(overview_and_query_against_usage_exit)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -60,7 +60,7 @@ Result<const JsonNode*> object_for_edit(const JsonDocument& document, const std:
 
 } // namespace
 
-Result<std::string> append_json_member(const JsonDocument& document, const std::vector<std::string>& path,
+Result<SplicedText> append_json_member(const JsonDocument& document, const std::vector<std::string>& path,
     std::string_view key, const nlohmann::ordered_json& value)
 {
     const auto* object = QUV_TRY(object_for_edit(document, path));
@@ -69,17 +69,17 @@ Result<std::string> append_json_member(const JsonDocument& document, const std::
         [&](MemberLayout layout, std::string_view indent, std::string_view eol) {
             return render_member(key, value, unit, layout, indent, eol);
         });
-    return apply_splices(document.text(), std::move(splices));
+    return SplicedText(document.text(), std::move(splices));
 }
 
-Result<std::string> remove_json_member(
+Result<SplicedText> remove_json_member(
     const JsonDocument& document, const std::vector<std::string>& path, std::string_view key)
 {
     const auto* object = QUV_TRY(object_for_edit(document, path));
     auto index = object->find_member(key);
     if (!index)
         return fail(fmt::format("no member `{}`", key));
-    return apply_splices(
+    return SplicedText(
         document.text(), plan_removal(document.text(), object->member_list(), *index, ListSyntax::json));
 }
 

@@ -1,23 +1,12 @@
 #include "core/config_edit/text_layout.h"
 
-#include <algorithm>
+#include "core/config_edit/spliced_text.h"
 
 namespace quv::core::config_edit {
 
 std::string apply_splices(std::string_view text, std::vector<Splice> splices)
 {
-    std::sort(
-        splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.begin < b.begin; });
-    std::string out;
-    out.reserve(text.size() + 256);
-    std::size_t at = 0;
-    for (const auto& splice : splices) {
-        out.append(text.substr(at, splice.begin - at));
-        out.append(splice.text);
-        at = splice.end;
-    }
-    out.append(text.substr(at));
-    return out;
+    return SplicedText(text, std::move(splices)).str();
 }
 
 std::string_view line_ending_of(std::string_view text)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/files/file_bytes.h"
 #include "core/files/file_descriptor.h"
 #include "util/result/result.h"
 
@@ -32,6 +33,10 @@ enum class FinalLink { follow, refuse };
 // Reads an open file whole. More than `cap` bytes are refused with
 // "\"<path>\" is larger than <cap> bytes".
 [[nodiscard]] Result<std::string> read_whole(
+    const FileDescriptor& file, const std::filesystem::path& path, std::size_t cap = read_cap);
+// The same into memory that the read alone fills, for a file that may be
+// large and is only looked at.
+[[nodiscard]] Result<FileBytes> read_whole_bytes(
     const FileDescriptor& file, const std::filesystem::path& path, std::size_t cap = read_cap);
 
 } // namespace quv::core

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <span>
 #include <unistd.h>
 #include <vector>
 
@@ -222,10 +223,8 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
     return fail(at_path("too many temporary files exist", folder));
 }
 
-} // namespace
-
-Result<Replaced> replace_unchanged(const std::filesystem::path& target,
-    std::optional<std::string_view> expected, std::optional<std::string_view> replacement)
+Result<Replaced> replace_checked(const std::filesystem::path& target,
+    std::optional<std::string_view> expected, std::optional<std::span<const std::string_view>> replacement)
 {
     auto folder = QUV_TRY(folder_for(target));
     auto examined = QUV_TRY(pin_file(target));
@@ -242,6 +241,22 @@ Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     if (!examined)
         return place_new(*file, target, folder);
     return swap_in(*file, target, folder, *examined, *expected);
+}
+
+} // namespace
+
+Result<Replaced> replace_unchanged(const std::filesystem::path& target,
+    std::optional<std::string_view> expected, std::optional<std::string_view> replacement)
+{
+    if (!replacement)
+        return replace_checked(target, expected, std::nullopt);
+    return replace_checked(target, expected, std::span(&*replacement, 1));
+}
+
+Result<Replaced> replace_unchanged(const std::filesystem::path& target,
+    std::optional<std::string_view> expected, std::span<const std::string_view> replacement)
+{
+    return replace_checked(target, expected, replacement);
 }
 
 void set_replace_seams(ReplaceSeams replaced)

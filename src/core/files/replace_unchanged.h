@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "util/result/result.h"
@@ -47,6 +48,10 @@ enum class Replaced { yes, target_changed };
 // temporary name that keeps the owner's latest write.
 [[nodiscard]] Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     std::optional<std::string_view> expected, std::optional<std::string_view> replacement);
+// The same with the replacement given as pieces written in order (an edited
+// file as its kept parts and its few new ones, never joined in memory).
+[[nodiscard]] Result<Replaced> replace_unchanged(const std::filesystem::path& target,
+    std::optional<std::string_view> expected, std::span<const std::string_view> replacement);
 
 // Test seams. `at_step` runs at each of these steps, where a test plays the
 // owner's write or a crash; `without_exchange` makes the file system refuse

@@ -70,7 +70,12 @@ Result<std::unique_ptr<TemporaryFile>> TemporaryFile::create(const std::filesyst
 
 Status TemporaryFile::fill(std::string_view bytes) const
 {
-    if (auto written = write_all(m_fd, bytes); !written)
+    return fill(std::span(&bytes, 1));
+}
+
+Status TemporaryFile::fill(std::span<const std::string_view> pieces) const
+{
+    if (auto written = write_all(m_fd, pieces); !written)
         return fail(at_path(written.error(), m_path));
     return flush_to_device(m_fd);
 }

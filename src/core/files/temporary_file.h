@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "util/result/result.h"
@@ -34,6 +35,8 @@ public:
     // Writes all the bytes, then flushes them to the device. A failure names
     // the temporary's path.
     [[nodiscard]] Status fill(std::string_view bytes) const;
+    // The same with the bytes given as pieces, written in order.
+    [[nodiscard]] Status fill(std::span<const std::string_view> pieces) const;
 
 private:
     int m_fd;

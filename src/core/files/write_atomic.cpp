@@ -4,19 +4,28 @@
 #include <cstdio>
 
 #include "core/files/os_error.h"
-#include "core/files/temporary_file.h"
 
 namespace quv::core {
 
 Status write_atomic(const std::filesystem::path& target, std::string_view bytes)
 {
     auto folder = QUV_TRY(folder_for(target));
+    return QUV_TRY(StagedWrite::create(folder, bytes)).commit(target);
+}
+
+Result<StagedWrite> StagedWrite::create(const std::filesystem::path& folder, std::string_view bytes)
+{
     auto file = QUV_TRY(TemporaryFile::create(folder));
     QUV_TRY(file->fill(bytes));
-    if (::rename(file->path().c_str(), target.c_str()) != 0)
+    return StagedWrite(std::move(file));
+}
+
+Status StagedWrite::commit(const std::filesystem::path& target)
+{
+    if (::rename(m_file->path().c_str(), target.c_str()) != 0)
         return fail("failed to persist temporary file: " + os_error_text(errno));
-    file->set_persisted();
-    flush_folder(folder);
+    m_file->set_persisted();
+    flush_folder(target.parent_path());
     return {};
 }
 

@@ -7,8 +7,10 @@
 // owner's write.
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
+#include "core/files/temporary_file.h"
 #include "util/result/result.h"
 
 namespace quv::core {
@@ -22,6 +24,29 @@ namespace quv::core {
 // older copy's wider mode. After a failure the target is unchanged and no
 // temporary file remains.
 [[nodiscard]] Status write_atomic(const std::filesystem::path& target, std::string_view bytes);
+
+// `write_atomic` in two steps, for bytes that are written while other work
+// goes on, before the name they take is known: `create` writes them into a
+// new owner-only temporary file in `folder` (which must exist and have
+// passed the path rules) and flushes it to the device; `commit` renames it to
+// `target` (in that folder, or another one of the same file system) and
+// flushes the target's folder. A file never committed is removed when the
+// object goes.
+class StagedWrite {
+public:
+    [[nodiscard]] static Result<StagedWrite> create(
+        const std::filesystem::path& folder, std::string_view bytes);
+
+    [[nodiscard]] Status commit(const std::filesystem::path& target);
+
+private:
+    explicit StagedWrite(std::unique_ptr<TemporaryFile> file)
+        : m_file(std::move(file))
+    {
+    }
+
+    std::unique_ptr<TemporaryFile> m_file;
+};
 
 // Removes the temporary files of `write_atomic` that a process ended by a
 // crash or a kill left directly in `folder` (subfolders are not entered).

@@ -4,16 +4,15 @@
 #include "core/archive/extract.h"
 #include "core/archive/fetch_github.h"
 #include "core/created/registry.h"
+#include "core/files/file_bytes.h"
 #include "core/files/path_rules.h"
 #include "core/files/path_text.h"
 #include "core/install/install_request.h"
 #include "core/install/skill_target.h"
 #include "core/install/stage_skill.h"
-#include "core/mcp/edit_mcp_config.h"
 #include "core/mcp/mcp_config.h"
 #include "core/transactions/changes.h"
 #include "util/crypto/digest.h"
-#include "util/text/utf8.h"
 
 namespace quv::core::install {
 
@@ -46,24 +45,14 @@ bool valid_revision(std::string_view revision)
     });
 }
 
-// What the install must know of the configuration file before it changes
-// it: whether the MCP map was there, and the file itself when it is new or
-// blank.
-Status note_config_before(
-    Manager& manager, const Agent& agent, const std::optional<std::string>& bytes, Installed& record)
+// The folders and the file that the install may create, recorded before it
+// changes anything, so that a removal can take them away again.
+Status note_created_files(Manager& manager, const Agent& agent, const std::optional<FileBytes>& bytes)
 {
-    std::string_view text = bytes ? std::string_view(*bytes) : std::string_view();
-    // Bytes that are not UTF-8 are read with replacements; text that is
-    // is read where it stands.
-    std::string replaced;
-    if (!util::text::is_valid_utf8(text))
-        replaced = util::text::lossy_utf8(text);
-    record.created_map = !has_mcp_map(agent, replaced.empty() ? text : std::string_view(replaced));
-
     auto state_dir = manager.state_dir();
     QUV_TRY(created::record_dirs(state_dir, created::missing_dirs(agent.config.parent_path())));
     return created::record_file(state_dir, agent.config,
-        bytes ? std::optional<std::string_view>(text) : std::optional<std::string_view>());
+        bytes ? std::optional<std::string_view>(bytes->view()) : std::optional<std::string_view>());
 }
 
 } // namespace
@@ -159,11 +148,11 @@ Status install_mcp_entry(
     record.path = QUV_TRY(path_text(agent.config));
     record.key = key;
     record.config = entry;
-    // One read serves the map test, the created-files record and the edit,
-    // all under the edit lock: they agree on the file, and a large file is
-    // read once.
+    // One read serves the created-files record and the edit, which also
+    // tells whether the file held the MCP map, all under the edit lock: they
+    // agree on the file, and a large file is read (and parsed) once.
     auto read = QUV_TRY(transactions::read_for_edit(manager.machine(), agent.config));
-    QUV_TRY(note_config_before(manager, agent, read.bytes, record));
+    QUV_TRY(note_created_files(manager, agent, read.bytes));
     return transactions::change_mcp_entry(
         manager, record, agent, Action::install, std::move(read), request.replaces);
 }

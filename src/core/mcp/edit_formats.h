@@ -27,7 +27,7 @@ struct EditRequest {
     EmptyMap empty_map;
 };
 
-[[nodiscard]] Result<std::string> edit_json(const EditRequest& request);
+[[nodiscard]] Result<McpConfigEdit> edit_json(const EditRequest& request);
 [[nodiscard]] Result<std::string> edit_opencode(const EditRequest& request);
 [[nodiscard]] Result<std::string> edit_toml(const EditRequest& request);
 

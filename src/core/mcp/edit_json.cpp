@@ -51,29 +51,45 @@ Status check_entry(const JsonDocument& document, const EditRequest& request)
     return {};
 }
 
-Result<std::string> edited_text(
-    const JsonDocument& document, const EditRequest& request, ExpectedMap& expected)
+// The member an addition appends to an object, as the new text must hold it.
+struct Appended {
+    const JsonNode* object { nullptr };
+    std::string key;
+    nlohmann::json value;
+};
+
+// What the edit must leave: for an addition the member appended, for a
+// removal the map after it (none when the map goes).
+struct Expected {
+    Appended appended;
+    ExpectedMap map;
+};
+
+Result<config_edit::SplicedText> edited_text(
+    const JsonDocument& document, const EditRequest& request, Expected& expected)
 {
     std::string name(request.name);
     const auto& root = document.root();
     auto servers = root.find_member(servers_key);
     if (servers && root.member_value(*servers).kind != JsonNode::Kind::object)
         return fail("MCP yapılandırması geçersiz.");
-    expected = servers ? document.value_of(root.member_value(*servers)) : nlohmann::json::object();
     if (request.edit == McpEdit::add) {
-        (*expected)[name] = request.entry;
-        if (servers)
+        if (servers) {
+            expected.appended = { &root.member_value(*servers), name, request.entry };
             return config_edit::append_json_member(
                 document, { std::string(servers_key) }, name, nlohmann::ordered_json(request.entry));
+        }
         nlohmann::ordered_json map = nlohmann::ordered_json::object();
         map[name] = nlohmann::ordered_json(request.entry);
+        expected.appended = { &root, servers_key, nlohmann::json { { name, request.entry } } };
         return config_edit::append_json_member(document, {}, servers_key, map);
     }
     if (!servers || !root.member_value(*servers).find_member(name))
         return fail(entry_missing);
-    expected->erase(name);
-    if (request.empty_map == EmptyMap::drop && expected->empty()) {
-        expected.reset();
+    expected.map = document.value_of(root.member_value(*servers));
+    expected.map->erase(name);
+    if (request.empty_map == EmptyMap::drop && expected.map->empty()) {
+        expected.map.reset();
         // The map goes with its last entry in one edit of the root, which
         // leaves the same text as taking out the entry and then the map.
         return config_edit::remove_json_member(document, {}, servers_key);
@@ -104,9 +120,48 @@ bool reads_back(const JsonDocument& before, std::string_view text, const Expecte
     });
 }
 
+// An addition's check, without reading the new text whole: the text up to
+// the end of the object's last member and from its closing brace on is the
+// old text's own, which read well; so the new text reads as the agent reads
+// it, holding the old content and the appended member, exactly when the
+// object's new tail does: after a value (`null`, which no following byte
+// can extend into another value) it must read as the appended member alone
+// up to the closing brace.
+bool appends_cleanly(const config_edit::SplicedText& text, const Appended& appended)
+{
+    const auto& object = *appended.object;
+    bool empty = object.members.empty();
+    auto tail_begin = empty ? object.begin + 1 : object.members.back().value.front().end;
+    auto close = object.end - 1;
+    std::size_t grown = 0;
+    for (const auto& splice : text.splices()) {
+        if (splice.begin < tail_begin || splice.end > close)
+            return false;
+        grown += splice.text.size() - (splice.end - splice.begin);
+    }
+    std::string tail = empty ? "{" : "{\"\":null";
+    std::size_t at = 0;
+    for (auto piece : text.pieces()) {
+        auto from = std::max(at, tail_begin);
+        auto to = std::min(at + piece.size(), close + grown + 1);
+        if (from < to)
+            tail.append(piece.substr(from - at, to - from));
+        at += piece.size();
+    }
+    if (!tail.ends_with('}'))
+        return false;
+    auto read = JsonDocument::parse(tail, JsonDialect::strict);
+    if (!read || read->root().kind != JsonNode::Kind::object)
+        return false;
+    const auto& members = read->root().members;
+    auto added = empty ? 0 : 1;
+    return members.size() == added + 1U && members[added].key == appended.key
+        && read->value_of(read->root().member_value(added)) == appended.value;
+}
+
 } // namespace
 
-Result<std::string> edit_json(const EditRequest& request)
+Result<McpConfigEdit> edit_json(const EditRequest& request)
 {
     bool blank = is_blank(request.text);
     if (blank && request.edit == McpEdit::remove)
@@ -117,11 +172,14 @@ Result<std::string> edit_json(const EditRequest& request)
         return fail(fmt::format("JSON ayarı okunamadı: {}", read.error()));
     const auto& document = *read;
     QUV_TRY(check_entry(document, request));
-    ExpectedMap expected;
+    bool had_map = document.root().find_member(servers_key).has_value();
+    Expected expected;
     auto text = QUV_TRY(edited_text(document, request, expected));
-    if (!reads_back(document, text, expected))
+    bool checked = request.edit == McpEdit::add ? appends_cleanly(text, expected.appended)
+                                                : reads_back(document, text.str(), expected.map);
+    if (!checked)
         return fail(edit_check_failed);
-    return text;
+    return McpConfigEdit { std::move(text), had_map };
 }
 
 } // namespace quv::core::mcp_detail

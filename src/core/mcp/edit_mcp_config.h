@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/agents/agent.h"
+#include "core/config_edit/spliced_text.h"
 #include "util/result/result.h"
 
 namespace quv::core {
@@ -29,6 +30,19 @@ inline constexpr const char* edit_check_failed
     = "Yapılandırma dosyası güvenle düzenlenemedi; dosyaya dokunulmadı.";
 
 [[nodiscard]] Result<std::string> edit_mcp_config(std::string_view text, const Agent& agent,
+    std::string_view name, const nlohmann::json& entry, McpEdit edit, EmptyMap empty_map);
+
+// An edit as a change of the agent's file makes it: the new text as the old
+// one's bytes and a few splices (it refers to the old text, however large),
+// and whether the old text held the agent's MCP map, as `has_mcp_map` tells.
+struct McpConfigEdit {
+    config_edit::SplicedText text;
+    bool had_map { false };
+};
+
+// Makes the edit of `edit_mcp_config` on a text that must be UTF-8: other
+// bytes are refused with the decoder's description of the first fault.
+[[nodiscard]] Result<McpConfigEdit> splice_mcp_config(std::string_view text, const Agent& agent,
     std::string_view name, const nlohmann::json& entry, McpEdit edit, EmptyMap empty_map);
 
 // Whether the text already holds the agent's MCP map. A text that cannot be

@@ -57,7 +57,7 @@ Result<std::string> remove_if_empty(
         return text;
     parent.erase(key);
     auto document = QUV_TRY(JsonDocument::parse(text, JsonDialect::with_comments));
-    return config_edit::remove_json_member(document, path, key);
+    return QUV_TRY(config_edit::remove_json_member(document, path, key)).str();
 }
 
 } // namespace
@@ -111,7 +111,7 @@ Result<std::string> edit_opencode(const EditRequest& request)
             key = "mcp";
             path = {};
         }
-        text = QUV_TRY(config_edit::append_json_member(document, path, key, value));
+        text = QUV_TRY(config_edit::append_json_member(document, path, key, value)).str();
     } else {
         if (!container.contains(name))
             return fail(entry_missing);
@@ -123,7 +123,7 @@ Result<std::string> edit_opencode(const EditRequest& request)
         if (container[name] != wanted)
             return fail(entry_changed);
         container.erase(name);
-        text = QUV_TRY(config_edit::remove_json_member(document, container_path, name));
+        text = QUV_TRY(config_edit::remove_json_member(document, container_path, name)).str();
         if (request.empty_map == EmptyMap::drop) {
             if (!in_mcp)
                 text = QUV_TRY(remove_if_empty(std::move(text), { "mcp" }, "servers", mcp));

@@ -27,9 +27,10 @@ namespace quv::core::transactions {
 // (at the record's path, under the edit lock): an install that has looked at
 // the file already reads it once, however large it is. When the agent
 // rewrites the file before the edit lands, the edit is made again on a fresh
-// read (the record is not looked at again).
-[[nodiscard]] Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& agent,
-    Action action, LockedRead read, const std::optional<std::string>& replaces = std::nullopt);
+// read. An install's record takes its `created_map` from the reading the
+// edit lands on, which tells whether the file held the MCP map.
+[[nodiscard]] Status change_mcp_entry(Manager& manager, Installed& record, const Agent& agent, Action action,
+    LockedRead read, const std::optional<std::string>& replaces = std::nullopt);
 
 [[nodiscard]] Status commit_staged_skill(Manager& manager, const Installed& record,
     const std::filesystem::path& staging, const std::optional<std::string>& replaces = std::nullopt);

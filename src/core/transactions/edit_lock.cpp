@@ -75,7 +75,7 @@ Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesyst
 Result<LockedRead> read_for_edit(const Machine& machine, const std::filesystem::path& file)
 {
     auto lock = QUV_TRY(lock_for_edit(machine, file));
-    auto bytes = QUV_TRY(read_optional(file));
+    auto bytes = QUV_TRY(read_optional_bytes(file));
     return LockedRead { std::move(lock), std::move(bytes) };
 }
 

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 #include <optional>
-#include <string>
 
 #include "core/agents/machine.h"
+#include "core/files/file_bytes.h"
 #include "core/files/file_descriptor.h"
 #include "util/result/result.h"
 
@@ -24,10 +24,10 @@ namespace quv::core::transactions {
 // stays held until the edit has written (or given up).
 struct LockedRead {
     FileDescriptor lock;
-    std::optional<std::string> bytes; // none: the file does not exist
+    std::optional<FileBytes> bytes; // none: the file does not exist
 };
 
-// Takes the lock, then reads the file with `read_optional`.
+// Takes the lock, then reads the file with `read_optional_bytes`.
 [[nodiscard]] Result<LockedRead> read_for_edit(const Machine& machine, const std::filesystem::path& file);
 
 // The folder that holds the lock files: `$XDG_RUNTIME_DIR` when it is an

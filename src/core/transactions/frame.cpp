@@ -148,14 +148,16 @@ Status run_transaction(Manager& manager, const PendingChange& pending, const std
 }
 
 Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pending,
-    const std::filesystem::path& path, const std::optional<std::string>& read_before,
-    const std::optional<std::string>& text)
+    const std::filesystem::path& path, std::optional<std::string_view> read_before,
+    std::optional<std::span<const std::string_view>> text)
 {
     bool changed = false;
     auto ran = run_transaction(manager, pending, [&]() -> Status {
         // Another program may write the file at any time: the replacement
         // lands only over the very file the edit started from.
-        if (QUV_TRY(replace_unchanged(path, read_before, text)) == Replaced::yes)
+        auto replaced = text ? replace_unchanged(path, read_before, *text)
+                             : replace_unchanged(path, read_before, std::nullopt);
+        if (QUV_TRY(std::move(replaced)) == Replaced::yes)
             return {};
         changed = true;
         return fail(changed_by_another);

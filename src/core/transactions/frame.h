@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "core/manager/manager.h"
 #include "core/transactions/pending_change.h"
@@ -49,14 +51,15 @@ inline constexpr const char* changed_by_another
 
 enum class ConfigStep { done, file_changed };
 
-// Writes `text` over the configuration file, or deletes it for none, provided
+// Writes `text` (its pieces in order) over the configuration file, or deletes
+// it for none, provided
 // that the file it replaces still holds `read_before` (none: still missing).
 // When it no longer does, the transaction is undone as a failed one and the
 // answer is `file_changed`, so that the caller may redo its edit on the
 // file's new content.
 [[nodiscard]] Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pending,
-    const std::filesystem::path& path, const std::optional<std::string>& read_before,
-    const std::optional<std::string>& text);
+    const std::filesystem::path& path, std::optional<std::string_view> read_before,
+    std::optional<std::span<const std::string_view>> text);
 
 // Moves a skill folder whose fingerprint still equals the record's hash.
 [[nodiscard]] Status run_skill_move(Manager& manager, const PendingChange& pending, const Installed& record,

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "core/agent_config/agent_config.h"
@@ -9,7 +13,9 @@
 #include "core/transactions/edit_lock.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/record_paths.h"
+#include "core/transactions/text_digest.h"
 #include "util/crypto/digest.h"
+#include "util/crypto/hex.h"
 #include "util/text/utf8.h"
 #include "util/time/clock.h"
 
@@ -21,9 +27,12 @@ namespace {
 // write kept and the edit made again on it, this many times in all.
 constexpr int edit_attempts = 3;
 
-std::string digest(std::string_view bytes)
+std::string digest_of(std::span<const std::string_view> pieces)
 {
-    return util::crypto::sha256_hex(bytes);
+    util::crypto::Sha256 hasher;
+    for (auto piece : pieces)
+        hasher.update(piece);
+    return util::crypto::to_hex(hasher.finish());
 }
 
 // The refusal of an edit of an agent's file that cannot be read: it names the
@@ -37,20 +46,37 @@ std::optional<std::string> unreadable(const Agent& agent, const std::string& pat
     return fmt::format("{} ayar dosyası okunamıyor ({}). Dosyayı düzeltip tekrar dene.", path, config.error);
 }
 
+// Text that is not UTF-8 is refused in the words the health view uses.
+Status check_utf8(const Agent& agent, const std::string& path, std::string_view text)
+{
+    if (auto valid = util::text::validate_utf8(text); !valid)
+        return fail(unreadable(agent, path, text).value_or(valid.error()));
+    return {};
+}
+
 // One edit from one reading of the file; the lock is held until it returns.
-Result<ConfigStep> change_once(Manager& manager, const Installed& record, const Agent& agent, Action action,
+// An install's record takes whether it creates the map from this reading.
+Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent& agent, Action action,
     LockedRead read, const std::optional<std::string>& replaces)
 {
     std::filesystem::path path(record.path);
-    const auto& bytes = read.bytes;
     // A view, not a copy: an agent's file can be hundreds of megabytes.
-    std::string_view text = bytes ? std::string_view(*bytes) : std::string_view();
-    if (auto valid = util::text::validate_utf8(text); !valid)
-        return fail(unreadable(agent, record.path, text).value_or(valid.error()));
-    if (!record.key)
-        return fail("MCP anahtarı eksik.");
-    if (!record.config)
-        return fail("MCP kaydı eksik.");
+    std::optional<std::string_view> bytes;
+    if (read.bytes)
+        bytes = read.bytes->view();
+    std::string_view text = bytes.value_or(std::string_view());
+    // The file's digest and its backup copy are worked out beside the edit.
+    std::optional<TextDigest> read_digest;
+    std::optional<BackupInProgress> backup;
+    if (bytes) {
+        read_digest.emplace(*bytes);
+        backup.emplace(manager.state_dir(), agent, *bytes);
+    }
+    if (!record.key || !record.config) {
+        // The file's own fault is told first.
+        QUV_TRY(check_utf8(agent, record.path, text));
+        return fail(!record.key ? "MCP anahtarı eksik." : "MCP kaydı eksik.");
+    }
 
     // The user took the entry out by hand (or deleted the file): nothing is
     // left to remove from the file, and refusing would keep the record
@@ -64,45 +90,59 @@ Result<ConfigStep> change_once(Manager& manager, const Installed& record, const 
     }
 
     bool removing = action == Action::remove || action == Action::disable;
-    auto edit = edit_mcp_config(text, agent, *record.key, *record.config,
+    // The editor refuses text that is not UTF-8, so the text is checked once.
+    auto edit = splice_mcp_config(text, agent, *record.key, *record.config,
         removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
     if (!edit)
         return fail(unreadable(agent, record.path, text).value_or(edit.error()));
+    if (action == Action::install)
+        record.created_map = !edit->had_map;
 
     // A file grown past the read cap would be refused by every later
     // reading of it, the removal of this very entry included.
-    if (edit->size() > read_cap)
+    if (edit->text.size() > read_cap)
         return fail(fmt::format("{} ayar dosyası bu değişiklikle {} baytı aşardı ve QUV skills onu bir daha "
                                 "okuyamazdı. Dosyaya dokunulmadı.",
             record.path, read_cap));
 
-    std::optional<std::string> to_write = std::move(*edit);
+    std::optional<config_edit::SplicedText> to_write = std::move(edit->text);
     bool forget = false;
     auto state_dir = manager.state_dir();
     if (action == Action::remove) {
         if (auto created = created::find_file(state_dir, path)) {
-            if (created::only_servers(agent, *to_write, created::Servers::not_allowed)) {
-                to_write = created->before;
+            auto edited = to_write->str();
+            if (created::only_servers(agent, edited, created::Servers::not_allowed)) {
+                to_write.reset();
+                if (created->before)
+                    to_write.emplace(std::move(*created->before));
                 forget = true;
-            } else if (!created::only_servers(agent, *to_write, created::Servers::allowed)) {
+            } else if (!created::only_servers(agent, edited, created::Servers::allowed)) {
                 forget = true;
             }
         }
     }
 
-    std::optional<std::string> before;
     auto now = util::time::SystemClock().now();
-    if (bytes) {
-        QUV_TRY(back_up_config(state_dir, agent, *bytes, now));
-        before = digest(*bytes);
-    }
-    std::optional<std::string> after;
+    if (backup)
+        QUV_TRY(backup->keep(now));
+    std::vector<std::string_view> pieces;
     if (to_write)
-        after = digest(*to_write);
+        pieces = to_write->pieces();
+    ConfigChange change;
+    if (read_digest)
+        change.before = read_digest->digest();
+    if (to_write) {
+        // A text spliced from the bytes read shares their start up to its
+        // first splice, which is digested once.
+        bool spliced = bytes && to_write->base().data() == bytes->data();
+        change.after = spliced ? read_digest->digest_of(pieces, to_write->kept_prefix()) : digest_of(pieces);
+    }
 
-    auto pending = QUV_TRY(PendingChange::create(action, record, ConfigChange { before, after }));
+    auto pending = QUV_TRY(PendingChange::create(action, record, std::move(change)));
     pending.replaces = replaces;
-    if (QUV_TRY(run_config_change(manager, pending, path, bytes, to_write)) == ConfigStep::file_changed)
+    auto step = QUV_TRY(run_config_change(manager, pending, path, bytes,
+        to_write ? std::optional<std::span<const std::string_view>>(pieces) : std::nullopt));
+    if (step == ConfigStep::file_changed)
         return ConfigStep::file_changed;
 
     if (forget) {
@@ -124,9 +164,10 @@ Result<bool> recorded_as_kept(Manager& manager, const Installed& record, const A
     bool adding = action == Action::install || action == Action::enable;
     if (!adding || !read.bytes || !record.key || !record.config)
         return false;
-    if (!edit_mcp_config(*read.bytes, agent, *record.key, *record.config, McpEdit::remove, EmptyMap::keep))
+    auto text = read.bytes->view();
+    if (!edit_mcp_config(text, agent, *record.key, *record.config, McpEdit::remove, EmptyMap::keep))
         return false;
-    auto now = digest(*read.bytes);
+    auto now = util::crypto::sha256_hex(text);
     auto pending = QUV_TRY(PendingChange::create(action, record, ConfigChange { now, now }));
     pending.replaces = replaces;
     QUV_TRY(commit_change(manager, pending));
@@ -140,10 +181,11 @@ Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& 
 {
     QUV_TRY(check_record_paths(record, agent));
     auto read = QUV_TRY(read_for_edit(manager.machine(), record.path));
-    return change_mcp_entry(manager, record, agent, action, std::move(read), replaces);
+    auto changed = record;
+    return change_mcp_entry(manager, changed, agent, action, std::move(read), replaces);
 }
 
-Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& agent, Action action,
+Status change_mcp_entry(Manager& manager, Installed& record, const Agent& agent, Action action,
     LockedRead read, const std::optional<std::string>& replaces)
 {
     QUV_TRY(check_record_paths(record, agent));

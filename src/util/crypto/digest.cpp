@@ -36,6 +36,15 @@ Hasher<Algorithm>::Hasher()
         EVP_DigestInit_ex(m_context.get(), evp_digest(Algorithm), nullptr) == 1, "EVP_DigestInit_ex");
 }
 
+template<DigestAlgorithm Algorithm>
+Hasher<Algorithm>::Hasher(const Hasher& other)
+    : m_context(EVP_MD_CTX_new())
+{
+    detail::openssl_must(m_context != nullptr, "EVP_MD_CTX_new");
+    detail::openssl_must(
+        EVP_MD_CTX_copy_ex(m_context.get(), other.m_context.get()) == 1, "EVP_MD_CTX_copy_ex");
+}
+
 template<DigestAlgorithm Algorithm> void Hasher<Algorithm>::update(ByteView bytes)
 {
     detail::openssl_must(

@@ -37,6 +37,12 @@ public:
     using Digest = std::array<std::uint8_t, digest_size(Algorithm)>;
 
     Hasher();
+    // A hasher that has been fed what this one has, and goes on apart from
+    // it: two inputs that share a long start digest it once.
+    Hasher(const Hasher& other);
+    Hasher& operator=(const Hasher&) = delete;
+    Hasher(Hasher&&) noexcept = default;
+    Hasher& operator=(Hasher&&) noexcept = default;
 
     void update(ByteView bytes);
 

@@ -24,10 +24,11 @@ TEST_P(JsonAppendRemove, AreInverses)
 {
     const auto& c = GetParam();
     QUV_ASSERT_OK_AND_ASSIGN(auto document, JsonDocument::parse(c.before, JsonDialect::with_comments));
-    QUV_ASSERT_OK_AND_ASSIGN(auto added, append_json_member(document, c.path, "n", value));
+    QUV_ASSERT_OK_AND_ASSIGN(
+        auto added, append_json_member(document, c.path, "n", value).map(&SplicedText::str));
     EXPECT_EQ(added, c.after);
     QUV_ASSERT_OK_AND_ASSIGN(auto again, JsonDocument::parse(added, JsonDialect::with_comments));
-    QUV_ASSERT_OK_AND_ASSIGN(auto removed, remove_json_member(again, c.path, "n"));
+    QUV_ASSERT_OK_AND_ASSIGN(auto removed, remove_json_member(again, c.path, "n").map(&SplicedText::str));
     EXPECT_EQ(removed, c.before);
 }
 
@@ -56,11 +57,11 @@ TEST(JsonRemove, MiddleMemberTakesItsLineOrItsComma)
 {
     QUV_ASSERT_OK_AND_ASSIGN(auto lines,
         JsonDocument::parse("{\n  \"a\": 1,\n  \"n\": 2, // x\n  \"c\": 3\n}", JsonDialect::with_comments));
-    QUV_ASSERT_OK_AND_ASSIGN(auto text, remove_json_member(lines, {}, "n"));
+    QUV_ASSERT_OK_AND_ASSIGN(auto text, remove_json_member(lines, {}, "n").map(&SplicedText::str));
     EXPECT_EQ(text, "{\n  \"a\": 1,\n  \"c\": 3\n}");
     QUV_ASSERT_OK_AND_ASSIGN(
         auto inline_list, JsonDocument::parse("{\"a\": 1, \"n\": 2, \"c\": 3}", JsonDialect::strict));
-    QUV_ASSERT_OK_AND_ASSIGN(auto text2, remove_json_member(inline_list, {}, "n"));
+    QUV_ASSERT_OK_AND_ASSIGN(auto text2, remove_json_member(inline_list, {}, "n").map(&SplicedText::str));
     EXPECT_EQ(text2, "{\"a\": 1, \"c\": 3}");
 }
 
@@ -69,9 +70,9 @@ TEST(JsonRemove, OnlyMemberLeavesACompactEmptyObject)
 {
     for (std::string before : { "{ }", "{\n}" }) {
         QUV_ASSERT_OK_AND_ASSIGN(auto document, JsonDocument::parse(before, JsonDialect::strict));
-        QUV_ASSERT_OK_AND_ASSIGN(auto added, append_json_member(document, {}, "n", 1));
+        QUV_ASSERT_OK_AND_ASSIGN(auto added, append_json_member(document, {}, "n", 1).map(&SplicedText::str));
         QUV_ASSERT_OK_AND_ASSIGN(auto again, JsonDocument::parse(added, JsonDialect::strict));
-        QUV_ASSERT_OK_AND_ASSIGN(auto removed, remove_json_member(again, {}, "n"));
+        QUV_ASSERT_OK_AND_ASSIGN(auto removed, remove_json_member(again, {}, "n").map(&SplicedText::str));
         EXPECT_EQ(removed, "{}");
     }
 }

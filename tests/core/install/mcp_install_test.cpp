@@ -111,10 +111,11 @@ INSTANTIATE_TEST_SUITE_P(Files, McpUnreadableConfigTest,
         UnreadableCase {
             "claude", "\xEF\xBB\xBF{}\n", "JSON: unexpected byte order mark at line 1 column 1" },
         UnreadableCase { "gemini", "{\"ui\": \"\xff\"}\n", "The configuration is not UTF-8 text." },
+        UnreadableCase { "opencode", "{ // \xff\n}\n", "The configuration is not UTF-8 text." },
         UnreadableCase { "opencode", "{ \"mcp\": ", "JSONC: EOF while parsing a value at line 1 column 10" },
         UnreadableCase { "codex", "[mcp_servers\n",
             "TOML: Error while parsing table header: expected ']', saw '\\n' at line 1 column 13" }),
-    [](const auto& info) { return std::string(info.param.agent); });
+    [](const auto& info) { return std::string(info.param.agent) + "_" + std::to_string(info.index); });
 
 struct ModeCase {
     FormatCase file;

@@ -82,6 +82,20 @@ TEST(Hasher, FinishStartsOverWithNoInput)
     EXPECT_EQ(to_hex(sha.finish()), digest_cases[0].sha256);
 }
 
+// A copy made mid-stream digests its own continuation; the original is not
+// moved by what the copy is fed, nor the copy by the original.
+TEST(Hasher, CopyGoesOnFromTheSharedStart)
+{
+    const auto& two_blocks = digest_cases[2].input;
+    Sha256 shared;
+    shared.update(std::string_view(two_blocks).substr(0, 20));
+    Sha256 fork = shared;
+    fork.update("different tail");
+    shared.update(std::string_view(two_blocks).substr(20));
+    EXPECT_EQ(to_hex(shared.finish()), digest_cases[2].sha256);
+    EXPECT_EQ(fork.finish(), sha256(two_blocks.substr(0, 20) + "different tail"));
+}
+
 TEST(Digest, TextAndBytesOfTheSameContentAgree)
 {
     Bytes bytes = { 'a', 'b', 'c' };
