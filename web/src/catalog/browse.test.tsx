@@ -196,6 +196,40 @@ describe("Browse", () => {
     expect(last.query).toMatchObject({ page: 0, sort: "stars" });
   });
 
+  test("Top charts left for Settings and entered again from the dock is still the star ranking from #1, under its own heading", async () => {
+    const user = userEvent.setup();
+    const ranked = Array.from({ length: 100 }, (_, index) => ({ ...liveItem, id: `quv-live:tool-${index}`, name: `Tool ${index}` }));
+    const { invoke, container } = browse("grid", {
+      query_catalog: (args) => {
+        const { page, pageSize, sort } = (args as { query: { page: number; pageSize: number; sort: string } }).query;
+        // The unranked order starts elsewhere, so a card shows which list is on screen.
+        const list = sort === "stars" ? ranked : [...ranked].reverse();
+        return { ...livePage, items: list.slice(page * pageSize, page * pageSize + 3), total: list.length, page, pageSize };
+      },
+      agent_health: () => [],
+      report_setup: () => ({ collect: null, off: [], agents: [] }),
+      reports_summary: () => ({}),
+      get_measurement_status: () => ({ enabled: false, registered: false, deletionPending: false }),
+      app_update_info: () => ({ supported: false, reason: "dev", current: "0.1.0", auto: true, lastChecked: null, attempts: [], ready: null, justUpdated: null }),
+    });
+    await screen.findByRole("article", { name: "Tool 99" });
+    await user.click(within(screen.getByRole("navigation", { name: "Browse views" })).getByRole("button", { name: "Top charts" }));
+    await screen.findByRole("article", { name: "Tool 0" });
+
+    await user.click(screen.getByRole("button", { name: "Account menu, Ada" }));
+    await user.click(screen.getByRole("menuitem", { name: "Settings" }));
+    await screen.findByRole("heading", { name: "Settings", level: 1 });
+    await user.click(container.querySelector<HTMLElement>('[data-dock-tab="library"]')!);
+
+    await screen.findByRole("heading", { name: "Browse", level: 1 });
+    expect(screen.getByRole("navigation", { name: "Browse views" }).querySelector("[aria-current=true]")).toHaveTextContent("Top charts");
+    expect(container.querySelector(".browse-date")).toHaveTextContent("Top charts");
+    await screen.findByRole("article", { name: "Tool 0" });
+    expect(container.querySelector(".browse-results article .card-rank")).toHaveTextContent("#1");
+    const last = invoke.mock.calls.filter(([name]) => name === "query_catalog").at(-1)?.[1] as { query: { page: number; sort: string } };
+    expect(last.query).toMatchObject({ page: 0, sort: "stars" });
+  });
+
   // Browse changes its query only once it has rendered the chosen sub-tab, and asks only after rendering
   // that query; the page is asked at the click instead, and Browse's run takes it.
   test.each([
