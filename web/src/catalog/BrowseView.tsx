@@ -2,10 +2,11 @@ import { LayoutGrid, List, RefreshCw, Search, Sparkles } from "lucide-react";
 import type { CatalogQuery } from "../bridge/types";
 import { useEffect, useRef, useState } from "react";
 import { formatWeekdayDate } from "../i18n/format";
-import { bilingual, useLanguage } from "../i18n/language";
+import { bilingual, pick, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
 import { useServices } from "../services";
 import { useRoot } from "../navigation/rootContext";
+import { VIEWS } from "../navigation/views";
 import { isInstalled, targetAgent, unfinishedJob } from "../queue/model";
 import { AgentFigure } from "../pixel/AgentFigure";
 import { Button } from "../ui/Button";
@@ -151,12 +152,9 @@ export function BrowseView() {
   const newCollection = query.favoritesOnly && !query.search.trim() && !query.category && !query.author && !query.tag && !query.onlyReady && kind === "all";
   const empty = items.length === 0 && !updating && !error;
 
-  const dateLine =
-    subTab === "top"
-      ? bilingual("Top charts", "Popüler")
-      : subTab === "favorites"
-        ? bilingual("Favorites", "Favoriler")
-        : `${bilingual("Today", "Bugün")} · ${formatWeekdayDate()}`;
+  // The heading names the sub-tab as the tray does, in one word per language.
+  const subTabLabel = VIEWS.library.subTabs.find((tab) => tab.id === subTab);
+  const dateLine = subTab !== "today" && subTabLabel ? pick(subTabLabel.label) : `${bilingual("Today", "Bugün")} · ${formatWeekdayDate()}`;
 
   const emptyAction = () => {
     const keep = query.favoritesOnly && !newCollection;
@@ -392,7 +390,7 @@ export function BrowseView() {
           <p>
             {newCollection
               ? subTab === "favorites"
-                ? bilingual("Star a tool in Today or Top charts and it will wait for you here.", "Bugün ya da Popüler’de bir aracı yıldızla, burada seni bekler.")
+                ? bilingual("Star a tool in Today or Top charts and it will wait for you here.", "Bugün ya da Listeler’de bir aracı yıldızla, burada seni bekler.")
                 : bilingual("Star skills and MCP servers to find them here.", "Araç kartlarındaki yıldızı kullanarak favorilerini kaydet.")
               : query.favoritesOnly
                 ? bilingual("Clear your search and filters to see all favorites.", "Favorilerin içinde eşleşme bulunamadı. Aramayı ve filtreleri temizleyerek seçkine dönebilirsin.")
