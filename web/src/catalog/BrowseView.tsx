@@ -188,6 +188,10 @@ export function BrowseView() {
           hasJob={(itemId, agentId) => !!unfinishedJob(queue.jobs, itemId, agentId)}
           onInstall={(item, agentId) => void queue.installNow([item], [agentId])}
           onOpenQueue={root.openQueue}
+          onChooseDestination={() => {
+            setFinderOpen(false);
+            root.navigate("settings");
+          }}
         />
       ) : null}
 
