@@ -1,4 +1,4 @@
-import { LayoutGrid, List, RefreshCw, Search, Sparkles } from "lucide-react";
+import { LayoutGrid, List, RefreshCw, Sparkles } from "lucide-react";
 import type { CatalogQuery } from "../bridge/types";
 import { useEffect, useRef, useState } from "react";
 import { formatWeekdayDate } from "../i18n/format";
@@ -11,7 +11,6 @@ import { isInstalled, targetAgent, unfinishedJob } from "../queue/model";
 import { AgentFigure } from "../pixel/AgentFigure";
 import { Button } from "../ui/Button";
 import { Skeleton } from "../ui/feedback";
-import { TextField } from "../ui/fields";
 import { Chip } from "../ui/labels";
 import { Menu } from "../ui/Menu";
 import { Tabs } from "../ui/Tabs";
@@ -21,12 +20,12 @@ import { Facet } from "./Facet";
 import { categoryOptions, publisherOptions, tagOptions } from "./facets";
 import { ItemCard, type CardActions } from "./ItemCard";
 import { StagedCards } from "./StagedCards";
+import { BrowseSearch } from "./BrowseSearch";
 import { categoryName, sortLabel, tagLabel } from "../item/labels";
 import { askKindCounts, paging, resultCount } from "./paging";
 import { countText, typeCounts } from "../navigation/catalogCounts";
 import { catalogStatus, StatusBadge } from "./StatusBadge";
 import { subTabPatch } from "./subTabRules";
-import { SEARCH_MAX } from "../navigation/useCatalogQuery";
 import { TodayLanding } from "../collections/TodayLanding";
 import { FinderDialog } from "../finder/FinderDialog";
 import { measurementStoreFor } from "../settings/measurement";
@@ -196,16 +195,7 @@ export function BrowseView() {
       ) : null}
 
       <div className="browse-search">
-        <TextField
-          type="search"
-          inputRef={search}
-          leading={<Search size={16} strokeWidth={1.5} aria-hidden="true" />}
-          aria-label={bilingual("Search the catalog", "Katalogda ara")}
-          placeholder={bilingual("Search skills and MCP servers", "Skill ve MCP sunucularında ara")}
-          value={catalog.searchText}
-          maxLength={SEARCH_MAX}
-          onChange={(event) => catalog.setSearchText(event.target.value)}
-        />
+        <BrowseSearch text={catalog.searchText} setCount={catalog.searchSet} onType={catalog.typeSearchText} inputRef={search} />
       </div>
 
       <div className="browse-toolbar">
