@@ -1,0 +1,28 @@
+import { afterEach, expect, test, vi } from "vitest";
+import { runTransition } from "./transitions";
+
+type Doc = Document & { startViewTransition?: unknown };
+
+afterEach(() => {
+  delete (document as Doc).startViewTransition;
+  vi.restoreAllMocks();
+});
+
+test("a skipped view transition still runs the change and leaves no promise rejected unhandled", async () => {
+  const unhandled: unknown[] = [];
+  const onUnhandled = (reason: unknown) => unhandled.push(reason);
+  process.on("unhandledRejection", onUnhandled);
+  vi.spyOn(document, "hasFocus").mockReturnValue(true);
+  (document as Doc).startViewTransition = ({ update }: { update: () => void }) => {
+    const skipped = () => Promise.reject(new DOMException("Skipped ViewTransition due to skipTransition() call", "AbortError"));
+    // As a browser does when the transition is skipped before its snapshot: the change runs, the promises reject.
+    queueMicrotask(update);
+    return { skipTransition: () => undefined, finished: Promise.resolve(), ready: skipped(), updateCallbackDone: skipped() };
+  };
+  const change = vi.fn();
+  runTransition(["page"], change, false);
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  process.off("unhandledRejection", onUnhandled);
+  expect(change).toHaveBeenCalledTimes(1);
+  expect(unhandled).toEqual([]);
+});
