@@ -141,7 +141,7 @@ export function InstalledSection({ records, busyRecord, getItem, openItem, setEn
           onChange={setKind}
           options={[
             { value: "all", label: bilingual("All", "Tümü") },
-            { value: "skill", label: "Skills" },
+            { value: "skill", label: bilingual("Skills", "Skill’ler") },
             { value: "mcp", label: "MCP" },
           ]}
         />
