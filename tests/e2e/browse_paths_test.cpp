@@ -117,6 +117,14 @@ TEST_F(BrowsePaths, TopChartsLeftForSettingsComeBackRankedUnderTheirOwnName)
         EXPECT_EQ(text_of(".tray button.tray-item[aria-current=true]"), pick(top_charts));
         EXPECT_EQ(text_of(".browse-date"), pick(top_charts));
         save_screenshot("browse-top-charts-from-settings" + look);
+
+        // With no favourite yet, Favorites points at the two views that exist, by the names the tray gives them.
+        ASSERT_TRUE(open_tray_item(pick({ "Favorites", "Favoriler" })));
+        ASSERT_TRUE(wait_for("return !!document.querySelector('.browse-empty');", 150)) << main_text();
+        EXPECT_EQ(text_of(".browse-empty p"),
+            pick({ "Star a tool in Today or Top charts and it will wait for you here.",
+                "Bugün ya da Listeler’de bir aracı yıldızla, burada seni bekler." }));
+        save_screenshot("browse-favorites-empty" + look);
         // The next look starts where a new user does.
         ASSERT_TRUE(open_tray_item(pick({ "Today", "Bugün" })));
     });
