@@ -9,18 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/desktop_fixture.h"
+#include "e2e/finder_site.h"
+#include "e2e/labels.h"
 #include "fakes/site/fake_site_find.h"
 
 namespace quv::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A label as each language of the page writes it.
-struct Label {
-    std::string en;
-    std::string tr;
-};
 
 // Paths a new user takes through Browse in the real window, signed in, with
 // Claude Code and Gemini CLI in the temporary home and no default install
@@ -42,10 +38,7 @@ protected:
     void install_site_routes() override
     {
         find = std::make_unique<fakes::FakeSiteFind>(*site);
-        find->add_suggestions("postgres",
-            nlohmann::json::array({ { { "slug", "acme-todo" }, { "type", "mcp" }, { "title", "acme-todo" },
-                { "repo", "ritza-co/acme-todo" }, { "description", "An MCP server for a simple todo list" },
-                { "power", 71 }, { "setup", nlohmann::json::array() } } }));
+        suggest_for_postgres(*find);
     }
 
     void TearDown() override
@@ -70,8 +63,7 @@ protected:
             }
     }
 
-    const std::string& pick(const Label& label) const { return language == "tr" ? label.tr : label.en; }
-    std::string quoted(const Label& label) const { return nlohmann::json(pick(label)).dump(); }
+    const std::string& pick(const Label& label) const { return in_language(label, language); }
 
     bool dock(const std::string& id)
     {
@@ -83,7 +75,8 @@ protected:
 
     std::string text_of(const std::string& css)
     {
-        auto text = session->execute("return document.querySelector('" + css + "')?.textContent.trim() ?? null;");
+        auto text
+            = session->execute("return document.querySelector('" + css + "')?.textContent.trim() ?? null;");
         return text.is_string() ? text.get<std::string>() : "(none: " + css + ")";
     }
 
@@ -118,7 +111,8 @@ TEST_F(BrowsePaths, TopChartsLeftForSettingsComeBackRankedUnderTheirOwnName)
         EXPECT_EQ(text_of(".browse-date"), pick(top_charts));
         save_screenshot("browse-top-charts-from-settings" + look);
 
-        // With no favourite yet, Favorites points at the two views that exist, by the names the tray gives them.
+        // With no favourite yet, Favorites points at the two views that exist, by the names the tray gives
+        // them.
         ASSERT_TRUE(open_tray_item(pick({ "Favorites", "Favoriler" })));
         ASSERT_TRUE(wait_for("return !!document.querySelector('.browse-empty');", 150)) << main_text();
         EXPECT_EQ(text_of(".browse-empty p"),
@@ -151,7 +145,8 @@ TEST_F(BrowsePaths, TheFinderWithoutADestinationSaysHowToGetInstallButtons)
         ASSERT_TRUE(act_until("document.querySelector('.finder-review .finder-actions button')?.click();",
             "return !!document.querySelector('.finder-card, .finder-problem');"))
             << session->execute("return document.querySelector('.finder')?.innerText;");
-        ASSERT_TRUE(wait_for("return !!document.querySelector('.finder-card[data-suggestion=\"acme-todo\"]');"))
+        ASSERT_TRUE(
+            wait_for("return !!document.querySelector('.finder-card[data-suggestion=\"acme-todo\"]');"))
             << session->execute("return document.querySelector('.finder')?.innerText;");
 
         // No Install button, and the panel says why and where to go.
@@ -184,7 +179,9 @@ TEST_F(BrowsePaths, AnInstalledServerShowsItsWholePathAndItsRemovalSaysWhatStays
         "return document.querySelector('input[name=destination][value=gemini]')?.checked === true;"));
     ASSERT_TRUE(act_until("document.querySelector('#destination-form')?.requestSubmit();",
         "return !document.querySelector('#destination-form');"));
-    ASSERT_TRUE(wait_for("return document.querySelector('" + card + " .ui-install-button')?.dataset.state === 'installed';", 300))
+    ASSERT_TRUE(wait_for(
+        "return document.querySelector('" + card + " .ui-install-button')?.dataset.state === 'installed';",
+        300))
         << main_text();
 
     in_every_look([&](const std::string& look) {
@@ -194,9 +191,11 @@ TEST_F(BrowsePaths, AnInstalledServerShowsItsWholePathAndItsRemovalSaysWhatStays
             "return !!document.querySelector('.install-panel-row[data-state=installed]');"))
             << main_text();
         // The row that reads "Installed" keeps the last two parts of its path whole.
-        const std::string tail = "document.querySelector('.install-panel-row[data-state=installed] .ui-path-tail')";
+        const std::string tail
+            = "document.querySelector('.install-panel-row[data-state=installed] .ui-path-tail')";
         EXPECT_EQ(session->execute("return " + tail + "?.textContent;"), "/.gemini/settings.json");
-        EXPECT_EQ(session->execute("const t = " + tail + "; return !!t && t.scrollWidth <= t.clientWidth;"), true)
+        EXPECT_EQ(
+            session->execute("const t = " + tail + "; return !!t && t.scrollWidth <= t.clientWidth;"), true)
             << session->execute("const t = " + tail + "; return [t?.scrollWidth, t?.clientWidth];");
         save_screenshot("item-sheet-installed-path" + look);
 
@@ -209,8 +208,10 @@ TEST_F(BrowsePaths, AnInstalledServerShowsItsWholePathAndItsRemovalSaysWhatStays
         ASSERT_TRUE(act_until(remove + "?.click();", "return !!document.querySelector('dialog[open]');"))
             << main_text();
         auto dialog = text_of("dialog[open]");
-        EXPECT_NE(dialog.find(pick({ "the rest of the agent’s files, with any change made since, stays as it is.",
-                      "ajan dosyalarının geri kalanı, sonradan yapılan değişikliklerle birlikte olduğu gibi kalır." })),
+        EXPECT_NE(
+            dialog.find(pick({ "the rest of the agent’s files, with any change made since, stays as it is.",
+                "ajan dosyalarının geri kalanı, sonradan yapılan değişikliklerle birlikte olduğu gibi "
+                "kalır." })),
             std::string::npos)
             << dialog;
         EXPECT_EQ(dialog.find("backup"), std::string::npos) << dialog;
