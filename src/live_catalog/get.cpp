@@ -12,8 +12,9 @@ constexpr std::string_view invalid_response = "Invalid catalog response.";
 // not do, and stops reading one byte past the limit.
 class CappedBody final : public util::http::BodySink {
 public:
-    explicit CappedBody(std::string_view host)
+    CappedBody(std::string_view host, std::string_view what)
         : m_host(host)
+        , m_what(what)
     {
     }
 
@@ -21,7 +22,7 @@ public:
     {
         m_begun = util::http::AnswerBegun::Yes;
         if (head.status >= 400 && head.status <= 599)
-            return fail(util::http::refusal_text(m_host, head.status));
+            return fail(util::http::refusal_text(m_host, head.status, m_what));
         if (head.status < 200 || head.status > 299)
             return fail(std::string(invalid_response));
         if (head.content_length && *head.content_length > max_body_bytes)
@@ -42,6 +43,7 @@ public:
 
 private:
     std::string_view m_host;
+    std::string_view m_what;
     std::string m_body;
     util::http::AnswerBegun m_begun { util::http::AnswerBegun::No };
 };
@@ -55,14 +57,15 @@ std::string host_of(const std::string& url)
 
 } // namespace
 
-Result<std::string> LiveCatalog::get(const std::string& url, std::string_view accept) const
+Result<std::string> LiveCatalog::get(
+    const std::string& url, std::string_view accept, std::string_view what) const
 {
     std::string host = host_of(url);
-    CappedBody body(host);
+    CappedBody body(host, what);
     auto sent = m_client.send(
         util::http::Request { .url = url, .headers = { { "Accept", std::string(accept) } } }, body);
     if (!sent)
-        return fail(util::http::failure_text(sent.error(), host, body.begun()));
+        return fail(util::http::failure_text(sent.error(), host, body.begun(), what));
     return body.take();
 }
 

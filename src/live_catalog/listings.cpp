@@ -78,7 +78,7 @@ Result<BenchmarkPage> LiveCatalog::benchmark(const BenchmarkQuery& query) const
         if (valid_slug(query.agent))
             url.append_query_pair("ajan", query.agent);
     }
-    auto body = QUV_TRY(get(url.href(), "application/json"));
+    auto body = QUV_TRY(get(url.href(), "application/json", fetched::benchmark));
     auto response = QUV_TRY(util::json::read_text<BenchmarkResponse>(body));
     auto& rows = searching ? response.items : response.board;
     if (!rows)
@@ -90,7 +90,7 @@ Result<BenchmarkPage> LiveCatalog::benchmark(const BenchmarkQuery& query) const
 Result<nlohmann::json> LiveCatalog::benchmark_market() const
 {
     auto url = QUV_TRY(util::url::Url::parse(m_endpoints.site + "/api/benchmark"));
-    auto body = QUV_TRY(get(url.href(), "application/json"));
+    auto body = QUV_TRY(get(url.href(), "application/json", fetched::benchmark));
     auto value = QUV_TRY(util::json::read_text<nlohmann::json>(body));
     if (!value.is_object())
         return fail(std::string(invalid_benchmark_response));
@@ -102,7 +102,7 @@ nlohmann::json LiveCatalog::benchmark_results() const
     auto url = util::url::Url::parse(m_endpoints.site + "/api/benchmark?sira=sonuclar");
     if (!url)
         return default_benchmark_results();
-    auto body = get(url->href(), "application/json");
+    auto body = get(url->href(), "application/json", fetched::benchmark);
     if (!body)
         return default_benchmark_results();
     auto value = util::json::read_text<nlohmann::json>(*body);
@@ -120,7 +120,7 @@ Result<CommunityPage> LiveCatalog::community(const CommunityQuery& query) const
         url.append_query_pair("kanal", query.channel);
     if (auto search = search_text(query.search); !search.empty())
         url.append_query_pair("q", search);
-    auto body = QUV_TRY(get(url.href(), "application/json"));
+    auto body = QUV_TRY(get(url.href(), "application/json", fetched::topics));
     return util::json::read_text<CommunityPage>(body);
 }
 
@@ -133,7 +133,7 @@ Result<CommentPage> LiveCatalog::comments(const std::optional<std::string>& topi
             return fail("Invalid topic identifier.");
         url.append_query_pair("skill", "konu:" + uuid->hyphenated());
     }
-    auto body = QUV_TRY(get(url.href(), "application/json"));
+    auto body = QUV_TRY(get(url.href(), "application/json", fetched::comments));
     return util::json::read_text<CommentPage>(body);
 }
 

@@ -44,6 +44,17 @@ inline constexpr std::string_view live_id_prefix = "quv-live:";
     return state_folder / "live-items";
 }
 
+// What a request of the site's public listings fetches, as its failures
+// begin: "The benchmark was refused by quvskills.com (404)."
+namespace fetched {
+inline constexpr std::string_view catalog_page = "The catalog page";
+inline constexpr std::string_view catalog_counts = "The category list";
+inline constexpr std::string_view benchmark = "The benchmark";
+inline constexpr std::string_view topics = "The topic list";
+inline constexpr std::string_view comments = "The comment list";
+inline constexpr std::string_view tool_page = "The tool’s page";
+} // namespace fetched
+
 inline constexpr std::size_t max_records = 512;
 inline constexpr std::uint64_t max_body_bytes = 2 * 1024 * 1024;
 
@@ -57,6 +68,13 @@ struct LiveRecord {
 
     static const util::json::Table<LiveRecord> json_table;
 };
+
+// Carries what resolving learned of an item, its recipe and the source that
+// recipe comes from, from a record kept earlier onto a newer record of the same
+// item (same slug and repository) that has no recipe. The two travel together:
+// a listing knows neither, and a recipe beside another item's source does not
+// install.
+void keep_resolved(LiveRecord& record, const LiveRecord& kept);
 
 // 1 to 160 characters, each an ASCII letter, a digit, "-" or "_".
 [[nodiscard]] bool valid_slug(std::string_view slug);
@@ -156,9 +174,11 @@ public:
         std::shared_ptr<const util::time::Clock> clock = std::make_shared<util::time::SystemClock>());
 
     // The body of a GET of `url` with this Accept value, at most 2 MiB. A
-    // failed transfer or a refusing status reads as a short text naming the
-    // site's host, never the address.
-    [[nodiscard]] Result<std::string> get(const std::string& url, std::string_view accept) const;
+    // failed transfer or a refusing status reads as a short text naming
+    // `what` was fetched (one of `fetched`) and the site's host, never the
+    // address.
+    [[nodiscard]] Result<std::string> get(
+        const std::string& url, std::string_view accept, std::string_view what) const;
 
     // The record kept for exactly this id: the newest in memory, else its
     // file. Any failure only means "not found".

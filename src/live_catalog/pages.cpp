@@ -103,9 +103,8 @@ std::optional<LiveRecord> LiveCatalog::row_record(
     item.stats = row.stats;
     LiveRecord record { std::move(item), row.slug };
     if (!record.item.install)
-        if (auto stored = find(record.item.id);
-            stored && stored->slug == record.slug && stored->item.repo == record.item.repo)
-            record.item.install = std::move(stored->item.install);
+        if (auto kept = find(record.item.id))
+            keep_resolved(record, *kept);
     return record;
 }
 
@@ -116,7 +115,7 @@ Result<core::CatalogPage> LiveCatalog::query(const core::Query& query, std::span
     if (query.page + 1 > max_site_pages)
         return page_answer(query, {}, false, std::nullopt);
     auto url = QUV_TRY(catalog_url(m_endpoints.site, query));
-    auto body = QUV_TRY(get(url, "application/json"));
+    auto body = QUV_TRY(get(url, "application/json", fetched::catalog_page));
     auto leading = picks::leading(query, items);
     auto listing = QUV_TRY(util::json::read_text<Listing>(body));
     if (listing.items.size() > max_rows || listing.page < 1 || listing.page > query.page + 1)
@@ -184,7 +183,7 @@ core::CatalogPage LiveCatalog::page_answer(const core::Query& query, std::vector
 Result<CategoryCounts> LiveCatalog::fetch_counts() const
 {
     auto url = QUV_TRY(util::url::Url::parse(m_endpoints.site + "/api/catalog/alanlar"));
-    auto body = QUV_TRY(get(url.href(), "application/json"));
+    auto body = QUV_TRY(get(url.href(), "application/json", fetched::catalog_counts));
     auto counts = QUV_TRY(util::json::read_text<CountsResponse>(body));
     if (counts.total == 0)
         return fail("Invalid catalog counts.");

@@ -340,7 +340,7 @@ Result<core::Item> LiveCatalog::resolve(LiveRecord record)
     if (!valid_slug(record.slug))
         return fail("Invalid QUV catalog identifier.");
     auto url = QUV_TRY(util::url::Url::parse(m_endpoints.site + "/k/" + record.slug));
-    auto html = QUV_TRY(get(url.href(), "text/html"));
+    auto html = QUV_TRY(get(url.href(), "text/html", fetched::tool_page));
     QUV_TRY(util::text::validate_utf8(html));
     auto data = page_data(html);
     std::optional<core::InstallRecipe> recipe;

@@ -30,7 +30,28 @@ std::optional<std::string> read_at_most(const std::filesystem::path& path, std::
     return bytes;
 }
 
+// An earlier version kept a registry recipe beside the site page a later
+// listing gave as the source. That recipe never installs, so such a record is
+// read without it and resolved again.
+bool registry_recipe_beside_another_source(const core::Item& item)
+{
+    if (!item.install || !item.install->is_object())
+        return false;
+    auto provider = item.install->find("provider");
+    return provider != item.install->end() && *provider == "clawhub"
+        && item.install != core::clawhub_recipe(item);
+}
+
 } // namespace
+
+void keep_resolved(LiveRecord& record, const LiveRecord& kept)
+{
+    if (record.item.install || !kept.item.install || kept.slug != record.slug
+        || kept.item.repo != record.item.repo)
+        return;
+    record.item.install = kept.item.install;
+    record.item.source = kept.item.source;
+}
 
 util::http::ClientSettings client_settings(const util::http::Endpoints& endpoints)
 {
@@ -117,6 +138,8 @@ std::optional<LiveRecord> LiveCatalog::read_record_file(std::string_view id) con
     auto record = util::json::read_text<LiveRecord>(*bytes);
     if (!record || record->item.id != id || !valid_slug(record->slug))
         return std::nullopt;
+    if (registry_recipe_beside_another_source(record->item))
+        record->item.install.reset();
     return std::move(*record);
 }
 
@@ -133,10 +156,7 @@ void LiveCatalog::remember(LiveRecord record)
     auto& list = **records;
     auto same = std::ranges::find(list, record.item.id, [](const LiveRecord& kept) { return kept.item.id; });
     if (same != list.end()) {
-        if (!record.item.install && same->slug == record.slug && same->item.repo == record.item.repo) {
-            record.item.install = same->item.install;
-            record.item.source = same->item.source;
-        }
+        keep_resolved(record, *same);
         list.erase(same);
         list.push_front(std::move(record));
         return;

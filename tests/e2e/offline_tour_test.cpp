@@ -765,66 +765,139 @@ TEST_F(Storefront, TodaysStoryInstallsEveryToolAndItsItemReads)
     save_screenshot("storefront-story-item");
 }
 
-// An item whose source is its page on the site, opened twice as a user
-// does (search, card, Full details; back, search again, Full details): both
-// pages name its publisher; the second, whose source is the site's page,
-// reads nothing, never blames the connection, says where its page is and
-// opens that page in the site window.
-TEST_F(Storefront, ASiteItemsPageNamesItsPublisherAndOpensOnTheSite)
-{
-    start_session();
-    record_commands();
-    ASSERT_NO_FATAL_FAILURE(sign_in());
-    const std::string card = ".browse-results article[aria-label=\"1password\"]";
-    const std::string blamed = "/Check (the|your) connection|unavailable|cannot be opened|Bağlantını|yüklenemedi/";
-    // `reads_nothing`: the page shows the record alone, so nothing it shows can
-    // blame the connection (the first page reads the registry's entry, which a
-    // busy machine may time out).
-    auto open_page = [&](const std::string& byline, const std::string& kicker, bool reads_nothing) {
+// Codex beside Claude Code, so that one item can go into two agents.
+class SiteItemStorefront : public Storefront {
+protected:
+    void before_driver_starts() override
+    {
+        Storefront::before_driver_starts();
+        fs::create_directories(home / ".codex");
+    }
+
+    // Searches Browse for the card named `name`, opens its sheet (which
+    // resolves a site item's recipe), waits for `byline` there when given,
+    // and opens Full details; the page has loaded once its kicker reads
+    // `kicker` and nothing on it is busy.
+    void open_page(const std::string& name, const std::string& byline, const std::string& kicker)
+    {
+        const std::string card = ".browse-results article[aria-label=" + nlohmann::json(name).dump() + "]";
         fill("input[type=search]", "");
-        ASSERT_TRUE(type_into("input[type=search]", "1password"));
+        ASSERT_TRUE(type_into("input[type=search]", name));
         ASSERT_TRUE(wait_for("return !!document.querySelector('" + card + "') && !document.querySelector('.browse-results[data-stale]');", 300))
             << main_text();
         ASSERT_TRUE(click_text_until(card + " .card-name", "", "return !!document.querySelector('.item-sheet-details');", false));
         // The sheet names the publisher once the recipe names it, and never says "by" with no one after it.
         const std::string sheet = "document.querySelector('.item-sheet-details')?.closest('dialog')";
-        EXPECT_TRUE(wait_for("return " + sheet + "?.innerText.includes(" + nlohmann::json(byline).dump() + ");", 300))
-            << session->execute("return " + sheet + "?.innerText;");
+        if (!byline.empty()) {
+            EXPECT_TRUE(wait_for("return " + sheet + "?.innerText.includes(" + nlohmann::json(byline).dump() + ");", 300))
+                << session->execute("return " + sheet + "?.innerText;");
+        }
         ASSERT_TRUE(click_text_until(".item-sheet-details", "", "return !!document.querySelector('.detail-page');", false));
         ASSERT_TRUE(wait_for("const page = document.querySelector('.detail-page');"
                              " return page?.querySelector('.detail-kicker')?.innerText === " + nlohmann::json(kicker).dump()
-                + " && page.querySelector('.detail-side')?.innerText.includes('steipete')"
-                  " && !page.querySelector('[aria-busy=true]');",
+                + " && !!page.querySelector('.detail-side') && !page.querySelector('[aria-busy=true]');",
             300))
             << main_text();
-        if (reads_nothing) {
-            EXPECT_FALSE(session->execute("return " + blamed + ".test(document.querySelector('.detail-page').innerText);").get<bool>())
-                << main_text();
-        }
-    };
+        EXPECT_FALSE(session->execute("return " + blamed + ".test(document.querySelector('.detail-page').innerText);").get<bool>())
+            << main_text();
+    }
 
-    ASSERT_NO_FATAL_FAILURE(open_page("Skill · by steipete", "Skill by steipete", false));
+    // What the page shows of the item: all of it but the install panel, which
+    // follows the installs, and the time the source was fetched.
+    std::string page_shown()
+    {
+        auto shown = session->execute("const page = document.querySelector('.detail-page')?.cloneNode(true);"
+                                      " page?.querySelectorAll('.install-panel, .detail-stamp').forEach(e => e.remove());"
+                                      " return page?.textContent ?? '';");
+        return shown.is_string() ? shown.get<std::string>() : std::string();
+    }
+
+    // Ticks the agent in the page's install panel, presses Install now and
+    // waits until the agent's row reads installed, or a failure shows.
+    void install_into(const std::string& agent)
+    {
+        const std::string row = element_with_text("label.install-panel-row", agent, false);
+        ASSERT_TRUE(act_until(row + "?.querySelector('input:not(:checked)')?.click();",
+            "return !!" + row + "?.querySelector('input:checked');", 100, 20))
+            << main_text();
+        ASSERT_TRUE(act_until("document.querySelector('.install-panel-primary:not([aria-disabled])')?.click();",
+            "return " + row + "?.dataset.state !== 'ready';", 100, 20))
+            << main_text();
+        ASSERT_TRUE(wait_for("return " + row + "?.dataset.state === 'installed' || /Could not install/.test(document.body.innerText);", 600))
+            << main_text();
+        EXPECT_EQ(session->execute("return " + row + "?.dataset.state;"), "installed")
+            << session->execute("return document.body.innerText;");
+    }
+
+    void back_to_browse()
+    {
+        ASSERT_TRUE(act_until("document.querySelector('button[aria-label=Back]')?.click();",
+            "return !document.querySelector('.detail-page');", 100, 20));
+    }
+
+    const std::string blamed = "/Check (the|your) connection|unavailable|cannot be opened|Bağlantını|yüklenemedi/";
+};
+
+// A skill the site lists and the skills registry installs, met as a user
+// meets it (search, card, Full details), installed into Claude Code, then met
+// again the same way and installed into Codex: both installs succeed, and
+// both visits show the same page, which names its publisher, says it is
+// listed on the registry it installs from with the site's figures for it,
+// and never blames the connection; in Turkish with the dark theme too.
+TEST_F(SiteItemStorefront, ARegistrySkillReadsTheSameOnEveryVisitAndInstallsIntoEveryAgent)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_NO_FATAL_FAILURE(open_page("1password", "Skill · by steipete", "Skill by steipete"));
+    auto first = page_shown();
+    EXPECT_NE(first.find("Listed onclawhub.ai"), std::string::npos) << first;
+    // The figures are the site's listing of it, as its card shows them.
+    auto listed_stars = session->execute("return document.querySelector('.browse-results article[aria-label=\"1password\"] .card-stars')?.title ?? '';");
+    auto page_stars = session->execute("return [...document.querySelectorAll('.detail-page dt')].find(t => t.textContent === 'Stars')?.nextElementSibling?.textContent ?? '';");
+    EXPECT_GT(number_in(listed_stars.get<std::string>()), 0) << listed_stars;
+    EXPECT_EQ(number_in(page_stars.get<std::string>()), number_in(listed_stars.get<std::string>())) << page_stars << " " << listed_stars;
     save_screenshot("storefront-site-item-first");
-    ASSERT_TRUE(act_until("document.querySelector('button[aria-label=Back]')?.click();",
-        "return !document.querySelector('.detail-page');", 100, 20));
+    ASSERT_NO_FATAL_FAILURE(install_into("Claude Code"));
+    ASSERT_NO_FATAL_FAILURE(back_to_browse());
 
-    ASSERT_NO_FATAL_FAILURE(open_page("Skill · by steipete", "Skill by steipete", true));
+    ASSERT_NO_FATAL_FAILURE(open_page("1password", "Skill · by steipete", "Skill by steipete"));
+    EXPECT_EQ(page_shown(), first);
+    ASSERT_NO_FATAL_FAILURE(install_into("Codex"));
+    save_screenshot("storefront-site-item-second");
+    EXPECT_TRUE(fs::exists(home / ".claude/skills/1password/SKILL.md"));
+    ASSERT_NO_FATAL_FAILURE(back_to_browse());
+
+    // The Turkish texts and the dark theme draw the same page.
+    ASSERT_TRUE(show_page_in("dark", "tr"));
+    ASSERT_NO_FATAL_FAILURE(open_page("1password", "Skill · yayıncı steipete", "steipete yayıncısından Skill"));
+    EXPECT_TRUE(main_shows("Listelendiği yer")) << main_text();
+    EXPECT_NE(page_shown().find("clawhub.ai"), std::string::npos) << main_text();
+    save_screenshot("storefront-site-item-tr-dark");
+    ASSERT_TRUE(show_page_in("light", "en"));
+}
+
+// A server the site lists without a repository, whose page on the site gives
+// its address: its source is that page. Both visits show the same page, which
+// says so, never blames the connection, and opens that page in the site's
+// window.
+TEST_F(SiteItemStorefront, AServerWhoseSourceIsItsSitePageOpensThere)
+{
+    start_session();
+    record_commands();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_NO_FATAL_FAILURE(open_page(".prompts", "", "MCP server"));
+    auto first = page_shown();
+    ASSERT_NO_FATAL_FAILURE(back_to_browse());
+    ASSERT_NO_FATAL_FAILURE(open_page(".prompts", "", "MCP server"));
+    EXPECT_EQ(page_shown(), first);
     EXPECT_TRUE(main_shows("This tool’s source page is on quvskills.com")) << main_text();
-    // Its page opens in the site's window.
     ASSERT_TRUE(act_until(element_with_text(".detail-side a", "Open it on quvskills.com", false) + "?.click();",
         "return window.__quvCommands.some(c => c.name === 'site_flow_open');", 100, 20))
         << main_text();
     (void)reply_of("site_flow_close", "{}");
     ASSERT_TRUE(open_tray_item("Source")) << main_text();
     EXPECT_TRUE(wait_for("return document.querySelector('.detail-section')?.innerText.includes('Listed on');")) << main_text();
-    save_screenshot("storefront-site-item-second");
-
-    // The Turkish texts and the dark theme draw the same page.
-    ASSERT_TRUE(show_page_in("dark", "tr"));
-    ASSERT_NO_FATAL_FAILURE(open_page("Skill · yayıncı steipete", "steipete yayıncısından Skill", true));
-    EXPECT_TRUE(main_shows("kaynak sayfası quvskills.com’da")) << main_text();
-    save_screenshot("storefront-site-item-tr-dark");
-    ASSERT_TRUE(show_page_in("light", "en"));
+    save_screenshot("storefront-site-server-source");
 }
 
 TEST_F(Storefront, EveryListsCountAgreesWithItsRows)

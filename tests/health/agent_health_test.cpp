@@ -94,6 +94,23 @@ TEST_F(AgentHealthTest, AHealthyMissingAndModifiedInstallEachShowAsSuch)
     EXPECT_FALSE(invalid.ok);
 }
 
+// The view reads an agent's file as the install does: a byte order mark,
+// which the install refuses, leaves the agent not ready with the reason; a
+// lone surrogate half, which the install takes, leaves it ready.
+TEST_F(AgentHealthTest, AnAgentIsReadyExactlyWhenTheInstallReadsItsFile)
+{
+    testing::write_file(m_fixture.claude_config(), "\xEF\xBB\xBF{}");
+    auto marked = of(health(), "claude");
+    EXPECT_EQ(marked.config_status, "invalid");
+    EXPECT_EQ(marked.config_error, "JSON: unexpected byte order mark at line 1 column 1");
+    EXPECT_FALSE(marked.ok);
+
+    testing::write_file(m_fixture.claude_config(), R"({"projects": {"/p": {"history": ["cut \ud83d"]}}})");
+    auto cut = of(health(), "claude");
+    EXPECT_EQ(cut.config_status, "ok");
+    EXPECT_TRUE(cut.ok);
+}
+
 TEST_F(AgentHealthTest, ALinkInPlaceOfTheSkillIsNotAFolder)
 {
     auto manager = m_fixture.workspace().load();

@@ -38,7 +38,7 @@ protected:
 
     Result<std::string> get(const std::string& path, std::string_view accept = "application/json")
     {
-        return live->get(site.base_url() + path, accept);
+        return live->get(site.base_url() + path, accept, fetched::catalog_page);
     }
 
     quv::testing::TempFolder temp;
@@ -68,9 +68,10 @@ TEST_F(LiveGetTest, RefusesAnOversizedAnnouncementWithoutReadingTheBody)
 TEST_F(LiveGetTest, StatusesOutsideSuccess)
 {
     EXPECT_EQ(get("/moved").error(), "Invalid catalog response.");
-    // A refusal names the site's host and the status, never the address.
-    EXPECT_EQ(get("/missing").error(), "127.0.0.1 refused the download (404).");
-    EXPECT_EQ(get("/failing").error(), "127.0.0.1 refused the download (503).");
+    // A refusal names what was fetched, the site's host and the status, never the address.
+    EXPECT_EQ(get("/missing").error(), "The catalog page was refused by 127.0.0.1 (404).");
+    EXPECT_EQ(live->get(site.base_url() + "/failing", "application/json", fetched::benchmark).error(),
+        "The benchmark was refused by 127.0.0.1 (503).");
     EXPECT_EQ(get("/no-content").value(), "");
     EXPECT_EQ(site.server().hits("/exact"), 0u);
 }
@@ -78,8 +79,9 @@ TEST_F(LiveGetTest, StatusesOutsideSuccess)
 TEST_F(LiveGetTest, AnUnreachableSiteIsNamedByItsHostWithoutTheAddress)
 {
     std::string closed = "https://127.0.0.1:" + std::to_string(fakes::refused_port());
-    EXPECT_EQ(live->get(closed + "/k/some-item", "text/html").error(),
-        "127.0.0.1 could not be reached. Check your internet connection.");
+    EXPECT_EQ(live->get(closed + "/k/some-item", "text/html", fetched::tool_page).error(),
+        "The tool’s page could not be loaded: 127.0.0.1 could not be reached. Check your internet "
+        "connection.");
 }
 
 TEST_F(LiveGetTest, SendsItsAcceptAndUserAgentAndNeverACookie)
@@ -105,9 +107,9 @@ TEST_F(LiveGetTest, AWholeRequestLimitEndsADrip)
     LiveCatalog dripping(temp.path() / "live-items", std::move(*client), endpoints, testing::shared_of({}),
         std::make_shared<util::time::SystemClock>());
     auto started = std::chrono::steady_clock::now();
-    auto answer = dripping.get(site.base_url() + "/drip", "application/json");
+    auto answer = dripping.get(site.base_url() + "/drip", "application/json", fetched::comments);
     ASSERT_FALSE(answer);
-    EXPECT_EQ(answer.error(), "The download from 127.0.0.1 took too long. Try again later.");
+    EXPECT_EQ(answer.error(), "The comment list from 127.0.0.1 took too long. Try again later.");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
 }
 

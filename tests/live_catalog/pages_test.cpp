@@ -81,6 +81,10 @@ protected:
         site.serve_counts(json { { "total", 5000 },
                               { "alanlar", json::array({ { { "code", "veri" }, { "count", 120 } } }) } },
             std::chrono::milliseconds(300));
+        // The page of a site skill whose recipe comes from the skills registry.
+        site.server().serve("/k/kit", 200,
+            R"(<html><script type="application/json" id="kur-veri">{"openclaw":["clawhub install @maker/kit"]}</script></html>)",
+            "text/html");
         site.start();
         endpoints = testing::unreachable_endpoints();
         endpoints.site = site.base_url();
@@ -220,6 +224,42 @@ TEST_F(LivePagesTest, ASearchAnswersLiveWithPicksFirstAndRemembersRows)
     ASSERT_TRUE(result) << result.error();
     ASSERT_EQ(result->items.size(), 1u);
     EXPECT_EQ(result->total, 41u);
+}
+
+// Resolving a site skill gives it the registry's recipe and the registry's
+// page as its source; listing it again, now or after a restart, keeps the two
+// together, so that the recipe still passes the install's check that its
+// source implies it, for a second agent as for the first.
+TEST_F(LivePagesTest, ListingAgainKeepsTheResolvedRecipeWithItsSource)
+{
+    answer([](const httplib::Request&) { return page(1, json::array({ row("kit") })); });
+    auto listed = live->query({ .search = "kit" }, items);
+    ASSERT_TRUE(listed) << listed.error();
+    ASSERT_EQ(listed->items.size(), 1u);
+    EXPECT_EQ(listed->items[0].source, site.base_url() + "/k/kit");
+    auto resolved = live->resolve(*live->find("quv-live:kit"));
+    ASSERT_TRUE(resolved) << resolved.error();
+    ASSERT_TRUE(resolved->install);
+    ASSERT_EQ(resolved->install, core::clawhub_recipe(*resolved));
+    ASSERT_TRUE(live->persist(*live->find("quv-live:kit")));
+
+    auto installable = [&](const std::shared_ptr<LiveCatalog>& store) {
+        auto again = store->query({ .search = "kit" }, items);
+        ASSERT_TRUE(again) << again.error();
+        ASSERT_EQ(again->items.size(), 1u);
+        EXPECT_EQ(again->items[0].install, resolved->install);
+        EXPECT_EQ(again->items[0].source, resolved->source);
+        auto kept = store->find("quv-live:kit");
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->item, again->items[0]);
+        EXPECT_EQ(kept->item.install, core::clawhub_recipe(kept->item));
+    };
+    installable(live);
+    installable(live);
+    // After a restart the stored record is what the listing meets.
+    auto restarted = LiveCatalog::create(temp.path(), testing::shared_of(items), endpoints, clock);
+    ASSERT_TRUE(restarted) << restarted.error();
+    installable(*restarted);
 }
 
 TEST_F(LivePagesTest, BadPages)

@@ -190,6 +190,36 @@ TEST_F(LiveStoreTest, ARecordUnderACompiledInIdTakesTheCurrentRecipe)
     EXPECT_EQ(other->find("mcp:x")->item.install, with_recipe.install);
 }
 
+// An earlier version stored a registry recipe beside the site page a later
+// listing gave as the source: such a recipe never installs, so the record is
+// read without it and resolved again. A registry recipe beside its own page,
+// and any other recipe, are read as stored.
+TEST_F(LiveStoreTest, ARegistryRecipeBesideAnotherSourceIsReadWithoutIt)
+{
+    auto live = make();
+    const auto registry = util::http::Endpoints::compiled_in().skills_registry;
+    auto mixed = live_item("kit");
+    mixed.install = core::InstallRecipe { { "kind", "skill" }, { "provider", "clawhub" },
+        { "owner", "maker" }, { "slug", "kit" } };
+    ASSERT_TRUE(live->persist({ mixed, "kit" }));
+    auto found = live->find("quv-live:kit");
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->item.install);
+    EXPECT_EQ(found->item.source, mixed.source);
+
+    auto whole = mixed;
+    whole.source = registry + "/maker/skills/kit";
+    ASSERT_TRUE(live->persist({ whole, "kit" }));
+    EXPECT_EQ(live->find("quv-live:kit")->item, whole);
+
+    auto server = live_item("kit");
+    server.type = "mcp";
+    server.install
+        = core::InstallRecipe { { "kind", "mcp" }, { "config", { { "url", "https://mcp.example/mcp" } } } };
+    ASSERT_TRUE(live->persist({ server, "kit" }));
+    EXPECT_EQ(live->find("quv-live:kit")->item, server);
+}
+
 TEST_F(LiveStoreTest, LiveSlugs)
 {
     auto live = make();

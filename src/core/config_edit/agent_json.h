@@ -2,8 +2,9 @@
 
 // The JSON agents' files (Claude Code, Cursor, Gemini CLI, ...) as the agents
 // read them: strict JSON, no comments, no trailing commas, no byte order
-// mark. Outlined, so that a file of hundreds of megabytes is checked without
-// being built in memory.
+// mark, but lone surrogate halves in escapes taken (their value is U+FFFD).
+// Outlined, so that a file of hundreds of megabytes is checked without being
+// built in memory.
 
 #include <string>
 #include <string_view>

@@ -48,4 +48,19 @@ namespace quv::core::config_edit {
     return value;
 }
 
+// The halves of a UTF-16 surrogate pair, which a JSON "\u" escape spells
+// one at a time.
+[[nodiscard]] inline bool is_leading_surrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+[[nodiscard]] inline bool is_trailing_surrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+[[nodiscard]] inline bool is_surrogate(char32_t unit)
+{
+    return is_leading_surrogate(unit) || is_trailing_surrogate(unit);
+}
+
 } // namespace quv::core::config_edit

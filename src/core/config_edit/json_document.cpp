@@ -44,6 +44,18 @@ std::size_t plain_run_end(std::string_view text, std::size_t at, bool& non_ascii
     return at;
 }
 
+// The trailing half when `text` starts with a "\u" escape of one: the escape
+// that completes a leading half just before it.
+std::optional<char32_t> trailing_surrogate_escape(std::string_view text)
+{
+    if (text.size() < 6 || !text.starts_with("\\u"))
+        return std::nullopt;
+    auto unit = hex_value(text.substr(2, 4));
+    if (!unit || !is_trailing_surrogate(*unit))
+        return std::nullopt;
+    return unit;
+}
+
 class Parser {
 public:
     // Without a path every value is recorded; with one, only the objects on
@@ -57,8 +69,13 @@ public:
 
     Result<JsonNode> document()
     {
-        if (m_text.starts_with("\xEF\xBB\xBF"))
+        // The agents that read strict JSON refuse a byte order mark; the
+        // lenient dialect skips one.
+        if (m_text.starts_with("\xEF\xBB\xBF")) {
+            if (!allows_comments())
+                return fail(error("unexpected byte order mark"));
             m_at = 3;
+        }
         QUV_TRY(skip_trivia());
         if (m_at >= m_text.size())
             return fail(error("EOF while parsing a value"));
@@ -317,25 +334,25 @@ private:
         }
         if (letter != 'u')
             return fail(error("invalid escape"));
-        auto unit = QUV_TRY(hex4());
-        char32_t code_point = unit;
-        if (unit >= 0xDC00 && unit <= 0xDFFF)
-            return fail(error("lone trailing surrogate in hex escape"));
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (!m_text.substr(m_at).starts_with("\\u"))
-                return fail(error("lone leading surrogate in hex escape"));
-            m_at += 2;
-            auto low = QUV_TRY(hex4());
-            if (low < 0xDC00 || low > 0xDFFF)
-                return fail(error("lone leading surrogate in hex escape"));
-            code_point = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        char32_t code_point = QUV_TRY(hex4());
+        if (is_leading_surrogate(code_point)) {
+            if (auto low = trailing_surrogate_escape(m_text.substr(m_at))) {
+                m_at += 6;
+                code_point = 0x10000 + ((code_point - 0xD800) << 10) + (*low - 0xDC00);
+            }
         }
+        // Node's writer spells a string cut inside a character as a lone
+        // half of a surrogate pair, which the grammar allows and the agents
+        // read; its value is the replacement character, and its text stays
+        // as written.
+        if (is_surrogate(code_point))
+            code_point = util::text::replacement_character;
         if (out)
             util::text::append_utf8(*out, code_point);
         return {};
     }
 
-    Result<unsigned> hex4()
+    Result<char32_t> hex4()
     {
         if (m_at + 4 > m_text.size())
             return fail(error("EOF while parsing a string"));
@@ -343,7 +360,7 @@ private:
         m_at += 4;
         if (!value)
             return fail(error("invalid escape"));
-        return static_cast<unsigned>(*value);
+        return *value;
     }
 
     // Checks a string as `string` does without decoding it. Escapes are

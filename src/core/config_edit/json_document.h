@@ -2,8 +2,10 @@
 
 // A JSON text read with the byte range of every value, member and comma, so
 // that an editor can change one member and keep the rest of the file as its
-// author wrote it. Reads strict JSON or JSON with comments ("//", "/* */")
-// and trailing commas, as OpenCode and others accept.
+// author wrote it. Reads strict JSON or JSON with comments ("//", "/* */"),
+// trailing commas and a leading byte order mark, as OpenCode and others
+// accept. Either takes an escape of a lone surrogate half, as the agents'
+// own reader does, and decodes it to U+FFFD.
 //
 // An agent's file can hold hundreds of megabytes the editor never changes
 // (its project history): an outline checks the whole text but records only

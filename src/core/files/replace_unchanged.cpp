@@ -6,6 +6,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "core/files/carry_access.h"
 #include "core/files/os_error.h"
 #include "core/files/pinned_file.h"
 #include "core/files/temporary_file.h"
@@ -65,18 +68,12 @@ Result<Replaced> rename_into_place(
     return Replaced::yes;
 }
 
-// The new file takes over the permission bits of the one it replaces (not
-// the set-id and sticky bits) and its group, when the user may set it. Where
-// the group stays the user's own, that group gets no access that everybody
-// else lacked, so nobody reads the new file who could not read the old one.
-Status take_over_mode(const TemporaryFile& file, const struct stat& replaced)
+// The user is told which file it was and where its owner's latest write is
+// kept, since the file in place may now hold an earlier one.
+std::string kept_changing_text(const std::filesystem::path& target, const std::filesystem::path& parked)
 {
-    mode_t mode = replaced.st_mode & 0777;
-    if (::fchown(file.fd(), static_cast<uid_t>(-1), replaced.st_gid) != 0)
-        mode = (mode & ~mode_t(070)) | (mode & (mode << 3) & 070);
-    if (::fchmod(file.fd(), mode) != 0)
-        return fail(at_path(os_error_text(errno), file.path()));
-    return {};
+    return fmt::format("{} düzenlenirken sürekli değişti. Son hâli {} dosyasında duruyor.", target.string(),
+        parked.string());
 }
 
 // After a mismatch the file that came out (now at `parked`) goes back in
@@ -119,8 +116,7 @@ Status swap_back(const std::filesystem::path& parked, const std::filesystem::pat
         at_parked = now_parked->identity();
         met.push_back(std::move(*now_parked));
     }
-    return fail("failed to persist temporary file: "
-        + at_path("the file kept changing; its latest content is kept", parked));
+    return fail(kept_changing_text(target, parked));
 }
 
 // The target was examined, so the new file goes in by an exchange, and what
@@ -241,7 +237,7 @@ Result<Replaced> replace_unchanged(const std::filesystem::path& target,
 
     auto file = QUV_TRY(TemporaryFile::create(folder));
     if (examined)
-        QUV_TRY(take_over_mode(*file, examined->status));
+        QUV_TRY(carry_access(*file, target, examined->status));
     QUV_TRY(file->fill(*replacement));
     if (!examined)
         return place_new(*file, target, folder);

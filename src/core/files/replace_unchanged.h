@@ -4,7 +4,7 @@
 // file, which the agent itself may rewrite at any moment (Claude Code keeps
 // its running state in `~/.claude.json`). The replacement lands only over
 // the very file that the caller's edit started from, and the new file keeps
-// the old one's mode.
+// the old one's owner and access.
 
 #include <filesystem>
 #include <functional>
@@ -34,15 +34,17 @@ enum class Replaced { yes, target_changed };
 // reads the new file, not its own latest write; a write of its own made from
 // that reading then stands in place of its latest one.
 //
-// The new file takes over the replaced one's permission bits, and its group
-// where the user may set it; a file that did not exist is created owner-only.
+// The new file keeps the access of the one it replaces, as `carry_access`
+// tells; a file that did not exist is created owner-only.
 // Refuses a path through a symbolic link as `write_atomic` does, creates
 // missing folders, and flushes the new file before it lands and the folder
 // after. A process that dies between the swap and the removal of what came
 // out leaves that file beside the target under a temporary name; nothing
 // removes it, since beside an agent's file that naming may be the user's. If
 // it died before a swap back, that file is the owner's newer write, kept
-// there for the user rather than lost.
+// there for the user rather than lost. An owner that writes again between
+// every two swaps back is given up on: the failure names the target and the
+// temporary name that keeps the owner's latest write.
 [[nodiscard]] Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     std::optional<std::string_view> expected, std::optional<std::string_view> replacement);
 

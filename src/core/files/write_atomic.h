@@ -3,7 +3,8 @@
 // The only way state files are written: a reader, a crash or a second writer
 // sees either the old file or the new one. Files that belong to someone else
 // (an agent's configuration) are replaced through `replace_unchanged`
-// instead, which keeps their mode and never lands over their owner's write.
+// instead, which keeps their owner and access and never lands over their
+// owner's write.
 
 #include <filesystem>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include "core/agent_config/agent_config.h"
 #include "core/backups/back_up_config.h"
 #include "core/created/registry.h"
+#include "core/files/open_regular.h"
 #include "core/mcp/edit_mcp_config.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/edit_lock.h"
@@ -68,6 +69,13 @@ Result<ConfigStep> change_once(Manager& manager, const Installed& record, const 
     if (!edit)
         return fail(unreadable(agent, record.path, text).value_or(edit.error()));
 
+    // A file grown past the read cap would be refused by every later
+    // reading of it, the removal of this very entry included.
+    if (edit->size() > read_cap)
+        return fail(fmt::format("{} ayar dosyası bu değişiklikle {} baytı aşardı ve QUV skills onu bir daha "
+                                "okuyamazdı. Dosyaya dokunulmadı.",
+            record.path, read_cap));
+
     std::optional<std::string> to_write = std::move(*edit);
     bool forget = false;
     auto state_dir = manager.state_dir();
@@ -104,6 +112,27 @@ Result<ConfigStep> change_once(Manager& manager, const Installed& record, const 
     return ConfigStep::done;
 }
 
+// The agent may read its file in the instant that an edit's new file stands
+// in place before it is taken back out, and later write the file from that
+// reading, with the added entry in it. The edit made again then meets its own
+// entry. An entry that the removal would take out as this record's is taken
+// as that one and recorded, without a write, rather than refused as a
+// duplicate and left in the file with no record to remove it by.
+Result<bool> recorded_as_kept(Manager& manager, const Installed& record, const Agent& agent, Action action,
+    const LockedRead& read, const std::optional<std::string>& replaces)
+{
+    bool adding = action == Action::install || action == Action::enable;
+    if (!adding || !read.bytes || !record.key || !record.config)
+        return false;
+    if (!edit_mcp_config(*read.bytes, agent, *record.key, *record.config, McpEdit::remove, EmptyMap::keep))
+        return false;
+    auto now = digest(*read.bytes);
+    auto pending = QUV_TRY(PendingChange::create(action, record, ConfigChange { now, now }));
+    pending.replaces = replaces;
+    QUV_TRY(commit_change(manager, pending));
+    return true;
+}
+
 } // namespace
 
 Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& agent, Action action,
@@ -119,14 +148,17 @@ Status change_mcp_entry(Manager& manager, const Installed& record, const Agent& 
 {
     QUV_TRY(check_record_paths(record, agent));
     auto step = QUV_TRY(change_once(manager, record, agent, action, std::move(read), replaces));
-    for (int attempt = 1; step == ConfigStep::file_changed && attempt < edit_attempts; ++attempt) {
+    for (int attempt = 1; step == ConfigStep::file_changed; ++attempt) {
         // The agent wrote meanwhile: the edit starts again from its write,
-        // read into a fresh value since a held lock is never reassigned.
+        // read into a fresh value since a held lock is never reassigned. The
+        // last try's file was shown too, so its outcome is looked at as well.
         auto again = QUV_TRY(read_for_edit(manager.machine(), record.path));
+        if (QUV_TRY(recorded_as_kept(manager, record, agent, action, again, replaces)))
+            return {};
+        if (attempt == edit_attempts)
+            return fail(changed_by_another);
         step = QUV_TRY(change_once(manager, record, agent, action, std::move(again), replaces));
     }
-    if (step == ConfigStep::file_changed)
-        return fail(changed_by_another);
     return {};
 }
 

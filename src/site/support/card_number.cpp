@@ -1,12 +1,13 @@
 #include "site/support/card_number.h"
 
+#include "site/support/iban.h"
+
 #include "util/text/classes.h"
 #include "util/text/fold.h"
 #include "util/text/utf8.h"
 #include "util/url/percent.h"
 
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,23 +76,11 @@ bool joins_groups(char32_t c)
         || util::text::classes::is_dash(c) || !util::text::classes::is_assigned(c);
 }
 
-// What a link would carry to its reader: the text with its percent escapes
-// decoded until none is left, so that a card inside an address nested in
-// another address ("%2520" for a blank) is read too.
-std::string read_through_escapes(std::string_view text)
-{
-    // Every escape decoded makes the text shorter.
-    std::string read(text);
-    for (auto decoded = util::url::percent_decode_characters(read); decoded.size() != read.size();
-         decoded = util::url::percent_decode_characters(read))
-        read = std::move(decoded);
-    return read;
-}
-
 struct Stretch {
     bool card = false;
-    // Where the digits after the 19th begin, when they begin inside a group.
-    std::optional<Position> stopped_inside;
+    // Where the digits after the 19th begin, when the stretch has 19 and
+    // more follow.
+    std::optional<Position> next;
 };
 
 // Tests the stretch of neighbouring groups that begins at `from`, at every
@@ -115,9 +104,15 @@ Stretch read_stretch(const std::vector<Group>& groups, Position from)
         auto taken = std::string_view(groups[last].digits).substr(offset);
         bool counts = one_mark || !short_inner_group;
         std::size_t room = longest_card - digits.size();
-        if (taken.size() > room) {
+        if (taken.size() >= room) {
             digits += taken.substr(0, room);
-            return { counts && is_card(digits), Position { last, offset + room } };
+            if (counts && is_card(digits))
+                return { true, std::nullopt };
+            if (taken.size() > room)
+                return { false, Position { last, offset + room } };
+            if (last + 1 < groups.size())
+                return { false, Position { last + 1, 0 } };
+            return {};
         }
         digits += taken;
         if (counts && is_card(digits))
@@ -127,21 +122,48 @@ Stretch read_stretch(const std::vector<Group>& groups, Position from)
     return {};
 }
 
-// Tries the stretches that begin at every group, so that the numbers written
-// before or after a card (an amount, an order number, the CVV) cannot hide
-// it and no way of grouping its digits lets it through; a stretch that goes
-// on beyond 19 digits inside a group starts a new one there. Stretches from
+// Whether a stretch may begin at the group. The chain's first group begins
+// one; a later group does when it is set apart from the group before it by
+// its length or by the marks around it, so that it reads as the start of
+// another number ("ref 12 4111 1111 ...", "I paid 20 4111 ..."). The groups
+// of one long number written in even groups (a tracking number in groups of
+// four) read as that number, 19 digits at a time, as a single run is read.
+bool begins_number(const std::vector<Group>& groups, std::size_t group)
+{
+    if (group == 0)
+        return true;
+    bool other_length = groups[group].digits.size() != groups[group - 1].digits.size();
+    bool other_mark = group + 1 < groups.size() && groups[group + 1].mark_before != groups[group].mark_before;
+    return other_length || other_mark;
+}
+
+// Tries the stretches that begin at every group that begins a number, so
+// that the numbers written before or after a card (an amount, an order
+// number, the CVV) cannot hide it and no way of grouping its digits lets it
+// through; the digits after a stretch's 19th begin a new one. Stretches from
 // different groups often stop at the same digit, which is read once.
 bool chain_holds_card(const std::vector<Group>& groups)
 {
-    std::set<std::pair<std::size_t, std::size_t>> started;
+    // Where each group's first digit stands among the chain's digits, and
+    // the digits a stretch began at.
+    std::vector<std::size_t> first_digit;
+    first_digit.reserve(groups.size());
+    std::size_t digits = 0;
+    for (const auto& group : groups) {
+        first_digit.push_back(digits);
+        digits += group.digits.size();
+    }
+    std::vector<bool> started(digits);
     for (std::size_t first = 0; first < groups.size(); ++first) {
-        std::optional<Position> from = Position { first, 0 };
-        while (from && started.emplace(from->group, from->offset).second) {
+        if (!begins_number(groups, first))
+            continue;
+        for (std::optional<Position> from = Position { first, 0 };
+             from && !started[first_digit[from->group] + from->offset];) {
+            started[first_digit[from->group] + from->offset] = true;
             auto stretch = read_stretch(groups, *from);
             if (stretch.card)
                 return true;
-            from = stretch.stopped_inside;
+            from = stretch.next;
         }
     }
     return false;
@@ -151,7 +173,8 @@ bool chain_holds_card(const std::vector<Group>& groups)
 
 bool card_like(std::string_view text)
 {
-    std::string folded = util::text::fold_for_matching(read_through_escapes(text));
+    std::string folded
+        = without_ibans(util::text::fold_for_matching(util::url::percent_decode_characters(text)));
     std::vector<Group> chain;
     std::string group;
     std::u32string mark;

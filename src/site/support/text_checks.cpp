@@ -63,9 +63,14 @@ Result<std::string, error::SiteError> clean(
     return client::text(without_invisible(text), min, max, field);
 }
 
+bool transaction_id_length(std::string_view text)
+{
+    return text.size() >= 3 && text.size() <= 64;
+}
+
 bool transaction_id(std::string_view text)
 {
-    if (text.size() < 3 || text.size() > 64)
+    if (!transaction_id_length(text))
         return false;
     for (char c : text) {
         bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

@@ -22,5 +22,7 @@ Result<std::string, error::SiteError> clean(
 
 // 3 to 64 bytes of ASCII letters, digits, "-" and "_"; not trimmed.
 bool transaction_id(std::string_view text);
+// Whether the text has the length of a transaction id, 3 to 64 bytes.
+bool transaction_id_length(std::string_view text);
 
 } // namespace quv::site::support

@@ -55,8 +55,12 @@ SiteResult<std::optional<std::string>> kept_transaction(const NewTicket& ticket)
     std::string id(util::text::trim(*ticket.transaction_id));
     if (id.empty())
         return std::optional<std::string>();
-    if (!transaction_id(id))
-        return fail(SiteError::invalid(card_like(id) ? "kart" : "gecersiz", "transactionId"));
+    // The id is the one text that reaches the card test without a length
+    // bound of its own: one that cannot be an id is refused as such first.
+    if (!transaction_id(id)) {
+        bool card = transaction_id_length(id) && card_like(id);
+        return fail(SiteError::invalid(card ? "kart" : "gecersiz", "transactionId"));
+    }
     return std::optional<std::string>(std::move(id));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,13 @@ enum class AnswerBegun {
 // a host name) fails: a short sentence saying what happened and what to do.
 // It never holds the address, which is long and says nothing a user can act
 // on. A `BodySink`'s own refusal is already such a sentence and comes back
-// unchanged.
-[[nodiscard]] std::string failure_text(const Failure& failure, std::string_view peer, AnswerBegun begun);
+// unchanged. `what` names what was being fetched, as a sentence begins with it
+// ("The catalog page"); without it the text speaks of a download.
+[[nodiscard]] std::string failure_text(const Failure& failure, std::string_view peer, AnswerBegun begun,
+    std::optional<std::string_view> what = std::nullopt);
 
 // The same for an answer refused because of its status (400 or above).
-[[nodiscard]] std::string refusal_text(std::string_view peer, int status);
+[[nodiscard]] std::string refusal_text(
+    std::string_view peer, int status, std::optional<std::string_view> what = std::nullopt);
 
 } // namespace quv::util::http

@@ -38,6 +38,26 @@ std::optional<unsigned char> escaped_byte(std::string_view text, std::size_t at)
     return static_cast<unsigned char>((*high << 4) | *low);
 }
 
+constexpr std::size_t escape_size = 3;
+constexpr std::size_t longest_character = 4;
+
+// How many escapes at the end of the text spell one whole, valid UTF-8
+// character ("%41", "%E2%80%8B"), if they do.
+std::optional<std::size_t> escapes_of_character_at_end(std::string_view text)
+{
+    std::string bytes;
+    for (std::size_t count = 1; count <= longest_character && escape_size * count <= text.size(); ++count) {
+        auto byte = escaped_byte(text, text.size() - escape_size * count);
+        if (!byte)
+            return std::nullopt;
+        bytes.insert(bytes.begin(), static_cast<char>(*byte));
+        auto character = text::decode_at(bytes, 0);
+        if (character.valid && character.length == count)
+            return count;
+    }
+    return std::nullopt;
+}
+
 void append_escape(std::string& out, unsigned char byte)
 {
     out += '%';
@@ -142,36 +162,23 @@ std::string percent_decode(std::string_view text)
 
 std::string percent_decode_characters(std::string_view text)
 {
-    constexpr std::size_t escape_size = 3;
-    constexpr std::size_t longest_character = 4;
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        auto escape_at = std::min(text.find('%', at), text.size());
-        out.append(text.substr(at, escape_at - at));
-        at = escape_at;
-        if (at == text.size())
-            break;
-        // The bytes of the escapes from here on, as many as one character
-        // can take.
-        std::string bytes;
-        for (auto escape = at; bytes.size() < longest_character; escape += escape_size) {
-            auto byte = escaped_byte(text, escape);
-            if (!byte)
-                break;
-            bytes += static_cast<char>(*byte);
+    // The decoded part holds no escape of a whole character, so a new one can
+    // only end at the character just added: each character is looked at once
+    // and each decoding shortens the text, which keeps a long chain of "%25"
+    // linear.
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (char c : text) {
+        decoded += c;
+        while (auto escapes = escapes_of_character_at_end(decoded)) {
+            std::string character;
+            for (auto at = decoded.size() - escape_size * *escapes; at < decoded.size(); at += escape_size)
+                character += static_cast<char>(*escaped_byte(decoded, at));
+            decoded.resize(decoded.size() - escape_size * *escapes);
+            decoded += character;
         }
-        if (!bytes.empty()) {
-            auto character = text::decode_at(bytes, 0);
-            if (character.valid) {
-                out.append(bytes, 0, character.length);
-                at += escape_size * character.length;
-                continue;
-            }
-        }
-        out += text[at++];
     }
-    return out;
+    return decoded;
 }
 
 std::vector<std::pair<std::string, std::string>> parse_form(std::string_view text)

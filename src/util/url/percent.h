@@ -46,8 +46,9 @@ std::string percent_decode(std::string_view text);
 // Decodes only the escapes that spell whole, valid UTF-8 characters: "%41"
 // and "%E2%80%8B" become "A" and U+200B, while an escape of a stray byte
 // ("%FF", "%C3" alone, an overlong form, a surrogate) stays as written, so
-// the result is valid UTF-8 wherever the text was. One pass: "%2520" gives
-// "%20".
+// the result is valid UTF-8 wherever the text was. Decodes as often as the
+// text was encoded, until no such escape is left: "%2520" gives " ", as does
+// any chain of "%25" before "20", in time linear in the text.
 std::string percent_decode_characters(std::string_view text);
 
 // Reads application/x-www-form-urlencoded text into its pairs, in order:

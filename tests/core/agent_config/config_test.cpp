@@ -54,6 +54,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigTest,
         ConfigCase { "bad_jsonc", "opencode", "{ \"mcp\": ", State::invalid, "JSONC: " },
         ConfigCase { "bad_toml", "codex", "[mcp_servers\n", State::invalid, "TOML: " },
         ConfigCase { "array", "gemini", "[1]", State::invalid, "The configuration is not an object." },
+        // The agents that read strict JSON refuse a byte order mark, and so
+        // does the install.
+        ConfigCase { "json_byte_order_mark", "claude", "\xEF\xBB\xBF{}", State::invalid,
+            "JSON: unexpected byte order mark at line 1 column 1" },
+        ConfigCase {
+            "jsonc_byte_order_mark", "opencode", "\xEF\xBB\xBF{\"mcp\": {\"a\": {}}}", State::ok, "", 1 },
+        // Node's writer leaves a lone surrogate half where it cut a string;
+        // its value is U+FFFD.
+        ConfigCase { "json_lone_halves", "claude",
+            R"({"projects": {"/p": "cut \ud83d"}, "mcpServers": {"s\udc00": {"url": "https://s"}}})",
+            State::ok, "", 1, "s\xEF\xBF\xBD", { { "url", "https://s" } } },
+        ConfigCase { "jsonc_lone_halves", "opencode",
+            "{ // mine\n \"history\": \"cut \\ud83d\", \"mcp\": { \"s\\ud83d\": {\"type\": \"remote\"} } }",
+            State::ok, "", 1, "s\xEF\xBF\xBD", { { "type", "remote" } } },
         ConfigCase { "opencode_servers_first", "opencode",
             "{ // mine\n \"mcp\": { \"a\": {\"type\": \"remote\"}, \"b\": {}, \"servers\": { \"a\": "
             "{\"type\": \"local\"} } },\n}",

@@ -63,15 +63,18 @@ INSTANTIATE_TEST_SUITE_P(Texts, JsonDocumentErrors,
         Bad { "{\"a\": 01}", "invalid number at line 1 column 9" },
         Bad { "[1.]", "invalid number at line 1 column 4" },
         Bad { "\"\\x\"", "invalid escape at line 1 column 4" },
-        Bad { "\"\\ud800\"", "lone leading surrogate in hex escape at line 1 column 8" },
-        Bad { "\"\\udc00\"", "lone trailing surrogate in hex escape at line 1 column 8" },
+        Bad { "\"\\ud800\\uzzzz\"", "invalid escape at line 1 column 14" },
         Bad { "\"a\nb\"",
             "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3" },
         Bad { "\"\xff\"", "invalid unicode code point at line 1 column 4" },
+        // Longer than a word of the plain-text scan, which must see the bad
+        // bytes at its start.
+        Bad { "\"\xc3(abcdefghijklmnop\"", "invalid unicode code point at line 1 column 21" },
         Bad { "[1e999]", "number out of range at line 1 column 7" },
         Bad { "{} x", "trailing characters at line 1 column 4" },
         Bad { "/* open", "unterminated block comment at line 1 column 8" },
         Bad { "tru", "expected value at line 1 column 1" },
+        Bad { "\xEF\xBB\xBF{}", "unexpected byte order mark at line 1 column 1", JsonDialect::strict },
         Bad { "[1,]", "trailing comma at line 1 column 4", JsonDialect::strict },
         Bad { "{\"a\": 1,}", "trailing comma at line 1 column 9", JsonDialect::strict },
         Bad { "{\"a\": [1, {\"b\": 2,}]}", "trailing comma at line 1 column 19", JsonDialect::strict }));
@@ -137,7 +140,39 @@ TEST(JsonDocumentOutline, AnotherRootKeepsNothingBelowIt)
     EXPECT_EQ(document.object_at({}), nullptr);
 }
 
-TEST(JsonDocument, ByteOrderMarkIsSkipped)
+struct LoneHalf {
+    const char* escaped;
+    const char* decoded;
+};
+
+class LoneSurrogateHalves : public ::testing::TestWithParam<LoneHalf> { };
+
+// Node's writer cuts a string inside a character and spells the half it
+// keeps as an escape; the agents read such a file, and so does the editor:
+// the value holds U+FFFD, the text stays as written.
+TEST_P(LoneSurrogateHalves, ReadAsTheReplacementCharacter)
+{
+    std::string text = std::string(R"({"servers": {"k": ")") + GetParam().escaped + R"("}, "history": [")"
+        + GetParam().escaped + "\"]}";
+    nlohmann::json expected
+        = { { "servers", { { "k", GetParam().decoded } } }, { "history", { GetParam().decoded } } };
+    for (auto dialect : { JsonDialect::strict, JsonDialect::with_comments }) {
+        QUV_ASSERT_OK_AND_ASSIGN(auto parsed, JsonDocument::parse(text, dialect));
+        EXPECT_EQ(parsed.value(), expected);
+        QUV_ASSERT_OK_AND_ASSIGN(auto outlined, JsonDocument::outline(text, dialect, { "servers" }));
+        EXPECT_EQ(outlined.value(), expected);
+        const auto& history = outlined.root().member_value(1);
+        EXPECT_EQ(outlined.text_of(history), std::string("[\"") + GetParam().escaped + "\"]");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Escapes, LoneSurrogateHalves,
+    ::testing::Values(LoneHalf { "cut \\ud83d", "cut \uFFFD" }, LoneHalf { "\\udc00", "\uFFFD" },
+        LoneHalf { "\\ude00\\ud83d", "\uFFFD\uFFFD" }, LoneHalf { "\\ud800\\u0041", "\uFFFDA" },
+        LoneHalf { "\\ud83d\\ud83d\\ude00", "\uFFFD\U0001F600" },
+        LoneHalf { "\\uD83D\\uDE00", "\U0001F600" }));
+
+TEST(JsonDocument, ByteOrderMarkIsSkippedInTheLenientDialect)
 {
     QUV_ASSERT_OK_AND_ASSIGN(
         auto document, JsonDocument::parse("\xEF\xBB\xBF{\"a\": 1}", JsonDialect::with_comments));

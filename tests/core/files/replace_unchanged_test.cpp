@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <cstdint>
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +25,9 @@ using quv::testing::write_file;
 namespace fs = std::filesystem;
 
 constexpr gid_t unknown_group = 4242;
+constexpr uid_t unknown_user = 4243;
+constexpr uid_t nobody = 65534;
+constexpr const char* access_list_name = "system.posix_acl_access";
 
 // The names in the folder besides the target and the owner's own
 // temporary, sorted: what a replacement left behind.
@@ -66,6 +72,48 @@ std::optional<gid_t> other_group()
     return std::nullopt;
 }
 
+// An extended attribute's value; none when the file has none of that name.
+std::optional<std::string> attribute(const fs::path& path, const char* name)
+{
+    std::string value(4096, '\0');
+    auto size = ::lgetxattr(path.c_str(), name, value.data(), value.size());
+    if (size < 0)
+        return std::nullopt;
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+bool set_attribute(const fs::path& path, const char* name, std::string_view value)
+{
+    return ::lsetxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+// A POSIX access list in the kernel's form, as setfacl writes it: the
+// version, then per entry its tag, permissions and id, little-endian, in the
+// order of the tags.
+enum class Tag : std::uint16_t { owner = 0x01, user = 0x02, owning_group = 0x04, mask = 0x10, others = 0x20 };
+struct ListEntry {
+    Tag tag;
+    std::uint16_t permissions;
+    std::uint32_t id { 0xffffffff };
+};
+
+std::string access_list(std::initializer_list<ListEntry> entries)
+{
+    std::string list;
+    auto put = [&list](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            list.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    put(2, 4);
+    for (const auto& entry : entries) {
+        put(static_cast<std::uint16_t>(entry.tag), 2);
+        put(entry.permissions, 2);
+        put(entry.id, 4);
+    }
+    return list;
+}
+
 class ReplaceUnchanged : public ::testing::Test {
 protected:
     void TearDown() override { set_replace_seams({}); }
@@ -74,9 +122,12 @@ protected:
     fs::path target = folder.path() / "config.json";
 };
 
-TEST_F(ReplaceUnchanged, AnUnchangedFileIsReplacedAndKeepsItsModeAndGroup)
+// The superuser keeps the owner too: a user's file edited under sudo stays
+// the user's.
+TEST_F(ReplaceUnchanged, AnUnchangedFileIsReplacedAndKeepsItsOwnerModeAndGroup)
 {
     auto group = other_group();
+    bool superuser = ::geteuid() == 0;
     for (bool with_exchange : { true, false }) {
         for (mode_t mode : { 0644u, 0640u, 0600u, 0755u }) {
             SCOPED_TRACE(
@@ -84,9 +135,9 @@ TEST_F(ReplaceUnchanged, AnUnchangedFileIsReplacedAndKeepsItsModeAndGroup)
             set_replace_seams({ .without_exchange = !with_exchange });
             write_file(target, "old content that is longer");
             fs::permissions(target, fs::perms(mode));
-            if (group) {
-                ASSERT_EQ(::chown(target.c_str(), static_cast<uid_t>(-1), *group), 0);
-            }
+            ASSERT_EQ(::chown(target.c_str(), superuser ? unknown_user : static_cast<uid_t>(-1),
+                          group.value_or(static_cast<gid_t>(-1))),
+                0);
             fs::create_hard_link(target, folder.path() / "hard-link");
 
             QUV_ASSERT_OK_AND_ASSIGN(
@@ -96,6 +147,7 @@ TEST_F(ReplaceUnchanged, AnUnchangedFileIsReplacedAndKeepsItsModeAndGroup)
             EXPECT_EQ(read_file(target), "new");
             auto status = status_of(target);
             EXPECT_EQ(status.st_mode & 07777, mode);
+            EXPECT_EQ(status.st_uid, superuser ? unknown_user : ::geteuid());
             EXPECT_EQ(status.st_gid, group.value_or(::getegid()));
             EXPECT_EQ(read_file(folder.path() / "hard-link"), "old content that is longer");
             fs::remove(folder.path() / "hard-link");
@@ -104,23 +156,97 @@ TEST_F(ReplaceUnchanged, AnUnchangedFileIsReplacedAndKeepsItsModeAndGroup)
     }
 }
 
+// A file of mode 0640 that also lets one named user write: its group bits
+// show the list's mask (rw-), not what the owning group may do (r--).
+TEST_F(ReplaceUnchanged, TheAccessListAndTheUsersOwnAttributesAreCarriedOver)
+{
+    auto list = access_list({ { Tag::owner, 6 }, { Tag::user, 6, nobody }, { Tag::owning_group, 4 },
+        { Tag::mask, 6 }, { Tag::others, 0 } });
+    for (bool with_exchange : { true, false }) {
+        SCOPED_TRACE(with_exchange ? "with exchange" : "without exchange");
+        set_replace_seams({ .without_exchange = !with_exchange });
+        write_file(target, "old");
+        fs::permissions(target, fs::perms(0640));
+        if (!set_attribute(target, access_list_name, list))
+            GTEST_SKIP() << "the file system of the temporary folder keeps no access lists";
+        ASSERT_TRUE(set_attribute(target, "user.origin", "the agent"));
+        ASSERT_TRUE(set_attribute(target, "user.empty", ""));
+        auto before = status_of(target);
+
+        QUV_ASSERT_OK_AND_ASSIGN(auto replaced, replace_unchanged(target, "old", "new"));
+
+        EXPECT_EQ(replaced, Replaced::yes);
+        EXPECT_EQ(read_file(target), "new");
+        EXPECT_EQ(attribute(target, access_list_name), list);
+        EXPECT_EQ(status_of(target).st_mode, before.st_mode);
+        EXPECT_EQ(attribute(target, "user.origin"), "the agent");
+        EXPECT_EQ(attribute(target, "user.empty"), "");
+        EXPECT_TRUE(leftovers(folder.path(), target).empty());
+    }
+}
+
+// The folder's default access list lets in a user whom the file itself,
+// which has no list, does not: the new file, which the folder's list reaches
+// as it is created, does not let them in either.
+TEST_F(ReplaceUnchanged, AFoldersDefaultAccessListIsNotGivenToTheNewFile)
+{
+    auto shared = folder.path() / "shared";
+    fs::create_directory(shared);
+    auto list = access_list({ { Tag::owner, 7 }, { Tag::user, 6, nobody }, { Tag::owning_group, 5 },
+        { Tag::mask, 7 }, { Tag::others, 5 } });
+    if (!set_attribute(shared, "system.posix_acl_default", list))
+        GTEST_SKIP() << "the file system of the temporary folder keeps no access lists";
+    auto file = shared / "config.json";
+    for (bool with_exchange : { true, false }) {
+        SCOPED_TRACE(with_exchange ? "with exchange" : "without exchange");
+        set_replace_seams({ .without_exchange = !with_exchange });
+        // Made outside the folder, so that it has no list of its own.
+        write_file(folder.path() / "staged", "old");
+        fs::permissions(folder.path() / "staged", fs::perms(0640));
+        fs::rename(folder.path() / "staged", file);
+        ASSERT_EQ(attribute(file, access_list_name), std::nullopt);
+
+        QUV_ASSERT_OK_AND_ASSIGN(auto replaced, replace_unchanged(file, "old", "new"));
+
+        EXPECT_EQ(replaced, Replaced::yes);
+        EXPECT_EQ(read_file(file), "new");
+        EXPECT_EQ(attribute(file, access_list_name), std::nullopt);
+        EXPECT_EQ(status_of(file).st_mode & 07777, 0640u);
+    }
+}
+
 // A user who may not give the new file the old one's group: that group's
-// access is not handed to the user's own group, unless everybody had it.
+// access is not handed to the user's own group, unless everybody had it. An
+// access list is not carried to a group it was not written for: the people
+// it names lose their access, and the owning group keeps no more than its own
+// entry granted, which the mask in the group bits does not tell.
 TEST_F(ReplaceUnchanged, AGroupTheUserMayNotSetGetsNoWiderAccessThanOthers)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser to make a file of a group its user is not in";
-    constexpr uid_t nobody = 65534;
     fs::permissions(folder.path(), fs::perms(0777));
     struct Case {
         mode_t mode;
+        std::optional<std::string> list;
         mode_t expected;
     };
-    for (auto [mode, expected] : { Case { 0640, 0600 }, Case { 0664, 0644 }, Case { 0644, 0644 } }) {
-        SCOPED_TRACE(::testing::Message() << std::oct << mode);
+    const Case cases[] = {
+        { 0640, std::nullopt, 0600 },
+        { 0664, std::nullopt, 0644 },
+        { 0644, std::nullopt, 0644 },
+        // Mode 0664 by its mask; the owning group itself had no access.
+        { 0644,
+            access_list({ { Tag::owner, 6 }, { Tag::user, 6, unknown_user }, { Tag::owning_group, 0 },
+                { Tag::mask, 6 }, { Tag::others, 4 } }),
+            0604 },
+    };
+    for (const auto& [mode, list, expected] : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << mode << (list ? " with an access list" : ""));
         write_file(target, "old");
         ASSERT_EQ(::chown(target.c_str(), nobody, 0), 0);
         fs::permissions(target, fs::perms(mode));
+        if (list && !set_attribute(target, access_list_name, *list))
+            GTEST_SKIP() << "the file system of the temporary folder keeps no access lists";
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -135,6 +261,7 @@ TEST_F(ReplaceUnchanged, AGroupTheUserMayNotSetGetsNoWiderAccessThanOthers)
         EXPECT_EQ(read_file(target), "new");
         EXPECT_EQ(status.st_gid, nobody);
         EXPECT_EQ(status.st_mode & 07777, expected);
+        EXPECT_EQ(attribute(target, access_list_name), std::nullopt);
     }
 }
 
@@ -187,6 +314,29 @@ TEST_F(ReplaceUnchanged, AFileThatDiffersFromWhatTheEditReadIsLeftAlone)
             }
             EXPECT_TRUE(leftovers(folder.path(), target).empty());
         }
+    }
+}
+
+// No file stood at the target when the edit read it, and the owner creates
+// one before the new file lands: the owner's file stays, and the new one is
+// not put in its place.
+TEST_F(ReplaceUnchanged, AFileTheOwnerCreatesBeforeTheNewOneLandsIsKept)
+{
+    for (bool with_exchange : { true, false }) {
+        SCOPED_TRACE(with_exchange ? "with exchange" : "without exchange");
+        fs::remove(target);
+        set_replace_seams({ .at_step =
+                                [&](ReplaceStep step) {
+                                    if (step == ReplaceStep::before_swap)
+                                        write_as_owner(target, "theirs");
+                                },
+            .without_exchange = !with_exchange });
+
+        QUV_ASSERT_OK_AND_ASSIGN(auto replaced, replace_unchanged(target, std::nullopt, "ours"));
+
+        EXPECT_EQ(replaced, Replaced::target_changed);
+        EXPECT_EQ(read_file(target), "theirs");
+        EXPECT_TRUE(leftovers(folder.path(), target).empty());
     }
 }
 
@@ -271,11 +421,12 @@ TEST_F(ReplaceUnchanged, AnOwnerThatNeverStopsWritingKeepsItsLatestWrite)
     auto replaced = replace_unchanged(target, "read", "ours");
 
     ASSERT_FALSE(replaced.has_value());
-    EXPECT_TRUE(replaced.error().starts_with("failed to persist temporary file: the file kept changing"))
-        << replaced.error();
     auto kept = leftovers(folder.path(), target);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(read_file(folder.path() / kept[0]), "write " + std::to_string(writes));
+    EXPECT_EQ(replaced.error(),
+        target.string() + " düzenlenirken sürekli değişti. Son hâli " + (folder.path() / kept[0]).string()
+            + " dosyasında duruyor.");
 }
 
 TEST_F(ReplaceUnchanged, RefusesATargetThatIsALink)

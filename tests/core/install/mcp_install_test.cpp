@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <fstream>
+
+#include "core/files/open_regular.h"
 #include "core/install/install_fixture.h"
 #include "core/install/install_request.h"
 #include "fakes/agent_files/claude_history.h"
@@ -61,10 +65,12 @@ TEST_P(McpInstallTest, AFileTheInstallCreatedIsDeletedOnRemoval)
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, McpInstallTest,
     ::testing::Values(FormatCase { "codex", "# mine\nmodel = \"o3\"\n" },
-        FormatCase { "claude", "{\n  \"theme\": \"dark\"\n}\n" },
+        // Node's writer leaves a lone surrogate half where it cut a string
+        // inside a character.
+        FormatCase { "claude", "{\n  \"theme\": \"dark\",\n  \"history\": [\"cut \\ud83d\"]\n}\n" },
         FormatCase { "omp", "{\n    \"x\": 1\n}\n" },
         FormatCase { "cursor", "{\n  \"editor\": {\"tabs\": 2}\n}\n" },
-        FormatCase { "opencode", "{\n  // mine\n  \"theme\": \"dark\",\n}\n" },
+        FormatCase { "opencode", "{\n  // mine\n  \"theme\": \"dark\",\n  \"note\": \"\\udc00 cut\",\n}\n" },
         FormatCase { "antigravity", "{}\n" }, FormatCase { "gemini", "{\n  \"ui\": \"plain\"\n}\n" }),
     [](const auto& info) { return std::string(info.param.agent); });
 
@@ -101,7 +107,9 @@ TEST_P(McpUnreadableConfigTest, TheFailureNamesTheFileAndWhatIsWrongInIt)
 INSTANTIATE_TEST_SUITE_P(Files, McpUnreadableConfigTest,
     ::testing::Values(UnreadableCase { "cursor", "{\n  // my servers\n  \"mcpServers\": {}\n}\n",
                           "JSON: comments are not allowed at line 2 column 3" },
-        UnreadableCase { "claude", "[1, 2]\n", "The configuration is not an object." },
+        UnreadableCase { "omp", "[1, 2]\n", "The configuration is not an object." },
+        UnreadableCase {
+            "claude", "\xEF\xBB\xBF{}\n", "JSON: unexpected byte order mark at line 1 column 1" },
         UnreadableCase { "gemini", "{\"ui\": \"\xff\"}\n", "The configuration is not UTF-8 text." },
         UnreadableCase { "opencode", "{ \"mcp\": ", "JSONC: EOF while parsing a value at line 1 column 10" },
         UnreadableCase { "codex", "[mcp_servers\n",
@@ -191,6 +199,39 @@ TEST_F(LargeAgentFileTest, InstallAndRemovalKeepEveryOtherByte)
 
     QUV_ASSERT_OK(manager.remove(record.id));
     EXPECT_TRUE(testing::read_file(agent.config) == before);
+}
+
+// Writes a JSON object of exactly `size` bytes, a long string padding it.
+void write_json_of_size(const std::filesystem::path& path, std::size_t size)
+{
+    std::ofstream out(path, std::ios::binary);
+    std::string_view head = "{\"history\": \"";
+    std::string_view tail = "\"}";
+    out << head;
+    const std::string block(std::size_t(1) << 20, 'a');
+    for (auto left = size - head.size() - tail.size(); left > 0;) {
+        auto count = std::min(left, block.size());
+        out.write(block.data(), static_cast<std::streamsize>(count));
+        left -= count;
+    }
+    out << tail;
+}
+
+// A file at the read cap takes no entry: the entry would take it past the
+// cap, where its own removal and the health view could not read it.
+TEST_F(LargeAgentFileTest, AFileAtTheReadCapRefusesTheInstallAndStaysUntouched)
+{
+    auto agent = m_workspace.agent("claude");
+    write_json_of_size(agent.config, read_cap);
+    auto manager = m_workspace.load();
+
+    QUV_ASSERT_ERROR(install(manager, testing::mcp_item(), agent.id),
+        agent.config.string()
+            + " ayar dosyası bu değişiklikle 268435456 baytı aşardı ve QUV skills onu bir daha okuyamazdı. "
+              "Dosyaya dokunulmadı.");
+    EXPECT_EQ(std::filesystem::file_size(agent.config), read_cap);
+    EXPECT_TRUE(manager.store().installed.empty());
+    EXPECT_FALSE(std::filesystem::exists(m_workspace.state() / "backups"));
 }
 
 using McpKeyTest = testing::InstallFixture;

@@ -216,6 +216,78 @@ TEST_F(AgentWrites, AnAgentWritingThroughEveryTryGetsTheRefusal)
     EXPECT_TRUE(temporaries().empty());
 }
 
+// The agent reads its file in the instant that the install's new file stands
+// in place before it is taken back out, and later writes the file from that
+// reading: the entry it kept is the install's own. The install records it
+// rather than refusing it as a duplicate (when a later try meets it) or
+// giving up (when only the last try's outcome holds it), and its removal
+// takes it out again.
+TEST_F(AgentWrites, AnEntryTheAgentKeptFromTheNewFileIsRecorded)
+{
+    auto manager = fixture.workspace().load();
+    auto config = fixture.claude_config();
+    SavingAgent agent(config);
+    for (int kept_at_try : { 2, 3 }) {
+        SCOPED_TRACE(::testing::Message() << "written from its reading at try " << kept_at_try);
+        testing::write_file(config, testing::TransactionFixture::config_text);
+        int swaps = 0;
+        std::string seen;
+        set_replace_seams({ .at_step = [&](ReplaceStep step) {
+            if (step == ReplaceStep::before_swap_back && swaps == kept_at_try - 1)
+                seen = testing::read_file(config);
+            if (step != ReplaceStep::before_swap)
+                return;
+            if (++swaps < kept_at_try) {
+                agent.write_once();
+                return;
+            }
+            auto next = config;
+            next += ".agent-next";
+            testing::write_file(next, seen + "\n");
+            std::filesystem::rename(next, config);
+        } });
+
+        QUV_ASSERT_OK(install_server(manager, server("demo")));
+        set_replace_seams({});
+
+        auto text = testing::read_file(config);
+        EXPECT_EQ(swaps, kept_at_try);
+        EXPECT_EQ(text, seen + "\n");
+        EXPECT_TRUE(has_entry(text, "demo")) << text;
+        ASSERT_EQ(manager.store().installed.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(pending_path(manager)));
+        EXPECT_TRUE(temporaries().empty());
+
+        QUV_ASSERT_OK(manager.remove(manager.store().installed.front().id));
+        EXPECT_FALSE(has_entry(testing::read_file(config), "demo"));
+    }
+}
+
+// An agent that writes between every two swaps: the install gives up, says
+// which file kept changing and where the agent's latest write is kept, and
+// records nothing.
+TEST_F(AgentWrites, AnAgentThatNeverStopsWritingIsToldWhereItsLatestWriteIs)
+{
+    auto manager = fixture.workspace().load();
+    auto config = fixture.claude_config();
+    SavingAgent agent(config);
+    set_replace_seams({ .at_step = [&](ReplaceStep) { agent.write_once(); } });
+
+    auto installed = install_server(manager, server("demo"));
+
+    ASSERT_FALSE(installed.has_value());
+    auto kept = temporaries();
+    ASSERT_EQ(kept.size(), 1u);
+    auto parked = fixture.workspace().home() / kept[0];
+    EXPECT_EQ(installed.error(),
+        fmt::format("{} düzenlenirken sürekli değişti. Son hâli {} dosyasında duruyor.", config.string(),
+            parked.string()));
+    EXPECT_NE(testing::read_file(parked).find(SavingAgent::state(agent.written())), std::string::npos);
+    EXPECT_FALSE(has_entry(testing::read_file(config), "demo"));
+    EXPECT_TRUE(manager.store().installed.empty());
+    EXPECT_FALSE(std::filesystem::exists(pending_path(manager)));
+}
+
 // The agent runs beside installs and removals whose last step waits, every
 // other time, until the agent has written its file once more: none of the
 // agent's writes is lost, and nothing answers ok over one.

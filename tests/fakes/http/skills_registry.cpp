@@ -42,12 +42,16 @@ std::string FakeSkillsRegistry::version_json(const std::string& version)
 }
 
 std::string FakeSkillsRegistry::entry_json(const std::string& display_name, const std::string& owner_handle,
-    const std::string& summary, const std::string& description)
+    const std::string& summary, const std::string& description, const RegistryFigures& figures)
 {
+    nlohmann::ordered_json stats = { { "downloads", figures.downloads } };
+    if (figures.installs)
+        stats["installs"] = *figures.installs;
+    stats["stars"] = figures.stars;
     nlohmann::ordered_json entry = {
         { "skill",
             { { "slug", "x" }, { "displayName", display_name }, { "summary", summary }, { "description", description },
-                { "stats", { { "downloads", 12 }, { "stars", 3 } } }, { "createdAt", 1700000000000 },
+                { "stats", stats }, { "createdAt", 1700000000000 },
                 { "updatedAt", 1700000500000 } } },
         { "latestVersion", { { "version", "1.0.2" }, { "createdAt", 1 }, { "changelog", "Fixes." }, { "license", "MIT-0" } } },
         { "owner", { { "handle", owner_handle }, { "image", nullptr } } },

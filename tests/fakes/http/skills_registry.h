@@ -4,9 +4,11 @@
 // server: GET /api/v1/skills/<slug>?owner=<owner> answers the skill's latest
 // version, GET /api/v1/download?slug=<slug>&owner=<owner> its package.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,6 +16,13 @@
 #include "util/http/endpoints.h"
 
 namespace quv::fakes {
+
+// The figures the registry's page shows of a skill.
+struct RegistryFigures {
+    std::uint64_t downloads { 12 };
+    std::optional<std::uint64_t> installs;
+    std::uint64_t stars { 3 };
+};
 
 class FakeSkillsRegistry {
 public:
@@ -29,7 +38,8 @@ public:
     // texts, stats and times, `latestVersion` and `owner`; the summary and
     // the description (the page's readme) are a card game's unless given.
     static std::string entry_json(const std::string& display_name, const std::string& owner_handle,
-        const std::string& summary = "Shuffles cards.", const std::string& description = "# Deck\n");
+        const std::string& summary = "Shuffles cards.", const std::string& description = "# Deck\n",
+        const RegistryFigures& figures = {});
 
     void start() { m_server.start(); }
     HttpsServer& server() { return m_server; }

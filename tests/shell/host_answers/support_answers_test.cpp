@@ -1,6 +1,9 @@
 // What Help & support reads: the desk, threads, a new request and a reply,
 // as the stand-in's desk answers them, and the refusals the page words.
 
+#include <optional>
+
+#include "fakes/site/fake_site_clock.h"
 #include "shell/host_answers/answer_file.h"
 #include "shell/host_answers/stand_in_application.h"
 
@@ -63,6 +66,27 @@ TEST_F(SupportAnswers, DeskThreadsAndRequests)
     answers.keep(
         "missingThread", call("site_ticket", { { "id", "0f0f0f0f-0000-4000-8000-000000000999" } }).value);
     EXPECT_TRUE(answers.settle());
+}
+
+// The notice of the team's answer is dated when the answer was written.
+TEST_F(SupportAnswers, TheNoticeOfAnAnswerIsDatedAtTheAnswer)
+{
+    sign_in();
+    auto desk = value_of("site_support_desk");
+    ASSERT_EQ(desk["tickets"].size(), 1u) << desk.dump();
+    auto thread = value_of("site_ticket", { { "id", desk["tickets"][0]["id"] } });
+    auto notices = value_of("site_notifications");
+    std::optional<std::string> noticed;
+    for (const auto& notice : notices["items"])
+        if (notice["kind"] == "destek")
+            noticed = notice["at"].get<std::string>();
+    ASSERT_TRUE(noticed) << notices.dump();
+    std::optional<std::int64_t> answered;
+    for (const auto& message : thread["messages"])
+        if (message["staff"] == true)
+            answered = message["at"].get<std::int64_t>();
+    ASSERT_TRUE(answered) << thread.dump();
+    EXPECT_EQ(fakes::site_clock::milliseconds_of(*noticed), *answered) << *noticed << "\n" << thread.dump();
 }
 
 } // namespace

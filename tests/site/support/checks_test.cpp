@@ -141,6 +141,18 @@ TEST(CardLike, reads_no_digits_the_shared_table_does_not_know)
         EXPECT_FALSE(card_like(text.get<std::string>())) << text;
 }
 
+// A link nested in links many times over carries its blanks as long chains
+// of "%25": each is read as the blank it stands for.
+TEST(CardLike, reads_blanks_encoded_many_times_over)
+{
+    std::string blank = "%";
+    for (int level = 0; level < 50'000; ++level)
+        blank += "25";
+    blank += "20";
+    EXPECT_TRUE(card_like("4111" + blank + "1111" + blank + "1111" + blank + "1111"));
+    EXPECT_FALSE(card_like("4111" + blank + "1111" + blank + "1111" + blank + "1112"));
+}
+
 TEST(TransactionId, three_to_64_safe_bytes)
 {
     EXPECT_TRUE(transaction_id("ab_12-CD"));

@@ -161,6 +161,9 @@ TEST_F(Support, create_refuses_in_order_and_sends_nothing)
         { new_ticket("hesap", "Refund", "Please refund me", card), validation("kart", "transactionId") },
         { new_ticket("hesap", "Refund", "Please refund me", "4111-1111-1111-1111"),
             validation("kart", "transactionId") },
+        // Longer than any id: refused as malformed before the card test reads it.
+        { new_ticket("hesap", "Refund", "Please refund me", "order " + std::string(50, '7') + " " + card),
+            validation("gecersiz", "transactionId") },
         { new_ticket("sorun", "Card " + card, "It does not start " + card), validation("kart", "subject") },
         { new_ticket("sorun", "Broken", "My card " + card), validation("kart", "body") },
         { new_ticket("sorun", "Broken", "It does not start"), json { { "kind", "unauthenticated" } } },

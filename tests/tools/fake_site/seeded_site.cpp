@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "fakes/site/fake_site_clock.h"
+
 namespace quv::fake_site {
 
 namespace {
@@ -207,8 +209,9 @@ void SeededSite::seed_people()
     m_people.open_conversation(account_id, people[0].id);
     m_people.write(account_id, people[0].id, "Hi Bea, does your review skill work with Codex too?");
     m_people.write(people[0].id, account_id, "It does: install it into both, the steps are in its README.");
+    // Each notification is dated when what it tells of happened.
     m_market.add_notification({ { "id", 3 }, { "kind", "mesaj" }, { "text", "Bea Kaya sana mesaj gönderdi" },
-        { "link", "/mesajlar" }, { "at", "2026-12-13T09:30:00Z" } });
+        { "link", "/mesajlar" }, { "at", fakes::site_clock::text() } });
 }
 
 void SeededSite::seed_communities()
@@ -312,7 +315,7 @@ void SeededSite::seed_desk()
     m_support.file_report({ { "kind", "yorum" }, { "reason", "spam" }, { "status", "kaldirildi" } });
     m_market.add_notification({ { "id", 4 }, { "kind", "destek" },
         { "text", fmt::format("QUV ekibi #{} kaydını yanıtladı.", ticket["no"].get<std::string>()) },
-        { "link", "/c/destek?kayit=" + ticket["id"].get<std::string>() }, { "at", "2026-12-13T11:00:00Z" } });
+        { "link", "/c/destek?kayit=" + ticket["id"].get<std::string>() }, { "at", fakes::site_clock::text() } });
 }
 
 // What the finder suggests: for every phrase the served items that hold it,

@@ -150,8 +150,8 @@ ServedCatalog ServedCatalog::choose(const core::Catalog& catalog, std::vector<co
         ServedItem row { item, slug_of(item.name, slugs) };
         add_usage(row.item);
         served.m_by_slug.emplace(row.slug, served.m_items.size());
+        served.add_source(row.item);
         served.m_items.push_back(std::move(row));
-        served.add_source(item);
     }
     // The staff picks read their repositories at the head of the default branch.
     for (const auto& pick : served.m_picks)
@@ -169,7 +169,8 @@ void ServedCatalog::add_source(const core::Item& item)
     const auto& recipe = *item.install;
     if (item.type == "skill" && from_skills_registry(item)) {
         m_skill_packages[{ text_of(recipe, "owner"), text_of(recipe, "slug") }] = { item.name, item.description,
-            { { "SKILL.md", skill_file(item) } } };
+            { { "SKILL.md", skill_file(item) } },
+            { .downloads = *item.stats->downloads, .installs = item.stats->installs, .stars = *item.stars } };
         return;
     }
     if (item.source.starts_with(server_pages)) {
@@ -323,7 +324,8 @@ void ServedCatalog::publish_registry_entries(
         for (const auto& [path, bytes] : package.files)
             zip.file(path, bytes);
         skills.publish(key.first, key.second,
-            fakes::FakeSkillsRegistry::entry_json(package.name, key.first, package.summary, package.files.at("SKILL.md")),
+            fakes::FakeSkillsRegistry::entry_json(
+                package.name, key.first, package.summary, package.files.at("SKILL.md"), package.figures),
             zip.build());
     }
     for (const auto& [rest, entry] : m_server_entries)

@@ -47,11 +47,14 @@ public:
     const std::vector<ServedItem>& items() const { return m_items; }
     const std::vector<core::Item>& picks() const { return m_picks; }
     const std::map<std::string, Repository>& repositories() const { return m_repositories; }
-    // A skill of the skills registry: its display name, its summary and its package's files.
+    // A skill of the skills registry: its display name, its summary, its
+    // package's files and the figures its page shows, which are the site's
+    // listing of it.
     struct SkillPackage {
         std::string name;
         std::string summary;
         std::map<std::string, std::string> files;
+        fakes::RegistryFigures figures;
     };
 
     // The skills registry's packages by (owner, slug).

@@ -170,6 +170,19 @@ TEST(ServedCatalog, SearchingFindsARegistrySkillAndTheCountsAreTheListing)
     auto counts = served().counts();
     EXPECT_EQ(counts["total"], served().items().size());
     EXPECT_EQ(served().page(httplib::Request())["total"], served().items().size());
+    // The skills and the servers are all of it, and every category counts its own.
+    std::size_t by_kind = 0;
+    for (const char* kind : { "skill", "mcp" }) {
+        httplib::Request narrowed;
+        narrowed.params.emplace("tur", kind);
+        by_kind += served().page(narrowed)["total"].get<std::size_t>();
+    }
+    EXPECT_EQ(by_kind, served().items().size());
+    for (const auto& row : counts["alanlar"]) {
+        httplib::Request narrowed;
+        narrowed.params.emplace("alan", row["code"].get<std::string>());
+        EXPECT_EQ(served().page(narrowed)["total"], row["count"]) << row.dump();
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <string_view>
+
 namespace quv::util::url {
 namespace {
 
@@ -85,6 +88,27 @@ TEST(PercentDecodeCharacters, DecodesWholeCharactersOnly)
     ASSERT_FALSE(table.empty());
     for (const auto& row : table)
         EXPECT_EQ(percent_decode_characters(row[0].get<std::string>()), row[1].get<std::string>()) << row[0];
+}
+
+// The escape of `byte` encoded `levels` times more, as an address nested in
+// that many addresses carries it: "%25" "25" ... "20".
+std::string encoded_again(std::string_view byte, std::size_t levels)
+{
+    std::string chain = "%";
+    for (std::size_t level = 0; level < levels; ++level)
+        chain += "25";
+    return chain + std::string(byte);
+}
+
+TEST(PercentDecodeCharacters, DecodesEveryLevelOfALongChain)
+{
+    constexpr std::size_t levels = 100'000;
+    EXPECT_EQ(percent_decode_characters(encoded_again("41", levels)), "A");
+    EXPECT_EQ(percent_decode_characters(
+                  "a" + encoded_again("E2", levels) + "%80%8B" + encoded_again("20", 3) + "b"),
+        "a\u200B b");
+    // A chain that ends in no escape keeps its last "%".
+    EXPECT_EQ(percent_decode_characters(encoded_again("zz", levels)), "%zz");
 }
 
 TEST(ParseForm, ReadsPairsInOrder)

@@ -23,6 +23,29 @@ export type Market = {
 export type BoardAgent = { key: string; name: string };
 export type BoardPage = { rows: Row[]; agents: BoardAgent[]; updatedAt: number | null; more: boolean };
 export type BoardQuery = { search: string; agent: string; page: number };
+
+/** A leaderboard row as the host answers it; the rows of the site's document also say where their scores come from. */
+export type RowAnswer = { id: string; title: string; href: string; kind: string; power: number; change: number | null; scores: Record<string, number>; source?: string };
+/** What read_benchmark answers: one page of the leaderboard, dated in seconds or milliseconds. */
+export type BoardAnswer = { updatedAt: number | null; agents: BoardAgent[]; rows: RowAnswer[]; more: boolean };
+/** An agent of the site's benchmark document: its race score and how many tools it was scored on. */
+export type MarketAgentAnswer = { key: string; name: string; race: number | null; free?: number | null; count: number | null };
+/** A day of the power index: the average power of the free and of the paid tools. */
+export type IndexDayAnswer = { day: string; free: { all: number | null }; paid: { all: number | null } };
+/**
+ * What benchmark_market answers: the site's benchmark document, passed on as the site wrote it, so the
+ * page reads every member defensively. A searched document names its rows `items`.
+ */
+export type MarketAnswer = {
+  at: number | null;
+  board: RowAnswer[];
+  items?: RowAnswer[];
+  agents: MarketAgentAnswer[];
+  index: IndexDayAnswer[];
+  totals: Partial<Record<keyof Market["totals"], number>>;
+};
+/** The members of an answer, each not yet read: an answer read from the host is checked member by member. */
+type Unread<Answer> = { [Member in keyof Answer]?: unknown };
 export type SortKey = "rank" | "title" | "power" | "change" | `agent:${string}`;
 export type Sort = { key: SortKey; dir: "asc" | "desc" };
 
@@ -43,7 +66,7 @@ export function timeOf(value: unknown): number | null {
 }
 
 export function readRow(value: unknown): Row | null {
-  const entry = obj(value);
+  const entry: Unread<RowAnswer> = obj(value);
   const id = str(entry.id);
   if (!id) return null;
   const scores: Record<string, number> = {};
@@ -65,18 +88,18 @@ const rows = (value: unknown): Row[] => list(value).map(readRow).filter((row): r
 
 export function readMarket(value: unknown): Market | null {
   if (!value || typeof value !== "object") return null;
-  const entry = obj(value);
-  const totals = obj(entry.totals);
-  const count = (key: string) => Math.max(0, num(totals[key]) ?? 0);
+  const entry: Unread<MarketAnswer> = obj(value);
+  const totals: Unread<MarketAnswer["totals"]> = obj(entry.totals);
+  const count = (key: keyof MarketAnswer["totals"]) => Math.max(0, num(totals[key]) ?? 0);
   return {
     at: timeOf(entry.at),
     board: rows(entry.board ?? entry.items),
     agents: list(entry.agents)
-      .map(obj)
+      .map((agent): Unread<MarketAgentAnswer> => obj(agent))
       .filter((agent) => str(agent.key))
       .map((agent) => ({ key: str(agent.key), name: str(agent.name) || str(agent.key), race: num(agent.race), free: num(agent.free), count: num(agent.count) })),
     index: list(entry.index)
-      .map(obj)
+      .map((day): Unread<IndexDayAnswer> => obj(day))
       .filter((day) => str(day.day))
       .map((day) => ({ day: str(day.day), free: num(obj(day.free).all), paid: num(obj(day.paid).all) })),
     totals: { free: count("free"), paid: count("paid"), quv: count("quv"), community: count("community"), sales7: count("sales7") },
@@ -84,11 +107,11 @@ export function readMarket(value: unknown): Market | null {
 }
 
 export function readBoard(value: unknown): BoardPage {
-  const entry = obj(value);
+  const entry: Unread<BoardAnswer> = obj(value);
   return {
     rows: rows(entry.rows),
     agents: list(entry.agents)
-      .map(obj)
+      .map((agent): Unread<BoardAgent> => obj(agent))
       .filter((agent) => str(agent.key))
       .map((agent) => ({ key: str(agent.key), name: str(agent.name) || str(agent.key) })),
     updatedAt: timeOf(entry.updatedAt),

@@ -79,14 +79,28 @@ const transferTexts = cppLiterals(sources["../../../src/util/http/failure_text.c
   .filter((literal) => !literal.before.endsWith("#include "))
   .map(asSent);
 
+// What the live catalog's failures name as fetched ("The benchmark"), as the back end declares them.
+const fetchedNames = cppLiterals(sources["../../../src/live_catalog/live_catalog.h"])
+  .filter((literal) => /constexpr std::string_view \w+ = $/.test(literal.before) && literal.text.startsWith("The "))
+  .map((literal) => literal.text);
+
 describe("the back end's texts of a failed download", () => {
   it("are collected from the sources", () => {
-    expect(transferTexts).toEqual(expect.arrayContaining(["The download from tools.example stalled. Check your connection and try again."]));
+    expect(transferTexts).toEqual(expect.arrayContaining(["tools.example from tools.example stalled. Check your connection and try again."]));
+    expect(fetchedNames).toEqual(expect.arrayContaining(["The catalog page", "The benchmark", "The tool’s page"]));
   });
 
   it("each have a Turkish text", () => {
     LanguageStore.setLanguage("tr");
     expect(transferTexts.filter((text) => backendText(text) === text)).toEqual([]);
+  });
+
+  it("name what was fetched in the page's language, every listing in every text", () => {
+    LanguageStore.setLanguage("tr");
+    const untranslated = fetchedNames.flatMap((name) =>
+      transferTexts.map((text) => text.replace("tools.example", name)).filter((text) => text.startsWith(name) && backendText(text).includes(name)),
+    );
+    expect(untranslated).toEqual([]);
   });
 });
 
@@ -112,9 +126,37 @@ describe("backendText", () => {
       "The settings file /home/u/.claude.json cannot be read (The configuration is not an object.). Fix the file, then try again.",
       "/home/u/.claude.json ayar dosyası okunamıyor (Ayar dosyası bir JSON nesnesi değil.). Dosyayı düzeltip tekrar dene.",
     ],
+    [
+      "/home/u/.claude.json ayar dosyası bu değişiklikle 268435456 baytı aşardı ve QUV skills onu bir daha okuyamazdı. Dosyaya dokunulmadı.",
+      "The settings file /home/u/.claude.json would grow past 268435456 bytes with this change, and QUV skills could not read it again. The file was not changed.",
+      "/home/u/.claude.json ayar dosyası bu değişiklikle 268435456 baytı aşardı ve QUV skills onu bir daha okuyamazdı. Dosyaya dokunulmadı.",
+    ],
+    // The agent wrote its file between every two swaps: its latest write waits under a temporary name.
+    [
+      "/home/u/.claude.json düzenlenirken sürekli değişti. Son hâli /home/u/.tmpA1b2C3 dosyasında duruyor.",
+      "/home/u/.claude.json kept changing while it was being edited. Its latest version is in /home/u/.tmpA1b2C3.",
+      "/home/u/.claude.json düzenlenirken sürekli değişti. Son hâli /home/u/.tmpA1b2C3 dosyasında duruyor.",
+    ],
     // A text kept in the words the page showed it in follows a later change of language.
     ["Target agent not found.", "Target agent not found.", "Hedef ajan bulunamadı."],
     ["GitHub indirmesi durdu. Bağlantını denetleyip tekrar dene.", "The download from GitHub stalled. Check your connection and try again.", "GitHub indirmesi durdu. Bağlantını denetleyip tekrar dene."],
+    // A live listing's failure names what failed, in either language.
+    ["The benchmark was refused by quvskills.com (404).", "The benchmark was refused by quvskills.com (404).", "Benchmark, quvskills.com tarafından reddedildi (404)."],
+    [
+      "The catalog page could not be loaded: quvskills.com could not be reached. Check your internet connection.",
+      "The catalog page could not be loaded: quvskills.com could not be reached. Check your internet connection.",
+      "Katalog sayfası yüklenemedi: quvskills.com'ye ulaşılamadı. İnternet bağlantını kontrol et.",
+    ],
+    [
+      "The tool’s page did not arrive: quvskills.com took too long to answer. Try again later.",
+      "The tool’s page did not arrive: quvskills.com took too long to answer. Try again later.",
+      "Aracın sayfası gelmedi: quvskills.com zamanında yanıt vermedi. Biraz sonra tekrar dene.",
+    ],
+    [
+      "Konu listesi, quvskills.com üzerinden gelirken durdu. Bağlantını denetleyip tekrar dene.",
+      "The topic list from quvskills.com stalled. Check your connection and try again.",
+      "Konu listesi, quvskills.com üzerinden gelirken durdu. Bağlantını denetleyip tekrar dene.",
+    ],
   ])("%s", (sent, english, turkish) => {
     LanguageStore.setLanguage("en");
     expect(backendText(sent)).toBe(english);

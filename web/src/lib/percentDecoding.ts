@@ -1,4 +1,4 @@
-const ESCAPE = /^%[0-9a-fA-F]{2}$/;
+const HEX = /^[0-9a-fA-F]$/;
 const ESCAPE_SIZE = 3;
 const LONGEST_CHARACTER = 4;
 const strictUtf8 = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
@@ -12,45 +12,48 @@ function widthOf(lead: number): number {
   return 0;
 }
 
-/** The character the bytes start with, when they start with a whole, valid UTF-8 character. */
-function firstCharacter(bytes: readonly number[]): { text: string; width: number } | null {
-  const width = widthOf(bytes[0]);
-  if (width === 0) return null;
-  try {
-    return { text: strictUtf8.decode(Uint8Array.from(bytes.slice(0, width))), width };
-  } catch {
-    // A character cut short, an overlong form, a surrogate or a value beyond U+10FFFF.
-    return null;
+/** The byte that "%" and two hexadecimal digits at `at` stand for, or null. */
+function escapedByte(characters: readonly string[], at: number): number | null {
+  if (characters[at] !== "%" || !HEX.test(characters[at + 1] ?? "") || !HEX.test(characters[at + 2] ?? "")) return null;
+  return Number.parseInt(characters[at + 1] + characters[at + 2], 16);
+}
+
+/** The character that the escapes at the end spell, and how many they are, when they spell one whole, valid UTF-8 character. */
+function characterEscapedAtEnd(characters: readonly string[]): { text: string; escapes: number } | null {
+  const bytes: number[] = [];
+  for (let escapes = 1; escapes <= LONGEST_CHARACTER && ESCAPE_SIZE * escapes <= characters.length; escapes += 1) {
+    const byte = escapedByte(characters, characters.length - ESCAPE_SIZE * escapes);
+    if (byte === null) return null;
+    bytes.unshift(byte);
+    if (widthOf(bytes[0]) !== escapes) continue;
+    if (escapes === 1) return { text: String.fromCharCode(byte), escapes };
+    try {
+      return { text: strictUtf8.decode(Uint8Array.from(bytes)), escapes };
+    } catch {
+      // An overlong form, a surrogate or a value beyond U+10FFFF.
+      return null;
+    }
   }
+  return null;
 }
 
 /**
  * Decodes only the escapes that spell whole, valid UTF-8 characters, as the host does: "%41" and
  * "%E2%80%8B" become "A" and U+200B, while an escape of a stray byte ("%FF", "%C3" alone, an
- * overlong form, a surrogate) stays as written. One pass: "%2520" gives "%20".
+ * overlong form, a surrogate) stays as written. Decodes as often as the text was encoded, until no
+ * such escape is left: "%2520" gives " ", as does any chain of "%25" before "20", in time linear
+ * in the text.
  */
 export function percentDecodeCharacters(text: string): string {
-  let out = "";
-  for (let at = 0; at < text.length; ) {
-    const escapeAt = text.indexOf("%", at);
-    if (escapeAt < 0) return out + text.slice(at);
-    out += text.slice(at, escapeAt);
-    at = escapeAt;
-    // The bytes of the escapes from here on, as many as one character can take.
-    const bytes: number[] = [];
-    for (let escape = at; bytes.length < LONGEST_CHARACTER; escape += ESCAPE_SIZE) {
-      const written = text.slice(escape, escape + ESCAPE_SIZE);
-      if (!ESCAPE.test(written)) break;
-      bytes.push(Number.parseInt(written.slice(1), 16));
-    }
-    const character = bytes.length > 0 ? firstCharacter(bytes) : null;
-    if (character) {
-      out += character.text;
-      at += ESCAPE_SIZE * character.width;
-    } else {
-      out += text[at];
-      at += 1;
+  // The decoded part holds no escape of a whole character, so a new one can only end at the
+  // character just added: each character is looked at once and each decoding shortens the text.
+  const decoded: string[] = [];
+  for (const character of text) {
+    decoded.push(character);
+    for (let escaped = characterEscapedAtEnd(decoded); escaped; escaped = characterEscapedAtEnd(decoded)) {
+      decoded.length -= ESCAPE_SIZE * escaped.escapes;
+      decoded.push(escaped.text);
     }
   }
-  return out;
+  return decoded.join("");
 }

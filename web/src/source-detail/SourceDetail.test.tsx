@@ -186,10 +186,15 @@ describe("registry and other sources", () => {
 });
 
 describe("an item whose source page is on the service's site", () => {
-  // As the host lists it again after its recipe was resolved: the recipe names the publisher, the site's page is the source.
-  const onSite = siteItem.listedAgain;
+  // As the host first lists it: the site's page is the source, and no recipe names a publisher yet.
+  const onSite = siteItem.listed;
 
-  test("shows what the record holds, names its publisher, reads nothing and opens the page on the site", async () => {
+  test("listed again after its recipe was resolved, it is the resolved item, so its page reads the same registry entry", () => {
+    expect(siteItem.listedAgain).toEqual(siteItem.resolved);
+    expect(siteItem.listedAgain.source).not.toBe(onSite.source);
+  });
+
+  test("shows what the record holds, reads nothing and opens the page on the site", async () => {
     const read = vi.fn<ReadSource>();
     const host = hostServices({ site_skill_updates: () => [], site_flow_open: () => "flow-1" });
     render(
@@ -200,9 +205,7 @@ describe("an item whose source page is on the service's site", () => {
       </ServicesProvider>,
     );
     expect(await screen.findByText(onSite.description, { selector: ".detail-description-only" })).toBeInTheDocument();
-    expect(screen.getByText("Skill by steipete")).toBeInTheDocument();
     const about = screen.getByRole("complementary", { name: "About this tool" });
-    expect(within(about).getByText("steipete")).toBeInTheDocument();
     expect(screen.getByText(/This tool’s source page is on quvskills\.com/)).toBeInTheDocument();
     expect(screen.queryByText(/Check (the|your) connection/)).toBeNull();
     expect(read).not.toHaveBeenCalled();
@@ -224,7 +227,7 @@ describe("an item whose source page is on the service's site", () => {
     ["a page below the item's", "https://quvskills.com/k/1password/extra"],
   ])("%s is no page of this item: the registry reader is asked", async (_name, source) => {
     const read = vi.fn<ReadSource>(async () => Promise.reject("Bu kaynak uygulama içinde gösterilemiyor."));
-    show({ ...onSite, source }, read);
+    show({ ...siteItem.resolved, source }, read);
     await waitFor(() => expect(read).toHaveBeenCalledWith("quv-live:1password", "external", "", "", 1, false));
   });
 });

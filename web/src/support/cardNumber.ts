@@ -1,5 +1,6 @@
 import { foldForMatching } from "../lib/foldForMatching";
 import { percentDecodeCharacters } from "../lib/percentDecoding";
+import { withoutIbans } from "./iban";
 import { classPattern, inClass } from "../lib/unicodeClasses";
 
 const SHORTEST_CARD = 13;
@@ -37,25 +38,12 @@ const isCard = (digits: string) => digits.length >= SHORTEST_CARD && digits.leng
 const joinsGroups = (character: string) =>
   BLANK.test(character) || MARK.test(character) || !inClass("assigned", character.codePointAt(0) ?? 0);
 
-/**
- * What a link would carry to its reader: the text with its percent escapes decoded until none is
- * left, so that a card inside an address nested in another address ("%2520" for a blank) is read too.
- */
-function readThroughEscapes(text: string): string {
-  // Every escape decoded makes the text shorter.
-  let read = text;
-  for (let decoded = percentDecodeCharacters(read); decoded.length !== read.length; decoded = percentDecodeCharacters(read)) {
-    read = decoded;
-  }
-  return read;
-}
-
 /** A run of digits of a chain, with what joins it to the run before: the join's characters other than blanks within a line. */
 type Group = { digits: string; markBefore: string };
 /** A digit of a chain: its group, and its place in the group. */
 type Position = { group: number; offset: number };
-/** Whether a stretch held a card, and where the digits after its 19th begin when they begin inside a group. */
-type Stretch = { card: boolean; stoppedInside: Position | null };
+/** Whether a stretch held a card, and where the digits after its 19th begin when it has 19 and more follow. */
+type Stretch = { card: boolean; next: Position | null };
 
 /**
  * Tests the stretch of neighbouring groups that begins at `from`, at every group's end while it
@@ -78,32 +66,55 @@ function readStretch(groups: readonly Group[], from: Position): Stretch {
     const taken = groups[last].digits.slice(offset);
     const counts = oneMark || !shortInnerGroup;
     const room = LONGEST_CARD - digits.length;
-    if (taken.length > room) {
+    if (taken.length >= room) {
       digits += taken.slice(0, room);
-      return { card: counts && isCard(digits), stoppedInside: { group: last, offset: offset + room } };
+      if (counts && isCard(digits)) return { card: true, next: null };
+      if (taken.length > room) return { card: false, next: { group: last, offset: offset + room } };
+      return { card: false, next: last + 1 < groups.length ? { group: last + 1, offset: 0 } : null };
     }
     digits += taken;
-    if (counts && isCard(digits)) return { card: true, stoppedInside: null };
+    if (counts && isCard(digits)) return { card: true, next: null };
     takenBefore = taken.length;
   }
-  return { card: false, stoppedInside: null };
+  return { card: false, next: null };
 }
 
 /**
- * Tries the stretches that begin at every group, so that an amount, an order number or the CVV
- * beside a card cannot hide it and no way of grouping its digits lets it through; a stretch that
- * goes on beyond 19 digits inside a group starts a new one there. Stretches from different groups
+ * Whether a stretch may begin at the group. The chain's first group begins one; a later group does
+ * when it is set apart from the group before it by its length or by the marks around it, so that
+ * it reads as the start of another number ("ref 12 4111 1111 ...", "I paid 20 4111 ..."). The
+ * groups of one long number written in even groups (a tracking number in groups of four) read as
+ * that number, 19 digits at a time, as a single run is read.
+ */
+function beginsNumber(groups: readonly Group[], group: number): boolean {
+  if (group === 0) return true;
+  const otherLength = groups[group].digits.length !== groups[group - 1].digits.length;
+  const otherMark = group + 1 < groups.length && groups[group + 1].markBefore !== groups[group].markBefore;
+  return otherLength || otherMark;
+}
+
+/**
+ * Tries the stretches that begin at every group that begins a number, so that an amount, an order
+ * number or the CVV beside a card cannot hide it and no way of grouping its digits lets it
+ * through; the digits after a stretch's 19th begin a new one. Stretches from different groups
  * often stop at the same digit, which is read once.
  */
 function chainHoldsCard(groups: readonly Group[]): boolean {
-  const started = new Set<string>();
+  // Where each group's first digit stands among the chain's digits, and the digits a stretch began at.
+  const firstDigit: number[] = [];
+  let digits = 0;
+  for (const group of groups) {
+    firstDigit.push(digits);
+    digits += group.digits.length;
+  }
+  const started = new Uint8Array(digits);
   for (let first = 0; first < groups.length; first += 1) {
-    let from: Position | null = { group: first, offset: 0 };
-    while (from && !started.has(`${from.group}:${from.offset}`)) {
-      started.add(`${from.group}:${from.offset}`);
+    if (!beginsNumber(groups, first)) continue;
+    for (let from: Position | null = { group: first, offset: 0 }; from && !started[firstDigit[from.group] + from.offset]; ) {
+      started[firstDigit[from.group] + from.offset] = 1;
       const stretch = readStretch(groups, from);
       if (stretch.card) return true;
-      from = stretch.stoppedInside;
+      from = stretch.next;
     }
   }
   return false;
@@ -112,11 +123,14 @@ function chainHoldsCard(groups: readonly Group[]): boolean {
 /**
  * Whether the text holds a card number, as the host decides it: 13 to 19 digits that pass the
  * Luhn check, written as one run of digits or as neighbouring groups of digits of any lengths
- * joined by one to three white space characters, dashes, dots, slashes or "+". A longer stretch is
- * read 19 digits at a time, the digits after the 19th starting a new one. Percent escapes of UTF-8
- * characters are read as the characters, as often as the text was encoded ("%2520" is a blank).
- * The text is then read folded (foldForMatching): invisible characters do not count, and digits of
- * other scripts and full-width forms count as their ASCII digits.
+ * joined by one to three white space characters, dashes, dots, slashes or "+". A number may begin
+ * at the first group of such a chain and at a group set apart from the one before it (by its
+ * length or its marks), so a card after an amount is found while a long number in even groups is
+ * read as one; a longer stretch is read 19 digits at a time, the digits after the 19th starting a
+ * new one. Percent escapes of UTF-8 characters are read as the characters, as often as the text
+ * was encoded ("%2520" is a blank). The text is then read folded (foldForMatching): invisible
+ * characters do not count, and digits of other scripts and full-width forms count as their ASCII
+ * digits. The digits of a valid IBAN (withoutIbans) are no card number.
  */
 export function holdsCardNumber(text: string): boolean {
   let chain: Group[] = [];
@@ -129,7 +143,7 @@ export function holdsCardNumber(text: string): boolean {
     mark = "";
     return card;
   };
-  for (const character of foldForMatching(readThroughEscapes(text))) {
+  for (const character of withoutIbans(foldForMatching(percentDecodeCharacters(text)))) {
     if (DIGIT.test(character)) {
       group += character;
       continue;

@@ -12,6 +12,17 @@ export type RequestField = "kind" | "subject" | "message" | "transactionId";
 export type RequestProblems = Partial<Record<RequestField, Problem>>;
 
 const TRANSACTION_ID = /^[A-Za-z0-9_-]{3,64}$/;
+const TRANSACTION_ID_BYTES = [3, 64] as const;
+const utf8 = new TextEncoder();
+
+/** Whether the text has the length of a transaction id in UTF-8 bytes, as the host measures it. */
+function hasTransactionIdLength(text: string): boolean {
+  const [min, max] = TRANSACTION_ID_BYTES;
+  // Every UTF-16 unit takes at least one byte, so a longer text is not encoded to be measured.
+  if (text.length > max) return false;
+  const bytes = utf8.encode(text).length;
+  return bytes >= min && bytes <= max;
+}
 
 function lengthProblem(cleaned: string, [min, max]: readonly [number, number]): Problem | undefined {
   const length = utf16Length(cleaned);
@@ -40,8 +51,10 @@ export function checkRequest(draft: RequestDraft): { problems: RequestProblems; 
   const messageProblem = textProblem(body, LIMITS.message);
   if (messageProblem) problems.message = messageProblem;
   const transactionId = kind === "hesap" ? draft.transactionId.trim() : "";
+  // The id is the one text that reaches the card test without a length bound of its own: one that
+  // cannot be an id is refused as such first.
   if (transactionId) {
-    if (holdsCardNumber(transactionId)) problems.transactionId = "card";
+    if (hasTransactionIdLength(transactionId) && holdsCardNumber(transactionId)) problems.transactionId = "card";
     else if (!TRANSACTION_ID.test(transactionId)) problems.transactionId = "format";
   }
   if (!kind || Object.keys(problems).length > 0) return { problems, ticket: null };

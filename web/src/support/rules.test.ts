@@ -17,6 +17,12 @@ describe("card number test", () => {
   it.each(cardTable.notCards)("%j holds no card number", (text) => {
     expect(holdsCardNumber(text)).toBe(false);
   });
+  // A link nested in links many times over carries its blanks as long chains of "%25".
+  it("reads blanks encoded many times over", () => {
+    const blank = `%${"25".repeat(50_000)}20`;
+    expect(holdsCardNumber(["4111", "1111", "1111", "1111"].join(blank))).toBe(true);
+    expect(holdsCardNumber(["4111", "1111", "1111", "1112"].join(blank))).toBe(false);
+  });
   // Digits of scripts newer than the shared table's Unicode version are digits on neither side.
   it.each(cardTable.unknownDigits)("%j holds no digits the shared table knows", (text) => {
     expect(holdsCardNumber(text)).toBe(false);
@@ -59,6 +65,8 @@ describe("checking a new request", () => {
     ["a card in the subject", { subject: "4111-1111-1111-1111" }, { subject: "card" }],
     ["an id with a dot on hesap", { kind: "hesap", transactionId: "pay.123" }, { transactionId: "format" }],
     ["a card as the id on hesap", { kind: "hesap", transactionId: "4111111111111111" }, { transactionId: "card" }],
+    ["a card in an id longer than any id", { kind: "hesap", transactionId: `order ${"7".repeat(50)} 4111 1111 1111 1111` }, { transactionId: "format" }],
+    ["a card in an id of 64 bytes", { kind: "hesap", transactionId: `order ${"7".repeat(38)} 4111 1111 1111 1111` }, { transactionId: "card" }],
     ["an id with a dot on sorun", { transactionId: "pay.123" }, {}],
   ])("%s", (_, overrides, problems) => {
     expect(checkRequest(draft(overrides)).problems).toEqual(problems);

@@ -60,7 +60,7 @@ export const listedAgain = {
   "type": "skill",
   "author": "",
   "repo": "",
-  "source": "https://quvskills.com/k/1password",
+  "source": "https://clawhub.ai/steipete/skills/1password",
   "tags": [],
   "install": {
     "kind": "skill",
