@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/desktop_fixture.h"
+#include "e2e/finder_site.h"
 #include "fakes/site/fake_site_find.h"
 #include "support/test_paths.h"
 
@@ -46,10 +47,7 @@ protected:
     void install_site_routes() override
     {
         find = std::make_unique<fakes::FakeSiteFind>(*site);
-        find->add_suggestions("postgres",
-            nlohmann::json::array({ { { "slug", "acme-todo" }, { "type", "mcp" }, { "title", "acme-todo" },
-                { "repo", "ritza-co/acme-todo" }, { "description", "An MCP server for a simple todo list" },
-                { "power", 71 }, { "setup", nlohmann::json::array() } } }));
+        suggest_for_postgres(*find);
     }
 
     void TearDown() override

@@ -13,9 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// GTK names a window without a title after the program: the chooser is
-// the shown window of that name.
-constexpr const char* chooser = "quv-skills";
+// The chooser's own title, which no other window of the application has.
+constexpr const char* chooser = "Choose a folder";
 
 // The finder's folder chooser as a person meets it: GTK's own dialog over the
 // window (the test build's shortcut, QUV_PICKED_FOLDER, is not set), answered
@@ -66,6 +65,18 @@ TEST_F(FolderChooser, ATypedFolderIsAnsweredAndACancelAnswersNothing)
     ASSERT_TRUE(chooser_shows());
     ASSERT_TRUE(press_key(chooser, "Escape"));
     EXPECT_EQ(picked(), (nlohmann::json { { "ok", true }, { "value", nullptr } }));
+    expect_gtk_quiet();
+}
+
+TEST_F(FolderChooser, ItOpensInTheHomeFolderWhichReturnChooses)
+{
+    start_session();
+
+    ask_for_a_folder();
+    ASSERT_TRUE(chooser_shows());
+    // On GTK's "Recent" there is no folder to choose, and Return answers nothing.
+    ASSERT_TRUE(press_key(chooser, "Return"));
+    EXPECT_EQ(picked(), (nlohmann::json { { "ok", true }, { "value", home.string() } }));
     expect_gtk_quiet();
 }
 

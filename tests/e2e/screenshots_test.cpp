@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/desktop_fixture.h"
+#include "e2e/labels.h"
 #include "fakes/site/fake_site_communities.h"
 #include "fakes/site/fake_site_market.h"
 #include "fakes/site/fake_site_people.h"
@@ -23,12 +24,6 @@ namespace quv::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A label as each language of the page writes it.
-struct Label {
-    std::string en;
-    std::string tr;
-};
 
 // One view the walk opens, by a name that heads its picture files.
 struct View {
@@ -82,7 +77,7 @@ protected:
         communities.reset();
     }
 
-    const std::string& pick(const Label& label) const { return language == "tr" ? label.tr : label.en; }
+    const std::string& pick(const Label& label) const { return in_language(label, language); }
 
     // Turns the page to the theme and language, as its own settings keep them.
     bool dress(const std::string& theme, const std::string& lang)

@@ -53,7 +53,12 @@ void GtkFolderPicker::show(Done done)
         done(std::nullopt);
         return;
     }
-    m_open = gtk_file_chooser_native_new(nullptr, m_parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+    // A title of its own, so the chooser is not named after the program; and
+    // it opens in the home folder, where a typed folder name and Enter choose
+    // that folder (on "Recent", GTK's default, they choose nothing).
+    m_open = gtk_file_chooser_native_new(
+        "Choose a folder", m_parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(m_open), g_get_home_dir());
     m_done = std::move(done);
     g_signal_connect(m_open, "response", G_CALLBACK(on_response), this);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(m_open));

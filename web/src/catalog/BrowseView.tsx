@@ -1,16 +1,16 @@
-import { LayoutGrid, List, RefreshCw, Search, Sparkles } from "lucide-react";
+import { LayoutGrid, List, RefreshCw, Sparkles } from "lucide-react";
 import type { CatalogQuery } from "../bridge/types";
 import { useEffect, useRef, useState } from "react";
 import { formatWeekdayDate } from "../i18n/format";
-import { bilingual, useLanguage } from "../i18n/language";
+import { bilingual, pick, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
 import { useServices } from "../services";
 import { useRoot } from "../navigation/rootContext";
+import { VIEWS } from "../navigation/views";
 import { isInstalled, targetAgent, unfinishedJob } from "../queue/model";
 import { AgentFigure } from "../pixel/AgentFigure";
 import { Button } from "../ui/Button";
 import { Skeleton } from "../ui/feedback";
-import { TextField } from "../ui/fields";
 import { Chip } from "../ui/labels";
 import { Menu } from "../ui/Menu";
 import { Tabs } from "../ui/Tabs";
@@ -20,12 +20,12 @@ import { Facet } from "./Facet";
 import { categoryOptions, publisherOptions, tagOptions } from "./facets";
 import { ItemCard, type CardActions } from "./ItemCard";
 import { StagedCards } from "./StagedCards";
+import { BrowseSearch } from "./BrowseSearch";
 import { categoryName, sortLabel, tagLabel } from "../item/labels";
 import { askKindCounts, paging, resultCount } from "./paging";
 import { countText, typeCounts } from "../navigation/catalogCounts";
 import { catalogStatus, StatusBadge } from "./StatusBadge";
 import { subTabPatch } from "./subTabRules";
-import { SEARCH_MAX } from "../navigation/useCatalogQuery";
 import { TodayLanding } from "../collections/TodayLanding";
 import { FinderDialog } from "../finder/FinderDialog";
 import { measurementStoreFor } from "../settings/measurement";
@@ -151,12 +151,9 @@ export function BrowseView() {
   const newCollection = query.favoritesOnly && !query.search.trim() && !query.category && !query.author && !query.tag && !query.onlyReady && kind === "all";
   const empty = items.length === 0 && !updating && !error;
 
-  const dateLine =
-    subTab === "top"
-      ? bilingual("Top charts", "Popüler")
-      : subTab === "favorites"
-        ? bilingual("Favorites", "Favoriler")
-        : `${bilingual("Today", "Bugün")} · ${formatWeekdayDate()}`;
+  // The heading names the sub-tab as the tray does, in one word per language.
+  const subTabLabel = VIEWS.library.subTabs.find((tab) => tab.id === subTab);
+  const dateLine = subTab !== "today" && subTabLabel ? pick(subTabLabel.label) : `${bilingual("Today", "Bugün")} · ${formatWeekdayDate()}`;
 
   const emptyAction = () => {
     const keep = query.favoritesOnly && !newCollection;
@@ -190,20 +187,15 @@ export function BrowseView() {
           hasJob={(itemId, agentId) => !!unfinishedJob(queue.jobs, itemId, agentId)}
           onInstall={(item, agentId) => void queue.installNow([item], [agentId])}
           onOpenQueue={root.openQueue}
+          onChooseDestination={() => {
+            setFinderOpen(false);
+            root.navigate("settings");
+          }}
         />
       ) : null}
 
       <div className="browse-search">
-        <TextField
-          type="search"
-          inputRef={search}
-          leading={<Search size={16} strokeWidth={1.5} aria-hidden="true" />}
-          aria-label={bilingual("Search the catalog", "Katalogda ara")}
-          placeholder={bilingual("Search skills and MCP servers", "Skill ve MCP sunucularında ara")}
-          value={catalog.searchText}
-          maxLength={SEARCH_MAX}
-          onChange={(event) => catalog.setSearchText(event.target.value)}
-        />
+        <BrowseSearch text={catalog.searchText} setCount={catalog.searchSet} onType={catalog.typeSearchText} inputRef={search} />
       </div>
 
       <div className="browse-toolbar">
@@ -392,7 +384,7 @@ export function BrowseView() {
           <p>
             {newCollection
               ? subTab === "favorites"
-                ? bilingual("Star a tool in Today or Top charts and it will wait for you here.", "Bugün ya da Popüler’de bir aracı yıldızla, burada seni bekler.")
+                ? bilingual("Star a tool in Today or Top charts and it will wait for you here.", "Bugün ya da Listeler’de bir aracı yıldızla, burada seni bekler.")
                 : bilingual("Star skills and MCP servers to find them here.", "Araç kartlarındaki yıldızı kullanarak favorilerini kaydet.")
               : query.favoritesOnly
                 ? bilingual("Clear your search and filters to see all favorites.", "Favorilerin içinde eşleşme bulunamadı. Aramayı ve filtreleri temizleyerek seçkine dönebilirsin.")

@@ -1,4 +1,4 @@
-import { act, render, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, test } from "vitest";
 import { App } from "../App";
@@ -194,6 +194,85 @@ describe("Browse", () => {
     expect(container.querySelector(".browse-results article .card-rank")).toHaveTextContent("#1");
     const last = invoke.mock.calls.filter(([name]) => name === "query_catalog").at(-1)?.[1] as { query: { page: number; sort: string } };
     expect(last.query).toMatchObject({ page: 0, sort: "stars" });
+  });
+
+  test("Top charts left for Settings and entered again from the dock is still the star ranking from #1, under its own heading", async () => {
+    const user = userEvent.setup();
+    const ranked = Array.from({ length: 100 }, (_, index) => ({ ...liveItem, id: `quv-live:tool-${index}`, name: `Tool ${index}` }));
+    const { invoke, container } = browse("grid", {
+      query_catalog: (args) => {
+        const { page, pageSize, sort } = (args as { query: { page: number; pageSize: number; sort: string } }).query;
+        // The unranked order starts elsewhere, so a card shows which list is on screen.
+        const list = sort === "stars" ? ranked : [...ranked].reverse();
+        return { ...livePage, items: list.slice(page * pageSize, page * pageSize + 3), total: list.length, page, pageSize };
+      },
+      agent_health: () => [],
+      report_setup: () => ({ collect: null, off: [], agents: [] }),
+      reports_summary: () => ({}),
+      get_measurement_status: () => ({ enabled: false, registered: false, deletionPending: false }),
+      app_update_info: () => ({ supported: false, reason: "dev", current: "0.1.0", auto: true, lastChecked: null, attempts: [], ready: null, justUpdated: null }),
+    });
+    await screen.findByRole("article", { name: "Tool 99" });
+    await user.click(within(screen.getByRole("navigation", { name: "Browse views" })).getByRole("button", { name: "Top charts" }));
+    await screen.findByRole("article", { name: "Tool 0" });
+
+    await user.click(screen.getByRole("button", { name: "Account menu, Ada" }));
+    await user.click(screen.getByRole("menuitem", { name: "Settings" }));
+    await screen.findByRole("heading", { name: "Settings", level: 1 });
+    await user.click(container.querySelector<HTMLElement>('[data-dock-tab="library"]')!);
+
+    await screen.findByRole("heading", { name: "Browse", level: 1 });
+    expect(screen.getByRole("navigation", { name: "Browse views" }).querySelector("[aria-current=true]")).toHaveTextContent("Top charts");
+    expect(container.querySelector(".browse-date")).toHaveTextContent("Top charts");
+    await screen.findByRole("article", { name: "Tool 0" });
+    expect(container.querySelector(".browse-results article .card-rank")).toHaveTextContent("#1");
+    const last = invoke.mock.calls.filter(([name]) => name === "query_catalog").at(-1)?.[1] as { query: { page: number; sort: string } };
+    expect(last.query).toMatchObject({ page: 0, sort: "stars" });
+  });
+
+  test("every typed key lands while slow answers come in and render, and a removed search chip still empties the field", async () => {
+    const user = userEvent.setup({ delay: 30 });
+    // Each page answers late, so pages arrive and render between the keys.
+    const { invoke } = browse("grid", { query_catalog: () => new Promise((resolve) => setTimeout(() => resolve(livePage), 120)) });
+    const field = (await screen.findByRole("searchbox", { name: "Search the catalog" })) as HTMLInputElement;
+    await user.click(field);
+    await user.keyboard("kube");
+    // A pause past the search's own: the first part goes out and its page comes back while typing goes on.
+    await act(() => new Promise((resolve) => setTimeout(resolve, 260)));
+    await user.keyboard("rnetes-operator");
+    expect(field.value).toBe("kubernetes-operator");
+    const searched = () => invoke.mock.calls.filter(([name]) => name === "query_catalog").map(([, args]) => (args as { query: { search: string } }).query.search);
+    await waitFor(() => expect(searched().at(-1)).toBe("kubernetes-operator"));
+    await screen.findByRole("button", { name: "Remove “kubernetes-operator”" });
+    await act(() => new Promise((resolve) => setTimeout(resolve, 300)));
+    expect(field.value).toBe("kubernetes-operator");
+    expect(searched()).toContain("kube");
+
+    await user.click(screen.getByRole("button", { name: "Remove “kubernetes-operator”" }));
+    expect(field.value).toBe("");
+    await waitFor(() => expect(searched().at(-1)).toBe(""));
+  });
+
+  test("a key already in the field when a slow answer renders is kept, and reaches the search", async () => {
+    const user = userEvent.setup();
+    const held: (() => void)[] = [];
+    const { invoke } = browse("grid", {
+      query_catalog: (args) =>
+        (args as { query: { search: string } }).query.search ? new Promise((resolve) => held.push(() => resolve(livePage))) : livePage,
+    });
+    const field = (await screen.findByRole("searchbox", { name: "Search the catalog" })) as HTMLInputElement;
+    await user.type(field, "kube");
+    const searched = () => invoke.mock.calls.filter(([name]) => name === "query_catalog").map(([, args]) => (args as { query: { search: string } }).query.search);
+    await waitFor(() => expect(searched().at(-1)).toBe("kube"));
+    // On a busy page the next key is in the field before the page has read it, and the answer for "kube" renders
+    // in between: the render must not put back the text it was given before that key.
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(field, "kuber");
+    await act(async () => held.shift()!());
+    fireEvent.input(field);
+    expect(field.value).toBe("kuber");
+    await waitFor(() => expect(searched().at(-1)).toBe("kuber"));
+    await act(async () => held.shift()!());
+    expect(field.value).toBe("kuber");
   });
 
   // Browse changes its query only once it has rendered the chosen sub-tab, and asks only after rendering

@@ -1,5 +1,6 @@
 import type { CatalogQuery } from "../bridge/types";
 import type { CatalogState } from "../navigation/useCatalogQuery";
+import { DEFAULT_QUERY } from "../navigation/views";
 
 /**
  * What moving from one Browse sub-tab to another changes in the query: the charts sort by stars and start at
@@ -14,6 +15,20 @@ export function subTabPatch(before: string, subTab: string, query: CatalogQuery)
   if (before === "favorites" && query.favoritesOnly) patch.favoritesOnly = false;
   if (subTab === "favorites" && !query.favoritesOnly) patch.favoritesOnly = true;
   return patch;
+}
+
+/**
+ * Where an entry into Browse from elsewhere lands, and what its sub-tab adds to the query asked. An entry that
+ * asks for nothing (the dock's Browse, Home, another view) comes back to the sub-tab the user left; one that asks
+ * for a list shows it on the sub-tab it belongs to: favourites on Favorites, the star order on Top charts,
+ * anything else on Today. The sub-tab's own rules then hold for the fresh query, so the tab, its heading and the
+ * list always agree: Top charts in star order, Favorites with only favourites.
+ */
+export function browseEntry(kept: string, asked: Partial<CatalogQuery>): { subTab: string; patch: Partial<CatalogQuery> } {
+  const asks = (Object.keys(asked) as (keyof CatalogQuery)[]).some((key) => asked[key] !== undefined && asked[key] !== DEFAULT_QUERY[key]);
+  const subTab = asked.favoritesOnly ? "favorites" : asked.sort === "stars" ? "top" : asks ? "today" : kept;
+  const patch = subTabPatch("", subTab, { ...DEFAULT_QUERY, ...asked });
+  return { subTab, patch };
 }
 
 /**

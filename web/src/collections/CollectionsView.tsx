@@ -2,9 +2,9 @@ import { Search, Star } from "lucide-react";
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { bilingual, pick, useLanguage } from "../i18n/language";
 import { formatCompact } from "../i18n/format";
-import type { CatalogItem, CatalogQuery } from "../bridge/types";
+import type { CatalogItem } from "../bridge/types";
 import { useServices } from "../services";
-import { useRoot, type RootOps } from "../navigation/rootContext";
+import { useRoot } from "../navigation/rootContext";
 import { usePrefersReducedMotion } from "../navigation/motion";
 import { SITE_HOST } from "../config/site";
 import { errorText, toSiteError } from "../site/errors";
@@ -36,11 +36,6 @@ import { useStories } from "./useStories";
 const NO_ITEMS: CatalogItem[] = [];
 const publisherLabel = (item: CatalogItem) => item.repo || item.author;
 
-/** Browse with a story's query, on the sub-tab its sort or favourites call for. */
-function browseWith(root: RootOps, query: Partial<CatalogQuery>) {
-  root.navigate("library", query);
-  root.selectSubTab("library", query.sort === "stars" ? "top" : query.favoritesOnly ? "favorites" : "today");
-}
 
 /** The storefront tab: a lead story, staff picks, top charts, bundles and plans. */
 export function CollectionsView() {
@@ -128,7 +123,7 @@ function LeadStory({ shown }: { shown: boolean }) {
         <p>{pick(story.blurb)}</p>
         <p className="today-count">{storyCountLine(story.items)}</p>
         {story.query ? (
-          <Button variant="primary" onClick={() => browseWith(root, story.query!)}>
+          <Button variant="primary" onClick={() => root.navigate("library", story.query!)}>
             {bilingual("Read the story", "Hikâyeyi oku")}
           </Button>
         ) : first ? (

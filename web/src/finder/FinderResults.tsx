@@ -6,7 +6,7 @@ import { Badge } from "../ui/labels";
 import type { Suggestion } from "../desktop/finderCommands";
 import type { FinderInputs } from "./inputs";
 import type { InstallChoice } from "./FinderInstallDialog";
-import { installAction, installActionText, isOfficialSetup, siteLink, type InstallFacts } from "./rules";
+import { installAction, installActionText, isOfficialSetup, siteLink, wantsDestination, type InstallFacts } from "./rules";
 import type { Shown } from "./useFinder";
 
 type CardProps = {
@@ -89,6 +89,14 @@ export function FinderResults({
 
   return (
     <div className="finder-results">
+      {wantsDestination(result.items, destination?.id) ? (
+        <p className="finder-destination" data-finder-destination="">
+          {bilingual("Install buttons show once you choose a default install destination.", "Kur düğmeleri, varsayılan bir kurulum hedefi seçtiğinde görünür.")}{" "}
+          <button type="button" className="ui-link" onClick={inputs.onChooseDestination}>
+            {bilingual("Choose it in Settings", "Ayarlar’da seç")}
+          </button>
+        </p>
+      ) : null}
       {result.needs.map((need, index) => {
         const group = result.items.filter((suggestion) => suggestion.fits?.[0] === index);
         return (

@@ -61,6 +61,7 @@ async function mount(table: Record<string, Handler> = {}, inputs: Partial<Finder
     hasJob: () => false,
     onInstall: vi.fn(),
     onOpenQueue: vi.fn(),
+    onChooseDestination: vi.fn(),
     ...inputs,
   };
   const onClose = vi.fn();
@@ -225,6 +226,21 @@ describe("the project step", () => {
     });
     expect(screen.getByText("Could not read the project folder. Choose it again.")).toBeTruthy();
     expect(button("Ask agent")).toBeTruthy();
+  });
+
+  it("drops the project notice once another folder is chosen", async () => {
+    let fails = true;
+    await toReview({
+      find_inspect: () => {
+        if (fails) throw "project";
+        return { needs: NEEDS, notice: "agent" };
+      },
+    });
+    expect(screen.getByText("Could not read the project folder. Choose it again.")).toBeTruthy();
+    fails = false;
+    fireEvent.click(button("Choose folder"));
+    await settle();
+    expect(screen.queryByText("Could not read the project folder. Choose it again.")).toBeNull();
   });
 
   it("offers a scan of the same folder after an agent notice", async () => {
@@ -424,6 +440,24 @@ describe("installing a match", () => {
     expect(within(footer).getByRole("button", { name: "Open on site" })).toBeTruthy();
     fireEvent.click(within(footer).getByRole("button", { name: "Close" }));
     expect(screen.queryByText("claude mcp add kit")).toBeNull();
+  });
+
+  it("without an install destination says how to get the Install buttons, and takes the user there", async () => {
+    const { props } = await toReview({ find_agents: () => [], find_inspect: () => ({ needs: NEEDS, notice: "scan" }) });
+    fireEvent.click(button("Search catalog"));
+    await settle();
+    expect(screen.queryByRole("button", { name: "Install" })).toBeNull();
+    expect(screen.getByText(/Install buttons show once you choose a default install destination\./)).toBeTruthy();
+    fireEvent.click(button("Choose it in Settings"));
+    expect(props.onChooseDestination).toHaveBeenCalled();
+  });
+
+  it("with an install destination offers Install and no note about it", async () => {
+    await toReview({ find_agents: () => [], find_inspect: () => ({ needs: NEEDS, notice: "scan" }) }, { target: "claude" });
+    fireEvent.click(button("Search catalog"));
+    await settle();
+    expect(button("Install")).toBeTruthy();
+    expect(screen.queryByText(/Install buttons show/)).toBeNull();
   });
 
   it("reads Installed and View install from the destination, and View install opens the queue", async () => {

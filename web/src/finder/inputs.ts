@@ -8,4 +8,6 @@ export type FinderInputs = {
   hasJob: (itemId: string, agentId: string) => boolean;
   onInstall: (item: CatalogItem, agentId: string) => void;
   onOpenQueue: () => void;
+  /** Takes the user to where the default install destination is chosen. */
+  onChooseDestination: () => void;
 };

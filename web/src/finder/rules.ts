@@ -155,6 +155,15 @@ export function installAction(suggestion: Suggestion, facts: InstallFacts): Inst
   return official ? "how" : "install";
 }
 
+/**
+ * Results that would offer an Install button with an install destination but have none: the panel then says how
+ * to get the buttons. Installed or queued items count too, as no destination can tell them apart.
+ */
+export function wantsDestination(suggestions: Suggestion[], destination: string | undefined): boolean {
+  const any: InstallFacts = { destination: "any", installedOn: () => false, hasJob: () => false };
+  return !destination && suggestions.some((suggestion) => installAction(suggestion, any) === "install");
+}
+
 export function installActionText(action: InstallAction): string {
   switch (action) {
     case "installed":

@@ -70,7 +70,11 @@ export function useFinder(target: string | undefined) {
     try {
       const picked = await finder.pickFolder();
       if (!alive.current) return;
-      if (typeof picked === "string" && picked) setFolder(picked);
+      if (typeof picked === "string" && picked) {
+        setFolder(picked);
+        // The folder that could not be read is no longer the one chosen.
+        setNotice((current) => (current === "project" ? null : current));
+      }
       setProblem((current) => (current === "folder" ? null : current));
     } catch {
       if (alive.current) setProblem("folder");

@@ -30,7 +30,19 @@ type Inputs = {
 export function useCatalogQuery({ desktop, active, identity, refreshCounter, favorites }: Inputs) {
   const [query, setQuery] = useState<CatalogQuery>(DEFAULT_QUERY);
   const [searchText, setFullSearchText] = useState("");
-  const setSearchText = useCallback((text: string) => setFullSearchText(text.slice(0, SEARCH_MAX)), []);
+  // The field keeps what the user types; it takes the search text only when this count moves, that is when the
+  // text is set from elsewhere (an entry, a cleared chip, a story's shelf), never from a state of earlier keys.
+  const [searchSet, setSearchSet] = useState(0);
+  /** What the user typed into the search field. */
+  const typeSearchText = useCallback((text: string) => setFullSearchText(text.slice(0, SEARCH_MAX)), []);
+  /** Puts a search text into the field from elsewhere. */
+  const setSearchText = useCallback(
+    (text: string) => {
+      typeSearchText(text);
+      setSearchSet((n) => n + 1);
+    },
+    [typeSearchText],
+  );
   const [page, setPage] = useState<CatalogPage>(FIRST_PAGE);
   const [shownQuery, setShownQuery] = useState<CatalogQuery | null>(null);
   const [loading, setLoading] = useState(false);
@@ -132,6 +144,8 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
   return {
     query,
     searchText,
+    searchSet,
+    typeSearchText,
     setSearchText,
     page,
     shownQuery,

@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
+import { LanguageStore } from "../i18n/language";
 import { ada, hostServices } from "../test/fakeServices";
 import { peopleCommands, type PersonCard } from "../site/people";
 import type { PeopleRequest } from "../navigation/peopleChannel";
@@ -160,6 +161,15 @@ describe("profiles", () => {
     expect(calls("site_badges")).toEqual([{ user: "u-bea-kaya" }]);
     const badges = await screen.findByRole("list", { name: "Community badges" });
     expect(within(badges).getAllByRole("listitem").map((item) => item.textContent)).toEqual(["Founder Founded the community. In Databases and Go."]);
+    // Switched to Turkish with the profile open, the badges follow.
+    act(() => LanguageStore.setLanguage("tr"));
+    try {
+      expect(within(screen.getByRole("list", { name: "Topluluk rozetleri" })).getAllByRole("listitem").map((item) => item.textContent)).toEqual([
+        "Kurucu Topluluğu kurdu. Databases ve Go topluluğunda.",
+      ]);
+    } finally {
+      act(() => LanguageStore.setLanguage("en"));
+    }
     const activity = screen.getByRole("list", { name: "Recent activity" });
     const rows = within(activity).getAllByRole("listitem");
     expect(rows.map((row) => row.textContent)).toEqual([expect.stringContaining("CommentNice update"), expect.stringContaining("TopicWhich MCP for Postgres?")]);

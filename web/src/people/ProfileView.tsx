@@ -66,7 +66,7 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
   const [busy, setBusy] = useState(false);
   const [reporting, setReporting] = useState<ReportSubject | null>(null);
   const [editing, setEditing] = useState(false);
-  const [badges, setBadges] = useState<BadgeGroup[]>([]);
+  const [personBadges, setBadges] = useState<readonly PersonBadge[]>([]);
 
   const read = useCallback(async () => {
     setLoad((current) => ({ ...current, state: "loading" }));
@@ -91,7 +91,7 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
     if (!profile?.id) return;
     let live = true;
     commands.badges(profile.id).then(
-      (answer) => live && setBadges(Array.isArray(answer) ? groupBadges(answer as PersonBadge[]) : []),
+      (answer) => live && setBadges(Array.isArray(answer) ? (answer as PersonBadge[]) : []),
       () => undefined,
     );
     return () => {
@@ -109,6 +109,9 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
       live = false;
     };
   }, [commands, profile?.id, profile?.me, profile?.publisher, userId]);
+
+  // Grouped on every render, so that the badges' names and rules follow the interface language.
+  const badges: BadgeGroup[] = groupBadges(personBadges);
 
   const back = (
     <Button variant="ghost" leading={<ChevronLeft size={16} aria-hidden="true" />} onClick={onBack}>

@@ -35,13 +35,16 @@ function workspace(target: string, answers: Record<string, (args: Record<string,
     installed = [...installed, entry];
     return entry;
   };
+  const forget = (id: string) => {
+    installed = installed.filter((entry) => entry.id !== id);
+  };
   const services = inHost ? fake.services : { ...fake.services, desktop: { ...fake.services.desktop!, inHost: false } };
   render(
     <ServicesProvider services={services}>
       <App />
     </ServicesProvider>,
   );
-  return { ...fake, record };
+  return { ...fake, record, forget };
 }
 
 const card = async (name: string) => (await screen.findByRole("article", { name })) as HTMLElement;
@@ -68,6 +71,35 @@ describe("installing from Browse", () => {
     await act(async () => finish());
     expect(await within(sheet).findByText("Installed to Claude Code. Open a new session to use it.")).toBeInTheDocument();
     await waitFor(() => expect(within(screen.getByRole("article", { name: "Dots" })).getByRole("button", { name: /Installed Dots/ })).toBeInTheDocument());
+  });
+
+  test("an install removed since leaves the queue's Completed list", async () => {
+    const user = userEvent.setup();
+    const fake = workspace("claude", {
+      install_item: (args) => fake.record(String(args.id), String(args.agentId)),
+      remove_item: (args) => fake.forget(String(args.id)) ?? null,
+      agent_health: () => [],
+      report_setup: () => ({ collect: null, off: [], agents: [] }),
+      reports_summary: () => ({}),
+      get_measurement_status: () => ({ enabled: false, registered: false, deletionPending: false }),
+      app_update_info: () => ({ supported: false, reason: "dev", current: "0.1.0", auto: true, lastChecked: null, attempts: [], ready: null, justUpdated: null }),
+    });
+    await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
+    await user.click(await screen.findByRole("button", { name: /^Install queue/ }));
+    const sheet = await screen.findByRole("dialog", { name: "Install queue" });
+    expect(await within(sheet).findByText("Installed to Claude Code. Open a new session to use it.")).toBeInTheDocument();
+    await user.click(within(sheet).getByRole("button", { name: "Close install queue" }));
+
+    await user.click(screen.getByRole("button", { name: "Account menu, Ada" }));
+    await user.click(screen.getByRole("menuitem", { name: "Settings" }));
+    await user.click(await screen.findByRole("button", { name: /^Remove .+ from Claude Code$/ }));
+    await user.click(within(await screen.findByRole("dialog", { name: /^Remove / })).getByRole("button", { name: "Remove" }));
+    expect(await screen.findByText(/ was removed from Claude Code\./)).toBeInTheDocument();
+
+    await user.click(screen.getByRole("button", { name: /^Install queue/ }));
+    const after = await screen.findByRole("dialog", { name: "Install queue" });
+    expect(within(after).queryByText("Installed to Claude Code. Open a new session to use it.")).toBeNull();
+    expect(after.querySelector("[data-section=done]")).toBeNull();
   });
 
   test("a failed pin check shows its own text under Failed, and Retry runs the same job again", async () => {

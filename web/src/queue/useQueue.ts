@@ -207,6 +207,12 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, onI
   );
 
   const clearDone = useCallback(() => setJobs((current) => current.filter((job) => job.status !== "done")), []);
+  /** An install removed since: its completed job leaves the queue, which no longer holds what it says. */
+  const forgetInstall = useCallback(
+    ({ itemId, agentId }: { itemId: string; agentId: string }) =>
+      setJobs((current) => current.filter((job) => job.status !== "done" || job.item.id !== itemId || job.agentId !== agentId)),
+    [],
+  );
   const dismiss = useCallback(
     (id: string) => setJobs((current) => current.filter((job) => job.id !== id || job.status === "running" || job.status === "done")),
     [],
@@ -256,6 +262,7 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, onI
     submitCart,
     installNow,
     clearDone,
+    forgetInstall,
     dismiss,
     retry,
     refreshDetails,

@@ -141,7 +141,7 @@ export function InstalledSection({ records, busyRecord, getItem, openItem, setEn
           onChange={setKind}
           options={[
             { value: "all", label: bilingual("All", "Tümü") },
-            { value: "skill", label: "Skills" },
+            { value: "skill", label: bilingual("Skills", "Skill’ler") },
             { value: "mcp", label: "MCP" },
           ]}
         />
@@ -243,8 +243,8 @@ export function InstalledSection({ records, busyRecord, getItem, openItem, setEn
         description={
           confirm
             ? bilingual(
-                `Only the install in ${agentName(confirm.agentId)} is removed. Other agents keep their copy, and changed agent files are restored from the backup.`,
-                `Yalnızca ${agentName(confirm.agentId)} içindeki kurulum kaldırılır. Diğer ajanlar kendi kopyasını korur, değişen ajan dosyaları yedekten geri yüklenir.`,
+                `Only the install in ${agentName(confirm.agentId)} is removed. Other agents keep their copy, and the rest of the agent’s files, with any change made since, stays as it is.`,
+                `Yalnızca ${agentName(confirm.agentId)} içindeki kurulum kaldırılır. Diğer ajanlar kendi kopyasını korur; ajan dosyalarının geri kalanı, sonradan yapılan değişikliklerle birlikte olduğu gibi kalır.`,
               )
             : undefined
         }

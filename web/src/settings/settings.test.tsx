@@ -92,6 +92,9 @@ describe("installed tools", () => {
     const { user, invoke } = await openSettings({ installed }, { remove_item: () => null });
     await user.click(screen.getByRole("button", { name: "Remove Lint kit from Claude Code" }));
     const dialog = await screen.findByRole("dialog", { name: "Remove Lint kit?" });
+    // The removal takes out only what the install put there; it promises no restore of the agent's files.
+    expect(dialog).toHaveTextContent("Other agents keep their copy, and the rest of the agent’s files, with any change made since, stays as it is.");
+    expect(dialog).not.toHaveTextContent(/restored/);
     await user.click(within(dialog).getByRole("button", { name: "Remove" }));
     expect(await screen.findByText("Lint kit was removed from Claude Code.")).toBeInTheDocument();
     expect(invoke).toHaveBeenCalledWith("remove_item", { id: "r1" });

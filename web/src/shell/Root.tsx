@@ -165,7 +165,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   };
   const toggleFavorite = useShelfFavorites({ desktop, site, session, sessionStore, workspace, showToast });
   const installs = useInstallActions({ desktop, queue, overview: overviewRef, store, savePreferences, showToast });
-  const records = useInstallRecords({ desktop, store, setOverview, showToast });
+  const records = useInstallRecords({ desktop, store, setOverview, showToast, onRemoved: queue.forgetInstall });
   const updates = useAppUpdates(desktop, queue.jobs, showToast);
   const links = useLinkRouting({ desktop, site, siteLayer, navigation, openTool: selection.openTool, showToast });
   communityRoutes.current = { link: links.communityLink?.target ?? null, peopleRequest: links.peopleRoute?.request ?? null };

@@ -1,6 +1,6 @@
 import { flushSync } from "react-dom";
 
-type ViewTransition = { skipTransition(): void; finished: Promise<void> };
+type ViewTransition = { skipTransition(): void; finished: Promise<void>; ready: Promise<void>; updateCallbackDone: Promise<void> };
 type TransitionDocument = Document & {
   startViewTransition?: (options: { update: () => void; types?: string[] } | (() => void)) => ViewTransition;
 };
@@ -24,6 +24,9 @@ export function runTransition(types: string[], change: () => void, reducedMotion
   };
   try {
     const transition = doc.startViewTransition({ update: once, types });
+    // A skipped transition rejects these two; the change itself has run (or runs below) all the same.
+    transition.ready.catch(() => undefined);
+    transition.updateCallbackDone.catch(() => undefined);
     const late = window.setTimeout(() => {
       if (!ran) {
         transition.skipTransition();

@@ -10,10 +10,12 @@ type Inputs = {
   store: WorkspaceStore;
   setOverview: (change: (current: Overview | null) => Overview | null) => void;
   showToast: (text: string, error?: boolean) => void;
+  /** After a removal: what still shows the removed install lets it go. */
+  onRemoved: (record: Installed) => void;
 };
 
 /** Turning an install record on or off and removing it; the record in work is busy meanwhile. */
-export function useInstallRecords({ desktop, store, setOverview, showToast }: Inputs) {
+export function useInstallRecords({ desktop, store, setOverview, showToast, onRemoved }: Inputs) {
   const [busyRecord, setBusyRecord] = useState<string | null>(null);
 
   const setInstallEnabled = useCallback(
@@ -47,6 +49,7 @@ export function useInstallRecords({ desktop, store, setOverview, showToast }: In
             setOverview((current) => (current ? { ...current, installed: current.installed.filter((entry) => entry.id !== record.id) } : current));
           },
         );
+        onRemoved(record);
         if (result.refreshed) showToast(bilingual("Tool removed. Other installations are intact.", "Araç kaldırıldı. Diğer kurulumların korundu."));
         else
           showToast(
@@ -59,7 +62,7 @@ export function useInstallRecords({ desktop, store, setOverview, showToast }: In
         setBusyRecord(null);
       }
     },
-    [desktop, store, setOverview, showToast],
+    [desktop, store, setOverview, showToast, onRemoved],
   );
 
   return { busyRecord, setInstallEnabled, removeInstall };

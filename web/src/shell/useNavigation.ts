@@ -4,6 +4,7 @@ import type { CatalogItem, CatalogQuery } from "../bridge/types";
 import type { Experience } from "./experience";
 import { useSectionTracking } from "./sections";
 import { runTransition } from "./transitions";
+import { browseEntry } from "../catalog/subTabRules";
 import { AREA_IDS, resolveAlias, SECTION_IDS, TAB_IDS, type DetailSection, type ViewId } from "../navigation/views";
 
 /** Where the workspace is: the view and its sub-tabs, the settings section asked for, the setup guide and the open item page. */
@@ -66,7 +67,7 @@ type Inputs = {
  * sections they scroll to, and the item page, which gives back the scroll and focus it took.
  */
 export function useNavigation({ place, reducedMotion, updateExperience, enterCatalog, openItem, sheetFocus, setQuickSearch, shown, shownPage, startLoads, startSubTabLoads }: Inputs) {
-  const { view, setView, lastTab, setSettingsFocus, setSubTabs, setupOpen, setSetupOpen, mainRef, detailItem, setDetailItem, detailReturn } = place;
+  const { view, setView, lastTab, setSettingsFocus, subTabs, setSubTabs, setupOpen, setSetupOpen, mainRef, detailItem, setDetailItem, detailReturn } = place;
   const { setDetailTab, setDetailInstallVisible } = place;
 
   // A new page of results starts at the top.
@@ -101,15 +102,18 @@ export function useNavigation({ place, reducedMotion, updateExperience, enterCat
           setView(resolved.view);
           if ((TAB_IDS as readonly string[]).includes(resolved.view)) lastTab.current = resolved.view;
           setSettingsFocus(resolved.settingsFocus);
-          if (resolved.communityTab) setSubTabs((current) => ({ ...current, community: resolved.communityTab! }));
-          enterCatalog({ kind: resolved.kind ?? "all", favoritesOnly: resolved.favoritesOnly }, overrides);
+          // Browse is entered afresh on every navigation; its sub-tab and query are decided together.
+          const asked = { ...(resolved.kind ? { kind: resolved.kind } : {}), ...(resolved.favoritesOnly ? { favoritesOnly: true } : {}), ...overrides };
+          const entry = browseEntry(subTabs.library ?? "today", asked);
+          setSubTabs((current) => ({ ...current, library: entry.subTab, ...(resolved.communityTab ? { community: resolved.communityTab } : {}) }));
+          enterCatalog({ kind: resolved.kind ?? "all", favoritesOnly: resolved.favoritesOnly }, { ...overrides, ...entry.patch });
           openItem(null);
           setQuickSearch(false);
         },
         reducedMotion,
       );
     },
-    [reducedMotion, scrollTop, updateExperience, openItem, enterCatalog, setQuickSearch, startLoads],
+    [reducedMotion, scrollTop, updateExperience, openItem, enterCatalog, setQuickSearch, startLoads, subTabs.library],
   );
 
   const switchTab = useCallback(
