@@ -253,6 +253,8 @@ bool type_text(const std::string& title_prefix, const std::string& text)
         if (character < 0x20 || character > 0x7e || key == 0)
             return false;
         strike(display.get(), key, XkbKeycodeToKeysym(display.get(), key, 0, 0) != symbol);
+        // At a person's pace: GTK completes what was typed between keys.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return true;
 }

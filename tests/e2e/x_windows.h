@@ -47,9 +47,9 @@ std::optional<WindowPicture> screen_picture();
 // False when the display has no such window.
 bool press_key(const std::string& title_prefix, const std::string& key_name);
 
-// Types printable ASCII text into the window key by key, with Shift where a
-// character needs it; false when the display has no such window or a
-// character has no key.
+// Types printable ASCII text into the window key by key at a person's pace,
+// with Shift where a character needs it; false when the display has no such
+// window or a character has no key.
 bool type_text(const std::string& title_prefix, const std::string& text);
 
 } // namespace quv::testing
