@@ -33,18 +33,6 @@ protected:
         people.reset();
     }
 
-    bool resize(int width, int height)
-    {
-        const std::string reported = "return window.innerWidth === " + std::to_string(width)
-            + " && window.innerHeight === " + std::to_string(height) + ";";
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            session->set_window_size(width, height);
-            if (wait_for(reported, 50))
-                return true;
-        }
-        return false;
-    }
-
     void leave_ones_own_profile_for_the_directory();
 
     std::unique_ptr<fakes::FakeSitePeople> people;
@@ -74,7 +62,7 @@ void PeopleTray::leave_ones_own_profile_for_the_directory()
         for (const std::string theme : { "light", "dark" }) {
             const std::string where
                 = std::to_string(width) + "x" + std::to_string(height) + " " + words.language + " " + theme;
-            ASSERT_TRUE(resize(width, height))
+            ASSERT_TRUE(resize_window(width, height))
                 << where << ": "
                 << session->execute("return [innerWidth, innerHeight, outerWidth, outerHeight, screen.width, "
                                     "screen.height];");
