@@ -199,6 +199,18 @@ bool DesktopFixture::select_option(const std::string& css, const std::string& la
         300, 5);
 }
 
+bool DesktopFixture::resize_window(int width, int height)
+{
+    const std::string reported = "return window.innerWidth === " + std::to_string(width)
+        + " && window.innerHeight === " + std::to_string(height) + ";";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        session->set_window_size(width, height);
+        if (wait_for(reported, 50))
+            return true;
+    }
+    return false;
+}
+
 bool DesktopFixture::open_queue()
 {
     return act_until("document.querySelector('button.utility-queue')?.click();",

@@ -100,6 +100,10 @@ protected:
     bool open_item_page(const std::string& search, const std::string& card);
     // Opens the install queue from the chrome, clicking again while it is closed.
     bool open_queue();
+    // Resizes the window and waits until the page reports the new size, asking
+    // once more if it does not: a picture taken before would show the old
+    // layout, and one taken while the view changes size may never come.
+    bool resize_window(int width, int height);
     // The script that finds that element, or undefined.
     static std::string element_with_text(const std::string& css, const std::string& text, bool exact = true);
     // The text of the page's main area, for failure messages.

@@ -876,6 +876,50 @@ TEST_F(SiteItemStorefront, ARegistrySkillReadsTheSameOnEveryVisitAndInstallsInto
     ASSERT_TRUE(show_page_in("light", "en"));
 }
 
+// A registry skill the site lists keeps one picture: its card shows the one
+// its sheet shows once the sheet has found the recipe naming the publisher,
+// and the install queue shows the same one for its install.
+TEST_F(SiteItemStorefront, ASiteItemKeepsOnePictureOnItsCardInItsSheetAndInTheQueue)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    // The picture as drawn, whatever its size: its colour and its cells on the 5x5 grid.
+    const auto picture = [&](const std::string& css) {
+        auto drawn = session->execute("const svg = document.querySelector(" + nlohmann::json(css).dump()
+            + "); if (!svg) return 'none';"
+              " const size = +svg.getAttribute('width');"
+              " const rects = [...svg.querySelectorAll('rect')].slice(1);"
+              " const cell = +(rects[0]?.getAttribute('width') ?? 1);"
+              " const at = (r, axis) => (+r.getAttribute(axis) - (size - 5 * cell) / 2) / cell;"
+              " return (rects[0]?.getAttribute('fill') ?? '') + ' '"
+              " + rects.map(r => at(r, 'x') + ',' + at(r, 'y')).sort().join(' ');");
+        return drawn.get<std::string>();
+    };
+    const std::string card = ".browse-results article[aria-label=\"1password\"]";
+    ASSERT_TRUE(type_into("input[type=search]", "1password"));
+    ASSERT_TRUE(wait_for("return !!document.querySelector('" + card
+            + "') && !document.querySelector('.browse-results[data-stale]');",
+        300))
+        << main_text();
+    const std::string listed = picture(card + " .ui-identicon");
+    ASSERT_NE(listed, "none");
+    ASSERT_TRUE(click_text_until(
+        card + " .card-name", "", "return !!document.querySelector('.item-sheet-details');", false));
+    const std::string sheet = "dialog[open] .item-sheet-title";
+    ASSERT_TRUE(wait_for(
+        "return document.querySelector('" + card + " .trust-badge')?.dataset.trust === 'registry';", 300))
+        << main_text();
+    EXPECT_EQ(picture(sheet + " .ui-identicon"), listed);
+    EXPECT_EQ(picture(card + " .ui-identicon"), listed);
+    ASSERT_NO_FATAL_FAILURE(install_into("Claude Code"));
+    save_screenshot("storefront-site-item-one-picture-sheet");
+    session->execute("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));");
+    ASSERT_TRUE(open_queue());
+    ASSERT_TRUE(wait_for("return !!document.querySelector('.queue-job .ui-identicon');", 100)) << main_text();
+    EXPECT_EQ(picture(".queue-job .ui-identicon"), listed);
+    save_screenshot("storefront-site-item-one-picture-queue");
+}
+
 // A server the site lists without a repository, whose page on the site gives
 // its address: its source is that page. Both visits show the same page, which
 // says so, never blames the connection, and opens that page in the site's

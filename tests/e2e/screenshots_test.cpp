@@ -245,21 +245,6 @@ protected:
     // Reloads the page, closing whatever dialog is open.
     bool dress_again() { return dress(theme, language); }
 
-    // Resizes the window and waits until the page reports the new size, asking
-    // once more if it does not: a picture taken before would show the old
-    // layout, and one taken while the view changes size may never come.
-    bool resize(int width, int height)
-    {
-        const std::string reported = "return window.innerWidth === " + std::to_string(width)
-            + " && window.innerHeight === " + std::to_string(height) + ";";
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            session->set_window_size(width, height);
-            if (wait_for(reported, 50))
-                return true;
-        }
-        return false;
-    }
-
     // Whether every main tab of the dock is in view without scrolling it,
     // waiting a few frames for the layout of the new size; the tabs out of
     // view, with the widths, when not.
@@ -281,7 +266,7 @@ protected:
         for (const auto& [width, height] : { std::pair { 1500, 980 }, std::pair { 1180, 760 } }) {
             const std::string picture = "screen-" + name + "-" + theme + "-" + language + "-"
                 + std::to_string(width) + "x" + std::to_string(height);
-            ASSERT_TRUE(resize(width, height))
+            ASSERT_TRUE(resize_window(width, height))
                 << picture << ": the page still reports "
                 << session->execute("return [window.innerWidth, window.innerHeight];") << " "
                 << session->stuck();
@@ -307,7 +292,7 @@ protected:
 TEST_F(Screenshots, every_view_in_both_themes_and_languages_at_the_usual_and_smallest_size)
 {
     start_signed_in();
-    ASSERT_TRUE(resize(1500, 980)) << session->stuck();
+    ASSERT_TRUE(resize_window(1500, 980)) << session->stuck();
     for (const char* each_theme : { "light", "dark" })
         for (const char* each_language : { "en", "tr" }) {
             theme = each_theme;
@@ -321,7 +306,7 @@ TEST_F(Screenshots, every_view_in_both_themes_and_languages_at_the_usual_and_sma
                 if (opened)
                     take(view.name);
                 ASSERT_FALSE(HasFatalFailure()) << view.name << " (" << theme << ", " << language << ")";
-                ASSERT_TRUE(resize(1500, 980)) << session->stuck();
+                ASSERT_TRUE(resize_window(1500, 980)) << session->stuck();
             }
         }
 }

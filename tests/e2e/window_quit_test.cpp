@@ -106,8 +106,7 @@ TEST_F(WindowQuit, ClosingTheWindowWithTheFolderChooserOpenEndsTheProcess)
     ASSERT_TRUE(pid.has_value());
     session->execute(
         "window.webkit.messageHandlers.quv.postMessage({name: 'find_pick_folder', args: {}}); return true;");
-    // GTK names the untitled chooser after the program.
-    ASSERT_TRUE(window_shows("quv-skills"));
+    ASSERT_TRUE(window_shows("Choose a folder"));
 
     ASSERT_TRUE(request_window_close("QUV skills"));
 

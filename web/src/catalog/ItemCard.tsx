@@ -5,6 +5,7 @@ import { formatCompact } from "../i18n/format";
 import { bilingual, useLanguage } from "../i18n/language";
 import type { CatalogItem } from "../bridge/types";
 import { itemDescription } from "../lib/itemDescription";
+import { itemPictureName } from "../lib/itemPicture";
 import { Identicon } from "../ui/Identicon";
 import { InstallButton } from "../ui/InstallButton";
 import { Badge } from "../ui/labels";
@@ -67,7 +68,6 @@ export const ItemCard = memo(function ItemCard({ item, layout, rank, install, fa
   const [saving, setSaving] = useState(false);
   const [favoriteFailed, setFavoriteFailed] = useState(false);
   const publisher = itemPublisher(item);
-  const owner = item.repo ? item.repo.split("/")[0] : publisher;
   const favoriteClick = async () => {
     if (saving) return;
     setSaving(true);
@@ -94,7 +94,7 @@ export const ItemCard = memo(function ItemCard({ item, layout, rank, install, fa
       onBlur={(event) => peeking && !event.currentTarget.contains(event.relatedTarget as Node | null) && onPeek?.(null)}
     >
       <div className="card-avatar">
-        <Identicon name={owner || item.name} size={36} />
+        <Identicon name={itemPictureName(item)} size={36} />
         {selectable ? (
           <input
             type="checkbox"

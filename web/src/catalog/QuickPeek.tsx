@@ -4,6 +4,7 @@ import { bilingual, useLanguage } from "../i18n/language";
 import { formatCompact } from "../i18n/format";
 import { TrustBadge } from "../item/blocks";
 import { itemDescription } from "../lib/itemDescription";
+import { itemPictureName } from "../lib/itemPicture";
 import { useServices } from "../services";
 import { SKILLS_REGISTRY_HOST } from "../config/site";
 import { MarkdownDocument } from "../source-detail/MarkdownDocument";
@@ -47,12 +48,11 @@ export function QuickPeek({ peek }: { peek: Peek | null }) {
   const loaded = doc?.id === item.id ? doc : null;
   const cut = loaded?.text ? cutPeekDocument(loaded.text) : null;
   const repeated = description.length > 24 && !!cut && cut.text.includes(description.slice(0, 60));
-  const owner = item.repo ? item.repo.split("/")[0] : item.author;
   const publisher = item.install?.provider === "clawhub" ? SKILLS_REGISTRY_HOST : item.repo || item.author;
   return (
     <div ref={box} className="quick-peek" role="dialog" aria-label={item.name} data-side={place.side} style={{ left: place.left, top: place.top, width: PEEK_WIDTH }}>
       <header className="quick-peek-head">
-        <Identicon name={owner || item.name} size={32} />
+        <Identicon name={itemPictureName(item)} size={32} />
         <strong>{item.name}</strong>
         <Badge kind={item.type} />
         <span className="quick-peek-publisher">{publisher}</span>

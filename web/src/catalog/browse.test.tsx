@@ -5,7 +5,7 @@ import { App } from "../App";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem, makeQuery } from "../test/fixtures";
-import { favoritesPage, liveItem, livePage } from "../test/host-answers/catalog";
+import { favoritesPage, liveItem, livePage, resolvedItem } from "../test/host-answers/catalog";
 import { measurementStoreFor } from "../settings/measurement";
 import { showsTodayLanding } from "./BrowseView";
 
@@ -14,6 +14,16 @@ afterEach(() => localStorage.clear());
 const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 0, root: "~/.claude", skills: "~/.claude/skills", config: "", binary: null, command: "" };
 const deck = makeItem({ id: "deck", name: "Deck", install: { kind: "skill", repo: "o/deck", revision: "e".repeat(40), directory: "skills/deck" } });
 const slides = makeItem({ id: "slides", name: "Slides", install: { kind: "skill", repo: "o/slides", revision: "f".repeat(40), directory: "skills/slides" } });
+
+/** What an item's picture shows, whatever size it is drawn at: its colour and its cells on the 5×5 grid. */
+function picture(svg: Element | null | undefined) {
+  const size = Number(svg?.getAttribute("width"));
+  const rects = [...(svg?.querySelectorAll("rect") ?? [])].slice(1);
+  const cell = Number(rects[0]?.getAttribute("width"));
+  const margin = (size - 5 * cell) / 2;
+  const at = (rect: Element, axis: "x" | "y") => (Number(rect.getAttribute(axis)) - margin) / cell;
+  return { colour: rects[0]?.getAttribute("fill"), cells: rects.map((rect) => `${at(rect, "x")},${at(rect, "y")}`).sort() };
+}
 
 function browse(layout: "grid" | "list", commands: Parameters<typeof hostServices>[0] = {}) {
   const fake = hostServices({
@@ -297,5 +307,32 @@ describe("Browse", () => {
     await waitFor(() => expect(screen.getByRole("navigation", { name: "Browse views" }).querySelector("[aria-current=true]")?.textContent).toBe(label));
     await screen.findByRole("article", { name: "Deck" });
     expect(asked() - before).toBe(1);
+  });
+
+  test("a site item shows one picture and one badge on its card, in its sheet and in the queue, before and after its recipe is found", async () => {
+    const user = userEvent.setup();
+    const { invoke } = browse("grid", { query_catalog: () => livePage, resolve_catalog_item: () => resolvedItem, site_skill_updates: () => [] });
+    const card = await screen.findByRole("article", { name: liveItem.name });
+    const listed = picture(card.querySelector(".ui-identicon"));
+    expect(within(card).getByText("QUV catalog")).toBeInTheDocument();
+    await user.click(within(card).getByRole("button", { name: `Install ${liveItem.name}` }));
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: liveItem.id, agentId: "claude" }));
+    const queued = async () => {
+      await user.click(screen.getByRole("button", { name: /^Install queue/ }));
+      const shown = picture((await screen.findByRole("dialog", { name: "Install queue" })).querySelector(".queue-job .ui-identicon"));
+      await user.click(screen.getByRole("button", { name: "Close install queue" }));
+      return shown;
+    };
+    expect(await queued()).toEqual(listed);
+
+    await user.click(within(card).getByRole("button", { name: liveItem.name }));
+    const sheet = await screen.findByRole("dialog", { description: /Skill/ });
+    await waitFor(() => expect(within(sheet).getByText("Registry recipe")).toBeInTheDocument());
+    const resolvedCard = screen.getByRole("article", { name: liveItem.name });
+    expect(picture(sheet.querySelector(".ui-identicon"))).toEqual(listed);
+    expect(picture(resolvedCard.querySelector(".ui-identicon"))).toEqual(listed);
+    expect(within(resolvedCard).getByText("Registry recipe")).toBeInTheDocument();
+    await user.click(within(sheet).getByRole("button", { name: "Close" }));
+    expect(await queued()).toEqual(listed);
   });
 });

@@ -2,6 +2,7 @@ import { ArrowRight, BookOpen, Star } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
 import type { CatalogItem } from "../bridge/types";
 import { itemDescription } from "../lib/itemDescription";
+import { itemPictureName } from "../lib/itemPicture";
 import { localizedText } from "../picks/picks";
 import { Button, IconButton } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
@@ -111,7 +112,6 @@ export function ItemSheet(props: ItemSheetProps) {
   useLanguage();
   const { item } = props;
   const publisher = item ? itemPublisher(item) : "";
-  const owner = item ? (item.repo ? item.repo.split("/")[0] : publisher) : "";
   const byline = item ? (item.pick ? localizedText(item.pick.label) || kindLabel(item) : kindLabel(item)) : "";
   return (
     <Dialog
@@ -122,7 +122,7 @@ export function ItemSheet(props: ItemSheetProps) {
       title={
         item ? (
           <span className="item-sheet-title">
-            <Identicon name={owner || item.name} size={48} />
+            <Identicon name={itemPictureName(item)} size={48} />
             <span>{item.name}</span>
           </span>
         ) : null

@@ -7,6 +7,7 @@ import { AgentFigure } from "../pixel/AgentFigure";
 import { Button } from "../ui/Button";
 import { ProgressBar, Spinner } from "../ui/feedback";
 import { Identicon } from "../ui/Identicon";
+import { itemPictureName } from "../lib/itemPicture";
 import { downloadPercent, stageLabel, stagesOf, stageText, type InstallJob } from "./model";
 import { backendText } from "../i18n/backendTexts";
 
@@ -86,7 +87,7 @@ export function JobRow({
   return (
     <li className="queue-job" data-status={job.status} data-job-item={job.item.id} data-job-agent={job.agentId}>
       <div className="queue-job-head">
-        <Identicon name={job.item.author || job.item.name} size={28} />
+        <Identicon name={itemPictureName(job.item)} size={28} />
         <span className="queue-job-name" aria-label={`${job.item.name}, ${agent}, ${statusWord(job)}`}>
           {job.item.name}
         </span>

@@ -1,4 +1,5 @@
 import { commandShortcut } from "../lib/platform";
+import { itemPictureName } from "../lib/itemPicture";
 import { useRef, useState, type KeyboardEvent } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
@@ -41,7 +42,7 @@ function CartRowView({ row, agents, queue, focusClose }: { row: ResolvedRow; age
   const own = row.agentIds !== undefined;
   return (
     <li className="queue-cart-row" data-state={row.state}>
-      <Identicon name={row.item.author || row.item.name} size={28} />
+      <Identicon name={itemPictureName(row.item)} size={28} />
       <div className="queue-cart-main">
         <span className="queue-cart-name">
           {row.item.name} <Badge kind={row.item.type} />

@@ -301,7 +301,17 @@ function Tray({
             return { id: tab.id, label: mark ? `${pick(tab.label)} •` : pick(tab.label), ariaLabel: mark ? `${pick(tab.label)}, ${mark}` : undefined, checked: tab.id === currentId, onSelect: () => onSubTab(tab.id) };
           })}
           trigger={
-            <button type="button" className="tray-item tray-more" data-tray-item="" aria-current={hiddenCurrent ? "true" : undefined} tabIndex={hiddenCurrent ? 0 : -1} style={{ minWidth: TRAY_MORE_WIDTH }}>
+            <button
+              type="button"
+              className="tray-item tray-more"
+              data-tray-item=""
+              aria-current={hiddenCurrent ? "true" : undefined}
+              tabIndex={hiddenCurrent ? 0 : -1}
+              style={{ minWidth: TRAY_MORE_WIDTH }}
+              // Reading the current view's name, the button does what that view's own tray item does,
+              // as well as opening the menu: People pressed here leaves a profile for the directory.
+              onClick={() => hiddenCurrent && onSubTab(hiddenCurrent.id)}
+            >
               {hiddenCurrent ? pick(hiddenCurrent.label) : bilingual("More", "Daha fazla")}
             </button>
           }

@@ -10,6 +10,7 @@ import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { useRoot } from "../navigation/rootContext";
 import { makeItem } from "../test/fixtures";
 import * as account from "../test/host-answers/account";
+import { ownProfile } from "../test/host-answers/profile";
 import { liveItem, resolvedItem } from "../test/host-answers/catalog";
 import type { ViewScreens } from "./Root";
 
@@ -705,6 +706,40 @@ describe("people links", () => {
     expect(screen.getByRole("button", { name: "Connect" })).toBeInTheDocument();
     expect(invoke).toHaveBeenCalledWith("site_people_profile", { key: "ece" });
     expect(invoke.mock.calls.map(([name]) => String(name)).filter((name) => name.startsWith("open"))).toEqual([]);
+  });
+});
+
+describe("People in the tray", () => {
+  // A dock 600 pixels wide leaves room for two of Community's six views beside the "More" menu, which
+  // then holds People; without widths (jsdom's own) every view fits.
+  const layouts = {
+    "shown in the tray": () => undefined,
+    "held in its More menu": () =>
+      vi.spyOn(HTMLElement.prototype, "offsetWidth", "get").mockImplementation(function (this: HTMLElement) {
+        return this.classList.contains("dock") ? 600 : this.parentElement?.classList.contains("tray-measure") ? 200 : 0;
+      }),
+  };
+
+  test.each(Object.keys(layouts) as (keyof typeof layouts)[])("after one's own profile, People %s opens the people directory", async (layout) => {
+    const restore = layouts[layout]();
+    try {
+      const user = userEvent.setup();
+      const { services } = signedIn({ site_people_profile: () => ownProfile, site_people_connections: () => ({ items: [], next: null }), site_badges: () => [] });
+      renderApp(services);
+      await user.click(await screen.findByRole("button", { name: "Account menu, Ada" }));
+      await user.click(screen.getByRole("menuitem", { name: "Your profile" }));
+      await waitFor(() => expect(screen.getByRole("heading", { name: /Ada/ })).toBeVisible());
+      expect(screen.queryByRole("heading", { name: "People", level: 1 })).toBeNull();
+      await user.click(screen.getByRole("button", { name: "Browse" }));
+      await user.click(screen.getByRole("button", { name: "Community" }));
+      const tray = screen.getByRole("navigation", { name: "Community views" });
+      // Held in the menu, People is the menu's button, which reads the current view's name.
+      expect(within(tray).getByRole("button", { name: "People" }).getAttribute("aria-haspopup")).toBe(layout === "held in its More menu" ? "menu" : null);
+      await user.click(within(tray).getByRole("button", { name: "People" }));
+      expect(await screen.findByRole("heading", { name: "People", level: 1 })).toBeVisible();
+    } finally {
+      restore?.mockRestore();
+    }
   });
 });
 

@@ -5,7 +5,7 @@ import { useServices } from "../services";
 import type { CatalogItem } from "../bridge/types";
 import { ItemDetailPage } from "../source-detail/ItemDetailPage";
 import { InstallPanel } from "../item/InstallPanel";
-import { itemPublisher } from "../item/publisher";
+import { itemPictureName } from "../lib/itemPicture";
 import { ItemSheet } from "../item/ItemSheet";
 import { OpenInBrowserDialog } from "../item/LinkRouter";
 import { QuickPeek } from "../catalog/QuickPeek";
@@ -345,7 +345,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
             detailItem
               ? {
                   name: detailItem.name,
-                  owner: itemPublisher(detailItem) || detailItem.name,
+                  owner: itemPictureName(detailItem),
                   from: pick(VIEWS[view].label),
                   install: crumbInstall({
                     item: detailItem,

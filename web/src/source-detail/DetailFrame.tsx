@@ -6,6 +6,7 @@ import { ExpandableDescription, FactsList, StatsRow, TrustBadge, type Fact } fro
 import { itemPublisher } from "../item/publisher";
 import { kindLabel, trustDetail, trustKind, trustLabel } from "../item/trust";
 import { itemDescription } from "../lib/itemDescription";
+import { itemPictureName } from "../lib/itemPicture";
 import { IconButton } from "../ui/Button";
 import { Identicon } from "../ui/Identicon";
 import { Badge } from "../ui/labels";
@@ -63,7 +64,6 @@ export function DetailFrame(props: FrameProps) {
   const body = useRef<HTMLDivElement | null>(null);
   const firstSection = useRef(true);
   const publisher = itemPublisher(item);
-  const owner = item.repo ? item.repo.split("/")[0] : publisher;
   const kind = trustKind(item);
   const report = useRef(props.onInstallVisible);
   report.current = props.onInstallVisible;
@@ -113,7 +113,7 @@ export function DetailFrame(props: FrameProps) {
   return (
     <article className="detail-page">
       <header className="detail-hero">
-        <Identicon name={owner || item.name} size={64} />
+        <Identicon name={itemPictureName(item)} size={64} />
         <div className="detail-hero-text">
           <p className="detail-kicker">{!publisher ? kindLabel(item) : language === "tr" ? `${publisher} yayıncısından ${kindLabel(item)}` : `${kindLabel(item)} by ${publisher}`}</p>
           <div className="detail-title-row">
