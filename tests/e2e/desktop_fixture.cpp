@@ -374,9 +374,14 @@ std::optional<PictureSize> DesktopFixture::save_screenshot(const std::string& na
     EXPECT_TRUE(size.has_value()) << name << ": no picture from the driver " << session->stuck();
     if (!size)
         return std::nullopt;
+    save_artifact(name, png);
+    return size;
+}
+
+void DesktopFixture::save_artifact(const std::string& name, const std::string& png)
+{
     fs::create_directories(build_path("e2e-artifacts"));
     std::ofstream(build_path("e2e-artifacts") / (name + ".png"), std::ios::binary) << png;
-    return size;
 }
 
 } // namespace quv::testing

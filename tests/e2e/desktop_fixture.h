@@ -117,6 +117,8 @@ protected:
     // frames have been drawn so that it shows the page's latest state; the
     // picture's size, none when the driver gave no picture.
     std::optional<PictureSize> save_screenshot(const std::string& name);
+    // Keeps a PNG among the test artifacts under `name`.png.
+    static void save_artifact(const std::string& name, const std::string& png);
 
     std::filesystem::path home;
     std::unique_ptr<ChildProcess> driver;

@@ -1,7 +1,5 @@
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -10,12 +8,10 @@
 
 #include "e2e/desktop_fixture.h"
 #include "e2e/x_windows.h"
-#include "support/test_paths.h"
 
 namespace quv::testing {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // The site cannot be reached: the GitHub sign-in window shows its failure
@@ -88,8 +84,7 @@ TEST_F(FlowFailureWindow, shows_its_own_page_in_the_interfaces_language_whose_cl
         picture = window_picture(flow_title);
     }
     ASSERT_TRUE(picture.has_value()) << "no flow window appeared";
-    fs::create_directories(build_path("e2e-artifacts"));
-    std::ofstream(build_path("e2e-artifacts") / "flow-failure-page-tr.png", std::ios::binary) << picture->png();
+    save_artifact("flow-failure-page-tr", picture->png());
     ASSERT_FALSE(picture->plain()) << "the flow window stayed blank";
 
     // Enter again while the window stays: the first press can come before the failure page has loaded.

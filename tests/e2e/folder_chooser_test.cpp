@@ -80,5 +80,29 @@ TEST_F(FolderChooser, ItOpensInTheHomeFolderWhichReturnChooses)
     expect_gtk_quiet();
 }
 
+TEST_F(FolderChooser, ATypedFolderThatHoldsFoldersIsChosenNotOpened)
+{
+    // GTK completes a typed folder's name with a slash, which on Return would
+    // open the folder and answer its first subfolder, or nothing.
+    auto project = home / "projects";
+    fs::create_directories(project / "alpha");
+    fs::create_directories(project / "beta");
+    fs::create_directories(home / "shop" / "src");
+    start_session();
+
+    for (const std::string& typed : { project.string(), std::string("~/projects"), (home / "shop").string() }) {
+        ask_for_a_folder();
+        ASSERT_TRUE(chooser_shows()) << typed;
+        ASSERT_TRUE(type_text(chooser, typed));
+        ASSERT_TRUE(press_key(chooser, "Return"));
+        auto expected = typed.starts_with("~") ? project : fs::path(typed);
+        EXPECT_EQ(picked(), (nlohmann::json { { "ok", true }, { "value", expected.string() } })) << typed;
+        // A chooser left open by a failure is cancelled, so the next asking gets one.
+        if (window_shows_within(chooser, 0s))
+            press_key(chooser, "Escape");
+    }
+    expect_gtk_quiet();
+}
+
 } // namespace
 } // namespace quv::testing

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "e2e/desktop_fixture.h"
+#include "e2e/x_windows.h"
+#include "support/poll.h"
 
 namespace quv::testing {
 namespace {
@@ -15,6 +17,16 @@ namespace fs = std::filesystem;
 // folder under the home) and what the window's own engine lays out.
 class LayoutOnSmallScreen : public DesktopFixture {
 protected:
+    // Whether the screen changed from `before` within a few seconds: a list
+    // opened over the page has been drawn.
+    static bool list_drawn(const std::optional<WindowPicture>& before)
+    {
+        return poll_until([&] {
+            auto now = screen_picture();
+            return now && now->rgb != before->rgb;
+        }, std::chrono::seconds(10), std::chrono::milliseconds(100));
+    }
+
     void before_driver_starts() override
     {
         serve_site();
@@ -66,6 +78,43 @@ TEST_F(LayoutOnSmallScreen, AnInstallPanelCutsAPathTooLongForItsRowInTheMiddleKe
     EXPECT_EQ(row["tailWhole"], true);
     EXPECT_EQ(row["tailInRow"], true);
     save_screenshot("install-panel-long-path");
+}
+
+TEST_F(LayoutOnSmallScreen, ASelectsOptionsShowInsideTheWindowAndAreChosenFromTheKeyboard)
+{
+    start_signed_in();
+    ASSERT_TRUE(open_tab("Community"));
+    // Communities, then its "Create community": each clicked again until the dialog shows.
+    const std::string select = "document.querySelector('dialog select.ui-native-select')";
+    ASSERT_TRUE(wait_for("if (" + select + ") return true;"
+                         " const create = [...document.querySelectorAll('button')]"
+                         "   .find(e => e.textContent.trim() === 'Create community');"
+                         " if (create) { create.click(); return false; }"
+                         " [...document.querySelectorAll('.tray button.tray-item')]"
+                         "   .find(e => e.textContent.trim() === 'Communities')?.click();"
+                         " return false;",
+        300))
+        << main_text();
+    // The field's select sits low in the dialog, with more options than the window has room for.
+    ASSERT_TRUE(wait_for("const s = " + select + "; s.focus();"
+                         " return document.activeElement === s && s.options.length > 15;"))
+        << main_text();
+    const auto before = screen_picture();
+    ASSERT_TRUE(before.has_value());
+    const int windows = shown_window_count();
+
+    // Space opens the list, End goes to its last row, Return chooses it.
+    ASSERT_TRUE(press_key("QUV skills", "space"));
+    ASSERT_TRUE(list_drawn(before));
+    // WebKitGTK's own list would be a popup window of its own, running past the window's bottom.
+    EXPECT_EQ(shown_window_count(), windows);
+    save_artifact("select-options-in-window", screen_picture()->png());
+    ASSERT_TRUE(press_key("QUV skills", "End"));
+    ASSERT_TRUE(press_key("QUV skills", "Return"));
+    const std::string values = "const s = " + select + "; const values = [s.value, [...s.options].at(-1).value];";
+    EXPECT_TRUE(wait_for(values + "return values[0] !== '' && values[0] === values[1];", 50))
+        << session->execute(values + "return values;");
+    EXPECT_EQ(shown_window_count(), windows);
 }
 
 } // namespace

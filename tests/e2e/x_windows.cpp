@@ -128,18 +128,16 @@ bool WindowPicture::plain() const
 
 std::string WindowPicture::png() const { return png_of_rgb(width, height, rgb); }
 
-std::optional<WindowPicture> window_picture(const std::string& title_prefix)
+namespace {
+
+// The pixels of a viewable window, or of the whole screen for the root.
+std::optional<WindowPicture> picture_of(Display* display, Window window)
 {
-    DisplayPtr display(XOpenDisplay(nullptr));
-    if (!display)
-        return std::nullopt;
-    IgnoredXErrors ignored;
-    Window found = find_window(display.get(), title_prefix);
     XWindowAttributes attributes {};
-    if (found == 0 || XGetWindowAttributes(display.get(), found, &attributes) == 0
+    if (window == 0 || XGetWindowAttributes(display, window, &attributes) == 0
         || attributes.map_state != IsViewable)
         return std::nullopt;
-    XImage* image = XGetImage(display.get(), found, 0, 0, static_cast<unsigned>(attributes.width),
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
         static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (image == nullptr)
         return std::nullopt;
@@ -155,6 +153,45 @@ std::optional<WindowPicture> window_picture(const std::string& title_prefix)
         }
     XDestroyImage(image);
     return picture;
+}
+
+} // namespace
+
+std::optional<WindowPicture> window_picture(const std::string& title_prefix)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return std::nullopt;
+    IgnoredXErrors ignored;
+    return picture_of(display.get(), find_window(display.get(), title_prefix));
+}
+
+std::optional<WindowPicture> screen_picture()
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return std::nullopt;
+    IgnoredXErrors ignored;
+    return picture_of(display.get(), DefaultRootWindow(display.get()));
+}
+
+int shown_window_count()
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return 0;
+    IgnoredXErrors ignored;
+    Window root = DefaultRootWindow(display.get());
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    int shown = 0;
+    if (XQueryTree(display.get(), root, &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count; ++i)
+            shown += viewable(display.get(), children[i]) ? 1 : 0;
+        XFree(children);
+    }
+    return shown;
 }
 
 namespace {
@@ -216,6 +253,8 @@ bool type_text(const std::string& title_prefix, const std::string& text)
         if (character < 0x20 || character > 0x7e || key == 0)
             return false;
         strike(display.get(), key, XkbKeycodeToKeysym(display.get(), key, 0, 0) != symbol);
+        // At a person's pace: GTK completes what was typed between keys.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return true;
 }

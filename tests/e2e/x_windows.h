@@ -16,6 +16,10 @@ namespace quv::testing {
 // no such window.
 bool request_window_close(const std::string& title_prefix);
 
+// How many top-level windows the display shows: a popup or menu drawn as a
+// window of its own counts, a popover inside a window does not.
+int shown_window_count();
+
 // Whether a window whose title starts so is shown within `within`.
 bool window_shows_within(const std::string& title_prefix, std::chrono::milliseconds within);
 
@@ -33,6 +37,9 @@ struct WindowPicture {
 // The window's pixels; none when the display has no such window.
 std::optional<WindowPicture> window_picture(const std::string& title_prefix);
 
+// The whole screen's pixels, popups and menus over the windows included.
+std::optional<WindowPicture> screen_picture();
+
 // Puts the pointer and the input focus on the window and presses the key
 // (an X key name such as "Return"), as the keyboard would: without a window
 // manager nothing else gives a window the focus, and GTK takes key presses
@@ -40,9 +47,9 @@ std::optional<WindowPicture> window_picture(const std::string& title_prefix);
 // False when the display has no such window.
 bool press_key(const std::string& title_prefix, const std::string& key_name);
 
-// Types printable ASCII text into the window key by key, with Shift where a
-// character needs it; false when the display has no such window or a
-// character has no key.
+// Types printable ASCII text into the window key by key at a person's pace,
+// with Shift where a character needs it; false when the display has no such
+// window or a character has no key.
 bool type_text(const std::string& title_prefix, const std::string& text);
 
 } // namespace quv::testing

@@ -23,6 +23,50 @@ Choice chosen_folder(GtkNativeDialog* dialog, gint response)
     return std::filesystem::path(name.get());
 }
 
+// GTK's location bar completes a typed name in place and leaves the rest
+// selected; for a folder the rest ends in a slash. Return would take
+// "…/folder/", which GTK reads as "open this folder": it opens it and then
+// answers whichever subfolder it selects first, or nothing. Return takes the
+// completed name without that slash, which chooses the folder; a slash the
+// user typed (not left selected) still opens it.
+gboolean on_location_key(GtkWidget* entry, GdkEventKey* key, gpointer)
+{
+    if (key->keyval != GDK_KEY_Return && key->keyval != GDK_KEY_KP_Enter && key->keyval != GDK_KEY_ISO_Enter)
+        return FALSE;
+    gint start = 0;
+    gint end = 0;
+    const char* text = gtk_entry_get_text(GTK_ENTRY(entry));
+    if (gtk_editable_get_selection_bounds(GTK_EDITABLE(entry), &start, &end)
+        && end == static_cast<gint>(g_utf8_strlen(text, -1)) && g_str_has_suffix(text, "/"))
+        gtk_editable_delete_text(GTK_EDITABLE(entry), end - 1, end);
+    return FALSE;
+}
+
+// The location bar is the chooser's one entry with completion; it is made
+// when first used, and takes the focus then.
+void on_focus_moved(GtkWindow*, GtkWidget* focused, gpointer)
+{
+    if (!GTK_IS_ENTRY(focused) || gtk_entry_get_completion(GTK_ENTRY(focused)) == nullptr
+        || g_object_get_data(G_OBJECT(focused), "quv-location-keys") != nullptr)
+        return;
+    g_object_set_data(G_OBJECT(focused), "quv-location-keys", GINT_TO_POINTER(1));
+    g_signal_connect(focused, "key-press-event", G_CALLBACK(on_location_key), nullptr);
+}
+
+// GtkFileChooserNative keeps its dialog to itself: without a portal it is
+// GTK's own chooser dialog, shown over the parent.
+void watch_location_bar(GtkWindow* parent)
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at != nullptr; at = at->next) {
+        auto* window = GTK_WINDOW(at->data);
+        if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_window_get_transient_for(window) == parent
+            && gtk_widget_get_visible(GTK_WIDGET(window)))
+            g_signal_connect(window, "set-focus", G_CALLBACK(on_focus_moved), nullptr);
+    }
+    g_list_free(windows);
+}
+
 } // namespace
 
 GtkFolderPicker::GtkFolderPicker(GtkWindow* parent, std::optional<std::string> test_answer)
@@ -62,6 +106,7 @@ void GtkFolderPicker::show(Done done)
     m_done = std::move(done);
     g_signal_connect(m_open, "response", G_CALLBACK(on_response), this);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(m_open));
+    watch_location_bar(m_parent);
 }
 
 void GtkFolderPicker::on_response(GtkNativeDialog* dialog, gint response, gpointer self)

@@ -5,6 +5,7 @@
 
 #include "desktop/linux/app_scheme.h"
 #include "desktop/linux/gobject_ptr.h"
+#include "desktop/linux/option_menu_popover.h"
 #include "desktop/linux/window_geometry.h"
 #include "util/json/read.h"
 
@@ -84,6 +85,8 @@ void MainWindow::build()
     m_signals.emplace_back(m_view, g_signal_connect(m_view, "close", G_CALLBACK(on_close), this));
     m_signals.emplace_back(
         m_view, g_signal_connect(m_view, "button-press-event", G_CALLBACK(on_button_press), this));
+    m_signals.emplace_back(
+        m_view, g_signal_connect(m_view, "show-option-menu", G_CALLBACK(show_option_menu_in_window), nullptr));
 
     if (m_options.automation) {
         webkit_web_context_set_automation_allowed(m_context, TRUE);
