@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -214,6 +215,27 @@ bool focus_window(Display* display, const std::string& title_prefix)
     return true;
 }
 
+// The time of the last key or click the program took in the window, which
+// GTK writes on the window as it handles the event; none before the first.
+std::optional<unsigned long> user_time(Display* display, Window window)
+{
+    Atom name = XInternAtom(display, "_NET_WM_USER_TIME", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> time;
+    if (XGetWindowProperty(display, window, name, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && data != nullptr) {
+        if (count == 1 && format == 32)
+            time = *reinterpret_cast<unsigned long*>(data);
+        XFree(data);
+    }
+    return time;
+}
+
 // Presses and releases the key, with Shift held when `shifted`.
 void strike(Display* display, KeyCode key, bool shifted)
 {
@@ -246,15 +268,21 @@ bool type_text(const std::string& title_prefix, const std::string& text)
     DisplayPtr display(XOpenDisplay(nullptr));
     if (!display || !focus_window(display.get(), title_prefix))
         return false;
+    Window window = find_window(display.get(), title_prefix);
     for (char character : text) {
         // Printable ASCII characters are their own keysyms.
         auto symbol = static_cast<KeySym>(static_cast<unsigned char>(character));
         KeyCode key = XKeysymToKeycode(display.get(), symbol);
         if (character < 0x20 || character > 0x7e || key == 0)
             return false;
+        // As a person types: each key is handled, and what GTK queued for it
+        // (the location bar's completion) done, before the next one comes.
+        auto before = user_time(display.get(), window);
+        // Keys a millisecond apart carry times of their own.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         strike(display.get(), key, XkbKeycodeToKeysym(display.get(), key, 0, 0) != symbol);
-        // At a person's pace: GTK completes what was typed between keys.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!poll_until([&] { return user_time(display.get(), window) != before; }, std::chrono::seconds(10)))
+            return false;
     }
     return true;
 }
