@@ -242,19 +242,22 @@ describe("Browse", () => {
 
   test("every typed key lands while slow answers come in and render, and a removed search chip still empties the field", async () => {
     const user = userEvent.setup({ delay: 30 });
-    // Each page answers late, so pages arrive and render between the keys.
-    const { invoke } = browse("grid", { query_catalog: () => new Promise((resolve) => setTimeout(() => resolve(livePage), 120)) });
+    // Each page is answered only when the test says so, so that pages arrive and render between the keys.
+    const held: (() => void)[] = [];
+    const { invoke } = browse("grid", { query_catalog: () => new Promise((resolve) => held.push(() => resolve(livePage))) });
+    const answerHeld = () => act(async () => held.splice(0).forEach((answer) => answer()));
+    const searched = () => invoke.mock.calls.filter(([name]) => name === "query_catalog").map(([, args]) => (args as { query: { search: string } }).query.search);
     const field = (await screen.findByRole("searchbox", { name: "Search the catalog" })) as HTMLInputElement;
     await user.click(field);
     await user.keyboard("kube");
-    // A pause past the search's own: the first part goes out and its page comes back while typing goes on.
-    await act(() => new Promise((resolve) => setTimeout(resolve, 260)));
+    // The first part goes out, and its page comes back and renders, while typing goes on.
+    await waitFor(() => expect(searched()).toContain("kube"));
+    await answerHeld();
     await user.keyboard("rnetes-operator");
     expect(field.value).toBe("kubernetes-operator");
-    const searched = () => invoke.mock.calls.filter(([name]) => name === "query_catalog").map(([, args]) => (args as { query: { search: string } }).query.search);
     await waitFor(() => expect(searched().at(-1)).toBe("kubernetes-operator"));
+    await answerHeld();
     await screen.findByRole("button", { name: "Remove “kubernetes-operator”" });
-    await act(() => new Promise((resolve) => setTimeout(resolve, 300)));
     expect(field.value).toBe("kubernetes-operator");
     expect(searched()).toContain("kube");
 
