@@ -4,6 +4,7 @@
 
 #include "util/json/read.h"
 #include "util/result/result.h"
+#include "util/text/ascii.h"
 
 #include <map>
 
@@ -14,6 +15,11 @@ extern "C" const char quv_iban_lengths_end[];
 namespace quv::site::support {
 
 namespace {
+
+using util::text::is_ascii_alphanumeric;
+using util::text::is_ascii_digit;
+using util::text::is_ascii_letter;
+using util::text::to_ascii_upper;
 
 // The printed form joins groups of this many characters.
 constexpr std::size_t group_size = 4;
@@ -37,26 +43,6 @@ const Lengths& lengths()
 {
     static const Lengths parsed = parse_lengths();
     return parsed;
-}
-
-bool is_ascii_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool is_ascii_letter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool is_ascii_alphanumeric(char c)
-{
-    return is_ascii_digit(c) || is_ascii_letter(c);
-}
-
-char ascii_upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
 // The ISO 13616 check of an IBAN without blanks, in upper case: moved behind
@@ -85,7 +71,7 @@ std::size_t iban_at(std::string_view text, std::size_t at)
     if (!is_ascii_letter(text[at]) || !is_ascii_letter(text[at + 1]) || !is_ascii_digit(text[at + 2])
         || !is_ascii_digit(text[at + 3]))
         return 0;
-    auto wanted = lengths().find(std::string { ascii_upper(text[at]), ascii_upper(text[at + 1]) });
+    auto wanted = lengths().find(std::string { to_ascii_upper(text[at]), to_ascii_upper(text[at + 1]) });
     if (wanted == lengths().end())
         return 0;
     std::string iban;
@@ -93,7 +79,7 @@ std::size_t iban_at(std::string_view text, std::size_t at)
     while (iban.size() < wanted->second && end < text.size()) {
         char c = text[end];
         if (is_ascii_alphanumeric(c)) {
-            iban += ascii_upper(c);
+            iban += to_ascii_upper(c);
             ++end;
             continue;
         }

@@ -1,8 +1,8 @@
 #include "site/support/text_checks.h"
 
 #include "site/client/checks.h"
+#include "util/text/ascii.h"
 #include "util/text/utf8.h"
-
 
 namespace quv::site::support {
 
@@ -50,11 +50,6 @@ std::string without_invisible(std::string_view text)
     return kept;
 }
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 } // namespace
 
 Result<std::string, error::SiteError> clean(
@@ -73,8 +68,7 @@ bool transaction_id(std::string_view text)
     if (!transaction_id_length(text))
         return false;
     for (char c : text) {
-        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!letter && !is_digit(c) && c != '-' && c != '_')
+        if (!util::text::is_ascii_alphanumeric(c) && c != '-' && c != '_')
             return false;
     }
     return true;
