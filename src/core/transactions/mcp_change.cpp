@@ -65,13 +65,6 @@ Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent&
     if (read.bytes)
         bytes = read.bytes->view();
     std::string_view text = bytes.value_or(std::string_view());
-    // The file's digest and its backup copy are worked out beside the edit.
-    std::optional<TextDigest> read_digest;
-    std::optional<BackupInProgress> backup;
-    if (bytes) {
-        read_digest.emplace(*bytes);
-        backup.emplace(manager.state_dir(), agent, *bytes);
-    }
     if (!record.key || !record.config) {
         // The file's own fault is told first.
         QUV_TRY(check_utf8(agent, record.path, text));
@@ -87,6 +80,14 @@ Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent&
             QUV_TRY(commit_removal_without_files(manager, record));
             return ConfigStep::done;
         }
+    }
+
+    // The file's digest and its backup copy are worked out beside the edit.
+    std::optional<TextDigest> read_digest;
+    std::optional<BackupInProgress> backup;
+    if (bytes) {
+        read_digest.emplace(*bytes);
+        backup.emplace(manager.state_dir(), agent, *bytes);
     }
 
     bool removing = action == Action::remove || action == Action::disable;
