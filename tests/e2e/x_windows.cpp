@@ -1,16 +1,17 @@
 #include "e2e/x_windows.h"
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
 // Xlib's macros (None, Status, Bool, …) stay in this file.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 
 #include "e2e/test_pictures.h"
@@ -42,23 +43,29 @@ private:
     XErrorHandler m_previous;
 };
 
-std::string title_of(Display* display, Window window)
+// The raw value of one of the window's properties, empty when it has none.
+std::string property(Display* display, Window window, const char* name, Atom type, long most_words)
 {
-    Atom name = XInternAtom(display, "_NET_WM_NAME", False);
-    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = 0;
+    Atom actual = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data)
+    std::string value;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, most_words, False, type,
+            &actual, &format, &count, &after, &data)
             == Success
         && data != nullptr) {
-        title.assign(reinterpret_cast<const char*>(data), count);
+        // Xlib hands 32-bit items back as longs.
+        value.assign(reinterpret_cast<const char*>(data), count * (format == 32 ? sizeof(long) : format / 8));
         XFree(data);
     }
-    return title;
+    return value;
+}
+
+std::string title_of(Display* display, Window window)
+{
+    return property(display, window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False), 1024);
 }
 
 bool viewable(Display* display, Window window)
@@ -127,7 +134,10 @@ bool WindowPicture::plain() const
     return true;
 }
 
-std::string WindowPicture::png() const { return png_of_rgb(width, height, rgb); }
+std::string WindowPicture::png() const
+{
+    return png_of_rgb(width, height, rgb);
+}
 
 namespace {
 
@@ -219,20 +229,11 @@ bool focus_window(Display* display, const std::string& title_prefix)
 // GTK writes on the window as it handles the event; none before the first.
 std::optional<unsigned long> user_time(Display* display, Window window)
 {
-    Atom name = XInternAtom(display, "_NET_WM_USER_TIME", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::optional<unsigned long> time;
-    if (XGetWindowProperty(display, window, name, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
-            == Success
-        && data != nullptr) {
-        if (count == 1 && format == 32)
-            time = *reinterpret_cast<unsigned long*>(data);
-        XFree(data);
-    }
+    auto value = property(display, window, "_NET_WM_USER_TIME", XA_CARDINAL, 1);
+    if (value.size() != sizeof(unsigned long))
+        return std::nullopt;
+    unsigned long time = 0;
+    std::memcpy(&time, value.data(), sizeof time);
     return time;
 }
 
@@ -289,7 +290,8 @@ bool type_text(const std::string& title_prefix, const std::string& text)
 
 bool window_shows_within(const std::string& title_prefix, std::chrono::milliseconds within)
 {
-    return poll_until([&] { return window_picture(title_prefix).has_value(); }, within, std::chrono::milliseconds(100));
+    return poll_until(
+        [&] { return window_picture(title_prefix).has_value(); }, within, std::chrono::milliseconds(100));
 }
 
 } // namespace quv::testing
