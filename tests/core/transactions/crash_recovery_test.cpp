@@ -132,6 +132,15 @@ const Scenario scenarios[] = {
             return switch_record(m, "mcp", false);
         },
         [](auto&, Manager& m) { return switch_record(m, "mcp", true); } },
+    // A switched-off entry of a file that the install created: the removal
+    // deletes the file in one step, without putting the entry back first.
+    { "remove_switched_off_mcp",
+        [](TransactionFixture& f, Manager& m) -> Status {
+            std::filesystem::remove(f.claude_config());
+            QUV_TRY(f.install_mcp(m));
+            return switch_record(m, "mcp", false);
+        },
+        [](auto&, Manager& m) { return remove_record(m, "mcp"); } },
     { "repair_mcp",
         [](TransactionFixture& f, Manager& m) -> Status {
             QUV_TRY(f.install_mcp(m));
@@ -271,7 +280,11 @@ TEST_P(CrashAfterTheSwapTest, RecoverySettlesOnTheNewSideAndTheOldFileStaysAside
     }
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(testing::read_file(aside[0]), before);
-    for (const auto& path : { aside[0], fixture.claude_config() })
+    std::vector<std::filesystem::path> kept { aside[0] };
+    // A removal that gives back a file the install created leaves none.
+    if (!after.config.empty())
+        kept.push_back(fixture.claude_config());
+    for (const auto& path : kept)
         EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640)) << path;
 }
 
