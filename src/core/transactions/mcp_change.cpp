@@ -75,7 +75,7 @@ Result<std::optional<McpConfigEdit>> edit_for(
     const Installed& record, const Agent& agent, Action action, std::string_view text)
 {
     // The entry is looked for first where it is likely gone, so that the
-    // file is read once.
+    // file is parsed once.
     bool switched_off = removes_switched_off(record, action);
     if (switched_off && entry_absent(agent, text, *record.key))
         return std::nullopt;
