@@ -5,7 +5,8 @@ import { App } from "../App";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem, makeQuery } from "../test/fixtures";
-import { favoritesPage, liveItem, livePage, resolvedItem } from "../test/host-answers/catalog";
+import { chartSearchPage, favoritesPage, liveItem, livePage, resolvedItem } from "../test/host-answers/catalog";
+import { LanguageStore } from "../i18n/language";
 import { measurementStoreFor } from "../settings/measurement";
 import { showsTodayLanding } from "./BrowseView";
 
@@ -238,6 +239,24 @@ describe("Browse", () => {
     expect(container.querySelector(".browse-results article .card-rank")).toHaveTextContent("#1");
     const last = invoke.mock.calls.filter(([name]) => name === "query_catalog").at(-1)?.[1] as { query: { page: number; sort: string } };
     expect(last.query).toMatchObject({ page: 0, sort: "stars" });
+  });
+
+  test("Top charts with a search gives the staff pick that leads its own mark and counts the places from the first card the stars placed", async () => {
+    const user = userEvent.setup();
+    const { container } = browse("grid", {
+      query_catalog: (args) => ((args as { query: { sort: string; search: string } }).query.search === "pdf" ? chartSearchPage : livePage),
+    });
+    await screen.findByText("Live from quvskills.com");
+    await user.click(within(screen.getByRole("navigation", { name: "Browse views" })).getByRole("button", { name: "Top charts" }));
+    await user.type(screen.getByRole("searchbox"), "pdf");
+    const [pick, first, second] = chartSearchPage.items;
+    const card = (name: string) => within(container.querySelector(".browse-results")! as HTMLElement).getByRole("article", { name });
+    await waitFor(() => expect(card(first.name).querySelector(".card-rank")).toHaveTextContent("#1"));
+    expect(card(pick.name).querySelector(".card-rank")).toHaveTextContent("Staff pick");
+    expect(card(pick.name).querySelector(".card-rank")).not.toHaveTextContent("#");
+    expect(card(second.name).querySelector(".card-rank")).toHaveTextContent("#2");
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(card(pick.name).querySelector(".card-rank")).toHaveTextContent("Editörün seçimi");
   });
 
   test("every typed key lands while slow answers come in and render, and a removed search chip still empties the field", async () => {
