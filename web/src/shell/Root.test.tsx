@@ -520,27 +520,69 @@ describe("language and theme", () => {
   test.each([
     ["in the window", false],
     ["in the browser preview", true],
-  ])("the landing's theme toggle stores and applies the opposite theme %s", async (_where, preview) => {
+  ])("the landing's theme toggle stores, applies and saves the opposite theme %s", async (_where, preview) => {
     const user = userEvent.setup();
     const { services, invoke } = hostServices({
       site_session: () => ({ signedIn: false, user: null }),
-      overview: () => overviewFixture({ preferences: { theme: "system", layout: "grid", target: "" } }),
+      overview: () => overviewFixture({ preferences: { theme: "system", layout: "list", target: "claude" } }),
+      save_preferences: (args) => (args as { preferences: unknown }).preferences,
     });
     const fetchMock = vi.spyOn(globalThis, "fetch").mockResolvedValue(new Response(JSON.stringify({ items: [] })));
     try {
-      renderApp(preview ? { ...services, desktop: createPreviewApi(new BrowserPreview(fetch, [])) } : services);
+      const desktop = preview ? createPreviewApi(new BrowserPreview(fetch, [])) : services.desktop!;
+      const saved = vi.spyOn(desktop, "preferences");
+      renderApp({ ...services, desktop });
       await screen.findByRole("heading", { name: "Welcome back" });
       await user.click(screen.getByRole("button", { name: "Switch to dark theme" }));
       expect(await screen.findByRole("button", { name: "Switch to light theme" })).toBeInTheDocument();
       expect(document.documentElement.dataset.theme).toBe("dark");
       expect(localStorage.getItem("quv-theme")).toBe("dark");
+      await waitFor(() => expect(saved).toHaveBeenLastCalledWith(expect.objectContaining({ theme: "dark" })));
       await user.click(screen.getByRole("button", { name: "Switch to light theme" }));
       expect(document.documentElement.dataset.theme).toBe("light");
       expect(localStorage.getItem("quv-theme")).toBe("light");
-      expect(invoke).not.toHaveBeenCalledWith("save_preferences", expect.anything());
+      await waitFor(() => expect(saved).toHaveBeenLastCalledWith(expect.objectContaining({ theme: "light" })));
+      if (!preview) expect(invoke).toHaveBeenLastCalledWith("save_preferences", { preferences: { theme: "light", layout: "list", target: "claude" } });
     } finally {
       fetchMock.mockRestore();
     }
+  });
+
+  test("a theme chosen on the card before the workspace has loaded is saved once it has, over the workspace's own preferences, and the workspace opens in it", async () => {
+    const user = userEvent.setup();
+    // state.json as the host keeps it: the card's choice must land there, beside the layout and destination.
+    let preferences = { theme: "light" as const, layout: "list" as const, target: "claude" };
+    let loaded: () => void = () => undefined;
+    const firstLoad = new Promise<void>((resolve) => (loaded = resolve));
+    let signedInAs: typeof ada | null = null;
+    const { services, invoke } = hostServices({
+      site_session: () => ({ signedIn: signedInAs !== null, user: signedInAs }),
+      site_me: () => ({ user: signedInAs }),
+      site_login: () => {
+        signedInAs = ada;
+        return { user: ada };
+      },
+      overview: async () => {
+        await firstLoad;
+        return overviewFixture({ preferences });
+      },
+      save_preferences: (args) => (preferences = (args as { preferences: typeof preferences }).preferences),
+    });
+    renderApp(services);
+    await user.click(await screen.findByRole("button", { name: "Switch to dark theme" }));
+    expect(document.documentElement.dataset.theme).toBe("dark");
+    expect(invoke).not.toHaveBeenCalledWith("save_preferences", expect.anything());
+
+    loaded();
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("save_preferences", { preferences: { theme: "dark", layout: "list", target: "claude" } }));
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), "correct horse");
+    await user.click(submitButton());
+    expect(await screen.findByRole("button", { name: "Account menu, Ada" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Switch to light theme" })).toBeInTheDocument();
+    expect(document.documentElement.dataset.theme).toBe("dark");
+    expect(localStorage.getItem("quv-theme")).toBe("dark");
+    expect(preferences).toEqual({ theme: "dark", layout: "list", target: "claude" });
   });
 
   test("after the session ends, the landing keeps the workspace's theme", async () => {
