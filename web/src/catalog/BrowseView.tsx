@@ -191,7 +191,7 @@ export function BrowseView() {
           onOpenQueue={root.openQueue}
           onChooseDestination={() => {
             setFinderOpen(false);
-            root.navigate("settings");
+            root.navigate("destination");
           }}
         />
       ) : null}

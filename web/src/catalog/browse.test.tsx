@@ -130,6 +130,35 @@ describe("Browse", () => {
     await waitFor(() => expect(document.activeElement).toBe(find));
   });
 
+  test("the finder's Choose it in Settings lands on the default install destination, focused", async () => {
+    const user = userEvent.setup();
+    browse("grid", {
+      overview: () => overviewFixture({ agents: [claude], preferences: { theme: "system", layout: "grid", target: "" } }),
+      find_agents: () => [],
+      find_pick_folder: () => "/work/shop",
+      find_inspect: () => ({ needs: [{ q: "slides", why: "builds the deck", type: "skill" }], notice: "scan" }),
+      find_lookup: () => ({
+        status: "ok",
+        result: { needs: [{ q: "slides", type: "skill", why: "", partial: false, count: 1 }], items: [{ slug: "deck", title: "Deck", type: "skill", fits: [0], setup: [], item: deck }] },
+      }),
+      agent_health: () => [],
+      report_setup: () => ({ collect: null, off: [], agents: [] }),
+      reports_summary: () => ({}),
+      get_measurement_status: () => ({ enabled: false, registered: false, deletionPending: false }),
+      app_update_info: () => ({ supported: false, reason: "dev", current: "0.1.0", auto: true, lastChecked: null, attempts: [], ready: null, justUpdated: null }),
+    });
+    await user.click(await screen.findByRole("button", { name: "Find Skill" }));
+    const finder = await screen.findByRole("dialog", { name: "Find Skill" });
+    await user.click(within(finder).getByRole("button", { name: "Choose folder" }));
+    await user.click(await within(finder).findByRole("button", { name: "Scan project" }));
+    await user.click(await within(finder).findByRole("button", { name: "Search catalog" }));
+    await user.click(await within(finder).findByRole("button", { name: "Choose it in Settings" }));
+
+    await screen.findByRole("heading", { name: "Settings", level: 1 });
+    const destination = screen.getByRole("combobox", { name: "Default install destination" });
+    await waitFor(() => expect(destination).toHaveFocus());
+  });
+
   /** Deck is installed on the target agent, Slides is not; measurement answers `enabled`. */
   function votingBrowse(enabled: boolean, feedback: (args: Record<string, unknown>) => unknown = () => null) {
     return browse("grid", {
