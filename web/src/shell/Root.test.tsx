@@ -808,4 +808,25 @@ describe("the dock's install button on an item page", () => {
     expect(await screen.findByRole("img", { name: /Installing Deck/ })).toBeInTheDocument();
     await act(async () => finish({ id: "r", itemId: "deck", agentId: "claude" }));
   });
+
+  test("on the page of an item installed in every chosen agent it reads installed, and Install comes back once another agent is chosen", async () => {
+    const user = userEvent.setup();
+    const agent = (id: string, name: string) => ({ id, name, detected: true, evidence: "", skillCount: 0, root: "", skills: `~/.${id}/skills`, config: "", binary: null, command: "" });
+    const { services } = signedIn({
+      overview: () =>
+        overviewFixture({
+          agents: [agent("claude", "Claude Code"), agent("gemini", "Gemini CLI")],
+          installed: [{ id: "r1", itemId: "deck", agentId: "claude", name: "Deck" }],
+          preferences: { theme: "system", layout: "grid", target: "claude" },
+        }),
+      source_read: () => Promise.reject("offline"),
+    });
+    const { container } = renderApp(services, { library: Probe });
+    await user.click(await screen.findByRole("button", { name: "open deck" }));
+    expect(await screen.findByRole("img", { name: "Deck is installed" })).toHaveTextContent("Installed");
+    expect(container.querySelector("button.crumb-install")).toBeNull();
+
+    await user.click(await screen.findByRole("checkbox", { name: /Gemini CLI/ }));
+    await waitFor(() => expect(container.querySelector("button.crumb-install")).toHaveTextContent("Install"));
+  });
 });
