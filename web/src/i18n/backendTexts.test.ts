@@ -26,6 +26,8 @@ const NEVER_SHOWN = new Set([
   // The flow window's own failure page, which the host writes in both languages itself.
   "Bu sayfa yüklenemedi",
   "İnternet bağlantını denetle, sonra yeniden dene.",
+  // The folder chooser's title, which the host gives in the interface's language itself.
+  "Bir klasör seç",
 ]);
 
 const literals: CppLiteral[] = Object.values(sources).flatMap((source) => cppLiterals(source));
