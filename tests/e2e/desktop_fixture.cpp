@@ -271,6 +271,13 @@ std::string DesktopFixture::main_text()
     return session->execute("return document.querySelector('main')?.innerText ?? '';").dump();
 }
 
+std::string DesktopFixture::text_of(const std::string& css)
+{
+    auto text = session->execute(
+        "return document.querySelector(" + nlohmann::json(css).dump() + ")?.textContent.trim() ?? null;");
+    return text.is_string() ? text.get<std::string>() : "(none: " + css + ")";
+}
+
 namespace {
 
 // Whether the page has booted: drawn into its root, with the launch splash
@@ -328,6 +335,19 @@ bool DesktopFixture::show_page_in(const std::string& theme, const std::string& l
             + ")) document.querySelector('header.chrome button[aria-label$=\"theme\"],"
               " header.chrome button[aria-label$=\"temaya geç\"]')?.click();",
         "return " + is_theme + ";", 300, 10);
+}
+
+void DesktopFixture::in_every_look(const std::function<void(const std::string&)>& path)
+{
+    for (const char* theme : { "light", "dark" })
+        for (const char* language : { "en", "tr" }) {
+            shown_language = language;
+            ASSERT_TRUE(show_page_in(theme, language)) << theme << " " << language;
+            SCOPED_TRACE(std::string(theme) + " " + language);
+            path(std::string("-") + theme + "-" + language);
+            if (HasFatalFailure())
+                return;
+        }
 }
 
 void DesktopFixture::start_session()
