@@ -158,17 +158,7 @@ TEST_F(BrowsePaths, AnInstalledServerShowsItsWholePathAndItsRemovalSaysWhatStays
     // asks while no destination is saved.
     const std::string card = "article[data-card-id=\"mcp:com.dotprompts/dotprompts\"]";
     ASSERT_TRUE(type_into("input[type=search]", ".prompts"));
-    ASSERT_TRUE(act_until("document.querySelector('" + card + " .ui-install-button')?.click();",
-        "return !!document.querySelector('input[name=destination][value=gemini]');"))
-        << main_text();
-    ASSERT_TRUE(act_until("document.querySelector('input[name=destination][value=gemini]')?.click();",
-        "return document.querySelector('input[name=destination][value=gemini]')?.checked === true;"));
-    ASSERT_TRUE(act_until("document.querySelector('#destination-form')?.requestSubmit();",
-        "return !document.querySelector('#destination-form');"));
-    ASSERT_TRUE(wait_for(
-        "return document.querySelector('" + card + " .ui-install-button')?.dataset.state === 'installed';",
-        300))
-        << main_text();
+    ASSERT_TRUE(install_through_destination_dialog(card, "gemini")) << main_text();
 
     in_every_look([&](const std::string& look) {
         ASSERT_TRUE(dock("library"));

@@ -105,6 +105,10 @@ protected:
     // Searches Browse for `search` and opens the item of the card under
     // `card`: its sheet, then from the sheet its page.
     bool open_item_page(const std::string& search, const std::string& card);
+    // Installs the item of the card under `card` into the agent `agent_id`
+    // through the destination dialog (which asks while no destination is
+    // saved, and saves the one chosen), until the card reads installed.
+    bool install_through_destination_dialog(const std::string& card, const std::string& agent_id);
     // Opens the install queue from the chrome, clicking again while it is closed.
     bool open_queue();
     // Resizes the window and waits until the page reports the new size, asking

@@ -1163,16 +1163,7 @@ TEST_F(NewUserWalk, ARemovalRefusedForChangedFilesSaysWhatToDoAndTheCrumbOfAnIns
     // algorithmic-art into Claude Code through the destination dialog, which
     // saves Claude Code as the default destination; Gemini CLI stays without it.
     ASSERT_TRUE(type_into("input[type=search]", "algorithmic"));
-    ASSERT_TRUE(act_until("document.querySelector('" + card + " .ui-install-button')?.click();",
-        "return !!document.querySelector('input[name=destination][value=claude]');"))
-        << main_text();
-    ASSERT_TRUE(act_until("document.querySelector('input[name=destination][value=claude]')?.click();",
-        "return document.querySelector('input[name=destination][value=claude]')?.checked === true;"));
-    ASSERT_TRUE(act_until("document.querySelector('#destination-form')?.requestSubmit();",
-        "return !document.querySelector('#destination-form');", 300, 20));
-    ASSERT_TRUE(wait_for(
-        "return document.querySelector('" + card + " .ui-install-button')?.dataset.state === 'installed';", 300))
-        << main_text();
+    ASSERT_TRUE(install_through_destination_dialog(card, "claude")) << main_text();
     auto skill = home / ".claude/skills/algorithmic-art";
     ASSERT_TRUE(fs::exists(skill / "SKILL.md"));
     // The user edits the installed skill.

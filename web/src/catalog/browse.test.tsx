@@ -101,17 +101,20 @@ describe("Browse", () => {
     expect(screen.getByRole("checkbox", { name: "Unselect Tool 0" })).toBeChecked();
   });
 
+  /** The finder, asked without an agent of its own, finds Deck for the project's one need. */
+  const finderAnswers: Parameters<typeof hostServices>[0] = {
+    find_agents: () => [],
+    find_pick_folder: () => "/work/shop",
+    find_inspect: () => ({ needs: [{ q: "slides", why: "builds the deck", type: "skill" }], notice: "scan" }),
+    find_lookup: () => ({
+      status: "ok",
+      result: { needs: [{ q: "slides", type: "skill", why: "", partial: false, count: 1 }], items: [{ slug: "deck", title: "Deck", type: "skill", fits: [0], setup: [], item: deck }] },
+    }),
+  };
+
   test("the Find Skill button opens the finder, whose confirmed install goes through the queue to the install target", async () => {
     const user = userEvent.setup();
-    const { invoke } = browse("grid", {
-      find_agents: () => [],
-      find_pick_folder: () => "/work/shop",
-      find_inspect: () => ({ needs: [{ q: "slides", why: "builds the deck", type: "skill" }], notice: "scan" }),
-      find_lookup: () => ({
-        status: "ok",
-        result: { needs: [{ q: "slides", type: "skill", why: "", partial: false, count: 1 }], items: [{ slug: "deck", title: "Deck", type: "skill", fits: [0], setup: [], item: deck }] },
-      }),
-    });
+    const { invoke } = browse("grid", finderAnswers);
     await screen.findByRole("article", { name: "Deck" });
     const find = screen.getByRole("button", { name: "Find Skill" });
     await user.click(find);
@@ -134,13 +137,7 @@ describe("Browse", () => {
     const user = userEvent.setup();
     browse("grid", {
       overview: () => overviewFixture({ agents: [claude], preferences: { theme: "system", layout: "grid", target: "" } }),
-      find_agents: () => [],
-      find_pick_folder: () => "/work/shop",
-      find_inspect: () => ({ needs: [{ q: "slides", why: "builds the deck", type: "skill" }], notice: "scan" }),
-      find_lookup: () => ({
-        status: "ok",
-        result: { needs: [{ q: "slides", type: "skill", why: "", partial: false, count: 1 }], items: [{ slug: "deck", title: "Deck", type: "skill", fits: [0], setup: [], item: deck }] },
-      }),
+      ...finderAnswers,
       agent_health: () => [],
       report_setup: () => ({ collect: null, off: [], agents: [] }),
       reports_summary: () => ({}),
