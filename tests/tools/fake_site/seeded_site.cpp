@@ -369,7 +369,7 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
             { "card",
                 { { "id", served->slug }, { "slug", served->slug }, { "type", "skill" }, { "title", served->item.name },
                     { "description", served->item.description }, { "category", served->item.category },
-                    { "stars", *served->item.stars }, { "owner", served->item.author } } } });
+                    { "owner", served->item.author } } } });
     picks.push_back({ { "skill", "b:docs-kit" }, { "kind", "paket" },
         { "note", "Belgeleri yazıp yayına hazırlamak için." }, { "noteEn", "For writing docs and getting them out." },
         { "by", team.name },
