@@ -124,6 +124,31 @@ protected:
                                 " firstCards: at('quv:first-cards'), commands: window.__quvCommands ?? []};");
     }
 
+    // Whether the bell reads `label` (its count of what is unread), soon.
+    bool bell_says(const std::string& label)
+    {
+        return wait_for("return " + bell + "?.getAttribute('aria-label') === " + nlohmann::json(label).dump() + ";", 300);
+    }
+
+    // Opens the bell's panel once it lists `rows` notifications.
+    bool open_inbox(std::size_t rows)
+    {
+        return act_until("if (" + bell + "?.getAttribute('aria-expanded') !== 'true') " + bell + "?.click();",
+            "return document.querySelectorAll('.inbox-row').length === " + std::to_string(rows) + ";");
+    }
+
+    // A real Escape key on the focused row closes the panel and gives the
+    // focus back to the bell.
+    void close_inbox()
+    {
+        auto row = session->find_element("[data-inbox-row]");
+        ASSERT_FALSE(row.empty());
+        session->send_keys(row, "\xEE\x80\x8C");
+        EXPECT_TRUE(wait_for("return !document.querySelector('.inbox') && document.activeElement === " + bell + ";"))
+            << session->execute("return document.activeElement?.outerHTML;");
+    }
+
+    const std::string bell = "document.querySelector('.utility-bell')";
     std::unique_ptr<ChildProcess> fake;
     std::vector<std::string> variables;
     std::string email;
@@ -471,10 +496,6 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
 {
     start_session();
     ASSERT_NO_FATAL_FAILURE(sign_in());
-    const std::string bell = "document.querySelector('.utility-bell')";
-    auto bell_says = [&](const std::string& label) {
-        return wait_for("return " + bell + "?.getAttribute('aria-label') === " + nlohmann::json(label).dump() + ";", 300);
-    };
     ASSERT_TRUE(bell_says("Notifications, 6 unread")) << session->execute("return " + bell + "?.outerHTML;");
 
     struct Dress {
@@ -491,9 +512,7 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
         SCOPED_TRACE(std::string(dress.theme) + " " + dress.language);
         ASSERT_TRUE(show_page_in(dress.theme, dress.language));
 
-        ASSERT_TRUE(act_until("if (" + bell + "?.getAttribute('aria-expanded') !== 'true') " + bell + "?.click();",
-            "return document.querySelectorAll('.inbox-row').length === 4;"))
-            << session->execute("return document.querySelector('.inbox')?.innerText ?? 'no inbox';");
+        ASSERT_TRUE(open_inbox(4)) << session->execute("return document.querySelector('.inbox')?.innerText ?? 'no inbox';");
         auto counters = session->execute(
             "return [...document.querySelectorAll('.inbox-counter')].map(counter => counter.innerText.trim());");
         EXPECT_EQ(counters, nlohmann::json({ dress.conversations, dress.chats }));
@@ -517,13 +536,7 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
             << session->execute(misdrawn_rows);
         save_screenshot(std::string("offline-tour-notifications-") + dress.theme + "-" + dress.language);
 
-        // A real Escape key on the focused row closes the panel and gives the focus back to the bell.
-        auto row = session->find_element("[data-inbox-row]");
-        ASSERT_FALSE(row.empty());
-        session->send_keys(row, "\xEE\x80\x8C");
-        EXPECT_TRUE(wait_for("return !document.querySelector('.inbox')"
-                             " && document.activeElement === document.querySelector('.utility-bell');"))
-            << session->execute("return document.activeElement?.outerHTML;");
+        ASSERT_NO_FATAL_FAILURE(close_inbox());
     }
 
     // Opening the panel read the notifications; the conversation and the
@@ -600,13 +613,6 @@ protected:
           "return [...document.querySelectorAll('.news-feed [role=radiogroup], .news-feed .news-card')]"
           ".filter(e => e.getBoundingClientRect().right > side.left).map(e => e.innerText.slice(0, 40));";
 
-    bool bell_says(const std::string& label)
-    {
-        return wait_for("return document.querySelector('.utility-bell')?.getAttribute('aria-label') === "
-                + nlohmann::json(label).dump() + ";",
-            300);
-    }
-
     // The rows of the open inbox: their text, and whether they carry the
     // dot of a notification that was unread when the panel opened.
     nlohmann::json inbox_rows()
@@ -614,23 +620,6 @@ protected:
         return session->execute("return [...document.querySelectorAll('.inbox-row')]"
                                 ".map(row => ({text: row.querySelector('.inbox-text')?.innerText ?? '',"
                                 " new: !!row.querySelector('.inbox-dot')}));");
-    }
-
-    // Opens the bell's panel once it lists `rows` notifications.
-    bool open_inbox(std::size_t rows)
-    {
-        const std::string bell = "document.querySelector('.utility-bell')";
-        return act_until("if (" + bell + "?.getAttribute('aria-expanded') !== 'true') " + bell + "?.click();",
-            "return document.querySelectorAll('.inbox-row').length === " + std::to_string(rows) + ";");
-    }
-
-    // Escape on a row closes the panel.
-    void close_inbox()
-    {
-        auto row = session->find_element("[data-inbox-row]");
-        ASSERT_FALSE(row.empty());
-        session->send_keys(row, "\xEE\x80\x8C");
-        ASSERT_TRUE(wait_for("return !document.querySelector('.inbox');"));
     }
 };
 
@@ -729,8 +718,7 @@ TEST_F(OfflineTourOfficial, TheBadgeAndTheMessageNotificationTellWhatAdaDid)
     EXPECT_TRUE(wait_for("return !document.querySelector('.dm-unread');")) << main_text();
     // The conversation and its notification are read; the chat and three
     // notifications are not.
-    EXPECT_TRUE(bell_says("Notifications, 4 unread"))
-        << session->execute("return document.querySelector('.utility-bell')?.getAttribute('aria-label');");
+    EXPECT_TRUE(bell_says("Notifications, 4 unread")) << session->execute("return " + bell + "?.getAttribute('aria-label');");
 
     ASSERT_TRUE(open_account_menu_item("Your profile"));
     const std::string badges = "document.querySelector('main ul[aria-label=\"Community badges\"]')?.innerText ?? ''";
