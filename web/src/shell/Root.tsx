@@ -321,7 +321,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         <Landing
           desktop={desktop}
           theme={theme.effective}
-          onToggleTheme={theme.toggleStored}
+          onToggleTheme={theme.toggleOnLanding}
           // The first page is asked as soon as the sign-in answers, so that it arrives while the celebration
           // plays rather than after it and the workspace's first render.
           onSignedIn={() => catalog.askAhead()}

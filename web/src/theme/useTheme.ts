@@ -40,12 +40,12 @@ export function useTheme(workspaceTheme: ThemePreference | undefined, saveChoice
   }, [unsaved, saveChoice]);
 
   /** Switches the theme from the landing's button: kept on this device, and saved for the workspace. */
-  const toggleStored = () => {
+  const toggleOnLanding = () => {
     const next = effective === "dark" ? "light" : "dark";
     writePreference(next);
     setStoredTheme(next);
     setUnsaved(next);
   };
 
-  return { effective, toggleStored };
+  return { effective, toggleOnLanding };
 }
