@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -122,6 +124,31 @@ protected:
                                 " firstCards: at('quv:first-cards'), commands: window.__quvCommands ?? []};");
     }
 
+    // Whether the bell reads `label` (its count of what is unread), soon.
+    bool bell_says(const std::string& label)
+    {
+        return wait_for("return " + bell + "?.getAttribute('aria-label') === " + nlohmann::json(label).dump() + ";", 300);
+    }
+
+    // Opens the bell's panel once it lists `rows` notifications.
+    bool open_inbox(std::size_t rows)
+    {
+        return act_until("if (" + bell + "?.getAttribute('aria-expanded') !== 'true') " + bell + "?.click();",
+            "return document.querySelectorAll('.inbox-row').length === " + std::to_string(rows) + ";");
+    }
+
+    // A real Escape key on the focused row closes the panel and gives the
+    // focus back to the bell.
+    void close_inbox()
+    {
+        auto row = session->find_element("[data-inbox-row]");
+        ASSERT_FALSE(row.empty());
+        session->send_keys(row, "\xEE\x80\x8C");
+        EXPECT_TRUE(wait_for("return !document.querySelector('.inbox') && document.activeElement === " + bell + ";"))
+            << session->execute("return document.activeElement?.outerHTML;");
+    }
+
+    const std::string bell = "document.querySelector('.utility-bell')";
     std::unique_ptr<ChildProcess> fake;
     std::vector<std::string> variables;
     std::string email;
@@ -469,10 +496,6 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
 {
     start_session();
     ASSERT_NO_FATAL_FAILURE(sign_in());
-    const std::string bell = "document.querySelector('.utility-bell')";
-    auto bell_says = [&](const std::string& label) {
-        return wait_for("return " + bell + "?.getAttribute('aria-label') === " + nlohmann::json(label).dump() + ";", 300);
-    };
     ASSERT_TRUE(bell_says("Notifications, 6 unread")) << session->execute("return " + bell + "?.outerHTML;");
 
     struct Dress {
@@ -489,9 +512,7 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
         SCOPED_TRACE(std::string(dress.theme) + " " + dress.language);
         ASSERT_TRUE(show_page_in(dress.theme, dress.language));
 
-        ASSERT_TRUE(act_until("if (" + bell + "?.getAttribute('aria-expanded') !== 'true') " + bell + "?.click();",
-            "return document.querySelectorAll('.inbox-row').length === 4;"))
-            << session->execute("return document.querySelector('.inbox')?.innerText ?? 'no inbox';");
+        ASSERT_TRUE(open_inbox(4)) << session->execute("return document.querySelector('.inbox')?.innerText ?? 'no inbox';");
         auto counters = session->execute(
             "return [...document.querySelectorAll('.inbox-counter')].map(counter => counter.innerText.trim());");
         EXPECT_EQ(counters, nlohmann::json({ dress.conversations, dress.chats }));
@@ -515,13 +536,7 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
             << session->execute(misdrawn_rows);
         save_screenshot(std::string("offline-tour-notifications-") + dress.theme + "-" + dress.language);
 
-        // A real Escape key on the focused row closes the panel and gives the focus back to the bell.
-        auto row = session->find_element("[data-inbox-row]");
-        ASSERT_FALSE(row.empty());
-        session->send_keys(row, "\xEE\x80\x8C");
-        EXPECT_TRUE(wait_for("return !document.querySelector('.inbox')"
-                             " && document.activeElement === document.querySelector('.utility-bell');"))
-            << session->execute("return document.activeElement?.outerHTML;");
+        ASSERT_NO_FATAL_FAILURE(close_inbox());
     }
 
     // Opening the panel read the notifications; the conversation and the
@@ -565,6 +580,179 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
                                ".map(skill => skill.querySelector('.bundle-skill-price')?.innerText);"),
         nlohmann::json({ "25 credits alone · Claude Code, Codex", "25 credits alone · Claude Code, Codex" }));
     EXPECT_TRUE(wait_for("return document.querySelector('.bundle-facts')?.innerText.includes('2 skills');"));
+}
+
+// What the stand-in keeps only in its official community, and what it tells
+// Ada of herself: a suite of its own beside the tour, with its own time limit.
+class OfflineTourOfficial : public OfflineTour {
+protected:
+    // Opens the official community, pinned above the directory, once its
+    // page names itself with `eyebrow`.
+    void open_official(const std::string& community, const std::string& communities, const std::string& eyebrow)
+    {
+        ASSERT_TRUE(open_tab(community));
+        ASSERT_TRUE(open_tray_item(communities));
+        ASSERT_TRUE(click_text_until(".community-card[data-official] .community-card-open", "QUV skills",
+            "return document.querySelector('main')?.innerText.includes(" + nlohmann::json(eyebrow).dump() + ");", false))
+            << main_text();
+    }
+
+    // Picks the community page's tab labelled `label`, until it is selected
+    // and its view shows `text` and no failure.
+    bool open_community_tab(const std::string& label, const std::string& text)
+    {
+        const std::string tab = element_with_text("main [role=tab]", label);
+        return click_text_until("main [role=tab]", label, "return " + tab + "?.getAttribute('aria-selected') === 'true';")
+            && view_shows(text);
+    }
+
+    // What of the news feed reaches into its side panel's column.
+    const std::string under_side_panel
+        = "const side = document.querySelector('.news-side')?.getBoundingClientRect();"
+          "if (!side) return ['no side panel'];"
+          "return [...document.querySelectorAll('.news-feed [role=radiogroup], .news-feed .news-card')]"
+          ".filter(e => e.getBoundingClientRect().right > side.left).map(e => e.innerText.slice(0, 40));";
+
+    // The rows of the open inbox: their text, and whether they carry the
+    // dot of a notification that was unread when the panel opened.
+    nlohmann::json inbox_rows()
+    {
+        return session->execute("return [...document.querySelectorAll('.inbox-row')]"
+                                ".map(row => ({text: row.querySelector('.inbox-text')?.innerText ?? '',"
+                                " new: !!row.querySelector('.inbox-dot')}));");
+    }
+};
+
+// The official community, as the account answer names it, is pinned above
+// the directory and opens on its News; its Picks, Publishers, Updates and
+// Support show what the stand-in keeps there, in English with the light
+// theme and in Turkish with the dark one. A new skill of the news opens in
+// the item sheet, and an update note's skill opens on a page that carries
+// the note.
+TEST_F(OfflineTourOfficial, TheOfficialCommunityShowsItsNewsPicksPublishersAndUpdates)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    struct Stop {
+        const char* tab;
+        const char* text;
+    };
+    struct Dress {
+        const char* theme;
+        const char* language;
+        const char* community;
+        const char* communities;
+        const char* eyebrow;
+        Stop stops[5];
+    };
+    const Dress dresses[] = {
+        { "light", "en", "Community", "Communities", "Official community",
+            { { "News", "Earn badges for answers, skills and help." },
+                { "Picks", "Most of our document work runs on these." }, { "Publishers", "79 followers" },
+                { "Updates", "Queued for measuring" }, { "Support", "Open Help & support" } } },
+        { "dark", "tr", "Topluluk", "Topluluklar", "Resmî topluluk",
+            { { "Yenilikler", "Earn badges for answers, skills and help." },
+                { "Önerilenler", "Belge işlerimizin çoğunu bunlarla yapıyoruz." }, { "Yayıncılar", "79 takipçi" },
+                { "Güncellemeler", "Ölçüm sırasında" }, { "Destek", "Yardım ve desteği aç" } } },
+    };
+    for (const auto& dress : dresses) {
+        SCOPED_TRACE(std::string(dress.theme) + " " + dress.language);
+        ASSERT_TRUE(show_page_in(dress.theme, dress.language));
+        ASSERT_NO_FATAL_FAILURE(open_official(dress.community, dress.communities, dress.eyebrow));
+        for (const auto& stop : dress.stops) {
+            SCOPED_TRACE(stop.tab);
+            EXPECT_TRUE(open_community_tab(stop.tab, stop.text)) << main_text();
+            save_screenshot(std::string("offline-tour-official-") + stop.tab + "-" + dress.theme + "-" + dress.language);
+            if (&stop == &dress.stops[0]) {
+                // Neither the kinds nor a card of the feed runs under its side panel.
+                EXPECT_EQ(session->execute(under_side_panel), nlohmann::json::array());
+            }
+        }
+    }
+
+    ASSERT_TRUE(show_page_in("light", "en"));
+    ASSERT_NO_FATAL_FAILURE(open_official("Community", "Communities", "Official community"));
+    const std::string not_found = "document.body.innerText.includes('This tool could not be found.')";
+    // A new skill of the news opens in the item sheet.
+    ASSERT_TRUE(open_community_tab("News", "Earn badges for answers, skills and help."));
+    ASSERT_TRUE(click_text_until("article.news-group[data-kind=skill] button", "Open",
+        "return !!document.querySelector('.item-sheet-details') || " + not_found + ";"))
+        << main_text();
+    EXPECT_TRUE(wait_for("return !!document.querySelector('.item-sheet-details') && !" + not_found + ";"))
+        << session->execute("return document.body.innerText;");
+    session->execute("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));");
+    ASSERT_TRUE(wait_for("return !document.querySelector('.item-sheet-details');"));
+
+    // The measured note's skill opens, and its page carries the note.
+    ASSERT_TRUE(open_community_tab("Updates", "Starts faster and explains its errors."));
+    const std::string measured = element_with_text(".updates-tab li", "Starts faster and explains its errors.", false);
+    ASSERT_TRUE(act_until(measured + "?.querySelector('button:not([disabled])')?.click();",
+        "return !!document.querySelector('.item-sheet-details') || " + not_found + ";", 100, 20))
+        << main_text();
+    ASSERT_TRUE(wait_for("return !!document.querySelector('.item-sheet-details') && !" + not_found + ";"))
+        << session->execute("return document.body.innerText;");
+    ASSERT_TRUE(click_text_until(".item-sheet-details", "", "return !!document.querySelector('.detail-page');", false));
+    EXPECT_TRUE(wait_for("const card = document.querySelector('.detail-page .updates-card')?.innerText ?? '';"
+                         " return card.includes('1.2.0') && card.includes('Starts faster and explains its errors.');",
+        300))
+        << main_text();
+    save_screenshot("offline-tour-official-update-note-page");
+}
+
+// What the stand-in tells Ada of herself agrees with what she did: she
+// joined Claude Code users, which Bea founded, so her profile and the
+// badge's notification name the first members' badge, not the founder's;
+// reading Bea's conversation in Messages, without the bell, reads the
+// message's notification too, which then opens that conversation. In
+// Turkish with the dark theme and in English with the light one.
+TEST_F(OfflineTourOfficial, TheBadgeAndTheMessageNotificationTellWhatAdaDid)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_TRUE(bell_says("Notifications, 6 unread"));
+    ASSERT_TRUE(open_tab("Community"));
+    ASSERT_TRUE(open_tray_item("Messages"));
+    ASSERT_TRUE(click_text_until(".dm-row", "Bea Kaya",
+        "return document.querySelector('.dm-conversation')?.innerText.includes('install it into both');", false))
+        << main_text();
+    EXPECT_TRUE(wait_for("return !document.querySelector('.dm-unread');")) << main_text();
+    // The conversation and its notification are read; the chat and three
+    // notifications are not.
+    EXPECT_TRUE(bell_says("Notifications, 4 unread")) << session->execute("return " + bell + "?.getAttribute('aria-label');");
+
+    ASSERT_TRUE(open_account_menu_item("Your profile"));
+    const std::string badges = "document.querySelector('main ul[aria-label=\"Community badges\"]')?.innerText ?? ''";
+    EXPECT_TRUE(wait_for("const b = " + badges + "; return b.includes('First 10') && !b.includes('Founder');", 200))
+        << main_text();
+
+    ASSERT_TRUE(show_page_in("dark", "tr"));
+    ASSERT_TRUE(open_inbox(4)) << session->execute("return document.querySelector('.inbox')?.innerText ?? 'no inbox';");
+    // Whether each row was new when the panel opened: the message's was read
+    // already, the others were not.
+    auto rows = inbox_rows();
+    std::map<std::string, bool> shown;
+    for (const auto& row : rows)
+        shown[row["text"].get<std::string>()] = row["new"].get<bool>();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const auto& row) { return row.second; }), 3) << rows.dump();
+    EXPECT_EQ(shown.count("Bea Kaya sana mesaj gönderdi"), 1u) << rows.dump();
+    EXPECT_FALSE(shown["Bea Kaya sana mesaj gönderdi"]) << rows.dump();
+    EXPECT_TRUE(shown["Claude Code users topluluğunda “İlk 10 üye” rozetini kazandın."]) << rows.dump();
+    EXPECT_EQ(rows.dump().find("Kurucu"), std::string::npos) << rows.dump();
+    save_screenshot("offline-tour-notifications-read-message-dark-tr");
+    ASSERT_NO_FATAL_FAILURE(close_inbox());
+
+    ASSERT_TRUE(show_page_in("light", "en"));
+    ASSERT_TRUE(open_inbox(4));
+    rows = inbox_rows();
+    auto texts = rows.dump();
+    EXPECT_NE(texts.find("You earned the “First 10” badge in Claude Code users."), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("Founder"), std::string::npos) << texts;
+    save_screenshot("offline-tour-notifications-read-message-light-en");
+    ASSERT_TRUE(click_text_until(".inbox-row", "Bea Kaya sent you a message",
+        "return !document.querySelector('.inbox')"
+        " && document.querySelector('.dm-conversation')?.innerText.includes('install it into both');",
+        false))
+        << main_text();
 }
 
 // What the market costs and pays against the stand-in alone: the account's
@@ -1048,6 +1236,183 @@ TEST_F(Storefront, EveryListsCountAgreesWithItsRows)
     ASSERT_TRUE(wait_for("return !!document.querySelector('.collections-lead');", 200));
     auto lead = session->execute("return document.querySelector('.collections-lead').textContent;").get<std::string>();
     EXPECT_EQ(number_in(lead), browse) << lead;
+}
+
+// The faults a new user's fifth walk met, against the stand-in, each looked
+// at in both languages and themes: Top charts with a search, the sign-in
+// card's theme, a removal refused to keep changed files, and the dock's
+// crumb on an installed item's page. Gemini CLI sits beside Claude Code, so
+// that an item can be installed in every agent chosen for it but not in
+// every agent.
+class NewUserWalk : public OfflineTour {
+protected:
+    void before_driver_starts() override
+    {
+        fs::create_directories(home / ".gemini");
+        OfflineTour::before_driver_starts();
+    }
+
+    // The theme and layout state.json keeps.
+    nlohmann::json saved_preferences()
+    {
+        std::ifstream file(home / ".local/share/com.quvskills.desktop/state.json");
+        auto state = nlohmann::json::parse(file, nullptr, false);
+        return state.is_object() ? state.value("preferences", nlohmann::json()) : state;
+    }
+
+    // Whether state.json comes to keep `theme`, within about ten seconds.
+    bool state_keeps_theme(const std::string& theme)
+    {
+        for (int tries = 0; tries < 100; ++tries) {
+            auto preferences = saved_preferences();
+            if (preferences.is_object() && preferences.value("theme", "") == theme)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    // Switches the theme with the button of the card's bar or the chrome,
+    // as a person does, until the page shows `theme`.
+    bool switch_theme_to(const std::string& theme)
+    {
+        const std::string is_theme
+            = "document.documentElement.getAttribute('data-theme') === " + nlohmann::json(theme).dump();
+        return act_until("if (!(" + is_theme
+                + ")) document.querySelector('button[aria-label$=\"theme\"], button[aria-label$=\"temaya geç\"]')"
+                  "?.click();",
+            "return " + is_theme + ";", 300, 10);
+    }
+
+    void sign_out()
+    {
+        ASSERT_TRUE(open_account_menu_item(pick({ "Sign out", "Çıkış yap" })));
+        ASSERT_TRUE(wait_for("return !!document.querySelector('input[autocomplete=current-password]');", 300))
+            << session->execute("return document.body.innerText;");
+    }
+};
+
+const std::string pick_card = "article[data-card-id=\"quv-pick:anthropic-skills\"]";
+
+TEST_F(NewUserWalk, TopChartsWithASearchGivesALeadingStaffPickItsMarkAndCountsFromTheFirstStarPlace)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    in_every_look([&](const std::string& look) {
+        ASSERT_TRUE(open_tab(pick({ "Browse", "Göz at" })));
+        ASSERT_TRUE(open_tray_item(pick({ "Top charts", "Listeler" })));
+        ASSERT_TRUE(type_into("input[type=search]", "pdf"));
+        ASSERT_TRUE(wait_for("return !!document.querySelector('.browse-results[data-ranked]:not([data-stale]) "
+                + pick_card + "');",
+            300))
+            << main_text();
+        // The pick leads with its own mark; the first card the stars placed is #1.
+        EXPECT_EQ(text_of(pick_card + " .card-rank"), pick({ "Staff pick", "Editörün seçimi" }));
+        EXPECT_EQ(session->execute("const cards = [...document.querySelectorAll('.browse-results article')];"
+                                   "const first = cards.find(c => !c.dataset.cardId.startsWith('quv-pick:'));"
+                                   "return [cards.indexOf(first) > 0, first?.querySelector('.card-rank')?.textContent];"),
+            nlohmann::json::array({ true, "#1" }));
+        save_screenshot("top-charts-search-pick" + look);
+        fill("input[type=search]", "");
+    });
+}
+
+TEST_F(NewUserWalk, TheThemeChosenOnTheSignInCardIsTheOneTheWorkspaceOpensInAndKeeps)
+{
+    start_session();
+    for (const char* language : { "en", "tr" }) {
+        shown_language = language;
+        SCOPED_TRACE(language);
+        session->execute("localStorage.setItem('quv.desktop.language', '" + shown_language + "');");
+        ASSERT_TRUE(reload_page());
+        // One way, then back: each choice on the card is the workspace's after the sign-in.
+        for (const char* theme : { "dark", "light" }) {
+            SCOPED_TRACE(theme);
+            ASSERT_TRUE(wait_for("return !!document.querySelector('input[autocomplete=current-password]');", 300))
+                << session->execute("return document.body.innerText;");
+            ASSERT_TRUE(switch_theme_to(theme));
+            save_screenshot(std::string("sign-in-card-theme-") + theme + "-" + language);
+            ASSERT_NO_FATAL_FAILURE(sign_in());
+            EXPECT_TRUE(wait_for("return !!document.querySelector('header.chrome .dock')"
+                                 " && document.documentElement.getAttribute('data-theme') === '"
+                + std::string(theme) + "';"))
+                << session->execute("return document.documentElement.getAttribute('data-theme');");
+            EXPECT_TRUE(state_keeps_theme(theme)) << saved_preferences();
+            save_screenshot(std::string("workspace-after-card-theme-") + theme + "-" + language);
+            ASSERT_NO_FATAL_FAILURE(sign_out());
+        }
+    }
+}
+
+TEST_F(NewUserWalk, ARemovalRefusedForChangedFilesSaysWhatToDoAndTheCrumbOfAnInstalledItemReadsInstalled)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    // algorithmic-art into Claude Code through the destination dialog, which
+    // saves Claude Code as the default destination; Gemini CLI stays without it.
+    ASSERT_TRUE(type_into("input[type=search]", "algorithmic"));
+    ASSERT_TRUE(install_through_destination_dialog(card, "claude")) << main_text();
+    auto skill = home / ".claude/skills/algorithmic-art";
+    ASSERT_TRUE(fs::exists(skill / "SKILL.md"));
+    // The user edits the installed skill.
+    std::ofstream(skill / "SKILL.md", std::ios::app) << "\nMy own note.\n";
+    const std::string edited = [&] {
+        std::ifstream file(skill / "SKILL.md");
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }();
+
+    in_every_look([&](const std::string& look) {
+        // The item's page: installed in every agent chosen for it, so the dock offers no Install.
+        ASSERT_TRUE(open_tab(pick({ "Browse", "Göz at" })));
+        ASSERT_TRUE(open_item_page("algorithmic", card)) << main_text();
+        ASSERT_TRUE(wait_for("return !!document.querySelector('.install-panel-row[data-state=installed]');", 300))
+            << main_text();
+        EXPECT_TRUE(wait_for("return document.querySelector('.crumb-install')?.dataset.state === 'installed';"))
+            << text_of(".crumb-install");
+        EXPECT_EQ(text_of(".crumb-install"), pick({ "Installed", "Kurulu" }));
+        EXPECT_EQ(session->execute("return document.querySelectorAll('button.crumb-install').length;"), 0);
+        save_screenshot("item-page-crumb-installed" + look);
+
+        // Settings → Installed tools: a refresh leaves its line, then the removal is refused.
+        ASSERT_TRUE(open_account_menu_item(pick({ "Settings", "Ayarlar" })));
+        ASSERT_TRUE(open_tray_item(pick({ "Installed tools", "Kurulu araçlar" })));
+        ASSERT_TRUE(click_text_until("#settings-installed button", pick({ "Refresh", "Yenile" }),
+            "return document.querySelector('#settings-installed .settings-live')?.textContent === "
+                + nlohmann::json(pick({ "Installed list updated.", "Kurulu araç listesi güncellendi." })).dump()
+                + ";"))
+            << main_text();
+        const std::string remove = "[...document.querySelectorAll('#settings-installed button')].find(b => "
+                                   "(b.getAttribute('aria-label') ?? '') === "
+            + nlohmann::json(pick({ "Remove algorithmic-art from Claude Code",
+                                 "algorithmic-art aracını Claude Code ajanından kaldır" }))
+                  .dump()
+            + ")";
+        ASSERT_TRUE(act_until(remove + "?.click();", "return !!document.querySelector('dialog[open]');"))
+            << main_text();
+        ASSERT_TRUE(click_text_until("dialog[open] button", pick({ "Remove", "Kaldır" }),
+            "return !document.querySelector('dialog[open]');"));
+        ASSERT_TRUE(wait_for("return !!document.querySelector('#settings-installed .settings-error');", 300))
+            << main_text();
+        auto box = text_of("#settings-installed .settings-error");
+        for (const auto& line : { pick({ "The operation could not complete.", "İşlem tamamlanamadı." }),
+                 pick({ "The skill files have changed. Removal was stopped to keep your files.",
+                     "Skill dosyaları değişmiş. Dosyalarını korumak için kaldırma durduruldu." }),
+                 pick({ "undo your change to its files and try again, or delete the folder " + skill.string()
+                         + " yourself",
+                     "dosyalarında yaptığın değişikliği geri alıp tekrar dene ya da " + skill.string()
+                         + " klasörünü kendin silip" }) })
+            EXPECT_NE(box.find(line), std::string::npos) << line << "\n" << box;
+        // The reason is on the box, not under its disclosure; the refresh's line has gone.
+        EXPECT_EQ(session->execute("return !!document.querySelector('#settings-installed .settings-error details');"),
+            false);
+        EXPECT_EQ(text_of("#settings-installed .settings-live").find(
+                      pick({ "Installed list updated.", "Kurulu araç listesi güncellendi." })),
+            std::string::npos);
+        save_screenshot("installed-removal-refused" + look);
+        // The files are kept as the user left them.
+        std::ifstream file(skill / "SKILL.md");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), edited);
+    });
 }
 
 } // namespace
