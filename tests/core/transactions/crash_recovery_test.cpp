@@ -4,12 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/files/read_optional.h"
 #include "core/files/replace_unchanged.h"
 #include "core/files/temporary_file.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/transaction_fixture.h"
+#include "util/crypto/digest.h"
 
 namespace quv::core {
 namespace {
@@ -54,6 +57,28 @@ Snapshot snapshot(TransactionFixture& fixture)
     for (const auto& [name, hash] : folder_hashes(fixture.workspace().state() / "disabled"))
         shot.disabled["*"] = hash; // record ids differ between runs; the content must not
     return shot;
+}
+
+// Whenever a change is pending, the copy of the agent's file as it was
+// before the change is in the backups folder, whole: its digest is the
+// record's "before". From the pending record on, the file may be swapped at
+// any instant, so its copy must be in place first.
+void expect_backup_whole(const TransactionFixture& fixture)
+{
+    auto state = fixture.workspace().state();
+    auto text = read_optional(state / transactions::pending_file_name);
+    ASSERT_TRUE(text.has_value()) << text.error();
+    if (!*text)
+        return;
+    QUV_ASSERT_OK_AND_ASSIGN(auto pending, transactions::read_pending(**text));
+    const auto* change = std::get_if<transactions::ConfigChange>(&pending.change);
+    if (!change || !change->before)
+        return;
+    std::vector<std::string> digests;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(state / "backups", error))
+        digests.push_back(util::crypto::sha256_hex(testing::read_file(entry.path())));
+    EXPECT_THAT(digests, ::testing::Contains(*change->before)) << "no whole backup of the file before the change";
 }
 
 // Every record agrees with the agent's files.
@@ -188,6 +213,7 @@ void run_crashing(
     ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
     ASSERT_TRUE(WIFEXITED(wait_status));
     ASSERT_EQ(WEXITSTATUS(wait_status), 0) << "the child did not reach the crash point";
+    expect_backup_whole(fixture);
 }
 
 // The scenario's state before its change, in `fixture`.
