@@ -263,6 +263,78 @@ TEST_F(AgentWrites, AnEntryTheAgentKeptFromTheNewFileIsRecorded)
     }
 }
 
+// The agent's file with this program's entry for the item under its own key,
+// as another program changed it.
+std::string changed_own_entry(const std::string& name, int count)
+{
+    return fmt::format("{{\n  \"theme\": \"dark\",\n  \"mcpServers\": {{\"{}\": {{\"url\": "
+                       "\"https://other.test/{}\"}}}}\n}}\n",
+        install::mcp_entry_key("mcp:" + name), count);
+}
+
+// Another program puts its own version of the install's entry into the file
+// while the install retries: the install stops, says which file and entry
+// and what to do, and leaves the program's write as it is. The next install
+// takes the entry over, the backup keeping the program's version, and its
+// removal then leaves the file clean.
+TEST_F(AgentWrites, AnEntryAnotherProgramChangesDuringTheInstallIsLeftAndTakenOverNextTime)
+{
+    auto manager = fixture.workspace().load();
+    auto config = fixture.claude_config();
+    int swaps = 0;
+    set_replace_seams({ .at_step = [&](ReplaceStep step) {
+        if (step == ReplaceStep::before_swap && ++swaps == 1)
+            testing::write_file(config, changed_own_entry("demo", 1));
+    } });
+
+    auto installed = install_server(manager, server("demo"));
+
+    ASSERT_FALSE(installed.has_value());
+    EXPECT_EQ(installed.error(),
+        fmt::format("{} dosyasındaki {} MCP kaydını kurulum sürerken başka bir uygulama değiştirdi; kayda "
+                    "dokunulmadı. Yeniden kurarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla "
+                    "değiştirir.",
+            config.string(), install::mcp_entry_key("mcp:demo")));
+    EXPECT_EQ(testing::read_file(config), changed_own_entry("demo", 1));
+    EXPECT_TRUE(manager.store().installed.empty());
+    EXPECT_FALSE(std::filesystem::exists(pending_path(manager)));
+    EXPECT_TRUE(temporaries().empty());
+
+    set_replace_seams({});
+    QUV_ASSERT_OK_AND_ASSIGN(auto record, install_server(manager, server("demo")));
+    EXPECT_TRUE(fixture.entry_present(record));
+    auto backups = fixture.workspace().state() / "backups";
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(backups))
+        kept |= testing::read_file(entry.path()) == changed_own_entry("demo", 1);
+    EXPECT_TRUE(kept) << "no backup holds the other program's entry";
+    QUV_ASSERT_OK(manager.remove(record.id));
+    EXPECT_FALSE(has_entry(testing::read_file(config), "demo"));
+    EXPECT_NE(testing::read_file(config).find("\"theme\": \"dark\""), std::string::npos);
+}
+
+// An entry that no record holds was there when the install first read the
+// file, and the agent writes the file meanwhile keeping it as it was: the
+// retry takes it over as the first try would have.
+TEST_F(AgentWrites, AnUnrecordedEntryTheAgentKeepsAsItWasIsTakenOverAtTheRetry)
+{
+    auto config = fixture.claude_config();
+    testing::write_file(config, changed_own_entry("demo", 1));
+    auto manager = fixture.workspace().load();
+    int swaps = 0;
+    set_replace_seams({ .at_step = [&](ReplaceStep step) {
+        if (step == ReplaceStep::before_swap && ++swaps == 1)
+            testing::write_file(config, changed_own_entry("demo", 1) + "\n");
+    } });
+
+    QUV_ASSERT_OK_AND_ASSIGN(auto record, install_server(manager, server("demo")));
+
+    EXPECT_EQ(swaps, 2);
+    EXPECT_TRUE(fixture.entry_present(record));
+    EXPECT_EQ(manager.store().installed.size(), 1u);
+    EXPECT_TRUE(temporaries().empty());
+}
+
 // An agent that writes between every two swaps: the install gives up, says
 // which file kept changing and where the agent's latest write is kept, and
 // records nothing.
