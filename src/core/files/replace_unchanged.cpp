@@ -237,6 +237,8 @@ Result<Replaced> replace_checked(const std::filesystem::path& target,
     auto file = QUV_TRY(TemporaryFile::create(folder));
     if (examined)
         QUV_TRY(carry_access(*file, target, examined->status));
+    else
+        take_folder_owner(*file, folder);
     QUV_TRY(file->fill(*replacement));
     if (!examined)
         return place_new(*file, target, folder);

@@ -36,7 +36,8 @@ enum class Replaced { yes, target_changed };
 // that reading then stands in place of its latest one.
 //
 // The new file keeps the access of the one it replaces, as `carry_access`
-// tells; a file that did not exist is created owner-only.
+// tells; a file that did not exist is created owner-only, owned as its
+// folder is where the process may set that (`take_folder_owner`).
 // Refuses a path through a symbolic link as `write_atomic` does, creates
 // missing folders, and flushes the new file before it lands and the folder
 // after. A process that dies between the swap and the removal of what came
