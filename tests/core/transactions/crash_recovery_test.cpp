@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -301,6 +302,65 @@ TEST_P(CrashAfterTheSwapTest, RecoverySettlesOnTheNewSideAndTheOldFileStaysAside
         EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640)) << path;
 }
 
+class CrashWhileTheNewFileIsWrittenTest : public ::testing::TestWithParam<const Scenario*> { };
+
+// The names of the temporary pattern beside the agent's file.
+std::vector<std::string> temporaries_beside(const TransactionFixture& fixture)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.workspace().home())) {
+        if (is_temporary_name(entry.path().filename().string()))
+            names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+// A crash while the new configuration is written (a large file takes a
+// while) leaves it beside the agent's file, named in the pending record.
+// Recovery drops the change and removes that file, and only that one: a
+// file of the user's with a name of the same pattern stays, and so does
+// whatever stands under the recorded name once it is no longer the file
+// this program made.
+TEST_P(CrashWhileTheNewFileIsWrittenTest, RecoveryRemovesTheNewFileAndNothingElse)
+{
+    const auto* scenario = GetParam();
+    for (bool replaced_by_another : { false, true }) {
+        SCOPED_TRACE(replaced_by_another ? "the name now holds another file" : "the name holds the new file");
+        TransactionFixture fixture;
+        ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
+        auto before = snapshot(fixture);
+        auto users = fixture.workspace().home() / ".tmpMine01";
+        testing::write_file(users, "the user's own");
+        auto home = fixture.workspace().home();
+
+        run_crashing(fixture, *scenario, [home] {
+            set_fill_fault([home](const std::filesystem::path& temporary, FillStep) -> std::optional<int> {
+                if (temporary.parent_path() == home)
+                    ::_exit(0);
+                return std::nullopt;
+            });
+        });
+        auto left = temporaries_beside(fixture);
+        ASSERT_EQ(left.size(), 2u) << "the crash left no new file";
+        auto written = home / (left[0] == users.filename() ? left[1] : left[0]);
+        if (replaced_by_another) {
+            // Renamed over it, as programs write their files.
+            testing::write_file(home / "another", "another file");
+            std::filesystem::rename(home / "another", written);
+        }
+
+        auto restarted = fixture.workspace().load();
+        QUV_ASSERT_OK(restarted.recover_pending());
+
+        expect_consistent(fixture, scenario->starts_consistent);
+        EXPECT_EQ(snapshot(fixture), before);
+        EXPECT_EQ(testing::read_file(users), "the user's own");
+        EXPECT_EQ(std::filesystem::exists(written), replaced_by_another);
+        EXPECT_EQ(temporaries_beside(fixture).size(), replaced_by_another ? 2u : 1u);
+    }
+}
+
 std::vector<const Scenario*> configuration_changes()
 {
     std::vector<const Scenario*> changes;
@@ -311,9 +371,15 @@ std::vector<const Scenario*> configuration_changes()
     return changes;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryConfigurationChange, CrashAfterTheSwapTest,
-    ::testing::ValuesIn(configuration_changes()),
-    [](const auto& info) { return std::string(info.param->name); });
+std::string scenario_name(const ::testing::TestParamInfo<const Scenario*>& info)
+{
+    return info.param->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryConfigurationChange, CrashAfterTheSwapTest, ::testing::ValuesIn(configuration_changes()), scenario_name);
+INSTANTIATE_TEST_SUITE_P(EveryConfigurationChange, CrashWhileTheNewFileIsWrittenTest,
+    ::testing::ValuesIn(configuration_changes()), scenario_name);
 
 } // namespace
 } // namespace quv::core
