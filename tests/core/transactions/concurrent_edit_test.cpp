@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <sys/wait.h>
@@ -262,6 +263,93 @@ TEST_F(AgentWrites, AnEntryTheAgentKeptFromTheNewFileIsRecorded)
         EXPECT_FALSE(has_entry(testing::read_file(config), "demo"));
     }
 }
+
+// A change that adds the install's entry again: switching it back on, or
+// repairing it after the user took it out by hand (an update of the record,
+// which takes the place of the old one).
+struct AddingAgain {
+    const char* name;
+    // From an install of the item "demo": what the change starts from.
+    std::function<void(testing::TransactionFixture&, Manager&, const Installed&)> prepare;
+    std::function<Status(Manager&, const Installed&)> run;
+};
+
+const AddingAgain adding_again[] = {
+    { "enable",
+        [](auto&, Manager& manager, const Installed& record) {
+            QUV_ASSERT_OK(manager.set_enabled(record.id, false));
+        },
+        [](Manager& manager, const Installed& record) -> Status {
+            QUV_TRY(manager.set_enabled(record.id, true));
+            return {};
+        } },
+    { "repair",
+        [](testing::TransactionFixture& fixture, Manager&, const Installed&) {
+            testing::write_file(fixture.claude_config(), testing::TransactionFixture::config_text);
+        },
+        [](Manager& manager, const Installed& record) -> Status {
+            QUV_TRY(manager.repair_checked(
+                record.id, server("demo"), std::nullopt, {}, util::http::Endpoints::compiled_in()));
+            return {};
+        } },
+};
+
+void PrintTo(const AddingAgain& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+class AgentWritesWhileAddingAgain : public AgentWrites, public ::testing::WithParamInterface<AddingAgain> { };
+
+// The agent keeps the entry from the new file it read in the instant it
+// stood in place, as during an install: the retry records it as switched on,
+// or as the repair's new record in the place of the old one, without a
+// write; the removal then takes it out.
+TEST_P(AgentWritesWhileAddingAgain, AnEntryTheAgentKeptFromTheNewFileIsRecorded)
+{
+    auto manager = fixture.workspace().load();
+    auto config = fixture.claude_config();
+    QUV_ASSERT_OK_AND_ASSIGN(auto installed, install_server(manager, server("demo")));
+    GetParam().prepare(fixture, manager, installed);
+    SavingAgent agent(config);
+    int swaps = 0;
+    std::string seen;
+    set_replace_seams({ .at_step = [&](ReplaceStep step) {
+        if (step == ReplaceStep::before_swap_back && swaps == 1)
+            seen = testing::read_file(config);
+        if (step != ReplaceStep::before_swap)
+            return;
+        if (++swaps == 1) {
+            agent.write_once();
+            return;
+        }
+        auto next = config;
+        next += ".agent-next";
+        testing::write_file(next, seen + "\n");
+        std::filesystem::rename(next, config);
+    } });
+
+    QUV_ASSERT_OK(GetParam().run(manager, installed));
+    set_replace_seams({});
+
+    EXPECT_EQ(swaps, 2);
+    EXPECT_EQ(testing::read_file(config), seen + "\n");
+    ASSERT_EQ(manager.store().installed.size(), 1u);
+    auto record = manager.store().installed.front();
+    EXPECT_FALSE(record.disabled);
+    EXPECT_EQ(record.id == installed.id, std::string_view(GetParam().name) == "enable");
+    EXPECT_EQ(manager.store().history.front().action,
+        std::string_view(GetParam().name) == "enable" ? Action::enable : Action::install);
+    EXPECT_EQ(fixture.workspace().load().store().installed, manager.store().installed);
+    EXPECT_FALSE(std::filesystem::exists(pending_path(manager)));
+    EXPECT_TRUE(temporaries().empty());
+
+    QUV_ASSERT_OK(manager.remove(record.id));
+    EXPECT_FALSE(has_entry(testing::read_file(config), "demo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChangeThatAddsAgain, AgentWritesWhileAddingAgain, ::testing::ValuesIn(adding_again),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The agent's file with this program's entry for the item under its own key,
 // as another program changed it.
