@@ -123,7 +123,8 @@ TEST_F(LayoutOnSmallScreen, ASelectsOptionsShowInsideTheWindowAndAreChosenFromTh
     ASSERT_TRUE(list_drawn(chosen));
     ASSERT_TRUE(press_key("QUV skills", "Up"));
     ASSERT_TRUE(press_key("QUV skills", "Return"));
-    const std::string before_last = "const s = " + select + "; const values = [s.value, [...s.options].at(-2).value];";
+    const std::string before_last
+        = "const s = " + select + "; const values = [s.value, [...s.options].at(-2).value];";
     EXPECT_TRUE(wait_for(before_last + "return values[0] === values[1];", 50))
         << session->execute(before_last + "return values;");
 }

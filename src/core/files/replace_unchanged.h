@@ -76,8 +76,8 @@ public:
         std::optional<std::string_view> expected, std::span<const std::string_view> replacement);
 
 private:
-    Replacement(std::filesystem::path target, std::filesystem::path folder, std::unique_ptr<TemporaryFile> file,
-        FileIdentity identity)
+    Replacement(std::filesystem::path target, std::filesystem::path folder,
+        std::unique_ptr<TemporaryFile> file, FileIdentity identity)
         : m_target(std::move(target))
         , m_folder(std::move(folder))
         , m_file(std::move(file))

@@ -56,7 +56,8 @@ Result<Installed> install_item(Manager& manager, const InstallRequest& request)
     else if (skill)
         QUV_TRY(install_github_skill(manager, request, *agent, record));
     else if (kind && *kind == "mcp")
-        QUV_TRY(transactions::told_file_unchanged(install_mcp_entry(manager, request, *agent, record), agent->config));
+        QUV_TRY(transactions::told_file_unchanged(
+            install_mcp_entry(manager, request, *agent, record), agent->config));
     else
         return fail("Desteklenmeyen kurulum yöntemi.");
 

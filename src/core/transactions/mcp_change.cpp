@@ -95,8 +95,8 @@ Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent&
     // The editor refuses text that is not UTF-8, so the text is checked once.
     auto edit = action == Action::install
         ? own_entry.add(text, agent, record, manager.store().installed)
-        : splice_mcp_config(text, agent, *record.key, *record.config, removing ? McpEdit::remove : McpEdit::add,
-              record.created_map ? EmptyMap::drop : EmptyMap::keep);
+        : splice_mcp_config(text, agent, *record.key, *record.config,
+            removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
     if (!edit)
         return fail(unreadable(agent, record.path, text).value_or(edit.error()));
     if (action == Action::install)

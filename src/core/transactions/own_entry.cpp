@@ -8,8 +8,8 @@
 
 namespace quv::core::transactions {
 
-Result<McpConfigEdit> OwnEntry::add(
-    std::string_view text, const Agent& agent, const Installed& record, const std::vector<Installed>& installed)
+Result<McpConfigEdit> OwnEntry::add(std::string_view text, const Agent& agent, const Installed& record,
+    const std::vector<Installed>& installed)
 {
     bool first = !m_read;
     m_read = true;
@@ -24,10 +24,11 @@ Result<McpConfigEdit> OwnEntry::add(
     if (first)
         m_first_held = held;
     else if (held != m_first_held)
-        return fail(fmt::format("{} dosyasındaki {} MCP kaydını kurulum sürerken başka bir uygulama değiştirdi; "
-                                "kayda dokunulmadı. Yeniden kurarsan QUV skills dosyayı yedekleyip bu kaydı kendi "
-                                "ayarıyla değiştirir.",
-            record.path, key));
+        return fail(
+            fmt::format("{} dosyasındaki {} MCP kaydını kurulum sürerken başka bir uygulama değiştirdi; "
+                        "kayda dokunulmadı. Yeniden kurarsan QUV skills dosyayı yedekleyip bu kaydı kendi "
+                        "ayarıyla değiştirir.",
+                record.path, key));
     return splice_mcp_config(text, agent, key, *record.config, McpEdit::take_over, empty_map);
 }
 

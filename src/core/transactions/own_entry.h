@@ -28,8 +28,8 @@ public:
     // The edit of one reading, `text`, that adds the record's entry (its
     // `key` and `config` are set). An entry of that name that one of the
     // `installed` records holds is refused as the editor refuses it.
-    [[nodiscard]] Result<McpConfigEdit> add(std::string_view text, const Agent& agent, const Installed& record,
-        const std::vector<Installed>& installed);
+    [[nodiscard]] Result<McpConfigEdit> add(std::string_view text, const Agent& agent,
+        const Installed& record, const std::vector<Installed>& installed);
 
 private:
     bool m_read { false };

@@ -279,16 +279,18 @@ TEST_P(UnrecordedEntryTest, TheNextInstallTakesItOverWithABackup)
 
 INSTANTIATE_TEST_SUITE_P(EveryEditor, UnrecordedEntryTest,
     ::testing::Values(UnrecordedCase { "cursor",
-                          "{{\"mcpServers\": {{\"{}\": {{\"url\": \"https://mine.test\"}}, \"mine\": {{\"command\": "
-                          "\"x\"}}}}}}\n",
+                          "{{\"mcpServers\": {{\"{}\": {{\"url\": \"https://mine.test\"}},\n"
+                          "  \"mine\": {{\"command\": \"x\"}}}}}}\n",
                           "mine" },
         UnrecordedCase { "codex",
-            "# mine\n[mcp_servers.{}]\nurl = \"https://mine.test\"\nenv = {{ K = \"v\" }}\n\n[mcp_servers.mine]\n"
-            "command = \"x\"\nargs = []\n",
+            "# mine\n"
+            "[mcp_servers.{}]\nurl = \"https://mine.test\"\nenv = {{ K = \"v\" }}\n\n"
+            "[mcp_servers.mine]\ncommand = \"x\"\nargs = []\n",
             "mine" },
         UnrecordedCase { "opencode",
-            "{{\n  // mine\n  \"mcp\": {{\n    \"{}\": {{\"type\": \"remote\", \"url\": \"https://mine.test\", "
-            "\"enabled\": false}},\n    \"git\": {{\"type\": \"local\", \"command\": [\"uvx\", \"g\"]}},\n  }},\n}}\n",
+            "{{\n  // mine\n  \"mcp\": {{\n"
+            "    \"{}\": {{\"type\": \"remote\", \"url\": \"https://mine.test\", \"enabled\": false}},\n"
+            "    \"git\": {{\"type\": \"local\", \"command\": [\"uvx\", \"g\"]}},\n  }},\n}}\n",
             "git" }),
     [](const auto& info) { return std::string(info.param.agent); });
 

@@ -38,8 +38,7 @@ const json remote = { { "type", "http" }, { "url", "https://a.example/mcp" } };
 
 INSTANTIATE_TEST_SUITE_P(Formats, TakeOver,
     ::testing::Values(
-        TakeOverCase { "json",
-            "json",
+        TakeOverCase { "json", "json",
             "{\n  \"theme\": \"dark\",\n  \"mcpServers\": {\n    \"a\": {\"url\": \"https://mine.test\", "
             "\"env\": {\"K\": \"v\"}},\n    \"b\": {\"command\": \"x\"}\n  }\n}\n",
             remote,
@@ -48,16 +47,16 @@ INSTANTIATE_TEST_SUITE_P(Formats, TakeOver,
         TakeOverCase { "json_without_the_entry", "json", "{\n  \"theme\": \"dark\"\n}\n", remote,
             "{\n  \"theme\": \"dark\",\n  \"mcpServers\": {\n    \"a\": {\n      \"type\": \"http\",\n"
             "      \"url\": \"https://a.example/mcp\"\n    }\n  }\n}\n" },
-        TakeOverCase { "toml",
-            "toml",
+        TakeOverCase { "toml", "toml",
             "# mine\n[mcp_servers.a]\nurl = \"https://mine.test\"\nenv = { K = \"v\" }\n\n[mcp_servers.b]\n"
             "command = \"x\"\nargs = []\n",
             json { { "url", "https://a.example/mcp" } },
-            "# mine\n\n[mcp_servers.b]\ncommand = \"x\"\nargs = []\n\n[mcp_servers.a]\nurl = \"https://a.example/mcp\"\n" },
-        TakeOverCase { "opencode",
-            "opencode",
+            "# mine\n\n[mcp_servers.b]\ncommand = \"x\"\nargs = []\n\n"
+            "[mcp_servers.a]\nurl = \"https://a.example/mcp\"\n" },
+        TakeOverCase { "opencode", "opencode",
             "{\n  // mine\n  \"mcp\": {\n    \"a\": {\"type\": \"remote\", \"url\": \"https://mine.test\", "
-            "\"enabled\": false},\n    \"git\": {\"type\": \"local\", \"command\": [\"uvx\", \"g\"]},\n  },\n}\n",
+            "\"enabled\": false},\n"
+            "    \"git\": {\"type\": \"local\", \"command\": [\"uvx\", \"g\"]},\n  },\n}\n",
             json { { "type", "remote" }, { "url", "https://a.example/mcp" } },
             "{\n  // mine\n  \"mcp\": {\n    \"git\": {\"type\": \"local\", \"command\": [\"uvx\", \"g\"]},\n"
             "    \"a\": {\n      \"type\": \"remote\",\n      \"url\": \"https://a.example/mcp\",\n"

@@ -348,8 +348,8 @@ TEST_P(AgentWritesWhileAddingAgain, AnEntryTheAgentKeptFromTheNewFileIsRecorded)
     EXPECT_FALSE(has_entry(testing::read_file(config), "demo"));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChangeThatAddsAgain, AgentWritesWhileAddingAgain, ::testing::ValuesIn(adding_again),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryChangeThatAddsAgain, AgentWritesWhileAddingAgain,
+    ::testing::ValuesIn(adding_again), [](const auto& info) { return std::string(info.param.name); });
 
 // The agent's file with this program's entry for the item under its own key,
 // as another program changed it.

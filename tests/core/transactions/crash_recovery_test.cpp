@@ -79,7 +79,8 @@ void expect_backup_whole(const TransactionFixture& fixture)
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(state / "backups", error))
         digests.push_back(util::crypto::sha256_hex(testing::read_file(entry.path())));
-    EXPECT_THAT(digests, ::testing::Contains(*change->before)) << "no whole backup of the file before the change";
+    EXPECT_THAT(digests, ::testing::Contains(*change->before))
+        << "no whole backup of the file before the change";
 }
 
 // Every record agrees with the agent's files.
@@ -376,8 +377,8 @@ std::string scenario_name(const ::testing::TestParamInfo<const Scenario*>& info)
     return info.param->name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryConfigurationChange, CrashAfterTheSwapTest, ::testing::ValuesIn(configuration_changes()), scenario_name);
+INSTANTIATE_TEST_SUITE_P(EveryConfigurationChange, CrashAfterTheSwapTest,
+    ::testing::ValuesIn(configuration_changes()), scenario_name);
 INSTANTIATE_TEST_SUITE_P(EveryConfigurationChange, CrashWhileTheNewFileIsWrittenTest,
     ::testing::ValuesIn(configuration_changes()), scenario_name);
 

@@ -37,14 +37,15 @@ protected:
     void arm(const FailedWrite& row)
     {
         auto folder = row.where == Where::backup ? fixture.workspace().state() : fixture.workspace().home();
-        set_fill_fault([=, this](const std::filesystem::path& temporary, FillStep step) -> std::optional<int> {
-            bool chosen = temporary.parent_path() == folder
-                && (row.where == Where::agent_file
-                    || testing::read_file(temporary) == testing::read_file(fixture.claude_config()));
-            if (chosen && step == row.step)
-                return row.error;
-            return std::nullopt;
-        });
+        set_fill_fault(
+            [=, this](const std::filesystem::path& temporary, FillStep step) -> std::optional<int> {
+                bool chosen = temporary.parent_path() == folder
+                    && (row.where == Where::agent_file
+                        || testing::read_file(temporary) == testing::read_file(fixture.claude_config()));
+                if (chosen && step == row.step)
+                    return row.error;
+                return std::nullopt;
+            });
     }
 
     // Nothing of the change is left: no temporary file, no pending record.
@@ -89,7 +90,8 @@ TEST_P(FailedWriteTest, AnInstallFailsWithTheFileAsItWasAndNothingRecorded)
     } else if (row.step == FillStep::flush) {
         EXPECT_EQ(installed.error(), "Input/output error (os error 5)");
     } else {
-        EXPECT_TRUE(installed.error().starts_with("Input/output error (os error 5) at path \"")) << installed.error();
+        EXPECT_TRUE(installed.error().starts_with("Input/output error (os error 5) at path \""))
+            << installed.error();
     }
     EXPECT_EQ(testing::read_file(fixture.claude_config()), before);
     EXPECT_TRUE(manager.store().installed.empty());
@@ -115,7 +117,8 @@ TEST_P(FullDiskTest, ARemovalAndASwitchOffFailWithTheFileAsItWas)
 
     for (bool removal : { true, false }) {
         SCOPED_TRACE(removal ? "removal" : "switch-off");
-        auto changed = removal ? manager.remove(record.id) : manager.set_enabled(record.id, false).transform([](auto&&) {});
+        auto changed = removal ? manager.remove(record.id)
+                               : manager.set_enabled(record.id, false).transform([](auto&&) {});
         ASSERT_FALSE(changed.has_value());
         EXPECT_EQ(changed.error(), expected_text(row, changed.error()));
         EXPECT_EQ(testing::read_file(fixture.claude_config()), before);

@@ -43,8 +43,9 @@ TEST(PendingChangeTest, RoundTripsCompactlyWithTheVariantAsItsOnlyKey)
     config.replaces = "old-id";
     config.new_file = NewFile { "/.tmpAb12Cd", 2049, 18446744073709551615u };
     QUV_ASSERT_OK_AND_ASSIGN(auto config_text, write_pending(config));
-    EXPECT_NE(config_text.find("\"change\":{\"Config\":{\"before\":null,\"after\":null}},\"replaces\":\"old-id\","
-                               "\"new_file\":{\"path\":\"/.tmpAb12Cd\",\"device\":2049,\"inode\":18446744073709551615}"),
+    EXPECT_NE(config_text.find(
+                  "\"change\":{\"Config\":{\"before\":null,\"after\":null}},\"replaces\":\"old-id\","
+                  "\"new_file\":{\"path\":\"/.tmpAb12Cd\",\"device\":2049,\"inode\":18446744073709551615}"),
         std::string::npos)
         << config_text;
     QUV_ASSERT_OK_AND_ASSIGN(auto config_read, read_pending(config_text));
@@ -63,7 +64,8 @@ TEST(PendingChangeTest, NamesOnlyANewFileBesideTheRecordsPath)
              { "/h/sub/.tmpAb12Cd", false },
              { "/.tmpAb12Cd", false },
          }) {
-        QUV_ASSERT_OK_AND_ASSIGN(auto pending, PendingChange::create(Action::install, record, ConfigChange {}));
+        QUV_ASSERT_OK_AND_ASSIGN(
+            auto pending, PendingChange::create(Action::install, record, ConfigChange {}));
         EXPECT_FALSE(pending.new_file_beside_record());
         pending.new_file = NewFile { path, 1, 2 };
         EXPECT_EQ(pending.new_file_beside_record(), beside) << path;
