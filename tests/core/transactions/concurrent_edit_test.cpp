@@ -217,6 +217,29 @@ TEST_F(AgentWrites, AnAgentWritingThroughEveryTryGetsTheRefusal)
     EXPECT_TRUE(temporaries().empty());
 }
 
+// The agent writes its file before each try up to `kept_at_try`, and reads
+// it in the instant the new file of the try before stands in place (before
+// it is swapped back out); right before try `kept_at_try` lands it writes
+// the file from that reading (`seen`). `swaps` counts the tries.
+ReplaceSeams keeping_the_new_file(
+    SavingAgent& agent, const std::filesystem::path& config, int kept_at_try, int& swaps, std::string& seen)
+{
+    return { .at_step = [&agent, config, kept_at_try, &swaps, &seen](ReplaceStep step) {
+        if (step == ReplaceStep::before_swap_back && swaps == kept_at_try - 1)
+            seen = testing::read_file(config);
+        if (step != ReplaceStep::before_swap)
+            return;
+        if (++swaps < kept_at_try) {
+            agent.write_once();
+            return;
+        }
+        auto next = config;
+        next += ".agent-next";
+        testing::write_file(next, seen + "\n");
+        std::filesystem::rename(next, config);
+    } };
+}
+
 // The agent reads its file in the instant that the install's new file stands
 // in place before it is taken back out, and later writes the file from that
 // reading: the entry it kept is the install's own. The install records it
@@ -233,20 +256,7 @@ TEST_F(AgentWrites, AnEntryTheAgentKeptFromTheNewFileIsRecorded)
         testing::write_file(config, testing::TransactionFixture::config_text);
         int swaps = 0;
         std::string seen;
-        set_replace_seams({ .at_step = [&](ReplaceStep step) {
-            if (step == ReplaceStep::before_swap_back && swaps == kept_at_try - 1)
-                seen = testing::read_file(config);
-            if (step != ReplaceStep::before_swap)
-                return;
-            if (++swaps < kept_at_try) {
-                agent.write_once();
-                return;
-            }
-            auto next = config;
-            next += ".agent-next";
-            testing::write_file(next, seen + "\n");
-            std::filesystem::rename(next, config);
-        } });
+        set_replace_seams(keeping_the_new_file(agent, config, kept_at_try, swaps, seen));
 
         QUV_ASSERT_OK(install_server(manager, server("demo")));
         set_replace_seams({});
@@ -314,20 +324,7 @@ TEST_P(AgentWritesWhileAddingAgain, AnEntryTheAgentKeptFromTheNewFileIsRecorded)
     SavingAgent agent(config);
     int swaps = 0;
     std::string seen;
-    set_replace_seams({ .at_step = [&](ReplaceStep step) {
-        if (step == ReplaceStep::before_swap_back && swaps == 1)
-            seen = testing::read_file(config);
-        if (step != ReplaceStep::before_swap)
-            return;
-        if (++swaps == 1) {
-            agent.write_once();
-            return;
-        }
-        auto next = config;
-        next += ".agent-next";
-        testing::write_file(next, seen + "\n");
-        std::filesystem::rename(next, config);
-    } });
+    set_replace_seams(keeping_the_new_file(agent, config, 2, swaps, seen));
 
     QUV_ASSERT_OK(GetParam().run(manager, installed));
     set_replace_seams({});
