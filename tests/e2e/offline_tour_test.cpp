@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -122,6 +124,31 @@ protected:
                                 " firstCards: at('quv:first-cards'), commands: window.__quvCommands ?? []};");
     }
 
+    // Whether the bell reads `label` (its count of what is unread), soon.
+    bool bell_says(const std::string& label)
+    {
+        return wait_for("return " + bell + "?.getAttribute('aria-label') === " + nlohmann::json(label).dump() + ";", 300);
+    }
+
+    // Opens the bell's panel once it lists `rows` notifications.
+    bool open_inbox(std::size_t rows)
+    {
+        return act_until("if (" + bell + "?.getAttribute('aria-expanded') !== 'true') " + bell + "?.click();",
+            "return document.querySelectorAll('.inbox-row').length === " + std::to_string(rows) + ";");
+    }
+
+    // A real Escape key on the focused row closes the panel and gives the
+    // focus back to the bell.
+    void close_inbox()
+    {
+        auto row = session->find_element("[data-inbox-row]");
+        ASSERT_FALSE(row.empty());
+        session->send_keys(row, "\xEE\x80\x8C");
+        EXPECT_TRUE(wait_for("return !document.querySelector('.inbox') && document.activeElement === " + bell + ";"))
+            << session->execute("return document.activeElement?.outerHTML;");
+    }
+
+    const std::string bell = "document.querySelector('.utility-bell')";
     std::unique_ptr<ChildProcess> fake;
     std::vector<std::string> variables;
     std::string email;
@@ -469,10 +496,6 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
 {
     start_session();
     ASSERT_NO_FATAL_FAILURE(sign_in());
-    const std::string bell = "document.querySelector('.utility-bell')";
-    auto bell_says = [&](const std::string& label) {
-        return wait_for("return " + bell + "?.getAttribute('aria-label') === " + nlohmann::json(label).dump() + ";", 300);
-    };
     ASSERT_TRUE(bell_says("Notifications, 6 unread")) << session->execute("return " + bell + "?.outerHTML;");
 
     struct Dress {
@@ -489,9 +512,7 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
         SCOPED_TRACE(std::string(dress.theme) + " " + dress.language);
         ASSERT_TRUE(show_page_in(dress.theme, dress.language));
 
-        ASSERT_TRUE(act_until("if (" + bell + "?.getAttribute('aria-expanded') !== 'true') " + bell + "?.click();",
-            "return document.querySelectorAll('.inbox-row').length === 4;"))
-            << session->execute("return document.querySelector('.inbox')?.innerText ?? 'no inbox';");
+        ASSERT_TRUE(open_inbox(4)) << session->execute("return document.querySelector('.inbox')?.innerText ?? 'no inbox';");
         auto counters = session->execute(
             "return [...document.querySelectorAll('.inbox-counter')].map(counter => counter.innerText.trim());");
         EXPECT_EQ(counters, nlohmann::json({ dress.conversations, dress.chats }));
@@ -515,13 +536,7 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
             << session->execute(misdrawn_rows);
         save_screenshot(std::string("offline-tour-notifications-") + dress.theme + "-" + dress.language);
 
-        // A real Escape key on the focused row closes the panel and gives the focus back to the bell.
-        auto row = session->find_element("[data-inbox-row]");
-        ASSERT_FALSE(row.empty());
-        session->send_keys(row, "\xEE\x80\x8C");
-        EXPECT_TRUE(wait_for("return !document.querySelector('.inbox')"
-                             " && document.activeElement === document.querySelector('.utility-bell');"))
-            << session->execute("return document.activeElement?.outerHTML;");
+        ASSERT_NO_FATAL_FAILURE(close_inbox());
     }
 
     // Opening the panel read the notifications; the conversation and the
@@ -565,6 +580,179 @@ TEST_F(OfflineTour, TheBellAgreesWithItsPanelAndTheScreensBehindIt)
                                ".map(skill => skill.querySelector('.bundle-skill-price')?.innerText);"),
         nlohmann::json({ "25 credits alone · Claude Code, Codex", "25 credits alone · Claude Code, Codex" }));
     EXPECT_TRUE(wait_for("return document.querySelector('.bundle-facts')?.innerText.includes('2 skills');"));
+}
+
+// What the stand-in keeps only in its official community, and what it tells
+// Ada of herself: a suite of its own beside the tour, with its own time limit.
+class OfflineTourOfficial : public OfflineTour {
+protected:
+    // Opens the official community, pinned above the directory, once its
+    // page names itself with `eyebrow`.
+    void open_official(const std::string& community, const std::string& communities, const std::string& eyebrow)
+    {
+        ASSERT_TRUE(open_tab(community));
+        ASSERT_TRUE(open_tray_item(communities));
+        ASSERT_TRUE(click_text_until(".community-card[data-official] .community-card-open", "QUV skills",
+            "return document.querySelector('main')?.innerText.includes(" + nlohmann::json(eyebrow).dump() + ");", false))
+            << main_text();
+    }
+
+    // Picks the community page's tab labelled `label`, until it is selected
+    // and its view shows `text` and no failure.
+    bool open_community_tab(const std::string& label, const std::string& text)
+    {
+        const std::string tab = element_with_text("main [role=tab]", label);
+        return click_text_until("main [role=tab]", label, "return " + tab + "?.getAttribute('aria-selected') === 'true';")
+            && view_shows(text);
+    }
+
+    // What of the news feed reaches into its side panel's column.
+    const std::string under_side_panel
+        = "const side = document.querySelector('.news-side')?.getBoundingClientRect();"
+          "if (!side) return ['no side panel'];"
+          "return [...document.querySelectorAll('.news-feed [role=radiogroup], .news-feed .news-card')]"
+          ".filter(e => e.getBoundingClientRect().right > side.left).map(e => e.innerText.slice(0, 40));";
+
+    // The rows of the open inbox: their text, and whether they carry the
+    // dot of a notification that was unread when the panel opened.
+    nlohmann::json inbox_rows()
+    {
+        return session->execute("return [...document.querySelectorAll('.inbox-row')]"
+                                ".map(row => ({text: row.querySelector('.inbox-text')?.innerText ?? '',"
+                                " new: !!row.querySelector('.inbox-dot')}));");
+    }
+};
+
+// The official community, as the account answer names it, is pinned above
+// the directory and opens on its News; its Picks, Publishers, Updates and
+// Support show what the stand-in keeps there, in English with the light
+// theme and in Turkish with the dark one. A new skill of the news opens in
+// the item sheet, and an update note's skill opens on a page that carries
+// the note.
+TEST_F(OfflineTourOfficial, TheOfficialCommunityShowsItsNewsPicksPublishersAndUpdates)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    struct Stop {
+        const char* tab;
+        const char* text;
+    };
+    struct Dress {
+        const char* theme;
+        const char* language;
+        const char* community;
+        const char* communities;
+        const char* eyebrow;
+        Stop stops[5];
+    };
+    const Dress dresses[] = {
+        { "light", "en", "Community", "Communities", "Official community",
+            { { "News", "Earn badges for answers, skills and help." },
+                { "Picks", "Most of our document work runs on these." }, { "Publishers", "79 followers" },
+                { "Updates", "Queued for measuring" }, { "Support", "Open Help & support" } } },
+        { "dark", "tr", "Topluluk", "Topluluklar", "Resmî topluluk",
+            { { "Yenilikler", "Earn badges for answers, skills and help." },
+                { "Önerilenler", "Belge işlerimizin çoğunu bunlarla yapıyoruz." }, { "Yayıncılar", "79 takipçi" },
+                { "Güncellemeler", "Ölçüm sırasında" }, { "Destek", "Yardım ve desteği aç" } } },
+    };
+    for (const auto& dress : dresses) {
+        SCOPED_TRACE(std::string(dress.theme) + " " + dress.language);
+        ASSERT_TRUE(show_page_in(dress.theme, dress.language));
+        ASSERT_NO_FATAL_FAILURE(open_official(dress.community, dress.communities, dress.eyebrow));
+        for (const auto& stop : dress.stops) {
+            SCOPED_TRACE(stop.tab);
+            EXPECT_TRUE(open_community_tab(stop.tab, stop.text)) << main_text();
+            save_screenshot(std::string("offline-tour-official-") + stop.tab + "-" + dress.theme + "-" + dress.language);
+            if (&stop == &dress.stops[0]) {
+                // Neither the kinds nor a card of the feed runs under its side panel.
+                EXPECT_EQ(session->execute(under_side_panel), nlohmann::json::array());
+            }
+        }
+    }
+
+    ASSERT_TRUE(show_page_in("light", "en"));
+    ASSERT_NO_FATAL_FAILURE(open_official("Community", "Communities", "Official community"));
+    const std::string not_found = "document.body.innerText.includes('This tool could not be found.')";
+    // A new skill of the news opens in the item sheet.
+    ASSERT_TRUE(open_community_tab("News", "Earn badges for answers, skills and help."));
+    ASSERT_TRUE(click_text_until("article.news-group[data-kind=skill] button", "Open",
+        "return !!document.querySelector('.item-sheet-details') || " + not_found + ";"))
+        << main_text();
+    EXPECT_TRUE(wait_for("return !!document.querySelector('.item-sheet-details') && !" + not_found + ";"))
+        << session->execute("return document.body.innerText;");
+    session->execute("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));");
+    ASSERT_TRUE(wait_for("return !document.querySelector('.item-sheet-details');"));
+
+    // The measured note's skill opens, and its page carries the note.
+    ASSERT_TRUE(open_community_tab("Updates", "Starts faster and explains its errors."));
+    const std::string measured = element_with_text(".updates-tab li", "Starts faster and explains its errors.", false);
+    ASSERT_TRUE(act_until(measured + "?.querySelector('button:not([disabled])')?.click();",
+        "return !!document.querySelector('.item-sheet-details') || " + not_found + ";", 100, 20))
+        << main_text();
+    ASSERT_TRUE(wait_for("return !!document.querySelector('.item-sheet-details') && !" + not_found + ";"))
+        << session->execute("return document.body.innerText;");
+    ASSERT_TRUE(click_text_until(".item-sheet-details", "", "return !!document.querySelector('.detail-page');", false));
+    EXPECT_TRUE(wait_for("const card = document.querySelector('.detail-page .updates-card')?.innerText ?? '';"
+                         " return card.includes('1.2.0') && card.includes('Starts faster and explains its errors.');",
+        300))
+        << main_text();
+    save_screenshot("offline-tour-official-update-note-page");
+}
+
+// What the stand-in tells Ada of herself agrees with what she did: she
+// joined Claude Code users, which Bea founded, so her profile and the
+// badge's notification name the first members' badge, not the founder's;
+// reading Bea's conversation in Messages, without the bell, reads the
+// message's notification too, which then opens that conversation. In
+// Turkish with the dark theme and in English with the light one.
+TEST_F(OfflineTourOfficial, TheBadgeAndTheMessageNotificationTellWhatAdaDid)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    ASSERT_TRUE(bell_says("Notifications, 6 unread"));
+    ASSERT_TRUE(open_tab("Community"));
+    ASSERT_TRUE(open_tray_item("Messages"));
+    ASSERT_TRUE(click_text_until(".dm-row", "Bea Kaya",
+        "return document.querySelector('.dm-conversation')?.innerText.includes('install it into both');", false))
+        << main_text();
+    EXPECT_TRUE(wait_for("return !document.querySelector('.dm-unread');")) << main_text();
+    // The conversation and its notification are read; the chat and three
+    // notifications are not.
+    EXPECT_TRUE(bell_says("Notifications, 4 unread")) << session->execute("return " + bell + "?.getAttribute('aria-label');");
+
+    ASSERT_TRUE(open_account_menu_item("Your profile"));
+    const std::string badges = "document.querySelector('main ul[aria-label=\"Community badges\"]')?.innerText ?? ''";
+    EXPECT_TRUE(wait_for("const b = " + badges + "; return b.includes('First 10') && !b.includes('Founder');", 200))
+        << main_text();
+
+    ASSERT_TRUE(show_page_in("dark", "tr"));
+    ASSERT_TRUE(open_inbox(4)) << session->execute("return document.querySelector('.inbox')?.innerText ?? 'no inbox';");
+    // Whether each row was new when the panel opened: the message's was read
+    // already, the others were not.
+    auto rows = inbox_rows();
+    std::map<std::string, bool> shown;
+    for (const auto& row : rows)
+        shown[row["text"].get<std::string>()] = row["new"].get<bool>();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const auto& row) { return row.second; }), 3) << rows.dump();
+    EXPECT_EQ(shown.count("Bea Kaya sana mesaj gönderdi"), 1u) << rows.dump();
+    EXPECT_FALSE(shown["Bea Kaya sana mesaj gönderdi"]) << rows.dump();
+    EXPECT_TRUE(shown["Claude Code users topluluğunda “İlk 10 üye” rozetini kazandın."]) << rows.dump();
+    EXPECT_EQ(rows.dump().find("Kurucu"), std::string::npos) << rows.dump();
+    save_screenshot("offline-tour-notifications-read-message-dark-tr");
+    ASSERT_NO_FATAL_FAILURE(close_inbox());
+
+    ASSERT_TRUE(show_page_in("light", "en"));
+    ASSERT_TRUE(open_inbox(4));
+    rows = inbox_rows();
+    auto texts = rows.dump();
+    EXPECT_NE(texts.find("You earned the “First 10” badge in Claude Code users."), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("Founder"), std::string::npos) << texts;
+    save_screenshot("offline-tour-notifications-read-message-light-en");
+    ASSERT_TRUE(click_text_until(".inbox-row", "Bea Kaya sent you a message",
+        "return !document.querySelector('.inbox')"
+        " && document.querySelector('.dm-conversation')?.innerText.includes('install it into both');",
+        false))
+        << main_text();
 }
 
 // What the market costs and pays against the stand-in alone: the account's

@@ -42,10 +42,10 @@ FakeSite::FakeSite(const std::filesystem::path& folder, std::shared_ptr<const Tl
         nlohmann::json body = { { "user", nullptr }, { "wallet", 0 } };
         std::optional<nlohmann::json> user;
         AccountMembers members;
+        OfficialCard official;
         {
             std::lock_guard guard(m_lock);
-            if (m_official)
-                body["official"] = *m_official;
+            official = m_official;
             auto account = token ? m_sessions.find(*token) : m_sessions.end();
             if (account == m_sessions.end()) {
                 // A cookie the site does not know is cleared.
@@ -65,8 +65,11 @@ FakeSite::FakeSite(const std::filesystem::path& folder, std::shared_ptr<const Tl
                 response.set_header("Set-Cookie", site_session_cookie(renewed, thirty_days));
             }
         }
+        // Asked outside the site's lock: the community's and the account's
+        // keepers take their own.
+        if (official)
+            body["official"] = official();
         if (user) {
-            // Asked outside the site's lock: the account's keeper takes its own.
             if (members)
                 body.update(members(*user));
             body["user"] = *user;
@@ -233,7 +236,7 @@ void FakeSite::describe_accounts(AccountMembers members)
     m_account_members = std::move(members);
 }
 
-void FakeSite::set_official(nlohmann::json card)
+void FakeSite::set_official(OfficialCard card)
 {
     std::lock_guard guard(m_lock);
     m_official = std::move(card);

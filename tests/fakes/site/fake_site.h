@@ -49,9 +49,11 @@ public:
     // so that no account's figures show under another.
     using AccountMembers = std::function<nlohmann::json(const nlohmann::json& user)>;
     void describe_accounts(AccountMembers members);
-    // The official community card api/me hands out, signed in or not; none
-    // (no "official" key) by default.
-    void set_official(nlohmann::json card);
+    // The official community card api/me hands out, signed in or not, made
+    // at every answer so that it tells the community as it is then (its
+    // member count); none (no "official" key) by default.
+    using OfficialCard = std::function<nlohmann::json()>;
+    void set_official(OfficialCard card);
 
     // The user of the session a request carries; none when it carries no
     // session the site knows.
@@ -115,7 +117,7 @@ private:
     nlohmann::json m_snapshot = nlohmann::json::object();
     AccountMembers m_account_members;
     std::vector<nlohmann::json> m_reports;
-    std::optional<nlohmann::json> m_official;
+    OfficialCard m_official;
     std::map<std::string, MediaRemoval> m_media_removals;
     std::map<std::string, ShelfChange> m_shelf_changes;
     std::map<std::string, UserFact> m_user_facts;

@@ -94,7 +94,9 @@ nlohmann::json page(const nlohmann::json& community, const std::string& user)
     body["rules"] = community.value("rules", nlohmann::json());
     body["agents"] = community.value("agents", nlohmann::json::array());
     body["created_at"] = community.value("created_at", nlohmann::json());
-    body["tabs"] = { "konular", "sohbet", "uyeler", "hakkinda" };
+    // The site turns on a community's own tabs (the official community's
+    // news, picks, publishers, updates and support); the others have the four.
+    body["tabs"] = community.value("tabs", nlohmann::json { "konular", "sohbet", "uyeler", "hakkinda" });
     body["slow"] = community.value("slow", nlohmann::json());
     body["owner"] = community.value("owner", nlohmann::json());
     body["transfer"] = community.value("transfer", nlohmann::json());
@@ -637,6 +639,19 @@ nlohmann::json FakeSiteCommunities::community(const std::string& key) const
     std::lock_guard guard(m_clubs->lock);
     const auto* found = find(m_clubs->communities, key);
     return found ? *found : nlohmann::json();
+}
+
+nlohmann::json FakeSiteCommunities::official_card(const std::string& key) const
+{
+    std::lock_guard guard(m_clubs->lock);
+    const auto* found = find(m_clubs->communities, key);
+    if (!found)
+        return nullptr;
+    auto shown = card(*found, "");
+    nlohmann::json official = nlohmann::json::object();
+    for (const char* member : { "id", "slug", "name", "about", "avatar", "cover", "members" })
+        official[member] = shown[member];
+    return official;
 }
 
 void FakeSiteCommunities::log_action(const std::string& key, const nlohmann::json& actor,

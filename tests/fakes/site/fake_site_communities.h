@@ -55,7 +55,8 @@ public:
 
     // A community as the site keeps it (id, slug, name, visibility, …),
     // with `members` mapping user ids to their membership {state, role,
-    // muted}.
+    // muted}, and the site's words of its page's tabs in `tabs` when they
+    // are not the four every community has.
     void add(nlohmann::json community);
     // The query strings api/communities was listed with, in order.
     std::vector<std::string> list_queries() const;
@@ -83,6 +84,10 @@ public:
     std::vector<std::string> edits() const;
     // The community as kept now (slug or id), null once it is gone.
     nlohmann::json community(const std::string& key) const;
+    // The card of the community `key` that api/me names as the site's
+    // official one ({id, slug, name, about, avatar, cover, members}), as the
+    // directory shows it now; null once it is gone.
+    nlohmann::json official_card(const std::string& key) const;
 
     // Someone else writes `text` in the chat of the community `key`
     // (sender {id, name, handle}).

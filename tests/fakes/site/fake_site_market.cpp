@@ -217,22 +217,33 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
         };
         auto dm = counter("dm");
         auto communities = counter("topluluk");
+        auto unread_senders = site.user_fact("dm-from", id);
         std::lock_guard guard(market->lock);
         if (market->addressee && *market->addressee != id)
             return answer_json(response, { { "unread", "0" }, { "dm", dm }, { "topluluk", communities }, { "items", nlohmann::json::array() } });
-        bool read = market->read;
+        // A message's notification is read once its conversation is.
+        for (auto& item : market->extra)
+            if (item.contains("from")
+                && std::find(unread_senders.begin(), unread_senders.end(), item["from"]) == unread_senders.end())
+                item["seen"] = true;
         nlohmann::json items = market->extra;
         // The site writes its texts in Turkish; the page shows them in English where it knows the form.
         items.push_back({ { "id", 2 }, { "kind", "yanit" }, { "text", "Bea Kaya yorumuna yanıt verdi: “Works with Codex too.”" },
             { "link", "/skill.html?id=pdf-kit#yorumlar" }, { "at", "2026-12-13T10:00:00Z" } });
+        // Ada is among the first members of Claude Code users, which Bea founded.
         items.push_back({ { "id", 1 }, { "kind", "rozet" },
-            { "text", "Claude Code users topluluğunda “Kurucu” rozetini kazandın." }, { "link", nullptr },
+            { "text", "Claude Code users topluluğunda “İlk 10 üye” rozetini kazandın." }, { "link", nullptr },
             { "at", "2026-12-12T10:00:00Z" } });
-        for (auto& item : items)
+        std::size_t unread = 0;
+        for (auto& item : items) {
+            bool read = market->read || item.value("seen", false);
             item["read"] = read;
+            unread += read ? 0 : 1;
+            item.erase("from");
+            item.erase("seen");
+        }
         // The site writes its counter as a numeric string.
-        auto unread = std::to_string(read ? 0 : items.size());
-        answer_json(response, { { "unread", unread }, { "dm", dm }, { "topluluk", communities }, { "items", items } });
+        answer_json(response, { { "unread", std::to_string(unread) }, { "dm", dm }, { "topluluk", communities }, { "items", items } });
     });
     routes.Post("/api/notifications", [&site, market](const httplib::Request& request, httplib::Response& response) {
         if (!account_of(site, request, response))

@@ -48,7 +48,11 @@ public:
     // granted; false refuses the unlock as the site does when the balance is
     // too low. Without it every unlock is granted.
     void on_unlock(std::function<bool(const std::string& user, int cost)> spend);
-    // A notification listed before the two the site always has.
+    // A notification listed before the two the site always has. One that
+    // tells of a message may name its sender's user id under "from" (kept
+    // here, never sent): it reads as read once the addressee has read their
+    // conversation with the sender (the site's "dm-from" fact), as when
+    // every notification is marked read.
     void add_notification(nlohmann::json item);
     // The notifications belong to this account (its user id) alone: any
     // other account is told of none. Without it every account gets them.

@@ -74,6 +74,44 @@ nlohmann::json posts_where(const nlohmann::json& posts, const std::string& key, 
     return items;
 }
 
+// A publisher's followers: those the site counts for them, and the account
+// when it follows them.
+nlohmann::json shown_publisher(nlohmann::json publisher, const std::set<std::string>& followed)
+{
+    auto followers = publisher.value("followers", 0) + (followed.count(publisher["id"].get<std::string>()) ? 1 : 0);
+    publisher["followers"] = followers;
+    return publisher;
+}
+
+int tier_of(const nlohmann::json& publisher)
+{
+    return publisher.value("tier", 0);
+}
+
+// The directory under one filter: partners (tier 3 and up) or approved
+// publishers (tier 2) alone, the newest first, the most followed first, or
+// all of them as kept.
+nlohmann::json directory(const nlohmann::json& publishers, const std::string& filter)
+{
+    auto rows = nlohmann::json::array();
+    for (const auto& publisher : publishers)
+        if ((filter != "partner" || tier_of(publisher) >= 3) && (filter != "onayli" || tier_of(publisher) == 2))
+            rows.push_back(publisher);
+    if (filter == "yeni" || filter == "takip") {
+        const char* key = filter == "yeni" ? "since" : "followers";
+        std::stable_sort(rows.begin(), rows.end(), [key](const nlohmann::json& a, const nlohmann::json& b) {
+            return a.value(key, std::int64_t { 0 }) > b.value(key, std::int64_t { 0 });
+        });
+    }
+    return rows;
+}
+
+nlohmann::json directory_counts(const nlohmann::json& publishers)
+{
+    return { { "hepsi", publishers.size() }, { "partner", directory(publishers, "partner").size() },
+        { "onayli", directory(publishers, "onayli").size() } };
+}
+
 } // namespace
 
 void FakeSiteOfficial::serve_updates(FakeSite& site)
@@ -133,13 +171,11 @@ FakeSiteOfficial::FakeSiteOfficial(FakeSite& site, nlohmann::json publishers)
         std::lock_guard guard(follows->lock);
         follows->directory_queries.push_back(
             "filtre=" + request.get_param_value("filtre") + "&sayfa=" + request.get_param_value("sayfa"));
-        nlohmann::json items = nlohmann::json::array();
-        for (auto publisher : follows->publishers) {
-            publisher["followers"] = follows->followed.count(publisher["id"].get<std::string>()) ? 1 : 0;
-            items.push_back(std::move(publisher));
-        }
-        answer_json(response,
-            { { "items", items }, { "next", nullptr }, { "counts", { { "hepsi", items.size() } } } });
+        nlohmann::json shown = nlohmann::json::array();
+        for (const auto& publisher : follows->publishers)
+            shown.push_back(shown_publisher(publisher, follows->followed));
+        answer_json(response, { { "items", directory(shown, request.get_param_value("filtre")) }, { "next", nullptr },
+                                  { "counts", directory_counts(shown) } });
     });
     routes.Post("/api/follows", [follows](const httplib::Request& request, httplib::Response& response) {
         if (!has_session(request))
@@ -153,8 +189,11 @@ FakeSiteOfficial::FakeSiteOfficial(FakeSite& site, nlohmann::json publishers)
             follows->followed.insert(user);
         else
             follows->followed.erase(user);
-        bool on = follows->followed.count(user) > 0;
-        answer_json(response, { { "following", on }, { "followers", on ? 1 : 0 } });
+        nlohmann::json followers = follows->followed.count(user) ? 1 : 0;
+        for (const auto& publisher : follows->publishers)
+            if (publisher["id"] == user)
+                followers = shown_publisher(publisher, follows->followed)["followers"];
+        answer_json(response, { { "following", follows->followed.count(user) > 0 }, { "followers", followers } });
     });
     routes.Get("/api/follows", [&site, follows](const httplib::Request& request, httplib::Response& response) {
         auto me = site.user_of(request);
@@ -226,6 +265,12 @@ void FakeSiteOfficial::set_news(std::vector<nlohmann::json> pages)
 {
     std::lock_guard guard(m_follows->lock);
     m_follows->news = std::move(pages);
+}
+
+void FakeSiteOfficial::add_update(nlohmann::json post)
+{
+    std::lock_guard guard(m_follows->lock);
+    m_follows->posts.push_back(std::move(post));
 }
 
 void FakeSiteOfficial::link_skill(const std::string& user, const std::string& skill, const std::string& community)

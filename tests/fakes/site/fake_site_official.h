@@ -1,9 +1,11 @@
 #pragma once
 
 // The site's official module on a `FakeSite`: api/yayincilar answers one
-// page of a fixed publisher directory, api/follows takes follow changes
-// (POST {on, user}) and answers which of the asked users are followed (GET
-// ?users=a,b). Follows need the session cookie. api/yenilikler answers the
+// page of a fixed publisher directory under its filter ("filtre": partner,
+// onayli, yeni, takip or hepsi), with the count of each filter and each
+// publisher's followers counting the follows made here; api/follows takes
+// follow changes (POST {on, user}) and answers which of the asked users are
+// followed (GET ?users=a,b). Follows need the session cookie. api/yenilikler answers the
 // news pages it is given (?sayfa=N, from 1). api/guncellemeler keeps update
 // posts: POST {note, skill, version} announces a version of a skill linked
 // to the signed-in user (404 "yok" otherwise, 409 "var" for a version
@@ -39,6 +41,11 @@ public:
 
     // The answers of api/yenilikler?sayfa=1, 2, …; a page past them is 400.
     void set_news(std::vector<nlohmann::json> pages);
+    // An update post the site has published, as api/guncellemeler lists it
+    // ({skill, title, v, note, at, state, before, after, …}), with the
+    // "community" key whose listing shows it and the "user" who announced it,
+    // which the site keeps to itself.
+    void add_update(nlohmann::json post);
     // Lets `user` announce versions of `skill`, whose posts show in
     // `community` when given.
     void link_skill(const std::string& user, const std::string& skill, const std::string& community = "");

@@ -16,7 +16,8 @@
 // the conversation at once; a message can be taken back within the undo window,
 // after which the site answers 404; a conversation counts as unread for
 // whoever has not marked the other side's latest message read, and the
-// notifications' "dm" counts those conversations). Calls that need an
+// notifications' "dm" counts those conversations; "dm-from" tells whose
+// they are). Calls that need an
 // account answer 401 and clear the cookie when the session is not one the
 // site knows. Install before `start()`.
 

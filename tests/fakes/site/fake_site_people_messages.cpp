@@ -83,17 +83,23 @@ std::string state_for(const nlohmann::json& conversation, const std::string& vie
     return conversation["state"];
 }
 
-// The conversations of the viewer's inbox holding messages they have not
-// read: what the inbox and the notifications' "dm" both count.
+// The other side of each conversation of the viewer's inbox that holds
+// messages the viewer has not read: the notifications of those messages
+// stay unread until then.
+nlohmann::json unread_senders(const FakeSitePeople::People& people, const std::string& viewer)
+{
+    auto senders = nlohmann::json::array();
+    for (const auto& conversation : people.conversations)
+        if (belongs_to(conversation, viewer) && !in_request_box(conversation, viewer)
+            && unread_in(conversation, viewer) > 0)
+            senders.push_back(conversation["a"] == viewer ? conversation["b"] : conversation["a"]);
+    return senders;
+}
+
+// What the inbox and the notifications' "dm" both count.
 std::int64_t unread_conversations(const FakeSitePeople::People& people, const std::string& viewer)
 {
-    std::int64_t count = 0;
-    for (const auto& conversation : people.conversations)
-        count += belongs_to(conversation, viewer) && !in_request_box(conversation, viewer)
-                && unread_in(conversation, viewer) > 0
-            ? 1
-            : 0;
-    return count;
+    return static_cast<std::int64_t>(unread_senders(people, viewer).size());
 }
 
 } // namespace
@@ -121,6 +127,10 @@ void FakeSitePeople::serve_messages(FakeSite& site)
     site.tell_about_users("dm", [people](const std::string& user) {
         std::lock_guard guard(people->lock);
         return nlohmann::json(unread_conversations(*people, user));
+    });
+    site.tell_about_users("dm-from", [people](const std::string& user) {
+        std::lock_guard guard(people->lock);
+        return unread_senders(*people, user);
     });
     routes.Get("/api/messages", [&site, people, person](const httplib::Request& request, httplib::Response& response) {
         auto user = site.user_of(request);

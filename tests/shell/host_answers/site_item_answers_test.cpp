@@ -64,6 +64,8 @@ TEST_F(SiteItemAnswers, ASiteItemListedAgainInstallsIntoASecondAgent)
     auto second = call("install_item", { { "id", id }, { "agentId", "codex" } });
     EXPECT_TRUE(second.ok) << second.value.dump();
     EXPECT_TRUE(std::filesystem::exists(home / ".claude/skills/1password/SKILL.md"));
+    // The folder holds the file its SKILL.md sends the reader to.
+    EXPECT_TRUE(std::filesystem::exists(home / ".claude/skills/1password/reference.md"));
 }
 
 // A record an earlier version kept with the registry's recipe beside the

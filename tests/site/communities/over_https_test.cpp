@@ -16,7 +16,8 @@ class CommunitiesOverHttps : public testing::SiteOverHttps {
 protected:
     void SetUp() override
     {
-        site.set_official({ { "id", "o1" }, { "slug", "resmi" }, { "name", "Official" }, { "members", 3 } });
+        site.set_official(
+            [] { return nlohmann::json { { "id", "o1" }, { "slug", "resmi" }, { "name", "Official" }, { "members", 3 } }; });
         communities.add({ { "id", "club0" }, { "slug", "hidden" }, { "name", "Data hideout" },
             { "visibility", "gizli" } });
         communities.add({ { "id", "club1" }, { "slug", "team" }, { "name", "Team" }, { "visibility", "acik" },

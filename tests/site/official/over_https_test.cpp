@@ -25,7 +25,7 @@ TEST_F(OfficialOverHttps, list_follow_check_and_unfollow)
     auto page = call("site_official_publishers");
     ASSERT_TRUE(page.ok) << page.value.dump();
     ASSERT_EQ(page.value["items"].size(), 2u);
-    EXPECT_EQ(page.value["counts"].dump(), R"({"all":2,"partner":0,"approved":0})");
+    EXPECT_EQ(page.value["counts"].dump(), R"({"all":2,"partner":1,"approved":0})");
     EXPECT_EQ(official.directory_queries(), std::vector<std::string> { "filtre=hepsi&sayfa=1" });
     std::string first = page.value["items"][0]["id"];
 

@@ -33,14 +33,78 @@ constexpr Person people[] = {
     { "u-deniz-oz", "Deniz Öz", "deniz", "Writes the docs nobody else will." },
 };
 
+// The site's own team, who keep its official community and write its news.
+constexpr Person team = { "u-quv-team", "QUV team", "quv", "News, picks and help from the people behind QUV skills." };
+
+// The official community: its id (what the page asks its lists with) and
+// its address word.
+constexpr const char* official_id = "c-quv";
+constexpr const char* official_slug = "quv";
+
 json author(const Person& person)
 {
     return { { "id", person.id }, { "name", person.name }, { "handle", person.handle } };
 }
 
+json staff_author()
+{
+    auto shown = author(team);
+    shown["staff"] = true;
+    return shown;
+}
+
 json membership(const char* role, const char* name)
 {
     return { { "state", "uye" }, { "role", role }, { "name", name } };
+}
+
+// The communities as the site keeps them, each with its founder ("sahip")
+// and its members: Claude Code users (Bea's, which Ada and Deniz joined),
+// MCP builders (Cem's), Docs crew (Deniz's) and the site's official
+// community, which its team keeps, with the tabs the site turns on for it.
+json seeded_communities()
+{
+    return json::array({
+        { { "id", "c-claude-code" }, { "slug", "claude-code" }, { "name", "Claude Code users" },
+            { "about", "Setups, skills and hooks for Claude Code." }, { "visibility", "acik" },
+            { "category", "ajan" }, { "owner", author(people[0]) },
+            { "members",
+                { { people[0].id, membership("sahip", people[0].name) }, { account_id, membership("uye", "Ada") },
+                    { people[2].id, membership("uye", people[2].name) } } } },
+        { { "id", "c-mcp-builders" }, { "slug", "mcp-builders" }, { "name", "MCP builders" },
+            { "about", "People who write MCP servers, and the servers they write." }, { "visibility", "acik" },
+            { "category", "devops" }, { "owner", author(people[1]) },
+            { "members", { { people[1].id, membership("sahip", people[1].name) } } } },
+        { { "id", "c-docs-crew" }, { "slug", "docs-crew" }, { "name", "Docs crew" },
+            { "about", "Skills that write, check and translate documentation." }, { "visibility", "acik" },
+            { "category", "icerik" }, { "owner", author(people[2]) },
+            { "members", { { people[2].id, membership("sahip", people[2].name) } } } },
+        { { "id", official_id }, { "slug", official_slug }, { "name", "QUV skills" },
+            { "about", "News, picks and help from the QUV team." }, { "visibility", "acik" }, { "mark", "resmi" },
+            { "owner", staff_author() },
+            { "tabs",
+                { "yenilikler", "onerilenler", "yayincilar", "guncellemeler", "konular", "sohbet", "uyeler", "hakkinda",
+                    "destek" } },
+            { "members",
+                { { team.id, membership("sahip", team.name) }, { people[0].id, membership("uye", people[0].name) },
+                    { people[1].id, membership("uye", people[1].name) },
+                    { people[2].id, membership("uye", people[2].name) } } } },
+    });
+}
+
+// The badges the communities gave: their founder's "kurucu" and, as none
+// has ten members yet, "ilk10" to everyone else who joined; by user id.
+std::map<std::string, json> seeded_badges(const json& communities)
+{
+    std::map<std::string, json> badges;
+    for (const auto& community : communities)
+        for (const auto& [user, member] : community["members"].items()) {
+            bool founder = member["role"] == "sahip";
+            badges[user].push_back({ { "key", founder ? "kurucu" : "ilk10" },
+                { "at", today_ms - 86'400'000LL * (founder ? 40 : 30) },
+                { "community", { { "slug", community["slug"] }, { "name", community["name"] } } } });
+        }
+    return badges;
 }
 
 // The ids of the seeded discussion topics: the site names topics by UUID.
@@ -87,6 +151,24 @@ json publishers()
             { "since", today_ms - 86'400'000LL * 300 }, { "staff", false } });
     }
     return rows;
+}
+
+// The skills registry's skills that the site lists first, at most `count`:
+// the application lists them as soon as Browse opens (they are its own
+// catalog's under no other name), so the news, the picks and the update
+// notes that name them open them.
+std::vector<const ServedItem*> first_listed_registry_skills(const ServedCatalog& catalog, std::size_t count)
+{
+    std::vector<const ServedItem*> found;
+    auto listed = catalog.page(httplib::Request());
+    for (const auto& row : listed["items"]) {
+        auto served = std::find_if(catalog.items().begin(), catalog.items().end(),
+            [&](const ServedItem& item) { return item.slug == row["slug"]; });
+        const auto& recipe = served->item.install;
+        if (found.size() < count && recipe && recipe->is_object() && recipe->value("provider", "") == "clawhub")
+            found.push_back(&*served);
+    }
+    return found;
 }
 
 } // namespace
@@ -209,27 +291,24 @@ void SeededSite::seed_people()
     m_people.open_conversation(account_id, people[0].id);
     m_people.write(account_id, people[0].id, "Hi Bea, does your review skill work with Codex too?");
     m_people.write(people[0].id, account_id, "It does: install it into both, the steps are in its README.");
-    // Each notification is dated when what it tells of happened.
+    // Each notification is dated when what it tells of happened. This one
+    // opens the conversation, and reads as read once the conversation is.
     m_market.add_notification({ { "id", 3 }, { "kind", "mesaj" }, { "text", "Bea Kaya sana mesaj gönderdi" },
-        { "link", "/mesajlar" }, { "at", fakes::site_clock::text() } });
+        { "link", fmt::format("/panel?to={}#messages", people[0].id) }, { "at", fakes::site_clock::text() },
+        { "from", people[0].id } });
+    m_people.add_person({ { "id", team.id }, { "name", team.name }, { "handle", team.handle }, { "motto", team.motto },
+        { "staff", true } });
 }
 
 void SeededSite::seed_communities()
 {
-    m_communities.add({ { "id", "c-claude-code" }, { "slug", "claude-code" }, { "name", "Claude Code users" },
-        { "about", "Setups, skills and hooks for Claude Code." }, { "visibility", "acik" }, { "category", "ajan" },
-        { "owner", author(people[0]) },
-        { "members",
-            { { people[0].id, membership("sahip", people[0].name) }, { account_id, membership("uye", "Ada") },
-                { people[2].id, membership("uye", people[2].name) } } } });
-    m_communities.add({ { "id", "c-mcp-builders" }, { "slug", "mcp-builders" }, { "name", "MCP builders" },
-        { "about", "People who write MCP servers, and the servers they write." }, { "visibility", "acik" },
-        { "category", "devops" }, { "owner", author(people[1]) },
-        { "members", { { people[1].id, membership("sahip", people[1].name) } } } });
-    m_communities.add({ { "id", "c-docs-crew" }, { "slug", "docs-crew" }, { "name", "Docs crew" },
-        { "about", "Skills that write, check and translate documentation." }, { "visibility", "acik" },
-        { "category", "icerik" }, { "owner", author(people[2]) },
-        { "members", { { people[2].id, membership("sahip", people[2].name) } } } });
+    auto communities = seeded_communities();
+    for (const auto& community : communities)
+        m_communities.add(community);
+    for (auto& [user, items] : seeded_badges(communities))
+        m_official.set_badges(user, { { "items", std::move(items) } });
+    // The account snapshot names the official community as it is at the time.
+    m_site.set_official([this] { return m_communities.official_card(official_slug); });
     m_communities.write_chat("claude-code", author(people[0]), "Welcome! Share your favourite skill here.");
     m_communities.write_chat("claude-code", author(people[2]), "The PDF skill saved me an afternoon today.");
     for (int number = 1; number <= 2; ++number)
@@ -275,33 +354,84 @@ void SeededSite::seed_discussions(const ServedCatalog& catalog)
 
 void SeededSite::seed_official(const ServedCatalog& catalog)
 {
+    auto first = first_listed_registry_skills(catalog, 3);
+    // The team's picks: an item of the application's own staff picks, the
+    // skills above and a bundle, each with the team's note in both languages.
     json picks = json::array();
+    picks.push_back({ { "skill", "p:anthropic-skills" }, { "kind", "skill" },
+        { "note", "Belge işlerimizin çoğunu bunlarla yapıyoruz." },
+        { "noteEn", "Most of our document work runs on these." }, { "by", team.name },
+        { "card", { { "id", "anthropic-skills" }, { "type", "skill" }, { "title", "anthropic-skills" },
+                      { "repo", "anthropics/skills" }, { "owner", "anthropics" } } } });
+    for (const auto* served : first)
+        picks.push_back({ { "skill", "k:" + served->slug }, { "kind", "skill" }, { "note", "Ekip her gün kullanıyor." },
+            { "noteEn", "The team uses it every day." }, { "by", team.name },
+            { "card",
+                { { "id", served->slug }, { "slug", served->slug }, { "type", "skill" }, { "title", served->item.name },
+                    { "description", served->item.description }, { "category", served->item.category },
+                    { "owner", served->item.author } } } });
+    picks.push_back({ { "skill", "b:docs-kit" }, { "kind", "paket" },
+        { "note", "Belgeleri yazıp yayına hazırlamak için." }, { "noteEn", "For writing docs and getting them out." },
+        { "by", team.name },
+        { "card", { { "id", "docs-kit" }, { "title", "Docs kit" },
+                      { "description", "Write, check and ship a project's documentation." }, { "price", 40 },
+                      { "owner", "Deniz Öz" } } } });
+
+    // The news: the same skills, new on the site within the last hours, ...
     json news = json::array();
-    std::size_t rank = 0;
-    for (const auto& served : catalog.items()) {
-        const auto& item = served.item;
-        if (rank < 6)
-            picks.push_back({ { "id", "k:" + served.slug }, { "slug", served.slug }, { "type", item.type },
-                { "title", item.name }, { "description", item.description }, { "summary", item.description },
-                { "category", item.category }, { "repo", item.repo }, { "stars", *item.stars } });
-        if (rank < 4)
-            news.push_back({ { "kind", item.type == "mcp" ? "mcp" : "skill" }, { "id", served.slug },
-                { "at", today_ms - 3'600'000LL * rank }, { "slug", served.slug }, { "title", item.name },
-                { "description", item.description }, { "category", item.category }, { "repo", item.repo },
-                { "stars", *item.stars } });
-        ++rank;
+    for (std::size_t rank = 0; rank < first.size(); ++rank) {
+        const auto& item = first[rank]->item;
+        news.push_back({ { "kind", "skill" }, { "id", first[rank]->slug }, { "at", today_ms - 3'600'000LL * rank },
+            { "slug", first[rank]->slug }, { "title", item.name }, { "description", item.description },
+            { "category", item.category }, { "stars", *item.stars } });
     }
-    news.push_back({ { "kind", "duyuru" }, { "id", "duyuru-1" }, { "at", today_ms - 86'400'000LL },
-        { "title", "Community badges are here" }, { "body", "Earn badges for answers, skills and help." } });
+    // ... the update notes of two of them, published in the official
+    // community (one measured, one waiting for its measurement) ...
+    struct Update {
+        const char* version;
+        const char* note;
+        int days_ago;
+        std::optional<int> before;
+        std::optional<int> after;
+    };
+    const Update updates[] = {
+        { "1.2.0", "Starts faster and explains its errors.", 2, 64, 71 },
+        { "2.0.0", "Works with the latest release of its command-line tool.", 1, 58, std::nullopt },
+    };
+    for (std::size_t index = 0; index < std::size(updates) && index < first.size(); ++index) {
+        const auto& update = updates[index];
+        const auto& served = *first[index];
+        auto at = today_ms - 86'400'000LL * update.days_ago;
+        auto measured = update.after.has_value();
+        auto score = [](std::optional<int> value) { return value ? json(*value) : json(nullptr); };
+        m_official.add_update({ { "skill", "k:" + served.slug }, { "title", served.item.name },
+            { "v", update.version }, { "note", update.note }, { "at", at }, { "auto", false },
+            { "state", measured ? "olcum" : "bekliyor" }, { "queued", !measured }, { "before", score(update.before) },
+            { "after", score(update.after) }, { "status", "yayinda" }, { "community", official_id } });
+        news.push_back({ { "kind", "guncelleme" }, { "id", fmt::format("{}-{}", served.slug, update.version) },
+            { "at", at }, { "title", served.item.name }, { "slug", served.slug }, { "skill", "k:" + served.slug },
+            { "version", update.version }, { "note", update.note },
+            { "bench",
+                { { "state", measured ? "olcum" : "bekliyor" }, { "before", score(update.before) },
+                    { "after", score(update.after) } } },
+            { "author", { { "name", served.item.author } } } });
+    }
+    // ... the team's announcement, a new community and a publisher's bundle.
+    news.push_back({ { "kind", "duyuru" }, { "id", "duyuru-1" }, { "at", today_ms - 86'400'000LL }, { "type", "duyuru" },
+        { "title", "Community badges are here" }, { "body", "Earn badges for answers, skills and help." },
+        { "author", staff_author() } });
+    auto community = m_communities.community("claude-code");
+    news.push_back({ { "kind", "topluluk" }, { "id", community["id"] }, { "at", today_ms - 86'400'000LL * 3 },
+        { "slug", community["slug"] }, { "name", community["name"] }, { "about", community["about"] },
+        { "members", community["members"].size() }, { "visibility", community["visibility"] } });
+    news.push_back({ { "kind", "paket" }, { "id", "review-pack" }, { "at", today_ms - 86'400'000LL * 4 },
+        { "title", "Code review pack" }, { "price", 60 }, { "tier", "yayinci" } });
     m_official.set_picks({ { "items", picks } });
     m_official.set_news({ json { { "items", news }, { "next", nullptr } } });
     m_official.set_benchmark_market(seeded_benchmark(catalog, paid_products));
     m_official.set_benchmark({ { "window_days", 7 }, { "totals", { { "reports", 128 }, { "rating", 4 } } },
         { "agents", { { { "agent", "claude" }, { "reports", 80 }, { "tokens", 152000 } },
                         { { "agent", "codex" }, { "reports", 48 }, { "tokens", 91000 } } } } });
-    m_official.set_badges(account_id,
-        { { "items", { { { "key", "kurucu" }, { "at", today_ms - 86'400'000LL * 30 },
-                         { "community", { { "slug", "claude-code" }, { "name", "Claude Code users" } } } } } } });
     if (!catalog.items().empty())
         m_official.link_skill(account_id, "k:" + catalog.items().front().slug, "claude-code");
 }

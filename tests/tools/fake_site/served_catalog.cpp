@@ -116,10 +116,16 @@ bool matches(const ServedItem& served, const httplib::Request& request)
     return holds(item, request.get_param_value("q"));
 }
 
-std::string skill_file(const core::Item& item)
+// A skill's files, wherever it is published (its GitHub folder, its
+// registry package): the SKILL.md and the reference.md that it points to.
+std::map<std::string, std::string> skill_files(const core::Item& item)
 {
-    return fmt::format("---\nname: {}\ndescription: {}\n---\n\n# {}\n\n{}\n\nSee reference.md for the details.\n",
-        item.name, item.description, item.name, item.description);
+    return {
+        { "SKILL.md",
+            fmt::format("---\nname: {}\ndescription: {}\n---\n\n# {}\n\n{}\n\nSee reference.md for the details.\n",
+                item.name, item.description, item.name, item.description) },
+        { "reference.md", fmt::format("# {} reference\n\nUsage notes.\n", item.name) },
+    };
 }
 
 // A README that lists what the repository holds, one line per item.
@@ -169,7 +175,7 @@ void ServedCatalog::add_source(const core::Item& item)
     const auto& recipe = *item.install;
     if (item.type == "skill" && from_skills_registry(item)) {
         m_skill_packages[{ text_of(recipe, "owner"), text_of(recipe, "slug") }] = { item.name, item.description,
-            { { "SKILL.md", skill_file(item) } },
+            skill_files(item),
             { .downloads = *item.stats->downloads, .installs = item.stats->installs, .stars = *item.stars } };
         return;
     }
@@ -203,8 +209,8 @@ void ServedCatalog::add_repository(const core::Item& item)
     if (item.type == "skill" && has_recipe(item)) {
         auto folder = folder_of(item);
         auto prefix = folder.empty() ? std::string() : folder + "/";
-        files[prefix + "SKILL.md"] = skill_file(item);
-        files[prefix + "reference.md"] = fmt::format("# {} reference\n\nUsage notes.\n", item.name);
+        for (auto& [name, bytes] : skill_files(item))
+            files[prefix + name] = std::move(bytes);
     }
     // The README lists what the repository holds; every revision has one.
     auto& readme = files["README.md"];

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -42,6 +43,18 @@ const std::map<std::string, std::string>* files_at(const std::string& repo, cons
     return files == repository->second.revisions.end() ? nullptr : &files->second;
 }
 
+// The first file a SKILL.md sends its reader to ("See reference.md") that
+// the folder beside it, as `holds` tells, does not hold; empty when it holds
+// them all.
+std::string missing_reference(const std::string& skill_md, const std::function<bool(const std::string&)>& holds)
+{
+    std::regex named(R"re(\bSee ([A-Za-z0-9_-]+\.md)\b)re");
+    for (std::sregex_iterator at(skill_md.begin(), skill_md.end(), named), end; at != end; ++at)
+        if (auto name = (*at)[1].str(); name != "SKILL.md" && !holds(name))
+            return name;
+    return "";
+}
+
 // What keeps the item from reading and installing against the stand-in, or
 // nothing: its source answers what the item page reads (the repository's
 // README, the registry entry) and its recipe finds what the installer needs
@@ -54,17 +67,24 @@ std::string fault_of(const core::Item& item)
     const auto& recipe = *item.install;
     if (recipe_text(recipe, "provider") == "clawhub") {
         auto package = served().skill_packages().find({ recipe_text(recipe, "owner"), recipe_text(recipe, "slug") });
-        return package != served().skill_packages().end() && package->second.files.contains("SKILL.md")
-            ? ""
-            : "no registry package with a SKILL.md";
+        if (package == served().skill_packages().end() || !package->second.files.contains("SKILL.md"))
+            return "no registry package with a SKILL.md";
+        const auto& files = package->second.files;
+        auto missing = missing_reference(files.at("SKILL.md"), [&](const std::string& name) { return files.contains(name); });
+        return missing.empty() ? "" : "SKILL.md names " + missing + ", which the package does not hold";
     }
     if (item.type == "skill") {
         const auto* files = files_at(item.repo, recipe_text(recipe, "revision"));
         if (files == nullptr)
             return "no repository at the pinned revision";
         auto folder = recipe_text(recipe, "directory");
-        if (!files->contains(folder.empty() || folder == "." ? "SKILL.md" : folder + "/SKILL.md"))
+        auto prefix = folder.empty() || folder == "." ? std::string() : folder + "/";
+        if (!files->contains(prefix + "SKILL.md"))
             return "no SKILL.md in the archive";
+        auto missing = missing_reference(
+            files->at(prefix + "SKILL.md"), [&](const std::string& name) { return files->contains(prefix + name); });
+        if (!missing.empty())
+            return "SKILL.md names " + missing + ", which its folder does not hold";
         return files->contains("README.md") ? "" : "no README";
     }
     if (!recipe.contains("config") || recipe_text(recipe["config"], "url").empty())

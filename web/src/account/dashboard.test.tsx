@@ -201,7 +201,7 @@ describe("an expanded topic", () => {
 describe("the header's community badges", () => {
   test("groups the own badges by kind, counts communities beyond one and gives the rule with the communities as tooltip", async () => {
     const { invoke } = await show({
-      // The founder badge the host answers, and the same account's badges in another community.
+      // The first-members badge the host answers, and the same account's badges in another community.
       site_badges: () => [
         ...badges,
         { ...badges[0], community: { name: "Rust Circle", slug: "rust" } },
@@ -212,8 +212,8 @@ describe("the header's community badges", () => {
     const list = await screen.findByRole("list", { name: "Community badges" });
     expect(invoke).toHaveBeenCalledWith("site_badges", { user: null });
     const items = [...list.querySelectorAll("li")];
-    expect(items.map((item) => item.textContent)).toEqual(["Founder ×2", "Loyal member"]);
-    expect(items[0].getAttribute("title")).toBe("Founded the community. In Claude Code users and Rust Circle.");
+    expect(items.map((item) => item.textContent)).toEqual(["First 10 ×2", "Loyal member"]);
+    expect(items[0].getAttribute("title")).toBe("One of the first ten members. In Claude Code users and Rust Circle.");
   });
 
   test("a failed badge read shows no list", async () => {

@@ -60,7 +60,15 @@ export const me = {
     "whop": false
   },
   "country": "TR",
-  "official": null,
+  "official": {
+    "id": "c-quv",
+    "slug": "quv",
+    "name": "QUV skills",
+    "about": "News, picks and help from the QUV team.",
+    "avatar": null,
+    "cover": null,
+    "members": 4
+  },
   "admin": false,
   "credits": {
     "plan": "plus",
@@ -147,7 +155,15 @@ export const registered = {
     "whop": false
   },
   "country": "TR",
-  "official": null,
+  "official": {
+    "id": "c-quv",
+    "slug": "quv",
+    "name": "QUV skills",
+    "about": "News, picks and help from the QUV team.",
+    "avatar": null,
+    "cover": null,
+    "members": 4
+  },
   "admin": false,
   "credits": {
     "plan": null,

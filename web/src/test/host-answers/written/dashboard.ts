@@ -124,7 +124,7 @@ export const products = {
 
 export const badges = [
   {
-    "key": "kurucu",
+    "key": "ilk10",
     "at": 1762992000000,
     "community": {
       "slug": "claude-code",

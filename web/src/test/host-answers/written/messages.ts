@@ -32,6 +32,13 @@ export const strangerProfile = {
       "name": "MCP builders",
       "avatar": null,
       "role": "sahip"
+    },
+    {
+      "id": "c-quv",
+      "slug": "quv",
+      "name": "QUV skills",
+      "avatar": null,
+      "role": "uye"
     }
   ],
   "connections": 2,

@@ -114,6 +114,13 @@ export const otherProfile = {
       "name": "Claude Code users",
       "avatar": null,
       "role": "sahip"
+    },
+    {
+      "id": "c-quv",
+      "slug": "quv",
+      "name": "QUV skills",
+      "avatar": null,
+      "role": "uye"
     }
   ],
   "connections": 2,
