@@ -94,7 +94,7 @@ Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent&
     bool removing = action == Action::remove || action == Action::disable;
     // The editor refuses text that is not UTF-8, so the text is checked once.
     auto edit = action == Action::install
-        ? own_entry.add(text, agent, record, manager.store().installed)
+        ? own_entry.add(text, agent, record)
         : splice_mcp_config(text, agent, *record.key, *record.config,
             removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
     if (!edit)

@@ -1,24 +1,19 @@
 #include "core/transactions/own_entry.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
 #include "core/agent_config/agent_config.h"
 
 namespace quv::core::transactions {
 
-Result<McpConfigEdit> OwnEntry::add(std::string_view text, const Agent& agent, const Installed& record,
-    const std::vector<Installed>& installed)
+Result<McpConfigEdit> OwnEntry::add(std::string_view text, const Agent& agent, const Installed& record)
 {
     bool first = !m_read;
     m_read = true;
     const auto& key = *record.key;
     auto empty_map = record.created_map ? EmptyMap::drop : EmptyMap::keep;
     auto added = splice_mcp_config(text, agent, key, *record.config, McpEdit::add, empty_map);
-    bool recorded = std::ranges::any_of(
-        installed, [&](const Installed& other) { return other.key == key && other.path == record.path; });
-    if (added || added.error() != duplicate_mcp_entry || recorded)
+    if (added || added.error() != duplicate_mcp_entry)
         return added;
     auto held = find_server(parse_config(agent, text), agent, key);
     if (first)

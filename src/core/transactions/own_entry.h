@@ -11,7 +11,6 @@
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,10 +25,10 @@ namespace quv::core::transactions {
 class OwnEntry {
 public:
     // The edit of one reading, `text`, that adds the record's entry (its
-    // `key` and `config` are set). An entry of that name that one of the
-    // `installed` records holds is refused as the editor refuses it.
-    [[nodiscard]] Result<McpConfigEdit> add(std::string_view text, const Agent& agent,
-        const Installed& record, const std::vector<Installed>& installed);
+    // `key` and `config` are set). The install has made sure that no record
+    // holds the item for the agent, so no record holds an entry of that name.
+    [[nodiscard]] Result<McpConfigEdit> add(
+        std::string_view text, const Agent& agent, const Installed& record);
 
 private:
     bool m_read { false };
