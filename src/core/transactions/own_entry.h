@@ -25,8 +25,9 @@ namespace quv::core::transactions {
 class OwnEntry {
 public:
     // The edit of one reading, `text`, that adds the record's entry (its
-    // `key` and `config` are set). The install has made sure that no record
-    // holds the item for the agent, so no record holds an entry of that name.
+    // `key` and `config` are set). No record but the one a repair replaces
+    // holds the item for the agent (the install made sure of it), so none
+    // holds another entry of that name.
     [[nodiscard]] Result<McpConfigEdit> add(
         std::string_view text, const Agent& agent, const Installed& record);
 
