@@ -1,7 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,7 +9,6 @@
 
 #include "e2e/desktop_fixture.h"
 #include "e2e/finder_site.h"
-#include "e2e/labels.h"
 #include "fakes/site/fake_site_find.h"
 
 namespace quv::testing {
@@ -48,23 +46,6 @@ protected:
         find.reset();
     }
 
-    // Runs `path` once in each theme and language, the page shown in them
-    // afresh; `path` names its pictures with the suffix it is given.
-    void in_every_look(const std::function<void(const std::string&)>& path)
-    {
-        for (const char* theme : { "light", "dark" })
-            for (const char* lang : { "en", "tr" }) {
-                language = lang;
-                ASSERT_TRUE(show_page_in(theme, lang)) << theme << " " << lang;
-                SCOPED_TRACE(std::string(theme) + " " + lang);
-                path(std::string("-") + theme + "-" + lang);
-                if (HasFatalFailure())
-                    return;
-            }
-    }
-
-    const std::string& pick(const Label& label) const { return in_language(label, language); }
-
     bool dock(const std::string& id)
     {
         return act_until("document.querySelector('.dock-tab[data-dock-tab=\"" + id + "\"]')?.click();",
@@ -73,17 +54,9 @@ protected:
             300, 5);
     }
 
-    std::string text_of(const std::string& css)
-    {
-        auto text
-            = session->execute("return document.querySelector('" + css + "')?.textContent.trim() ?? null;");
-        return text.is_string() ? text.get<std::string>() : "(none: " + css + ")";
-    }
-
     fs::path project() const { return home / "shop"; }
 
     std::unique_ptr<fakes::FakeSiteFind> find;
-    std::string language { "en" };
 };
 
 const Label top_charts { "Top charts", "Listeler" };
@@ -124,7 +97,11 @@ TEST_F(BrowsePaths, TopChartsLeftForSettingsComeBackRankedUnderTheirOwnName)
     });
 }
 
-TEST_F(BrowsePaths, TheFinderWithoutADestinationSaysHowToGetInstallButtons)
+// On a 1280x720 screen, where the default install destination sits below
+// the first screen of Settings.
+class BrowsePathsSmallScreen : public BrowsePaths { };
+
+TEST_F(BrowsePathsSmallScreen, TheFinderWithoutADestinationSaysHowToGetInstallButtons)
 {
     start_signed_in();
     in_every_look([&](const std::string& look) {
@@ -161,6 +138,15 @@ TEST_F(BrowsePaths, TheFinderWithoutADestinationSaysHowToGetInstallButtons)
         ASSERT_TRUE(act_until("document.querySelector('.finder-destination button')?.click();",
             "return !document.querySelector('.finder');"));
         ASSERT_TRUE(main_shows(pick({ "Default install destination", "Varsayılan kurulum hedefi" })));
+        // Settings opens on the field itself: whole below the chrome, and focused.
+        EXPECT_TRUE(wait_for("const field = document.getElementById('settings-target');"
+                             "const box = field?.getBoundingClientRect();"
+                             "const chrome = document.querySelector('header.chrome').getBoundingClientRect();"
+                             "return document.activeElement === field && box.top >= chrome.bottom"
+                             " && box.bottom <= innerHeight;"))
+            << session->execute("const box = document.getElementById('settings-target')?.getBoundingClientRect();"
+                                "return [document.activeElement?.outerHTML.slice(0, 80), box?.top, box?.bottom,"
+                                " document.querySelector('header.chrome').getBoundingClientRect().bottom, innerHeight];");
         save_screenshot("finder-no-destination-settings" + look);
     });
 }
@@ -172,17 +158,7 @@ TEST_F(BrowsePaths, AnInstalledServerShowsItsWholePathAndItsRemovalSaysWhatStays
     // asks while no destination is saved.
     const std::string card = "article[data-card-id=\"mcp:com.dotprompts/dotprompts\"]";
     ASSERT_TRUE(type_into("input[type=search]", ".prompts"));
-    ASSERT_TRUE(act_until("document.querySelector('" + card + " .ui-install-button')?.click();",
-        "return !!document.querySelector('input[name=destination][value=gemini]');"))
-        << main_text();
-    ASSERT_TRUE(act_until("document.querySelector('input[name=destination][value=gemini]')?.click();",
-        "return document.querySelector('input[name=destination][value=gemini]')?.checked === true;"));
-    ASSERT_TRUE(act_until("document.querySelector('#destination-form')?.requestSubmit();",
-        "return !document.querySelector('#destination-form');"));
-    ASSERT_TRUE(wait_for(
-        "return document.querySelector('" + card + " .ui-install-button')?.dataset.state === 'installed';",
-        300))
-        << main_text();
+    ASSERT_TRUE(install_through_destination_dialog(card, "gemini")) << main_text();
 
     in_every_look([&](const std::string& look) {
         ASSERT_TRUE(dock("library"));
@@ -201,7 +177,7 @@ TEST_F(BrowsePaths, AnInstalledServerShowsItsWholePathAndItsRemovalSaysWhatStays
 
         ASSERT_TRUE(open_account_menu_item(pick({ "Settings", "Ayarlar" })));
         ASSERT_TRUE(open_tray_item(pick({ "Installed tools", "Kurulu araçlar" })));
-        const std::string label = language == "tr" ? "ajanından kaldır" : "Remove ";
+        const std::string label = shown_language == "tr" ? "ajanından kaldır" : "Remove ";
         const std::string remove = "[...document.querySelectorAll('#settings-installed button')].find(b => "
                                    "(b.getAttribute('aria-label') ?? '').includes('"
             + label + "'))";

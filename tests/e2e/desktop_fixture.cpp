@@ -211,6 +211,17 @@ bool DesktopFixture::resize_window(int width, int height)
     return false;
 }
 
+bool DesktopFixture::install_through_destination_dialog(const std::string& card, const std::string& agent_id)
+{
+    const std::string choice = "document.querySelector('input[name=destination][value=" + agent_id + "]')";
+    return act_until("document.querySelector('" + card + " .ui-install-button')?.click();", "return !!" + choice + ";")
+        && act_until(choice + "?.click();", "return " + choice + "?.checked === true;")
+        && act_until("document.querySelector('#destination-form')?.requestSubmit();",
+            "return !document.querySelector('#destination-form');", 300, 20)
+        && wait_for(
+            "return document.querySelector('" + card + " .ui-install-button')?.dataset.state === 'installed';", 300);
+}
+
 bool DesktopFixture::open_queue()
 {
     return act_until("document.querySelector('button.utility-queue')?.click();",
@@ -271,6 +282,13 @@ std::string DesktopFixture::main_text()
     return session->execute("return document.querySelector('main')?.innerText ?? '';").dump();
 }
 
+std::string DesktopFixture::text_of(const std::string& css)
+{
+    auto text = session->execute(
+        "return document.querySelector(" + nlohmann::json(css).dump() + ")?.textContent.trim() ?? null;");
+    return text.is_string() ? text.get<std::string>() : "(none: " + css + ")";
+}
+
 namespace {
 
 // Whether the page has booted: drawn into its root, with the launch splash
@@ -328,6 +346,19 @@ bool DesktopFixture::show_page_in(const std::string& theme, const std::string& l
             + ")) document.querySelector('header.chrome button[aria-label$=\"theme\"],"
               " header.chrome button[aria-label$=\"temaya geç\"]')?.click();",
         "return " + is_theme + ";", 300, 10);
+}
+
+void DesktopFixture::in_every_look(const std::function<void(const std::string&)>& path)
+{
+    for (const char* theme : { "light", "dark" })
+        for (const char* language : { "en", "tr" }) {
+            shown_language = language;
+            ASSERT_TRUE(show_page_in(theme, language)) << theme << " " << language;
+            SCOPED_TRACE(std::string(theme) + " " + language);
+            path(std::string("-") + theme + "-" + language);
+            if (HasFatalFailure())
+                return;
+        }
 }
 
 void DesktopFixture::start_session()

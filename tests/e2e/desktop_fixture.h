@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/child_process.h"
+#include "e2e/labels.h"
 #include "e2e/test_pictures.h"
 #include "e2e/webdriver_session.h"
 #include "fakes/site/fake_site.h"
@@ -52,6 +53,12 @@ protected:
     // "dark"): the language through a reload, the theme through the chrome's
     // button, as a person switches it.
     bool show_page_in(const std::string& theme, const std::string& language);
+    // Runs `path` once in each theme and language, the page shown in them
+    // afresh (`shown_language` says which); `path` names its pictures with
+    // the suffix it is given ("-dark-tr").
+    void in_every_look(const std::function<void(const std::string&)>& path);
+    // The label in the language the page is shown in.
+    const std::string& pick(const Label& label) const { return in_language(label, shown_language); }
     // Waits until the script returns true; false after about `tries` × 100 ms.
     bool wait_for(const std::string& script, int tries = 100);
     // Runs the script `action` until the script `done` returns true, checking
@@ -98,6 +105,10 @@ protected:
     // Searches Browse for `search` and opens the item of the card under
     // `card`: its sheet, then from the sheet its page.
     bool open_item_page(const std::string& search, const std::string& card);
+    // Installs the item of the card under `card` into the agent `agent_id`
+    // through the destination dialog (which asks while no destination is
+    // saved, and saves the one chosen), until the card reads installed.
+    bool install_through_destination_dialog(const std::string& card, const std::string& agent_id);
     // Opens the install queue from the chrome, clicking again while it is closed.
     bool open_queue();
     // Resizes the window and waits until the page reports the new size, asking
@@ -108,6 +119,8 @@ protected:
     static std::string element_with_text(const std::string& css, const std::string& text, bool exact = true);
     // The text of the page's main area, for failure messages.
     std::string main_text();
+    // The trimmed text of the first element under `css`, or a note that there is none.
+    std::string text_of(const std::string& css);
     // Calls a command through the page's bridge; the reply envelope.
     nlohmann::json reply_of(const std::string& name, const std::string& args_json);
     // Waits until the page has drawn two more frames, so that what it left
@@ -125,6 +138,7 @@ protected:
     std::unique_ptr<WebDriverSession> session;
     std::unique_ptr<fakes::FakeSite> site;
     std::unique_ptr<fakes::FakeSiteAuth> site_auth;
+    std::string shown_language { "en" };
     static constexpr const char* account_email = "ada@example.com";
     static constexpr const char* account_password = "correct horse battery";
 

@@ -80,6 +80,30 @@ TEST_F(FolderChooser, ItOpensInTheHomeFolderWhichReturnChooses)
     expect_gtk_quiet();
 }
 
+TEST_F(FolderChooser, ItIsTitledInTheWindowsLanguage)
+{
+    start_session();
+    session->execute("localStorage.setItem('quv.desktop.language', 'tr');");
+    ASSERT_TRUE(reload_page());
+    ASSERT_TRUE(wait_for("return document.documentElement.lang === 'tr';"));
+
+    ask_for_a_folder();
+    ASSERT_TRUE(window_shows_within("Bir klasör seç", 30s));
+    EXPECT_FALSE(window_shows_within(chooser, 0s));
+    ASSERT_TRUE(press_key("Bir klasör seç", "Escape"));
+    EXPECT_EQ(picked(), (nlohmann::json { { "ok", true }, { "value", nullptr } }));
+
+    // Back in English, the next chooser is too.
+    session->execute("localStorage.setItem('quv.desktop.language', 'en');");
+    ASSERT_TRUE(reload_page());
+    ASSERT_TRUE(wait_for("return document.documentElement.lang === 'en';"));
+    ask_for_a_folder();
+    ASSERT_TRUE(chooser_shows());
+    ASSERT_TRUE(press_key(chooser, "Escape"));
+    EXPECT_EQ(picked(), (nlohmann::json { { "ok", true }, { "value", nullptr } }));
+    expect_gtk_quiet();
+}
+
 TEST_F(FolderChooser, ATypedFolderThatHoldsFoldersIsChosenNotOpened)
 {
     // GTK completes a typed folder's name with a slash, which on Return would

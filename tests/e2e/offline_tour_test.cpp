@@ -1238,5 +1238,182 @@ TEST_F(Storefront, EveryListsCountAgreesWithItsRows)
     EXPECT_EQ(number_in(lead), browse) << lead;
 }
 
+// The faults a new user's fifth walk met, against the stand-in, each looked
+// at in both languages and themes: Top charts with a search, the sign-in
+// card's theme, a removal refused to keep changed files, and the dock's
+// crumb on an installed item's page. Gemini CLI sits beside Claude Code, so
+// that an item can be installed in every agent chosen for it but not in
+// every agent.
+class NewUserWalk : public OfflineTour {
+protected:
+    void before_driver_starts() override
+    {
+        fs::create_directories(home / ".gemini");
+        OfflineTour::before_driver_starts();
+    }
+
+    // The theme and layout state.json keeps.
+    nlohmann::json saved_preferences()
+    {
+        std::ifstream file(home / ".local/share/com.quvskills.desktop/state.json");
+        auto state = nlohmann::json::parse(file, nullptr, false);
+        return state.is_object() ? state.value("preferences", nlohmann::json()) : state;
+    }
+
+    // Whether state.json comes to keep `theme`, within about ten seconds.
+    bool state_keeps_theme(const std::string& theme)
+    {
+        for (int tries = 0; tries < 100; ++tries) {
+            auto preferences = saved_preferences();
+            if (preferences.is_object() && preferences.value("theme", "") == theme)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    // Switches the theme with the button of the card's bar or the chrome,
+    // as a person does, until the page shows `theme`.
+    bool switch_theme_to(const std::string& theme)
+    {
+        const std::string is_theme
+            = "document.documentElement.getAttribute('data-theme') === " + nlohmann::json(theme).dump();
+        return act_until("if (!(" + is_theme
+                + ")) document.querySelector('button[aria-label$=\"theme\"], button[aria-label$=\"temaya geç\"]')"
+                  "?.click();",
+            "return " + is_theme + ";", 300, 10);
+    }
+
+    void sign_out()
+    {
+        ASSERT_TRUE(open_account_menu_item(pick({ "Sign out", "Çıkış yap" })));
+        ASSERT_TRUE(wait_for("return !!document.querySelector('input[autocomplete=current-password]');", 300))
+            << session->execute("return document.body.innerText;");
+    }
+};
+
+const std::string pick_card = "article[data-card-id=\"quv-pick:anthropic-skills\"]";
+
+TEST_F(NewUserWalk, TopChartsWithASearchGivesALeadingStaffPickItsMarkAndCountsFromTheFirstStarPlace)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    in_every_look([&](const std::string& look) {
+        ASSERT_TRUE(open_tab(pick({ "Browse", "Göz at" })));
+        ASSERT_TRUE(open_tray_item(pick({ "Top charts", "Listeler" })));
+        ASSERT_TRUE(type_into("input[type=search]", "pdf"));
+        ASSERT_TRUE(wait_for("return !!document.querySelector('.browse-results[data-ranked]:not([data-stale]) "
+                + pick_card + "');",
+            300))
+            << main_text();
+        // The pick leads with its own mark; the first card the stars placed is #1.
+        EXPECT_EQ(text_of(pick_card + " .card-rank"), pick({ "Staff pick", "Editörün seçimi" }));
+        EXPECT_EQ(session->execute("const cards = [...document.querySelectorAll('.browse-results article')];"
+                                   "const first = cards.find(c => !c.dataset.cardId.startsWith('quv-pick:'));"
+                                   "return [cards.indexOf(first) > 0, first?.querySelector('.card-rank')?.textContent];"),
+            nlohmann::json::array({ true, "#1" }));
+        save_screenshot("top-charts-search-pick" + look);
+        fill("input[type=search]", "");
+    });
+}
+
+TEST_F(NewUserWalk, TheThemeChosenOnTheSignInCardIsTheOneTheWorkspaceOpensInAndKeeps)
+{
+    start_session();
+    for (const char* language : { "en", "tr" }) {
+        shown_language = language;
+        SCOPED_TRACE(language);
+        session->execute("localStorage.setItem('quv.desktop.language', '" + shown_language + "');");
+        ASSERT_TRUE(reload_page());
+        // One way, then back: each choice on the card is the workspace's after the sign-in.
+        for (const char* theme : { "dark", "light" }) {
+            SCOPED_TRACE(theme);
+            ASSERT_TRUE(wait_for("return !!document.querySelector('input[autocomplete=current-password]');", 300))
+                << session->execute("return document.body.innerText;");
+            ASSERT_TRUE(switch_theme_to(theme));
+            save_screenshot(std::string("sign-in-card-theme-") + theme + "-" + language);
+            ASSERT_NO_FATAL_FAILURE(sign_in());
+            EXPECT_TRUE(wait_for("return !!document.querySelector('header.chrome .dock')"
+                                 " && document.documentElement.getAttribute('data-theme') === '"
+                + std::string(theme) + "';"))
+                << session->execute("return document.documentElement.getAttribute('data-theme');");
+            EXPECT_TRUE(state_keeps_theme(theme)) << saved_preferences();
+            save_screenshot(std::string("workspace-after-card-theme-") + theme + "-" + language);
+            ASSERT_NO_FATAL_FAILURE(sign_out());
+        }
+    }
+}
+
+TEST_F(NewUserWalk, ARemovalRefusedForChangedFilesSaysWhatToDoAndTheCrumbOfAnInstalledItemReadsInstalled)
+{
+    start_session();
+    ASSERT_NO_FATAL_FAILURE(sign_in());
+    // algorithmic-art into Claude Code through the destination dialog, which
+    // saves Claude Code as the default destination; Gemini CLI stays without it.
+    ASSERT_TRUE(type_into("input[type=search]", "algorithmic"));
+    ASSERT_TRUE(install_through_destination_dialog(card, "claude")) << main_text();
+    auto skill = home / ".claude/skills/algorithmic-art";
+    ASSERT_TRUE(fs::exists(skill / "SKILL.md"));
+    // The user edits the installed skill.
+    std::ofstream(skill / "SKILL.md", std::ios::app) << "\nMy own note.\n";
+    const std::string edited = [&] {
+        std::ifstream file(skill / "SKILL.md");
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }();
+
+    in_every_look([&](const std::string& look) {
+        // The item's page: installed in every agent chosen for it, so the dock offers no Install.
+        ASSERT_TRUE(open_tab(pick({ "Browse", "Göz at" })));
+        ASSERT_TRUE(open_item_page("algorithmic", card)) << main_text();
+        ASSERT_TRUE(wait_for("return !!document.querySelector('.install-panel-row[data-state=installed]');", 300))
+            << main_text();
+        EXPECT_TRUE(wait_for("return document.querySelector('.crumb-install')?.dataset.state === 'installed';"))
+            << text_of(".crumb-install");
+        EXPECT_EQ(text_of(".crumb-install"), pick({ "Installed", "Kurulu" }));
+        EXPECT_EQ(session->execute("return document.querySelectorAll('button.crumb-install').length;"), 0);
+        save_screenshot("item-page-crumb-installed" + look);
+
+        // Settings → Installed tools: a refresh leaves its line, then the removal is refused.
+        ASSERT_TRUE(open_account_menu_item(pick({ "Settings", "Ayarlar" })));
+        ASSERT_TRUE(open_tray_item(pick({ "Installed tools", "Kurulu araçlar" })));
+        ASSERT_TRUE(click_text_until("#settings-installed button", pick({ "Refresh", "Yenile" }),
+            "return document.querySelector('#settings-installed .settings-live')?.textContent === "
+                + nlohmann::json(pick({ "Installed list updated.", "Kurulu araç listesi güncellendi." })).dump()
+                + ";"))
+            << main_text();
+        const std::string remove = "[...document.querySelectorAll('#settings-installed button')].find(b => "
+                                   "(b.getAttribute('aria-label') ?? '') === "
+            + nlohmann::json(pick({ "Remove algorithmic-art from Claude Code",
+                                 "algorithmic-art aracını Claude Code ajanından kaldır" }))
+                  .dump()
+            + ")";
+        ASSERT_TRUE(act_until(remove + "?.click();", "return !!document.querySelector('dialog[open]');"))
+            << main_text();
+        ASSERT_TRUE(click_text_until("dialog[open] button", pick({ "Remove", "Kaldır" }),
+            "return !document.querySelector('dialog[open]');"));
+        ASSERT_TRUE(wait_for("return !!document.querySelector('#settings-installed .settings-error');", 300))
+            << main_text();
+        auto box = text_of("#settings-installed .settings-error");
+        for (const auto& line : { pick({ "The operation could not complete.", "İşlem tamamlanamadı." }),
+                 pick({ "The skill files have changed. Removal was stopped to keep your files.",
+                     "Skill dosyaları değişmiş. Dosyalarını korumak için kaldırma durduruldu." }),
+                 pick({ "undo your change to its files and try again, or delete the folder " + skill.string()
+                         + " yourself",
+                     "dosyalarında yaptığın değişikliği geri alıp tekrar dene ya da " + skill.string()
+                         + " klasörünü kendin silip" }) })
+            EXPECT_NE(box.find(line), std::string::npos) << line << "\n" << box;
+        // The reason is on the box, not under its disclosure; the refresh's line has gone.
+        EXPECT_EQ(session->execute("return !!document.querySelector('#settings-installed .settings-error details');"),
+            false);
+        EXPECT_EQ(text_of("#settings-installed .settings-live").find(
+                      pick({ "Installed list updated.", "Kurulu araç listesi güncellendi." })),
+            std::string::npos);
+        save_screenshot("installed-removal-refused" + look);
+        // The files are kept as the user left them.
+        std::ifstream file(skill / "SKILL.md");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), edited);
+    });
+}
+
 } // namespace
 } // namespace quv::testing

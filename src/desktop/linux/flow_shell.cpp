@@ -8,6 +8,7 @@
 
 #include "desktop/linux/flow_failure_page.h"
 #include "desktop/linux/gobject_ptr.h"
+#include "desktop/linux/interface_language.h"
 #include "desktop/linux/main_loop_door.h"
 
 namespace quv::desktop::linux_host {
@@ -256,36 +257,19 @@ private:
             || error->domain == WEBKIT_POLICY_ERROR || error->domain == WEBKIT_PLUGIN_ERROR)
             return FALSE;
         auto* self = static_cast<GtkFlowWindow*>(data);
-        auto* request = new FailedLoad { self->shared_from_this(), failing_uri };
-        if (self->m_interface_view == nullptr) {
-            show_failure_page(request, "");
-            return TRUE;
-        }
-        webkit_web_view_evaluate_javascript(self->m_interface_view, "document.documentElement.lang", -1, nullptr,
-            nullptr, nullptr,
-            [](GObject* view, GAsyncResult* result, gpointer data) {
-                GObjectPtr<JSCValue> value(
-                    webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr));
-                GCharPtr language(value && jsc_value_is_string(value.get()) ? jsc_value_to_string(value.get())
-                                                                            : nullptr);
-                show_failure_page(static_cast<FailedLoad*>(data), language ? language.get() : "");
-            },
-            request);
+        ask_interface_language(self->m_interface_view,
+            [window = self->shared_from_this(), uri = std::string(failing_uri)](const std::string& language) {
+                window->show_failure_page(uri, language);
+            });
         return TRUE;
     }
 
-    struct FailedLoad {
-        std::shared_ptr<GtkFlowWindow> window;
-        std::string uri;
-    };
-
-    static void show_failure_page(FailedLoad* request, const std::string& language)
+    void show_failure_page(const std::string& uri, const std::string& language)
     {
-        std::unique_ptr<FailedLoad> failed(request);
-        if (failed->window->m_view == nullptr)
+        if (m_view == nullptr)
             return;
         std::string page = flow_failure_page(language);
-        webkit_web_view_load_alternate_html(failed->window->m_view, page.c_str(), failed->uri.c_str(), nullptr);
+        webkit_web_view_load_alternate_html(m_view, page.c_str(), uri.c_str(), nullptr);
     }
 
     // Closing from inside a signal of the view would destroy the view under

@@ -3,7 +3,9 @@
 #include <functional>
 #include <utility>
 
+#include "desktop/linux/folder_chooser_title.h"
 #include "desktop/linux/gobject_ptr.h"
+#include "desktop/linux/interface_language.h"
 #include "desktop/linux/main_loop_door.h"
 
 namespace quv::desktop::linux_host {
@@ -69,8 +71,10 @@ void watch_location_bar(GtkWindow* parent)
 
 } // namespace
 
-GtkFolderPicker::GtkFolderPicker(GtkWindow* parent, std::optional<std::string> test_answer)
+GtkFolderPicker::GtkFolderPicker(
+    GtkWindow* parent, WebKitWebView* interface_view, std::optional<std::string> test_answer)
     : m_parent(parent)
+    , m_interface_view(interface_view)
     , m_test_answer(std::move(test_answer))
 {
 }
@@ -78,6 +82,7 @@ GtkFolderPicker::GtkFolderPicker(GtkWindow* parent, std::optional<std::string> t
 GtkFolderPicker::~GtkFolderPicker()
 {
     close();
+    *m_self = nullptr;
 }
 
 std::optional<std::filesystem::path> GtkFolderPicker::pick_folder()
@@ -93,17 +98,28 @@ std::optional<std::filesystem::path> GtkFolderPicker::pick_folder()
 void GtkFolderPicker::show(Done done)
 {
     // Once the window has gone there is nobody to ask; one chooser at a time.
-    if (m_closed || m_open) {
+    if (m_closed || m_done) {
         done(std::nullopt);
         return;
     }
+    m_done = std::move(done);
+    ask_interface_language(m_interface_view, [self = m_self](const std::string& language) {
+        if (*self != nullptr)
+            (*self)->open(language);
+    });
+}
+
+void GtkFolderPicker::open(const std::string& language)
+{
+    // Closed while the language was asked: the worker has had its answer.
+    if (!m_done)
+        return;
     // A title of its own, so the chooser is not named after the program; and
     // it opens in the home folder, where a typed folder name and Enter choose
     // that folder (on "Recent", GTK's default, they choose nothing).
-    m_open = gtk_file_chooser_native_new(
-        "Choose a folder", m_parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+    m_open = gtk_file_chooser_native_new(std::string(folder_chooser_title(language)).c_str(), m_parent,
+        GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(m_open), g_get_home_dir());
-    m_done = std::move(done);
     g_signal_connect(m_open, "response", G_CALLBACK(on_response), this);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(m_open));
     watch_location_bar(m_parent);
@@ -116,11 +132,14 @@ void GtkFolderPicker::on_response(GtkNativeDialog* dialog, gint response, gpoint
 
 void GtkFolderPicker::finish(Choice choice)
 {
+    if (!m_done)
+        return;
     GtkFileChooserNative* dialog = std::exchange(m_open, nullptr);
+    if (dialog)
+        g_signal_handlers_disconnect_by_data(dialog, this);
+    std::exchange(m_done, nullptr)(std::move(choice));
     if (!dialog)
         return;
-    g_signal_handlers_disconnect_by_data(dialog, this);
-    std::exchange(m_done, nullptr)(std::move(choice));
     // Dropped once the loop is idle: the chooser's own window goes with the
     // last reference, and GTK may still be delivering the click or key press
     // that answered it, which must not reach widgets that are gone.
@@ -135,11 +154,11 @@ void GtkFolderPicker::finish(Choice choice)
 void GtkFolderPicker::close()
 {
     m_closed = true;
-    if (m_open) {
-        // Hiding emits no answer; the waiting worker is answered here.
+    // Hiding emits no answer; the waiting worker (whose chooser may still be
+    // waiting for the language) is answered here.
+    if (m_open)
         gtk_native_dialog_hide(GTK_NATIVE_DIALOG(m_open));
-        finish(std::nullopt);
-    }
+    finish(std::nullopt);
 }
 
 } // namespace quv::desktop::linux_host

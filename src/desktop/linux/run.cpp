@@ -165,7 +165,7 @@ int run(int argc, char** argv)
     dispatch::Dispatcher dispatcher(window->outbox(), **runtime);
     shell::SavedFrame saved_frame;
     GioOpener opener;
-    GtkFolderPicker picker(window->window(), state->endpoints.picked_folder);
+    GtkFolderPicker picker(window->window(), window->view(), state->endpoints.picked_folder);
     auto bound
         = shell::bind_application_commands(dispatcher, *state, opener, restarter, picker)
               .and_then([&] { return bind_window_commands(dispatcher, window->window(), saved_frame); })

@@ -20,6 +20,7 @@ import { Facet } from "./Facet";
 import { categoryOptions, publisherOptions, tagOptions } from "./facets";
 import { ItemCard, type CardActions } from "./ItemCard";
 import { StagedCards } from "./StagedCards";
+import { chartMarks } from "./chartMarks";
 import { BrowseSearch } from "./BrowseSearch";
 import { categoryName, sortLabel, tagLabel } from "../item/labels";
 import { askKindCounts, paging, resultCount } from "./paging";
@@ -118,6 +119,7 @@ export function BrowseView() {
   };
 
   const ranked = subTab === "top" && shownQuery?.sort === "stars";
+  const marks = ranked ? chartMarks(page) : [];
   const categories = categoryOptions(overview, query.category, origin !== "live");
   const layout = overview?.preferences.layout ?? "grid";
   const items = updating && !stale && !shownQuery ? [] : page.items;
@@ -189,7 +191,7 @@ export function BrowseView() {
           onOpenQueue={root.openQueue}
           onChooseDestination={() => {
             setFinderOpen(false);
-            root.navigate("settings");
+            root.navigate("destination");
           }}
         />
       ) : null}
@@ -360,7 +362,7 @@ export function BrowseView() {
               key={item.id}
               item={item}
               layout={layout}
-              rank={ranked ? page.page * page.pageSize + index + 1 : undefined}
+              rank={marks[index]}
               install={cardInstallState(item, target, installed, queue.jobs, desktop.inHost)}
               favorite={favorites.includes(item.id)}
               selectable={selectableIds.has(item.id)}

@@ -10,6 +10,7 @@ import { Identicon } from "../ui/Identicon";
 import { InstallButton } from "../ui/InstallButton";
 import { Badge } from "../ui/labels";
 import type { CardAction, CardInstall } from "../queue/installState";
+import type { ChartMark } from "./chartMarks";
 import { TrustBadge } from "../item/blocks";
 import { itemPublisher } from "../item/publisher";
 import { UsageStatsList } from "../item/UsageStatsList";
@@ -31,7 +32,8 @@ export type CardActions = {
 export type CardProps = {
   item: CatalogItem;
   layout: "grid" | "list";
-  rank?: number;
+  /** The card's mark on a chart: its place, or that it is a staff pick leading the page. */
+  rank?: ChartMark;
   install: CardInstall;
   favorite: boolean;
   selectable: boolean;
@@ -110,7 +112,13 @@ export const ItemCard = memo(function ItemCard({ item, layout, rank, install, fa
           />
         ) : null}
       </div>
-      {rank !== undefined ? <span className="card-rank">#{rank}</span> : null}
+      {rank === "pick" ? (
+        <span className="card-rank" data-mark="pick">
+          <Badge>{bilingual("Staff pick", "Editörün seçimi")}</Badge>
+        </span>
+      ) : rank !== undefined ? (
+        <span className="card-rank">#{rank}</span>
+      ) : null}
       <div className="card-main">
         <button
           type="button"

@@ -5,7 +5,8 @@ import { App } from "../App";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem, makeQuery } from "../test/fixtures";
-import { favoritesPage, liveItem, livePage, resolvedItem } from "../test/host-answers/catalog";
+import { chartSearchPage, favoritesPage, liveItem, livePage, resolvedItem } from "../test/host-answers/catalog";
+import { LanguageStore } from "../i18n/language";
 import { measurementStoreFor } from "../settings/measurement";
 import { showsTodayLanding } from "./BrowseView";
 
@@ -100,17 +101,20 @@ describe("Browse", () => {
     expect(screen.getByRole("checkbox", { name: "Unselect Tool 0" })).toBeChecked();
   });
 
+  /** The finder, asked without an agent of its own, finds Deck for the project's one need. */
+  const finderAnswers: Parameters<typeof hostServices>[0] = {
+    find_agents: () => [],
+    find_pick_folder: () => "/work/shop",
+    find_inspect: () => ({ needs: [{ q: "slides", why: "builds the deck", type: "skill" }], notice: "scan" }),
+    find_lookup: () => ({
+      status: "ok",
+      result: { needs: [{ q: "slides", type: "skill", why: "", partial: false, count: 1 }], items: [{ slug: "deck", title: "Deck", type: "skill", fits: [0], setup: [], item: deck }] },
+    }),
+  };
+
   test("the Find Skill button opens the finder, whose confirmed install goes through the queue to the install target", async () => {
     const user = userEvent.setup();
-    const { invoke } = browse("grid", {
-      find_agents: () => [],
-      find_pick_folder: () => "/work/shop",
-      find_inspect: () => ({ needs: [{ q: "slides", why: "builds the deck", type: "skill" }], notice: "scan" }),
-      find_lookup: () => ({
-        status: "ok",
-        result: { needs: [{ q: "slides", type: "skill", why: "", partial: false, count: 1 }], items: [{ slug: "deck", title: "Deck", type: "skill", fits: [0], setup: [], item: deck }] },
-      }),
-    });
+    const { invoke } = browse("grid", finderAnswers);
     await screen.findByRole("article", { name: "Deck" });
     const find = screen.getByRole("button", { name: "Find Skill" });
     await user.click(find);
@@ -127,6 +131,29 @@ describe("Browse", () => {
     expect(invoke).toHaveBeenCalledWith("find_lookup", { folder: "/work/shop", agent: "claude", needs: [{ q: "slides", type: "skill" }] });
     await user.click(within(finder).getByRole("button", { name: "Close" }));
     await waitFor(() => expect(document.activeElement).toBe(find));
+  });
+
+  test("the finder's Choose it in Settings lands on the default install destination, focused", async () => {
+    const user = userEvent.setup();
+    browse("grid", {
+      overview: () => overviewFixture({ agents: [claude], preferences: { theme: "system", layout: "grid", target: "" } }),
+      ...finderAnswers,
+      agent_health: () => [],
+      report_setup: () => ({ collect: null, off: [], agents: [] }),
+      reports_summary: () => ({}),
+      get_measurement_status: () => ({ enabled: false, registered: false, deletionPending: false }),
+      app_update_info: () => ({ supported: false, reason: "dev", current: "0.1.0", auto: true, lastChecked: null, attempts: [], ready: null, justUpdated: null }),
+    });
+    await user.click(await screen.findByRole("button", { name: "Find Skill" }));
+    const finder = await screen.findByRole("dialog", { name: "Find Skill" });
+    await user.click(within(finder).getByRole("button", { name: "Choose folder" }));
+    await user.click(await within(finder).findByRole("button", { name: "Scan project" }));
+    await user.click(await within(finder).findByRole("button", { name: "Search catalog" }));
+    await user.click(await within(finder).findByRole("button", { name: "Choose it in Settings" }));
+
+    await screen.findByRole("heading", { name: "Settings", level: 1 });
+    const destination = screen.getByRole("combobox", { name: "Default install destination" });
+    await waitFor(() => expect(destination).toHaveFocus());
   });
 
   /** Deck is installed on the target agent, Slides is not; measurement answers `enabled`. */
@@ -238,6 +265,24 @@ describe("Browse", () => {
     expect(container.querySelector(".browse-results article .card-rank")).toHaveTextContent("#1");
     const last = invoke.mock.calls.filter(([name]) => name === "query_catalog").at(-1)?.[1] as { query: { page: number; sort: string } };
     expect(last.query).toMatchObject({ page: 0, sort: "stars" });
+  });
+
+  test("Top charts with a search gives the staff pick that leads its own mark and counts the places from the first card the stars placed", async () => {
+    const user = userEvent.setup();
+    const { container } = browse("grid", {
+      query_catalog: (args) => ((args as { query: { sort: string; search: string } }).query.search === "pdf" ? chartSearchPage : livePage),
+    });
+    await screen.findByText("Live from quvskills.com");
+    await user.click(within(screen.getByRole("navigation", { name: "Browse views" })).getByRole("button", { name: "Top charts" }));
+    await user.type(screen.getByRole("searchbox"), "pdf");
+    const [pick, first, second] = chartSearchPage.items;
+    const card = (name: string) => within(container.querySelector(".browse-results")! as HTMLElement).getByRole("article", { name });
+    await waitFor(() => expect(card(first.name).querySelector(".card-rank")).toHaveTextContent("#1"));
+    expect(card(pick.name).querySelector(".card-rank")).toHaveTextContent("Staff pick");
+    expect(card(pick.name).querySelector(".card-rank")).not.toHaveTextContent("#");
+    expect(card(second.name).querySelector(".card-rank")).toHaveTextContent("#2");
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(card(pick.name).querySelector(".card-rank")).toHaveTextContent("Editörün seçimi");
   });
 
   test("every typed key lands while slow answers come in and render, and a removed search chip still empties the field", async () => {

@@ -2,6 +2,7 @@ import { bilingual } from "../i18n/language";
 import { searchFold } from "../i18n/fold";
 import { editorialSummary } from "../lib/editorial";
 import { readJson, writeJson } from "../lib/storage";
+import { isStaffPick } from "../picks/picks";
 import { AGENT_NAMES } from "./agents";
 import type { Agent, CatalogItem, CatalogPage, CatalogQuery, Envelope, Overview, Preferences, Recipe } from "../bridge/types";
 
@@ -28,7 +29,7 @@ export function registryRecipe(item: CatalogItem): Recipe | undefined {
 
 export function mergeCatalog(picks: CatalogItem[], fileItems: CatalogItem[]): CatalogItem[] {
   const rest = fileItems
-    .filter((item) => !item.id.startsWith("quv-pick:"))
+    .filter((item) => !isStaffPick(item))
     .map((item) => {
       if (item.install) return item;
       const recipe = registryRecipe(item);

@@ -1,5 +1,5 @@
 import { cppLiterals, type CppLiteral } from "./cppLiterals";
-import { backendFailure, backendText } from "./backendTexts";
+import { backendFailure, backendText, isBackendText } from "./backendTexts";
 import { LanguageStore } from "./language";
 
 // Every C++ source of the back end and the program's entry, read as text.
@@ -26,6 +26,8 @@ const NEVER_SHOWN = new Set([
   // The flow window's own failure page, which the host writes in both languages itself.
   "Bu sayfa yüklenemedi",
   "İnternet bağlantını denetle, sonra yeniden dene.",
+  // The folder chooser's title, which the host gives in the interface's language itself.
+  "Bir klasör seç",
 ]);
 
 const literals: CppLiteral[] = Object.values(sources).flatMap((source) => cppLiterals(source));
@@ -101,6 +103,19 @@ describe("the back end's texts of a failed download", () => {
       transferTexts.map((text) => text.replace("tools.example", name)).filter((text) => text.startsWith(name) && backendText(text).includes(name)),
     );
     expect(untranslated).toEqual([]);
+  });
+});
+
+describe("isBackendText", () => {
+  const sent = "Skill dosyaları değişmiş. Dosyalarını korumak için kaldırma durduruldu.";
+  it.each([
+    [sent, true],
+    ["The skill files have changed. Removal was stopped to keep your files.", true],
+    // The refusal of another operation reads otherwise.
+    ["The skill files have changed. The operation was stopped to keep your files.", false],
+    ["Skill dosyaları değişmiş. Dosyalarını korumak için işlem durduruldu.", false],
+  ])("%j is the removal's refusal: %s", (text, expected) => {
+    expect(isBackendText(text, sent)).toBe(expected);
   });
 });
 

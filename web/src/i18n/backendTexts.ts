@@ -267,6 +267,12 @@ export function backendText(text: string): string {
   return text;
 }
 
+/** Whether `text` is the back end's fixed text `sent`, as sent or in either language of the page. */
+export function isBackendText(text: string, sent: string): boolean {
+  const pair = PAIRS.get(sent);
+  return text === sent || (pair !== undefined && (text === pair.en || text === pair.tr));
+}
+
 /** What a failed local command is shown as: its text in the page's language. */
 export function backendFailure(failure: unknown): string {
   return backendText(String(failure));

@@ -101,6 +101,7 @@ export function resolveAlias(asked: string): ResolvedView {
     case "installed":
     case "activity":
     case "privacy":
+    case "destination":
       return { ...base, view: "settings", settingsFocus: asked };
     case "favorites":
       return { ...base, favoritesOnly: true };

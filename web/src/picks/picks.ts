@@ -27,3 +27,8 @@ export function setupTargetName(step: SetupStep, language: Language = LanguageSt
   if (step.agent === "project") return language === "tr" ? "Projen" : "Your project";
   return step.name;
 }
+
+/** Whether the catalog item is one of the staff picks (they all carry the "quv-pick:" id). */
+export function isStaffPick(item: Pick<CatalogItem, "id">): boolean {
+  return item.id.startsWith("quv-pick:");
+}

@@ -128,6 +128,7 @@ export function GeneralSection({ overview, inHost, motion, rows, savePreferences
         <Row label={bilingual("Default install destination", "Varsayılan kurulum hedefi")} labelId="settings-target-label" help={targetHelp} status={rows.statusOf("target")}
           control={
             <select
+              id="settings-target"
               className="settings-select ui-native-select"
               aria-labelledby="settings-target-label"
               value={target}

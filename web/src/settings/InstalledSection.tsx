@@ -11,7 +11,9 @@ import { EmptyState } from "../ui/feedback";
 import { SegmentedControl } from "../ui/Segmented";
 import { UpdatedMarker } from "../item/UpdateNotes";
 import { useLatestVersions } from "../updates/hooks";
+import { backendText } from "../i18n/backendTexts";
 import { filterRecords, recordKind, recordName, recordPath, timeOf, type RecordKind } from "./lists";
+import { refusedRemovalAdvice } from "./removalRefusal";
 import { ErrorBox, LiveLine, SectionHead } from "./rows";
 
 type Props = {
@@ -28,6 +30,8 @@ type Props = {
 };
 
 type Operation = "inspect" | "toggle" | "remove" | "refresh";
+/** A failed operation: its text, and the record a removal was refused for. */
+type Failure = { text: string; removing?: Installed };
 
 export function installDate(at: unknown): string {
   const time = typeof at === "string" ? timeOf(at) : undefined;
@@ -40,7 +44,7 @@ export function InstalledSection({ records, busyRecord, getItem, openItem, setEn
   const [kind, setKind] = useState<"all" | RecordKind>("all");
   const [operation, setOperation] = useState<Operation | null>(null);
   const [message, setMessage] = useState("");
-  const [failure, setFailure] = useState<string | null>(null);
+  const [failure, setFailure] = useState<Failure | null>(null);
   const [confirm, setConfirm] = useState<Installed | null>(null);
   const latest = useLatestVersions(records.map((record) => record.itemId));
 
@@ -56,7 +60,9 @@ export function InstalledSection({ records, busyRecord, getItem, openItem, setEn
       const text = await work();
       if (text) setMessage(text);
     } catch (error) {
-      setFailure(String(error));
+      // The line of the action before would read as this one's outcome.
+      setMessage("");
+      setFailure({ text: String(error) });
     } finally {
       setOperation(null);
     }
@@ -89,12 +95,16 @@ export function InstalledSection({ records, busyRecord, getItem, openItem, setEn
       setMessage(bilingual(`${recordName(record)} was removed from ${agentName(record.agentId)}.`, `${recordName(record)}, ${agentName(record.agentId)} ajanından kaldırıldı.`));
       requestAnimationFrame(() => document.getElementById("settings-installed-title")?.focus());
     } catch (error) {
-      setFailure(String(error));
+      setMessage("");
+      setFailure({ text: String(error), removing: record });
     } finally {
       setConfirm(null);
       setOperation(null);
     }
   };
+
+  // A removal refused to keep changed files cannot succeed on a second try: the box says why and what to do.
+  const advice = failure?.removing ? refusedRemovalAdvice(failure.text, failure.removing) : null;
 
   const live =
     operation === "inspect"
@@ -151,8 +161,15 @@ export function InstalledSection({ records, busyRecord, getItem, openItem, setEn
         <ErrorBox
           title={bilingual("The operation could not complete.", "İşlem tamamlanamadı.")}
           body={bilingual("Nothing was changed. Check the details and try again.", "Hiçbir şey değişmedi. Ayrıntılara bakıp tekrar dene.")}
-          detail={failure}
-        />
+          detail={advice ? undefined : failure.text}
+        >
+          {advice ? (
+            <>
+              <p className="settings-error-body">{backendText(failure.text)}</p>
+              <p className="settings-error-body">{advice}</p>
+            </>
+          ) : null}
+        </ErrorBox>
       ) : null}
       {records.length === 0 ? (
         <EmptyState

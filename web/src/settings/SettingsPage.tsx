@@ -15,11 +15,17 @@ import { VoteButtons } from "./VoteButtons";
 import { appUpdateClientFor } from "./update/useAppUpdate";
 import { UpdateRows } from "./update/UpdateRows";
 
-const FOCUS_SECTIONS: Record<string, string> = {
-  privacy: "settings-privacy",
-  agents: "settings-agents",
-  installed: "settings-installed",
-  activity: "settings-activity",
+/**
+ * Where the page lands when it is opened for one of its parts: the element brought into view and the one that
+ * takes the focus. A section comes to the top and its heading is focused; the default install destination
+ * (which the finder's hint asks for) is a field, which comes to the middle and is focused itself.
+ */
+const FOCUS_TARGETS: Record<string, { shown: string; focused: string; block: ScrollLogicalPosition }> = {
+  privacy: { shown: "#settings-privacy", focused: "#settings-privacy h2", block: "start" },
+  agents: { shown: "#settings-agents", focused: "#settings-agents h2", block: "start" },
+  installed: { shown: "#settings-installed", focused: "#settings-installed h2", block: "start" },
+  activity: { shown: "#settings-activity", focused: "#settings-activity h2", block: "start" },
+  destination: { shown: "#settings-target", focused: "#settings-target", block: "center" },
 };
 
 /** The Settings area; it is built only while the area shows. */
@@ -39,12 +45,11 @@ function SettingsPage({ overview }: { overview: Overview }) {
   const focus = root.settingsFocus;
 
   useEffect(() => {
-    const id = focus ? FOCUS_SECTIONS[focus] : undefined;
-    if (!id) return;
+    const target = focus ? FOCUS_TARGETS[focus] : undefined;
+    if (!target) return;
     const frame = requestAnimationFrame(() => {
-      const section = document.getElementById(id);
-      section?.scrollIntoView?.({ block: "start", behavior: "instant" as ScrollBehavior });
-      section?.querySelector<HTMLElement>("h2")?.focus({ preventScroll: true });
+      document.querySelector(target.shown)?.scrollIntoView?.({ block: target.block, behavior: "instant" as ScrollBehavior });
+      document.querySelector<HTMLElement>(target.focused)?.focus({ preventScroll: true });
     });
     return () => cancelAnimationFrame(frame);
   }, [focus]);

@@ -133,12 +133,14 @@ export function Switch({
   );
 }
 
-export function ErrorBox({ title, body, detail }: { title: ReactNode; body?: ReactNode; detail?: string }) {
+/** A failure: its title and line, what else the user should read (`children`), and the failure's own text under a disclosure. */
+export function ErrorBox({ title, body, detail, children }: { title: ReactNode; body?: ReactNode; detail?: string; children?: ReactNode }) {
   useLanguage();
   return (
     <div className="settings-error" role="alert">
       <p className="settings-error-title">{title}</p>
       {body ? <p className="settings-error-body">{body}</p> : null}
+      {children}
       {detail ? (
         <details>
           <summary>{bilingual("Technical details", "Teknik ayrıntılar")}</summary>

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, test } from "vitest";
 import { act, screen, waitFor, within } from "@testing-library/react";
 import { openSettings } from "../test/openSettings";
+import { LanguageStore } from "../i18n/language";
 import type { Agent } from "../bridge/types";
 
 afterEach(() => localStorage.clear());
@@ -108,6 +109,42 @@ describe("installed tools", () => {
     expect(await screen.findByText("The operation could not complete.")).toBeInTheDocument();
     expect(screen.getByText(/gives no install command the app can run/)).toBeInTheDocument();
     expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  test("a removal refused because the skill's files changed says why and what to do, in place of the line of the action before", async () => {
+    const { user } = await openSettings(
+      { installed },
+      {
+        set_install_enabled: (args) => ({ ...installed[1], disabled: !args.enabled }),
+        remove_item: () => Promise.reject("Skill dosyaları değişmiş. Dosyalarını korumak için kaldırma durduruldu."),
+      },
+    );
+    await user.click(screen.getByRole("button", { name: "Turn Database on in Codex" }));
+    expect(await screen.findByText("Database is on again in Codex.")).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Remove Lint kit from Claude Code" }));
+    await user.click(within(await screen.findByRole("dialog")).getByRole("button", { name: "Remove" }));
+
+    const box = await within(document.getElementById("settings-installed")!).findByRole("alert");
+    expect(box).toHaveTextContent("The operation could not complete.");
+    expect(within(box).getByText("The skill files have changed. Removal was stopped to keep your files.")).toBeVisible();
+    expect(box).toHaveTextContent(
+      "To remove it, undo your change to its files and try again, or delete the folder /home/claude/skills/lint yourself and select Remove once more to take it off this list.",
+    );
+    expect(screen.queryByText("Database is on again in Codex.")).toBeNull();
+
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(within(box).getByText("Skill dosyaları değişmiş. Dosyalarını korumak için kaldırma durduruldu.")).toBeVisible();
+    expect(box).toHaveTextContent("/home/claude/skills/lint klasörünü kendin silip listeden çıkarmak için yeniden Kaldır’ı seç.");
+  });
+
+  test("any other failure clears the line of the action before and keeps its text under the details", async () => {
+    const { user } = await openSettings({ installed }, { set_install_enabled: (args) => ({ ...installed[1], disabled: !args.enabled }), get_item: () => null });
+    await user.click(screen.getByRole("button", { name: "Turn Database on in Codex" }));
+    expect(await screen.findByText("Database is on again in Codex.")).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Lint kit" }));
+    const box = await within(document.getElementById("settings-installed")!).findByRole("alert");
+    expect(within(box).getByText("This tool could not be found.").closest("details")).not.toBeNull();
+    expect(screen.queryByText("Database is on again in Codex.")).toBeNull();
   });
 
   test("toggling asks for the opposite state and reports it", async () => {

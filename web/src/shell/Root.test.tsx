@@ -520,27 +520,69 @@ describe("language and theme", () => {
   test.each([
     ["in the window", false],
     ["in the browser preview", true],
-  ])("the landing's theme toggle stores and applies the opposite theme %s", async (_where, preview) => {
+  ])("the landing's theme toggle stores, applies and saves the opposite theme %s", async (_where, preview) => {
     const user = userEvent.setup();
     const { services, invoke } = hostServices({
       site_session: () => ({ signedIn: false, user: null }),
-      overview: () => overviewFixture({ preferences: { theme: "system", layout: "grid", target: "" } }),
+      overview: () => overviewFixture({ preferences: { theme: "system", layout: "list", target: "claude" } }),
+      save_preferences: (args) => (args as { preferences: unknown }).preferences,
     });
     const fetchMock = vi.spyOn(globalThis, "fetch").mockResolvedValue(new Response(JSON.stringify({ items: [] })));
     try {
-      renderApp(preview ? { ...services, desktop: createPreviewApi(new BrowserPreview(fetch, [])) } : services);
+      const desktop = preview ? createPreviewApi(new BrowserPreview(fetch, [])) : services.desktop!;
+      const saved = vi.spyOn(desktop, "preferences");
+      renderApp({ ...services, desktop });
       await screen.findByRole("heading", { name: "Welcome back" });
       await user.click(screen.getByRole("button", { name: "Switch to dark theme" }));
       expect(await screen.findByRole("button", { name: "Switch to light theme" })).toBeInTheDocument();
       expect(document.documentElement.dataset.theme).toBe("dark");
       expect(localStorage.getItem("quv-theme")).toBe("dark");
+      await waitFor(() => expect(saved).toHaveBeenLastCalledWith(expect.objectContaining({ theme: "dark" })));
       await user.click(screen.getByRole("button", { name: "Switch to light theme" }));
       expect(document.documentElement.dataset.theme).toBe("light");
       expect(localStorage.getItem("quv-theme")).toBe("light");
-      expect(invoke).not.toHaveBeenCalledWith("save_preferences", expect.anything());
+      await waitFor(() => expect(saved).toHaveBeenLastCalledWith(expect.objectContaining({ theme: "light" })));
+      if (!preview) expect(invoke).toHaveBeenLastCalledWith("save_preferences", { preferences: { theme: "light", layout: "list", target: "claude" } });
     } finally {
       fetchMock.mockRestore();
     }
+  });
+
+  test("a theme chosen on the card before the workspace has loaded is saved once it has, over the workspace's own preferences, and the workspace opens in it", async () => {
+    const user = userEvent.setup();
+    // state.json as the host keeps it: the card's choice must land there, beside the layout and destination.
+    let preferences = { theme: "light" as const, layout: "list" as const, target: "claude" };
+    let loaded: () => void = () => undefined;
+    const firstLoad = new Promise<void>((resolve) => (loaded = resolve));
+    let signedInAs: typeof ada | null = null;
+    const { services, invoke } = hostServices({
+      site_session: () => ({ signedIn: signedInAs !== null, user: signedInAs }),
+      site_me: () => ({ user: signedInAs }),
+      site_login: () => {
+        signedInAs = ada;
+        return { user: ada };
+      },
+      overview: async () => {
+        await firstLoad;
+        return overviewFixture({ preferences });
+      },
+      save_preferences: (args) => (preferences = (args as { preferences: typeof preferences }).preferences),
+    });
+    renderApp(services);
+    await user.click(await screen.findByRole("button", { name: "Switch to dark theme" }));
+    expect(document.documentElement.dataset.theme).toBe("dark");
+    expect(invoke).not.toHaveBeenCalledWith("save_preferences", expect.anything());
+
+    loaded();
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("save_preferences", { preferences: { theme: "dark", layout: "list", target: "claude" } }));
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), "correct horse");
+    await user.click(submitButton());
+    expect(await screen.findByRole("button", { name: "Account menu, Ada" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Switch to light theme" })).toBeInTheDocument();
+    expect(document.documentElement.dataset.theme).toBe("dark");
+    expect(localStorage.getItem("quv-theme")).toBe("dark");
+    expect(preferences).toEqual({ theme: "dark", layout: "list", target: "claude" });
   });
 
   test("after the session ends, the landing keeps the workspace's theme", async () => {
@@ -765,5 +807,26 @@ describe("the dock's install button on an item page", () => {
     await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: "deck", agentId: "claude" }));
     expect(await screen.findByRole("img", { name: /Installing Deck/ })).toBeInTheDocument();
     await act(async () => finish({ id: "r", itemId: "deck", agentId: "claude" }));
+  });
+
+  test("on the page of an item installed in every chosen agent it reads installed, and Install comes back once another agent is chosen", async () => {
+    const user = userEvent.setup();
+    const agent = (id: string, name: string) => ({ id, name, detected: true, evidence: "", skillCount: 0, root: "", skills: `~/.${id}/skills`, config: "", binary: null, command: "" });
+    const { services } = signedIn({
+      overview: () =>
+        overviewFixture({
+          agents: [agent("claude", "Claude Code"), agent("gemini", "Gemini CLI")],
+          installed: [{ id: "r1", itemId: "deck", agentId: "claude", name: "Deck" }],
+          preferences: { theme: "system", layout: "grid", target: "claude" },
+        }),
+      source_read: () => Promise.reject("offline"),
+    });
+    const { container } = renderApp(services, { library: Probe });
+    await user.click(await screen.findByRole("button", { name: "open deck" }));
+    expect(await screen.findByRole("img", { name: "Deck is installed" })).toHaveTextContent("Installed");
+    expect(container.querySelector("button.crumb-install")).toBeNull();
+
+    await user.click(await screen.findByRole("checkbox", { name: /Gemini CLI/ }));
+    await waitFor(() => expect(container.querySelector("button.crumb-install")).toHaveTextContent("Install"));
   });
 });

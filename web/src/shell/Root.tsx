@@ -16,6 +16,7 @@ import { askSubTabAhead } from "../catalog/subTabRules";
 import { DestinationDialog } from "../catalog/DestinationDialog";
 import { useWorkspace } from "../workspace/useWorkspace";
 import { useTheme } from "../theme/useTheme";
+import type { ThemePreference } from "../theme/theme";
 import { SignInDialog } from "../account/SignInDialog";
 import { useAccountGate } from "../account/useAccountGate";
 import { useShelfFavorites } from "../account/useShelfFavorites";
@@ -88,8 +89,13 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   const { account } = gate;
   const experience = useExperience();
   const { reducedMotion, updateExperience } = experience;
-  // The workspace's saved theme is in force only while the workspace shows; the landing keeps its own.
-  const theme = useTheme(account ? overview?.preferences.theme : undefined);
+  // The workspace's saved theme is in force only while the workspace shows; the landing keeps its own, and
+  // what is chosen there is saved as the workspace's, as the workspace's own toggle saves it.
+  const saveThemeChoice = useCallback(
+    (chosen: ThemePreference) => void savePreferences({ theme: chosen }).catch((failure: unknown) => showToast(String(failure), true)),
+    [savePreferences, showToast],
+  );
+  const theme = useTheme(account ? overview?.preferences.theme : undefined, overview ? saveThemeChoice : undefined);
   const place = usePlace();
   const { view, subTabs, detailItem, mainRef } = place;
 
@@ -315,7 +321,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         <Landing
           desktop={desktop}
           theme={theme.effective}
-          onToggleTheme={theme.toggleStored}
+          onToggleTheme={theme.toggleOnLanding}
           // The first page is asked as soon as the sign-in answers, so that it arrives while the celebration
           // plays rather than after it and the workspace's first render.
           onSignedIn={() => catalog.askAhead()}

@@ -1,5 +1,5 @@
 import type { CatalogItem } from "../bridge/types";
-import { installState, selectedAgents } from "../item/installState";
+import { installState, selectedAgents, type InstallState } from "../item/installState";
 import type { CrumbInstall } from "./Chrome";
 import type { installInputsFor } from "./installInputs";
 
@@ -14,9 +14,18 @@ type Inputs = {
   onReadGuide: () => void;
 };
 
+/**
+ * What the dock's button says of the panel's state. An item installed in every agent chosen for it has nothing
+ * left to install there: the dock says it is installed rather than offering Install (the panel lists the
+ * other agents, and choosing one there brings Install back).
+ */
+function crumbState(state: InstallState): InstallState {
+  return state.kind === "select" && state.reason === "done" ? { kind: "installed" } : state;
+}
+
 /** The dock's install button for the open item: the same state and action as its install panel. */
 export function crumbInstall({ item, inputs, panelVisible, onManageAgents, onReadGuide }: Inputs): CrumbInstall {
-  const state = installState({ ...inputs, item });
+  const state = crumbState(installState({ ...inputs, item }));
   const rail = () => document.querySelector<HTMLElement>(".detail-rail");
   const bring = (selector: string) => {
     rail()?.scrollIntoView?.({ block: "nearest" });

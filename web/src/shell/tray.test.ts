@@ -19,6 +19,7 @@ test("tray space", () => {
 test.each([
   ["agents", { view: "settings", settingsFocus: "agents" }],
   ["privacy", { view: "settings", settingsFocus: "privacy" }],
+  ["destination", { view: "settings", settingsFocus: "destination" }],
   ["skills", { view: "library", kind: "skill" }],
   ["mcp", { view: "library", kind: "mcp" }],
   ["people", { view: "community", communityTab: "people" }],

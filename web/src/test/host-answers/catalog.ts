@@ -4,6 +4,8 @@ import * as written from "./written/catalog";
 
 /** Browse's first page as the site's live catalog answers it (staff picks first). */
 export const livePage: CatalogPage = hostAnswer<CatalogPage>()(written.livePage);
+/** Top charts with "pdf" typed: the staff picks that match the search lead, then the site's rows by stars. */
+export const chartSearchPage: CatalogPage = hostAnswer<CatalogPage>()(written.chartSearchPage);
 /** A site item of that page, as get_item answers it. */
 export const liveItem: CatalogItem = hostAnswer<CatalogItem>()(written.liveItem);
 /** The same item with the install recipe that resolve_catalog_item finds for it. */

@@ -1887,6 +1887,712 @@ export const resolvedItem = {
   }
 } as const;
 
+export const chartSearchPage = {
+  "items": [
+    {
+      "id": "quv-pick:anthropic-skills",
+      "name": "anthropic-skills",
+      "description": "Anthropic's public collection of example skills.",
+      "type": "skill",
+      "author": "anthropics",
+      "repo": "anthropics/skills",
+      "source": "https://github.com/anthropics/skills",
+      "tags": [],
+      "install": null,
+      "featured": true,
+      "license": null,
+      "category": "icerik",
+      "pick": {
+        "id": "anthropic-skills",
+        "label": {
+          "en": "Skill",
+          "tr": "Skill"
+        },
+        "skills": 18,
+        "agents": [
+          "claude",
+          "codex",
+          "opencode"
+        ],
+        "summary": {
+          "en": "Anthropic's own example skills: documents, design and testing.",
+          "tr": "Anthropic'in örnek skill'leri: belgeler, tasarım ve test."
+        },
+        "pitch": {
+          "en": "Let your agent read and write Word, PDF, PowerPoint and Excel files.",
+          "tr": "Ajanınız Word, PDF, PowerPoint ve Excel dosyalarını okuyup yazsın."
+        },
+        "about": {
+          "en": {
+            "what": "Anthropic's public collection of example skills.",
+            "use": "Good for document work and as a model for writing your own skills.",
+            "does": [
+              "Creates and edits docx, pdf, pptx and xlsx files.",
+              "Builds web artifacts and tests web apps with Playwright.",
+              "Guides you through writing new skills and MCP servers."
+            ],
+            "ask": "Fill in this PDF form with the details from my notes."
+          },
+          "tr": {
+            "what": "Anthropic'in herkese açık örnek skill koleksiyonu.",
+            "use": "Belge işleri için ve kendi skill'inizi yazarken örnek olarak işe yarar.",
+            "does": [
+              "docx, pdf, pptx ve xlsx dosyaları oluşturur ve düzenler.",
+              "Web eserleri kurar, web uygulamalarını Playwright ile test eder.",
+              "Yeni skill ve MCP sunucusu yazmada yol gösterir."
+            ],
+            "ask": "Notlarımdaki bilgilerle bu PDF formunu doldur."
+          }
+        },
+        "setup": [
+          {
+            "agent": "claude",
+            "name": "Claude Code",
+            "command": "/plugin marketplace add anthropics/skills",
+            "note": {
+              "en": "Adds the repository as a plugin marketplace.",
+              "tr": "Depoyu plugin pazarı olarak ekler."
+            }
+          },
+          {
+            "agent": "claude",
+            "name": "Claude Code",
+            "command": "/plugin install document-skills@anthropic-agent-skills",
+            "note": {
+              "en": "Installs the document skills.",
+              "tr": "Belge skill'lerini kurar."
+            }
+          },
+          {
+            "agent": "claude",
+            "name": "Claude Code",
+            "command": "git clone https://github.com/anthropics/skills.git\nmkdir -p ~/.claude/skills\ncp -r skills/skills/pdf ~/.claude/skills/",
+            "note": {
+              "en": "Or copy one skill by hand; here the PDF skill.",
+              "tr": "Ya da tek bir skill'i elle kopyalayın; burada PDF skill'i."
+            }
+          },
+          {
+            "agent": "codex",
+            "name": "Codex",
+            "command": "Install the skills from https://github.com/anthropics/skills into my skills folder.",
+            "note": {
+              "en": "Send this to the agent; it copies the skill folders it needs.",
+              "tr": "Bunu ajana gönderin; gereken skill klasörlerini kendisi kopyalar."
+            }
+          }
+        ]
+      }
+    },
+    {
+      "id": "quv-live:japanese-tutor",
+      "name": "Japanese Tutor",
+      "description": "Interactive Japanese learning assistant. Supports vocabulary, grammar, quizzes, roleplay, PDF/DOCX material parsing for study/homework help, and OCR translation.",
+      "type": "skill",
+      "author": "",
+      "repo": "",
+      "source": "https://quvskills.com/k/japanese-tutor",
+      "tags": [],
+      "install": null,
+      "featured": false,
+      "license": null,
+      "category": "egitim",
+      "stars": 4983,
+      "stats": {
+        "downloads": 1035,
+        "installs": 496,
+        "uninstalls": 24,
+        "liked": 49,
+        "disliked": 1
+      }
+    },
+    {
+      "id": "skill:github/awesome-copilot:skills/publish-to-pages/SKILL.md",
+      "name": "publish-to-pages",
+      "description": "Publish presentations and web content to GitHub Pages. Converts PPTX, PDF, HTML, or Google Slides to a live GitHub Pages URL. Handles repo creation, file conversion, Pages enablement, and returns the live URL. Use when the user wants to publish, deploy, or share a presentation or HTML file via GitHub Pages.",
+      "type": "skill",
+      "author": "github",
+      "repo": "github/awesome-copilot",
+      "source": "https://github.com/github/awesome-copilot",
+      "tags": [],
+      "install": {
+        "directory": "skills/publish-to-pages",
+        "kind": "skill",
+        "repo": "github/awesome-copilot",
+        "revision": "ab7544d03d4c49fdd07f5958e1888ad39c4118e2"
+      },
+      "featured": false,
+      "license": "MIT",
+      "category": "icerik",
+      "stars": 4965,
+      "stats": {
+        "downloads": 618,
+        "installs": 307,
+        "uninstalls": 15,
+        "liked": 30,
+        "disliked": 0
+      }
+    },
+    {
+      "id": "quv-live:pdf-extract",
+      "name": "Pdf Extract",
+      "description": "Extract text from PDF files for LLM processing",
+      "type": "skill",
+      "author": "",
+      "repo": "",
+      "source": "https://quvskills.com/k/pdf-extract",
+      "tags": [],
+      "install": null,
+      "featured": false,
+      "license": null,
+      "category": "icerik",
+      "stars": 4936,
+      "stats": {
+        "downloads": 163,
+        "installs": 72,
+        "uninstalls": 3,
+        "liked": 7,
+        "disliked": 1
+      }
+    },
+    {
+      "id": "skill:composiohq/awesome-claude-skills:composio-skills/text-to-pdf-automation/SKILL.md",
+      "name": "text-to-pdf-automation",
+      "description": "Automate Text To PDF tasks via Rube MCP (Composio). Always search tools first for current schemas.",
+      "type": "skill",
+      "author": "ComposioHQ",
+      "repo": "ComposioHQ/awesome-claude-skills",
+      "source": "https://github.com/ComposioHQ/awesome-claude-skills",
+      "tags": [],
+      "install": {
+        "directory": "composio-skills/text-to-pdf-automation",
+        "kind": "skill",
+        "repo": "ComposioHQ/awesome-claude-skills",
+        "revision": "f2b5e29bc315f04c8e09591ba275f4c4f7d4b8fe"
+      },
+      "featured": false,
+      "license": null,
+      "category": "icerik",
+      "stars": 4929,
+      "stats": {
+        "downloads": 102,
+        "installs": 35,
+        "uninstalls": 1,
+        "liked": 3,
+        "disliked": 0
+      }
+    },
+    {
+      "id": "skill:github/awesome-copilot:skills/convert-excel-to-md/SKILL.md",
+      "name": "convert-excel-to-md",
+      "description": "Converts Excel (.xlsx) workbooks into Markdown so their contents can be accurately analyzed, summarized, searched, or extracted from. Use this skill whenever the user shares, references, or asks about a .xlsx file — even if they don't say \"convert\" or \"markdown\" explicitly. This includes requests to \"read\", \"summarize\", \"review\", \"extract data from\", \"compare\", \"chart\", or \"analyze\" a spreadsheet, workbook, budget, data export, or tracker. Always run the bundled conversion script to produce Markdown first; do not attempt to parse .xlsx content directly or write ad-hoc extraction code. Also use this skill for batch requests involving a whole folder of Excel workbooks. IMPORTANT: When the user references a folder or set of documents containing multiple file types (.pdf, .docx, .xlsx), invoke ALL three sibling skills — convert-pdf-to-md, convert-word-to-md, and convert-excel-to-md — so no file type is silently skipped.",
+      "type": "skill",
+      "author": "github",
+      "repo": "github/awesome-copilot",
+      "source": "https://github.com/github/awesome-copilot",
+      "tags": [],
+      "install": {
+        "directory": "skills/convert-excel-to-md",
+        "kind": "skill",
+        "repo": "github/awesome-copilot",
+        "revision": "ab7544d03d4c49fdd07f5958e1888ad39c4118e2"
+      },
+      "featured": false,
+      "license": "MIT",
+      "category": "veri",
+      "stars": 4884,
+      "stats": {
+        "downloads": 2193,
+        "installs": 1082,
+        "uninstalls": 54,
+        "liked": 108,
+        "disliked": 3
+      }
+    },
+    {
+      "id": "quv-live:research-company",
+      "name": "Research Company",
+      "description": "B2B company research producing professional PDF reports. Use when asked to research a company, analyze a business, create an account profile, or generate market intelligence from a company URL. Outputs a beautifully formatted, downloadable PDF report.",
+      "type": "skill",
+      "author": "",
+      "repo": "",
+      "source": "https://quvskills.com/k/research-company",
+      "tags": [],
+      "install": null,
+      "featured": false,
+      "license": null,
+      "category": "veri",
+      "stars": 4854,
+      "stats": {
+        "downloads": 1890,
+        "installs": 931,
+        "uninstalls": 46,
+        "liked": 93,
+        "disliked": 0
+      }
+    },
+    {
+      "id": "quv-live:ai-pdf-builder",
+      "name": "Ai Pdf Builder",
+      "description": "Generate professional PDFs from Markdown using Pandoc and LaTeX with AI-powered content generation. Creates whitepapers, term sheets, memos, agreements, SAFEs, NDAs, and more.",
+      "type": "skill",
+      "author": "",
+      "repo": "",
+      "source": "https://quvskills.com/k/ai-pdf-builder",
+      "tags": [],
+      "install": null,
+      "featured": false,
+      "license": null,
+      "category": "icerik",
+      "stars": 4823,
+      "stats": {
+        "downloads": 1048,
+        "installs": 517,
+        "uninstalls": 25,
+        "liked": 51,
+        "disliked": 2
+      }
+    },
+    {
+      "id": "skill:k-dense-ai/claude-scientific-skills:scientific-skills/open-notebook/SKILL.md",
+      "name": "open-notebook",
+      "description": "Self-hosted, open-source alternative to Google NotebookLM for AI-powered research and document analysis. Use when organizing research materials into notebooks, ingesting diverse content sources (PDFs, videos, audio, web pages, Office documents), generating AI-powered notes and summaries, creating multi-speaker podcasts from research, chatting with documents using context-aware AI, searching across materials with full-text and vector search, or running custom content transformations. Supports 16+ AI providers including OpenAI, Anthropic, Google, Ollama, Groq, and Mistral with complete data privacy through self-hosting.",
+      "type": "skill",
+      "author": "K-Dense-AI",
+      "repo": "K-Dense-AI/claude-scientific-skills",
+      "source": "https://github.com/K-Dense-AI/claude-scientific-skills",
+      "tags": [],
+      "install": {
+        "directory": "scientific-skills/open-notebook",
+        "kind": "skill",
+        "repo": "K-Dense-AI/claude-scientific-skills",
+        "revision": "899a51bfbd63218153b272c9459dcb4a7ae88da6"
+      },
+      "featured": false,
+      "license": "MIT",
+      "category": "veri",
+      "stars": 4632,
+      "stats": {
+        "downloads": 130,
+        "installs": 61,
+        "uninstalls": 3,
+        "liked": 6,
+        "disliked": 2
+      }
+    },
+    {
+      "id": "skill:anthropics/skills:skills/pdf/SKILL.md",
+      "name": "pdf",
+      "description": "Use this skill whenever the user wants to do anything with PDF files. This includes reading or extracting text/tables from PDFs, combining or merging multiple PDFs into one, splitting PDFs apart, rotating pages, adding watermarks, creating new PDFs, filling PDF forms, encrypting/decrypting PDFs, extracting images, and OCR on scanned PDFs to make them searchable. If the user mentions a .pdf file or asks to produce one, use this skill.",
+      "type": "skill",
+      "author": "anthropics",
+      "repo": "anthropics/skills",
+      "source": "https://github.com/anthropics/skills",
+      "tags": [],
+      "install": {
+        "directory": "skills/pdf",
+        "kind": "skill",
+        "repo": "anthropics/skills",
+        "revision": "9d2f1ae187231d8199c64b5b762e1bdf2244733d"
+      },
+      "featured": false,
+      "license": null,
+      "category": "icerik",
+      "stars": 4578,
+      "stats": {
+        "downloads": 2241,
+        "installs": 1098,
+        "uninstalls": 54,
+        "liked": 109,
+        "disliked": 3
+      }
+    },
+    {
+      "id": "quv-live:cv-builder",
+      "name": "Cv Builder",
+      "description": "Generate professional CVs/resumes from YAML using rendercv - multiple templates, PDF output",
+      "type": "skill",
+      "author": "",
+      "repo": "",
+      "source": "https://quvskills.com/k/cv-builder",
+      "tags": [],
+      "install": null,
+      "featured": false,
+      "license": null,
+      "category": "icerik",
+      "stars": 4547,
+      "stats": {
+        "downloads": 187,
+        "installs": 80,
+        "uninstalls": 4,
+        "liked": 8,
+        "disliked": 1
+      }
+    },
+    {
+      "id": "skill:k-dense-ai/claude-scientific-skills:scientific-skills/treatment-plans/SKILL.md",
+      "name": "treatment-plans",
+      "description": "Generate concise (3-4 page), focused medical treatment plans in LaTeX/PDF format for all clinical specialties. Supports general medical treatment, rehabilitation therapy, mental health care, chronic disease management, perioperative care, and pain management. Includes SMART goal frameworks, evidence-based interventions with minimal text citations, regulatory compliance (HIPAA), and professional formatting. Prioritizes brevity and clinical actionability.",
+      "type": "skill",
+      "author": "K-Dense-AI",
+      "repo": "K-Dense-AI/claude-scientific-skills",
+      "source": "https://github.com/K-Dense-AI/claude-scientific-skills",
+      "tags": [],
+      "install": {
+        "directory": "scientific-skills/treatment-plans",
+        "kind": "skill",
+        "repo": "K-Dense-AI/claude-scientific-skills",
+        "revision": "899a51bfbd63218153b272c9459dcb4a7ae88da6"
+      },
+      "featured": false,
+      "license": "MIT",
+      "category": "saglik",
+      "stars": 4466,
+      "stats": {
+        "downloads": 2053,
+        "installs": 1002,
+        "uninstalls": 50,
+        "liked": 100,
+        "disliked": 3
+      }
+    },
+    {
+      "id": "skill:openclaw/skills:skills/bsinriclawd/hvac-estimate-takeoff/pymupdf-pdf-parser-clawdbot-skill/SKILL.md",
+      "name": "pymupdf-pdf",
+      "description": "Fast local PDF parsing with PyMuPDF (fitz) for Markdown/JSON outputs and optional images/tables. Use when speed matters more than robustness, or as a fallback while heavier parsers are unavailable. Default to single-PDF parsing with per-document output folders.",
+      "type": "skill",
+      "author": "openclaw",
+      "repo": "openclaw/skills",
+      "source": "https://github.com/openclaw/skills",
+      "tags": [],
+      "install": {
+        "directory": "skills/bsinriclawd/hvac-estimate-takeoff/pymupdf-pdf-parser-clawdbot-skill",
+        "kind": "skill",
+        "repo": "openclaw/skills",
+        "revision": "3a5f649f604cb32910dc9ddb81d9be873b2c3d42"
+      },
+      "featured": false,
+      "license": "MIT",
+      "category": "icerik",
+      "stars": 4392,
+      "stats": {
+        "downloads": 2444,
+        "installs": 1199,
+        "uninstalls": 59,
+        "liked": 119,
+        "disliked": 0
+      }
+    },
+    {
+      "id": "skill:anthropics/skills:skills/docx/SKILL.md",
+      "name": "docx",
+      "description": "Use this skill whenever the user wants to create, read, edit, or manipulate Word documents (.docx files). Triggers include: any mention of 'Word doc', 'word document', '.docx', or requests to produce professional documents with formatting like tables of contents, headings, page numbers, or letterheads. Also use when extracting or reorganizing content from .docx files, inserting or replacing images in documents, performing find-and-replace in Word files, working with tracked changes or comments, or converting content into a polished Word document. If the user asks for a 'report', 'memo', 'letter', 'template', or similar deliverable as a Word or .docx file, use this skill. Do NOT use for PDFs, spreadsheets, Google Docs, or general coding tasks unrelated to document generation.",
+      "type": "skill",
+      "author": "anthropics",
+      "repo": "anthropics/skills",
+      "source": "https://github.com/anthropics/skills",
+      "tags": [],
+      "install": {
+        "directory": "skills/docx",
+        "kind": "skill",
+        "repo": "anthropics/skills",
+        "revision": "9d2f1ae187231d8199c64b5b762e1bdf2244733d"
+      },
+      "featured": false,
+      "license": null,
+      "category": "icerik",
+      "stars": 4391,
+      "stats": {
+        "downloads": 224,
+        "installs": 109,
+        "uninstalls": 5,
+        "liked": 10,
+        "disliked": 2
+      }
+    },
+    {
+      "id": "quv-live:word-automation",
+      "name": "Word Automation",
+      "description": "Automate common Word/WPS document operations on Windows via COM (read text, replace, insert, headings, headers/footers, page breaks, merge, split, export to PDF/TXT, add/replace images). Use for single-document actions (no batch).",
+      "type": "skill",
+      "author": "",
+      "repo": "",
+      "source": "https://quvskills.com/k/word-automation",
+      "tags": [],
+      "install": null,
+      "featured": false,
+      "license": null,
+      "category": "icerik",
+      "stars": 4303,
+      "stats": {
+        "downloads": 57,
+        "installs": 20,
+        "uninstalls": 1,
+        "liked": 2,
+        "disliked": 1
+      }
+    },
+    {
+      "id": "skill:wshobson/agents:plugins/file-conversion/skills/file-conversion/SKILL.md",
+      "name": "file-conversion",
+      "description": "Convert files between formats — PDF to Word, HEIC to JPG, MP4 to MP3, CSV to JSON, EPUB to MOBI, and 999 total routes across images, video, audio, documents, data, fonts, ebooks, and archives. Free via changethisfile.com, no API key or signup. Use when the user needs a file converted to a different format.",
+      "type": "skill",
+      "author": "wshobson",
+      "repo": "wshobson/agents",
+      "source": "https://github.com/wshobson/agents",
+      "tags": [],
+      "install": {
+        "directory": "plugins/file-conversion/skills/file-conversion",
+        "kind": "skill",
+        "repo": "wshobson/agents",
+        "revision": "367cb6a4a182cf7e9b0a17c9429f7411ddd9cf35"
+      },
+      "featured": false,
+      "license": "MIT",
+      "category": "pazarlama",
+      "stars": 4278,
+      "stats": {
+        "downloads": 944,
+        "installs": 449,
+        "uninstalls": 22,
+        "liked": 44,
+        "disliked": 2
+      }
+    },
+    {
+      "id": "skill:github/awesome-copilot:skills/latchshot-page-capture/SKILL.md",
+      "name": "latchshot-page-capture",
+      "description": "Use this skill when a user needs a screenshot, website thumbnail, full-page capture, or PDF of a public HTTP(S) webpage saved as a local artifact through Latchshot, including report, QA, archive, and social-preview workflows. Do not use it for private or authenticated pages, raw HTML, scraping or extraction, arbitrary browser actions, CAPTCHA or anti-bot bypass, or local-file capture.",
+      "type": "skill",
+      "author": "github",
+      "repo": "github/awesome-copilot",
+      "source": "https://github.com/github/awesome-copilot",
+      "tags": [],
+      "install": {
+        "directory": "skills/latchshot-page-capture",
+        "kind": "skill",
+        "repo": "github/awesome-copilot",
+        "revision": "ab7544d03d4c49fdd07f5958e1888ad39c4118e2"
+      },
+      "featured": false,
+      "license": "MIT",
+      "category": "site",
+      "stars": 4189,
+      "stats": {
+        "downloads": 1015,
+        "installs": 506,
+        "uninstalls": 25,
+        "liked": 50,
+        "disliked": 3
+      }
+    },
+    {
+      "id": "quv-live:pdf-merge-split",
+      "name": "Pdf Merge Split",
+      "description": "Combine multiple PDFs or split into separate files",
+      "type": "skill",
+      "author": "",
+      "repo": "",
+      "source": "https://quvskills.com/k/pdf-merge-split",
+      "tags": [],
+      "install": null,
+      "featured": false,
+      "license": null,
+      "category": "icerik",
+      "stars": 4180,
+      "stats": {
+        "downloads": 772,
+        "installs": 375,
+        "uninstalls": 18,
+        "liked": 37,
+        "disliked": 0
+      }
+    },
+    {
+      "id": "quv-live:deepread-ocr",
+      "name": "Deepread OCR",
+      "description": "OCR that never fails silently. Multi-pass document processing API with intelligent quality review flags. Extract text and structured data from PDFs with AI-powered confidence scoring. Free tier - 2,000 pages/month.",
+      "type": "skill",
+      "author": "",
+      "repo": "",
+      "source": "https://quvskills.com/k/deepread-ocr",
+      "tags": [],
+      "install": null,
+      "featured": false,
+      "license": null,
+      "category": "icerik",
+      "stars": 4116,
+      "stats": {
+        "downloads": 1399,
+        "installs": 684,
+        "uninstalls": 34,
+        "liked": 68,
+        "disliked": 1
+      }
+    },
+    {
+      "id": "skill:anthropics/claude-plugins-official:plugins/math-olympiad/skills/math-olympiad/SKILL.md",
+      "name": "math-olympiad",
+      "description": "Solve competition math problems (IMO, Putnam, USAMO, AIME) with adversarial verification that catches the errors self-verification misses. Activates when asked to 'solve this IMO problem', 'prove this olympiad inequality', 'verify this competition proof', 'find a counterexample', 'is this proof correct', or for any problem with 'IMO', 'Putnam', 'USAMO', 'olympiad', or 'competition math' in it. Uses pure reasoning (no tools) — then a fresh-context adversarial verifier attacks the proof using specific failure patterns, not generic 'check logic'. Outputs calibrated confidence — will say 'no confident solution' rather than bluff. If LaTeX is available, produces a clean PDF after verification passes.",
+      "type": "skill",
+      "author": "anthropics",
+      "repo": "anthropics/claude-plugins-official",
+      "source": "https://github.com/anthropics/claude-plugins-official",
+      "tags": [],
+      "install": {
+        "directory": "plugins/math-olympiad/skills/math-olympiad",
+        "kind": "skill",
+        "repo": "anthropics/claude-plugins-official",
+        "revision": "340e33aef211d95769d252324854497af871dafe"
+      },
+      "featured": false,
+      "license": "Apache-2.0",
+      "category": "guvenlik",
+      "stars": 3997,
+      "stats": {
+        "downloads": 2241,
+        "installs": 1098,
+        "uninstalls": 54,
+        "liked": 109,
+        "disliked": 3
+      }
+    },
+    {
+      "id": "quv-live:review-contract-2",
+      "name": "review-contract",
+      "description": "Reviews a contract in plain English, surfaces red flags with severity ratings, and produces a marked-up docx/PDF with suggested redlines. Accepts optional file path or DocuSign envelope ID.",
+      "type": "skill",
+      "author": "anthropics",
+      "repo": "anthropics/knowledge-work-plugins",
+      "source": "https://github.com/anthropics/knowledge-work-plugins",
+      "tags": [],
+      "install": null,
+      "featured": false,
+      "license": null,
+      "category": "is",
+      "stars": 3985,
+      "stats": {
+        "downloads": 1717,
+        "installs": 840,
+        "uninstalls": 42,
+        "liked": 84,
+        "disliked": 1
+      }
+    },
+    {
+      "id": "mcp:ai.smithery/morosss-sdfsdf",
+      "name": "morosss-sdfsdf",
+      "description": "Find academic papers across major sources like arXiv, PubMed, bioRxiv, and more. Download PDFs whe…",
+      "type": "mcp",
+      "author": "morosss",
+      "repo": "morosss/sdfsdf",
+      "source": "https://github.com/morosss/sdfsdf",
+      "tags": [
+        "remote"
+      ],
+      "install": {
+        "config": {
+          "type": "http",
+          "url": "https://server.smithery.ai/@morosss/sdfsdf/mcp"
+        },
+        "kind": "mcp"
+      },
+      "featured": false,
+      "license": null,
+      "category": "egitim",
+      "stars": 3969,
+      "stats": {
+        "downloads": 1615,
+        "installs": 806,
+        "uninstalls": 40,
+        "liked": 80,
+        "disliked": 3
+      }
+    },
+    {
+      "id": "quv-live:canva-connect",
+      "name": "Canva Connect",
+      "description": "Manage Canva designs, assets, and folders via the Connect API.\n\nWHAT IT CAN DO:\n- List/search/organize designs and folders\n- Export finished designs (PNG/PDF/JPG)\n- Upload images to asset library\n- Autofill brand templates with data\n- Create blank designs (doc/presentation/whiteboard/custom)\n\nWHAT IT CANNOT DO:\n- Add content to designs (text, shapes, elements)\n- Edit existing design content\n- Upload documents (images only)\n- AI design generation\n\nBest for: asset pipelines, export automation, organization, template autofill.\nTriggers: /canva, \"upload to canva\", \"export design\", \"list my designs\", \"canva folder\".",
+      "type": "skill",
+      "author": "",
+      "repo": "",
+      "source": "https://quvskills.com/k/canva-connect",
+      "tags": [],
+      "install": null,
+      "featured": false,
+      "license": null,
+      "category": "icerik",
+      "stars": 3948,
+      "stats": {
+        "downloads": 730,
+        "installs": 361,
+        "uninstalls": 18,
+        "liked": 36,
+        "disliked": 2
+      }
+    },
+    {
+      "id": "skill:composiohq/awesome-claude-skills:document-skills/pdf/SKILL.md",
+      "name": "pdf",
+      "description": "Comprehensive PDF manipulation toolkit for extracting text and tables, creating new PDFs, merging/splitting documents, and handling forms. When Claude needs to fill in a PDF form or programmatically process, generate, or analyze PDF documents at scale.",
+      "type": "skill",
+      "author": "ComposioHQ",
+      "repo": "ComposioHQ/awesome-claude-skills",
+      "source": "https://github.com/ComposioHQ/awesome-claude-skills",
+      "tags": [],
+      "install": {
+        "directory": "document-skills/pdf",
+        "kind": "skill",
+        "repo": "ComposioHQ/awesome-claude-skills",
+        "revision": "f2b5e29bc315f04c8e09591ba275f4c4f7d4b8fe"
+      },
+      "featured": false,
+      "license": null,
+      "category": "icerik",
+      "stars": 3914,
+      "stats": {
+        "downloads": 1032,
+        "installs": 495,
+        "uninstalls": 24,
+        "liked": 49,
+        "disliked": 0
+      }
+    },
+    {
+      "id": "skill:composiohq/awesome-claude-skills:composio-skills/craftmypdf-automation/SKILL.md",
+      "name": "craftmypdf-automation",
+      "description": "Automate Craftmypdf tasks via Rube MCP (Composio). Always search tools first for current schemas.",
+      "type": "skill",
+      "author": "ComposioHQ",
+      "repo": "ComposioHQ/awesome-claude-skills",
+      "source": "https://github.com/ComposioHQ/awesome-claude-skills",
+      "tags": [],
+      "install": {
+        "directory": "composio-skills/craftmypdf-automation",
+        "kind": "skill",
+        "repo": "ComposioHQ/awesome-claude-skills",
+        "revision": "f2b5e29bc315f04c8e09591ba275f4c4f7d4b8fe"
+      },
+      "featured": false,
+      "license": null,
+      "category": "ajan",
+      "stars": 3898,
+      "stats": {
+        "downloads": 27,
+        "installs": 10,
+        "uninstalls": 0,
+        "liked": 1,
+        "disliked": 3
+      }
+    }
+  ],
+  "total": 88,
+  "page": 0,
+  "pageSize": 24,
+  "hasMore": true,
+  "origin": "live"
+} as const;
+
 export const favoritesPage = {
   "items": [
     {
