@@ -5,6 +5,7 @@
 #include "core/transactions/changes.h"
 #include "core/transactions/fingerprint.h"
 #include "core/transactions/frame.h"
+#include "core/transactions/full_disk_change.h"
 #include "core/transactions/recover.h"
 
 namespace quv::core {
@@ -58,7 +59,8 @@ Status Manager::remove(const std::string& record_id)
         // A switched-off entry is out of the file already: it is not put back
         // only to be taken out again, which would refuse the removal of an
         // entry that a file near the read cap has no room for.
-        QUV_TRY(transactions::change_mcp_entry(*this, record, *agent, Action::remove));
+        QUV_TRY(transactions::told_file_unchanged(
+            transactions::change_mcp_entry(*this, record, *agent, Action::remove), record.path));
     }
 
     auto parent = std::filesystem::path(record.path).parent_path();

@@ -12,6 +12,7 @@
 #include "core/transactions/changes.h"
 #include "core/transactions/edit_lock.h"
 #include "core/transactions/frame.h"
+#include "core/transactions/own_entry.h"
 #include "core/transactions/record_paths.h"
 #include "core/transactions/text_digest.h"
 #include "util/crypto/digest.h"
@@ -72,7 +73,7 @@ bool removes_switched_off(const Installed& record, Action action)
 // The edit of the file a change makes. None when a removal finds nothing
 // left to take out, where refusing would keep the record forever.
 Result<std::optional<McpConfigEdit>> edit_for(
-    const Installed& record, const Agent& agent, Action action, std::string_view text)
+    const Installed& record, const Agent& agent, Action action, std::string_view text, OwnEntry& own_entry)
 {
     // The entry is looked for first where it is likely gone, so that the
     // file is parsed once.
@@ -81,8 +82,10 @@ Result<std::optional<McpConfigEdit>> edit_for(
         return std::nullopt;
     bool removing = action == Action::remove || action == Action::disable;
     // The editor refuses text that is not UTF-8, so the text is checked once.
-    auto edit = splice_mcp_config(text, agent, *record.key, *record.config,
-        removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
+    auto edit = action == Action::install
+        ? own_entry.add(text, agent, record)
+        : splice_mcp_config(text, agent, *record.key, *record.config,
+            removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
     if (edit)
         return std::move(*edit);
     if (action == Action::remove && !switched_off && entry_absent(agent, text, *record.key))
@@ -136,7 +139,7 @@ void give_back_created_file(const std::filesystem::path& state_dir, const Agent&
 // One edit from one reading of the file; the lock is held until it returns.
 // An install's record takes whether it creates the map from this reading.
 Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent& agent, Action action,
-    LockedRead read, const std::optional<std::string>& replaces)
+    LockedRead read, const std::optional<std::string>& replaces, OwnEntry& own_entry)
 {
     std::filesystem::path path(record.path);
     // A view, not a copy: an agent's file can be hundreds of megabytes.
@@ -163,7 +166,7 @@ Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent&
     if (!removes_switched_off(record, action))
         start_copies();
 
-    auto edit = QUV_TRY(edit_for(record, agent, action, text));
+    auto edit = QUV_TRY(edit_for(record, agent, action, text, own_entry));
     if (edit && action == Action::install)
         record.created_map = !edit->had_map;
     // Only an addition grows the file. A file grown past the read cap would
@@ -253,7 +256,8 @@ Status change_mcp_entry(Manager& manager, Installed& record, const Agent& agent,
     LockedRead read, const std::optional<std::string>& replaces)
 {
     QUV_TRY(check_record_paths(record, agent));
-    auto step = QUV_TRY(change_once(manager, record, agent, action, std::move(read), replaces));
+    OwnEntry own_entry;
+    auto step = QUV_TRY(change_once(manager, record, agent, action, std::move(read), replaces, own_entry));
     for (int attempt = 1; step == ConfigStep::file_changed; ++attempt) {
         // The agent wrote meanwhile: the edit starts again from its write,
         // read into a fresh value since a held lock is never reassigned. The
@@ -263,7 +267,7 @@ Status change_mcp_entry(Manager& manager, Installed& record, const Agent& agent,
             return {};
         if (attempt == edit_attempts)
             return fail(changed_by_another);
-        step = QUV_TRY(change_once(manager, record, agent, action, std::move(again), replaces));
+        step = QUV_TRY(change_once(manager, record, agent, action, std::move(again), replaces, own_entry));
     }
     return {};
 }
