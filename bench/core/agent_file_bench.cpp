@@ -1,29 +1,33 @@
 // Adding one MCP entry to Claude Code's settings file as the agent grows it
-// with its project history (1, 20, 50 and 150 MB), against the floor of any
-// change to that file: a plain read of it into memory that is not filled
-// first, a write of a copy and a sync of the copy, nothing else.
+// with its project history (1, 20, 50 and 150 MB), switching it off, and
+// removing it, each against the floor of any change to that file: a plain
+// read of it into memory that is not filled first, a write of a copy and a
+// sync of the copy, nothing else.
 //
 // Each round runs, one right after the other so that a machine busy with
-// other work slows them alike: the floor; the install in a process of its
-// own (this program started again, timed from the install call on, so that
-// its peak memory (VmHWM) is that of the one operation); the same install
-// into a settings file of one project, which tells what an install costs
-// whatever the file's size (the pending record, the store, the backup and
-// the syncs of each); and, in the test build, the whole command as the user
-// meets it: the headless runner answering `overview` and `install_item`,
-// started fresh, against the same runner on the file of one project. The
-// install runs the whole road of the install command: reading, the map
-// test, the created-files registry, the backup, the edit and its check, the
-// pending change, the check before the replace, the write and the store.
+// other work slows them alike: the floor; the install, and then the removal
+// of the entry it added; another install, the entry switched off, and then
+// the removal of that switched-off install; each step in a process of its
+// own (this program started again, timed from the step's call on, so that
+// its peak memory (VmHWM) is that of the one operation). The same steps run
+// on a settings file of one project, which tells what each costs whatever
+// the file's size (the pending record, the store, the backup and the syncs
+// of each). In the test build the round also runs the whole install command
+// as the user meets it: the headless runner answering `overview` and
+// `install_item`, started fresh, against the same runner on the file of one
+// project. The install runs the whole road of the install command: reading,
+// the map test, the created-files registry, the backup, the edit and its
+// check, the pending change, the check before the replace, the write and the
+// store; the removal and the switch run theirs from the manager's call.
 //
 // Each ratio is the median over the rounds of the round's own ratio, so a
 // round slowed by the machine moves neither side alone. `less_fixed` ratios
-// take the cost on the file of one project away from the install or the
-// command first. Goal: the install and the command within three times the
-// floor (at 1 MB, once the fixed cost is left out), the peak under twice
-// the file plus 50 MB (`peak_budget_MB`). The files are made at run time in
-// a temporary folder; a run needs about 1.5 GB free there.
-// `--benchmark_filter=20MB` runs one size.
+// take the cost on the file of one project away from the step or the
+// command first. Goal: the install, the command and the removal within three
+// times the floor (at 1 MB, once the fixed cost is left out), the peak under
+// twice the file plus 50 MB (`peak_budget_MB`), a removal's peak within the
+// install's. The files are made at run time in a temporary folder; a run
+// needs about 1.5 GB free there. `--benchmark_filter=20MB` runs one size.
 
 #include <benchmark/benchmark.h>
 
@@ -175,26 +179,55 @@ Measured floor_step(const fs::path& file)
     });
 }
 
-Measured install_step(const core::Machine& machine, const fs::path& state)
+core::Manager load_manager(const core::Machine& machine, const fs::path& state)
 {
-    auto catalog = core::SharedCatalog::create(testing::catalog_of({}));
-    auto manager = core::Manager::load(machine, state, catalog);
+    auto manager = core::Manager::load(machine, state, core::SharedCatalog::create(testing::catalog_of({})));
     if (!manager)
         die(manager.error());
+    return std::move(*manager);
+}
+
+Measured install_step(const core::Machine& machine, const fs::path& state)
+{
+    auto manager = load_manager(machine, state);
     auto item = testing::mcp_item();
     return timed([&] {
-        auto installed = manager->install_checked(
-            item, "claude", std::nullopt, {}, util::http::Endpoints::compiled_in());
+        auto installed
+            = manager.install_checked(item, "claude", std::nullopt, {}, util::http::Endpoints::compiled_in());
         if (!installed)
             die(installed.error());
     });
 }
 
+// Removes the one install of an earlier step, or switches it off.
+Measured change_step(std::string_view task, const core::Machine& machine, const fs::path& state)
+{
+    auto manager = load_manager(machine, state);
+    if (manager.store().installed.size() != 1)
+        die("the step finds no install to change");
+    auto id = manager.store().installed.front().id;
+    return timed([&] {
+        auto changed
+            = task == "remove" ? manager.remove(id) : manager.set_enabled(id, false).transform([](auto&&) {});
+        if (!changed)
+            die(changed.error());
+    });
+}
+
+// `folder` holds the home and the state folder; the install's and the
+// floor's steps start them from `fixture`, the others find them as the step
+// before left them.
 int run_child(std::string_view task, const fs::path& fixture, const fs::path& folder)
 {
-    auto machine = claude_home(folder / "home", fixture);
-    auto measured
-        = task == "floor" ? floor_step(claude(machine).config) : install_step(machine, folder / "state");
+    auto home = folder / "home";
+    auto state = folder / "state";
+    Measured measured;
+    if (task == "floor")
+        measured = floor_step(claude(claude_home(home, fixture)).config);
+    else if (task == "install")
+        measured = install_step(claude_home(home, fixture), state);
+    else
+        measured = change_step(task, testing::test_machine(home), state);
     std::printf("%.9f %.9f %.3f\n", measured.seconds, measured.cpu_seconds, peak_resident_mib());
     return 0;
 }
@@ -257,12 +290,12 @@ struct RemovedFolder {
     }
 };
 
-Measured run_measured_child(std::string_view task, const fs::path& fixture)
+// Runs one step in a process of its own, in `folder`.
+Measured run_measured_child(std::string_view task, const fs::path& fixture, const fs::path& folder)
 {
     static const auto program = fs::read_symlink("/proc/self/exe");
-    RemovedFolder folder { fixtures().run_folder() };
     auto command = fmt::format(
-        "'{}' {} {} '{}' '{}'", program.string(), child_flag, task, fixture.string(), folder.path.string());
+        "'{}' {} {} '{}' '{}'", program.string(), child_flag, task, fixture.string(), folder.string());
     std::FILE* child = popen(command.c_str(), "r");
     Measured measured;
     bool read = child
@@ -272,6 +305,31 @@ Measured run_measured_child(std::string_view task, const fs::path& fixture)
     if (!read || status != 0)
         throw std::runtime_error(fmt::format("the {} child failed", task));
     return measured;
+}
+
+// The steps of one round on one file, each in a process of its own: an
+// install and the removal of its entry; an install, switched off and then
+// removed.
+struct Steps {
+    Measured install;
+    Measured remove;
+    Measured disable;
+    Measured remove_disabled;
+};
+
+Steps run_steps(const fs::path& fixture)
+{
+    Steps steps;
+    {
+        RemovedFolder folder { fixtures().run_folder() };
+        steps.install = run_measured_child("install", fixture, folder.path);
+        steps.remove = run_measured_child("remove", fixture, folder.path);
+    }
+    RemovedFolder folder { fixtures().run_folder() };
+    run_measured_child("install", fixture, folder.path);
+    steps.disable = run_measured_child("disable", fixture, folder.path);
+    steps.remove_disabled = run_measured_child("remove", fixture, folder.path);
+    return steps;
 }
 
 #ifdef QUV_CMD_PATH
@@ -366,7 +424,7 @@ void add_road(Figures& figures, const std::string& road, const Measured& floor, 
     figures.peak(road + "_peak_MB", sized.peak_mib);
 }
 
-void add_entry(benchmark::State& state, int megabytes)
+void change_entry(benchmark::State& state, int megabytes)
 {
     const auto& fixture = fixtures().file(megabytes);
     const auto& one_project = fixtures().file(0);
@@ -374,13 +432,20 @@ void add_entry(benchmark::State& state, int megabytes)
     Figures figures;
     try {
         for (auto _ : state) {
-            auto floor = run_measured_child("floor", fixture);
-            auto install = run_measured_child("install", fixture);
-            auto fixed_install = run_measured_child("install", one_project);
-            state.SetIterationTime(install.seconds);
+            Measured floor;
+            {
+                RemovedFolder folder { fixtures().run_folder() };
+                floor = run_measured_child("floor", fixture, folder.path);
+            }
+            auto sized = run_steps(fixture);
+            auto fixed = run_steps(one_project);
+            state.SetIterationTime(sized.install.seconds);
             figures.add("floor_ms", floor.seconds * 1000);
             figures.peak("floor_peak_MB", floor.peak_mib);
-            add_road(figures, "install", floor, install, fixed_install);
+            add_road(figures, "install", floor, sized.install, fixed.install);
+            add_road(figures, "remove", floor, sized.remove, fixed.remove);
+            add_road(figures, "disable", floor, sized.disable, fixed.disable);
+            add_road(figures, "remove_disabled", floor, sized.remove_disabled, fixed.remove_disabled);
 #ifdef QUV_CMD_PATH
             auto command = run_command(fixture);
             auto fixed_command = run_command(one_project);
@@ -407,8 +472,8 @@ int main(int argc, char** argv)
         return run_child(argv[2], argv[3], argv[4]);
     // A small file's rounds are short and their figures noisy: it runs more.
     for (auto [megabytes, rounds] : { std::pair { 1, 15 }, { 20, 7 }, { 50, 7 }, { 150, 5 } })
-        benchmark::RegisterBenchmark(fmt::format("add_mcp_entry/{}MB", megabytes).c_str(),
-            [megabytes](benchmark::State& state) { add_entry(state, megabytes); })
+        benchmark::RegisterBenchmark(fmt::format("mcp_entry/{}MB", megabytes).c_str(),
+            [megabytes](benchmark::State& state) { change_entry(state, megabytes); })
             ->UseManualTime()
             ->Iterations(rounds)
             ->Unit(benchmark::kMillisecond);

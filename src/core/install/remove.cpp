@@ -44,21 +44,23 @@ Status Manager::remove(const std::string& record_id)
 
     if (QUV_TRY(disabled_skill_gone(*this, record))) {
         QUV_TRY(transactions::commit_removal_without_files(*this, record));
-    } else {
+    } else if (record.type == "skill") {
+        // A switched-off skill's folder moves back into place first.
         if (record.disabled) {
             QUV_TRY(transactions::change_enabled(*this, record, *agent, true));
             record.disabled = false;
         }
-        if (record.type == "skill") {
-            // The user deleted the folder already: only the record is left.
-            if (!QUV_TRY(skill_fingerprint(std::filesystem::path(record.path))))
-                QUV_TRY(transactions::commit_removal_without_files(*this, record));
-            else
-                QUV_TRY(transactions::remove_skill_files(*this, record));
-        } else {
-            QUV_TRY(transactions::told_file_unchanged(
-                transactions::change_mcp_entry(*this, record, *agent, Action::remove), record.path));
-        }
+        // The user deleted the folder already: only the record is left.
+        if (!QUV_TRY(skill_fingerprint(std::filesystem::path(record.path))))
+            QUV_TRY(transactions::commit_removal_without_files(*this, record));
+        else
+            QUV_TRY(transactions::remove_skill_files(*this, record));
+    } else {
+        // A switched-off entry is out of the file already: it is not put back
+        // only to be taken out again, which would refuse the removal of an
+        // entry that a file near the read cap has no room for.
+        QUV_TRY(transactions::told_file_unchanged(
+            transactions::change_mcp_entry(*this, record, *agent, Action::remove), record.path));
     }
 
     auto parent = std::filesystem::path(record.path).parent_path();

@@ -55,6 +55,87 @@ Status check_utf8(const Agent& agent, const std::string& path, std::string_view 
     return {};
 }
 
+// The user took the entry out by hand (or deleted the file), or switched
+// the install off: a removal finds nothing of it in the file.
+bool entry_absent(const Agent& agent, std::string_view text, const std::string& key)
+{
+    auto config = parse_config(agent, text);
+    return config.state == ConfigRead::State::ok && !find_server(config, agent, key);
+}
+
+// The removal of a switched-off install, whose entry is out of the file
+// already: it usually finds nothing to take out, and writes nothing.
+bool removes_switched_off(const Installed& record, Action action)
+{
+    return action == Action::remove && record.disabled;
+}
+
+// The edit of the file a change makes. None when a removal finds nothing
+// left to take out, where refusing would keep the record forever.
+Result<std::optional<McpConfigEdit>> edit_for(
+    const Installed& record, const Agent& agent, Action action, std::string_view text, OwnEntry& own_entry)
+{
+    // The entry is looked for first where it is likely gone, so that the
+    // file is parsed once.
+    bool switched_off = removes_switched_off(record, action);
+    if (switched_off && entry_absent(agent, text, *record.key))
+        return std::nullopt;
+    bool removing = action == Action::remove || action == Action::disable;
+    // The editor refuses text that is not UTF-8, so the text is checked once.
+    auto edit = action == Action::install
+        ? own_entry.add(text, agent, record)
+        : splice_mcp_config(text, agent, *record.key, *record.config,
+            removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
+    if (edit)
+        return std::move(*edit);
+    if (action == Action::remove && !switched_off && entry_absent(agent, text, *record.key))
+        return std::nullopt;
+    return fail(unreadable(agent, record.path, text).value_or(edit.error()));
+}
+
+void forget_created_file(const std::filesystem::path& state_dir, const std::filesystem::path& path)
+{
+    if (auto forgotten = created::forget_file(state_dir, path); !forgotten)
+        fmt::print(stderr, "QUV skills could not update its created-files list: {}\n", forgotten.error());
+}
+
+// What a change leaves in the agent's file.
+struct NewText {
+    // None: no file.
+    std::optional<config_edit::SplicedText> text;
+    // False: the file stays as it stands, and only the store changes.
+    bool changes_file { true };
+    // The created-files record of the file goes once the change is made.
+    bool forget { false };
+};
+
+// A removal from a file that the install created forgets the file once it
+// holds settings besides the MCP maps, and gives back what was there before
+// (no file, or its blank text) when nothing but an empty MCP map is left.
+void give_back_created_file(const std::filesystem::path& state_dir, const Agent& agent,
+    const std::filesystem::path& path, bool file_exists, NewText& new_text)
+{
+    auto created = created::find_file(state_dir, path);
+    if (!created)
+        return;
+    const auto& left = *new_text.text;
+    // Tested on the text before its splices, if any: a JSON agent's removal
+    // takes out one member and its separators, nothing else, so the text
+    // holds other settings after it exactly when it did before. A file that
+    // the agent filled, which may be hundreds of megabytes, is not joined
+    // into a copy for the test.
+    if (!created::only_servers(agent, left.base(), created::Servers::allowed)) {
+        new_text.forget = true;
+        return;
+    }
+    if (!created::only_servers(agent, left.str(), created::Servers::not_allowed))
+        return;
+    new_text.text = created->before ? std::optional(config_edit::SplicedText(std::move(*created->before)))
+                                    : std::nullopt;
+    new_text.changes_file = new_text.text || file_exists;
+    new_text.forget = true;
+}
+
 // One edit from one reading of the file; the lock is held until it returns.
 // An install's record takes whether it creates the map from this reading.
 Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent& agent, Action action,
@@ -72,63 +153,47 @@ Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent&
         return fail(!record.key ? "MCP anahtarı eksik." : "MCP kaydı eksik.");
     }
 
-    // The user took the entry out by hand (or deleted the file): nothing is
-    // left to remove from the file, and refusing would keep the record
-    // forever.
-    if (action == Action::remove) {
-        auto config = parse_config(agent, text);
-        if (config.state == ConfigRead::State::ok && !find_server(config, agent, *record.key)) {
-            QUV_TRY(commit_removal_without_files(manager, record));
-            return ConfigStep::done;
-        }
-    }
-
-    // The file's digest and its backup copy are worked out beside the edit.
+    // The file's digest and its backup copy are worked out beside the edit,
+    // from its start where the change is bound to write.
     std::optional<TextDigest> read_digest;
     std::optional<BackupInProgress> backup;
-    if (bytes) {
-        read_digest.emplace(*bytes);
-        backup.emplace(manager.state_dir(), agent, *bytes);
-    }
+    auto start_copies = [&] {
+        if (bytes && !read_digest) {
+            read_digest.emplace(*bytes);
+            backup.emplace(manager.state_dir(), agent, *bytes);
+        }
+    };
+    if (!removes_switched_off(record, action))
+        start_copies();
 
-    bool removing = action == Action::remove || action == Action::disable;
-    // The editor refuses text that is not UTF-8, so the text is checked once.
-    auto edit = action == Action::install
-        ? own_entry.add(text, agent, record)
-        : splice_mcp_config(text, agent, *record.key, *record.config,
-            removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
-    if (!edit)
-        return fail(unreadable(agent, record.path, text).value_or(edit.error()));
-    if (action == Action::install)
+    auto edit = QUV_TRY(edit_for(record, agent, action, text, own_entry));
+    if (edit && action == Action::install)
         record.created_map = !edit->had_map;
-
-    // A file grown past the read cap would be refused by every later
-    // reading of it, the removal of this very entry included.
-    if (edit->text.size() > read_cap)
+    // Only an addition grows the file. A file grown past the read cap would
+    // be refused by every later reading of it, the removal of this very
+    // entry included.
+    bool adding = action == Action::install || action == Action::enable;
+    if (adding && edit->text.size() > read_cap)
         return fail(fmt::format("{} ayar dosyası bu değişiklikle {} baytı aşardı ve QUV skills onu bir daha "
                                 "okuyamazdı. Dosyaya dokunulmadı.",
             record.path, read_cap));
+    NewText new_text { edit ? std::move(edit->text) : config_edit::SplicedText(text, {}), edit.has_value() };
 
-    std::optional<config_edit::SplicedText> to_write = std::move(edit->text);
-    bool forget = false;
     auto state_dir = manager.state_dir();
-    if (action == Action::remove) {
-        if (auto created = created::find_file(state_dir, path)) {
-            auto edited = to_write->str();
-            if (created::only_servers(agent, edited, created::Servers::not_allowed)) {
-                to_write.reset();
-                if (created->before)
-                    to_write.emplace(std::move(*created->before));
-                forget = true;
-            } else if (!created::only_servers(agent, edited, created::Servers::allowed)) {
-                forget = true;
-            }
-        }
+    if (action == Action::remove)
+        give_back_created_file(state_dir, agent, path, bytes.has_value(), new_text);
+    if (!new_text.changes_file) {
+        QUV_TRY(commit_removal_without_files(manager, record));
+        if (new_text.forget)
+            forget_created_file(state_dir, path);
+        return ConfigStep::done;
     }
 
+    start_copies();
     auto now = util::time::SystemClock().now();
     if (backup)
         QUV_TRY(backup->keep(now));
+    const auto& to_write = new_text.text;
     std::vector<std::string_view> pieces;
     if (to_write)
         pieces = to_write->pieces();
@@ -149,10 +214,8 @@ Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent&
     if (step == ConfigStep::file_changed)
         return ConfigStep::file_changed;
 
-    if (forget) {
-        if (auto forgotten = created::forget_file(state_dir, path); !forgotten)
-            fmt::print(stderr, "QUV skills could not update its created-files list: {}\n", forgotten.error());
-    }
+    if (new_text.forget)
+        forget_created_file(state_dir, path);
     return ConfigStep::done;
 }
 

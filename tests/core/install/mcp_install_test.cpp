@@ -65,6 +65,45 @@ TEST_P(McpInstallTest, AFileTheInstallCreatedIsDeletedOnRemoval)
     EXPECT_FALSE(std::filesystem::exists(agent.config));
 }
 
+// A switched-off install's entry is out of the file already, and so is the
+// map the install made: its removal gives back the file the install created
+// (deletes it), without putting the entry back first.
+TEST_P(McpInstallTest, AFileTheInstallCreatedIsDeletedWhenTheSwitchedOffInstallIsRemoved)
+{
+    auto agent = m_workspace.agent(GetParam().agent);
+    auto manager = m_workspace.load();
+    QUV_ASSERT_OK_AND_ASSIGN(auto record, install(manager, testing::mcp_item(), agent.id));
+    QUV_ASSERT_OK(manager.set_enabled(record.id, false));
+
+    QUV_ASSERT_OK(manager.remove(record.id));
+    EXPECT_FALSE(std::filesystem::exists(agent.config));
+    EXPECT_TRUE(manager.store().installed.empty());
+    EXPECT_EQ(manager.store().history.front().action, Action::remove);
+    EXPECT_EQ(manager.store().history.at(1).action, Action::disable);
+}
+
+// A file the install created holding the entries of two installs stays
+// with the first removal, and its record with it; it goes with the second,
+// switched off or not.
+TEST_P(McpInstallTest, AFileTheInstallCreatedGoesWithTheLastEntryInIt)
+{
+    auto agent = m_workspace.agent(GetParam().agent);
+    for (bool switched_off : { false, true }) {
+        SCOPED_TRACE(switched_off ? "switched off" : "enabled");
+        auto manager = m_workspace.load();
+        QUV_ASSERT_OK_AND_ASSIGN(auto first, install(manager, testing::mcp_item(), agent.id));
+        QUV_ASSERT_OK_AND_ASSIGN(
+            auto second, install(manager, testing::mcp_item("mcp:other", "Other"), agent.id));
+
+        QUV_ASSERT_OK(manager.remove(first.id));
+        EXPECT_TRUE(std::filesystem::exists(agent.config));
+        if (switched_off)
+            QUV_ASSERT_OK(manager.set_enabled(second.id, false));
+        QUV_ASSERT_OK(manager.remove(second.id));
+        EXPECT_FALSE(std::filesystem::exists(agent.config));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFormat, McpInstallTest,
     ::testing::Values(FormatCase { "codex", "# mine\nmodel = \"o3\"\n" },
         // Node's writer leaves a lone surrogate half where it cut a string
@@ -204,20 +243,51 @@ TEST_F(LargeAgentFileTest, InstallAndRemovalKeepEveryOtherByte)
     EXPECT_TRUE(testing::read_file(agent.config) == before);
 }
 
-// Writes a JSON object of exactly `size` bytes, a long string padding it.
-void write_json_of_size(const std::filesystem::path& path, std::size_t size)
+// Writes a JSON object of exactly `size` bytes, a long string padding it,
+// and then the `members` given as text.
+void write_json_of_size(const std::filesystem::path& path, std::size_t size, std::string_view members = "")
 {
     std::ofstream out(path, std::ios::binary);
     std::string_view head = "{\"history\": \"";
-    std::string_view tail = "\"}";
+    std::string_view tail = "\"";
     out << head;
     const std::string block(std::size_t(1) << 20, 'a');
-    for (auto left = size - head.size() - tail.size(); left > 0;) {
+    for (auto left = size - head.size() - tail.size() - members.size() - 1; left > 0;) {
         auto count = std::min(left, block.size());
         out.write(block.data(), static_cast<std::streamsize>(count));
         left -= count;
     }
-    out << tail;
+    out << tail << members << "}";
+}
+
+// The record's entry as it stands in a Claude Code file.
+std::string claude_member(const Installed& record)
+{
+    return ", \"mcpServers\": {" + nlohmann::json(*record.key).dump() + ": " + record.config->dump() + "}";
+}
+
+// A removal never grows the file: neither that of an install whose entry
+// stands in a file at the read cap, nor that of a switched-off install whose
+// file grew to the cap meanwhile, where putting the entry back first would
+// take the file past it.
+TEST_F(LargeAgentFileTest, ARemovalAtTheReadCapIsNeverRefused)
+{
+    auto agent = m_workspace.agent("claude");
+    for (bool switched_off : { false, true }) {
+        testing::write_file(agent.config, "{}\n");
+        auto manager = m_workspace.load();
+        QUV_ASSERT_OK_AND_ASSIGN(auto record, install(manager, testing::mcp_item(), agent.id));
+        if (switched_off)
+            QUV_ASSERT_OK(manager.set_enabled(record.id, false));
+        // The agent grows its file to the cap.
+        write_json_of_size(agent.config, read_cap, switched_off ? "" : claude_member(record));
+
+        SCOPED_TRACE(switched_off ? "switched off" : "enabled");
+        QUV_ASSERT_OK(manager.remove(record.id));
+        EXPECT_TRUE(manager.store().installed.empty());
+        auto size = std::filesystem::file_size(agent.config);
+        EXPECT_EQ(size, switched_off ? read_cap : read_cap - claude_member(record).size());
+    }
 }
 
 // A file at the read cap takes no entry: the entry would take it past the

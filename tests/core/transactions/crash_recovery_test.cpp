@@ -108,6 +108,9 @@ struct Scenario {
     std::function<Status(TransactionFixture&, Manager&)> run;
     // A repair starts from an entry taken out by hand.
     bool starts_consistent { true };
+    // The change deletes the agent's file, writing no new one (a removal
+    // that gives back a file the install created).
+    bool deletes_config { false };
 };
 
 Status nothing(TransactionFixture&, Manager&)
@@ -159,6 +162,15 @@ const Scenario scenarios[] = {
             return switch_record(m, "mcp", false);
         },
         [](auto&, Manager& m) { return switch_record(m, "mcp", true); } },
+    // A switched-off entry of a file that the install created: the removal
+    // deletes the file in one step, without putting the entry back first.
+    { "remove_switched_off_mcp",
+        [](TransactionFixture& f, Manager& m) -> Status {
+            std::filesystem::remove(f.claude_config());
+            QUV_TRY(f.install_mcp(m));
+            return switch_record(m, "mcp", false);
+        },
+        [](auto&, Manager& m) { return remove_record(m, "mcp"); }, true, true },
     { "repair_mcp",
         [](TransactionFixture& f, Manager& m) -> Status {
             QUV_TRY(f.install_mcp(m));
@@ -299,7 +311,10 @@ TEST_P(CrashAfterTheSwapTest, RecoverySettlesOnTheNewSideAndTheOldFileStaysAside
     }
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(testing::read_file(aside[0]), before);
-    for (const auto& path : { aside[0], fixture.claude_config() })
+    std::vector<std::filesystem::path> kept { aside[0] };
+    if (!scenario->deletes_config)
+        kept.push_back(fixture.claude_config());
+    for (const auto& path : kept)
         EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640)) << path;
 }
 
@@ -372,6 +387,14 @@ std::vector<const Scenario*> configuration_changes()
     return changes;
 }
 
+// The configuration changes that write a new file.
+std::vector<const Scenario*> configuration_writes()
+{
+    auto changes = configuration_changes();
+    std::erase_if(changes, [](const Scenario* scenario) { return scenario->deletes_config; });
+    return changes;
+}
+
 std::string scenario_name(const ::testing::TestParamInfo<const Scenario*>& info)
 {
     return info.param->name;
@@ -379,8 +402,8 @@ std::string scenario_name(const ::testing::TestParamInfo<const Scenario*>& info)
 
 INSTANTIATE_TEST_SUITE_P(EveryConfigurationChange, CrashAfterTheSwapTest,
     ::testing::ValuesIn(configuration_changes()), scenario_name);
-INSTANTIATE_TEST_SUITE_P(EveryConfigurationChange, CrashWhileTheNewFileIsWrittenTest,
-    ::testing::ValuesIn(configuration_changes()), scenario_name);
+INSTANTIATE_TEST_SUITE_P(EveryConfigurationWrite, CrashWhileTheNewFileIsWrittenTest,
+    ::testing::ValuesIn(configuration_writes()), scenario_name);
 
 } // namespace
 } // namespace quv::core

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+
+#include <sys/stat.h>
 
 #include <fmt/format.h>
 
@@ -28,6 +31,20 @@ public:
     }
     ~CrashOnce() { set_crash_hook({}); }
 };
+
+ino_t file_inode(const std::filesystem::path& path)
+{
+    struct stat status { };
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+std::size_t count_entries(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator listing(folder, error);
+    return error ? 0
+                 : static_cast<std::size_t>(std::distance(listing, std::filesystem::directory_iterator()));
+}
 
 class RecoveryTest : public ::testing::Test {
 protected:
@@ -180,6 +197,69 @@ TEST_F(RecoveryTest, AnMcpInstallWhoseFileWasDeletedIsRemovable)
     QUV_ASSERT_OK(m_manager.remove(mcp.id));
     EXPECT_TRUE(m_manager.store().installed.empty());
     EXPECT_FALSE(std::filesystem::exists(m_fixture.claude_config()));
+}
+
+// A switched-off entry is out of the file already: its removal leaves the
+// file as it stands, neither written again nor backed up, and records the
+// removal alone.
+TEST_F(RecoveryTest, RemovingASwitchedOffMcpInstallLeavesTheFileAsItStands)
+{
+    QUV_ASSERT_OK(m_fixture.install_mcp(m_manager));
+    auto mcp = *testing::TransactionFixture::record_of(m_manager, "mcp");
+    QUV_ASSERT_OK(m_manager.set_enabled(mcp.id, false));
+    auto config = m_fixture.claude_config();
+    auto bytes = testing::read_file(config);
+    auto inode = file_inode(config);
+    auto backups = count_entries(m_fixture.workspace().state() / "backups");
+
+    QUV_ASSERT_OK(m_manager.remove(mcp.id));
+    EXPECT_TRUE(m_manager.store().installed.empty());
+    EXPECT_EQ(testing::read_file(config), bytes);
+    EXPECT_EQ(file_inode(config), inode);
+    EXPECT_EQ(count_entries(m_fixture.workspace().state() / "backups"), backups);
+    EXPECT_FALSE(std::filesystem::exists(pending_path(m_manager)));
+    EXPECT_EQ(history_actions(), (std::vector<Action> { Action::remove, Action::disable, Action::install }));
+}
+
+// The entry came back into the file after the install was switched off (an
+// agent that wrote the file from an older reading): the removal takes it
+// out. An entry of that name that is not the install's stays, and so does
+// the record.
+TEST_F(RecoveryTest, ASwitchedOffInstallWhoseEntryCameBackIsRemovedWithIt)
+{
+    QUV_ASSERT_OK(m_fixture.install_mcp(m_manager));
+    auto mcp = *testing::TransactionFixture::record_of(m_manager, "mcp");
+    auto config = m_fixture.claude_config();
+    auto with_entry = testing::read_file(config);
+    QUV_ASSERT_OK(m_manager.set_enabled(mcp.id, false));
+
+    auto changed = with_entry;
+    changed.replace(changed.find("@acme/demo"), 10, "@acme/mine");
+    testing::write_file(config, changed);
+    QUV_ASSERT_ERROR(m_manager.remove(mcp.id), "MCP ayarı değiştirilmiş. Otomatik kaldırma durduruldu.");
+    EXPECT_EQ(testing::read_file(config), changed);
+    EXPECT_EQ(m_manager.store().installed.size(), 1u);
+
+    testing::write_file(config, with_entry);
+    QUV_ASSERT_OK(m_manager.remove(mcp.id));
+    EXPECT_EQ(testing::read_file(config), testing::TransactionFixture::config_text);
+    EXPECT_TRUE(m_manager.store().installed.empty());
+}
+
+// The user took the entry out by hand of a file that the install created:
+// the removal gives back what was there before, as when it takes the entry
+// out itself.
+TEST_F(RecoveryTest, AnEntryTakenOutByHandOfAFileTheInstallCreatedGivesTheFileBack)
+{
+    auto config = m_fixture.claude_config();
+    std::filesystem::remove(config);
+    QUV_ASSERT_OK(m_fixture.install_mcp(m_manager));
+    auto mcp = *testing::TransactionFixture::record_of(m_manager, "mcp");
+    testing::write_file(config, "{\n  \"mcpServers\": {}\n}\n");
+
+    QUV_ASSERT_OK(m_manager.remove(mcp.id));
+    EXPECT_FALSE(std::filesystem::exists(config));
+    EXPECT_TRUE(m_manager.store().installed.empty());
 }
 
 TEST_F(RecoveryTest, ADisabledSkillWhoseFolderIsGoneIsRemovable)
