@@ -115,6 +115,18 @@ TEST_F(LayoutOnSmallScreen, ASelectsOptionsShowInsideTheWindowAndAreChosenFromTh
     EXPECT_TRUE(wait_for(values + "return values[0] !== '' && values[0] === values[1];", 50))
         << session->execute(values + "return values;");
     EXPECT_EQ(shown_window_count(), windows);
+
+    // Opened again, the list starts at the current option: Up goes to the one before it.
+    const auto chosen = screen_picture();
+    ASSERT_TRUE(chosen.has_value());
+    ASSERT_TRUE(press_key("QUV skills", "space"));
+    ASSERT_TRUE(list_drawn(chosen));
+    ASSERT_TRUE(press_key("QUV skills", "Up"));
+    ASSERT_TRUE(press_key("QUV skills", "Return"));
+    const std::string before_last
+        = "const s = " + select + "; const values = [s.value, [...s.options].at(-2).value];";
+    EXPECT_TRUE(wait_for(before_last + "return values[0] === values[1];", 50))
+        << session->execute(before_last + "return values;");
 }
 
 } // namespace

@@ -223,40 +223,57 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
     return fail(at_path("too many temporary files exist", folder));
 }
 
-Result<Replaced> replace_checked(const std::filesystem::path& target,
-    std::optional<std::string_view> expected, std::optional<std::span<const std::string_view>> replacement)
+// The file at the target is still the one the caller's edit started from
+// (none: there is still none).
+bool as_expected(const std::optional<PinnedFile>& examined, std::optional<std::string_view> expected)
 {
-    auto folder = QUV_TRY(folder_for(target));
-    auto examined = QUV_TRY(pin_file(target));
-    bool as_expected = examined ? expected && S_ISREG(examined->status.st_mode) : !expected;
-    if (!as_expected)
-        return Replaced::target_changed;
-    if (!replacement)
-        return examined ? take_away(target, folder, *examined, *expected) : Replaced::yes;
-
-    auto file = QUV_TRY(TemporaryFile::create(folder));
-    if (examined)
-        QUV_TRY(carry_access(*file, target, examined->status));
-    QUV_TRY(file->fill(*replacement));
-    if (!examined)
-        return place_new(*file, target, folder);
-    return swap_in(*file, target, folder, *examined, *expected);
+    return examined ? expected && S_ISREG(examined->status.st_mode) : !expected;
 }
 
 } // namespace
 
+Result<Replacement> Replacement::prepare(const std::filesystem::path& target)
+{
+    auto folder = QUV_TRY(folder_for(target));
+    auto file = QUV_TRY(TemporaryFile::create(folder));
+    struct stat status { };
+    if (::fstat(file->fd(), &status) != 0)
+        return fail(at_path(os_error_text(errno), file->path()));
+    return Replacement(target, std::move(folder), std::move(file), identity_of(status));
+}
+
+Result<Replaced> Replacement::land(
+    std::optional<std::string_view> expected, std::span<const std::string_view> replacement)
+{
+    auto examined = QUV_TRY(pin_file(m_target));
+    if (!as_expected(examined, expected))
+        return Replaced::target_changed;
+    if (examined)
+        QUV_TRY(carry_access(*m_file, m_target, examined->status));
+    else
+        take_folder_owner(*m_file, m_folder);
+    QUV_TRY(m_file->fill(replacement));
+    if (!examined)
+        return place_new(*m_file, m_target, m_folder);
+    return swap_in(*m_file, m_target, m_folder, *examined, *expected);
+}
+
 Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     std::optional<std::string_view> expected, std::optional<std::string_view> replacement)
 {
-    if (!replacement)
-        return replace_checked(target, expected, std::nullopt);
-    return replace_checked(target, expected, std::span(&*replacement, 1));
+    if (replacement)
+        return replace_unchanged(target, expected, std::span(&*replacement, 1));
+    auto folder = QUV_TRY(folder_for(target));
+    auto examined = QUV_TRY(pin_file(target));
+    if (!as_expected(examined, expected))
+        return Replaced::target_changed;
+    return examined ? take_away(target, folder, *examined, *expected) : Replaced::yes;
 }
 
 Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     std::optional<std::string_view> expected, std::span<const std::string_view> replacement)
 {
-    return replace_checked(target, expected, replacement);
+    return QUV_TRY(Replacement::prepare(target)).land(expected, replacement);
 }
 
 void set_replace_seams(ReplaceSeams replaced)

@@ -8,10 +8,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "core/files/pinned_file.h"
+#include "core/files/temporary_file.h"
 #include "util/result/result.h"
 
 namespace quv::core {
@@ -36,7 +39,8 @@ enum class Replaced { yes, target_changed };
 // that reading then stands in place of its latest one.
 //
 // The new file keeps the access of the one it replaces, as `carry_access`
-// tells; a file that did not exist is created owner-only.
+// tells; a file that did not exist is created owner-only, owned as its
+// folder is where the process may set that (`take_folder_owner`).
 // Refuses a path through a symbolic link as `write_atomic` does, creates
 // missing folders, and flushes the new file before it lands and the folder
 // after. A process that dies between the swap and the removal of what came
@@ -52,6 +56,40 @@ enum class Replaced { yes, target_changed };
 // file as its kept parts and its few new ones, never joined in memory).
 [[nodiscard]] Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     std::optional<std::string_view> expected, std::span<const std::string_view> replacement);
+
+// `replace_unchanged` of a replacement in two steps, for a caller that
+// records the new file's name before the file is filled (a change's pending
+// record, so that what a crash leaves of a long write is removed later):
+// `prepare` makes the new file, empty and owner-only, beside the target
+// under a temporary name; `land` fills it and puts it in place as
+// `replace_unchanged` does. A new file that did not land is removed when the
+// object goes; `land` is called once.
+class Replacement {
+public:
+    [[nodiscard]] static Result<Replacement> prepare(const std::filesystem::path& target);
+
+    [[nodiscard]] const std::filesystem::path& temporary() const { return m_file->path(); }
+    // The new file itself, which keeps its identity when it lands.
+    [[nodiscard]] FileIdentity identity() const { return m_identity; }
+
+    [[nodiscard]] Result<Replaced> land(
+        std::optional<std::string_view> expected, std::span<const std::string_view> replacement);
+
+private:
+    Replacement(std::filesystem::path target, std::filesystem::path folder,
+        std::unique_ptr<TemporaryFile> file, FileIdentity identity)
+        : m_target(std::move(target))
+        , m_folder(std::move(folder))
+        , m_file(std::move(file))
+        , m_identity(identity)
+    {
+    }
+
+    std::filesystem::path m_target;
+    std::filesystem::path m_folder;
+    std::unique_ptr<TemporaryFile> m_file;
+    FileIdentity m_identity;
+};
 
 // Test seams. `at_step` runs at each of these steps, where a test plays the
 // owner's write or a crash; `without_exchange` makes the file system refuse

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "core/files/write_all.h"
@@ -30,13 +31,25 @@ std::string random_suffix()
     return suffix;
 }
 
-Status flush_to_device(int fd)
+FillFault& fill_fault()
+{
+    static FillFault fault;
+    return fault;
+}
+
+std::optional<int> injected(const std::filesystem::path& temporary, FillStep step)
+{
+    return fill_fault() ? fill_fault()(temporary, step) : std::nullopt;
+}
+
+// 0, or the error number of the flush.
+int flush_error(int fd)
 {
     while (::fsync(fd) != 0) {
         if (errno != EINTR)
-            return fail(os_error_text(errno));
+            return errno;
     }
-    return {};
+    return 0;
 }
 
 } // namespace
@@ -62,6 +75,8 @@ Result<std::unique_ptr<TemporaryFile>> TemporaryFile::create(const std::filesyst
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0)
             return std::make_unique<TemporaryFile>(fd, std::move(path));
+        if (errno == ENOSPC)
+            return fail(full_disk_text(folder));
         if (errno != EEXIST)
             return fail(at_path(os_error_text(errno), path));
     }
@@ -75,9 +90,22 @@ Status TemporaryFile::fill(std::string_view bytes) const
 
 Status TemporaryFile::fill(std::span<const std::string_view> pieces) const
 {
-    if (auto written = write_all(m_fd, pieces); !written)
+    auto written = write_all(m_fd, pieces);
+    if (auto error = injected(m_path, FillStep::written); written && error)
+        written = fail(os_error_text(*error));
+    int error = 0;
+    if (written) {
+        error = injected(m_path, FillStep::flush).value_or(0);
+        if (error == 0)
+            error = flush_error(m_fd);
+    }
+    if (error == ENOSPC || (!written && written.error() == os_error_text(ENOSPC)))
+        return fail(full_disk_text(m_path.parent_path()));
+    if (!written)
         return fail(at_path(written.error(), m_path));
-    return flush_to_device(m_fd);
+    if (error != 0)
+        return fail(os_error_text(error));
+    return {};
 }
 
 Result<std::filesystem::path> folder_for(const std::filesystem::path& target)
@@ -112,13 +140,18 @@ void flush_folder(const std::filesystem::path& folder)
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    (void)flush_to_device(fd);
+    (void)flush_error(fd);
     ::close(fd);
 }
 
 std::string at_path(const std::string& error, const std::filesystem::path& path)
 {
     return fmt::format("{} at path \"{}\"", error, path.string());
+}
+
+void set_fill_fault(FillFault fault)
+{
+    fill_fault() = std::move(fault);
 }
 
 } // namespace quv::core

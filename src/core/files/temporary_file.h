@@ -6,7 +6,9 @@
 // takes the target's place.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -33,7 +35,8 @@ public:
     void set_persisted() { m_persisted = true; }
 
     // Writes all the bytes, then flushes them to the device. A failure names
-    // the temporary's path.
+    // the temporary's path; a device without room left is told as
+    // `full_disk_text` of the temporary's folder.
     [[nodiscard]] Status fill(std::string_view bytes) const;
     // The same with the bytes given as pieces, written in order.
     [[nodiscard]] Status fill(std::span<const std::string_view> pieces) const;
@@ -60,5 +63,13 @@ void flush_folder(const std::filesystem::path& folder);
 
 // "<error> at path \"<path>\"": how a failure on a temporary file is told.
 [[nodiscard]] std::string at_path(const std::string& error, const std::filesystem::path& path);
+
+// Test seam: once the bytes are in the temporary file at a path
+// (`FillStep::written`, as a write that fails part way) and before they are
+// flushed (`FillStep::flush`), answers the error number with which that step
+// fails, or none to go on. Unset in the application.
+enum class FillStep { written, flush };
+using FillFault = std::function<std::optional<int>(const std::filesystem::path& temporary, FillStep step)>;
+void set_fill_fault(FillFault fault);
 
 } // namespace quv::core

@@ -2,6 +2,7 @@
 
 #include "core/agents/agents.h"
 #include "core/install/install_request.h"
+#include "core/transactions/full_disk_change.h"
 #include "util/crypto/uuid.h"
 #include "util/time/clock.h"
 #include "util/time/rfc3339.h"
@@ -55,7 +56,8 @@ Result<Installed> install_item(Manager& manager, const InstallRequest& request)
     else if (skill)
         QUV_TRY(install_github_skill(manager, request, *agent, record));
     else if (kind && *kind == "mcp")
-        QUV_TRY(install_mcp_entry(manager, request, *agent, record));
+        QUV_TRY(transactions::told_file_unchanged(
+            install_mcp_entry(manager, request, *agent, record), agent->config));
     else
         return fail("Desteklenmeyen kurulum yöntemi.");
 

@@ -5,6 +5,7 @@
 #include "core/transactions/changes.h"
 #include "core/transactions/fingerprint.h"
 #include "core/transactions/frame.h"
+#include "core/transactions/full_disk_change.h"
 #include "core/transactions/recover.h"
 
 namespace quv::core {
@@ -55,7 +56,8 @@ Status Manager::remove(const std::string& record_id)
             else
                 QUV_TRY(transactions::remove_skill_files(*this, record));
         } else {
-            QUV_TRY(transactions::change_mcp_entry(*this, record, *agent, Action::remove));
+            QUV_TRY(transactions::told_file_unchanged(
+                transactions::change_mcp_entry(*this, record, *agent, Action::remove), record.path));
         }
     }
 

@@ -12,19 +12,24 @@
 
 namespace quv::core::mcp_detail {
 
-inline constexpr const char* duplicate_entry = "Aynı isimde MCP zaten var.";
 inline constexpr const char* entry_missing = "MCP ayarı bulunamadı.";
 inline constexpr const char* entry_changed = "MCP ayarı değiştirilmiş. Otomatik kaldırma durduruldu.";
 
 // The MCP map at the root of the JSON agents' files.
 inline constexpr const char* servers_key = "mcpServers";
 
+// Whether a removal takes out only the entry as it was installed, or the
+// entry of that name whatever it holds (for `McpEdit::take_over`).
+enum class EntryCheck { same, any };
+
+// An addition or a removal; an editor never sees `McpEdit::take_over`.
 struct EditRequest {
     std::string_view text;
     std::string_view name;
     const nlohmann::json& entry;
     McpEdit edit;
     EmptyMap empty_map;
+    EntryCheck check;
 };
 
 [[nodiscard]] Result<McpConfigEdit> edit_json(const EditRequest& request);

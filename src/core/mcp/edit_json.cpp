@@ -44,10 +44,11 @@ Status check_entry(const JsonDocument& document, const EditRequest& request)
         if (auto member = servers.find_member(request.name))
             entry = &servers.member_value(*member);
     }
-    if (request.edit == McpEdit::remove && (!entry || document.value_of(*entry) != request.entry))
+    if (request.edit == McpEdit::remove
+        && (!entry || (request.check == EntryCheck::same && document.value_of(*entry) != request.entry)))
         return fail(entry_changed);
     if (request.edit == McpEdit::add && entry)
-        return fail(duplicate_entry);
+        return fail(duplicate_mcp_entry);
     return {};
 }
 

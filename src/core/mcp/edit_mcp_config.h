@@ -19,11 +19,17 @@
 
 namespace quv::core {
 
-enum class McpEdit { add, remove };
+// `take_over` adds the entry in place of one of that name, whatever that one
+// holds: an entry under a name that only this program gives (`quv-<hash>`)
+// which no install record holds.
+enum class McpEdit { add, remove, take_over };
 
 // Whether removing the last entry also removes the then empty map (for a map
 // that the install created).
 enum class EmptyMap { keep, drop };
+
+// The refusal of an addition whose name is taken.
+inline constexpr const char* duplicate_mcp_entry = "Aynı isimde MCP zaten var.";
 
 // The text shown when an edited text does not read back as expected.
 inline constexpr const char* edit_check_failed

@@ -94,7 +94,7 @@ Result<std::string> edit_opencode(const EditRequest& request)
     std::string text;
     if (request.edit == McpEdit::add) {
         if (container.contains(name))
-            return fail(duplicate_entry);
+            return fail(duplicate_mcp_entry);
         auto member = written_entry(request.entry, in_mcp);
         container[name] = plain(member);
         // Only the part of the path that is missing is written, as one member.
@@ -120,7 +120,7 @@ Result<std::string> edit_opencode(const EditRequest& request)
             wanted["enabled"] = true;
         else if (wanted.is_object())
             wanted.erase("enabled");
-        if (container[name] != wanted)
+        if (request.check == EntryCheck::same && container[name] != wanted)
             return fail(entry_changed);
         container.erase(name);
         text = QUV_TRY(config_edit::remove_json_member(document, container_path, name)).str();

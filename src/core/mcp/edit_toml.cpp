@@ -126,7 +126,7 @@ Result<std::string> edit_toml(const EditRequest& request)
     std::string text;
     if (request.edit == McpEdit::add) {
         if (servers->contains(name))
-            return fail(duplicate_entry);
+            return fail(duplicate_mcp_entry);
         auto table = QUV_TRY(new_table(request.entry));
         servers->insert(name, std::move(table.value));
         text = QUV_TRY(config_edit::add_toml_table(request.text, map_key, name, table.members));
@@ -136,7 +136,7 @@ Result<std::string> edit_toml(const EditRequest& request)
         const auto* held = servers->get(name)->as_table();
         if (!held)
             return fail("MCP ayarı değişmiş.");
-        if (!same_entry(*held, request.entry))
+        if (request.check == EntryCheck::same && !same_entry(*held, request.entry))
             return fail(entry_changed);
         servers->erase(name);
         text = QUV_TRY(config_edit::remove_toml_table(request.text, map_key, name));

@@ -152,10 +152,21 @@ Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pend
     std::optional<std::span<const std::string_view>> text)
 {
     bool changed = false;
-    auto ran = run_transaction(manager, pending, [&]() -> Status {
+    // The new file is made before the record, which names it: what a crash
+    // in the middle of a long write leaves of it can then be told from
+    // anything else beside the agent's file, and goes when recovery settles
+    // the change.
+    std::optional<Replacement> replacement;
+    auto recorded = pending;
+    if (text) {
+        replacement = QUV_TRY(Replacement::prepare(path));
+        auto identity = replacement->identity();
+        recorded.new_file = NewFile { replacement->temporary(), identity.device, identity.inode };
+    }
+    auto ran = run_transaction(manager, recorded, [&]() -> Status {
         // Another program may write the file at any time: the replacement
         // lands only over the very file the edit started from.
-        auto replaced = text ? replace_unchanged(path, read_before, *text)
+        auto replaced = text ? replacement->land(read_before, *text)
                              : replace_unchanged(path, read_before, std::nullopt);
         if (QUV_TRY(std::move(replaced)) == Replaced::yes)
             return {};

@@ -12,6 +12,7 @@
 #include "core/transactions/changes.h"
 #include "core/transactions/edit_lock.h"
 #include "core/transactions/frame.h"
+#include "core/transactions/own_entry.h"
 #include "core/transactions/record_paths.h"
 #include "core/transactions/text_digest.h"
 #include "util/crypto/digest.h"
@@ -57,7 +58,7 @@ Status check_utf8(const Agent& agent, const std::string& path, std::string_view 
 // One edit from one reading of the file; the lock is held until it returns.
 // An install's record takes whether it creates the map from this reading.
 Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent& agent, Action action,
-    LockedRead read, const std::optional<std::string>& replaces)
+    LockedRead read, const std::optional<std::string>& replaces, OwnEntry& own_entry)
 {
     std::filesystem::path path(record.path);
     // A view, not a copy: an agent's file can be hundreds of megabytes.
@@ -92,8 +93,10 @@ Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent&
 
     bool removing = action == Action::remove || action == Action::disable;
     // The editor refuses text that is not UTF-8, so the text is checked once.
-    auto edit = splice_mcp_config(text, agent, *record.key, *record.config,
-        removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
+    auto edit = action == Action::install
+        ? own_entry.add(text, agent, record)
+        : splice_mcp_config(text, agent, *record.key, *record.config,
+            removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
     if (!edit)
         return fail(unreadable(agent, record.path, text).value_or(edit.error()));
     if (action == Action::install)
@@ -190,7 +193,8 @@ Status change_mcp_entry(Manager& manager, Installed& record, const Agent& agent,
     LockedRead read, const std::optional<std::string>& replaces)
 {
     QUV_TRY(check_record_paths(record, agent));
-    auto step = QUV_TRY(change_once(manager, record, agent, action, std::move(read), replaces));
+    OwnEntry own_entry;
+    auto step = QUV_TRY(change_once(manager, record, agent, action, std::move(read), replaces, own_entry));
     for (int attempt = 1; step == ConfigStep::file_changed; ++attempt) {
         // The agent wrote meanwhile: the edit starts again from its write,
         // read into a fresh value since a held lock is never reassigned. The
@@ -200,7 +204,7 @@ Status change_mcp_entry(Manager& manager, Installed& record, const Agent& agent,
             return {};
         if (attempt == edit_attempts)
             return fail(changed_by_another);
-        step = QUV_TRY(change_once(manager, record, agent, action, std::move(again), replaces));
+        step = QUV_TRY(change_once(manager, record, agent, action, std::move(again), replaces, own_entry));
     }
     return {};
 }

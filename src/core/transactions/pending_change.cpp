@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/files/path_text.h"
+#include "core/files/temporary_file.h"
 #include "core/files/working_folders.h"
 #include "util/crypto/uuid.h"
 #include "util/json/read.h"
@@ -23,6 +24,23 @@ using util::json::Record;
 
 constexpr const char* bad_staging_path = "Invalid agent transaction staging path.";
 
+struct NewFileWire {
+    std::string path;
+    std::uint64_t device { 0 };
+    std::uint64_t inode { 0 };
+
+    static const util::json::Table<NewFileWire> json_table;
+};
+
+constexpr Record<NewFileWire, 3> new_file_record { "struct NewFile",
+    {
+        field<&NewFileWire::path>("path"),
+        field<&NewFileWire::device>("device"),
+        field<&NewFileWire::inode>("inode"),
+    } };
+
+const util::json::Table<NewFileWire> NewFileWire::json_table = new_file_record;
+
 // The file's shape, with the change kept as the JSON it came in: a change
 // names its variant by its only key, which the record reader has no form for.
 struct Wire {
@@ -32,11 +50,12 @@ struct Wire {
     Installed record;
     nlohmann::json change;
     std::optional<std::string> replaces;
+    std::optional<NewFileWire> new_file;
 
     static const util::json::Table<Wire> json_table;
 };
 
-constexpr Record<Wire, 6> wire_record { "struct PendingAgentChange",
+constexpr Record<Wire, 7> wire_record { "struct PendingAgentChange",
     {
         field<&Wire::action>("action"),
         field<&Wire::activity_id>("activity_id"),
@@ -44,6 +63,7 @@ constexpr Record<Wire, 6> wire_record { "struct PendingAgentChange",
         field<&Wire::record>("record"),
         field<&Wire::change>("change"),
         field<&Wire::replaces>("replaces", Presence::optional, Emit::when_present),
+        field<&Wire::new_file>("new_file", Presence::optional, Emit::when_present),
     } };
 
 const util::json::Table<Wire> Wire::json_table = wire_record;
@@ -134,6 +154,12 @@ Result<std::optional<std::filesystem::path>> PendingChange::staging_path() const
     return std::optional<std::filesystem::path>(skill->working);
 }
 
+bool PendingChange::new_file_beside_record() const
+{
+    return new_file && new_file->path.parent_path() == std::filesystem::path(record.path).parent_path()
+        && is_temporary_name(new_file->path.filename().native());
+}
+
 Result<std::string> write_pending(const PendingChange& pending)
 {
     if (!util::text::is_valid_utf8(pending.record.path))
@@ -152,6 +178,12 @@ Result<std::string> write_pending(const PendingChange& pending)
     }
     if (pending.replaces)
         out["replaces"] = *pending.replaces;
+    if (pending.new_file) {
+        auto& new_file = out["new_file"];
+        new_file["path"] = QUV_TRY(path_text(pending.new_file->path));
+        new_file["device"] = pending.new_file->device;
+        new_file["inode"] = pending.new_file->inode;
+    }
     return util::json::to_text(out);
 }
 
@@ -165,6 +197,8 @@ Result<PendingChange> read_pending(std::string_view text)
     pending.record = std::move(wire.record);
     pending.change = QUV_TRY(change_from_json(wire.change));
     pending.replaces = std::move(wire.replaces);
+    if (wire.new_file)
+        pending.new_file = NewFile { wire.new_file->path, wire.new_file->device, wire.new_file->inode };
     return pending;
 }
 

@@ -5,6 +5,7 @@
 // holds the result, so that a change cut short by a crash can be completed or
 // dropped at the next start.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,6 +39,19 @@ struct SkillChange {
 
 using Change = std::variant<ConfigChange, SkillChange>;
 
+// The new file of a configuration change, made beside the record's path under
+// a temporary name before the record was written. While that name holds this
+// very file (its device and inode), it holds nothing but this program's new
+// text, whole or cut short; once the change lands, it holds the file that
+// came out.
+struct NewFile {
+    std::filesystem::path path;
+    std::uint64_t device { 0 };
+    std::uint64_t inode { 0 };
+
+    friend bool operator==(const NewFile&, const NewFile&) = default;
+};
+
 struct PendingChange {
     Action action { Action::install };
     // The id of the history entry the commit adds.
@@ -50,6 +64,8 @@ struct PendingChange {
     // repair), so that the old record leaves the store in the same save
     // that adds the new one and is never lost on the way.
     std::optional<std::string> replaces;
+    // The new configuration file of a change that writes one.
+    std::optional<NewFile> new_file;
 
     // A new change with a fresh activity id, stamped now.
     [[nodiscard]] static Result<PendingChange> create(Action action, Installed record, Change change);
@@ -59,11 +75,15 @@ struct PendingChange {
     // prefix the action uses, or the record's disabled folder.
     [[nodiscard]] Result<std::optional<std::filesystem::path>> staging_path() const;
 
+    // Whether `new_file` is named as this program names it: beside the
+    // record's path, under a name of the temporary pattern.
+    [[nodiscard]] bool new_file_beside_record() const;
+
     friend bool operator==(const PendingChange&, const PendingChange&) = default;
 };
 
 // Compact JSON, the members in the order action, activity_id, at, record,
-// change (and replaces when set).
+// change (and replaces, then new_file, when set).
 [[nodiscard]] Result<std::string> write_pending(const PendingChange& change);
 [[nodiscard]] Result<PendingChange> read_pending(std::string_view text);
 

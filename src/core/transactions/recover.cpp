@@ -1,9 +1,13 @@
 #include "core/transactions/recover.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
+#include "core/files/pinned_file.h"
 #include "core/files/read_optional.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/fingerprint.h"
@@ -123,6 +127,24 @@ Result<Outcome> decide(const Manager& manager, const PendingChange& pending)
     return decide_skill(pending);
 }
 
+// The new file of a change whose record is settled, when its name still
+// holds that very file (a crash cut the change short before it landed), holds
+// nothing but this program's text, whole or cut short, and goes. A name that
+// holds another file (the one that came out of a swap, an agent's write) is
+// left alone. Best effort, as every clean-up.
+void remove_new_file(const PendingChange& pending)
+{
+    if (!pending.new_file_beside_record())
+        return;
+    const auto& path = pending.new_file->path;
+    auto found = pin_file(path);
+    if (!found || !*found || !S_ISREG((*found)->status.st_mode))
+        return;
+    auto identity = (*found)->identity();
+    if (identity.device == pending.new_file->device && identity.inode == pending.new_file->inode)
+        ::unlink(path.c_str());
+}
+
 // The record the user sees in the list: for a repair, the one being
 // replaced; otherwise the change's own.
 const Installed& listed_record(const Manager& manager, const PendingChange& pending)
@@ -147,9 +169,11 @@ Status recover_record(Manager& manager)
     switch (QUV_TRY(decide(manager, *pending))) {
     case Outcome::committed:
     case Outcome::drop:
+        remove_new_file(*pending);
         return finish_change(manager, *pending);
     case Outcome::apply:
         QUV_TRY(commit_change(manager, *pending));
+        remove_new_file(*pending);
         return finish_change(manager, *pending);
     case Outcome::conflict:
         break;
@@ -184,6 +208,7 @@ Result<bool> settle_conflict_by_removal(Manager& manager, const std::string& rec
         return false;
     if (found != installed.end())
         QUV_TRY(commit_removal_without_files(manager, Installed(*found)));
+    remove_new_file(*pending);
     QUV_TRY(delete_file(pending_path(manager)));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/transactions/changes.h"
 #include "core/transactions/fingerprint.h"
 #include "core/transactions/frame.h"
+#include "core/transactions/full_disk_change.h"
 #include "core/transactions/move_folder.h"
 #include "core/transactions/record_paths.h"
 #include "util/crypto/uuid.h"
@@ -42,7 +43,7 @@ Status change_enabled(Manager& manager, const Installed& record, const Agent& ag
 {
     auto action = enable ? Action::enable : Action::disable;
     if (record.type != "skill")
-        return change_mcp_entry(manager, record, agent, action);
+        return told_file_unchanged(change_mcp_entry(manager, record, agent, action), record.path);
 
     QUV_TRY(check_record_paths(record, agent));
     std::filesystem::path path(record.path);

@@ -280,6 +280,33 @@ TEST_F(ReplaceUnchanged, AMissingFileIsCreatedOwnerOnlyAndAnUnchangedOneDeleted)
     EXPECT_TRUE(leftovers(folder.path(), target) == std::vector<std::string> { "a" });
 }
 
+// A file that did not exist takes the owner and group of the folder it is
+// made in: one that a run under sudo makes in the user's folder is the
+// user's, still readable and writable by the user alone. A user whose folder
+// is theirs gets the file as before.
+TEST_F(ReplaceUnchanged, ANewFileTakesTheOwnerAndGroupOfItsFolder)
+{
+    bool superuser = ::geteuid() == 0;
+    for (bool with_exchange : { true, false }) {
+        SCOPED_TRACE(with_exchange ? "with exchange" : "without exchange");
+        set_replace_seams({ .without_exchange = !with_exchange });
+        auto home = folder.path() / (with_exchange ? "home" : "home-plain");
+        fs::create_directories(home);
+        if (superuser) {
+            ASSERT_EQ(::chown(home.c_str(), nobody, unknown_group), 0);
+        }
+        auto created = home / "settings.json";
+
+        QUV_ASSERT_OK_AND_ASSIGN(auto replaced, replace_unchanged(created, std::nullopt, "{}"));
+
+        EXPECT_EQ(replaced, Replaced::yes);
+        auto status = status_of(created);
+        EXPECT_EQ(status.st_uid, superuser ? nobody : ::geteuid());
+        EXPECT_EQ(status.st_gid, superuser ? unknown_group : status_of(home).st_gid);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+    }
+}
+
 // The edit started from other bytes, or from a missing file, than what
 // stands there: nothing is touched.
 TEST_F(ReplaceUnchanged, AFileThatDiffersFromWhatTheEditReadIsLeftAlone)

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "core/files/open_regular.h"
 #include "core/install/install_fixture.h"
 #include "core/install/install_request.h"
@@ -237,18 +239,60 @@ TEST_F(LargeAgentFileTest, AFileAtTheReadCapRefusesTheInstallAndStaysUntouched)
 
 using McpKeyTest = testing::InstallFixture;
 
-// A file that reads well but refuses the edit keeps the editor's own words.
-TEST_F(McpKeyTest, AFileThatReadsWellKeepsTheEditorsRefusal)
+struct UnrecordedCase {
+    const char* agent;
+    // A file whose entry under the install's own key no record holds (`{}`
+    // stands for the key), and an entry of the user's.
+    const char* text;
+    const char* users_entry;
+};
+
+class UnrecordedEntryTest : public testing::InstallFixture,
+                            public ::testing::WithParamInterface<UnrecordedCase> { };
+
+// An entry under the install's own key that no record holds (its record was
+// lost, or another program changed it) is taken over by the next install of
+// the item: the backup keeps the file as it was, and the install's removal
+// takes the entry out again, the user's own entries staying.
+TEST_P(UnrecordedEntryTest, TheNextInstallTakesItOverWithABackup)
 {
-    m_workspace.make_present("cursor");
-    auto agent = m_workspace.agent("cursor");
+    const auto& row = GetParam();
+    m_workspace.make_present(row.agent);
+    auto agent = m_workspace.agent(row.agent);
     auto key = install::mcp_entry_key("mcp:demo");
-    testing::write_file(
-        agent.config, "{\"mcpServers\": {\"" + key + "\": {\"url\": \"https://mine.test\"}}}\n");
+    auto before = fmt::format(fmt::runtime(row.text), key);
+    testing::write_file(agent.config, before);
     auto manager = m_workspace.load();
 
-    QUV_ASSERT_ERROR(install(manager, testing::mcp_item(), agent.id), "Aynı isimde MCP zaten var.");
+    QUV_ASSERT_OK_AND_ASSIGN(auto record, install(manager, testing::mcp_item(), agent.id));
+
+    EXPECT_FALSE(record.created_map);
+    EXPECT_EQ(health::check_record(record, agent, read_config(agent)).status, "ok");
+    std::filesystem::directory_iterator backups(m_workspace.state() / "backups");
+    ASSERT_NE(backups, std::filesystem::directory_iterator());
+    EXPECT_EQ(testing::read_file(backups->path()), before);
+    QUV_ASSERT_OK(manager.remove(record.id));
+    auto config = read_config(agent);
+    EXPECT_FALSE(find_server(config, agent, key));
+    EXPECT_TRUE(find_server(config, agent, row.users_entry));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryEditor, UnrecordedEntryTest,
+    ::testing::Values(UnrecordedCase { "cursor",
+                          "{{\"mcpServers\": {{\"{}\": {{\"url\": \"https://mine.test\"}},\n"
+                          "  \"mine\": {{\"command\": \"x\"}}}}}}\n",
+                          "mine" },
+        UnrecordedCase { "codex",
+            "# mine\n"
+            "[mcp_servers.{}]\nurl = \"https://mine.test\"\nenv = {{ K = \"v\" }}\n\n"
+            "[mcp_servers.mine]\ncommand = \"x\"\nargs = []\n",
+            "mine" },
+        UnrecordedCase { "opencode",
+            "{{\n  // mine\n  \"mcp\": {{\n"
+            "    \"{}\": {{\"type\": \"remote\", \"url\": \"https://mine.test\", \"enabled\": false}},\n"
+            "    \"git\": {{\"type\": \"local\", \"command\": [\"uvx\", \"g\"]}},\n  }},\n}}\n",
+            "git" }),
+    [](const auto& info) { return std::string(info.param.agent); });
 
 TEST_F(McpKeyTest, TheEntryNameIsTheSameForEveryAgent)
 {

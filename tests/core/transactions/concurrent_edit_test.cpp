@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <sys/wait.h>
@@ -216,6 +217,29 @@ TEST_F(AgentWrites, AnAgentWritingThroughEveryTryGetsTheRefusal)
     EXPECT_TRUE(temporaries().empty());
 }
 
+// The agent writes its file before each try up to `kept_at_try`, and reads
+// it in the instant the new file of the try before stands in place (before
+// it is swapped back out); right before try `kept_at_try` lands it writes
+// the file from that reading (`seen`). `swaps` counts the tries.
+ReplaceSeams keeping_the_new_file(
+    SavingAgent& agent, const std::filesystem::path& config, int kept_at_try, int& swaps, std::string& seen)
+{
+    return { .at_step = [&agent, config, kept_at_try, &swaps, &seen](ReplaceStep step) {
+        if (step == ReplaceStep::before_swap_back && swaps == kept_at_try - 1)
+            seen = testing::read_file(config);
+        if (step != ReplaceStep::before_swap)
+            return;
+        if (++swaps < kept_at_try) {
+            agent.write_once();
+            return;
+        }
+        auto next = config;
+        next += ".agent-next";
+        testing::write_file(next, seen + "\n");
+        std::filesystem::rename(next, config);
+    } };
+}
+
 // The agent reads its file in the instant that the install's new file stands
 // in place before it is taken back out, and later writes the file from that
 // reading: the entry it kept is the install's own. The install records it
@@ -232,20 +256,7 @@ TEST_F(AgentWrites, AnEntryTheAgentKeptFromTheNewFileIsRecorded)
         testing::write_file(config, testing::TransactionFixture::config_text);
         int swaps = 0;
         std::string seen;
-        set_replace_seams({ .at_step = [&](ReplaceStep step) {
-            if (step == ReplaceStep::before_swap_back && swaps == kept_at_try - 1)
-                seen = testing::read_file(config);
-            if (step != ReplaceStep::before_swap)
-                return;
-            if (++swaps < kept_at_try) {
-                agent.write_once();
-                return;
-            }
-            auto next = config;
-            next += ".agent-next";
-            testing::write_file(next, seen + "\n");
-            std::filesystem::rename(next, config);
-        } });
+        set_replace_seams(keeping_the_new_file(agent, config, kept_at_try, swaps, seen));
 
         QUV_ASSERT_OK(install_server(manager, server("demo")));
         set_replace_seams({});
@@ -261,6 +272,152 @@ TEST_F(AgentWrites, AnEntryTheAgentKeptFromTheNewFileIsRecorded)
         QUV_ASSERT_OK(manager.remove(manager.store().installed.front().id));
         EXPECT_FALSE(has_entry(testing::read_file(config), "demo"));
     }
+}
+
+// A change that adds the install's entry again: switching it back on, or
+// repairing it after the user took it out by hand (an update of the record,
+// which takes the place of the old one).
+struct AddingAgain {
+    const char* name;
+    // From an install of the item "demo": what the change starts from.
+    std::function<void(testing::TransactionFixture&, Manager&, const Installed&)> prepare;
+    std::function<Status(Manager&, const Installed&)> run;
+};
+
+const AddingAgain adding_again[] = {
+    { "enable",
+        [](auto&, Manager& manager, const Installed& record) {
+            QUV_ASSERT_OK(manager.set_enabled(record.id, false));
+        },
+        [](Manager& manager, const Installed& record) -> Status {
+            QUV_TRY(manager.set_enabled(record.id, true));
+            return {};
+        } },
+    { "repair",
+        [](testing::TransactionFixture& fixture, Manager&, const Installed&) {
+            testing::write_file(fixture.claude_config(), testing::TransactionFixture::config_text);
+        },
+        [](Manager& manager, const Installed& record) -> Status {
+            QUV_TRY(manager.repair_checked(
+                record.id, server("demo"), std::nullopt, {}, util::http::Endpoints::compiled_in()));
+            return {};
+        } },
+};
+
+void PrintTo(const AddingAgain& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+class AgentWritesWhileAddingAgain : public AgentWrites, public ::testing::WithParamInterface<AddingAgain> { };
+
+// The agent keeps the entry from the new file it read in the instant it
+// stood in place, as during an install: the retry records it as switched on,
+// or as the repair's new record in the place of the old one, without a
+// write; the removal then takes it out.
+TEST_P(AgentWritesWhileAddingAgain, AnEntryTheAgentKeptFromTheNewFileIsRecorded)
+{
+    auto manager = fixture.workspace().load();
+    auto config = fixture.claude_config();
+    QUV_ASSERT_OK_AND_ASSIGN(auto installed, install_server(manager, server("demo")));
+    GetParam().prepare(fixture, manager, installed);
+    SavingAgent agent(config);
+    int swaps = 0;
+    std::string seen;
+    set_replace_seams(keeping_the_new_file(agent, config, 2, swaps, seen));
+
+    QUV_ASSERT_OK(GetParam().run(manager, installed));
+    set_replace_seams({});
+
+    EXPECT_EQ(swaps, 2);
+    EXPECT_EQ(testing::read_file(config), seen + "\n");
+    ASSERT_EQ(manager.store().installed.size(), 1u);
+    auto record = manager.store().installed.front();
+    EXPECT_FALSE(record.disabled);
+    EXPECT_EQ(record.id == installed.id, std::string_view(GetParam().name) == "enable");
+    EXPECT_EQ(manager.store().history.front().action,
+        std::string_view(GetParam().name) == "enable" ? Action::enable : Action::install);
+    EXPECT_EQ(fixture.workspace().load().store().installed, manager.store().installed);
+    EXPECT_FALSE(std::filesystem::exists(pending_path(manager)));
+    EXPECT_TRUE(temporaries().empty());
+
+    QUV_ASSERT_OK(manager.remove(record.id));
+    EXPECT_FALSE(has_entry(testing::read_file(config), "demo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChangeThatAddsAgain, AgentWritesWhileAddingAgain,
+    ::testing::ValuesIn(adding_again), [](const auto& info) { return std::string(info.param.name); });
+
+// The agent's file with this program's entry for the item under its own key,
+// as another program changed it.
+std::string changed_own_entry(const std::string& name, int count)
+{
+    return fmt::format("{{\n  \"theme\": \"dark\",\n  \"mcpServers\": {{\"{}\": {{\"url\": "
+                       "\"https://other.test/{}\"}}}}\n}}\n",
+        install::mcp_entry_key("mcp:" + name), count);
+}
+
+// Another program puts its own version of the install's entry into the file
+// while the install retries: the install stops, says which file and entry
+// and what to do, and leaves the program's write as it is. The next install
+// takes the entry over, the backup keeping the program's version, and its
+// removal then leaves the file clean.
+TEST_F(AgentWrites, AnEntryAnotherProgramChangesDuringTheInstallIsLeftAndTakenOverNextTime)
+{
+    auto manager = fixture.workspace().load();
+    auto config = fixture.claude_config();
+    int swaps = 0;
+    set_replace_seams({ .at_step = [&](ReplaceStep step) {
+        if (step == ReplaceStep::before_swap && ++swaps == 1)
+            testing::write_file(config, changed_own_entry("demo", 1));
+    } });
+
+    auto installed = install_server(manager, server("demo"));
+
+    ASSERT_FALSE(installed.has_value());
+    EXPECT_EQ(installed.error(),
+        fmt::format("{} dosyasındaki {} MCP kaydını kurulum sürerken başka bir uygulama değiştirdi; kayda "
+                    "dokunulmadı. Yeniden kurarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla "
+                    "değiştirir.",
+            config.string(), install::mcp_entry_key("mcp:demo")));
+    EXPECT_EQ(testing::read_file(config), changed_own_entry("demo", 1));
+    EXPECT_TRUE(manager.store().installed.empty());
+    EXPECT_FALSE(std::filesystem::exists(pending_path(manager)));
+    EXPECT_TRUE(temporaries().empty());
+
+    set_replace_seams({});
+    QUV_ASSERT_OK_AND_ASSIGN(auto record, install_server(manager, server("demo")));
+    EXPECT_TRUE(fixture.entry_present(record));
+    auto backups = fixture.workspace().state() / "backups";
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(backups))
+        kept |= testing::read_file(entry.path()) == changed_own_entry("demo", 1);
+    EXPECT_TRUE(kept) << "no backup holds the other program's entry";
+    QUV_ASSERT_OK(manager.remove(record.id));
+    EXPECT_FALSE(has_entry(testing::read_file(config), "demo"));
+    EXPECT_NE(testing::read_file(config).find("\"theme\": \"dark\""), std::string::npos);
+}
+
+// An entry that no record holds was there when the install first read the
+// file, and the agent writes the file meanwhile keeping it as it was: the
+// retry takes it over as the first try would have.
+TEST_F(AgentWrites, AnUnrecordedEntryTheAgentKeepsAsItWasIsTakenOverAtTheRetry)
+{
+    auto config = fixture.claude_config();
+    testing::write_file(config, changed_own_entry("demo", 1));
+    auto manager = fixture.workspace().load();
+    int swaps = 0;
+    set_replace_seams({ .at_step = [&](ReplaceStep step) {
+        if (step == ReplaceStep::before_swap && ++swaps == 1)
+            testing::write_file(config, changed_own_entry("demo", 1) + "\n");
+    } });
+
+    QUV_ASSERT_OK_AND_ASSIGN(auto record, install_server(manager, server("demo")));
+
+    EXPECT_EQ(swaps, 2);
+    EXPECT_TRUE(fixture.entry_present(record));
+    EXPECT_EQ(manager.store().installed.size(), 1u);
+    EXPECT_TRUE(temporaries().empty());
 }
 
 // An agent that writes between every two swaps: the install gives up, says

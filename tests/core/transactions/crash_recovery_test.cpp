@@ -1,15 +1,19 @@
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/files/read_optional.h"
 #include "core/files/replace_unchanged.h"
 #include "core/files/temporary_file.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/transaction_fixture.h"
+#include "util/crypto/digest.h"
 
 namespace quv::core {
 namespace {
@@ -54,6 +58,29 @@ Snapshot snapshot(TransactionFixture& fixture)
     for (const auto& [name, hash] : folder_hashes(fixture.workspace().state() / "disabled"))
         shot.disabled["*"] = hash; // record ids differ between runs; the content must not
     return shot;
+}
+
+// Whenever a change is pending, the copy of the agent's file as it was
+// before the change is in the backups folder, whole: its digest is the
+// record's "before". From the pending record on, the file may be swapped at
+// any instant, so its copy must be in place first.
+void expect_backup_whole(const TransactionFixture& fixture)
+{
+    auto state = fixture.workspace().state();
+    auto text = read_optional(state / transactions::pending_file_name);
+    ASSERT_TRUE(text.has_value()) << text.error();
+    if (!*text)
+        return;
+    QUV_ASSERT_OK_AND_ASSIGN(auto pending, transactions::read_pending(**text));
+    const auto* change = std::get_if<transactions::ConfigChange>(&pending.change);
+    if (!change || !change->before)
+        return;
+    std::vector<std::string> digests;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(state / "backups", error))
+        digests.push_back(util::crypto::sha256_hex(testing::read_file(entry.path())));
+    EXPECT_THAT(digests, ::testing::Contains(*change->before))
+        << "no whole backup of the file before the change";
 }
 
 // Every record agrees with the agent's files.
@@ -188,6 +215,7 @@ void run_crashing(
     ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
     ASSERT_TRUE(WIFEXITED(wait_status));
     ASSERT_EQ(WEXITSTATUS(wait_status), 0) << "the child did not reach the crash point";
+    expect_backup_whole(fixture);
 }
 
 // The scenario's state before its change, in `fixture`.
@@ -275,6 +303,65 @@ TEST_P(CrashAfterTheSwapTest, RecoverySettlesOnTheNewSideAndTheOldFileStaysAside
         EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640)) << path;
 }
 
+class CrashWhileTheNewFileIsWrittenTest : public ::testing::TestWithParam<const Scenario*> { };
+
+// The names of the temporary pattern beside the agent's file.
+std::vector<std::string> temporaries_beside(const TransactionFixture& fixture)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.workspace().home())) {
+        if (is_temporary_name(entry.path().filename().string()))
+            names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+// A crash while the new configuration is written (a large file takes a
+// while) leaves it beside the agent's file, named in the pending record.
+// Recovery drops the change and removes that file, and only that one: a
+// file of the user's with a name of the same pattern stays, and so does
+// whatever stands under the recorded name once it is no longer the file
+// this program made.
+TEST_P(CrashWhileTheNewFileIsWrittenTest, RecoveryRemovesTheNewFileAndNothingElse)
+{
+    const auto* scenario = GetParam();
+    for (bool replaced_by_another : { false, true }) {
+        SCOPED_TRACE(replaced_by_another ? "the name now holds another file" : "the name holds the new file");
+        TransactionFixture fixture;
+        ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
+        auto before = snapshot(fixture);
+        auto users = fixture.workspace().home() / ".tmpMine01";
+        testing::write_file(users, "the user's own");
+        auto home = fixture.workspace().home();
+
+        run_crashing(fixture, *scenario, [home] {
+            set_fill_fault([home](const std::filesystem::path& temporary, FillStep) -> std::optional<int> {
+                if (temporary.parent_path() == home)
+                    ::_exit(0);
+                return std::nullopt;
+            });
+        });
+        auto left = temporaries_beside(fixture);
+        ASSERT_EQ(left.size(), 2u) << "the crash left no new file";
+        auto written = home / (left[0] == users.filename() ? left[1] : left[0]);
+        if (replaced_by_another) {
+            // Renamed over it, as programs write their files.
+            testing::write_file(home / "another", "another file");
+            std::filesystem::rename(home / "another", written);
+        }
+
+        auto restarted = fixture.workspace().load();
+        QUV_ASSERT_OK(restarted.recover_pending());
+
+        expect_consistent(fixture, scenario->starts_consistent);
+        EXPECT_EQ(snapshot(fixture), before);
+        EXPECT_EQ(testing::read_file(users), "the user's own");
+        EXPECT_EQ(std::filesystem::exists(written), replaced_by_another);
+        EXPECT_EQ(temporaries_beside(fixture).size(), replaced_by_another ? 2u : 1u);
+    }
+}
+
 std::vector<const Scenario*> configuration_changes()
 {
     std::vector<const Scenario*> changes;
@@ -285,9 +372,15 @@ std::vector<const Scenario*> configuration_changes()
     return changes;
 }
 
+std::string scenario_name(const ::testing::TestParamInfo<const Scenario*>& info)
+{
+    return info.param->name;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryConfigurationChange, CrashAfterTheSwapTest,
-    ::testing::ValuesIn(configuration_changes()),
-    [](const auto& info) { return std::string(info.param->name); });
+    ::testing::ValuesIn(configuration_changes()), scenario_name);
+INSTANTIATE_TEST_SUITE_P(EveryConfigurationChange, CrashWhileTheNewFileIsWrittenTest,
+    ::testing::ValuesIn(configuration_changes()), scenario_name);
 
 } // namespace
 } // namespace quv::core

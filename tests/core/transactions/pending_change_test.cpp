@@ -41,13 +41,35 @@ TEST(PendingChangeTest, RoundTripsCompactlyWithTheVariantAsItsOnlyKey)
     QUV_ASSERT_OK_AND_ASSIGN(
         auto config, PendingChange::create(Action::install, skill_record("/x"), ConfigChange {}));
     config.replaces = "old-id";
+    config.new_file = NewFile { "/.tmpAb12Cd", 2049, 18446744073709551615u };
     QUV_ASSERT_OK_AND_ASSIGN(auto config_text, write_pending(config));
-    EXPECT_NE(
-        config_text.find("\"change\":{\"Config\":{\"before\":null,\"after\":null}},\"replaces\":\"old-id\""),
+    EXPECT_NE(config_text.find(
+                  "\"change\":{\"Config\":{\"before\":null,\"after\":null}},\"replaces\":\"old-id\","
+                  "\"new_file\":{\"path\":\"/.tmpAb12Cd\",\"device\":2049,\"inode\":18446744073709551615}"),
         std::string::npos)
         << config_text;
     QUV_ASSERT_OK_AND_ASSIGN(auto config_read, read_pending(config_text));
     EXPECT_EQ(config_read, config);
+}
+
+// Only a new file beside the agent's file, under the temporary pattern, is
+// ever taken for the change's own.
+TEST(PendingChangeTest, NamesOnlyANewFileBesideTheRecordsPath)
+{
+    auto record = skill_record("/h/.claude.json");
+    for (const auto& [path, beside] : std::initializer_list<std::pair<const char*, bool>> {
+             { "/h/.tmpAb12Cd", true },
+             { "/h/.tmpAb12C", false },
+             { "/h/notes.txt", false },
+             { "/h/sub/.tmpAb12Cd", false },
+             { "/.tmpAb12Cd", false },
+         }) {
+        QUV_ASSERT_OK_AND_ASSIGN(
+            auto pending, PendingChange::create(Action::install, record, ConfigChange {}));
+        EXPECT_FALSE(pending.new_file_beside_record());
+        pending.new_file = NewFile { path, 1, 2 };
+        EXPECT_EQ(pending.new_file_beside_record(), beside) << path;
+    }
 }
 
 TEST(PendingChangeTest, RefusesAChangeThatNamesNoKnownVariant)

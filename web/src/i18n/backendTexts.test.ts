@@ -152,6 +152,18 @@ describe("backendText", () => {
       "/home/u/.claude.json kept changing while it was being edited. Its latest version is in /home/u/.tmpA1b2C3.",
       "/home/u/.claude.json düzenlenirken sürekli değişti. Son hâli /home/u/.tmpA1b2C3 dosyasında duruyor.",
     ],
+    // A full disk names the folder whose disk is full and, for an agent's settings file, that it was not changed.
+    [
+      "/home/u klasörünün bulunduğu diskte yer kalmadı. /home/u/.claude.json ayar dosyasına dokunulmadı.",
+      "The disk that holds /home/u is full. The settings file /home/u/.claude.json was not changed.",
+      "/home/u klasörünün bulunduğu diskte yer kalmadı. /home/u/.claude.json ayar dosyasına dokunulmadı.",
+    ],
+    ["/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte yer kalmadı.", "The disk that holds /home/u/.local/share/com.quvskills.desktop is full.", "/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte yer kalmadı."],
+    [
+      "/home/u/.claude.json dosyasındaki quv-0123456789abcdef MCP kaydını kurulum sürerken başka bir uygulama değiştirdi; kayda dokunulmadı. Yeniden kurarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla değiştirir.",
+      "In /home/u/.claude.json, another program changed the MCP entry quv-0123456789abcdef while it was being installed; the entry was left as it is. Install again and QUV skills backs the file up and puts its own entry in its place.",
+      "/home/u/.claude.json dosyasındaki quv-0123456789abcdef MCP kaydını kurulum sürerken başka bir uygulama değiştirdi; kayda dokunulmadı. Yeniden kurarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla değiştirir.",
+    ],
     // A text kept in the words the page showed it in follows a later change of language.
     ["Target agent not found.", "Target agent not found.", "Hedef ajan bulunamadı."],
     ["GitHub indirmesi durdu. Bağlantını denetleyip tekrar dene.", "The download from GitHub stalled. Check your connection and try again.", "GitHub indirmesi durdu. Bağlantını denetleyip tekrar dene."],

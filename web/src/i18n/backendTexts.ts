@@ -192,6 +192,16 @@ const PATTERNS: [turkish: string, english: string][] = [
     "The settings file {} would grow past {} bytes with this change, and QUV skills could not read it again. The file was not changed.",
   ],
   ["{} düzenlenirken sürekli değişti. Son hâli {} dosyasında duruyor.", "{} kept changing while it was being edited. Its latest version is in {}."],
+  // A full disk: which folder's disk, and, for an agent's settings file, that the file is as it was.
+  [
+    "{} klasörünün bulunduğu diskte yer kalmadı. {} ayar dosyasına dokunulmadı.",
+    "The disk that holds {} is full. The settings file {} was not changed.",
+  ],
+  ["{} klasörünün bulunduğu diskte yer kalmadı.", "The disk that holds {} is full."],
+  [
+    "{} dosyasındaki {} MCP kaydını kurulum sürerken başka bir uygulama değiştirdi; kayda dokunulmadı. Yeniden kurarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla değiştirir.",
+    "In {}, another program changed the MCP entry {} while it was being installed; the entry was left as it is. Install again and QUV skills backs the file up and puts its own entry in its place.",
+  ],
   ["JSON ayarı okunamadı: {}", "The JSON settings could not be read: {}"],
   ["TOML ayarı okunamadı: {}", "The TOML settings could not be read: {}"],
   ["Kurulum kaydı okunamadı: {}", "The install record could not be read: {}"],

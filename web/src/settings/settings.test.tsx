@@ -137,6 +137,24 @@ describe("installed tools", () => {
     expect(box).toHaveTextContent("/home/claude/skills/lint klasörünü kendin silip listeden çıkarmak için yeniden Kaldır’ı seç.");
   });
 
+  test("a removal refused because the MCP entry changed names the entry and the file to clean by hand", async () => {
+    const entry = { ...installed[1], key: "quv-0123456789abcdef", disabled: false };
+    const { user } = await openSettings(
+      { installed: [installed[0], entry] },
+      { remove_item: () => Promise.reject("MCP ayarı değiştirilmiş. Otomatik kaldırma durduruldu.") },
+    );
+    await user.click(screen.getByRole("button", { name: "Remove Database from Codex" }));
+    await user.click(within(await screen.findByRole("dialog")).getByRole("button", { name: "Remove" }));
+
+    const box = await within(document.getElementById("settings-installed")!).findByRole("alert");
+    expect(within(box).getByText("The MCP setting was changed. Automatic removal was stopped.")).toBeVisible();
+    expect(box).toHaveTextContent(
+      "To remove it, undo your change to its entry and try again, or delete the entry “quv-0123456789abcdef” from /home/codex/mcp.json yourself and select Remove once more to take it off this list.",
+    );
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(box).toHaveTextContent("/home/codex/mcp.json dosyasından “quv-0123456789abcdef” kaydını kendin silip listeden çıkarmak için yeniden Kaldır’ı seç.");
+  });
+
   test("any other failure clears the line of the action before and keeps its text under the details", async () => {
     const { user } = await openSettings({ installed }, { set_install_enabled: (args) => ({ ...installed[1], disabled: !args.enabled }), get_item: () => null });
     await user.click(screen.getByRole("button", { name: "Turn Database on in Codex" }));
