@@ -206,6 +206,14 @@ public:
     // "quv-live:" item; none when the row is unusable.
     [[nodiscard]] std::optional<LiveRecord> row_record(
         const ListingRow& row, std::span<const core::Item> items) const;
+    // The record of the site item with this slug, as the site's catalog
+    // lists it when searched for the slug (the listing Browse reads): the
+    // item the program carries when the row names one, else a "quv-live:"
+    // item. Every row of that answer is kept in memory, as listed rows are.
+    // None when the slug is not well formed, the site cannot be asked or
+    // its answer has no row with that slug.
+    [[nodiscard]] std::optional<LiveRecord> find_on_site(
+        std::string_view slug, std::span<const core::Item> items);
     // A catalog row the finder suggested, kept in memory; none when it is
     // not a usable row.
     [[nodiscard]] std::optional<core::Item> remember_find_item(
@@ -236,6 +244,13 @@ public:
 private:
     [[nodiscard]] std::optional<std::uint64_t> browsing_total(const core::Query& query);
     [[nodiscard]] Result<CategoryCounts> fetch_counts() const;
+    // One page of the site's catalog for the query, checked: at most 24 rows,
+    // and the page asked for or an earlier one.
+    [[nodiscard]] Result<Listing> fetch_listing(const core::Query& query) const;
+    // The usable rows as records, in order and without a second record of
+    // one item, each kept in memory.
+    std::vector<LiveRecord> remember_rows(
+        std::span<const ListingRow> rows, std::span<const core::Item> items);
     [[nodiscard]] std::optional<LiveRecord> read_record_file(std::string_view id) const;
     [[nodiscard]] LiveRecord with_local_install(LiveRecord record) const;
 

@@ -114,30 +114,58 @@ Result<core::CatalogPage> LiveCatalog::query(const core::Query& query, std::span
         return fail(std::string(invalid_page));
     if (query.page + 1 > max_site_pages)
         return page_answer(query, {}, false, std::nullopt);
-    auto url = QUV_TRY(catalog_url(m_endpoints.site, query));
-    auto body = QUV_TRY(get(url, "application/json", fetched::catalog_page));
-    auto leading = picks::leading(query, items);
-    auto listing = QUV_TRY(util::json::read_text<Listing>(body));
-    if (listing.items.size() > max_rows || listing.page < 1 || listing.page > query.page + 1)
-        return fail(std::string(invalid_page));
+    auto listing = QUV_TRY(fetch_listing(query));
     if (listing.page < query.page + 1)
         return page_answer(query, {}, false, std::nullopt);
+    auto leading = picks::leading(query, items);
     std::vector<core::Item> collected;
-    for (const auto& row : listing.items) {
-        auto record = row_record(row, items);
-        if (!record || std::ranges::any_of(collected, [&](const core::Item& item) {
-                return item.id == record->item.id;
-            }))
-            continue;
-        collected.push_back(record->item);
-        remember(std::move(*record));
-    }
+    for (auto& record : remember_rows(listing.items, items))
+        collected.push_back(std::move(record.item));
     auto page = page_answer(
         query, std::move(collected), listing.more && query.page != max_site_pages - 1, listing.total);
     page.items = picks::put_first(query.page, leading, std::move(page.items));
     if (!page.total_capped)
         page.total += leading.size();
     return page;
+}
+
+Result<Listing> LiveCatalog::fetch_listing(const core::Query& query) const
+{
+    auto url = QUV_TRY(catalog_url(m_endpoints.site, query));
+    auto body = QUV_TRY(get(url, "application/json", fetched::catalog_page));
+    auto listing = QUV_TRY(util::json::read_text<Listing>(body));
+    if (listing.items.size() > max_rows || listing.page < 1 || listing.page > query.page + 1)
+        return fail(std::string(invalid_page));
+    return listing;
+}
+
+std::vector<LiveRecord> LiveCatalog::remember_rows(
+    std::span<const ListingRow> rows, std::span<const core::Item> items)
+{
+    std::vector<LiveRecord> records;
+    for (const auto& row : rows) {
+        auto record = row_record(row, items);
+        if (!record || std::ranges::any_of(records, [&](const LiveRecord& kept) {
+                return kept.item.id == record->item.id;
+            }))
+            continue;
+        records.push_back(*record);
+        remember(std::move(*record));
+    }
+    return records;
+}
+
+std::optional<LiveRecord> LiveCatalog::find_on_site(std::string_view slug, std::span<const core::Item> items)
+{
+    if (!valid_slug(slug))
+        return std::nullopt;
+    auto listing = fetch_listing(core::Query { .search = std::string(slug) });
+    if (!listing)
+        return std::nullopt;
+    for (auto& record : remember_rows(listing->items, items))
+        if (record.slug == slug)
+            return std::move(record);
+    return std::nullopt;
 }
 
 core::CatalogPage LiveCatalog::page_answer(const core::Query& query, std::vector<core::Item> items, bool more,

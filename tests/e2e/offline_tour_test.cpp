@@ -626,9 +626,9 @@ protected:
 // The official community, as the account answer names it, is pinned above
 // the directory and opens on its News; its Picks, Publishers, Updates and
 // Support show what the stand-in keeps there, in English with the light
-// theme and in Turkish with the dark one. A new skill of the news opens in
-// the item sheet, and an update note's skill opens on a page that carries
-// the note.
+// theme and in Turkish with the dark one. New skills of the news open in
+// the item sheet, one Browse has listed and one it has not, and an update
+// note's skill opens on a page that carries the note.
 TEST_F(OfflineTourOfficial, TheOfficialCommunityShowsItsNewsPicksPublishersAndUpdates)
 {
     start_session();
@@ -680,6 +680,24 @@ TEST_F(OfflineTourOfficial, TheOfficialCommunityShowsItsNewsPicksPublishersAndUp
         << main_text();
     EXPECT_TRUE(wait_for("return !!document.querySelector('.item-sheet-details') && !" + not_found + ";"))
         << session->execute("return document.body.innerText;");
+    session->execute("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));");
+    ASSERT_TRUE(wait_for("return !document.querySelector('.item-sheet-details');"));
+
+    // The oldest new skill of the news is one no first page of Browse or the
+    // charts lists, so the application has not met it: found on the site by
+    // its slug, it opens in the item sheet too.
+    const std::string oldest_new_skill = "[...document.querySelectorAll('article.news-group[data-kind=skill]')].at(-1)";
+    const auto unlisted
+        = session->execute("return " + oldest_new_skill + "?.querySelector('.news-card strong')?.innerText ?? '';")
+              .get<std::string>();
+    ASSERT_FALSE(unlisted.empty()) << main_text();
+    ASSERT_TRUE(act_until(oldest_new_skill + "?.querySelector('.news-card button:not([disabled])')?.click();",
+        "return !!document.querySelector('.item-sheet-details') || " + not_found + ";", 100, 20))
+        << main_text();
+    EXPECT_TRUE(wait_for("return document.querySelector('.item-sheet-title')?.innerText.includes("
+        + nlohmann::json(unlisted).dump() + ") === true && !" + not_found + ";"))
+        << unlisted << ": " << session->execute("return document.body.innerText;");
+    save_screenshot("offline-tour-official-news-unlisted-skill");
     session->execute("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));");
     ASSERT_TRUE(wait_for("return !document.querySelector('.item-sheet-details');"));
 

@@ -121,6 +121,23 @@ Answer query_catalog(const Native& native, const Arguments& args, const std::str
     return Answer::success(util::json::to_json(page));
 }
 
+// The item of this id. A site item this run has not met yet ("quv-live:" and
+// its slug, as the site's news, notifications and profiles name it) is looked
+// up in the site's catalog, whose row may name an item the program carries:
+// that item comes back under its own id. The store's "not found" stands when
+// the site has no row with that slug or cannot be asked.
+Result<core::Item> item_met_or_listed(const Native& native, std::string_view id)
+{
+    auto item = native.item(id);
+    if (item || !native.live() || !id.starts_with(live_catalog::live_id_prefix))
+        return item;
+    auto record = native.live()->find_on_site(
+        id.substr(live_catalog::live_id_prefix.size()), native.catalog()->items());
+    if (!record)
+        return item;
+    return std::move(record->item);
+}
+
 // Keeps the site record of an item the user acts on, so that it is found
 // after a restart without asking the site.
 Status persist_live(const Native& native, const std::string& id)
@@ -151,7 +168,7 @@ Status bind_catalog_commands(Dispatcher& dispatcher, std::shared_ptr<const Nativ
     // Read once per command, so that one command never mixes two accounts' favourites.
     auto signed_in = [account = std::move(account)] { return account ? account() : std::string(); };
     QUV_TRY(dispatcher.bind("get_item", [native](const Arguments& args, CommandContext&) {
-        return answer_json(native->item(args.text("id")));
+        return answer_json(item_met_or_listed(*native, args.text("id")));
     }));
     QUV_TRY(dispatcher.bind("overview",
         [native, signed_in](const Arguments&, CommandContext&) { return overview(*native, signed_in()); }));

@@ -109,6 +109,31 @@ TEST_F(LiveQueryTest, AStoppedSiteAnswersTheLocalPageAsOffline)
     EXPECT_EQ(page.value["items"][0]["id"], "mcp:local");
 }
 
+// A link names a site item by its slug before any listing has met it: the
+// site's catalog is searched for the slug, and its row with exactly that slug
+// is the item. A row with another slug is not, only site ids are looked up,
+// and a site that cannot be asked leaves the item not found.
+TEST_F(LiveQueryTest, AnItemALinkNamesIsLookedUpOnTheSiteBySlug)
+{
+    Answer item = call("get_item", { { "id", "quv-live:site-kit" } });
+    ASSERT_TRUE(item.ok) << item.value.dump();
+    EXPECT_EQ(item.value["name"], "Site kit");
+    EXPECT_EQ(site.server().requests().back().target, "/api/catalog?sayfa=1&q=site-kit");
+    auto asked = catalog_requests();
+    EXPECT_EQ(call("get_item", { { "id", "quv-live:site-kit" } }).value["name"], "Site kit");
+    EXPECT_EQ(catalog_requests(), asked);
+
+    EXPECT_EQ(call("get_item", { { "id", "quv-live:site" } }).value, json("Catalog entry was not found."));
+    asked = catalog_requests();
+    for (const char* id : { "mcp:none", "site-kit", "quv-live:", "quv-live:a.b" })
+        EXPECT_EQ(call("get_item", { { "id", id } }).value, json("Catalog entry was not found.")) << id;
+    EXPECT_EQ(catalog_requests(), asked);
+
+    bind("https://127.0.0.1:" + std::to_string(fakes::refused_port()));
+    EXPECT_EQ(
+        call("get_item", { { "id", "quv-live:site-kit" } }).value, json("Catalog entry was not found."));
+}
+
 TEST_F(LiveQueryTest, AFavouritedSiteItemSurvivesARestart)
 {
     ASSERT_TRUE(call("overview").ok);

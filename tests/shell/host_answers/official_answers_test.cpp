@@ -44,15 +44,20 @@ TEST_F(OfficialAnswers, TheAccountNamesTheOfficialCommunityAndEachOfItsListsHasC
             << tab << " in " << page["tabs"].dump();
 
     // Whatever the lists open as a tool (the new skills, the "k:" picks, the
-    // update notes' skills) opens once Browse has listed its first page, as
-    // it does on signing in.
+    // update notes' skills) opens, whether or not Browse's first page, listed
+    // as on signing in, holds it.
     value_of("overview");
-    value_of("query_catalog",
+    auto first_page = value_of("query_catalog",
         { { "query",
             { { "search", "" }, { "kind", "all" }, { "category", "" }, { "author", "" }, { "tag", "" },
                 { "onlyReady", false }, { "favoritesOnly", false }, { "sort", "recommended" }, { "page", 0 },
                 { "pageSize", 40 } } } });
-    auto opened = [&](const std::string& slug) {
+    auto listed = texts_of(first_page["items"], "id");
+    // The lists that name a skill the first page does not hold.
+    std::set<std::string> naming_unlisted;
+    auto opened = [&](const std::string& slug, const char* list) {
+        if (!listed.contains("quv-live:" + slug))
+            naming_unlisted.insert(list);
         auto item = call("get_item", { { "id", "quv-live:" + slug } });
         return item.ok ? item.value["name"].get<std::string>() : std::string();
     };
@@ -63,7 +68,7 @@ TEST_F(OfficialAnswers, TheAccountNamesTheOfficialCommunityAndEachOfItsListsHasC
         EXPECT_TRUE(kinds.contains(kind)) << kind << " in " << news.dump();
     for (const auto& item : news["items"]) {
         if (item["kind"] == "skill" || item["kind"] == "guncelleme") {
-            EXPECT_EQ(opened(item["slug"]), item["title"]) << item.dump();
+            EXPECT_EQ(opened(item["slug"], "news"), item["title"]) << item.dump();
         }
         if (item["kind"] == "topluluk") {
             EXPECT_EQ(value_of("site_community", { { "id", item["slug"] } })["members"], item["members"]);
@@ -77,7 +82,7 @@ TEST_F(OfficialAnswers, TheAccountNamesTheOfficialCommunityAndEachOfItsListsHasC
         prefixes.insert(key.substr(0, 2));
         EXPECT_TRUE(pick["note"].is_string() && pick["noteEn"].is_string()) << pick.dump();
         if (key.starts_with("k:")) {
-            EXPECT_EQ(opened(pick["card"]["slug"]), pick["card"]["title"]) << pick.dump();
+            EXPECT_EQ(opened(pick["card"]["slug"], "picks"), pick["card"]["title"]) << pick.dump();
         }
     }
     EXPECT_EQ(prefixes, (std::set<std::string> { "b:", "k:", "p:" })) << picks.dump();
@@ -97,8 +102,9 @@ TEST_F(OfficialAnswers, TheAccountNamesTheOfficialCommunityAndEachOfItsListsHasC
     for (const auto& post : updates) {
         auto skill = post["skill"].get<std::string>();
         EXPECT_EQ(value_of("site_skill_updates", { { "skill", skill } }).dump(), "[" + post.dump() + "]");
-        EXPECT_EQ(opened(skill.substr(2)), post["title"]) << post.dump();
+        EXPECT_EQ(opened(skill.substr(2), "updates"), post["title"]) << post.dump();
     }
+    EXPECT_EQ(naming_unlisted, (std::set<std::string> { "news", "picks", "updates" })) << first_page.dump();
 }
 
 // A badge belongs to whoever earned it: a founder's to the community's

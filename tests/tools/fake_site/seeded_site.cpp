@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -153,6 +154,12 @@ json publishers()
     return rows;
 }
 
+bool from_skills_registry(const ServedItem& served)
+{
+    const auto& recipe = served.item.install;
+    return recipe && recipe->is_object() && recipe->value("provider", "") == "clawhub";
+}
+
 // The skills registry's skills that the site lists first, at most `count`:
 // the application lists them as soon as Browse opens (they are its own
 // catalog's under no other name), so the news, the picks and the update
@@ -164,11 +171,42 @@ std::vector<const ServedItem*> first_listed_registry_skills(const ServedCatalog&
     for (const auto& row : listed["items"]) {
         auto served = std::find_if(catalog.items().begin(), catalog.items().end(),
             [&](const ServedItem& item) { return item.slug == row["slug"]; });
-        const auto& recipe = served->item.install;
-        if (found.size() < count && recipe && recipe->is_object() && recipe->value("provider", "") == "clawhub")
+        if (found.size() < count && from_skills_registry(*served))
             found.push_back(&*served);
     }
     return found;
+}
+
+// The slugs on the first page of every listing the window reads without a
+// search as its views open: Browse's, and by stars Top charts' and the
+// skills chart's.
+std::set<std::string> first_page_slugs(const ServedCatalog& catalog)
+{
+    std::set<std::string> slugs;
+    for (const char* sort : { "", "yildiz" })
+        for (const char* kind : { "", "skill" }) {
+            httplib::Request request;
+            if (*sort)
+                request.params.emplace("sira", sort);
+            if (*kind)
+                request.params.emplace("tur", kind);
+            for (const auto& row : catalog.page(request)["items"])
+                slugs.insert(row["slug"].get<std::string>());
+        }
+    return slugs;
+}
+
+// The first skills registry's skill, in catalog order, that no first page
+// holds: the application meets it only when something names it, as the
+// news, a pick and an update note here do, and their Open buttons find it on
+// the site. None when every such skill is on a first page.
+const ServedItem* unlisted_registry_skill(const ServedCatalog& catalog)
+{
+    auto listed = first_page_slugs(catalog);
+    for (const auto& served : catalog.items())
+        if (from_skills_registry(served) && !listed.contains(served.slug))
+            return &served;
+    return nullptr;
 }
 
 } // namespace
@@ -355,6 +393,12 @@ void SeededSite::seed_discussions(const ServedCatalog& catalog)
 void SeededSite::seed_official(const ServedCatalog& catalog)
 {
     auto first = first_listed_registry_skills(catalog, 3);
+    // The skills the official community names: those Browse lists first, and
+    // one that the application has not listed when the community names it.
+    auto named = first;
+    const auto* unlisted = unlisted_registry_skill(catalog);
+    if (unlisted)
+        named.push_back(unlisted);
     // The team's picks: an item of the application's own staff picks, the
     // skills above and a bundle, each with the team's note in both languages.
     json picks = json::array();
@@ -363,7 +407,7 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
         { "noteEn", "Most of our document work runs on these." }, { "by", team.name },
         { "card", { { "id", "anthropic-skills" }, { "type", "skill" }, { "title", "anthropic-skills" },
                       { "repo", "anthropics/skills" }, { "owner", "anthropics" } } } });
-    for (const auto* served : first)
+    for (const auto* served : named)
         picks.push_back({ { "skill", "k:" + served->slug }, { "kind", "skill" }, { "note", "Ekip her gün kullanıyor." },
             { "noteEn", "The team uses it every day." }, { "by", team.name },
             { "card",
@@ -379,14 +423,15 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
 
     // The news: the same skills, new on the site within the last hours, ...
     json news = json::array();
-    for (std::size_t rank = 0; rank < first.size(); ++rank) {
-        const auto& item = first[rank]->item;
-        news.push_back({ { "kind", "skill" }, { "id", first[rank]->slug }, { "at", today_ms - 3'600'000LL * rank },
-            { "slug", first[rank]->slug }, { "title", item.name }, { "description", item.description },
+    for (std::size_t rank = 0; rank < named.size(); ++rank) {
+        const auto& item = named[rank]->item;
+        news.push_back({ { "kind", "skill" }, { "id", named[rank]->slug }, { "at", today_ms - 3'600'000LL * rank },
+            { "slug", named[rank]->slug }, { "title", item.name }, { "description", item.description },
             { "category", item.category }, { "stars", *item.stars } });
     }
-    // ... the update notes of two of them, published in the official
-    // community (one measured, one waiting for its measurement) ...
+    // ... the update notes of two of those listed first and of the unlisted
+    // one, published in the official community (measured, or waiting for
+    // their measurement) ...
     struct Update {
         const char* version;
         const char* note;
@@ -397,10 +442,14 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
     const Update updates[] = {
         { "1.2.0", "Starts faster and explains its errors.", 2, 64, 71 },
         { "2.0.0", "Works with the latest release of its command-line tool.", 1, 58, std::nullopt },
+        { "1.0.1", "Reads larger files in one go.", 3, 60, 66 },
     };
-    for (std::size_t index = 0; index < std::size(updates) && index < first.size(); ++index) {
+    std::vector<const ServedItem*> noted(first.begin(), first.begin() + std::min<std::ptrdiff_t>(2, first.size()));
+    if (unlisted)
+        noted.push_back(unlisted);
+    for (std::size_t index = 0; index < std::size(updates) && index < noted.size(); ++index) {
         const auto& update = updates[index];
-        const auto& served = *first[index];
+        const auto& served = *noted[index];
         auto at = today_ms - 86'400'000LL * update.days_ago;
         auto measured = update.after.has_value();
         auto score = [](std::optional<int> value) { return value ? json(*value) : json(nullptr); };

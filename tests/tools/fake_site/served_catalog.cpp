@@ -106,6 +106,9 @@ bool holds(const core::Item& item, const std::string& search)
         != std::string::npos;
 }
 
+// The site's search holds an item's name, description and repository, and
+// finds an item by its slug, which is how the application looks up an item
+// a link names.
 bool matches(const ServedItem& served, const httplib::Request& request)
 {
     const auto& item = served.item;
@@ -113,7 +116,8 @@ bool matches(const ServedItem& served, const httplib::Request& request)
         return false;
     if (request.has_param("alan") && item.category != request.get_param_value("alan"))
         return false;
-    return holds(item, request.get_param_value("q"));
+    auto search = request.get_param_value("q");
+    return holds(item, search) || search == served.slug;
 }
 
 // A skill's files, wherever it is published (its GitHub folder, its

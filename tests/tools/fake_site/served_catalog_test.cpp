@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -187,6 +188,16 @@ TEST(ServedCatalog, SearchingFindsARegistrySkillAndTheCountsAreTheListing)
     auto page = served().page(request);
     ASSERT_FALSE(page["items"].empty());
     EXPECT_EQ(page["items"][0]["title"], "1password");
+    // A search for a slug finds its item, as a link that names an item by its
+    // slug is looked up, also where the name does not hold the slug.
+    auto spaced = std::ranges::find_if(
+        served().items(), [](const ServedItem& row) { return row.item.name.find(' ') != std::string::npos; });
+    ASSERT_NE(spaced, served().items().end());
+    httplib::Request by_slug;
+    by_slug.params.emplace("q", spaced->slug);
+    auto rows = served().page(by_slug)["items"];
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const nlohmann::json& row) { return row["slug"] == spaced->slug; }))
+        << spaced->slug << ": " << rows.dump();
     auto counts = served().counts();
     EXPECT_EQ(counts["total"], served().items().size());
     EXPECT_EQ(served().page(httplib::Request())["total"], served().items().size());
