@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Xlib's macros (None, Status, Bool, …) stay in this file.
@@ -250,6 +251,32 @@ void strike(Display* display, KeyCode key, bool shifted)
     XSync(display, False);
 }
 
+// The keycode of a printable ASCII character and whether it needs Shift;
+// none for any other character.
+std::optional<std::pair<KeyCode, bool>> key_of(Display* display, char character)
+{
+    // Printable ASCII characters are their own keysyms.
+    auto symbol = static_cast<KeySym>(static_cast<unsigned char>(character));
+    KeyCode key = XKeysymToKeycode(display, symbol);
+    if (character < 0x20 || character > 0x7e || key == 0)
+        return std::nullopt;
+    return std::pair { key, XkbKeycodeToKeysym(display, key, 0, 0) != symbol };
+}
+
+// Presses and releases the first pointer button at the window's point.
+bool click_in(Display* display, const std::string& title_prefix, WindowPoint point)
+{
+    Window found = find_window(display, title_prefix);
+    XWindowAttributes attributes {};
+    if (found == 0 || XGetWindowAttributes(display, found, &attributes) == 0)
+        return false;
+    XTestFakeMotionEvent(display, -1, attributes.x + point.x, attributes.y + point.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
 } // namespace
 
 bool press_key(const std::string& title_prefix, const std::string& key_name)
@@ -271,21 +298,52 @@ bool type_text(const std::string& title_prefix, const std::string& text)
         return false;
     Window window = find_window(display.get(), title_prefix);
     for (char character : text) {
-        // Printable ASCII characters are their own keysyms.
-        auto symbol = static_cast<KeySym>(static_cast<unsigned char>(character));
-        KeyCode key = XKeysymToKeycode(display.get(), symbol);
-        if (character < 0x20 || character > 0x7e || key == 0)
+        auto key = key_of(display.get(), character);
+        if (!key)
             return false;
         // As a person types: each key is handled, and what GTK queued for it
         // (the location bar's completion) done, before the next one comes.
         auto before = user_time(display.get(), window);
         // Keys a millisecond apart carry times of their own.
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        strike(display.get(), key, XkbKeycodeToKeysym(display.get(), key, 0, 0) != symbol);
+        strike(display.get(), key->first, key->second);
         if (!poll_until([&] { return user_time(display.get(), window) != before; }, std::chrono::seconds(10)))
             return false;
     }
     return true;
+}
+
+bool type_text_at_pace(const std::string& title_prefix, const std::string& text, std::chrono::milliseconds per_key,
+    std::optional<WindowPoint> then_click_at)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display || !focus_window(display.get(), title_prefix))
+        return false;
+    std::vector<std::pair<KeyCode, bool>> keys;
+    for (char character : text) {
+        auto key = key_of(display.get(), character);
+        if (!key)
+            return false;
+        keys.push_back(*key);
+    }
+    // Each key at its own moment on one clock, so that a slow turn of this
+    // loop does not slow the pace of the keys after it.
+    auto next = std::chrono::steady_clock::now();
+    for (auto [key, shifted] : keys) {
+        std::this_thread::sleep_until(next);
+        strike(display.get(), key, shifted);
+        next += per_key;
+    }
+    if (!then_click_at)
+        return true;
+    std::this_thread::sleep_until(next);
+    return click_in(display.get(), title_prefix, *then_click_at);
+}
+
+bool click_at(const std::string& title_prefix, WindowPoint point)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    return display && click_in(display.get(), title_prefix, point);
 }
 
 bool window_shows_within(const std::string& title_prefix, std::chrono::milliseconds within)

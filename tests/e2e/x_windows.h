@@ -52,4 +52,21 @@ bool press_key(const std::string& title_prefix, const std::string& key_name);
 // window or a character has no key.
 bool type_text(const std::string& title_prefix, const std::string& text);
 
+// Types printable ASCII text into the window at a fixed pace, a key every
+// `per_key`, whether or not the program has taken the keys before: as a fast
+// typist or a password manager does. With `then_click_at`, a real press of
+// the first pointer button follows the last key after one more `per_key`, at
+// that point of the window (its own coordinates). False when the display has
+// no such window or a character has no key.
+struct WindowPoint {
+    int x { 0 };
+    int y { 0 };
+};
+bool type_text_at_pace(const std::string& title_prefix, const std::string& text, std::chrono::milliseconds per_key,
+    std::optional<WindowPoint> then_click_at = std::nullopt);
+
+// Moves the pointer to that point of the window (its own coordinates) and
+// clicks the first button there; false when the display has no such window.
+bool click_at(const std::string& title_prefix, WindowPoint point);
+
 } // namespace quv::testing
