@@ -7,6 +7,7 @@ import { githubSignIn } from "./githubSignIn";
 import { KeepSignInNote } from "./KeepSignInNote";
 import { Button } from "../ui/Button";
 import { SegmentedControl } from "../ui/Segmented";
+import { keepKeysBeforeClick } from "../ui/keysBeforeClick";
 import { EmailField, FirstStepNote, GithubButton, LegalNote, LinkField, NameField, PasswordFields, VerifyActions } from "./SignInParts";
 import {
   cardHeading,
@@ -315,7 +316,7 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
   const disabledOthers = busy !== null;
 
   return (
-    <section className="signin-card" data-compact={compact ? "" : undefined} aria-labelledby="signin-title">
+    <section ref={keepKeysBeforeClick} className="signin-card" data-compact={compact ? "" : undefined} aria-labelledby="signin-title">
       {compact ? null : <h1 id="signin-title" className="signin-title">{title}</h1>}
       <p className="signin-subtitle" id={compact ? "signin-title" : undefined}>
         {shownSubtitle}
