@@ -4,6 +4,7 @@
 #include <csignal>
 #include <thread>
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +14,16 @@ BusyCores::BusyCores(unsigned processes)
 {
     if (processes == 0)
         processes = std::max(1u, std::thread::hardware_concurrency());
+    const pid_t parent = ::getpid();
     for (unsigned i = 0; i < processes; ++i) {
         pid_t child = ::fork();
         if (child == 0) {
-            // Only a loop after fork: the parent may have other threads, and
-            // nothing else is safe to call here.
+            // Only system calls and a loop after fork: the parent may have
+            // other threads, and nothing else is safe to call here. A test
+            // that crashes leaves no spinning process behind.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(0);
             volatile unsigned long turns = 0;
             for (;;)
                 turns = turns + 1;

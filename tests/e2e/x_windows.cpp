@@ -208,16 +208,32 @@ int shown_window_count()
 
 namespace {
 
+// Moves the pointer to the window's point. The point is translated to the
+// screen by the server: a window manager's frame puts the window's origin
+// elsewhere than the position the window was given.
+bool move_pointer_in(Display* display, const std::string& title_prefix, WindowPoint point)
+{
+    Window found = find_window(display, title_prefix);
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    if (found == 0
+        || XTranslateCoordinates(display, found, DefaultRootWindow(display), point.x, point.y, &x, &y, &child) == 0)
+        return false;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
 // Puts the pointer and the input focus on the window; false when the display
 // has no such window.
 bool focus_window(Display* display, const std::string& title_prefix)
 {
     Window found = find_window(display, title_prefix);
     XWindowAttributes attributes {};
-    if (found == 0 || XGetWindowAttributes(display, found, &attributes) == 0)
+    if (found == 0 || XGetWindowAttributes(display, found, &attributes) == 0
+        || !move_pointer_in(display, title_prefix, { attributes.width / 2, attributes.height / 2 }))
         return false;
-    XTestFakeMotionEvent(
-        display, -1, attributes.x + attributes.width / 2, attributes.y + attributes.height / 2, CurrentTime);
     XSetInputFocus(display, found, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
     // GTK hands the focus on to its focus widget within its next turn of the
@@ -266,11 +282,8 @@ std::optional<std::pair<KeyCode, bool>> key_of(Display* display, char character)
 // Presses and releases the first pointer button at the window's point.
 bool click_in(Display* display, const std::string& title_prefix, WindowPoint point)
 {
-    Window found = find_window(display, title_prefix);
-    XWindowAttributes attributes {};
-    if (found == 0 || XGetWindowAttributes(display, found, &attributes) == 0)
+    if (!move_pointer_in(display, title_prefix, point))
         return false;
-    XTestFakeMotionEvent(display, -1, attributes.x + point.x, attributes.y + point.y, CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
@@ -344,6 +357,12 @@ bool click_at(const std::string& title_prefix, WindowPoint point)
 {
     DisplayPtr display(XOpenDisplay(nullptr));
     return display && click_in(display.get(), title_prefix, point);
+}
+
+bool move_pointer_to(const std::string& title_prefix, WindowPoint point)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    return display && move_pointer_in(display.get(), title_prefix, point);
 }
 
 bool window_shows_within(const std::string& title_prefix, std::chrono::milliseconds within)

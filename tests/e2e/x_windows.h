@@ -69,4 +69,8 @@ bool type_text_at_pace(const std::string& title_prefix, const std::string& text,
 // clicks the first button there; false when the display has no such window.
 bool click_at(const std::string& title_prefix, WindowPoint point);
 
+// Moves the pointer to that point of the window, pressing nothing; false when
+// the display has no such window.
+bool move_pointer_to(const std::string& title_prefix, WindowPoint point);
+
 } // namespace quv::testing

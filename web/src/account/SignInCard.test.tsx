@@ -5,6 +5,13 @@ import { LanguageStore } from "../i18n/language";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
 import { SignInCard } from "./SignInCard";
+import { cardHeading } from "./signInTexts";
+
+// The card asks for its heading once a render: counting the calls counts the card's renders.
+vi.mock("./signInTexts", async (original) => {
+  const texts = await original<typeof import("./signInTexts")>();
+  return { ...texts, cardHeading: vi.fn(texts.cardHeading) };
+});
 
 afterEach(() => vi.useRealTimers());
 
@@ -58,6 +65,70 @@ describe("sign in", () => {
     await user.type(screen.getByLabelText("Password"), "x");
     await user.click(submit());
     await waitFor(() => expect(onAccount).toHaveBeenCalledWith({ name: "Ada", email: "ada@example.com" }));
+  });
+});
+
+describe("typing", () => {
+  test("a key renders its field again, not the card", async () => {
+    const user = userEvent.setup();
+    renderCard({});
+    const email = screen.getByLabelText("Email");
+    await user.click(email);
+    const renders = vi.mocked(cardHeading).mock.calls.length;
+    await user.keyboard("ada@example.com");
+    expect(email).toHaveValue("ada@example.com");
+    expect(vi.mocked(cardHeading).mock.calls.length).toBe(renders);
+  });
+
+  test("the password tells while Caps Lock is on, until it loses the focus, and shows what was typed on demand", async () => {
+    const user = userEvent.setup();
+    renderCard({});
+    const password = screen.getByLabelText("Password");
+    await user.click(password);
+    await user.keyboard("{CapsLock}a");
+    expect(screen.getByText("Caps Lock is on.")).toBeInTheDocument();
+    await user.keyboard("{CapsLock}b");
+    expect(screen.queryByText("Caps Lock is on.")).toBeNull();
+    await user.keyboard("{CapsLock}c");
+    expect(screen.getByText("Caps Lock is on.")).toBeInTheDocument();
+    await user.click(screen.getByLabelText("Email"));
+    expect(screen.queryByText("Caps Lock is on.")).toBeNull();
+    await user.click(screen.getByRole("button", { name: "Show password" }));
+    expect(password).toHaveAttribute("type", "text");
+    expect(password).toHaveValue("abc");
+    await user.click(screen.getByRole("button", { name: "Hide password" }));
+    expect(password).toHaveAttribute("type", "password");
+  });
+
+  test("after a refused submit, a message goes as soon as its field is mended", async () => {
+    const user = userEvent.setup();
+    renderCard({});
+    await user.type(screen.getByLabelText("Email"), "ada@");
+    await user.click(submit());
+    expect(screen.getByText("Enter an email like name@example.com.")).toBeInTheDocument();
+    expect(screen.getByText("Enter your password.")).toBeInTheDocument();
+    await user.type(screen.getByLabelText("Password"), "x");
+    expect(screen.queryByText("Enter your password.")).toBeNull();
+    await user.type(screen.getByLabelText("Email"), "example.com");
+    expect(screen.queryByText("Enter an email like name@example.com.")).toBeNull();
+  });
+
+  test("the site's refusal under a field goes when that field is edited", async () => {
+    const user = userEvent.setup();
+    renderCard({
+      site_login: () => {
+        throw { kind: "wrongCredentials" };
+      },
+    });
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), "nope");
+    await user.click(submit());
+    expect(await screen.findByText("Email or password is wrong.")).toBeInTheDocument();
+    await user.type(screen.getByLabelText("Email"), "m");
+    expect(screen.getByText("Email or password is wrong.")).toBeInTheDocument();
+    await user.keyboard("{Backspace}");
+    await user.type(screen.getByLabelText("Password"), "!");
+    expect(screen.queryByText("Email or password is wrong.")).toBeNull();
   });
 });
 

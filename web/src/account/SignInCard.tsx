@@ -2,10 +2,12 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { bilingual, LanguageStore, useLanguage } from "../i18n/language";
 import { toSiteError, type SiteError } from "../site/errors";
 import { useServices } from "../services";
+import { createCardTexts } from "./cardTexts";
 import { githubSignIn } from "./githubSignIn";
 import { KeepSignInNote } from "./KeepSignInNote";
 import { Button } from "../ui/Button";
 import { SegmentedControl } from "../ui/Segmented";
+import { keepKeysBeforeClick } from "../ui/keysBeforeClick";
 import { EmailField, FirstStepNote, GithubButton, LegalNote, LinkField, NameField, PasswordFields, VerifyActions } from "./SignInParts";
 import {
   cardHeading,
@@ -18,6 +20,7 @@ import {
   type CardField,
   type CardMode,
   type CardStep,
+  type CardValues,
 } from "./signInTexts";
 import { useHoldBack } from "./useHoldBack";
 
@@ -42,10 +45,7 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
   const sessionUser = session.snapshot().user;
   const [mode, setMode] = useState<CardMode>("signin");
   const [step, setStep] = useState<CardStep>(initialStep);
-  const [name, setName] = useState("");
-  const [email, setEmail] = useState(initialStep === "verify" ? (sessionUser?.email ?? "") : "");
-  const [password, setPassword] = useState("");
-  const [link, setLink] = useState("");
+  const [texts] = useState(() => createCardTexts({ name: "", email: initialStep === "verify" ? (sessionUser?.email ?? "") : "", password: "", link: "" }));
   const [submitted, setSubmitted] = useState(false);
   const [busy, setBusy] = useState<CardBusy>(null);
   const [banner, setBanner] = useState<Banner>(null);
@@ -53,7 +53,6 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
   const { blocked, remaining, hold } = useHoldBack(() => setBanner(null));
   const [justRegistered, setJustRegistered] = useState(false);
   const [reveal, setReveal] = useState(false);
-  const [capsLock, setCapsLock] = useState(false);
   const shown = useRef(true);
   const cancelGithub = useRef(false);
   const refs = {
@@ -99,25 +98,26 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
   // The button of the road that signed in stays busy while the card finishes: after GitHub, the
   // e-mail form's button has nothing to do with it.
   const finish = async (via: "submit" | "github" = "submit") => {
-    setPassword("");
-    setLink("");
+    texts.set("password", "");
+    texts.set("link", "");
     setBusy(via);
     onThrough?.();
     await celebrate?.();
     if (!shown.current) return;
     const user = session.snapshot().user;
+    const { name, email } = texts.values();
     onAccount({ name: user?.name ?? name.trim(), email: user?.email ?? email.trim() });
   };
 
   const afterSignIn = async (registered: boolean, via: "submit" | "github" = "submit") => {
-    setPassword("");
+    texts.set("password", "");
     const user = session.snapshot().user;
     if (user?.emailVerified) {
       await finish(via);
       return;
     }
     setJustRegistered(registered);
-    if (user?.email) setEmail(user.email);
+    if (user?.email) texts.set("email", user.email);
     setSubmitted(false);
     setStep("verify");
     setBanner(
@@ -132,18 +132,21 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
 
   // --- local checks -------------------------------------------------------------------------
 
+  // The messages follow the texts without a render of the card: the local checks only after a
+  // submit asked for them, the site's refusal until the field is edited.
   const strict = strictPassword(step, mode);
-  const checks = () => localMessages(step, mode, { name, email, password, link });
-  const messages = submitted ? checks() : {};
-  const messageFor = (field: CardField): string | undefined =>
-    (fieldError?.field === field ? fieldError.text : undefined) ?? messages[field] ?? undefined;
+  const checks = (values: CardValues) => localMessages(step, mode, values);
+  const messageFor =
+    (field: CardField) =>
+    (values: CardValues): string | undefined =>
+      (fieldError?.field === field ? fieldError.text : undefined) ?? (submitted ? (checks(values)[field] ?? undefined) : undefined);
 
   const startSubmit = (): boolean => {
     if (busy || blocked) return false;
     setSubmitted(true);
     setFieldError(null);
     setBanner(null);
-    const local = checks();
+    const local = checks(texts.values());
     const failing = (["name", "email", "token", "password"] as CardField[]).find((f) => local[f]);
     if (failing) {
       focusField(failing);
@@ -159,6 +162,7 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
     event.preventDefault();
     if (!startSubmit()) return;
     setBusy("submit");
+    const { name, email, password, link } = texts.values();
     try {
       if (step === "form") {
         const ok =
@@ -184,8 +188,8 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
       } else if (step === "reset") {
         await site.siteResetPassword(link.trim(), password);
         if (!shown.current) return;
-        setLink("");
-        setPassword("");
+        texts.set("link", "");
+        texts.set("password", "");
         setSubmitted(false);
         setMode("signin");
         setStep("form");
@@ -227,7 +231,7 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
     try {
       await session.resendVerification(locale());
       if (!shown.current) return;
-      const to = session.snapshot().user?.email ?? email.trim();
+      const to = session.snapshot().user?.email ?? texts.values().email.trim();
       setBanner({
         tone: "success",
         text: bilingual(`Sent again to ${to}. Check spam too.`, `${to} adresine yeniden gönderildi. Spam klasörüne de bak.`),
@@ -292,38 +296,27 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
     site.siteFlowClose().catch(() => undefined);
   };
 
-  const typed = (field: CardField, setter: (value: string) => void) => (value: string) => {
-    setter(value);
+  // A key renders the card again only when it has a message to take away.
+  const edited = (field: CardField) => () => {
     if (fieldError?.field === field) setFieldError(null);
     if (banner?.tone === "error" && !blocked) setBanner(null);
     onTyping?.();
   };
+  const fieldProps = (field: CardField) => ({ texts, message: messageFor(field), onEdit: edited(field), inputRef: refs[field] });
 
-  const [title, subtitle] = cardHeading(step, mode, { to: email.trim() || sessionUser?.email || "", justRegistered });
+  const [title, subtitle] = cardHeading(step, mode, { to: texts.values().email.trim() || sessionUser?.email || "", justRegistered });
   const shownSubtitle = compact && step === "form" && reason ? reason : subtitle;
   const verifiedUser = session.snapshot().user?.emailVerified === true;
   const passwordFields = (
-    <PasswordFields
-      strict={strict}
-      reset={step === "reset"}
-      email={email}
-      reveal={reveal}
-      onReveal={setReveal}
-      capsLock={capsLock}
-      onCapsLock={setCapsLock}
-      value={password}
-      onChange={typed("password", setPassword)}
-      error={messageFor("password")}
-      inputRef={refs.password}
-    />
+    <PasswordFields strict={strict} reset={step === "reset"} reveal={reveal} onReveal={setReveal} {...fieldProps("password")} />
   );
-  const linkField = <LinkField reset={step === "reset"} value={link} onChange={typed("token", setLink)} error={messageFor("token")} inputRef={refs.token} />;
-  const emailField = <EmailField value={email} onChange={typed("email", setEmail)} error={messageFor("email")} inputRef={refs.email} />;
+  const linkField = <LinkField reset={step === "reset"} {...fieldProps("token")} />;
+  const emailField = <EmailField {...fieldProps("email")} />;
 
   const disabledOthers = busy !== null;
 
   return (
-    <section className="signin-card" data-compact={compact ? "" : undefined} aria-labelledby="signin-title">
+    <section ref={keepKeysBeforeClick} className="signin-card" data-compact={compact ? "" : undefined} aria-labelledby="signin-title">
       {compact ? null : <h1 id="signin-title" className="signin-title">{title}</h1>}
       <p className="signin-subtitle" id={compact ? "signin-title" : undefined}>
         {shownSubtitle}
@@ -353,7 +346,7 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
             <GithubButton waiting={busy === "github"} disabled={disabledOthers || blocked} onStart={github} onCancel={cancelGithubFlow} />
             <div className="signin-divider">{bilingual("or with email", "ya da e-postayla")}</div>
             {mode === "register" ? (
-              <NameField value={name} onChange={typed("name", setName)} error={messageFor("name")} inputRef={refs.name} />
+              <NameField {...fieldProps("name")} />
             ) : null}
             {emailField}
             {passwordFields}

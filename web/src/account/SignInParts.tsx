@@ -1,5 +1,5 @@
 // The parts of the sign-in card: its fields, the notes under its steps and the verification actions.
-import type { KeyboardEvent, ReactNode, RefObject } from "react";
+import { useState, type ChangeEvent, type KeyboardEvent, type ReactNode, type RefObject } from "react";
 import { Check, Eye, EyeOff, GitFork as Github } from "lucide-react";
 import { bilingual } from "../i18n/language";
 import { SITE_HOST, SITE_URL } from "../config/site";
@@ -7,19 +7,34 @@ import { EXAMPLE_EMAIL } from "../site/errors";
 import { useServices } from "../services";
 import { Button } from "../ui/Button";
 import { FormField, TextField } from "../ui/fields";
+import { useCardText, type CardTexts } from "./cardTexts";
 import { KeepSignInNote } from "./KeepSignInNote";
-import type { CardBusy } from "./signInTexts";
+import type { CardBusy, CardValues } from "./signInTexts";
 import { codePoints, EMAIL_MAX, LINK_MAX, NAME_MAX, NAME_MIN, PASSWORD_MAX, PASSWORD_MIN, passwordRules } from "./rules";
 
 type FieldProps = {
-  value: string;
-  onChange: (value: string) => void;
-  error: string | undefined;
+  texts: CardTexts;
+  /** The message under the field as the texts stand: a refusal of the site or a failed local check. */
+  message: (values: CardValues) => string | undefined;
+  /** After the field's own text changed. */
+  onEdit: () => void;
   inputRef: RefObject<HTMLInputElement | null>;
 };
 
+/** A field's text and message, rendered again when either changes; its edits go to the texts. */
+function useCardField(field: keyof CardValues, { texts, message, onEdit }: FieldProps) {
+  const value = useCardText(texts, (values) => values[field]);
+  const error = useCardText(texts, message);
+  const onChange = (event: ChangeEvent<HTMLInputElement>) => {
+    texts.set(field, event.target.value);
+    onEdit();
+  };
+  return { value, error, onChange };
+}
+
 /** The display name of a new account. */
-export function NameField({ value, onChange, error, inputRef }: FieldProps) {
+export function NameField(props: FieldProps) {
+  const { value, error, onChange } = useCardField("name", props);
   return (
     <FormField
       label={bilingual("Display name", "Görünen ad")}
@@ -27,36 +42,38 @@ export function NameField({ value, onChange, error, inputRef }: FieldProps) {
       error={error}
     >
       <TextField
-        inputRef={inputRef}
+        inputRef={props.inputRef}
         autoComplete="nickname"
         maxLength={NAME_MAX}
         placeholder={bilingual("e.g. Alex", "Örn. Deniz")}
         value={value}
-        onChange={(event) => onChange(event.target.value)}
+        onChange={onChange}
       />
     </FormField>
   );
 }
 
-export function EmailField({ value, onChange, error, inputRef }: FieldProps) {
+export function EmailField(props: FieldProps) {
+  const { value, error, onChange } = useCardField("email", props);
   return (
     <FormField label={bilingual("Email", "E-posta")} error={error}>
       <TextField
-        inputRef={inputRef}
+        inputRef={props.inputRef}
         type="email"
         inputMode="email"
         autoComplete="email"
         maxLength={EMAIL_MAX}
         placeholder={EXAMPLE_EMAIL}
         value={value}
-        onChange={(event) => onChange(event.target.value)}
+        onChange={onChange}
       />
     </FormField>
   );
 }
 
 /** The reset or verification link pasted from the email. */
-export function LinkField({ reset, value, onChange, error, inputRef }: FieldProps & { reset: boolean }) {
+export function LinkField({ reset, ...props }: FieldProps & { reset: boolean }) {
+  const { value, error, onChange } = useCardField("link", props);
   return (
     <FormField
       label={reset ? bilingual("Reset link from the email", "E-postadaki sıfırlama bağlantısı") : bilingual("Verification link from the email", "E-postadaki doğrulama bağlantısı")}
@@ -64,12 +81,12 @@ export function LinkField({ reset, value, onChange, error, inputRef }: FieldProp
       error={error}
     >
       <TextField
-        inputRef={inputRef}
+        inputRef={props.inputRef}
         monospace
         maxLength={LINK_MAX}
         placeholder={`https://${SITE_HOST}/hesap#…`}
         value={value}
-        onChange={(event) => onChange(event.target.value)}
+        onChange={onChange}
       />
     </FormField>
   );
@@ -79,16 +96,15 @@ type PasswordProps = FieldProps & {
   /** A new password: held to the rules, with their checklist under the field. */
   strict: boolean;
   reset: boolean;
-  email: string;
   reveal: boolean;
   onReveal: (reveal: boolean) => void;
-  capsLock: boolean;
-  onCapsLock: (on: boolean) => void;
 };
 
 /** The password field with its show button, the rules' checklist for a new password and the Caps Lock note. */
-export function PasswordFields({ strict, reset, email, reveal, onReveal, capsLock, onCapsLock, value, onChange, error, inputRef }: PasswordProps) {
-  const capsFrom = (event: KeyboardEvent) => onCapsLock(event.getModifierState?.("CapsLock") ?? false);
+export function PasswordFields({ strict, reset, reveal, onReveal, ...props }: PasswordProps) {
+  const { value, error, onChange } = useCardField("password", props);
+  const [capsLock, setCapsLock] = useState(false);
+  const capsFrom = (event: KeyboardEvent) => setCapsLock(event.getModifierState?.("CapsLock") ?? false);
   return (
     <>
       <FormField
@@ -97,15 +113,15 @@ export function PasswordFields({ strict, reset, email, reveal, onReveal, capsLoc
         error={error}
       >
         <TextField
-          inputRef={inputRef}
+          inputRef={props.inputRef}
           type={reveal ? "text" : "password"}
           autoComplete={strict ? "new-password" : "current-password"}
           maxLength={PASSWORD_MAX}
           value={value}
-          onChange={(event) => onChange(event.target.value)}
+          onChange={onChange}
           onKeyDown={capsFrom}
           onKeyUp={capsFrom}
-          onBlur={() => onCapsLock(false)}
+          onBlur={() => setCapsLock(false)}
           trailing={
             <button
               type="button"
@@ -120,13 +136,15 @@ export function PasswordFields({ strict, reset, email, reveal, onReveal, capsLoc
           }
         />
       </FormField>
-      {strict ? <PasswordChecklist password={value} email={email} /> : null}
+      {strict ? <PasswordChecklist texts={props.texts} /> : null}
       {capsLock ? <p className="signin-caps" role="status">{bilingual("Caps Lock is on.", "Caps Lock açık.")}</p> : null}
     </>
   );
 }
 
-function PasswordChecklist({ password, email }: { password: string; email: string }) {
+function PasswordChecklist({ texts }: { texts: CardTexts }) {
+  const password = useCardText(texts, (values) => values.password);
+  const email = useCardText(texts, (values) => values.email);
   const rules = passwordRules(password, email);
   const n = Math.min(PASSWORD_MIN, codePoints(password));
   const rows: [boolean, string][] = [

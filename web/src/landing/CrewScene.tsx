@@ -1,6 +1,7 @@
 import { useEffect, useRef, type MutableRefObject } from "react";
 import { seededRandom } from "../lib/seededRandom";
 import { motionReduced, watchRootAttributes } from "./motionWatch";
+import { holdWhileTyping } from "./typingHold";
 import { readPalette } from "./scene/colours";
 import { drawScene, type SkyMotion } from "./scene/draw";
 import { sceneLayout } from "./scene/layout";
@@ -14,7 +15,8 @@ const IGNORED_PRESS = "input, button, a, select, textarea, label, .signin-card, 
 
 /**
  * The decorative crew scene behind the landing: a seeded world stepped by animation frames (at most 100 ms a
- * step, drawn at most every 32 ms, only while visible); under reduced motion one still frame.
+ * step, drawn at most every 32 ms, only while visible and held while keys come in); under reduced
+ * motion one still frame.
  */
 export function CrewScene({ reactions, cardRef }: { reactions: MutableRefObject<SceneReactions | null>; cardRef: MutableRefObject<HTMLElement | null> }) {
   const canvasRef = useRef<HTMLCanvasElement>(null);
@@ -59,7 +61,7 @@ export function CrewScene({ reactions, cardRef }: { reactions: MutableRefObject<
     const draw = () => drawScene(context, world, sky, motion, palette, pointerFraction);
     const tick = (now: number) => {
       frame = 0;
-      if (document.hidden) return;
+      if (document.hidden || typing.held()) return;
       const elapsed = last ? now - last : 16;
       last = now;
       stepWorld(world, elapsed);
@@ -96,13 +98,19 @@ export function CrewScene({ reactions, cardRef }: { reactions: MutableRefObject<
       const figure = figureAt(world, point.x, point.y);
       if (figure) pressFigure(world, figure);
     };
-    const onVisibility = () => {
+    const play = () => {
       last = 0;
-      if (!still && !document.hidden && !frame) frame = requestAnimationFrame(tick);
+      if (!still && !document.hidden && !typing.held() && !frame) frame = requestAnimationFrame(tick);
     };
+    const pause = () => {
+      cancelAnimationFrame(frame);
+      frame = 0;
+    };
+    const typing = holdWhileTyping(document, pause, play);
     const onResize = () => {
       applyLayout();
-      if (still) draw();
+      // A resized canvas is blank until drawn again.
+      if (still || typing.held()) draw();
     };
     const stopWatch = watchRootAttributes(["data-theme", "data-motion"], () => {
       palette = readPalette();
@@ -116,6 +124,8 @@ export function CrewScene({ reactions, cardRef }: { reactions: MutableRefObject<
       puzzled: () => !still && reactPuzzled(world),
       cheer: () => {
         if (still) return Promise.resolve();
+        // The celebration plays at once, even right after the key that sent the card.
+        typing.release();
         const end = reactCheer(world);
         return new Promise<void>((resolve) => {
           const wait = () => (world.time >= end || document.hidden ? resolve() : window.setTimeout(wait, 40));
@@ -128,7 +138,7 @@ export function CrewScene({ reactions, cardRef }: { reactions: MutableRefObject<
     window.addEventListener("pointermove", onMove);
     document.addEventListener("pointerleave", onLeave);
     window.addEventListener("pointerdown", onPress);
-    document.addEventListener("visibilitychange", onVisibility);
+    document.addEventListener("visibilitychange", play);
     if (still) draw();
     else frame = requestAnimationFrame(tick);
     return () => {
@@ -140,7 +150,8 @@ export function CrewScene({ reactions, cardRef }: { reactions: MutableRefObject<
       window.removeEventListener("pointermove", onMove);
       document.removeEventListener("pointerleave", onLeave);
       window.removeEventListener("pointerdown", onPress);
-      document.removeEventListener("visibilitychange", onVisibility);
+      document.removeEventListener("visibilitychange", play);
+      typing.stop();
     };
   }, [reactions, cardRef]);
   return <canvas className="landing-scene" ref={canvasRef} aria-hidden="true" />;

@@ -1,6 +1,7 @@
 import { useEffect, useRef } from "react";
 import { dotOpacity, inShine, layoutDots, restingFor, shineCentre, stepDots, type Dot, type Pointer } from "./dots";
 import { motionReduced, rootProperty, watchRootAttributes } from "./motionWatch";
+import { holdWhileTyping } from "./typingHold";
 
 const TONES = ["--en-dot-1", "--en-dot-2", "--en-dot-3", "--en-dot-4"];
 // While the dots rest the canvas still follows the phrase if the layout moves it, at this pace instead of every frame.
@@ -73,6 +74,7 @@ function startDots(element: HTMLElement, canvas: HTMLCanvasElement): (() => void
   const draw = (now: number) => {
     frame = 0;
     restTimer = 0;
+    if (typing.held()) return;
     if (document.hidden) {
       frame = requestAnimationFrame(draw);
       return;
@@ -120,6 +122,20 @@ function startDots(element: HTMLElement, canvas: HTMLCanvasElement): (() => void
     placed = "";
     wake();
   });
+  // Held, the dots wait without a frame or a timer; a pointer or a resize does not wake them.
+  const typing = holdWhileTyping(
+    document,
+    () => {
+      cancelAnimationFrame(frame);
+      window.clearTimeout(restTimer);
+      frame = 0;
+      restTimer = 0;
+    },
+    () => {
+      last = performance.now();
+      frame = requestAnimationFrame(draw);
+    },
+  );
   window.addEventListener("resize", resize);
   window.addEventListener("pointermove", onPointer);
   document.addEventListener("visibilitychange", onVisibility);
@@ -128,6 +144,7 @@ function startDots(element: HTMLElement, canvas: HTMLCanvasElement): (() => void
   return () => {
     cancelAnimationFrame(frame);
     window.clearTimeout(restTimer);
+    typing.stop();
     stopTheme();
     window.removeEventListener("resize", resize);
     window.removeEventListener("pointermove", onPointer);
