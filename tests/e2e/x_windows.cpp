@@ -208,16 +208,32 @@ int shown_window_count()
 
 namespace {
 
-// Puts the pointer and the input focus on the window; false when the display
-// has no such window.
+// Whether the pointer is over the window's area.
+bool pointer_within(Display* display, Window window, const XWindowAttributes& attributes)
+{
+    Window root = 0;
+    Window child = 0;
+    int root_x = 0;
+    int root_y = 0;
+    int x = 0;
+    int y = 0;
+    unsigned buttons = 0;
+    return XQueryPointer(display, window, &root, &child, &root_x, &root_y, &x, &y, &buttons) != 0 && x >= 0
+        && y >= 0 && x < attributes.width && y < attributes.height;
+}
+
+// Puts the pointer (at the window's middle, unless it already is over the
+// window: moved there, it would hover whatever the middle shows) and the
+// input focus on the window; false when the display has no such window.
 bool focus_window(Display* display, const std::string& title_prefix)
 {
     Window found = find_window(display, title_prefix);
     XWindowAttributes attributes {};
     if (found == 0 || XGetWindowAttributes(display, found, &attributes) == 0)
         return false;
-    XTestFakeMotionEvent(
-        display, -1, attributes.x + attributes.width / 2, attributes.y + attributes.height / 2, CurrentTime);
+    if (!pointer_within(display, found, attributes))
+        XTestFakeMotionEvent(display, -1, attributes.x + attributes.width / 2, attributes.y + attributes.height / 2,
+            CurrentTime);
     XSetInputFocus(display, found, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
     // GTK hands the focus on to its focus widget within its next turn of the
@@ -314,7 +330,7 @@ bool type_text(const std::string& title_prefix, const std::string& text)
 }
 
 bool type_text_at_pace(const std::string& title_prefix, const std::string& text, std::chrono::milliseconds per_key,
-    std::optional<WindowPoint> then_click_at)
+    std::optional<WindowPoint> then_click_at, std::chrono::system_clock::time_point* last_key_sent)
 {
     DisplayPtr display(XOpenDisplay(nullptr));
     if (!display || !focus_window(display.get(), title_prefix))
@@ -331,6 +347,8 @@ bool type_text_at_pace(const std::string& title_prefix, const std::string& text,
     auto next = std::chrono::steady_clock::now();
     for (auto [key, shifted] : keys) {
         std::this_thread::sleep_until(next);
+        if (last_key_sent)
+            *last_key_sent = std::chrono::system_clock::now();
         strike(display.get(), key, shifted);
         next += per_key;
     }
