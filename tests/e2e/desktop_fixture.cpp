@@ -2,10 +2,7 @@
 
 #include <fstream>
 #include <iostream>
-#include <thread>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "support/test_paths.h"
@@ -15,51 +12,14 @@ namespace quv::testing {
 
 namespace fs = std::filesystem;
 
-int free_loopback_port()
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
 void DesktopFixture::SetUp()
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    home = fs::temp_directory_path() / ("quv-e2e-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(home);
-    fs::create_directories(home);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    ::setenv("GSETTINGS_BACKEND", "memory", 1);
-    // Animations off, as a user can set them: the page then asks for reduced
-    // motion and its animated scenes stay still, so a loaded machine's
-    // software rendering is not spent on them.
-    if (!full_motion()) {
-        fs::create_directories(home / ".config/gtk-3.0");
-        std::ofstream(home / ".config/gtk-3.0/settings.ini") << "[Settings]\ngtk-enable-animations=false\n";
-    }
-    // No site unless a test brings its own: live catalog queries fail at
-    // once on the loopback and answer offline.
-    ::setenv("QUV_SITE_URL", "https://127.0.0.1:9", 1);
+    enter_home(fs::temp_directory_path() / ("quv-e2e-" + std::to_string(::getpid()) + "-" + test->name()),
+        full_motion());
     before_driver_starts();
-    m_port = free_loopback_port();
-    driver = std::make_unique<ChildProcess>(std::vector<std::string> { "WebKitWebDriver",
-                                                "--port=" + std::to_string(m_port), "--host=127.0.0.1" },
-        home / "driver.log");
-    ASSERT_TRUE(driver->started());
-    httplib::Client probe("127.0.0.1", m_port);
-    for (int i = 0; i < 100 && !probe.Get("/status"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto failure = start_driver();
+    ASSERT_TRUE(failure.empty()) << failure;
 }
 
 void DesktopFixture::TearDown()
@@ -75,83 +35,12 @@ void DesktopFixture::TearDown()
         std::cerr << "driver and application log (end):\n"
                   << (log.size() > shown ? log.substr(log.size() - shown) : log) << "\n";
     }
-    driver.reset();
-    if (site)
-        for (const char* name : { "QUV_SITE_URL", "QUV_CA_FILE" })
-            ::unsetenv(name);
-    site_auth.reset();
-    site.reset();
-    fs::remove_all(home);
+    end();
 }
 
 void DesktopFixture::serve_site(const std::vector<fs::path>& extra_ca_files)
 {
-    fs::create_directories(home / "site");
-    site = std::make_unique<fakes::FakeSite>(home / "site");
-    site_auth = std::make_unique<fakes::FakeSiteAuth>(*site);
-    site_auth->add_account(account_email, account_password,
-        { { "id", "u1" }, { "name", "Ada" }, { "email", account_email }, { "emailVerified", true } });
-    install_site_routes();
-    site->start();
-    auto bundle = home / "authorities.pem";
-    {
-        std::ofstream out(bundle);
-        out << std::ifstream(site->ca_file()).rdbuf();
-        for (const auto& file : extra_ca_files)
-            out << std::ifstream(file).rdbuf();
-    }
-    ::setenv("QUV_SITE_URL", site->base_url().c_str(), 1);
-    ::setenv("QUV_CA_FILE", bundle.c_str(), 1);
-}
-
-bool DesktopFixture::wait_for(const std::string& script, int tries)
-{
-    // A stuck driver answers nothing more: give up at once rather than wait out every try.
-    for (int i = 0; i < tries && session->stuck().empty(); ++i) {
-        if (session->execute(script) == true)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
-
-bool DesktopFixture::act_until(const std::string& action, const std::string& done, int tries, int every)
-{
-    return act_until(
-        [&] { session->execute(action); }, [&] { return session->execute(done) == true; }, tries, every);
-}
-
-bool DesktopFixture::act_until(
-    const std::function<void()>& action, const std::function<bool()>& done, int tries, int every)
-{
-    for (int i = 0; i < tries && session->stuck().empty(); ++i) {
-        if (done())
-            return true;
-        if (i % every == 0)
-            action();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
-}
-
-bool DesktopFixture::open_tab(const std::string& label)
-{
-    // The label is the tab's first text; a mark of news may follow it.
-    return act_until("[...document.querySelectorAll('.dock-tab')].find(t => t.firstChild?.textContent.trim() === '"
-            + label + "')?.click();",
-        "return document.querySelector('.dock-tab[aria-current=\"page\"]')?.firstChild?.textContent.trim() === '"
-            + label + "';",
-        300, 5);
-}
-
-bool DesktopFixture::open_account_menu_item(const std::string& label)
-{
-    // The trigger toggles: it is clicked only while the menu is closed.
-    return wait_for("const item = " + element_with_text("[role^=\"menuitem\"]", label)
-            + "; if (item) { item.click(); return true; }"
-              " const trigger = document.querySelector('.account-trigger');"
-              " if (trigger?.getAttribute('aria-expanded') === 'false') trigger.click(); return false;",
-        300);
+    DesktopRun::serve_site(extra_ca_files, [this] { install_site_routes(); });
 }
 
 bool DesktopFixture::set_account_menu(bool open)
@@ -162,26 +51,6 @@ bool DesktopFixture::set_account_menu(bool open)
     const std::string as_asked = open ? expanded : "!(" + expanded + ")";
     return act_until("if (!(" + as_asked + ")) document.querySelector('.account-trigger')?.click();",
         "return " + as_asked + ";", 300, 5);
-}
-
-bool DesktopFixture::open_tray_item(const std::string& label)
-{
-    // A view the tray has no room for sits in its "More" menu.
-    return act_until("const item = " + element_with_text(".tray button.tray-item", label, false)
-            + "; if (item) { item.click(); return; }"
-              " const entry = "
-            + element_with_text("[role^=\"menuitem\"]", label, false)
-            + "; if (entry) entry.click(); else document.querySelector('.tray .tray-more')?.click();",
-        "return " + element_with_text(".tray button.tray-item[aria-current=true]", label, false)
-            + " !== undefined;",
-        300, 5);
-}
-
-std::string DesktopFixture::element_with_text(const std::string& css, const std::string& text, bool exact)
-{
-    auto match = exact ? "e.textContent.trim() === '" + text + "'" : "e.textContent.includes('" + text + "')";
-    return "[...document.querySelectorAll('" + css + "')].find(e => " + match
-        + " && !e.disabled && e.getAttribute('aria-busy') !== 'true')";
 }
 
 bool DesktopFixture::click_text_until(
@@ -289,30 +158,10 @@ std::string DesktopFixture::text_of(const std::string& css)
     return text.is_string() ? text.get<std::string>() : "(none: " + css + ")";
 }
 
-namespace {
-
-// Whether the page has booted: drawn into its root, with the launch splash
-// (shown on the first load of a web-view session) gone.
-constexpr const char* booted = "document.readyState === 'complete'"
-                               " && document.getElementById('root')?.childElementCount > 0"
-                               " && !document.querySelector('.splash')"
-                               " && !document.documentElement.hasAttribute('data-boot')";
-
-} // namespace
-
 void DesktopFixture::start_signed_in()
 {
-    ASSERT_NE(site, nullptr) << "serve_site() first";
-    start_session();
-    auto reply = reply_of("site_login",
-        std::string("{email: '") + account_email + "', password: '" + account_password + "', locale: 'en'}");
-    ASSERT_EQ(reply["ok"], true) << reply;
-    // A page that starts with a stored session enters the workspace at once.
-    ASSERT_TRUE(reload_page()) << session->execute("return document.body.innerText;");
-    ASSERT_TRUE(wait_for("return !!document.querySelector('header.chrome .dock')"
-                         " && !document.querySelector('.loading-screen');",
-        300))
-        << session->execute("return document.body.innerText;");
+    auto failure = launch_signed_in(application());
+    ASSERT_TRUE(failure.empty()) << failure;
 }
 
 bool DesktopFixture::open_item_page(const std::string& search, const std::string& card)
@@ -327,12 +176,6 @@ bool DesktopFixture::open_item_page(const std::string& search, const std::string
 fs::path DesktopFixture::application() const
 {
     return build_path(QUV_SKILLS_BINARY);
-}
-
-bool DesktopFixture::reload_page()
-{
-    session->execute("window.__quvLeaving = true; location.reload();");
-    return wait_for(std::string("return !window.__quvLeaving && ") + booted + ";", 300);
 }
 
 bool DesktopFixture::show_page_in(const std::string& theme, const std::string& language)
@@ -363,29 +206,8 @@ void DesktopFixture::in_every_look(const std::function<void(const std::string&)>
 
 void DesktopFixture::start_session()
 {
-    std::string error;
-    session = WebDriverSession::start(m_port, application().string(), error);
-    ASSERT_NE(session, nullptr) << error;
-    // The root is in the document before the page's script draws into it, and
-    // the splash marks the document only once drawn: until then the page has
-    // not booted, and an early reload or click would be lost on it.
-    ASSERT_TRUE(wait_for(std::string("return ") + booted + ";", 300))
-        << "the page did not load, or its splash never ended";
-}
-
-nlohmann::json DesktopFixture::reply_of(const std::string& name, const std::string& args_json)
-{
-    auto text = session->execute_async("const done = arguments[arguments.length - 1];"
-                                       "window.webkit.messageHandlers.quv.postMessage({name: '"
-        + name + "', args: " + args_json
-        + "}).then(r => done(JSON.stringify(r)), e => done('rejected: ' + String(e)));");
-    return text.is_string() ? nlohmann::json::parse(text.get<std::string>(), nullptr, false) : text;
-}
-
-void DesktopFixture::draw_frames()
-{
-    session->execute_async("const done = arguments[arguments.length - 1];"
-                           "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));");
+    auto failure = launch(application());
+    ASSERT_TRUE(failure.empty()) << failure;
 }
 
 std::optional<PictureSize> DesktopFixture::save_screenshot(const std::string& name)

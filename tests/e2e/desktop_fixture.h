@@ -1,8 +1,8 @@
 #pragma once
 
-// What every end-to-end test of the real binary needs: a temporary home with
-// its own XDG folders, WebKitWebDriver on a free loopback port, a session
-// that starts `quv-skills --automation`, and the page's bridge.
+// What every end-to-end test of the real binary needs: the run of the
+// application in its window (see desktop_run.h) as a GoogleTest fixture, and
+// the steps through the page that tests share.
 
 #include <filesystem>
 #include <functional>
@@ -13,16 +13,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "e2e/child_process.h"
+#include "e2e/desktop_run.h"
 #include "e2e/labels.h"
 #include "e2e/test_pictures.h"
-#include "e2e/webdriver_session.h"
-#include "fakes/site/fake_site.h"
-#include "fakes/site/fake_site_auth.h"
 
 namespace quv::testing {
 
-class DesktopFixture : public ::testing::Test {
+class DesktopFixture : public ::testing::Test, protected DesktopRun {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -46,9 +43,6 @@ protected:
     // Starts the application signed in to the served site, in the workspace
     // once its first load has settled.
     void start_signed_in();
-    // Reloads the page and waits until the new document has booted: until
-    // then the old one still answers scripts.
-    bool reload_page();
     // Shows the page in `language` ("en" or "tr") and `theme` ("light" or
     // "dark"): the language through a reload, the theme through the chrome's
     // button, as a person switches it.
@@ -59,16 +53,6 @@ protected:
     void in_every_look(const std::function<void(const std::string&)>& path);
     // The label in the language the page is shown in.
     const std::string& pick(const Label& label) const { return in_language(label, shown_language); }
-    // Waits until the script returns true; false after about `tries` × 100 ms.
-    bool wait_for(const std::string& script, int tries = 100);
-    // Runs the script `action` until the script `done` returns true, checking
-    // every 100 ms and acting again every `every` checks while it does not:
-    // an action can be lost while the page settles. Once it has taken, an
-    // action must be harmless to repeat, so `done` reads its first effect
-    // (for a toggle, the toggle's own state) rather than a slow result.
-    bool act_until(const std::string& action, const std::string& done, int tries = 300, int every = 10);
-    bool act_until(const std::function<void()>& action, const std::function<bool()>& done, int tries = 300,
-        int every = 10);
     // Types into the first element under `css` once it shows and is enabled,
     // over its selected text, key by key as a person would, and waits until
     // the field holds `text`; typed again when keys went astray, each time
@@ -80,19 +64,9 @@ protected:
     void fill(const std::string& css, const std::string& text);
     // Waits until the page's main area shows the text.
     bool main_shows(const std::string& text, int tries = 200);
-    // Opens a tab of the dock by its label, clicking again until it is the
-    // current one: right after start-up the workspace can still be settling.
-    bool open_tab(const std::string& label);
-    // Picks an entry of the account menu, opening the menu again while it is
-    // closed, for the same reason.
-    bool open_account_menu_item(const std::string& label);
     // Opens or closes the account menu, clicking its toggle again while the
     // menu is not as asked.
     bool set_account_menu(bool open);
-    // Picks a view of the tray under the dock by its label (through its
-    // "More" menu when the tray has no room for it), clicking again until it
-    // is the current one.
-    bool open_tray_item(const std::string& label);
     // Clicks the first enabled element under `css` whose trimmed text is
     // `text` (or that holds it, when `exact` is false), and again every
     // `every` checks while the script `done` is not true and the element is
@@ -115,17 +89,10 @@ protected:
     // once more if it does not: a picture taken before would show the old
     // layout, and one taken while the view changes size may never come.
     bool resize_window(int width, int height);
-    // The script that finds that element, or undefined.
-    static std::string element_with_text(const std::string& css, const std::string& text, bool exact = true);
     // The text of the page's main area, for failure messages.
     std::string main_text();
     // The trimmed text of the first element under `css`, or a note that there is none.
     std::string text_of(const std::string& css);
-    // Calls a command through the page's bridge; the reply envelope.
-    nlohmann::json reply_of(const std::string& name, const std::string& args_json);
-    // Waits until the page has drawn two more frames, so that what it left
-    // for its next frame (focus moves, measurements) has run.
-    void draw_frames();
     // Keeps a screenshot of the window among the test artifacts, once two
     // frames have been drawn so that it shows the page's latest state; the
     // picture's size, none when the driver gave no picture.
@@ -133,19 +100,7 @@ protected:
     // Keeps a PNG among the test artifacts under `name`.png.
     static void save_artifact(const std::string& name, const std::string& png);
 
-    std::filesystem::path home;
-    std::unique_ptr<ChildProcess> driver;
-    std::unique_ptr<WebDriverSession> session;
-    std::unique_ptr<fakes::FakeSite> site;
-    std::unique_ptr<fakes::FakeSiteAuth> site_auth;
     std::string shown_language { "en" };
-    static constexpr const char* account_email = "ada@example.com";
-    static constexpr const char* account_password = "correct horse battery";
-
-private:
-    int m_port { 0 };
 };
-
-int free_loopback_port();
 
 } // namespace quv::testing

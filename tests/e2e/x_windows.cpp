@@ -225,14 +225,31 @@ bool move_pointer_in(Display* display, const std::string& title_prefix, WindowPo
     return true;
 }
 
-// Puts the pointer and the input focus on the window; false when the display
-// has no such window.
+// Whether the pointer is over the window's area.
+bool pointer_within(Display* display, Window window, const XWindowAttributes& attributes)
+{
+    Window root = 0;
+    Window child = 0;
+    int root_x = 0;
+    int root_y = 0;
+    int x = 0;
+    int y = 0;
+    unsigned buttons = 0;
+    return XQueryPointer(display, window, &root, &child, &root_x, &root_y, &x, &y, &buttons) != 0 && x >= 0
+        && y >= 0 && x < attributes.width && y < attributes.height;
+}
+
+// Puts the pointer (at the window's middle, unless it already is over the
+// window: moved there, it would hover whatever the middle shows) and the
+// input focus on the window; false when the display has no such window.
 bool focus_window(Display* display, const std::string& title_prefix)
 {
     Window found = find_window(display, title_prefix);
     XWindowAttributes attributes {};
-    if (found == 0 || XGetWindowAttributes(display, found, &attributes) == 0
-        || !move_pointer_in(display, title_prefix, { attributes.width / 2, attributes.height / 2 }))
+    if (found == 0 || XGetWindowAttributes(display, found, &attributes) == 0)
+        return false;
+    if (!pointer_within(display, found, attributes)
+        && !move_pointer_in(display, title_prefix, { attributes.width / 2, attributes.height / 2 }))
         return false;
     XSetInputFocus(display, found, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
@@ -327,7 +344,7 @@ bool type_text(const std::string& title_prefix, const std::string& text)
 }
 
 bool type_text_at_pace(const std::string& title_prefix, const std::string& text, std::chrono::milliseconds per_key,
-    std::optional<WindowPoint> then_click_at)
+    std::optional<WindowPoint> then_click_at, std::chrono::system_clock::time_point* last_key_sent)
 {
     DisplayPtr display(XOpenDisplay(nullptr));
     if (!display || !focus_window(display.get(), title_prefix))
@@ -344,6 +361,8 @@ bool type_text_at_pace(const std::string& title_prefix, const std::string& text,
     auto next = std::chrono::steady_clock::now();
     for (auto [key, shifted] : keys) {
         std::this_thread::sleep_until(next);
+        if (last_key_sent)
+            *last_key_sent = std::chrono::system_clock::now();
         strike(display.get(), key, shifted);
         next += per_key;
     }

@@ -56,14 +56,16 @@ bool type_text(const std::string& title_prefix, const std::string& text);
 // `per_key`, whether or not the program has taken the keys before: as a fast
 // typist or a password manager does. With `then_click_at`, a real press of
 // the first pointer button follows the last key after one more `per_key`, at
-// that point of the window (its own coordinates). False when the display has
-// no such window or a character has no key.
+// that point of the window (its own coordinates). `last_key_sent`, when
+// given, receives the moment the last key went to the X server, on the wall
+// clock. False when the display has no such window or a character has no key.
 struct WindowPoint {
     int x { 0 };
     int y { 0 };
 };
 bool type_text_at_pace(const std::string& title_prefix, const std::string& text, std::chrono::milliseconds per_key,
-    std::optional<WindowPoint> then_click_at = std::nullopt);
+    std::optional<WindowPoint> then_click_at = std::nullopt,
+    std::chrono::system_clock::time_point* last_key_sent = nullptr);
 
 // Moves the pointer to that point of the window (its own coordinates) and
 // clicks the first button there; false when the display has no such window.

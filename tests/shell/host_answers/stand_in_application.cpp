@@ -28,13 +28,8 @@ void point_at(fake_site::StandIn& stand_in, const fs::path& home)
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-    setenv("QUV_SITE_URL", stand_in.site().base_url().c_str(), 1);
-    setenv("QUV_GITHUB_API_URL", stand_in.github_api_url().c_str(), 1);
-    setenv("QUV_GITHUB_WEB_URL", stand_in.provider_url().c_str(), 1);
-    setenv("QUV_GITHUB_ARCHIVE_URL", stand_in.archive_url().c_str(), 1);
-    setenv("QUV_SKILLS_REGISTRY_URL", stand_in.skills_registry_url().c_str(), 1);
-    setenv("QUV_MCP_REGISTRY_URL", stand_in.mcp_registry_url().c_str(), 1);
-    setenv("QUV_CA_FILE", stand_in.site().ca_file().c_str(), 1);
+    for (const auto& [name, value] : stand_in.endpoint_variables())
+        setenv(name.c_str(), value.c_str(), 1);
 }
 
 // The application's commands never open anything or ask for a folder here.

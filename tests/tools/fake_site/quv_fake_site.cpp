@@ -89,13 +89,13 @@ int main(int argc, char** argv)
     std::printf("password: %s\n", password.c_str());
     std::printf("serving:  %zu catalog items, their GitHub repositories, a signed release 0.9.0\n",
         stand_in.catalog().items().size());
+    std::string variables;
+    for (const auto& [name, value] : stand_in.endpoint_variables())
+        variables += name + "=" + value + " ";
     std::printf("\nStart the test build against it:\n  %s\n",
-        fmt::format(
-            "QUV_SITE_URL={} QUV_GITHUB_API_URL={} QUV_GITHUB_WEB_URL={} QUV_GITHUB_ARCHIVE_URL={} "
-            "QUV_SKILLS_REGISTRY_URL={} QUV_MCP_REGISTRY_URL={} QUV_CA_FILE={} QUV_UPDATE_PUBLIC_KEY={} "
-            "https_proxy={} no_proxy=127.0.0.1,localhost build/test/app/quv-skills",
-            site.base_url(), stand_in.github_api_url(), stand_in.provider_url(), stand_in.archive_url(),
-            stand_in.skills_registry_url(), stand_in.mcp_registry_url(), ca_file, update_key, payments.url())
+        fmt::format("{}QUV_UPDATE_PUBLIC_KEY={} https_proxy={} no_proxy=127.0.0.1,localhost "
+                    "build/test/app/quv-skills",
+            variables, update_key, payments.url())
             .c_str());
     std::fflush(stdout);
 

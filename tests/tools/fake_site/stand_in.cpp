@@ -32,6 +32,19 @@ void StandIn::start()
     m_mcp_registry.start();
 }
 
+std::vector<std::pair<std::string, std::string>> StandIn::endpoint_variables()
+{
+    return {
+        { "QUV_SITE_URL", m_site.base_url() },
+        { "QUV_GITHUB_API_URL", github_api_url() },
+        { "QUV_GITHUB_WEB_URL", m_provider_url },
+        { "QUV_GITHUB_ARCHIVE_URL", archive_url() },
+        { "QUV_SKILLS_REGISTRY_URL", skills_registry_url() },
+        { "QUV_MCP_REGISTRY_URL", mcp_registry_url() },
+        { "QUV_CA_FILE", m_site.ca_file().string() },
+    };
+}
+
 Result<ServedCatalog> shipped_served_catalog()
 {
     auto catalog = QUV_TRY(core::read_builtin_catalog());

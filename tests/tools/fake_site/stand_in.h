@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fakes/http/fake_github.h"
 #include "fakes/http/github_repositories.h"
@@ -43,6 +45,10 @@ public:
     std::string archive_url() const { return m_archives.base_url(); }
     std::string skills_registry_url() { return m_skills_registry.server().base_url(); }
     std::string mcp_registry_url() { return m_mcp_registry.server().base_url(); }
+    // The variables that point the test build of the application at these
+    // peers, as name and value: their addresses and the CA file that signs
+    // them all.
+    std::vector<std::pair<std::string, std::string>> endpoint_variables();
 
 private:
     std::shared_ptr<const fakes::TlsIdentity> m_identity = fakes::TlsIdentity::make_shared();

@@ -1,0 +1,166 @@
+#include "shell/typing_page.h"
+
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
+namespace quv::bench {
+namespace {
+
+// A script that first names the field as `field` (null when the page has
+// none), then runs `body`.
+std::string on_field(const std::string& css, const char* body)
+{
+    return "const field = document.querySelector(" + nlohmann::json(css).dump() + ");" + body;
+}
+
+std::optional<double> number_of(const nlohmann::json& value, const char* key)
+{
+    if (value.is_object() && value.contains(key) && value[key].is_number())
+        return value[key].get<double>();
+    return std::nullopt;
+}
+
+} // namespace
+
+double wall_clock_ms(std::chrono::system_clock::time_point moment)
+{
+    return std::chrono::duration<double, std::milli>(moment.time_since_epoch()).count();
+}
+
+bool clear_field(testing::DesktopRun& run, const std::string& css)
+{
+    return run.session->execute(on_field(css, R"js(
+        if (!field) return false;
+        if (field.value !== '') {
+            Object.getOwnPropertyDescriptor(Object.getPrototypeOf(field), 'value').set.call(field, '');
+            field.dispatchEvent(new Event('input', { bubbles: true }));
+        }
+        return true;)js"))
+        == true;
+}
+
+bool wait_until_quiet(testing::DesktopRun& run)
+{
+    // Quiet: no element or text added, removed or changed for 400 ms; given
+    // up after 10 s. Attributes do not count: the workspace's companion
+    // moves on every frame while animations are on, and the states a view
+    // settles in (busy, stale) are read by the field's own condition.
+    return run.session->execute_async(R"js(
+        const done = arguments[arguments.length - 1];
+        const start = performance.now();
+        let last = start;
+        const watch = new MutationObserver(() => { last = performance.now(); });
+        watch.observe(document.documentElement, { subtree: true, childList: true, characterData: true });
+        const check = () => {
+            const now = performance.now();
+            if (now - last < 400 && now - start < 10000) return setTimeout(check, 50);
+            watch.disconnect();
+            done(now - last >= 400);
+        };
+        setTimeout(check, 50);)js")
+        == true;
+}
+
+void add_floor(testing::DesktopRun& run, const std::string& field_css)
+{
+    run.session->execute(on_field(field_css, R"js(
+        const dialog = field?.closest('dialog[open]');
+        const container = dialog ?? document.body;
+        const placed = document.getElementById('typing-floor');
+        if (placed?.parentElement === container) return;
+        placed?.remove();
+        const floor = document.createElement('input');
+        floor.id = 'typing-floor';
+        floor.type = 'text';
+        floor.setAttribute('aria-label', 'floor');
+        floor.style.cssText = `position: ${dialog ? 'absolute' : 'fixed'}; left: 8px; bottom: 8px;
+            z-index: 2147483647; width: 260px; font: 16px sans-serif; padding: 4px;`;
+        container.append(floor);)js"));
+}
+
+std::optional<testing::WindowPoint> click_point(
+    testing::DesktopRun& run, const std::string& css, std::string& why_not)
+{
+    // The middle of the field, if the field itself is what a click there hits.
+    auto point = run.session->execute(on_field(css, R"js(
+        if (!field) return 'no such field';
+        field.scrollIntoView({ block: 'nearest' });
+        const box = field.getBoundingClientRect();
+        const x = box.left + box.width / 2, y = box.top + box.height / 2;
+        const hit = document.elementFromPoint(x, y);
+        if (hit !== field) return `at ${x},${y} ${hit?.outerHTML.slice(0, 160) ?? 'nothing'} covers it`;
+        return { x: Math.round(x * devicePixelRatio), y: Math.round(y * devicePixelRatio) };)js"));
+    auto x = number_of(point, "x");
+    auto y = number_of(point, "y");
+    if (!x || !y) {
+        why_not = point.is_string() ? point.get<std::string>() : point.dump();
+        return std::nullopt;
+    }
+    return testing::WindowPoint { int(*x), int(*y) };
+}
+
+bool wait_for_focus(testing::DesktopRun& run, const std::string& css)
+{
+    return run.wait_for(on_field(css, "return document.activeElement === field;"), 50);
+}
+
+void watch_for_text(testing::DesktopRun& run, const std::string& css, const std::string& text)
+{
+    run.session->execute("const css = " + nlohmann::json(css).dump()
+        + "; const expected = " + nlohmann::json(text).dump() + ";" + R"js(
+        window.__typingWatch?.stop();
+        const holds = () => document.querySelector(css)?.value === expected;
+        const watch = { handled: null, painted: null, resolve: null };
+        const onInput = (event) => {
+            if (watch.painted !== null || !event.target.matches?.(css) || !holds()) return;
+            if (watch.handled === null) watch.handled = Date.now();
+            requestAnimationFrame(() => {
+                if (watch.painted !== null || !holds()) return;
+                watch.painted = Date.now();
+                watch.resolve?.();
+            });
+        };
+        document.addEventListener('input', onInput, true);
+        watch.stop = () => document.removeEventListener('input', onInput, true);
+        window.__typingWatch = watch;)js");
+}
+
+Echo wait_for_echo(testing::DesktopRun& run)
+{
+    auto seen = run.session->execute_async(R"js(
+        const done = arguments[arguments.length - 1];
+        const watch = window.__typingWatch;
+        let ended = false;
+        const end = () => {
+            if (ended) return;
+            ended = true;
+            watch.stop();
+            done({ handled: watch.handled, painted: watch.painted });
+        };
+        if (watch.painted !== null) end();
+        else {
+            watch.resolve = end;
+            setTimeout(end, 10000);
+        })js");
+    return { number_of(seen, "handled"), number_of(seen, "painted") };
+}
+
+std::optional<std::string> field_text(testing::DesktopRun& run, const std::string& css)
+{
+    auto value = run.session->execute(on_field(css, "return field?.value ?? null;"));
+    if (!value.is_string())
+        return std::nullopt;
+    return value.get<std::string>();
+}
+
+ClockCheck check_clock(testing::DesktopRun& run)
+{
+    double before = wall_clock_ms();
+    auto page = run.session->execute("return Date.now();");
+    double after = wall_clock_ms();
+    double page_ms = page.is_number() ? page.get<double>() : 0;
+    return { page_ms - (before + after) / 2, after - before };
+}
+
+} // namespace quv::bench
