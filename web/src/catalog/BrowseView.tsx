@@ -22,12 +22,12 @@ import { ItemCard, type CardActions } from "./ItemCard";
 import { StagedCards } from "./StagedCards";
 import { chartMarks } from "./chartMarks";
 import { BrowseSearch } from "./BrowseSearch";
+import { BrowseLanding } from "./BrowseLanding";
 import { categoryName, sortLabel, tagLabel } from "../item/labels";
 import { askKindCounts, paging, resultCount } from "./paging";
 import { countText, typeCounts } from "../navigation/catalogCounts";
 import { catalogStatus, StatusBadge } from "./StatusBadge";
 import { subTabPatch } from "./subTabRules";
-import { TodayLanding } from "../collections/TodayLanding";
 import { FinderDialog } from "../finder/FinderDialog";
 import { measurementStoreFor } from "../settings/measurement";
 import { LOAD_MARKS, markOnce } from "../lib/loadMarks";
@@ -308,10 +308,13 @@ export function BrowseView() {
         </span>
       </div>
 
-      {showsTodayLanding(subTab, catalog.searchText, query, error) ? (
-        <div className="browse-today" data-slot="today">
-          <TodayLanding pageItems={page.items} allCount={countOf("all")} pageSettled={shownQuery !== null || error !== ""} />
-        </div>
+      {subTab === "today" ? (
+        <BrowseLanding
+          shown={showsTodayLanding(subTab, catalog.searchText, query, error)}
+          untouchedItems={shownQuery && showsTodayLanding(subTab, shownQuery.search, shownQuery, error) ? page.items : null}
+          allCount={countOf("all")}
+          pageSettled={shownQuery !== null || error !== ""}
+        />
       ) : null}
 
       {page.origin === "offline" && !error ? (

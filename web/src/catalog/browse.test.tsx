@@ -223,7 +223,9 @@ describe("Browse", () => {
     await screen.findByRole("article", { name: "Tool 0" });
     await user.click(screen.getByRole("button", { name: "Recommended" }));
     await user.click(await screen.findByRole("menuitemcheckbox", { name: "Most stars" }));
-    await user.click(await screen.findByRole("button", { name: "Next" }));
+    // The star order's first page renders after its answer, as a transition; its pager then leads on.
+    await waitFor(() => expect(screen.getByRole("button", { name: "Next" })).toBeEnabled());
+    await user.click(screen.getByRole("button", { name: "Next" }));
     await screen.findByRole("article", { name: "Tool 40" });
 
     await user.click(within(screen.getByRole("navigation", { name: "Browse views" })).getByRole("button", { name: "Top charts" }));
@@ -311,6 +313,104 @@ describe("Browse", () => {
     await waitFor(() => expect(searched().at(-1)).toBe(""));
   });
 
+  /**
+   * Keys as the window delivers them: outside any act scope, so React schedules what a key starts as it does in the
+   * page, and a test sees the field between a key and the renders it starts.
+   */
+  function keyOutsideAct(field: HTMLInputElement, text: string) {
+    const scope = globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean };
+    const before = scope.IS_REACT_ACT_ENVIRONMENT;
+    scope.IS_REACT_ACT_ENVIRONMENT = false;
+    try {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(field, text);
+      field.dispatchEvent(new Event("input", { bubbles: true }));
+    } finally {
+      scope.IS_REACT_ACT_ENVIRONMENT = before;
+    }
+  }
+  /** Lets the scheduler run the renders the keys started, outside act as well. */
+  async function settleOutsideAct(check: () => void) {
+    const scope = globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean };
+    const before = scope.IS_REACT_ACT_ENVIRONMENT;
+    scope.IS_REACT_ACT_ENVIRONMENT = false;
+    try {
+      await waitFor(check);
+    } finally {
+      scope.IS_REACT_ACT_ENVIRONMENT = before;
+    }
+  }
+
+  test("a key only echoes in the field: Today's landing gives way after it, and comes back without being built again", async () => {
+    const { container } = browse("grid", { query_catalog: () => livePage });
+    const field = (await screen.findByRole("searchbox", { name: "Search the catalog" })) as HTMLInputElement;
+    await screen.findByText("Live from quvskills.com");
+    const landing = container.querySelector<HTMLElement>('[data-slot="today"]')!;
+    expect(landing).toBeVisible();
+    const firstChild = landing.firstElementChild;
+
+    keyOutsideAct(field, "p");
+    // The key's own event rendered nothing of Browse: the field shows the key, the landing is still up.
+    expect(field.value).toBe("p");
+    expect(landing).toBeVisible();
+    await settleOutsideAct(() => expect(landing).not.toBeVisible());
+
+    keyOutsideAct(field, "");
+    expect(field.value).toBe("");
+    await settleOutsideAct(() => expect(landing).toBeVisible());
+    // The same landing, hidden and shown again rather than built anew.
+    expect(container.querySelector('[data-slot="today"]')).toBe(landing);
+    expect(landing.firstElementChild).toBe(firstChild);
+  });
+
+  test("the landing's stories come from the untouched first page, not from the search's page still shown after the field is emptied", async () => {
+    const user = userEvent.setup();
+    let holdUntouched = false;
+    const held: (() => void)[] = [];
+    const { container } = browse("grid", {
+      query_catalog: (args) => {
+        if ((args as { query: { search: string } }).query.search) return chartSearchPage;
+        return holdUntouched ? new Promise((resolve) => held.push(() => resolve(livePage))) : livePage;
+      },
+    });
+    const landing = () => container.querySelector<HTMLElement>('[data-slot="today"]')!;
+    await waitFor(() => expect(landing().querySelector(".today-story, .today-hero")).not.toBeNull());
+    const before = landing().textContent;
+    const field = screen.getByRole("searchbox", { name: "Search the catalog" });
+    await user.type(field, "pdf");
+    await screen.findByRole("button", { name: "Remove “pdf”" });
+    holdUntouched = true;
+    await user.clear(field);
+    await waitFor(() => expect(landing()).toBeVisible());
+    // The search's page is still the one on screen below, until the untouched page comes back.
+    await waitFor(() => expect(held).toHaveLength(1));
+    expect(landing().textContent).toBe(before);
+    await act(async () => held.splice(0).forEach((answer) => answer()));
+    expect(landing().textContent).toBe(before);
+  });
+
+  test("keys typed faster than Browse renders all land while answers come in, and the search gets the whole text", async () => {
+    const held: (() => void)[] = [];
+    const { invoke } = browse("grid", { query_catalog: () => new Promise((resolve) => held.push(() => resolve(livePage))) });
+    const searched = () => invoke.mock.calls.filter(([name]) => name === "query_catalog").map(([, args]) => (args as { query: { search: string } }).query.search);
+    const field = (await screen.findByRole("searchbox", { name: "Search the catalog" })) as HTMLInputElement;
+    await act(async () => held.splice(0).forEach((answer) => answer()));
+    const text = "kubernetes-operator";
+    for (let n = 1; n <= text.length; n += 1) {
+      keyOutsideAct(field, text.slice(0, n));
+      expect(field.value).toBe(text.slice(0, n));
+      // Now and then the renders the keys started get their turn, and a held page comes back between two keys.
+      if (n % 5 === 0) {
+        await new Promise((turn) => setTimeout(turn, 0));
+        held.splice(0).forEach((answer) => answer());
+        expect(field.value).toBe(text.slice(0, n));
+      }
+    }
+    await settleOutsideAct(() => expect(searched().at(-1)).toBe(text));
+    await act(async () => held.splice(0).forEach((answer) => answer()));
+    expect(field.value).toBe(text);
+    expect(await screen.findByRole("button", { name: `Remove “${text}”` })).toBeInTheDocument();
+  });
+
   test("a key already in the field when a slow answer renders is kept, and reaches the search", async () => {
     const user = userEvent.setup();
     const held: (() => void)[] = [];
@@ -340,11 +440,13 @@ describe("Browse", () => {
     ["Favorites", { favoritesOnly: true }],
   ])("choosing %s asks its page during the click, before Browse renders it, and only once", async (label, change) => {
     const user = userEvent.setup();
-    const { invoke } = browse("grid");
+    const { invoke, container } = browse("grid");
     await screen.findByRole("article", { name: "Deck" });
     const asked = () =>
       invoke.mock.calls.filter(([name, args]) => name === "query_catalog" && Object.entries(change).every(([key, value]) => (args as { query: Record<string, unknown> }).query[key] === value)).length;
-    // The Today landing's own lists may ask with the same settings; only what the choice adds counts.
+    // The Today landing's own lists may ask with the same settings, once the first page is in; only what the choice
+    // adds counts, so the landing has asked for its lists (it is no longer busy) before the count starts.
+    await waitFor(() => expect(container.querySelector(".today[aria-busy]")).toBeNull());
     const before = asked();
     let atClick = -1;
     const duringClick = () => (atClick = asked() - before);

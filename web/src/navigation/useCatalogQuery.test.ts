@@ -1,4 +1,5 @@
 import { act, renderHook } from "@testing-library/react";
+import { flushSync } from "react-dom";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { DesktopApi } from "../desktop/api";
 import type { CatalogPage, CatalogQuery } from "../bridge/types";
@@ -39,6 +40,28 @@ describe("the Browse query", () => {
     act(() => void vi.advanceTimersByTime(150));
     expect(query).toHaveBeenCalledTimes(3);
     expect(query.mock.calls[2][0]).toMatchObject({ search: "dec", page: 0 });
+  });
+
+  it("a change made while the typed search waits to reach the query asks once, however often the root renders meanwhile", async () => {
+    const { result, query } = mount();
+    act(() => result.current.typeSearchText("pdf"));
+    // Outside act, as in the page: the search's transition comes due and waits for the scheduler's next turn,
+    // while a click and other updates render at once.
+    const scope = globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean };
+    scope.IS_REACT_ACT_ENVIRONMENT = false;
+    try {
+      vi.advanceTimersByTime(200);
+      flushSync(() => result.current.change({ kind: "skill" }));
+      expect(query.mock.calls.at(-1)?.[0]).toMatchObject({ kind: "skill", search: "" });
+      const asked = query.mock.calls.length;
+      flushSync(() => result.current.toggleCheck("deck"));
+      flushSync(() => result.current.toggleCheck("deck"));
+      expect(query).toHaveBeenCalledTimes(asked);
+    } finally {
+      scope.IS_REACT_ACT_ENVIRONMENT = true;
+    }
+    await act(async () => undefined);
+    expect(query.mock.calls.at(-1)?.[0]).toMatchObject({ kind: "skill", search: "pdf" });
   });
 
   it("keeps at most what the site's catalog reads of a pasted search", () => {

@@ -1,7 +1,8 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { startTransition, useCallback, useEffect, useRef, useState } from "react";
 import type { DesktopApi } from "../desktop/api";
 import type { CatalogPage, CatalogQuery } from "../bridge/types";
 import { DEFAULT_QUERY } from "./views";
+import { useKeptWhileSame } from "../lib/useKeptWhileSame";
 
 export const SEARCH_DEBOUNCE_MS = 200;
 /** The most of a search the site's catalog reads; a longer text would search one thing and show another. */
@@ -28,21 +29,24 @@ type Inputs = {
  * and only the latest run's answer or failure applies; the previous results stay while a new one loads.
  */
 export function useCatalogQuery({ desktop, active, identity, refreshCounter, favorites }: Inputs) {
-  const [query, setQuery] = useState<CatalogQuery>(DEFAULT_QUERY);
+  const [latestQuery, setQuery] = useState<CatalogQuery>(DEFAULT_QUERY);
+  // The typed search reaches the query as a transition, and while it waits every other render builds the query
+  // anew from the changes made meanwhile: the runs, the peek and the sub-tab rules follow its content.
+  const query = useKeptWhileSame(latestQuery, sameQuery);
   const [searchText, setFullSearchText] = useState("");
   // The field keeps what the user types; it takes the search text only when this count moves, that is when the
   // text is set from elsewhere (an entry, a cleared chip, a story's shelf), never from a state of earlier keys.
   const [searchSet, setSearchSet] = useState(0);
-  /** What the user typed into the search field. */
-  const typeSearchText = useCallback((text: string) => setFullSearchText(text.slice(0, SEARCH_MAX)), []);
-  /** Puts a search text into the field from elsewhere. */
-  const setSearchText = useCallback(
-    (text: string) => {
-      typeSearchText(text);
-      setSearchSet((n) => n + 1);
-    },
-    [typeSearchText],
-  );
+  /**
+   * What the user typed into the search field. The field has already shown it; what it starts (Browse's render,
+   * the landing or the listing, the query) follows as a transition, which a later key interrupts and never waits for.
+   */
+  const typeSearchText = useCallback((text: string) => startTransition(() => setFullSearchText(text.slice(0, SEARCH_MAX))), []);
+  /** Puts a search text into the field from elsewhere, at once: the field takes it in the same render. */
+  const setSearchText = useCallback((text: string) => {
+    setFullSearchText(text.slice(0, SEARCH_MAX));
+    setSearchSet((n) => n + 1);
+  }, []);
   const [page, setPage] = useState<CatalogPage>(FIRST_PAGE);
   const [shownQuery, setShownQuery] = useState<CatalogQuery | null>(null);
   const [loading, setLoading] = useState(false);
@@ -56,7 +60,7 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
 
   useEffect(() => {
     const timer = window.setTimeout(
-      () => setQuery((current) => (current.search === searchText ? current : { ...current, search: searchText, page: 0 })),
+      () => startTransition(() => setQuery((current) => (current.search === searchText ? current : { ...current, search: searchText, page: 0 }))),
       SEARCH_DEBOUNCE_MS,
     );
     return () => window.clearTimeout(timer);
@@ -76,20 +80,25 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     ahead.current = null;
     setLoading(true);
     const fresh = early && sameQuery(early.query, sent) && early.refreshCounter === refreshCounter && early.favoritesKey === favoritesKey;
+    // An answer's cards render as a transition: a key typed meanwhile goes first.
     (fresh ? early.answer : desktop.query(sent)).then(
       (answer) => {
         if (mine !== runs.current) return;
-        setPage(answer);
-        setError("");
-        setShownQuery(sent);
-        setLoading(false);
+        startTransition(() => {
+          setPage(answer);
+          setError("");
+          setShownQuery(sent);
+          setLoading(false);
+        });
       },
       (failure: unknown) => {
         if (mine !== runs.current) return;
-        setError(String(failure));
-        setPage({ items: [], total: 0, page: 0, pageSize: sent.pageSize });
-        setShownQuery(sent);
-        setLoading(false);
+        startTransition(() => {
+          setError(String(failure));
+          setPage({ items: [], total: 0, page: 0, pageSize: sent.pageSize });
+          setShownQuery(sent);
+          setLoading(false);
+        });
       },
     );
   }, [desktop, active, identity, query, refreshCounter, retries, favoritesKey]);

@@ -316,7 +316,7 @@ describe("account gate", () => {
     });
     renderApp(services, { library: Probe });
     await user.click(await screen.findByRole("button", { name: "ask account" }));
-    expect(screen.getByTestId("answers")).toHaveTextContent("true");
+    await waitFor(() => expect(screen.getByTestId("answers")).toHaveTextContent("true"));
     await user.click(screen.getByRole("button", { name: "ask verified" }));
     await user.click(screen.getByRole("button", { name: "ask verified" }));
     const dialog = await screen.findByRole("dialog", { name: "Verify your email" });
