@@ -32,6 +32,21 @@ function renderCard(table: Table, props: Partial<Parameters<typeof SignInCard>[0
 const submit = () => screen.getAllByRole("button").find((b) => b.getAttribute("type") === "submit")!;
 const strong = "violet tractor mango sunrise";
 
+/** Signs in with a password the site refuses, until the card says so. */
+async function signInRefused() {
+  const user = userEvent.setup();
+  renderCard({
+    site_login: () => {
+      throw { kind: "wrongCredentials" };
+    },
+  });
+  await user.type(screen.getByLabelText("Email"), "ada@example.com");
+  await user.type(screen.getByLabelText("Password"), "nope");
+  await user.click(submit());
+  expect(await screen.findByText("Email or password is wrong.")).toBeInTheDocument();
+  return user;
+}
+
 describe("sign in", () => {
   test("an empty password sends nothing and says so", async () => {
     const user = userEvent.setup();
@@ -45,16 +60,7 @@ describe("sign in", () => {
   });
 
   test("wrong credentials go under the password, which is focused", async () => {
-    const user = userEvent.setup();
-    renderCard({
-      site_login: () => {
-        throw { kind: "wrongCredentials" };
-      },
-    });
-    await user.type(screen.getByLabelText("Email"), "ada@example.com");
-    await user.type(screen.getByLabelText("Password"), "nope");
-    await user.click(submit());
-    expect(await screen.findByText("Email or password is wrong.")).toBeInTheDocument();
+    const user = await signInRefused();
     expect(screen.getByLabelText("Password")).toHaveFocus();
   });
 
@@ -114,16 +120,7 @@ describe("typing", () => {
   });
 
   test("the site's refusal under a field goes when that field is edited", async () => {
-    const user = userEvent.setup();
-    renderCard({
-      site_login: () => {
-        throw { kind: "wrongCredentials" };
-      },
-    });
-    await user.type(screen.getByLabelText("Email"), "ada@example.com");
-    await user.type(screen.getByLabelText("Password"), "nope");
-    await user.click(submit());
-    expect(await screen.findByText("Email or password is wrong.")).toBeInTheDocument();
+    const user = await signInRefused();
     await user.type(screen.getByLabelText("Email"), "m");
     expect(screen.getByText("Email or password is wrong.")).toBeInTheDocument();
     await user.keyboard("{Backspace}");
