@@ -60,7 +60,7 @@ describe("sign in", () => {
   });
 
   test("wrong credentials go under the password, which is focused", async () => {
-    const user = await signInRefused();
+    await signInRefused();
     expect(screen.getByLabelText("Password")).toHaveFocus();
   });
 
