@@ -1,3 +1,4 @@
+import { memo } from "react";
 import { ExternalLink } from "lucide-react";
 import { UsageStatsList } from "../item/UsageStatsList";
 import { bilingual, useLanguage } from "../i18n/language";
@@ -59,8 +60,8 @@ function SuggestionCard({ suggestion, facts, onOpenPage, onInstall, onViewInstal
   );
 }
 
-/** The lookup's matches, one group per term under the term it answers first. */
-export function FinderResults({
+/** The lookup's matches, one group per term under the term it answers first; drawn again only when its inputs change. */
+export const FinderResults = memo(function FinderResults({
   shown,
   inputs,
   onOpenPage,
@@ -127,4 +128,4 @@ export function FinderResults({
       })}
     </div>
   );
-}
+});

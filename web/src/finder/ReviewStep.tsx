@@ -8,6 +8,7 @@ import type { TermType } from "../desktop/finderCommands";
 import type { FinderInputs } from "./inputs";
 import type { InstallChoice } from "./FinderInstallDialog";
 import { FinderResults } from "./FinderResults";
+import { useLatestHandlers } from "../lib/useLatestHandlers";
 import { NoticeLine } from "./NoticeLine";
 import { MAX_TERM_LENGTH, typeLabel } from "./rules";
 import type { Finder } from "./useFinder";
@@ -31,6 +32,8 @@ export function ReviewStep({
   const field = useRef<HTMLInputElement | null>(null);
   useEffect(() => heading.current?.focus(), []);
   const { terms, editing, editor, locked } = finder;
+  // The results keep their handlers across renders, so that a key in the term's field does not draw them again.
+  const resultActions = useLatestHandlers({ openPage: finder.openPage, install: onInstall, viewInstall: onViewInstall });
 
   return (
     <section className="finder-review" aria-labelledby="finder-terms-title">
@@ -120,7 +123,9 @@ export function ReviewStep({
         </Button>
       </div>
 
-      {finder.shown ? <FinderResults shown={finder.shown} inputs={inputs} onOpenPage={finder.openPage} onInstall={onInstall} onViewInstall={onViewInstall} /> : null}
+      {finder.shown ? (
+        <FinderResults shown={finder.shown} inputs={inputs} onOpenPage={resultActions.openPage} onInstall={resultActions.install} onViewInstall={resultActions.viewInstall} />
+      ) : null}
     </section>
   );
 }

@@ -500,6 +500,20 @@ describe("the dialog", () => {
     expect(button("Projeyi veya ajanı değiştir").disabled).toBe(true);
   });
 
+  it("keeps the matches in the page's language and their buttons working while a term is typed", async () => {
+    const { invoke } = await toReview();
+    fireEvent.click(button("Search catalog"));
+    await settle();
+    typeTerm("stripe");
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(within(screen.getByRole("region", { name: "postgres" })).getByText("Sitede aç")).toBeTruthy();
+    expect(within(screen.getByRole("region", { name: "stripe payments" })).getByText("Bu terim için ek eşleşme bulunamadı.")).toBeTruthy();
+    fireEvent.change(screen.getByPlaceholderText("ör. stripe payments"), { target: { value: "stripe p" } });
+    fireEvent.click(button("Sitede aç"));
+    await settle();
+    expect(calls(invoke, "open_document_link")).toHaveLength(1);
+  });
+
   it("keeps key presses from the page's shortcuts", async () => {
     await mount();
     const pageKeys = vi.fn();

@@ -5,6 +5,7 @@ import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
 import { answeredThread, created, deskWithResolved, fullDesk, hiddenThread, missingThread, replied, resolvedThread } from "../test/host-answers/support";
 import { SupportScreen } from "./SupportArea";
+import { LanguageStore } from "../i18n/language";
 
 afterEach(() => {
   vi.restoreAllMocks();
@@ -158,6 +159,17 @@ describe("thread", () => {
     await screen.findByText("Message sent.");
     expect(reply).toHaveBeenLastCalledWith({ id: resolvedThread.ticket.id, body: "thanks" });
     expect(field).toHaveValue("");
+  });
+
+  test("a thread's messages follow the language, also after keys in the reply field", async () => {
+    const user = userEvent.setup();
+    await show({ site_support_desk: () => deskWithResolved, site_ticket: () => resolvedThread });
+    await user.click(await screen.findByRole("button", { name: /Install stuck at download/ }));
+    await screen.findByText(/^QUV team marked this Resolved · /);
+    await user.type(screen.getByRole("textbox", { name: "Message" }), "thanks");
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(screen.getByText(/^QUV ekibi durumu Çözüldü yaptı · /)).toBeInTheDocument();
+    expect(screen.getByRole("textbox", { name: "Mesaj" })).toHaveValue("thanks");
   });
 
   test("a missing request offers the way back", async () => {

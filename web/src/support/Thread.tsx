@@ -1,22 +1,17 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { bilingual } from "../i18n/language";
-import { formatMonthDayTime } from "../i18n/format";
 import { toSiteError, type SiteError } from "../site/errors";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
 import { EmptyState } from "../ui/feedback";
-import type { DeskTime, SupportCommands, Thread as ThreadData } from "./api";
+import type { SupportCommands, Thread as ThreadData } from "./api";
 import { checkReply, LIMITS } from "./checks";
 import { dateText, LoadingNote, SupportBanner } from "./Desk";
 import { Counter, type AccountHandlers } from "./NewRequest";
-import { bodyText, kindLabel, problemText, statusLabel, supportErrorText, type SupportContext } from "./texts";
+import { kindLabel, problemText, statusLabel, supportErrorText, type SupportContext } from "./texts";
+import { ThreadMessages } from "./ThreadMessages";
 
 const NOTICE_MS = 6000;
-
-/** A message's short month, day, hour and minute, or "—" when the site wrote no time. */
-function timeText(at: DeskTime): string {
-  return at > 0 ? formatMonthDayTime(new Date(at)) : "—";
-}
 
 /** One request with its messages, the reply form and the request's actions. */
 export function Thread({
@@ -180,22 +175,7 @@ export function Thread({
         </p>
       ) : null}
       {failure ? <SupportBanner text={failure} /> : null}
-      <ol className="support-messages">
-        {messages.map((message) =>
-          message.event ? (
-            <li key={message.id} className="support-event">
-              {bilingual(`QUV team marked this ${statusLabel(message.event)}`, `QUV ekibi durumu ${statusLabel(message.event)} yaptı`)} ·{" "}
-              {timeText(message.at)}
-            </li>
-          ) : (
-            <li key={message.id} className="support-message" data-staff={message.staff ? "" : undefined}>
-              <span className="support-message-who">{message.staff ? bilingual("QUV team", "QUV ekibi") : bilingual("You", "Sen")}</span>
-              <time dateTime={message.at > 0 ? new Date(message.at).toISOString() : undefined}>{timeText(message.at)}</time>
-              <p>{bodyText(message.body)}</p>
-            </li>
-          ),
-        )}
-      </ol>
+      <ThreadMessages messages={messages} />
       <form
         className="support-reply"
         noValidate
