@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installStubCanvas } from "../test/stubCanvas";
 import { Companion } from "./Companion";
+import { TYPING_QUIET_MS } from "../landing/typingHold";
 import { gridIndex } from "../ui/rovingKeys";
 
 beforeEach(() => {
@@ -62,6 +63,33 @@ describe("companion", () => {
       act(() => vi.advanceTimersByTime(300));
       expect(wrapper()?.hidden).toBe(false);
     } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  // Every step of the figure places its canvas, so an emptied transform that stays empty means no step ran.
+  test("keys hold the figure still until the page has been quiet for a while", () => {
+    vi.useFakeTimers();
+    const field = document.body.appendChild(document.createElement("input"));
+    try {
+      render(<Companion view="library" cheers={0} />);
+      const canvas = document.querySelector<HTMLCanvasElement>(".companion-canvas")!;
+      const stepped = () => {
+        const moved = canvas.style.transform !== "";
+        canvas.style.transform = "";
+        return moved;
+      };
+      act(() => vi.advanceTimersByTime(300));
+      expect(stepped()).toBe(true);
+      for (let key = 0; key < 5; key++) {
+        fireEvent.keyDown(field, { key: "a" });
+        act(() => vi.advanceTimersByTime(TYPING_QUIET_MS - 100));
+        expect(stepped()).toBe(false);
+      }
+      act(() => vi.advanceTimersByTime(400));
+      expect(stepped()).toBe(true);
+    } finally {
+      field.remove();
       vi.useRealTimers();
     }
   });

@@ -1,5 +1,6 @@
 import { seededRandom } from "../lib/seededRandom";
 import { motionReduced } from "../landing/motionWatch";
+import { holdWhileTyping } from "../landing/typingHold";
 import { figureColourMap } from "../pixel/figureColours";
 import { CompanionBrain, type Environment } from "./brain";
 import { BLUSH, contrastRatio, readParticleColours, type ParticleColours } from "./colours";
@@ -59,6 +60,9 @@ export class CompanionView {
   private lastClick: number | null = null;
   private press: { x: number; y: number; at: number; dragging: boolean; held: boolean; samples: Sample[]; holdTimer: number } | null = null;
   private readonly cleanups: (() => void)[] = [];
+  // A frame measures the page (the floor under the figure, the pointer over it) and moves the canvas, so each one
+  // lays out and composites the window again: the figure stands still while keys come, and they go first.
+  private readonly typing = holdWhileTyping(document, () => this.stop(), () => this.schedule());
 
   constructor(
     host: HTMLElement,
@@ -232,7 +236,7 @@ export class CompanionView {
 
   private schedule(): void {
     // Without a 2-D context nothing can be drawn, so nothing runs.
-    if (!this.context || this.hidden || document.hidden || this.frame || this.timer) return;
+    if (!this.context || this.hidden || document.hidden || this.typing.held() || this.frame || this.timer) return;
     const calm = this.brain.calm() || (this.reduced && this.brain.state !== "held");
     const run = () => {
       cancelAnimationFrame(this.frame);
@@ -410,6 +414,7 @@ export class CompanionView {
 
   destroy(): void {
     this.stop();
+    this.typing.stop();
     window.clearInterval(this.checkTimer);
     for (const cleanup of this.cleanups) cleanup();
     this.wrapper.remove();

@@ -10,7 +10,7 @@ export type TypingHold = {
 };
 
 /**
- * Holds an animation of the landing still while keys come in under `target`: from a key until it
+ * Holds an animation (the landing's scenes, the companion) still while keys come in under `target`: from a key until it
  * has been quiet for TYPING_QUIET_MS. A frame of any animation has the whole window composited
  * again, which in software costs far more than a key; the page takes its keys one at a time, and
  * on a busy machine the frames would hold back the keys, the sooner for a click to overtake them.
