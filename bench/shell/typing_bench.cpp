@@ -32,7 +32,7 @@
 // size:
 //   QUV_XVFB_SCREEN=1920x1200x24 tests/e2e/under_xvfb.sh build/test/bench/shell/bench_typing
 // Options: --tries=N (7 unless given), --fields=NAME,NAME (every field
-// unless given).
+// unless given), --language=en|tr (the page's language, English unless given).
 
 #include <algorithm>
 #include <chrono>
@@ -72,6 +72,7 @@ constexpr std::chrono::milliseconds paces[] = { 25ms, 40ms };
 struct Options {
     int tries { 7 };
     std::set<std::string> fields;
+    std::string language { "en" };
 };
 
 struct Try {
@@ -223,7 +224,7 @@ void measure(testing::DesktopRun& run, const TypingField& field, const Options& 
 void measure_block(testing::DesktopRun& run, const Options& options, bool signed_in)
 {
     std::vector<TypingField> fields;
-    for (auto& field : typing_fields())
+    for (auto& field : typing_fields(options.language))
         if (field.signed_in == signed_in && (options.fields.empty() || options.fields.contains(field.name)))
             fields.push_back(std::move(field));
     if (fields.empty())
@@ -253,15 +254,19 @@ Options options_of(int argc, char** argv)
             std::stringstream names(argument.substr(9));
             for (std::string name; std::getline(names, name, ',');)
                 options.fields.insert(name);
+        } else if (argument.rfind("--language=", 0) == 0) {
+            options.language = argument.substr(11);
         } else {
-            throw std::runtime_error(
-                "unknown argument " + argument + "; --tries=N and --fields=NAME,NAME are known");
+            throw std::runtime_error("unknown argument " + argument
+                + "; --tries=N, --fields=NAME,NAME and --language=en|tr are known");
         }
     }
     if (options.tries < 1)
         throw std::runtime_error("--tries needs a count of at least 1");
+    if (options.language != "en" && options.language != "tr")
+        throw std::runtime_error("--language is en or tr");
     std::set<std::string> known;
-    for (const auto& field : typing_fields())
+    for (const auto& field : typing_fields(options.language))
         known.insert(field.name);
     for (const auto& name : options.fields)
         if (!known.contains(name))
@@ -301,15 +306,18 @@ void run_benchmark(
         throw std::runtime_error(failure);
     if (auto failure = run.launch(QUV_SKILLS_PATH); !failure.empty())
         throw std::runtime_error(failure);
+    if (!run.show_landing_in(options.language))
+        throw std::runtime_error("the landing did not switch to " + options.language);
     auto clock = check_clock(run);
     std::printf("typing echo: ms from the last key to the frame that shows the whole text; %d tries a field "
                 "and pace, each against the floor (a plain input on the same view)\n"
                 "handled: median ms from the last key to its input event; lost: tries that lost keys; ratio: "
                 "median over the floor's; goal: every try within 100 ms quiet, 300 ms busy, no key lost\n",
         options.tries);
-    std::printf("load at the start %s; %u cores; the page's clock less ours %.1f ms (read within %.1f ms)\n",
-        load_average().c_str(), std::thread::hardware_concurrency(), clock.page_minus_ours_ms,
-        clock.round_trip_ms);
+    std::printf("the page in %s; load at the start %s; %u cores; the page's clock less ours %.1f ms (read "
+                "within %.1f ms)\n",
+        options.language == "tr" ? "Turkish" : "English", load_average().c_str(),
+        std::thread::hardware_concurrency(), clock.page_minus_ours_ms, clock.round_trip_ms);
     measure_block(run, options, false);
     if (auto failure = run.sign_in(); !failure.empty())
         throw std::runtime_error(failure);

@@ -126,6 +126,13 @@ bool DesktopRun::act_until(
     return done();
 }
 
+bool DesktopRun::show_landing_in(const std::string& language)
+{
+    return act_until("if (document.documentElement.lang !== '" + language
+            + "') document.querySelector('.landing-tools .language-button')?.click();",
+        "return document.documentElement.lang === '" + language + "';", 300, 10);
+}
+
 bool DesktopRun::open_tab(const std::string& label)
 {
     // The label is the tab's first text; a mark of news may follow it.

@@ -59,6 +59,9 @@ public:
     bool act_until(const std::string& action, const std::string& done, int tries = 300, int every = 10);
     bool act_until(const std::function<void()>& action, const std::function<bool()>& done, int tries = 300,
         int every = 10);
+    // Shows the signed-out landing in `language` ("en" or "tr") through its
+    // language button; the page keeps the language once signed in.
+    bool show_landing_in(const std::string& language);
     // Opens a tab of the dock by its label, clicking again until it is the
     // current one: right after start-up the workspace can still be settling.
     bool open_tab(const std::string& label);

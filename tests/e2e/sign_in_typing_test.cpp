@@ -28,7 +28,8 @@ constexpr const char* watch_typing
     = "window.__quvTyping = [];"
       "if (!window.__quvTypingWatch) {"
       "  window.__quvTypingWatch = true;"
-      "  const seen = (what, e) => window.__quvTyping.push([what, Math.round(e.timeStamp), Math.round(performance.now())]);"
+      "  const seen = (what, e) => window.__quvTyping.push([what, Math.round(e.timeStamp), "
+      "Math.round(performance.now())]);"
       "  addEventListener('keydown', e => { if ([...e.key].length === 1) seen(e.key, e); }, true);"
       "  addEventListener('pointerdown', e => seen('press', e), true);"
       "}";
@@ -39,17 +40,10 @@ protected:
     // The landing's scene plays, as it does for a user.
     bool full_motion() const override { return true; }
 
-    // Shows the landing in `language` through the card's language button.
-    bool show_landing_in(const std::string& language)
-    {
-        return act_until("if (document.documentElement.lang !== '" + language
-                + "') document.querySelector('.landing-tools .language-button')?.click();",
-            "return document.documentElement.lang === '" + language + "';", 300, 10);
-    }
-
     std::string value_of(const char* css)
     {
-        auto value = session->execute(std::string("return document.querySelector('") + css + "')?.value ?? null;");
+        auto value
+            = session->execute(std::string("return document.querySelector('") + css + "')?.value ?? null;");
         return value.is_string() ? value.get<std::string>() : value.dump();
     }
 };
@@ -78,8 +72,8 @@ TEST_F(SignInTypingOnBusyMachine, keys_typed_before_a_click_on_password_stay_in_
             ASSERT_TRUE(email_at && password_at) << "the fields are not in the window";
 
             ASSERT_TRUE(click_at(window_title, *email_at));
-            ASSERT_TRUE(wait_for(
-                std::string("return document.activeElement === document.querySelector('") + email_field + "');"));
+            ASSERT_TRUE(wait_for(std::string("return document.activeElement === document.querySelector('")
+                + email_field + "');"));
             session->execute(watch_typing);
             ASSERT_TRUE(type_text_at_pace(window_title, email, std::chrono::milliseconds(25), *password_at));
             // Every key and the press taken, however long the busy page takes.
@@ -93,8 +87,9 @@ TEST_F(SignInTypingOnBusyMachine, keys_typed_before_a_click_on_password_stay_in_
             auto typing = session->execute("return window.__quvTyping;");
             EXPECT_EQ(value_of(email_field), email) << "events as taken [what, stamp, taken]: " << typing;
             EXPECT_EQ(value_of(password_field), "") << "events as taken [what, stamp, taken]: " << typing;
-            EXPECT_EQ(session->execute(std::string("return document.activeElement === document.querySelector('")
-                          + password_field + "');"),
+            EXPECT_EQ(
+                session->execute(std::string("return document.activeElement === document.querySelector('")
+                    + password_field + "');"),
                 true)
                 << "the click did not reach Password";
         }

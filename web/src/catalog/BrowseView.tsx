@@ -7,6 +7,7 @@ import { agentName } from "../desktop/agents";
 import { useServices } from "../services";
 import { useRoot } from "../navigation/rootContext";
 import { VIEWS } from "../navigation/views";
+import { useSearchTyped } from "../navigation/searchText";
 import { isInstalled, targetAgent, unfinishedJob } from "../queue/model";
 import { AgentFigure } from "../pixel/AgentFigure";
 import { Button } from "../ui/Button";
@@ -44,10 +45,10 @@ function unfiltered(query: { search: string; category: string; author: string; t
 }
 
 /** Today's landing (collections, stories) sits above the results only for an untouched first page. */
-export function showsTodayLanding(subTab: string, searchText: string, query: CatalogQuery, error: string): boolean {
+export function showsTodayLanding(subTab: string, searching: boolean, query: CatalogQuery, error: string): boolean {
   return (
     subTab === "today" &&
-    !searchText.trim() &&
+    !searching &&
     query.kind === "all" &&
     !query.favoritesOnly &&
     !query.onlyReady &&
@@ -71,6 +72,7 @@ export function BrowseView() {
   const findButton = useRef<HTMLButtonElement | null>(null);
   const [finderOpen, setFinderOpen] = useState(false);
   const { query, page, shownQuery, error, updating, stale } = catalog;
+  const searching = useSearchTyped(catalog.search);
 
   // Sub-tab rules: the charts sort by stars, favourites show only favourites.
   useEffect(() => {
@@ -197,7 +199,7 @@ export function BrowseView() {
       ) : null}
 
       <div className="browse-search">
-        <BrowseSearch text={catalog.searchText} setCount={catalog.searchSet} onType={catalog.typeSearchText} inputRef={search} />
+        <BrowseSearch search={catalog.search} inputRef={search} />
       </div>
 
       <div className="browse-toolbar">
@@ -310,8 +312,8 @@ export function BrowseView() {
 
       {subTab === "today" ? (
         <BrowseLanding
-          shown={showsTodayLanding(subTab, catalog.searchText, query, error)}
-          untouchedItems={shownQuery && showsTodayLanding(subTab, shownQuery.search, shownQuery, error) ? page.items : null}
+          shown={showsTodayLanding(subTab, searching, query, error)}
+          untouchedItems={shownQuery && showsTodayLanding(subTab, shownQuery.search.trim() !== "", shownQuery, error) ? page.items : null}
           allCount={countOf("all")}
           pageSettled={shownQuery !== null || error !== ""}
         />

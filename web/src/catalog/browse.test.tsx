@@ -69,8 +69,8 @@ describe("Browse", () => {
     ["a tag", { tag: "cli" }, "", "", false],
     ["a failed query", {}, "", "boom", false],
   ])("the Today landing shows for %s: %s", (_name, patch, search, error, shown) => {
-    expect(showsTodayLanding("today", search, makeQuery(patch), error)).toBe(shown);
-    expect(showsTodayLanding("top", search, makeQuery(patch), error)).toBe(false);
+    expect(showsTodayLanding("today", search !== "", makeQuery(patch), error)).toBe(shown);
+    expect(showsTodayLanding("top", search !== "", makeQuery(patch), error)).toBe(false);
   });
 
   test("the list layout has its header row; the card's name opens the item sheet, whose plan names the folder written", async () => {

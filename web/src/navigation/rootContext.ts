@@ -14,9 +14,8 @@ export type RootOps = {
   view: ViewId;
   /** The settings section a navigation alias asked for, or none. */
   settingsFocus: string | null;
-  /** The catalog query of the Browse view and the search text typed into it. */
+  /** The catalog query of the Browse view. */
   query: CatalogQuery;
-  searchText: string;
   /** Advances after every successful workspace load, so catalog screens query again. */
   refreshCounter: number;
   subTab: (view: ViewId) => string | undefined;

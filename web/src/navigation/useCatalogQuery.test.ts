@@ -3,7 +3,8 @@ import { flushSync } from "react-dom";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { DesktopApi } from "../desktop/api";
 import type { CatalogPage, CatalogQuery } from "../bridge/types";
-import { SEARCH_MAX, useCatalogQuery } from "./useCatalogQuery";
+import { useCatalogQuery } from "./useCatalogQuery";
+import { SEARCH_MAX } from "./searchText";
 
 type Pending = { query: CatalogQuery; resolve: (page: CatalogPage) => void; reject: (error: unknown) => void };
 
@@ -21,11 +22,29 @@ describe("the Browse query", () => {
 
   function mount(active = true) {
     const fake = fakeDesktop();
-    const hook = renderHook((props: { active: boolean; refreshCounter?: number }) =>
-      useCatalogQuery({ desktop: fake.desktop, active: props.active, identity: "ada@example.com", refreshCounter: props.refreshCounter ?? 0, favorites: [] }),
+    const renders = { count: 0 };
+    const hook = renderHook((props: { active: boolean; refreshCounter?: number }) => {
+      renders.count += 1;
+      return useCatalogQuery({ desktop: fake.desktop, active: props.active, identity: "ada@example.com", refreshCounter: props.refreshCounter ?? 0, favorites: [] });
+    },
     { initialProps: { active } as { active: boolean; refreshCounter?: number } });
-    return { ...fake, ...hook };
+    return { ...fake, ...hook, renders };
   }
+
+  // The root holds this hook, and every screen follows the root: a key must not render it.
+  it("renders nothing for typed keys until their text reaches the query", async () => {
+    const { result, query, pending, renders } = mount();
+    await act(async () => pending[0].resolve(answer(5)));
+    const before = renders.count;
+    for (const text of ["k", "ku", "kub", "kube"]) {
+      act(() => result.current.search.type(text));
+      act(() => void vi.advanceTimersByTime(50));
+    }
+    expect(renders.count).toBe(before);
+    act(() => void vi.advanceTimersByTime(150));
+    expect(query.mock.calls.at(-1)?.[0]).toMatchObject({ search: "kube", page: 0 });
+    expect(renders.count).toBeGreaterThan(before);
+  });
 
   it("sends one request for three quick keys, 200 ms after the last, at page 0", async () => {
     const { result, query } = mount();
@@ -44,7 +63,7 @@ describe("the Browse query", () => {
 
   it("a change made while the typed search waits to reach the query asks once, however often the root renders meanwhile", async () => {
     const { result, query } = mount();
-    act(() => result.current.typeSearchText("pdf"));
+    act(() => result.current.search.type("pdf"));
     // Outside act, as in the page: the search's transition comes due and waits for the scheduler's next turn,
     // while a click and other updates render at once.
     const scope = globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean };
@@ -68,7 +87,7 @@ describe("the Browse query", () => {
     const { result, query } = mount();
     act(() => result.current.setSearchText("x".repeat(10_000)));
     act(() => void vi.advanceTimersByTime(200));
-    expect(result.current.searchText).toHaveLength(SEARCH_MAX);
+    expect(result.current.search.text()).toHaveLength(SEARCH_MAX);
     expect(query.mock.calls.at(-1)?.[0].search).toHaveLength(SEARCH_MAX);
   });
 

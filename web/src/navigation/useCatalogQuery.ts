@@ -3,10 +3,9 @@ import type { DesktopApi } from "../desktop/api";
 import type { CatalogPage, CatalogQuery } from "../bridge/types";
 import { DEFAULT_QUERY } from "./views";
 import { useKeptWhileSame } from "../lib/useKeptWhileSame";
+import { SearchText } from "./searchText";
 
 export const SEARCH_DEBOUNCE_MS = 200;
-/** The most of a search the site's catalog reads; a longer text would search one thing and show another. */
-export const SEARCH_MAX = 180;
 
 const FIRST_PAGE: CatalogPage = { items: [], total: 0, page: 0, pageSize: 12 };
 
@@ -33,20 +32,10 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
   // The typed search reaches the query as a transition, and while it waits every other render builds the query
   // anew from the changes made meanwhile: the runs, the peek and the sub-tab rules follow its content.
   const query = useKeptWhileSame(latestQuery, sameQuery);
-  const [searchText, setFullSearchText] = useState("");
-  // The field keeps what the user types; it takes the search text only when this count moves, that is when the
-  // text is set from elsewhere (an entry, a cleared chip, a story's shelf), never from a state of earlier keys.
-  const [searchSet, setSearchSet] = useState(0);
-  /**
-   * What the user typed into the search field. The field has already shown it; what it starts (Browse's render,
-   * the landing or the listing, the query) follows as a transition, which a later key interrupts and never waits for.
-   */
-  const typeSearchText = useCallback((text: string) => startTransition(() => setFullSearchText(text.slice(0, SEARCH_MAX))), []);
-  /** Puts a search text into the field from elsewhere, at once: the field takes it in the same render. */
-  const setSearchText = useCallback((text: string) => {
-    setFullSearchText(text.slice(0, SEARCH_MAX));
-    setSearchSet((n) => n + 1);
-  }, []);
+  // What the search field holds; a key renders nothing here until the text reaches the query.
+  const [search] = useState(() => new SearchText());
+  /** Puts a search text into the field from elsewhere, at once. */
+  const setSearchText = useCallback((text: string) => search.set(text), [search]);
   const [page, setPage] = useState<CatalogPage>(FIRST_PAGE);
   const [shownQuery, setShownQuery] = useState<CatalogQuery | null>(null);
   const [loading, setLoading] = useState(false);
@@ -59,12 +48,20 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
   const ahead = useRef<{ query: CatalogQuery; refreshCounter: number; favoritesKey: string; answer: Promise<CatalogPage> } | null>(null);
 
   useEffect(() => {
-    const timer = window.setTimeout(
-      () => startTransition(() => setQuery((current) => (current.search === searchText ? current : { ...current, search: searchText, page: 0 }))),
-      SEARCH_DEBOUNCE_MS,
-    );
-    return () => window.clearTimeout(timer);
-  }, [searchText]);
+    let timer = 0;
+    const stop = search.subscribe(() => {
+      window.clearTimeout(timer);
+      const text = search.text();
+      timer = window.setTimeout(
+        () => startTransition(() => setQuery((current) => (current.search === text ? current : { ...current, search: text, page: 0 }))),
+        SEARCH_DEBOUNCE_MS,
+      );
+    });
+    return () => {
+      stop();
+      window.clearTimeout(timer);
+    };
+  }, [search]);
 
   const favoritesKeyOf = useCallback((of: CatalogQuery) => (of.favoritesOnly ? favorites.join("\n") : ""), [favorites]);
   const favoritesKey = favoritesKeyOf(query);
@@ -113,13 +110,13 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
   const clearAll = useCallback(() => {
     setSearchText("");
     setQuery((current) => ({ ...current, search: "", kind: "all", category: "", author: "", tag: "", onlyReady: false, favoritesOnly: false, page: 0 }));
-  }, []);
+  }, [setSearchText]);
   /** Entry into Browse from elsewhere: the defaults, the alias's filters, then the overrides. */
   const enter = useCallback((base: Partial<CatalogQuery>, overrides: Partial<CatalogQuery> = {}) => {
     setSearchText(typeof overrides.search === "string" ? overrides.search : "");
     setQuery({ ...DEFAULT_QUERY, ...base, ...overrides });
     setChecked(new Set());
-  }, []);
+  }, [setSearchText]);
   const retry = useCallback(() => setRetries((n) => n + 1), []);
   /** Asks for the page of the current query (or of the one about to be set) now, for Browse's next run to take. */
   const askAhead = useCallback(
@@ -152,9 +149,7 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
   const stale = shownQuery !== null && !sameQuery(query, shownQuery);
   return {
     query,
-    searchText,
-    searchSet,
-    typeSearchText,
+    search,
     setSearchText,
     page,
     shownQuery,

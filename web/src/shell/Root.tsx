@@ -213,7 +213,6 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     view,
     settingsFocus: place.settingsFocus,
     query: catalog.query,
-    searchText: catalog.searchText,
     refreshCounter,
     subTab: (target) => subTabs[target],
     navigate,
