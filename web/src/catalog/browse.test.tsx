@@ -313,6 +313,33 @@ describe("Browse", () => {
     await waitFor(() => expect(searched().at(-1)).toBe(""));
   });
 
+  test("a search set from elsewhere replaces what was typed, from Browse itself (Clear all) or from another view (Collections' search)", async () => {
+    const user = userEvent.setup();
+    const { invoke } = browse("grid", { query_catalog: () => livePage, site_bundles: () => ({ items: [], total: 0 }) });
+    const searched = () => invoke.mock.calls.filter(([name]) => name === "query_catalog").map(([, args]) => (args as { query: { search: string } }).query.search);
+    const browseField = () => document.querySelector<HTMLInputElement>(".browse-search input")!;
+    await screen.findByText("Live from quvskills.com");
+    await user.type(browseField(), "kube");
+    await user.click(screen.getByRole("button", { name: "Ready to install" }));
+    await user.click(await screen.findByRole("button", { name: "Clear all" }));
+    expect(browseField().value).toBe("");
+    await waitFor(() => expect(searched().at(-1)).toBe(""));
+
+    await user.type(browseField(), "kube");
+    await screen.findByRole("button", { name: "Remove “kube”" });
+    await user.click(screen.getByRole("button", { name: "Collections" }));
+    const collectionsField = await waitFor(() => {
+      const field = document.querySelector<HTMLInputElement>(".collections input[type=search]");
+      expect(field).not.toBeNull();
+      return field!;
+    });
+    fireEvent.change(collectionsField, { target: { value: "pdf tools" } });
+    fireEvent.click(screen.getByRole("button", { name: "Search" }));
+    await waitFor(() => expect(browseField()?.value).toBe("pdf tools"));
+    await waitFor(() => expect(searched().at(-1)).toBe("pdf tools"));
+    expect(browseField().value).toBe("pdf tools");
+  });
+
   /**
    * Keys as the window delivers them: outside any act scope, so React schedules what a key starts as it does in the
    * page, and a test sees the field between a key and the renders it starts.
