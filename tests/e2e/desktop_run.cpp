@@ -3,15 +3,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "support/poll.h"
+
 namespace quv::testing {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 int free_loopback_port()
 {
@@ -57,8 +59,7 @@ std::string DesktopRun::start_driver()
     if (!driver->started())
         return "WebKitWebDriver did not start";
     httplib::Client probe("127.0.0.1", m_port);
-    for (int i = 0; i < 100 && !probe.Get("/status"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    poll_until([&] { return static_cast<bool>(probe.Get("/status")); }, 5s, 50ms);
     return {};
 }
 
@@ -99,12 +100,10 @@ void DesktopRun::serve_site(
 bool DesktopRun::wait_for(const std::string& script, int tries)
 {
     // A stuck driver answers nothing more: give up at once rather than wait out every try.
-    for (int i = 0; i < tries && session->stuck().empty(); ++i) {
-        if (session->execute(script) == true)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    bool ready = false;
+    poll_until([&] { return !session->stuck().empty() || (ready = session->execute(script) == true); },
+        tries * 100ms, 100ms);
+    return ready;
 }
 
 bool DesktopRun::act_until(const std::string& action, const std::string& done, int tries, int every)
@@ -116,13 +115,16 @@ bool DesktopRun::act_until(const std::string& action, const std::string& done, i
 bool DesktopRun::act_until(
     const std::function<void()>& action, const std::function<bool()>& done, int tries, int every)
 {
-    for (int i = 0; i < tries && session->stuck().empty(); ++i) {
-        if (done())
-            return true;
-        if (i % every == 0)
-            action();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    int checks = 0;
+    poll_until(
+        [&] {
+            if (!session->stuck().empty() || done())
+                return true;
+            if (checks++ % every == 0)
+                action();
+            return false;
+        },
+        tries * 100ms, 100ms);
     return done();
 }
 
