@@ -7,7 +7,6 @@ import { agentName } from "../desktop/agents";
 import { useServices } from "../services";
 import { useRoot } from "../navigation/rootContext";
 import { VIEWS } from "../navigation/views";
-import { useSearchTyped } from "../navigation/searchText";
 import { isInstalled, targetAgent, unfinishedJob } from "../queue/model";
 import { AgentFigure } from "../pixel/AgentFigure";
 import { Button } from "../ui/Button";
@@ -44,11 +43,14 @@ function unfiltered(query: { search: string; category: string; author: string; t
   return !query.search.trim() && !query.category && !query.author && !query.tag && !query.onlyReady && !query.favoritesOnly;
 }
 
-/** Today's landing (collections, stories) sits above the results only for an untouched first page. */
-export function showsTodayLanding(subTab: string, searching: boolean, query: CatalogQuery, error: string): boolean {
+/**
+ * Today's landing (collections, stories) sits above the results only for an untouched first page. It gives way to
+ * a search with the query, once typing has paused, in the one render that also starts the search's page.
+ */
+export function showsTodayLanding(subTab: string, query: CatalogQuery, error: string): boolean {
   return (
     subTab === "today" &&
-    !searching &&
+    !query.search.trim() &&
     query.kind === "all" &&
     !query.favoritesOnly &&
     !query.onlyReady &&
@@ -72,7 +74,6 @@ export function BrowseView() {
   const findButton = useRef<HTMLButtonElement | null>(null);
   const [finderOpen, setFinderOpen] = useState(false);
   const { query, page, shownQuery, error, updating, stale } = catalog;
-  const searching = useSearchTyped(catalog.search);
 
   // Sub-tab rules: the charts sort by stars, favourites show only favourites.
   useEffect(() => {
@@ -312,8 +313,8 @@ export function BrowseView() {
 
       {subTab === "today" ? (
         <BrowseLanding
-          shown={showsTodayLanding(subTab, searching, query, error)}
-          untouchedItems={shownQuery && showsTodayLanding(subTab, shownQuery.search.trim() !== "", shownQuery, error) ? page.items : null}
+          shown={showsTodayLanding(subTab, query, error)}
+          untouchedItems={shownQuery && showsTodayLanding(subTab, shownQuery, error) ? page.items : null}
           allCount={countOf("all")}
           pageSettled={shownQuery !== null || error !== ""}
         />

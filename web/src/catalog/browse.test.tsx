@@ -63,14 +63,15 @@ describe("Browse", () => {
   });
 
   test.each([
-    ["an untouched first page", {}, "", "", true],
-    ["typed search text", {}, "pdf", "", false],
-    ["a second page", { page: 1 }, "", "", false],
-    ["a tag", { tag: "cli" }, "", "", false],
-    ["a failed query", {}, "", "boom", false],
-  ])("the Today landing shows for %s: %s", (_name, patch, search, error, shown) => {
-    expect(showsTodayLanding("today", search !== "", makeQuery(patch), error)).toBe(shown);
-    expect(showsTodayLanding("top", search !== "", makeQuery(patch), error)).toBe(false);
+    ["an untouched first page", {}, "", true],
+    ["a search", { search: "pdf" }, "", false],
+    ["a search of spaces", { search: "  " }, "", true],
+    ["a second page", { page: 1 }, "", false],
+    ["a tag", { tag: "cli" }, "", false],
+    ["a failed query", {}, "boom", false],
+  ])("the Today landing shows for %s: %s", (_name, patch, error, shown) => {
+    expect(showsTodayLanding("today", makeQuery(patch), error)).toBe(shown);
+    expect(showsTodayLanding("top", makeQuery(patch), error)).toBe(false);
   });
 
   test("the list layout has its header row; the card's name opens the item sheet, whose plan names the folder written", async () => {

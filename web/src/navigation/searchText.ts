@@ -1,5 +1,3 @@
-import { startTransition, useEffect, useState } from "react";
-
 /** The most of a search the site's catalog reads; a longer text would search one thing and show another. */
 export const SEARCH_MAX = 180;
 
@@ -9,7 +7,7 @@ type Listener = (typed: boolean) => void;
 /**
  * The text of Browse's search field. It lives outside React's state, so that a key re-renders nothing by itself:
  * the field has already shown it, and only what follows the text subscribes (the query, 200 ms after the last
- * change; whether Browse shows Today's landing or a search; the field, for a text set from elsewhere).
+ * change; the field, for a text set from elsewhere).
  */
 export class SearchText {
   private value = "";
@@ -40,25 +38,4 @@ export class SearchText {
     this.value = next;
     for (const listener of [...this.listeners]) listener(typed);
   }
-}
-
-/**
- * Whether a search is typed (the text holds more than spaces). A render follows only when that changes: for keys
- * as a transition, which a later key interrupts; for a text set from elsewhere at once, with the query it comes with.
- */
-export function useSearchTyped(search: SearchText): boolean {
-  const [searching, setSearching] = useState(() => holdsSearch(search));
-  useEffect(() => {
-    setSearching(holdsSearch(search));
-    return search.subscribe((typed) => {
-      const now = holdsSearch(search);
-      if (typed) startTransition(() => setSearching(now));
-      else setSearching(now);
-    });
-  }, [search]);
-  return searching;
-}
-
-function holdsSearch(search: SearchText): boolean {
-  return search.text().trim() !== "";
 }
