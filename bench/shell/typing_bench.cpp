@@ -118,7 +118,7 @@ Try type_once(testing::DesktopRun& run, const TypingField& field, const std::str
     // A dialog that has just opened is still growing into place.
     std::string why_not;
     std::optional<testing::WindowPoint> point;
-    testing::poll_until([&] { return (point = click_point(run, target, why_not)).has_value(); }, 5s, 100ms);
+    testing::poll_tries([&] { return (point = click_point(run, target, why_not)).has_value(); }, 50, 100ms);
     if (!point)
         throw std::runtime_error(field.name + ": no point of " + target + " to click: " + why_not);
     if (!testing::click_at(window_title, *point) || !wait_for_focus(run, target))

@@ -101,8 +101,8 @@ bool DesktopRun::wait_for(const std::string& script, int tries)
 {
     // A stuck driver answers nothing more: give up at once rather than wait out every try.
     bool ready = false;
-    poll_until([&] { return !session->stuck().empty() || (ready = session->execute(script) == true); },
-        tries * 100ms, 100ms);
+    poll_tries([&] { return !session->stuck().empty() || (ready = session->execute(script) == true); }, tries,
+        100ms);
     return ready;
 }
 
@@ -116,7 +116,7 @@ bool DesktopRun::act_until(
     const std::function<void()>& action, const std::function<bool()>& done, int tries, int every)
 {
     int checks = 0;
-    poll_until(
+    poll_tries(
         [&] {
             if (!session->stuck().empty() || done())
                 return true;
@@ -124,7 +124,7 @@ bool DesktopRun::act_until(
                 action();
             return false;
         },
-        tries * 100ms, 100ms);
+        tries, 100ms);
     return done();
 }
 
