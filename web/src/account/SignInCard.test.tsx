@@ -129,6 +129,35 @@ describe("typing", () => {
   });
 });
 
+describe("while a submit is in flight", () => {
+  const unverified = { ...ada, emailVerified: false };
+  test.each([
+    { action: "Sign in", command: "site_login", mode: null, fill: [], account: ada },
+    { action: "Create account", command: "site_register", mode: "Create account", fill: [["Display name", "Ada"]], account: unverified },
+  ])("$action: no field message shows while the site answers, nor once the card empties the password", async ({ command, mode, fill, account }) => {
+    const user = userEvent.setup();
+    let answer: (value: unknown) => void = () => undefined;
+    let finished: () => void = () => undefined;
+    renderCard(
+      { [command]: () => new Promise((resolve) => (answer = resolve)) },
+      { celebrate: () => new Promise<void>((resolve) => (finished = resolve)) },
+    );
+    if (mode) await user.click(screen.getByRole("button", { name: mode }));
+    for (const [label, text] of fill) await user.type(screen.getByLabelText(label), text);
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), strong);
+    // Every message the card shows from the press on, however briefly.
+    const shown: string[] = [];
+    const watch = new MutationObserver(() => document.querySelectorAll(".ui-form-error").forEach((error) => shown.push(error.textContent ?? "")));
+    watch.observe(document.body, { subtree: true, childList: true, characterData: true });
+    await user.click(submit());
+    await act(async () => answer({ user: account }));
+    await act(async () => finished());
+    watch.disconnect();
+    expect(shown).toEqual([]);
+  });
+});
+
 describe("registration", () => {
   test("the user is through before the celebration plays: onThrough comes first, onAccount after it", async () => {
     const user = userEvent.setup();

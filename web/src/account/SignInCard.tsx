@@ -7,7 +7,6 @@ import { githubSignIn } from "./githubSignIn";
 import { KeepSignInNote } from "./KeepSignInNote";
 import { Button } from "../ui/Button";
 import { SegmentedControl } from "../ui/Segmented";
-import { keepKeysBeforeClick } from "../ui/keysBeforeClick";
 import { EmailField, FirstStepNote, GithubButton, LegalNote, LinkField, NameField, PasswordFields, VerifyActions } from "./SignInParts";
 import {
   cardHeading,
@@ -100,6 +99,7 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
   const finish = async (via: "submit" | "github" = "submit") => {
     texts.set("password", "");
     texts.set("link", "");
+    setSubmitted(false);
     setBusy(via);
     onThrough?.();
     await celebrate?.();
@@ -133,13 +133,15 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
   // --- local checks -------------------------------------------------------------------------
 
   // The messages follow the texts without a render of the card: the local checks only after a
-  // submit asked for them, the site's refusal until the field is edited.
+  // submit asked for them and while nothing sent is awaited (the card empties the password once
+  // the site let the user in, which is no mistake of the user's), the site's refusal until the
+  // field is edited.
   const strict = strictPassword(step, mode);
   const checks = (values: CardValues) => localMessages(step, mode, values);
   const messageFor =
     (field: CardField) =>
     (values: CardValues): string | undefined =>
-      (fieldError?.field === field ? fieldError.text : undefined) ?? (submitted ? (checks(values)[field] ?? undefined) : undefined);
+      (fieldError?.field === field ? fieldError.text : undefined) ?? (submitted && busy === null ? (checks(values)[field] ?? undefined) : undefined);
 
   const startSubmit = (): boolean => {
     if (busy || blocked) return false;
@@ -316,7 +318,7 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
   const disabledOthers = busy !== null;
 
   return (
-    <section ref={keepKeysBeforeClick} className="signin-card" data-compact={compact ? "" : undefined} aria-labelledby="signin-title">
+    <section className="signin-card" data-compact={compact ? "" : undefined} aria-labelledby="signin-title">
       {compact ? null : <h1 id="signin-title" className="signin-title">{title}</h1>}
       <p className="signin-subtitle" id={compact ? "signin-title" : undefined}>
         {shownSubtitle}
