@@ -1,5 +1,8 @@
 #include "e2e/x_windows.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -7,6 +10,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <poll.h>
 
 // Xlib's macros (None, Status, Bool, …) stay in this file.
 #include <X11/XKBlib.h>
@@ -271,16 +276,22 @@ std::optional<unsigned long> user_time(Display* display, Window window)
     return time;
 }
 
-// Presses and releases the key, with Shift held when `shifted`.
-void strike(Display* display, KeyCode key, bool shifted)
+// Presses and releases the key, with Shift held when `shifted` and Control
+// when `control`.
+void strike(Display* display, KeyCode key, bool shifted, bool control = false)
 {
     KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
+    if (control)
+        XTestFakeKeyEvent(display, ctrl, True, CurrentTime);
     if (shifted)
         XTestFakeKeyEvent(display, shift, True, CurrentTime);
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     if (shifted)
         XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    if (control)
+        XTestFakeKeyEvent(display, ctrl, False, CurrentTime);
     XSync(display, False);
 }
 
@@ -343,34 +354,165 @@ bool type_text(const std::string& title_prefix, const std::string& text)
     return true;
 }
 
-bool type_text_at_pace(const std::string& title_prefix, const std::string& text, std::chrono::milliseconds per_key,
-    std::optional<WindowPoint> then_click_at, std::chrono::system_clock::time_point* last_key_sent)
+std::vector<InputStep> typing(const std::string& text)
+{
+    std::vector<InputStep> steps;
+    for (char character : text)
+        steps.push_back({ InputStep::Kind::character, character, {}, false, {} });
+    return steps;
+}
+
+InputStep key_step(const std::string& key_name, bool control)
+{
+    return { InputStep::Kind::key, 0, key_name, control, {} };
+}
+
+InputStep click_step(WindowPoint point) { return { InputStep::Kind::click, 0, {}, false, point }; }
+
+bool play_at_pace(const std::string& title_prefix, const std::vector<InputStep>& steps,
+    std::chrono::milliseconds per_step, std::chrono::system_clock::time_point* last_key_sent)
 {
     DisplayPtr display(XOpenDisplay(nullptr));
     if (!display || !focus_window(display.get(), title_prefix))
         return false;
-    std::vector<std::pair<KeyCode, bool>> keys;
-    for (char character : text) {
-        auto key = key_of(display.get(), character);
-        if (!key)
+    // Every key found before the first goes out, so that the pace holds.
+    struct Stroke {
+        KeyCode key { 0 };
+        bool shifted { false };
+        bool control { false };
+    };
+    std::vector<std::optional<Stroke>> strokes;
+    for (const InputStep& step : steps) {
+        if (step.kind == InputStep::Kind::click) {
+            strokes.emplace_back();
+            continue;
+        }
+        if (step.kind == InputStep::Kind::character) {
+            auto key = key_of(display.get(), step.character);
+            if (!key)
+                return false;
+            strokes.push_back(Stroke { key->first, key->second, false });
+            continue;
+        }
+        KeySym symbol = XStringToKeysym(step.key_name.c_str());
+        KeyCode key = symbol == NoSymbol ? 0 : XKeysymToKeycode(display.get(), symbol);
+        if (key == 0)
             return false;
-        keys.push_back(*key);
+        strokes.push_back(Stroke { key, false, step.control });
     }
-    // Each key at its own moment on one clock, so that a slow turn of this
-    // loop does not slow the pace of the keys after it.
+    // Each step at its own moment on one clock, so that a slow turn of this
+    // loop does not slow the pace of the steps after it.
     auto next = std::chrono::steady_clock::now();
-    for (auto [key, shifted] : keys) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
         std::this_thread::sleep_until(next);
+        next += per_step;
+        if (!strokes[i]) {
+            if (!click_in(display.get(), title_prefix, steps[i].point))
+                return false;
+            continue;
+        }
         if (last_key_sent)
             *last_key_sent = std::chrono::system_clock::now();
-        strike(display.get(), key, shifted);
-        next += per_key;
+        strike(display.get(), strokes[i]->key, strokes[i]->shifted, strokes[i]->control);
     }
-    if (!then_click_at)
-        return true;
-    std::this_thread::sleep_until(next);
-    return click_in(display.get(), title_prefix, *then_click_at);
+    return true;
 }
+
+bool type_text_at_pace(const std::string& title_prefix, const std::string& text, std::chrono::milliseconds per_key,
+    std::optional<WindowPoint> then_click_at, std::chrono::system_clock::time_point* last_key_sent)
+{
+    std::vector<InputStep> steps = typing(text);
+    if (then_click_at)
+        steps.push_back(click_step(*then_click_at));
+    return play_at_pace(title_prefix, steps, per_key, last_key_sent);
+}
+
+struct ClipboardText::Owner {
+    std::string text;
+    DisplayPtr display;
+    Window window { 0 };
+    std::atomic<bool> stop { false };
+    std::atomic<bool> held { false };
+    std::thread serving;
+
+    // Answers what a program asks of the clipboard: the kinds it offers, or
+    // the text in one of them.
+    void answer(const XSelectionRequestEvent& request)
+    {
+        Display* d = display.get();
+        Atom targets = XInternAtom(d, "TARGETS", False);
+        Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+        std::array<Atom, 5> texts { utf8, XA_STRING, XInternAtom(d, "TEXT", False),
+            XInternAtom(d, "text/plain;charset=utf-8", False), XInternAtom(d, "text/plain", False) };
+        XSelectionEvent reply {};
+        reply.type = SelectionNotify;
+        reply.display = d;
+        reply.requestor = request.requestor;
+        reply.selection = request.selection;
+        reply.target = request.target;
+        reply.time = request.time;
+        Atom into = request.property != 0 ? request.property : request.target;
+        reply.property = into;
+        if (request.target == targets) {
+            std::array<Atom, 6> offered { targets, texts[0], texts[1], texts[2], texts[3], texts[4] };
+            XChangeProperty(d, request.requestor, into, XA_ATOM, 32, PropModeReplace,
+                reinterpret_cast<const unsigned char*>(offered.data()), static_cast<int>(offered.size()));
+        } else if (std::find(texts.begin(), texts.end(), request.target) != texts.end()) {
+            Atom type = request.target == XInternAtom(d, "TEXT", False) ? utf8 : request.target;
+            XChangeProperty(d, request.requestor, into, type, 8, PropModeReplace,
+                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        } else {
+            reply.property = 0;
+        }
+        XSendEvent(d, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+        XFlush(d);
+    }
+
+    void serve()
+    {
+        Display* d = display.get();
+        int connection = ConnectionNumber(d);
+        while (!stop) {
+            while (XPending(d) > 0) {
+                XEvent event;
+                XNextEvent(d, &event);
+                if (event.type == SelectionRequest)
+                    answer(event.xselectionrequest);
+                else if (event.type == SelectionClear)
+                    held = false;
+            }
+            pollfd waiting { connection, POLLIN, 0 };
+            poll(&waiting, 1, 50);
+        }
+    }
+};
+
+ClipboardText::ClipboardText(std::string text)
+    : m_owner(std::make_unique<Owner>())
+{
+    m_owner->text = std::move(text);
+    m_owner->display.reset(XOpenDisplay(nullptr));
+    Display* d = m_owner->display.get();
+    if (d == nullptr)
+        return;
+    m_owner->window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+    XSetSelectionOwner(d, clipboard, m_owner->window, CurrentTime);
+    XSync(d, False);
+    m_owner->held = XGetSelectionOwner(d, clipboard) == m_owner->window;
+    m_owner->serving = std::thread([owner = m_owner.get()] { owner->serve(); });
+}
+
+ClipboardText::~ClipboardText()
+{
+    m_owner->stop = true;
+    if (m_owner->serving.joinable())
+        m_owner->serving.join();
+    if (m_owner->display && m_owner->window != 0)
+        XDestroyWindow(m_owner->display.get(), m_owner->window);
+}
+
+bool ClipboardText::held() const { return m_owner->held; }
 
 bool click_at(const std::string& title_prefix, WindowPoint point)
 {

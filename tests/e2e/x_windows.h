@@ -6,6 +6,7 @@
 // its title, among those shown.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,20 +53,63 @@ bool press_key(const std::string& title_prefix, const std::string& key_name);
 // window or a character has no key.
 bool type_text(const std::string& title_prefix, const std::string& text);
 
-// Types printable ASCII text into the window at a fixed pace, a key every
-// `per_key`, whether or not the program has taken the keys before: as a fast
-// typist or a password manager does. With `then_click_at`, a real press of
-// the first pointer button follows the last key after one more `per_key`, at
-// that point of the window (its own coordinates). `last_key_sent`, when
-// given, receives the moment the last key went to the X server, on the wall
-// clock. False when the display has no such window or a character has no key.
 struct WindowPoint {
     int x { 0 };
     int y { 0 };
 };
+
+// One step of a person at the keyboard and the mouse.
+struct InputStep {
+    enum class Kind { character, key, click };
+    Kind kind { Kind::character };
+    // A printable ASCII character, typed with Shift where it needs it.
+    char character { 0 };
+    // An X key name ("BackSpace", "Left", "v"), with Control held when asked
+    // (Control and "v" paste).
+    std::string key_name;
+    bool control { false };
+    // A press and release of the first pointer button at this point of the
+    // window (its own coordinates).
+    WindowPoint point;
+};
+
+// The steps that type printable ASCII text.
+std::vector<InputStep> typing(const std::string& text);
+InputStep key_step(const std::string& key_name, bool control = false);
+InputStep click_step(WindowPoint point);
+
+// Plays the steps into the window at a fixed pace, one every `per_step`,
+// whether or not the program has taken the steps before: as a fast typist or
+// a password manager does, clicking the moment the keys are out.
+// `last_key_sent`, when given, receives the moment the last key went to the X
+// server, on the wall clock. False when the display has no such window, a
+// character has no key or a key name is unknown.
+bool play_at_pace(const std::string& title_prefix, const std::vector<InputStep>& steps,
+    std::chrono::milliseconds per_step, std::chrono::system_clock::time_point* last_key_sent = nullptr);
+
+// Types printable ASCII text at a fixed pace, as `play_at_pace` plays it; with
+// `then_click_at`, a click follows the last key after one more `per_key`.
 bool type_text_at_pace(const std::string& title_prefix, const std::string& text, std::chrono::milliseconds per_key,
     std::optional<WindowPoint> then_click_at = std::nullopt,
     std::chrono::system_clock::time_point* last_key_sent = nullptr);
+
+// Holds a text on the display's clipboard while it lives, as another program
+// that copied it would, for the application to paste.
+class ClipboardText {
+public:
+    explicit ClipboardText(std::string text);
+    ~ClipboardText();
+    ClipboardText(const ClipboardText&) = delete;
+    ClipboardText& operator=(const ClipboardText&) = delete;
+
+    // Whether the clipboard is ours: false when the display could not be
+    // opened or another program took it.
+    bool held() const;
+
+private:
+    struct Owner;
+    std::unique_ptr<Owner> m_owner;
+};
 
 // Moves the pointer to that point of the window (its own coordinates) and
 // clicks the first button there; false when the display has no such window.

@@ -99,6 +99,7 @@ void MainWindow::build()
     // Not kept for disconnection: the window goes before this object does.
     g_signal_connect(m_window, "delete-event", G_CALLBACK(on_delete), this);
     gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
+    m_input_order = std::make_unique<PageInputOrder>(m_window, m_view, m_content);
     fit_sizes_to_screen();
 }
 
@@ -120,6 +121,7 @@ void MainWindow::fit_sizes_to_screen()
 
 MainWindow::~MainWindow()
 {
+    m_input_order.reset();
     // Disconnect first so that no callback reaches a half-destroyed object.
     // The window's destruction destroys the view with it, which already
     // removed the view's handlers.

@@ -15,6 +15,7 @@
 #include <webkit2/webkit2.h>
 
 #include "desktop/linux/main_loop_outbox.h"
+#include "desktop/linux/page_input_order.h"
 #include "dispatch/dispatcher.h"
 
 namespace quv::desktop::linux_host {
@@ -88,6 +89,7 @@ private:
     // last of them answers.
     bool m_closing { false };
     std::vector<std::pair<gpointer, gulong>> m_signals;
+    std::unique_ptr<PageInputOrder> m_input_order;
 };
 
 } // namespace quv::desktop::linux_host

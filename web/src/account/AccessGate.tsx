@@ -8,7 +8,6 @@ import { useServices } from "../services";
 import { Button } from "../ui/Button";
 import { Dialog } from "../ui/Dialog";
 import { FormField, TextField } from "../ui/fields";
-import { keepKeysBeforeClick } from "../ui/keysBeforeClick";
 
 export type GateState = "checking" | "signin" | "verify" | "none";
 
@@ -98,7 +97,6 @@ function GateSignInDialog({ open, onClose }: { open: boolean; onClose: () => voi
   return (
     <Dialog open={open} onClose={close} size="sm" title={bilingual("Sign in to QUV skills", "QUV skills’e giriş yap")}>
       <form
-        ref={keepKeysBeforeClick}
         noValidate
         className="gate-form"
         onSubmit={async (event) => {

@@ -5,7 +5,6 @@ import { useServices } from "../services";
 import { errorText, fieldErrors, type SiteError } from "../site/errors";
 import { Button } from "../ui/Button";
 import { FormField, TextField } from "../ui/fields";
-import { keepKeysBeforeClick } from "../ui/keysBeforeClick";
 import { githubSignIn } from "./githubSignIn";
 import { EMAIL_MAX, PASSWORD_MAX } from "./rules";
 
@@ -101,7 +100,6 @@ export function InlineSignInForm({ form, emailRef }: { form: InlineSignInState; 
   const empty = form.email.trim() === "" || form.password === "";
   return (
     <form
-      ref={keepKeysBeforeClick}
       className="inline-signin"
       noValidate
       onSubmit={(event) => {
