@@ -86,12 +86,10 @@ Result<std::optional<McpConfigEdit>> edit_for(
     bool switched_off = removes_switched_off(record, action);
     if (switched_off && entry_absent(agent, text, *record.key))
         return std::nullopt;
-    bool removing = action == Action::remove || action == Action::disable;
     // The editor refuses text that is not UTF-8, so the text is checked once.
-    auto edit = action == Action::install
-        ? own_entry.add(text, agent, record)
-        : splice_mcp_config(text, agent, *record.key, *record.config,
-            removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
+    auto edit = adds_entry(action) ? own_entry.add(text, agent, record)
+                                   : splice_mcp_config(text, agent, *record.key, *record.config,
+                                       McpEdit::remove, record.created_map ? EmptyMap::drop : EmptyMap::keep);
     if (edit)
         return std::move(*edit);
     if (action == Action::remove && !switched_off && entry_absent(agent, text, *record.key))
@@ -270,7 +268,7 @@ Status change_mcp_entry(Manager& manager, Installed& record, const Agent& agent,
     LockedRead read, const std::optional<std::string>& replaces)
 {
     QUV_TRY(check_record_paths(record, agent));
-    OwnEntry own_entry;
+    OwnEntry own_entry(action);
     auto step = QUV_TRY(change_once(manager, record, agent, action, std::move(read), replaces, own_entry));
     for (int attempt = 1; step == ConfigStep::file_changed; ++attempt) {
         // The agent wrote meanwhile: the edit starts again from its write,
