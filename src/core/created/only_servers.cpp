@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "core/config_edit/agent_json.h"
@@ -57,18 +58,22 @@ bool toml_only_servers(std::string_view text, Servers servers)
     return document->empty();
 }
 
-bool opencode_member_passes(const std::string& key, const nlohmann::json& value, Servers servers)
+using config_edit::JsonNode;
+
+// Whether an object holds nothing, or nothing but one member `key` whose
+// value is an object (`map` is then set to it). A key that repeats is
+// another member: readers take its last value only, so the earlier one is
+// content of its own that the test would not see.
+bool holds_at_most_one_map(const JsonNode& object, std::string_view key, const JsonNode*& map)
 {
-    if (key != "mcp" || !value.is_object())
+    map = nullptr;
+    if (object.kind != JsonNode::Kind::object || object.members.size() > 1)
         return false;
-    for (const auto& [name, server] : value.items()) {
-        if (servers == Servers::allowed) {
-            if (!server.is_object())
-                return false;
-        } else if (name != "servers" || server != nlohmann::json::object()) {
-            return false;
-        }
-    }
+    if (object.members.empty())
+        return true;
+    if (object.members.front().key != key || object.member_value(0).kind != JsonNode::Kind::object)
+        return false;
+    map = &object.member_value(0);
     return true;
 }
 
@@ -78,21 +83,30 @@ bool json_only_servers(std::string_view text, Servers servers)
 {
     constexpr std::string_view servers_key = "mcpServers";
     auto document = config_edit::read_agent_json(text, { std::string(servers_key) });
-    if (!document)
+    const JsonNode* map = nullptr;
+    if (!document || !holds_at_most_one_map(document->root(), servers_key, map))
         return false;
-    const auto& root = document->root();
-    if (root.kind != config_edit::JsonNode::Kind::object)
+    return !map || servers == Servers::allowed || map->members.empty();
+}
+
+// OpenCode keeps its servers in `mcp`, or in `mcp.servers` as other tools
+// wrote them.
+bool opencode_only_servers(std::string_view text, Servers servers)
+{
+    if (has_json_comment(text))
         return false;
-    for (const auto& member : root.members) {
-        if (member.key != servers_key)
-            return false;
-    }
-    auto map = root.find_member(servers_key);
-    if (!map)
+    auto document = config_edit::JsonDocument::parse(text, config_edit::JsonDialect::with_comments);
+    const JsonNode* mcp = nullptr;
+    if (!document || !holds_at_most_one_map(document->root(), "mcp", mcp))
+        return false;
+    if (!mcp)
         return true;
-    const auto& value = root.member_value(*map);
-    return value.kind == config_edit::JsonNode::Kind::object
-        && (servers == Servers::allowed || value.members.empty());
+    if (servers == Servers::allowed) {
+        return std::ranges::all_of(mcp->members,
+            [](const auto& member) { return member.value.front().kind == JsonNode::Kind::object; });
+    }
+    const JsonNode* nested = nullptr;
+    return holds_at_most_one_map(*mcp, "servers", nested) && (!nested || nested->members.empty());
 }
 
 } // namespace
@@ -103,21 +117,9 @@ bool only_servers(const Agent& agent, std::string_view text, Servers servers)
         return true;
     if (agent.format == "toml")
         return toml_only_servers(text, servers);
-    if (agent.format != "opencode")
-        return json_only_servers(text, servers);
-    if (has_json_comment(text))
-        return false;
-    auto document = config_edit::JsonDocument::parse(text, config_edit::JsonDialect::with_comments);
-    if (!document)
-        return false;
-    auto value = document->value();
-    if (!value.is_object())
-        return false;
-    for (const auto& [key, member] : value.items()) {
-        if (!opencode_member_passes(key, member, servers))
-            return false;
-    }
-    return true;
+    if (agent.format == "opencode")
+        return opencode_only_servers(text, servers);
+    return json_only_servers(text, servers);
 }
 
 } // namespace quv::core::created

@@ -17,8 +17,11 @@ Result<Installed> Manager::set_enabled(const std::string& record_id, bool enable
     if (!agent)
         return fail("Ajan tanımı bulunamadı.");
     QUV_TRY(transactions::change_enabled(*this, record, *agent, enabled));
-    record.disabled = !enabled;
-    return record;
+    // As the change left it: a switch-on also tells whose the MCP map is.
+    found = std::ranges::find(store().installed, record_id, &Installed::id);
+    if (found == store().installed.end())
+        return fail("Kurulum kaydı bulunamadı.");
+    return *found;
 }
 
 } // namespace quv::core

@@ -2,6 +2,7 @@
 
 // The editor of each configuration format behind edit_mcp_config.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ struct EditRequest {
 };
 
 [[nodiscard]] Result<McpConfigEdit> edit_json(const EditRequest& request);
+// Test seam: answers, in place of the text an edit of a JSON agent's file
+// planned, the text that its check then reads, as a fault in the planning
+// would leave it. Unset in the application.
+using PlannedJsonEdit = std::function<config_edit::SplicedText(const config_edit::SplicedText& planned)>;
+void set_planned_json_edit(PlannedJsonEdit seam);
 [[nodiscard]] Result<std::string> edit_opencode(const EditRequest& request);
 [[nodiscard]] Result<std::string> edit_toml(const EditRequest& request);
 

@@ -87,7 +87,18 @@ Result<config_edit::SplicedText> edited_text(
     return config_edit::remove_json_member(document, { std::string(servers_key) }, name);
 }
 
+PlannedJsonEdit& planned_json_edit()
+{
+    static PlannedJsonEdit seam;
+    return seam;
+}
+
 } // namespace
+
+void set_planned_json_edit(PlannedJsonEdit seam)
+{
+    planned_json_edit() = std::move(seam);
+}
 
 Result<McpConfigEdit> edit_json(const EditRequest& request)
 {
@@ -103,6 +114,8 @@ Result<McpConfigEdit> edit_json(const EditRequest& request)
     bool had_map = document.root().find_member(servers_key).has_value();
     EditCheck check;
     auto text = QUV_TRY(edited_text(document, request, check));
+    if (planned_json_edit())
+        text = planned_json_edit()(text);
     // The edited text must read as the agent reads it and hold what the
     // edit meant, every other byte as it was; the stretch the edit spliced
     // tells, without reading the whole text again.

@@ -90,8 +90,11 @@ Status commit_change(Manager& manager, const PendingChange& pending)
     case Action::disable:
     case Action::enable: {
         auto found = std::ranges::find(store.installed, id, &Installed::id);
-        if (found != store.installed.end())
+        if (found != store.installed.end()) {
             found->disabled = pending.action == Action::disable;
+            // A switch-on tells anew whether the map is the install's own.
+            found->created_map = pending.record.created_map;
+        }
         break;
     }
     }

@@ -63,6 +63,12 @@ bool entry_absent(const Agent& agent, std::string_view text, const std::string& 
     return config.state == ConfigRead::State::ok && !find_server(config, agent, key);
 }
 
+// An install, or a switch-on that puts the entry back.
+bool adds_entry(Action action)
+{
+    return action == Action::install || action == Action::enable;
+}
+
 // The removal of a switched-off install, whose entry is out of the file
 // already: it usually finds nothing to take out, and writes nothing.
 bool removes_switched_off(const Installed& record, Action action)
@@ -80,12 +86,10 @@ Result<std::optional<McpConfigEdit>> edit_for(
     bool switched_off = removes_switched_off(record, action);
     if (switched_off && entry_absent(agent, text, *record.key))
         return std::nullopt;
-    bool removing = action == Action::remove || action == Action::disable;
     // The editor refuses text that is not UTF-8, so the text is checked once.
-    auto edit = action == Action::install
-        ? own_entry.add(text, agent, record)
-        : splice_mcp_config(text, agent, *record.key, *record.config,
-            removing ? McpEdit::remove : McpEdit::add, record.created_map ? EmptyMap::drop : EmptyMap::keep);
+    auto edit = adds_entry(action) ? own_entry.add(text, agent, record)
+                                   : splice_mcp_config(text, agent, *record.key, *record.config,
+                                       McpEdit::remove, record.created_map ? EmptyMap::drop : EmptyMap::keep);
     if (edit)
         return std::move(*edit);
     if (action == Action::remove && !switched_off && entry_absent(agent, text, *record.key))
@@ -112,12 +116,18 @@ struct NewText {
 // A removal from a file that the install created forgets the file once it
 // holds settings besides the MCP maps, and gives back what was there before
 // (no file, or its blank text) when nothing but an empty MCP map is left.
+// A file the user deleted stays deleted: its record goes, and nothing is
+// written.
 void give_back_created_file(const std::filesystem::path& state_dir, const Agent& agent,
     const std::filesystem::path& path, bool file_exists, NewText& new_text)
 {
     auto created = created::find_file(state_dir, path);
     if (!created)
         return;
+    if (!file_exists) {
+        new_text.forget = true;
+        return;
+    }
     const auto& left = *new_text.text;
     // Tested on the text before its splices, if any: a JSON agent's removal
     // takes out one member and its separators, nothing else, so the text
@@ -132,7 +142,7 @@ void give_back_created_file(const std::filesystem::path& state_dir, const Agent&
         return;
     new_text.text = created->before ? std::optional(config_edit::SplicedText(std::move(*created->before)))
                                     : std::nullopt;
-    new_text.changes_file = new_text.text || file_exists;
+    new_text.changes_file = true;
     new_text.forget = true;
 }
 
@@ -167,12 +177,15 @@ Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent&
         start_copies();
 
     auto edit = QUV_TRY(edit_for(record, agent, action, text, own_entry));
-    if (edit && action == Action::install)
+    // The map is the install's own when its latest addition made it: a
+    // switch-on that finds one finds a map someone else made while the
+    // install was off, which its removal leaves in place.
+    bool adding = adds_entry(action);
+    if (adding)
         record.created_map = !edit->had_map;
     // Only an addition grows the file. A file grown past the read cap would
     // be refused by every later reading of it, the removal of this very
     // entry included.
-    bool adding = action == Action::install || action == Action::enable;
     if (adding && edit->text.size() > read_cap)
         return fail(fmt::format("{} ayar dosyası bu değişiklikle {} baytı aşardı ve QUV skills onu bir daha "
                                 "okuyamazdı. Dosyaya dokunulmadı.",
@@ -228,8 +241,7 @@ Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent&
 Result<bool> recorded_as_kept(Manager& manager, const Installed& record, const Agent& agent, Action action,
     const LockedRead& read, const std::optional<std::string>& replaces)
 {
-    bool adding = action == Action::install || action == Action::enable;
-    if (!adding || !read.bytes || !record.key || !record.config)
+    if (!adds_entry(action) || !read.bytes || !record.key || !record.config)
         return false;
     auto text = read.bytes->view();
     if (!edit_mcp_config(text, agent, *record.key, *record.config, McpEdit::remove, EmptyMap::keep))
@@ -256,7 +268,7 @@ Status change_mcp_entry(Manager& manager, Installed& record, const Agent& agent,
     LockedRead read, const std::optional<std::string>& replaces)
 {
     QUV_TRY(check_record_paths(record, agent));
-    OwnEntry own_entry;
+    OwnEntry own_entry(action);
     auto step = QUV_TRY(change_once(manager, record, agent, action, std::move(read), replaces, own_entry));
     for (int attempt = 1; step == ConfigStep::file_changed; ++attempt) {
         // The agent wrote meanwhile: the edit starts again from its write,

@@ -6,6 +6,25 @@
 
 namespace quv::core::transactions {
 
+namespace {
+
+// The refusal names the file and the entry, and tells what doing the same
+// again does.
+std::string changed_meanwhile(Action action, const Installed& record)
+{
+    if (action == Action::enable)
+        return fmt::format("{} dosyasındaki {} MCP kaydını açılırken başka bir uygulama değiştirdi; kayda "
+                           "dokunulmadı. Yeniden açarsan QUV skills dosyayı yedekleyip bu kaydı kendi "
+                           "ayarıyla değiştirir.",
+            record.path, *record.key);
+    return fmt::format("{} dosyasındaki {} MCP kaydını kurulum sürerken başka bir uygulama değiştirdi; "
+                       "kayda dokunulmadı. Yeniden kurarsan QUV skills dosyayı yedekleyip bu kaydı kendi "
+                       "ayarıyla değiştirir.",
+        record.path, *record.key);
+}
+
+} // namespace
+
 Result<McpConfigEdit> OwnEntry::add(std::string_view text, const Agent& agent, const Installed& record)
 {
     bool first = !m_read;
@@ -19,11 +38,7 @@ Result<McpConfigEdit> OwnEntry::add(std::string_view text, const Agent& agent, c
     if (first)
         m_first_held = held;
     else if (held != m_first_held)
-        return fail(
-            fmt::format("{} dosyasındaki {} MCP kaydını kurulum sürerken başka bir uygulama değiştirdi; "
-                        "kayda dokunulmadı. Yeniden kurarsan QUV skills dosyayı yedekleyip bu kaydı kendi "
-                        "ayarıyla değiştirir.",
-                record.path, key));
+        return fail(changed_meanwhile(m_action, record));
     return splice_mcp_config(text, agent, key, *record.config, McpEdit::take_over, empty_map);
 }
 

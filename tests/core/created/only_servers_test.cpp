@@ -29,6 +29,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, OnlyServers,
         Case { "json", R"({"mcpServers": {"a": {"url": "u"}}})", false, true },
         Case { "json", R"({"mcpServers": {}, "theme": "dark"})", false, false },
         Case { "json", "[]", false, false }, Case { "json", R"({"mcpServers": []})", false, false },
+        // A repeated map is content the agent's reader never shows: only the
+        // last one counts there.
+        Case { "json", R"({"mcpServers": {"mine": {"url": "u"}}, "mcpServers": {}})", false, false },
+        Case { "json", R"({"mcpServers": {}, "mcpServers": {}})", false, false },
         Case { "cursor", "{// c\n}", false, false }, Case { "json", "{", false, false },
         Case { "toml", "[mcp_servers]\n", true, true },
         Case { "toml", "[mcp_servers.a]\nurl = \"u\"\n", false, true },
@@ -41,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, OnlyServers,
         Case { "opencode", R"({"mcp": {"a": 1}})", false, false },
         Case { "opencode", "{\"mcp\": {}} // note", false, false },
         Case { "opencode", "{\"mcp\": {\"a\": {\"url\": \"https://x//y\"}}}", false, true },
-        Case { "opencode", "{\"mcp\": {}, \"x\": 1}", false, false }));
+        Case { "opencode", "{\"mcp\": {}, \"x\": 1}", false, false },
+        Case { "opencode", R"({"mcp": {"mine": {"type": "local"}}, "mcp": {}})", false, false },
+        Case { "opencode", R"({"mcp": {"servers": {"a": {}}, "servers": {}}})", false, true }));
 
 } // namespace
 } // namespace quv::core::created

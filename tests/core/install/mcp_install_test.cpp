@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "core/created/registry.h"
 #include "core/files/open_regular.h"
 #include "core/install/install_fixture.h"
 #include "core/install/install_request.h"
@@ -104,6 +105,31 @@ TEST_P(McpInstallTest, AFileTheInstallCreatedGoesWithTheLastEntryInIt)
     }
 }
 
+// The file the install created from a blank one is deleted by hand: the
+// removal, of an install switched on or off, writes nothing and makes no
+// file, and forgets the file's record, so that a later install records it
+// afresh.
+TEST_P(McpInstallTest, AFileTheUserDeletedStaysDeleted)
+{
+    auto agent = m_workspace.agent(GetParam().agent);
+    for (bool switched_off : { false, true }) {
+        SCOPED_TRACE(switched_off ? "switched off" : "enabled");
+        testing::write_file(agent.config, "\n");
+        auto manager = m_workspace.load();
+        QUV_ASSERT_OK_AND_ASSIGN(auto record, install(manager, testing::mcp_item(), agent.id));
+        ASSERT_TRUE(created::find_file(m_workspace.state(), agent.config));
+        if (switched_off)
+            QUV_ASSERT_OK(manager.set_enabled(record.id, false));
+        std::filesystem::remove(agent.config);
+
+        QUV_ASSERT_OK(manager.remove(record.id));
+
+        EXPECT_FALSE(std::filesystem::exists(agent.config));
+        EXPECT_TRUE(manager.store().installed.empty());
+        EXPECT_FALSE(created::find_file(m_workspace.state(), agent.config));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFormat, McpInstallTest,
     ::testing::Values(FormatCase { "codex", "# mine\nmodel = \"o3\"\n" },
         // Node's writer leaves a lone surrogate half where it cut a string
@@ -114,6 +140,81 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, McpInstallTest,
         FormatCase { "opencode", "{\n  // mine\n  \"theme\": \"dark\",\n  \"note\": \"\\udc00 cut\",\n}\n" },
         FormatCase { "antigravity", "{}\n" }, FormatCase { "gemini", "{\n  \"ui\": \"plain\"\n}\n" }),
     [](const auto& info) { return std::string(info.param.agent); });
+
+struct UsersTextCase {
+    const char* agent;
+    // What the user writes into the file the install created.
+    const char* text;
+};
+
+class CreatedFileTheUserWroteTest : public testing::InstallFixture,
+                                    public ::testing::WithParamInterface<UsersTextCase> { };
+
+// The user writes a map of servers of their own into the file the install
+// created, and an empty one after it, which is the one the agent reads: the
+// removal of the switched-off install keeps the file as the user wrote it.
+TEST_P(CreatedFileTheUserWroteTest, IsKeptByTheRemoval)
+{
+    const auto& row = GetParam();
+    m_workspace.make_present(row.agent);
+    auto agent = m_workspace.agent(row.agent);
+    auto manager = m_workspace.load();
+    QUV_ASSERT_OK_AND_ASSIGN(auto record, install(manager, testing::mcp_item(), agent.id));
+    QUV_ASSERT_OK(manager.set_enabled(record.id, false));
+    testing::write_file(agent.config, row.text);
+
+    QUV_ASSERT_OK(manager.remove(record.id));
+
+    ASSERT_TRUE(std::filesystem::exists(agent.config));
+    EXPECT_EQ(testing::read_file(agent.config), row.text);
+    EXPECT_FALSE(created::find_file(m_workspace.state(), agent.config));
+}
+
+INSTANTIATE_TEST_SUITE_P(RepeatedMaps, CreatedFileTheUserWroteTest,
+    ::testing::Values(
+        UsersTextCase { "cursor",
+            "{\"mcpServers\": {\"mine\": {\"url\": \"https://mine.test\"}}, \"mcpServers\": {}}\n" },
+        UsersTextCase { "opencode",
+            "{\"mcp\": {\"mine\": {\"type\": \"local\", \"command\": [\"x\"]}}, \"mcp\": {}}\n" }),
+    [](const auto& info) { return std::string(info.param.agent); });
+
+struct SwitchedOffMapCase {
+    const char* label;
+    const char* before;
+    // The agent's file as the agent writes it while the install is off.
+    const char* while_off;
+};
+
+class MapWhileSwitchedOffTest : public testing::InstallFixture,
+                                public ::testing::WithParamInterface<SwitchedOffMapCase> { };
+
+// The agent makes or drops its MCP map while the install is off: the
+// switch-on tells anew whether the map is the install's own, and the removal
+// (after a restart) leaves the file as the agent wrote it.
+TEST_P(MapWhileSwitchedOffTest, TheRemovalLeavesTheFileAsTheAgentWroteIt)
+{
+    const auto& row = GetParam();
+    m_workspace.make_present("gemini");
+    auto agent = m_workspace.agent("gemini");
+    testing::write_file(agent.config, row.before);
+    auto manager = m_workspace.load();
+    QUV_ASSERT_OK_AND_ASSIGN(auto record, install(manager, testing::mcp_item(), agent.id));
+    QUV_ASSERT_OK(manager.set_enabled(record.id, false));
+    testing::write_file(agent.config, row.while_off);
+    QUV_ASSERT_OK(manager.set_enabled(record.id, true));
+
+    auto restarted = m_workspace.load();
+    QUV_ASSERT_OK(restarted.remove(record.id));
+
+    EXPECT_EQ(testing::read_file(agent.config), row.while_off);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gemini, MapWhileSwitchedOffTest,
+    ::testing::Values(SwitchedOffMapCase { "the_agent_makes_a_map", "{\n  \"theme\": \"dark\"\n}\n",
+                          "{\n  \"theme\": \"dark\",\n  \"mcpServers\": {},\n  \"ui\": \"plain\"\n}\n" },
+        SwitchedOffMapCase { "the_agent_drops_its_map",
+            "{\n  \"theme\": \"dark\",\n  \"mcpServers\": {}\n}\n", "{\n  \"theme\": \"dark\"\n}\n" }),
+    [](const auto& info) { return std::string(info.param.label); });
 
 struct UnreadableCase {
     const char* agent;

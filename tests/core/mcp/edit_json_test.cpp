@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/mcp/edit_formats.h"
 #include "core/mcp/edit_mcp_config.h"
 #include "core/mcp/edit_support.h"
 #include "support/result_assertions.h"
@@ -100,6 +101,69 @@ TEST(EditJson, RepeatedEntryIsRefusedByTheReadBack)
     std::string text = R"({"mcpServers": {"a": {"type": "http", "url": "https://a.example/mcp"}, )"
                        R"("a": {"type": "http", "url": "https://a.example/mcp"}}})";
     QUV_ASSERT_ERROR(remove(text, EmptyMap::keep), edit_check_failed);
+}
+
+// The writer puts U+FFFD in place of bytes that are not UTF-8: an entry
+// holding such bytes would land otherwise than meant, and is refused.
+TEST(EditJson, AnEntryThatIsNotUtf8IsRefusedByTheReadBack)
+{
+    QUV_ASSERT_ERROR(
+        add("{\n  \"theme\": \"dark\"\n}\n", json { { "command", "npx \xff" } }), edit_check_failed);
+}
+
+using config_edit::SplicedText;
+
+// A fault of the planning of an edit, as it would leave the planned text.
+struct PlanningFault {
+    const char* label;
+    SplicedText (*leave)(const SplicedText& planned);
+};
+
+const PlanningFault planning_faults[] = {
+    { "the edit left undone", [](const SplicedText& planned) { return SplicedText(planned.base(), {}); } },
+    { "one byte more taken after the last splice",
+        [](const SplicedText& planned) {
+            auto splices = planned.splices();
+            ++splices.back().end;
+            return SplicedText(planned.base(), std::move(splices));
+        } },
+};
+
+struct PlannedEdit {
+    const char* label;
+    std::string text;
+    McpEdit edit;
+    EmptyMap empty_map;
+};
+
+const PlannedEdit planned_edits[] = {
+    { "an addition", R"({"theme": "dark"})", McpEdit::add, EmptyMap::keep },
+    { "a removal",
+        R"({"theme": "dark", "mcpServers": {"a": {"type": "http", "url": "https://a.example/mcp"}, )"
+        R"("b": {"command": "x"}}})",
+        McpEdit::remove, EmptyMap::keep },
+    { "a removal with its map",
+        R"({"theme": "dark", "mcpServers": {"a": {"type": "http", "url": "https://a.example/mcp"}}})",
+        McpEdit::remove, EmptyMap::drop },
+};
+
+// Every edit, an addition or a removal, reads back the stretch its splices
+// touched before its text is answered: an edit whose planning went wrong is
+// refused, and so nothing of it is written.
+TEST(EditJson, AFaultyPlanningIsRefusedByTheReadBack)
+{
+    for (const auto& planned : planned_edits) {
+        QUV_ASSERT_OK(edit_mcp_config(
+            planned.text, agent_for("json"), "a", remote_entry, planned.edit, planned.empty_map));
+        for (const auto& fault : planning_faults) {
+            SCOPED_TRACE(::testing::Message() << planned.label << ", " << fault.label);
+            mcp_detail::set_planned_json_edit(fault.leave);
+            auto edited = edit_mcp_config(
+                planned.text, agent_for("json"), "a", remote_entry, planned.edit, planned.empty_map);
+            mcp_detail::set_planned_json_edit({});
+            EXPECT_EQ(edited, Result<std::string>(fail(edit_check_failed)));
+        }
+    }
 }
 
 TEST(EditJson, MemberOrderDoesNotMatterForRemoval)

@@ -217,14 +217,21 @@ TEST_F(AgentWrites, AnAgentWritingThroughEveryTryGetsTheRefusal)
     EXPECT_TRUE(temporaries().empty());
 }
 
+// The agent's file written back from its reading as it read it.
+std::string as_read(const std::string& seen)
+{
+    return seen + "\n";
+}
+
 // The agent writes its file before each try up to `kept_at_try`, and reads
 // it in the instant the new file of the try before stands in place (before
 // it is swapped back out); right before try `kept_at_try` lands it writes
-// the file from that reading (`seen`). `swaps` counts the tries.
-ReplaceSeams keeping_the_new_file(
-    SavingAgent& agent, const std::filesystem::path& config, int kept_at_try, int& swaps, std::string& seen)
+// the file from that reading (`seen`), as `written` makes it. `swaps` counts
+// the tries.
+ReplaceSeams keeping_the_new_file(SavingAgent& agent, const std::filesystem::path& config, int kept_at_try,
+    int& swaps, std::string& seen, std::string (*written)(const std::string&) = as_read)
 {
-    return { .at_step = [&agent, config, kept_at_try, &swaps, &seen](ReplaceStep step) {
+    return { .at_step = [&agent, config, kept_at_try, &swaps, &seen, written](ReplaceStep step) {
         if (step == ReplaceStep::before_swap_back && swaps == kept_at_try - 1)
             seen = testing::read_file(config);
         if (step != ReplaceStep::before_swap)
@@ -235,7 +242,7 @@ ReplaceSeams keeping_the_new_file(
         }
         auto next = config;
         next += ".agent-next";
-        testing::write_file(next, seen + "\n");
+        testing::write_file(next, written(seen));
         std::filesystem::rename(next, config);
     } };
 }
@@ -357,6 +364,16 @@ std::string changed_own_entry(const std::string& name, int count)
         install::mcp_entry_key("mcp:" + name), count);
 }
 
+// Whether one of the backups of the agent's file holds `text`.
+bool a_backup_holds(const testing::TransactionFixture& fixture, const std::string& text)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.workspace().state() / "backups")) {
+        if (testing::read_file(entry.path()) == text)
+            return true;
+    }
+    return false;
+}
+
 // Another program puts its own version of the install's entry into the file
 // while the install retries: the install stops, says which file and entry
 // and what to do, and leaves the program's write as it is. The next install
@@ -388,14 +405,66 @@ TEST_F(AgentWrites, AnEntryAnotherProgramChangesDuringTheInstallIsLeftAndTakenOv
     set_replace_seams({});
     QUV_ASSERT_OK_AND_ASSIGN(auto record, install_server(manager, server("demo")));
     EXPECT_TRUE(fixture.entry_present(record));
-    auto backups = fixture.workspace().state() / "backups";
-    bool kept = false;
-    for (const auto& entry : std::filesystem::directory_iterator(backups))
-        kept |= testing::read_file(entry.path()) == changed_own_entry("demo", 1);
-    EXPECT_TRUE(kept) << "no backup holds the other program's entry";
+    EXPECT_TRUE(a_backup_holds(fixture, changed_own_entry("demo", 1)));
     QUV_ASSERT_OK(manager.remove(record.id));
     EXPECT_FALSE(has_entry(testing::read_file(config), "demo"));
     EXPECT_NE(testing::read_file(config).find("\"theme\": \"dark\""), std::string::npos);
+}
+
+// The agent's file as the agent writes it from a reading that held the
+// install's entry, with that entry changed.
+std::string with_the_entry_changed(const std::string& seen)
+{
+    auto text = nlohmann::ordered_json::parse(seen);
+    text["mcpServers"][install::mcp_entry_key("mcp:demo")] = { { "url", "https://other.test/mcp" } };
+    return text.dump(2) + "\n";
+}
+
+// A switch-on meets what the install above met: the agent reads
+// the new file in the instant it stands in place, and writes it back later
+// with the install's entry changed. The switch-on stops, says which file and
+// entry and what to do, and leaves the agent's write as it is, the install
+// still off. Switching it on again takes the entry over, the backup keeping
+// the agent's version, and the removal then takes the entry out.
+TEST_F(AgentWrites, AnEntryChangedDuringASwitchOnIsTakenOverByTheNextOne)
+{
+    auto manager = fixture.workspace().load();
+    auto config = fixture.claude_config();
+    QUV_ASSERT_OK_AND_ASSIGN(auto installed, install_server(manager, server("demo")));
+    QUV_ASSERT_OK(manager.set_enabled(installed.id, false));
+    SavingAgent agent(config);
+    int swaps = 0;
+    std::string seen;
+    set_replace_seams(keeping_the_new_file(agent, config, 2, swaps, seen, with_the_entry_changed));
+
+    auto switched_on = manager.set_enabled(installed.id, true);
+    set_replace_seams({});
+
+    ASSERT_FALSE(switched_on.has_value());
+    EXPECT_EQ(switched_on.error(),
+        fmt::format("{} dosyasındaki {} MCP kaydını açılırken başka bir uygulama değiştirdi; kayda "
+                    "dokunulmadı. Yeniden açarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla "
+                    "değiştirir.",
+            config.string(), *installed.key));
+    EXPECT_EQ(swaps, 2);
+    auto changed = with_the_entry_changed(seen);
+    EXPECT_EQ(testing::read_file(config), changed);
+    ASSERT_EQ(manager.store().installed.size(), 1u);
+    EXPECT_TRUE(manager.store().installed.front().disabled);
+    EXPECT_FALSE(std::filesystem::exists(pending_path(manager)));
+    EXPECT_TRUE(temporaries().empty());
+
+    QUV_ASSERT_OK_AND_ASSIGN(auto record, manager.set_enabled(installed.id, true));
+    EXPECT_FALSE(record.disabled);
+    EXPECT_EQ(
+        core::find_server(core::read_config(fixture.claude()), fixture.claude(), *record.key), record.config);
+    EXPECT_TRUE(a_backup_holds(fixture, changed));
+    // The map stood in the file the switch-on took over, as it does for an
+    // install's take-over: the removal leaves it.
+    QUV_ASSERT_OK(manager.remove(record.id));
+    auto left = nlohmann::ordered_json::parse(changed);
+    left["mcpServers"] = nlohmann::ordered_json::object();
+    EXPECT_EQ(testing::read_file(config), left.dump(2) + "\n");
 }
 
 // An entry that no record holds was there when the install first read the

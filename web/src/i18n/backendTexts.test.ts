@@ -164,6 +164,11 @@ describe("backendText", () => {
       "In /home/u/.claude.json, another program changed the MCP entry quv-0123456789abcdef while it was being installed; the entry was left as it is. Install again and QUV skills backs the file up and puts its own entry in its place.",
       "/home/u/.claude.json dosyasındaki quv-0123456789abcdef MCP kaydını kurulum sürerken başka bir uygulama değiştirdi; kayda dokunulmadı. Yeniden kurarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla değiştirir.",
     ],
+    [
+      "/home/u/.claude.json dosyasındaki quv-0123456789abcdef MCP kaydını açılırken başka bir uygulama değiştirdi; kayda dokunulmadı. Yeniden açarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla değiştirir.",
+      "In /home/u/.claude.json, another program changed the MCP entry quv-0123456789abcdef while it was being turned on; the entry was left as it is. Turn it on again and QUV skills backs the file up and puts its own entry in its place.",
+      "/home/u/.claude.json dosyasındaki quv-0123456789abcdef MCP kaydını açılırken başka bir uygulama değiştirdi; kayda dokunulmadı. Yeniden açarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla değiştirir.",
+    ],
     // A text kept in the words the page showed it in follows a later change of language.
     ["Target agent not found.", "Target agent not found.", "Hedef ajan bulunamadı."],
     ["GitHub indirmesi durdu. Bağlantını denetleyip tekrar dene.", "The download from GitHub stalled. Check your connection and try again.", "GitHub indirmesi durdu. Bağlantını denetleyip tekrar dene."],

@@ -202,6 +202,10 @@ const PATTERNS: [turkish: string, english: string][] = [
     "{} dosyasındaki {} MCP kaydını kurulum sürerken başka bir uygulama değiştirdi; kayda dokunulmadı. Yeniden kurarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla değiştirir.",
     "In {}, another program changed the MCP entry {} while it was being installed; the entry was left as it is. Install again and QUV skills backs the file up and puts its own entry in its place.",
   ],
+  [
+    "{} dosyasındaki {} MCP kaydını açılırken başka bir uygulama değiştirdi; kayda dokunulmadı. Yeniden açarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla değiştirir.",
+    "In {}, another program changed the MCP entry {} while it was being turned on; the entry was left as it is. Turn it on again and QUV skills backs the file up and puts its own entry in its place.",
+  ],
   ["JSON ayarı okunamadı: {}", "The JSON settings could not be read: {}"],
   ["TOML ayarı okunamadı: {}", "The TOML settings could not be read: {}"],
   ["Kurulum kaydı okunamadı: {}", "The install record could not be read: {}"],
