@@ -250,8 +250,6 @@ Result<Replaced> Replacement::land(
         return Replaced::target_changed;
     if (examined)
         QUV_TRY(carry_access(*m_file, m_target, examined->status));
-    else
-        take_folder_owner(*m_file, m_folder);
     QUV_TRY(m_file->fill(replacement));
     if (!examined)
         return place_new(*m_file, m_target, m_folder);

@@ -40,9 +40,9 @@ enum class Replaced { yes, target_changed };
 //
 // The new file keeps the access of the one it replaces, as `carry_access`
 // tells; a file that did not exist is created owner-only, owned as its
-// folder is where the process may set that (`take_folder_owner`).
-// Refuses a path through a symbolic link as `write_atomic` does, creates
-// missing folders, and flushes the new file before it lands and the folder
+// folder is (`take_folder_owner`).
+// Refuses a path through a symbolic link as `write_atomic` does, makes
+// missing folders owned as the nearest one that exists (`make_folders`), and flushes the new file before it lands and the folder
 // after. A process that dies between the swap and the removal of what came
 // out leaves that file beside the target under a temporary name; nothing
 // removes it, since beside an agent's file that naming may be the user's. If

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/files/folder_owner.h"
 #include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
@@ -73,9 +74,11 @@ Result<std::unique_ptr<TemporaryFile>> TemporaryFile::create(const std::filesyst
     for (int attempt = 0; attempt < max_temporary_names; ++attempt) {
         auto path = temporary_name_in(folder);
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0)
+        if (fd >= 0) {
+            take_folder_owner(fd, folder);
             return std::make_unique<TemporaryFile>(fd, std::move(path));
-        if (errno == ENOSPC)
+        }
+        if (no_room(errno))
             return fail(full_disk_text(folder));
         if (errno != EEXIST)
             return fail(at_path(os_error_text(errno), path));
@@ -99,12 +102,13 @@ Status TemporaryFile::fill(std::span<const std::string_view> pieces) const
         if (error == 0)
             error = flush_error(m_fd);
     }
-    if (error == ENOSPC || (!written && written.error() == os_error_text(ENOSPC)))
-        return fail(full_disk_text(m_path.parent_path()));
-    if (!written)
-        return fail(at_path(written.error(), m_path));
+    auto folder = m_path.parent_path();
+    if (!written) {
+        auto told = failure_in(folder, written.error());
+        return fail(told == written.error() ? at_path(told, m_path) : told);
+    }
     if (error != 0)
-        return fail(os_error_text(error));
+        return fail(failure_in(folder, error));
     return {};
 }
 
@@ -116,10 +120,7 @@ Result<std::filesystem::path> folder_for(const std::filesystem::path& target)
     auto folder = target.parent_path();
     if (folder.empty())
         folder = ".";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return fail(os_error_text(error));
+    QUV_TRY(make_folders(folder));
     return folder;
 }
 

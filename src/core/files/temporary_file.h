@@ -2,8 +2,8 @@
 
 // The temporary file that a replacement is prepared in: created new beside
 // its target under a name of this program's pattern (".tmp" and six ASCII
-// letters or digits), owner-only, filled and flushed to the device before it
-// takes the target's place.
+// letters or digits), owner-only and owned as its folder is (`take_folder_owner`),
+// filled and flushed to the device before it takes the target's place.
 
 #include <filesystem>
 #include <functional>
@@ -25,7 +25,9 @@ public:
     ~TemporaryFile();
 
     // Creates one under a free name in `folder`, exclusively, with mode 0600
-    // before the process's file-creation mask.
+    // before the process's file-creation mask, owned as `take_folder_owner`
+    // tells. A device without room left is told as `full_disk_text` of the
+    // folder.
     [[nodiscard]] static Result<std::unique_ptr<TemporaryFile>> create(const std::filesystem::path& folder);
 
     int fd() const { return m_fd; }
@@ -34,8 +36,8 @@ public:
     // so it is never removed on the way out.
     void set_persisted() { m_persisted = true; }
 
-    // Writes all the bytes, then flushes them to the device. A failure names
-    // the temporary's path; a device without room left is told as
+    // Writes all the bytes, then flushes them to the device. A failed write
+    // names the temporary's path; a device without room left is told as
     // `full_disk_text` of the temporary's folder.
     [[nodiscard]] Status fill(std::string_view bytes) const;
     // The same with the bytes given as pieces, written in order.
@@ -48,7 +50,7 @@ private:
 };
 
 // The folder that holds `target` and its temporary file, with its missing
-// ancestors created, once the target passed the path rules: "Geçersiz hedef."
+// ancestors made by `make_folders`, once the target passed the path rules: "Geçersiz hedef."
 // for a path without a parent, the symbolic-link refusal of `refuse_symlinks`.
 [[nodiscard]] Result<std::filesystem::path> folder_for(const std::filesystem::path& target);
 

@@ -16,12 +16,13 @@
 namespace quv::core {
 
 // Stores the bytes unchanged at an absolute target path. Refuses a path on
-// which a symbolic link not owned by the superuser lies, creates missing
-// parent folders, writes a new owner-only temporary file beside the target,
-// flushes it to the device, renames it over the target and flushes the
-// folder. The new file stays owner-only whatever the mode of the one it
-// replaced, so that a state file holding a secret is never loosened by an
-// older copy's wider mode. After a failure the target is unchanged and no
+// which a symbolic link not owned by the superuser lies, makes missing
+// parent folders (`make_folders`), writes a new owner-only temporary file
+// beside the target, owned as its folder is (`take_folder_owner`), flushes it
+// to the device, renames it over the target and flushes the folder. The new
+// file stays owner-only whatever the mode of the one it replaced, so that a
+// state file holding a secret is never loosened by an older copy's wider
+// mode. After a failure the target is unchanged and no
 // temporary file remains.
 [[nodiscard]] Status write_atomic(const std::filesystem::path& target, std::string_view bytes);
 

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/files/folder_owner.h"
+#include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 #include "core/files/read_optional.h"
 #include "util/crypto/digest.h"
@@ -19,17 +21,6 @@ namespace {
 
 constexpr auto retry_interval = std::chrono::milliseconds(10);
 constexpr int attempts = 1000;
-
-Status make_private_folder(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(folder.parent_path(), error);
-    if (error)
-        return fail(os_error_text(error));
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return fail(os_error_text(errno));
-    return {};
-}
 
 // The same name for every spelling of the path: links and ".." resolved
 // as far as the path exists.
@@ -54,11 +45,12 @@ std::filesystem::path edit_lock_folder(const Machine& machine)
 Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesystem::path& file)
 {
     auto folder = edit_lock_folder(machine);
-    QUV_TRY(make_private_folder(folder));
+    QUV_TRY(make_folders(folder, 0700));
     auto path = folder / lock_name(file);
     FileDescriptor lock(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (lock.get() < 0)
-        return fail(os_error_text(errno));
+        return fail(failure_in(folder, errno));
+    take_folder_owner(lock.get(), folder);
     for (int attempt = 1;; ++attempt) {
         if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0)
             return lock;

@@ -1,7 +1,6 @@
 #include "shell/app/setup.h"
 
 #include <optional>
-#include <system_error>
 
 #include <fmt/format.h>
 
@@ -10,6 +9,7 @@
 #include "app_update/updater/install_folder.h"
 #include "core/agents/agents.h"
 #include "core/builtin_catalog/builtin_catalog.h"
+#include "core/files/folder_owner.h"
 #include "picks/picks.h"
 #include "shell/app/diagnostic_commands.h"
 #include "shell/app/write_leftovers.h"
@@ -51,10 +51,8 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto gate = std::make_shared<site::vault::keyed::KeyringGate>(std::move(keys));
     gate->ask_ahead();
     keys = gate;
-    std::error_code error;
-    std::filesystem::create_directories(folders.state, error);
-    if (error)
-        return fail(fmt::format("{}: {}", folders.state.string(), error.message()));
+    if (auto made = core::make_folders(folders.state); !made)
+        return fail(fmt::format("{}: {}", folders.state.string(), made.error()));
     auto lock = QUV_TRY(InstanceLock::take(folders.state / "app.lock"));
     // A process killed while writing left its temporary file; only the lock's
     // holder writes here, so what matches the naming now is a leftover.
