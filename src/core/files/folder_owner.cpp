@@ -9,6 +9,7 @@
 #include "core/files/file_descriptor.h"
 #include "core/files/full_disk.h"
 #include "core/files/os_error.h"
+#include "core/files/temporary_file.h"
 
 namespace quv::core {
 
@@ -39,7 +40,7 @@ void take_folder_owner(int fd, const std::filesystem::path& folder)
 Result<bool> make_folder(const std::filesystem::path& folder, mode_t mode)
 {
     auto parent = folder.has_parent_path() ? folder.parent_path() : std::filesystem::path(".");
-    if (::mkdir(folder.c_str(), mode) != 0) {
+    if (make_at(folder, [&] { return ::mkdir(folder.c_str(), mode); }) != 0) {
         if (errno == EEXIST)
             return false;
         return fail(failure_in(parent, errno));

@@ -38,11 +38,6 @@ FillFault& fill_fault()
     return fault;
 }
 
-std::optional<int> injected(const std::filesystem::path& temporary, FillStep step)
-{
-    return fill_fault() ? fill_fault()(temporary, step) : std::nullopt;
-}
-
 // 0, or the error number of the flush.
 int flush_error(int fd)
 {
@@ -73,7 +68,7 @@ Result<std::unique_ptr<TemporaryFile>> TemporaryFile::create(const std::filesyst
 {
     for (int attempt = 0; attempt < max_temporary_names; ++attempt) {
         auto path = temporary_name_in(folder);
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = make_at(path, [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); });
         if (fd >= 0) {
             take_folder_owner(fd, folder);
             return std::make_unique<TemporaryFile>(fd, std::move(path));
@@ -94,11 +89,11 @@ Status TemporaryFile::fill(std::string_view bytes) const
 Status TemporaryFile::fill(std::span<const std::string_view> pieces) const
 {
     auto written = write_all(m_fd, pieces);
-    if (auto error = injected(m_path, FillStep::written); written && error)
+    if (auto error = injected_fault(m_path, FillStep::written); written && error)
         written = fail(os_error_text(*error));
     int error = 0;
     if (written) {
-        error = injected(m_path, FillStep::flush).value_or(0);
+        error = injected_fault(m_path, FillStep::flush).value_or(0);
         if (error == 0)
             error = flush_error(m_fd);
     }
@@ -153,6 +148,11 @@ std::string at_path(const std::string& error, const std::filesystem::path& path)
 void set_fill_fault(FillFault fault)
 {
     fill_fault() = std::move(fault);
+}
+
+std::optional<int> injected_fault(const std::filesystem::path& path, FillStep step)
+{
+    return fill_fault() ? fill_fault()(path, step) : std::nullopt;
 }
 
 } // namespace quv::core

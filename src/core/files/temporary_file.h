@@ -5,6 +5,7 @@
 // letters or digits), owner-only and owned as its folder is (`take_folder_owner`),
 // filled and flushed to the device before it takes the target's place.
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -66,12 +67,27 @@ void flush_folder(const std::filesystem::path& folder);
 // "<error> at path \"<path>\"": how a failure on a temporary file is told.
 [[nodiscard]] std::string at_path(const std::string& error, const std::filesystem::path& path);
 
-// Test seam: once the bytes are in the temporary file at a path
-// (`FillStep::written`, as a write that fails part way) and before they are
-// flushed (`FillStep::flush`), answers the error number with which that step
-// fails, or none to go on. Unset in the application.
-enum class FillStep { written, flush };
-using FillFault = std::function<std::optional<int>(const std::filesystem::path& temporary, FillStep step)>;
+// Test seam: answers the error number with which a step fails, or none to go
+// on: the making of a new file or folder at a path (`FillStep::made`), and,
+// once the bytes are in the temporary file at a path, their write
+// (`FillStep::written`, as a write that fails part way) and their flush
+// (`FillStep::flush`). Unset in the application.
+enum class FillStep { made, written, flush };
+using FillFault = std::function<std::optional<int>(const std::filesystem::path& path, FillStep step)>;
 void set_fill_fault(FillFault fault);
+// What the seam answers for a step at a path; none while it is unset.
+[[nodiscard]] std::optional<int> injected_fault(const std::filesystem::path& path, FillStep step);
+
+// Runs `make`, a system call that makes a file or folder at `path` and
+// answers -1 with `errno` set when it fails, unless the seam fails the making
+// first, as the call would.
+template<typename Make> auto make_at(const std::filesystem::path& path, Make make)
+{
+    if (auto error = injected_fault(path, FillStep::made)) {
+        errno = *error;
+        return decltype(make())(-1);
+    }
+    return make();
+}
 
 } // namespace quv::core

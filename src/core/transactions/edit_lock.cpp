@@ -13,6 +13,7 @@
 #include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 #include "core/files/read_optional.h"
+#include "core/files/temporary_file.h"
 #include "util/crypto/digest.h"
 
 namespace quv::core::transactions {
@@ -47,7 +48,8 @@ Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesyst
     auto folder = edit_lock_folder(machine);
     QUV_TRY(make_folders(folder, 0700));
     auto path = folder / lock_name(file);
-    FileDescriptor lock(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    FileDescriptor lock(
+        make_at(path, [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600); }));
     if (lock.get() < 0)
         return fail(failure_in(folder, errno));
     take_folder_owner(lock.get(), folder);

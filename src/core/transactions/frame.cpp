@@ -11,6 +11,7 @@
 #include "core/files/replace_unchanged.h"
 #include "core/files/write_atomic.h"
 #include "core/transactions/fingerprint.h"
+#include "core/transactions/full_disk_change.h"
 #include "core/transactions/move_folder.h"
 #include "core/transactions/record_paths.h"
 
@@ -70,7 +71,7 @@ Status validate_change(const Manager& manager, const PendingChange& pending)
     return {};
 }
 
-Status commit_change(Manager& manager, const PendingChange& pending)
+Status record_change(Manager& manager, const PendingChange& pending)
 {
     auto kept = manager.store();
     auto& store = manager.store();
@@ -99,12 +100,15 @@ Status commit_change(Manager& manager, const PendingChange& pending)
         Activity {
             pending.activity_id, pending.record.name, pending.record.agent_id, pending.action, pending.at });
     auto saved = manager.save();
-    if (!saved) {
+    if (!saved)
         manager.store() = std::move(kept);
-        return fail(
-            "Agent changes were saved. QUV will recover the installation record when storage is writable: "
-            + saved.error());
-    }
+    return saved;
+}
+
+Status commit_change(Manager& manager, const PendingChange& pending)
+{
+    if (auto recorded = record_change(manager, pending); !recorded)
+        return fail(record_waits_text(recorded.error(), pending.record.path));
     return {};
 }
 

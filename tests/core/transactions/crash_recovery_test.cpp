@@ -351,8 +351,8 @@ TEST_P(CrashWhileTheNewFileIsWrittenTest, RecoveryRemovesTheNewFileAndNothingEls
         auto home = fixture.workspace().home();
 
         run_crashing(fixture, *scenario, [home] {
-            set_fill_fault([home](const std::filesystem::path& temporary, FillStep) -> std::optional<int> {
-                if (temporary.parent_path() == home)
+            set_fill_fault([home](const std::filesystem::path& temporary, FillStep step) -> std::optional<int> {
+                if (temporary.parent_path() == home && step == FillStep::written)
                     ::_exit(0);
                 return std::nullopt;
             });
