@@ -43,7 +43,10 @@ std::filesystem::path edit_lock_folder(const Machine& machine)
     return base / "com.quvskills.desktop" / "edit-locks";
 }
 
-Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesystem::path& file)
+namespace {
+
+// The lock file of `file`, open, made when missing.
+Result<FileDescriptor> open_lock(const Machine& machine, const std::filesystem::path& file)
 {
     auto folder = edit_lock_folder(machine);
     QUV_TRY(make_folders(folder, 0700));
@@ -53,17 +56,41 @@ Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesyst
     if (lock.get() < 0)
         return fail(failure_in(folder, errno));
     take_folder_owner(lock.get(), folder);
-    for (int attempt = 1;; ++attempt) {
-        if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0)
-            return lock;
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
+    return lock;
+}
+
+// Takes the lock without waiting: false while another process holds it.
+Result<bool> try_take(const FileDescriptor& lock)
+{
+    while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return false;
+        if (errno != EINTR)
             return fail(os_error_text(errno));
+    }
+    return true;
+}
+
+} // namespace
+
+Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesystem::path& file)
+{
+    auto lock = QUV_TRY(open_lock(machine, file));
+    for (int attempt = 1;; ++attempt) {
+        if (QUV_TRY(try_take(lock)))
+            return lock;
         if (attempt >= attempts)
             return fail("Another QUV skills process is editing the file. Try again.");
         std::this_thread::sleep_for(retry_interval);
     }
+}
+
+Result<std::optional<FileDescriptor>> try_lock_for_edit(const Machine& machine, const std::filesystem::path& file)
+{
+    auto lock = QUV_TRY(open_lock(machine, file));
+    if (!QUV_TRY(try_take(lock)))
+        return std::optional<FileDescriptor>();
+    return std::optional<FileDescriptor>(std::move(lock));
 }
 
 Result<LockedRead> read_for_edit(const Machine& machine, const std::filesystem::path& file)

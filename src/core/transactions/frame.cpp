@@ -165,12 +165,19 @@ Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pend
     if (text) {
         replacement = QUV_TRY(Replacement::prepare(path));
         auto identity = replacement->identity();
-        recorded.new_file = NewFile { replacement->temporary(), identity.device, identity.inode };
+        recorded.new_file
+            = NewFile { replacement->temporary(), identity.device, identity.inode, replacement->born() };
     }
+    // Once the new file holds the whole text, the record says so: from then
+    // on the file is told by that text too, which a write into it changes.
+    auto note_filled = [&]() -> Status {
+        recorded.new_file->filled = true;
+        return write_atomic(pending_path(manager), QUV_TRY(write_pending(recorded)));
+    };
     auto ran = run_transaction(manager, recorded, [&]() -> Status {
         // Another program may write the file at any time: the replacement
         // lands only over the very file the edit started from.
-        auto replaced = text ? replacement->land(read_before, *text)
+        auto replaced = text ? replacement->land(read_before, *text, note_filled)
                              : replace_unchanged(path, read_before, std::nullopt);
         if (QUV_TRY(std::move(replaced)) == Replaced::yes)
             return {};

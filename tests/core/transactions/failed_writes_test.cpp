@@ -16,10 +16,10 @@ namespace {
 using testing::TransactionFixture;
 
 // Which step of a change fails: in the state folder, the making of a file
-// there, of the backups folder, the backup's copy of the agent's file and
-// the pending record; beside the agent's file, the making of its new file
-// and that file; the edit lock's file.
-enum class Where { state_file_made, backups_folder, backup, pending_record, agent_file, edit_lock };
+// there, of the backups folder, the backup's copy of the agent's file, the
+// pending record and its mark that the new file is filled; beside the agent's
+// file, the making of its new file and that file; the edit lock's file.
+enum class Where { state_file_made, backups_folder, backup, pending_record, filled_mark, agent_file, edit_lock };
 
 struct FailedWrite {
     const char* name;
@@ -68,7 +68,11 @@ protected:
             return path.parent_path() == state
                 && testing::read_file(path) == testing::read_file(fixture.claude_config());
         case Where::pending_record:
-            return path.parent_path() == state && testing::read_file(path).starts_with("{\"action\"");
+        case Where::filled_mark: {
+            auto text = testing::read_file(path);
+            return path.parent_path() == state && text.starts_with("{\"action\"")
+                && (text.find("\"filled\":true") != std::string::npos) == (row.where == Where::filled_mark);
+        }
         }
         return false;
     }
@@ -238,6 +242,7 @@ const FailedWrite full_disks[] = {
     { "backup", Where::backup, FillStep::written, ENOSPC },
     { "backup_at_flush", Where::backup, FillStep::flush, ENOSPC },
     { "pending_record", Where::pending_record, FillStep::written, ENOSPC },
+    { "filled_mark", Where::filled_mark, FillStep::written, ENOSPC },
     { "agent_file_made", Where::agent_file, FillStep::made, ENOSPC },
     { "agent_file", Where::agent_file, FillStep::written, ENOSPC },
     { "agent_file_at_flush", Where::agent_file, FillStep::flush, ENOSPC },
