@@ -9,7 +9,6 @@
 #include "app_update/updater/install_folder.h"
 #include "core/agents/agents.h"
 #include "core/builtin_catalog/builtin_catalog.h"
-#include "core/files/folder_owner.h"
 #include "picks/picks.h"
 #include "shell/app/diagnostic_commands.h"
 #include "shell/app/write_leftovers.h"
@@ -51,9 +50,7 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto gate = std::make_shared<site::vault::keyed::KeyringGate>(std::move(keys));
     gate->ask_ahead();
     keys = gate;
-    if (auto made = core::make_folders(folders.state); !made)
-        return fail(fmt::format("{}: {}", folders.state.string(), made.error()));
-    auto lock = QUV_TRY(InstanceLock::take(folders.state / "app.lock"));
+    auto lock = QUV_TRY(InstanceLock::take_in_state(folders.state));
     // A process killed while writing left its temporary file; only the lock's
     // holder writes here, so what matches the naming now is a leftover.
     remove_write_leftovers(folders.state);

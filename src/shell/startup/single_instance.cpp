@@ -48,4 +48,11 @@ Result<InstanceLock> InstanceLock::take(const std::filesystem::path& file, int a
     }
 }
 
+Result<InstanceLock> InstanceLock::take_in_state(const std::filesystem::path& state)
+{
+    if (auto made = core::make_folders(state); !made)
+        return fail(fmt::format("{}: {}", state.string(), made.error()));
+    return take(state / "app.lock");
+}
+
 } // namespace quv::shell
