@@ -88,23 +88,24 @@ Status TemporaryFile::fill(std::string_view bytes) const
 
 Status TemporaryFile::fill(std::span<const std::string_view> pieces) const
 {
-    auto written = write_all(m_fd, pieces);
-    if (auto error = injected_fault(m_path, FillStep::written); written && error)
-        written = fail(os_error_text(*error));
-    int error = 0;
-    if (written) {
-        error = injected_fault(m_path, FillStep::flush).value_or(0);
-        if (error == 0)
-            error = flush_error(m_fd);
-    }
-    auto folder = m_path.parent_path();
-    if (!written) {
-        auto told = failure_in(folder, written.error());
-        return fail(told == written.error() ? at_path(told, m_path) : told);
-    }
+    QUV_TRY(write_new(m_fd, m_path, pieces));
+    int error = injected_fault(m_path, FillStep::flush).value_or(0);
+    if (error == 0)
+        error = flush_error(m_fd);
     if (error != 0)
-        return fail(failure_in(folder, error));
+        return fail(failure_in(m_path.parent_path(), error));
     return {};
+}
+
+Status write_new(int fd, const std::filesystem::path& path, std::span<const std::string_view> pieces)
+{
+    auto written = write_all(fd, pieces);
+    if (auto error = injected_fault(path, FillStep::written); written && error)
+        written = fail(os_error_text(*error));
+    if (written)
+        return {};
+    auto told = failure_in(path.parent_path(), written.error());
+    return fail(told == written.error() ? at_path(told, path) : told);
 }
 
 Result<std::filesystem::path> folder_for(const std::filesystem::path& target)

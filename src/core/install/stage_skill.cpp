@@ -14,8 +14,8 @@
 #include "core/files/path_rules.h"
 #include "core/files/path_text.h"
 #include "core/files/remove_on_exit.h"
+#include "core/files/temporary_file.h"
 #include "core/files/working_folders.h"
-#include "core/files/write_all.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/staging.h"
 #include "util/crypto/random.h"
@@ -39,19 +39,20 @@ Result<std::filesystem::path> make_staging_folder(const std::filesystem::path& s
 Status write_new_file(const std::filesystem::path& path, const ExtractedFile& file)
 {
     auto folder = path.parent_path();
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    FileDescriptor fd(make_at(
+        path, [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); }));
     if (fd.get() < 0)
         return fail(failure_in(folder, errno));
     take_folder_owner(fd.get(), folder);
-    if (auto written = write_all(fd.get(), file.bytes); !written)
-        return fail(failure_in(folder, written.error()));
+    std::string_view bytes = file.bytes;
+    QUV_TRY(write_new(fd.get(), path, std::span(&bytes, 1)));
     if (file.executable) {
         struct stat info { };
         if (::fstat(fd.get(), &info) != 0 || ::fchmod(fd.get(), (info.st_mode & 0777) | S_IXUSR) != 0)
             return fail(os_error_text(errno));
     }
     if (::close(fd.release()) != 0)
-        return fail(failure_in(folder, errno));
+        return fail(os_error_text(errno));
     return {};
 }
 

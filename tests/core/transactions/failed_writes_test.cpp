@@ -166,6 +166,41 @@ TEST_P(FullDiskTest, ARemovalAndASwitchOffFailWithTheFileAsItWas)
     }
 }
 
+// A skill whose staging meets a full disk, as its staging folder, a folder or
+// a file in it is made or a file written: the failure names the skills
+// folder, the one the user knows, and nothing of the skill is left.
+TEST(SkillFullDiskTest, AStagingThatFindsNoRoomNamesTheSkillsFolderAndLeavesNothing)
+{
+    struct Step {
+        const char* name;
+        FillStep step;
+        std::function<bool(std::string_view)> chosen;
+    };
+    const Step steps[] = {
+        { "the staging folder made", FillStep::made, [](auto name) { return name.starts_with(".quv-stage-"); } },
+        { "a folder made in it", FillStep::made, [](auto name) { return name == "scripts"; } },
+        { "a file made in it", FillStep::made, [](auto name) { return name == "SKILL.md"; } },
+        { "a file written", FillStep::written, [](auto name) { return name == "run.sh"; } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        TransactionFixture fixture;
+        auto manager = fixture.workspace().load();
+        auto skills = fixture.claude().skills;
+        set_fill_fault([&](const std::filesystem::path& path, FillStep at) -> std::optional<int> {
+            bool chosen = at == step.step && path.string().starts_with(skills.string())
+                && step.chosen(path.filename().string());
+            return chosen ? std::optional(ENOSPC) : std::nullopt;
+        });
+
+        QUV_ASSERT_ERROR(fixture.install_skill(manager), full_disk_text(skills));
+        set_fill_fault({});
+        EXPECT_FALSE(testing::has_working_folders(skills));
+        EXPECT_FALSE(std::filesystem::exists(fixture.skill_folder()));
+        EXPECT_TRUE(fixture.workspace().load().store().installed.empty());
+    }
+}
+
 // The change is made in the agent's file and only its record finds no room:
 // the failure says both in one text, the pending record stays, and the next
 // start records the change once there is room again. A removal with no file
