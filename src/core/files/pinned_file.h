@@ -44,7 +44,8 @@ struct PinnedFile {
 
 // The regular file at the path, opened for reading without blocking, when it
 // is `identity`; none for anything else or what cannot be opened.
-[[nodiscard]] std::optional<FileDescriptor> open_as(const std::filesystem::path& path, const FileIdentity& identity);
+[[nodiscard]] std::optional<FileDescriptor> open_as(
+    const std::filesystem::path& path, const FileIdentity& identity);
 
 // Whether the path holds a regular file that is `identity` and holds exactly
 // `bytes`. The file is read in blocks, never held whole. Whatever cannot be

@@ -42,15 +42,16 @@ enum class Replaced { yes, target_changed };
 // tells; a file that did not exist is created owner-only, owned as its
 // folder is (`take_folder_owner`).
 // Refuses a path through a symbolic link as `write_atomic` does, makes
-// missing folders owned as the nearest one that exists (`make_folders`), and flushes the new file before it lands and the folder
-// after. A process that dies between the swap and the removal of what came
-// out leaves that file beside the target under a temporary name; nothing
-// here removes it, since beside an agent's file that naming may be the
-// user's (only an empty one goes later, as it holds nothing). If
-// it died before a swap back, that file is the owner's newer write, kept
-// there for the user rather than lost. An owner that writes again between
-// every two swaps back is given up on: the failure names the target and the
-// temporary name that keeps the owner's latest write.
+// missing folders owned as the nearest one that exists (`make_folders`), and
+// flushes the new file before it lands and the folder after. A process that
+// dies between the swap and the removal of what came out leaves that file
+// beside the target under a temporary name; nothing here removes it, since
+// beside an agent's file that naming may be the user's (only an empty one
+// goes later, as it holds nothing). If it died before a swap back, that file
+// is the owner's newer write, kept there for the user rather than lost. An
+// owner that writes again between every two swaps back is given up on: the
+// failure names the target and the temporary name that keeps the owner's
+// latest write.
 [[nodiscard]] Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     std::optional<std::string_view> expected, std::optional<std::string_view> replacement);
 // The same with the replacement given as pieces written in order (an edited

@@ -68,7 +68,8 @@ Result<std::unique_ptr<TemporaryFile>> TemporaryFile::create(const std::filesyst
 {
     for (int attempt = 0; attempt < max_temporary_names; ++attempt) {
         auto path = temporary_name_in(folder);
-        int fd = make_at(path, [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); });
+        int fd = make_at(
+            path, [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); });
         if (fd >= 0) {
             take_folder_owner(fd, folder);
             return std::make_unique<TemporaryFile>(fd, std::move(path));

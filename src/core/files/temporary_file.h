@@ -53,7 +53,8 @@ private:
 // Writes the pieces in order to the open new file at `path`, as `write_all`
 // does. A failure names the path; a device without room left is told as
 // `full_disk_text` of the file's folder.
-[[nodiscard]] Status write_new(int fd, const std::filesystem::path& path, std::span<const std::string_view> pieces);
+[[nodiscard]] Status write_new(
+    int fd, const std::filesystem::path& path, std::span<const std::string_view> pieces);
 
 // The folder that holds `target` and its temporary file, with its missing
 // ancestors made by `make_folders`, once the target passed the path rules: "Geçersiz hedef."

@@ -39,8 +39,8 @@ Result<std::filesystem::path> make_staging_folder(const std::filesystem::path& s
 Status write_new_file(const std::filesystem::path& path, const ExtractedFile& file)
 {
     auto folder = path.parent_path();
-    FileDescriptor fd(make_at(
-        path, [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); }));
+    FileDescriptor fd(make_at(path,
+        [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); }));
     if (fd.get() < 0)
         return fail(failure_in(folder, errno));
     take_folder_owner(fd.get(), folder);

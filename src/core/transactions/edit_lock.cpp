@@ -85,7 +85,8 @@ Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesyst
     }
 }
 
-Result<std::optional<FileDescriptor>> try_lock_for_edit(const Machine& machine, const std::filesystem::path& file)
+Result<std::optional<FileDescriptor>> try_lock_for_edit(
+    const Machine& machine, const std::filesystem::path& file)
 {
     auto lock = QUV_TRY(open_lock(machine, file));
     if (!QUV_TRY(try_take(lock)))

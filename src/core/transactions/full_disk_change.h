@@ -24,6 +24,7 @@ namespace quv::core::transactions {
 // değiştirildi; QUV skills kurulum kaydını diskte yer açılınca yazacak.";
 // any other failure: "Agent changes were saved. QUV will recover the
 // installation record when storage is writable: " and the save's text.
-[[nodiscard]] std::string record_waits_text(const std::string& save_error, const std::filesystem::path& changed);
+[[nodiscard]] std::string record_waits_text(
+    const std::string& save_error, const std::filesystem::path& changed);
 
 } // namespace quv::core::transactions

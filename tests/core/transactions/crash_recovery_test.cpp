@@ -354,11 +354,12 @@ TEST_P(CrashWhileTheNewFileIsWrittenTest, RecoveryRemovesTheNewFileAndNothingEls
         auto home = fixture.workspace().home();
 
         run_crashing(fixture, *scenario, [home] {
-            set_fill_fault([home](const std::filesystem::path& temporary, FillStep step) -> std::optional<int> {
-                if (temporary.parent_path() == home && step == FillStep::written)
-                    ::_exit(0);
-                return std::nullopt;
-            });
+            set_fill_fault(
+                [home](const std::filesystem::path& temporary, FillStep step) -> std::optional<int> {
+                    if (temporary.parent_path() == home && step == FillStep::written)
+                        ::_exit(0);
+                    return std::nullopt;
+                });
         });
         auto left = temporaries_beside(fixture);
         ASSERT_EQ(left.size(), 2u) << "the crash left no new file";
@@ -431,7 +432,8 @@ TEST_P(CrashBeforeTheRecordTest, TheNextStartRemovesTheEmptyNewFileAndNothingEls
     run_crashing(fixture, *scenario, [home, state] {
         auto beside = std::make_shared<bool>(false);
         set_fill_fault([=](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
-            if (step == FillStep::made && path.parent_path() == home && is_temporary_name(path.filename().native()))
+            if (step == FillStep::made && path.parent_path() == home
+                && is_temporary_name(path.filename().native()))
                 *beside = true;
             else if (step == FillStep::made && path.parent_path() == state && *beside)
                 ::_exit(0);
@@ -489,7 +491,8 @@ struct NamedFileCase {
 class CrashWithTheNewFileNamedTest : public ::testing::TestWithParam<NamedFileCase> { };
 
 // Rewrites the pending record's new file as `change` says.
-void rewrite_record(const TransactionFixture& fixture, const std::function<void(transactions::NewFile&)>& change)
+void rewrite_record(
+    const TransactionFixture& fixture, const std::function<void(transactions::NewFile&)>& change)
 {
     auto path = fixture.workspace().state() / transactions::pending_file_name;
     auto pending = QUV_MUST(transactions::read_pending(testing::read_file(path)));

@@ -19,7 +19,15 @@ using testing::TransactionFixture;
 // there, of the backups folder, the backup's copy of the agent's file, the
 // pending record and its mark that the new file is filled; beside the agent's
 // file, the making of its new file and that file; the edit lock's file.
-enum class Where { state_file_made, backups_folder, backup, pending_record, filled_mark, agent_file, edit_lock };
+enum class Where {
+    state_file_made,
+    backups_folder,
+    backup,
+    pending_record,
+    filled_mark,
+    agent_file,
+    edit_lock
+};
 
 struct FailedWrite {
     const char* name;
@@ -177,7 +185,8 @@ TEST(SkillFullDiskTest, AStagingThatFindsNoRoomNamesTheSkillsFolderAndLeavesNoth
         std::function<bool(std::string_view)> chosen;
     };
     const Step steps[] = {
-        { "the staging folder made", FillStep::made, [](auto name) { return name.starts_with(".quv-stage-"); } },
+        { "the staging folder made", FillStep::made,
+            [](auto name) { return name.starts_with(".quv-stage-"); } },
         { "a folder made in it", FillStep::made, [](auto name) { return name == "scripts"; } },
         { "a file made in it", FillStep::made, [](auto name) { return name == "SKILL.md"; } },
         { "a file written", FillStep::written, [](auto name) { return name == "run.sh"; } },

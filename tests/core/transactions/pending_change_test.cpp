@@ -56,7 +56,8 @@ TEST(PendingChangeTest, RoundTripsCompactlyWithTheVariantAsItsOnlyKey)
     config.new_file->born = 1797420261744198474u;
     config.new_file->filled = true;
     QUV_ASSERT_OK_AND_ASSIGN(auto marked_text, write_pending(config));
-    EXPECT_NE(marked_text.find("\"inode\":18446744073709551615,\"born\":1797420261744198474,\"filled\":true}"),
+    EXPECT_NE(
+        marked_text.find("\"inode\":18446744073709551615,\"born\":1797420261744198474,\"filled\":true}"),
         std::string::npos)
         << marked_text;
     QUV_ASSERT_OK_AND_ASSIGN(auto marked_read, read_pending(marked_text));

@@ -82,7 +82,8 @@ TEST_F(SingleInstanceTest, TheStateFolderAndItsLockTakeTheOwnerOfTheFolderTheyAr
     for (const auto& made : { folder / "share", state, state / "app.lock" }) {
         auto status = testing::status_of(made);
         EXPECT_EQ(status.st_uid, superuser ? testing::nobody : ::geteuid()) << made;
-        EXPECT_EQ(status.st_gid, superuser ? testing::unknown_group : testing::status_of(folder).st_gid) << made;
+        EXPECT_EQ(status.st_gid, superuser ? testing::unknown_group : testing::status_of(folder).st_gid)
+            << made;
     }
 }
 
