@@ -7,6 +7,7 @@
 #include "core/backups/backup_name.h"
 #include "core/backups/backups_folder.h"
 #include "core/backups/prune_backups.h"
+#include "core/files/folder_owner.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "core/files/temporary_file.h"
@@ -20,10 +21,7 @@ namespace {
 Status owner_only_folder(const std::filesystem::path& folder)
 {
     QUV_TRY(refuse_symlinks(folder));
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return fail(os_error_text(error));
+    QUV_TRY(make_folders(folder, 0700));
     if (::chmod(folder.c_str(), 0700) != 0)
         return fail(os_error_text(errno));
     return {};

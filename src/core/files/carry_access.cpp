@@ -105,13 +105,6 @@ mode_t owning_group_entry(std::string_view list)
 
 } // namespace
 
-void take_folder_owner(const TemporaryFile& file, const std::filesystem::path& folder)
-{
-    struct stat status { };
-    if (::stat(folder.c_str(), &status) == 0)
-        (void)take_owner(file.fd(), status);
-}
-
 Status carry_access(
     const TemporaryFile& file, const std::filesystem::path& replaced, const struct stat& status)
 {

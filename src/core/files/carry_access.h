@@ -34,11 +34,4 @@ namespace quv::core {
 [[nodiscard]] Status carry_access(
     const TemporaryFile& file, const std::filesystem::path& replaced, const struct stat& status);
 
-// Gives a new file that replaces none the owner and group of the folder it is
-// made in, where the process may set them, as `carry_access` does with the
-// file it replaces: a file that a run under sudo makes in the user's folder
-// is the user's. Its mode stays owner-only. Best effort: a folder that
-// cannot be examined leaves the file as it was made.
-void take_folder_owner(const TemporaryFile& file, const std::filesystem::path& folder);
-
 } // namespace quv::core

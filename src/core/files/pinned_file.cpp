@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/files/open_regular.h"
@@ -55,17 +56,36 @@ Result<std::optional<PinnedFile>> pin_file(const std::filesystem::path& path)
     return std::optional<PinnedFile>(PinnedFile { std::move(descriptor), status });
 }
 
-bool holds_exactly(const std::filesystem::path& path, const FileIdentity& identity, std::string_view bytes)
+std::optional<std::uint64_t> birth_time(int fd)
+{
+    struct statx status { };
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &status) != 0 || !(status.stx_mask & STATX_BTIME))
+        return std::nullopt;
+    constexpr std::uint64_t nanoseconds = 1'000'000'000;
+    return static_cast<std::uint64_t>(status.stx_btime.tv_sec) * nanoseconds + status.stx_btime.tv_nsec;
+}
+
+std::optional<FileDescriptor> open_as(const std::filesystem::path& path, const FileIdentity& identity)
 {
     // Never blocks on a FIFO or a device that took the file's place.
     auto file = open_regular(path, FinalLink::refuse);
     if (!file || !*file)
+        return std::nullopt;
+    struct stat status { };
+    if (::fstat((*file)->get(), &status) != 0 || identity_of(status) != identity)
+        return std::nullopt;
+    return std::move(**file);
+}
+
+bool holds_exactly(const std::filesystem::path& path, const FileIdentity& identity, std::string_view bytes)
+{
+    auto file = open_as(path, identity);
+    if (!file)
         return false;
     struct stat status { };
-    if (::fstat((*file)->get(), &status) != 0 || identity_of(status) != identity
-        || static_cast<std::uintmax_t>(status.st_size) != bytes.size())
+    if (::fstat(file->get(), &status) != 0 || static_cast<std::uintmax_t>(status.st_size) != bytes.size())
         return false;
-    return reads_exactly((*file)->get(), bytes);
+    return reads_exactly(file->get(), bytes);
 }
 
 } // namespace quv::core

@@ -5,6 +5,7 @@
 // file while it is held. A replacement compares such identities to tell
 // whether the file it swapped out is the one it examined.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -35,6 +36,16 @@ struct PinnedFile {
 // Whatever stands at the path, a final symbolic link not followed; none when
 // nothing does.
 [[nodiscard]] Result<std::optional<PinnedFile>> pin_file(const std::filesystem::path& path);
+
+// When the file was made, in nanoseconds since the epoch, where its file
+// system keeps that: unlike its inode number, never the same for a file made
+// later. `fd` may be one that only pins the file.
+[[nodiscard]] std::optional<std::uint64_t> birth_time(int fd);
+
+// The regular file at the path, opened for reading without blocking, when it
+// is `identity`; none for anything else or what cannot be opened.
+[[nodiscard]] std::optional<FileDescriptor> open_as(
+    const std::filesystem::path& path, const FileIdentity& identity);
 
 // Whether the path holds a regular file that is `identity` and holds exactly
 // `bytes`. The file is read in blocks, never held whole. Whatever cannot be

@@ -242,17 +242,17 @@ Result<Replacement> Replacement::prepare(const std::filesystem::path& target)
     return Replacement(target, std::move(folder), std::move(file), identity_of(status));
 }
 
-Result<Replaced> Replacement::land(
-    std::optional<std::string_view> expected, std::span<const std::string_view> replacement)
+Result<Replaced> Replacement::land(std::optional<std::string_view> expected,
+    std::span<const std::string_view> replacement, const std::function<Status()>& filled)
 {
     auto examined = QUV_TRY(pin_file(m_target));
     if (!as_expected(examined, expected))
         return Replaced::target_changed;
     if (examined)
         QUV_TRY(carry_access(*m_file, m_target, examined->status));
-    else
-        take_folder_owner(*m_file, m_folder);
     QUV_TRY(m_file->fill(replacement));
+    if (filled)
+        QUV_TRY(filled());
     if (!examined)
         return place_new(*m_file, m_target, m_folder);
     return swap_in(*m_file, m_target, m_folder, *examined, *expected);

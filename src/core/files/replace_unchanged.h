@@ -40,16 +40,18 @@ enum class Replaced { yes, target_changed };
 //
 // The new file keeps the access of the one it replaces, as `carry_access`
 // tells; a file that did not exist is created owner-only, owned as its
-// folder is where the process may set that (`take_folder_owner`).
-// Refuses a path through a symbolic link as `write_atomic` does, creates
-// missing folders, and flushes the new file before it lands and the folder
-// after. A process that dies between the swap and the removal of what came
-// out leaves that file beside the target under a temporary name; nothing
-// removes it, since beside an agent's file that naming may be the user's. If
-// it died before a swap back, that file is the owner's newer write, kept
-// there for the user rather than lost. An owner that writes again between
-// every two swaps back is given up on: the failure names the target and the
-// temporary name that keeps the owner's latest write.
+// folder is (`take_folder_owner`).
+// Refuses a path through a symbolic link as `write_atomic` does, makes
+// missing folders owned as the nearest one that exists (`make_folders`), and
+// flushes the new file before it lands and the folder after. A process that
+// dies between the swap and the removal of what came out leaves that file
+// beside the target under a temporary name; nothing here removes it, since
+// beside an agent's file that naming may be the user's (only an empty one
+// goes later, as it holds nothing). If it died before a swap back, that file
+// is the owner's newer write, kept there for the user rather than lost. An
+// owner that writes again between every two swaps back is given up on: the
+// failure names the target and the temporary name that keeps the owner's
+// latest write.
 [[nodiscard]] Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     std::optional<std::string_view> expected, std::optional<std::string_view> replacement);
 // The same with the replacement given as pieces written in order (an edited
@@ -62,18 +64,22 @@ enum class Replaced { yes, target_changed };
 // record, so that what a crash leaves of a long write is removed later):
 // `prepare` makes the new file, empty and owner-only, beside the target
 // under a temporary name; `land` fills it and puts it in place as
-// `replace_unchanged` does. A new file that did not land is removed when the
-// object goes; `land` is called once.
+// `replace_unchanged` does, calling `filled` (when given) once the file holds
+// the whole replacement, before it lands; a failure of `filled` stops the
+// replacement there. A new file that did not land is removed when the object
+// goes; `land` is called once.
 class Replacement {
 public:
     [[nodiscard]] static Result<Replacement> prepare(const std::filesystem::path& target);
 
     [[nodiscard]] const std::filesystem::path& temporary() const { return m_file->path(); }
-    // The new file itself, which keeps its identity when it lands.
+    // The new file itself, which keeps its identity when it lands, and its
+    // birth time where the file system keeps one (`birth_time`).
     [[nodiscard]] FileIdentity identity() const { return m_identity; }
+    [[nodiscard]] std::optional<std::uint64_t> born() const { return birth_time(m_file->fd()); }
 
-    [[nodiscard]] Result<Replaced> land(
-        std::optional<std::string_view> expected, std::span<const std::string_view> replacement);
+    [[nodiscard]] Result<Replaced> land(std::optional<std::string_view> expected,
+        std::span<const std::string_view> replacement, const std::function<Status()>& filled = {});
 
 private:
     Replacement(std::filesystem::path target, std::filesystem::path folder,

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/files/folder_owner.h"
 #include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
@@ -35,11 +36,6 @@ FillFault& fill_fault()
 {
     static FillFault fault;
     return fault;
-}
-
-std::optional<int> injected(const std::filesystem::path& temporary, FillStep step)
-{
-    return fill_fault() ? fill_fault()(temporary, step) : std::nullopt;
 }
 
 // 0, or the error number of the flush.
@@ -72,10 +68,13 @@ Result<std::unique_ptr<TemporaryFile>> TemporaryFile::create(const std::filesyst
 {
     for (int attempt = 0; attempt < max_temporary_names; ++attempt) {
         auto path = temporary_name_in(folder);
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0)
+        int fd = make_at(
+            path, [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); });
+        if (fd >= 0) {
+            take_folder_owner(fd, folder);
             return std::make_unique<TemporaryFile>(fd, std::move(path));
-        if (errno == ENOSPC)
+        }
+        if (no_room(errno))
             return fail(full_disk_text(folder));
         if (errno != EEXIST)
             return fail(at_path(os_error_text(errno), path));
@@ -90,22 +89,24 @@ Status TemporaryFile::fill(std::string_view bytes) const
 
 Status TemporaryFile::fill(std::span<const std::string_view> pieces) const
 {
-    auto written = write_all(m_fd, pieces);
-    if (auto error = injected(m_path, FillStep::written); written && error)
-        written = fail(os_error_text(*error));
-    int error = 0;
-    if (written) {
-        error = injected(m_path, FillStep::flush).value_or(0);
-        if (error == 0)
-            error = flush_error(m_fd);
-    }
-    if (error == ENOSPC || (!written && written.error() == os_error_text(ENOSPC)))
-        return fail(full_disk_text(m_path.parent_path()));
-    if (!written)
-        return fail(at_path(written.error(), m_path));
+    QUV_TRY(write_new(m_fd, m_path, pieces));
+    int error = injected_fault(m_path, FillStep::flush).value_or(0);
+    if (error == 0)
+        error = flush_error(m_fd);
     if (error != 0)
-        return fail(os_error_text(error));
+        return fail(failure_in(m_path.parent_path(), error));
     return {};
+}
+
+Status write_new(int fd, const std::filesystem::path& path, std::span<const std::string_view> pieces)
+{
+    auto written = write_all(fd, pieces);
+    if (auto error = injected_fault(path, FillStep::written); written && error)
+        written = fail(os_error_text(*error));
+    if (written)
+        return {};
+    auto told = failure_in(path.parent_path(), written.error());
+    return fail(told == written.error() ? at_path(told, path) : told);
 }
 
 Result<std::filesystem::path> folder_for(const std::filesystem::path& target)
@@ -116,10 +117,7 @@ Result<std::filesystem::path> folder_for(const std::filesystem::path& target)
     auto folder = target.parent_path();
     if (folder.empty())
         folder = ".";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return fail(os_error_text(error));
+    QUV_TRY(make_folders(folder));
     return folder;
 }
 
@@ -152,6 +150,11 @@ std::string at_path(const std::string& error, const std::filesystem::path& path)
 void set_fill_fault(FillFault fault)
 {
     fill_fault() = std::move(fault);
+}
+
+std::optional<int> injected_fault(const std::filesystem::path& path, FillStep step)
+{
+    return fill_fault() ? fill_fault()(path, step) : std::nullopt;
 }
 
 } // namespace quv::core

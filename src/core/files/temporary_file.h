@@ -2,9 +2,10 @@
 
 // The temporary file that a replacement is prepared in: created new beside
 // its target under a name of this program's pattern (".tmp" and six ASCII
-// letters or digits), owner-only, filled and flushed to the device before it
-// takes the target's place.
+// letters or digits), owner-only and owned as its folder is (`take_folder_owner`),
+// filled and flushed to the device before it takes the target's place.
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,7 +26,9 @@ public:
     ~TemporaryFile();
 
     // Creates one under a free name in `folder`, exclusively, with mode 0600
-    // before the process's file-creation mask.
+    // before the process's file-creation mask, owned as `take_folder_owner`
+    // tells. A device without room left is told as `full_disk_text` of the
+    // folder.
     [[nodiscard]] static Result<std::unique_ptr<TemporaryFile>> create(const std::filesystem::path& folder);
 
     int fd() const { return m_fd; }
@@ -34,8 +37,8 @@ public:
     // so it is never removed on the way out.
     void set_persisted() { m_persisted = true; }
 
-    // Writes all the bytes, then flushes them to the device. A failure names
-    // the temporary's path; a device without room left is told as
+    // Writes all the bytes, then flushes them to the device. A failed write
+    // names the temporary's path; a device without room left is told as
     // `full_disk_text` of the temporary's folder.
     [[nodiscard]] Status fill(std::string_view bytes) const;
     // The same with the bytes given as pieces, written in order.
@@ -47,8 +50,14 @@ private:
     bool m_persisted { false };
 };
 
+// Writes the pieces in order to the open new file at `path`, as `write_all`
+// does. A failure names the path; a device without room left is told as
+// `full_disk_text` of the file's folder.
+[[nodiscard]] Status write_new(
+    int fd, const std::filesystem::path& path, std::span<const std::string_view> pieces);
+
 // The folder that holds `target` and its temporary file, with its missing
-// ancestors created, once the target passed the path rules: "Geçersiz hedef."
+// ancestors made by `make_folders`, once the target passed the path rules: "Geçersiz hedef."
 // for a path without a parent, the symbolic-link refusal of `refuse_symlinks`.
 [[nodiscard]] Result<std::filesystem::path> folder_for(const std::filesystem::path& target);
 
@@ -64,12 +73,27 @@ void flush_folder(const std::filesystem::path& folder);
 // "<error> at path \"<path>\"": how a failure on a temporary file is told.
 [[nodiscard]] std::string at_path(const std::string& error, const std::filesystem::path& path);
 
-// Test seam: once the bytes are in the temporary file at a path
-// (`FillStep::written`, as a write that fails part way) and before they are
-// flushed (`FillStep::flush`), answers the error number with which that step
-// fails, or none to go on. Unset in the application.
-enum class FillStep { written, flush };
-using FillFault = std::function<std::optional<int>(const std::filesystem::path& temporary, FillStep step)>;
+// Test seam: answers the error number with which a step fails, or none to go
+// on: the making of a new file or folder at a path (`FillStep::made`), and,
+// once the bytes are in the temporary file at a path, their write
+// (`FillStep::written`, as a write that fails part way) and their flush
+// (`FillStep::flush`). Unset in the application.
+enum class FillStep { made, written, flush };
+using FillFault = std::function<std::optional<int>(const std::filesystem::path& path, FillStep step)>;
 void set_fill_fault(FillFault fault);
+// What the seam answers for a step at a path; none while it is unset.
+[[nodiscard]] std::optional<int> injected_fault(const std::filesystem::path& path, FillStep step);
+
+// Runs `make`, a system call that makes a file or folder at `path` and
+// answers -1 with `errno` set when it fails, unless the seam fails the making
+// first, as the call would.
+template<typename Make> auto make_at(const std::filesystem::path& path, Make make)
+{
+    if (auto error = injected_fault(path, FillStep::made)) {
+        errno = *error;
+        return decltype(make())(-1);
+    }
+    return make();
+}
 
 } // namespace quv::core

@@ -16,12 +16,13 @@
 namespace quv::core {
 
 // Stores the bytes unchanged at an absolute target path. Refuses a path on
-// which a symbolic link not owned by the superuser lies, creates missing
-// parent folders, writes a new owner-only temporary file beside the target,
-// flushes it to the device, renames it over the target and flushes the
-// folder. The new file stays owner-only whatever the mode of the one it
-// replaced, so that a state file holding a secret is never loosened by an
-// older copy's wider mode. After a failure the target is unchanged and no
+// which a symbolic link not owned by the superuser lies, makes missing
+// parent folders (`make_folders`), writes a new owner-only temporary file
+// beside the target, owned as its folder is (`take_folder_owner`), flushes it
+// to the device, renames it over the target and flushes the folder. The new
+// file stays owner-only whatever the mode of the one it replaced, so that a
+// state file holding a secret is never loosened by an older copy's wider
+// mode. After a failure the target is unchanged and no
 // temporary file remains.
 [[nodiscard]] Status write_atomic(const std::filesystem::path& target, std::string_view bytes);
 
@@ -48,13 +49,17 @@ private:
     std::unique_ptr<TemporaryFile> m_file;
 };
 
+// Which files of the temporary naming `remove_leftover_temporaries` removes:
+// all, or only the empty ones.
+enum class Leftovers { all, empty };
+
 // Removes the temporary files of `write_atomic` that a process ended by a
 // crash or a kill left directly in `folder` (subfolders are not entered).
 // The start-up calls it for each folder that this program's atomic writes go
 // to, and only for those: elsewhere a file of that naming may be the user's.
-// Only the caller that holds the folder's single-instance lock may call it,
-// since no other writer can then be at work. Best effort: what cannot be
-// read or removed stays.
-void remove_leftover_temporaries(const std::filesystem::path& folder);
+// Only the caller that holds the folder's single-instance lock (or the lock
+// of every writer there) may call it, since no other writer can then be at
+// work. Best effort: what cannot be read or removed stays.
+void remove_leftover_temporaries(const std::filesystem::path& folder, Leftovers which = Leftovers::all);
 
 } // namespace quv::core

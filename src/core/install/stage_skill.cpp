@@ -7,10 +7,14 @@
 
 #include "core/archive/tree_hash.h"
 #include "core/created/registry.h"
+#include "core/files/file_descriptor.h"
+#include "core/files/folder_owner.h"
+#include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "core/files/path_text.h"
 #include "core/files/remove_on_exit.h"
+#include "core/files/temporary_file.h"
 #include "core/files/working_folders.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/staging.h"
@@ -25,55 +29,48 @@ Result<std::filesystem::path> make_staging_folder(const std::filesystem::path& s
     for (;;) {
         auto staging = skills
             / (std::string(stage_prefix) + QUV_TRY(util::crypto::random_alphanumeric(stage_suffix_length)));
-        if (::mkdir(staging.c_str(), 0777) == 0)
+        if (QUV_TRY(make_folder(staging)))
             return staging;
-        if (errno != EEXIST)
-            return fail(os_error_text(errno));
     }
 }
 
-// A new file with the process's default permissions; an executable one also
-// gets the owner-execute bit, never setuid or setgid.
+// A new file with the process's default permissions, owned as its folder is;
+// an executable one also gets the owner-execute bit, never setuid or setgid.
 Status write_new_file(const std::filesystem::path& path, const ExtractedFile& file)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return fail(os_error_text(errno));
-    auto fail_closing = [fd](int error) {
-        ::close(fd);
-        return fail(os_error_text(error));
-    };
-    std::string_view rest = file.bytes;
-    while (!rest.empty()) {
-        auto written = ::write(fd, rest.data(), rest.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail_closing(errno);
-        }
-        rest.remove_prefix(static_cast<std::size_t>(written));
-    }
+    auto folder = path.parent_path();
+    FileDescriptor fd(make_at(path,
+        [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); }));
+    if (fd.get() < 0)
+        return fail(failure_in(folder, errno));
+    take_folder_owner(fd.get(), folder);
+    std::string_view bytes = file.bytes;
+    QUV_TRY(write_new(fd.get(), path, std::span(&bytes, 1)));
     if (file.executable) {
         struct stat info { };
-        if (::fstat(fd, &info) != 0 || ::fchmod(fd, (info.st_mode & 0777) | S_IXUSR) != 0)
-            return fail_closing(errno);
+        if (::fstat(fd.get(), &info) != 0 || ::fchmod(fd.get(), (info.st_mode & 0777) | S_IXUSR) != 0)
+            return fail(os_error_text(errno));
     }
-    if (::close(fd) != 0)
+    if (::close(fd.release()) != 0)
         return fail(os_error_text(errno));
     return {};
 }
 
+// A full disk met inside the staging folder is told as the skills folder's:
+// the user knows that one, and the staging folder goes with the failure.
 Status fill_staging(const std::filesystem::path& staging, const std::vector<ExtractedFile>& files)
 {
-    for (const auto& file : files) {
-        auto path = staging / std::filesystem::path(file.path);
-        std::error_code error;
-        std::filesystem::create_directories(path.parent_path(), error);
-        if (error)
-            return fail(os_error_text(error));
-        QUV_TRY(write_new_file(path, file));
-    }
-    return {};
+    auto filled = [&]() -> Status {
+        for (const auto& file : files) {
+            auto path = staging / std::filesystem::path(file.path);
+            QUV_TRY(make_folders(path.parent_path()));
+            QUV_TRY(write_new_file(path, file));
+        }
+        return {};
+    }();
+    if (!filled && full_disk_folder(filled.error()))
+        return fail(full_disk_text(staging.parent_path()));
+    return filled;
 }
 
 } // namespace
@@ -84,10 +81,7 @@ Status stage_skill(Manager& manager, const Agent& agent, Installed& record,
 {
     QUV_TRY(refuse_symlinks(target));
     QUV_TRY(created::record_dirs(manager.state_dir(), created::missing_dirs(agent.skills)));
-    std::error_code error;
-    std::filesystem::create_directories(agent.skills, error);
-    if (error)
-        return fail(os_error_text(error));
+    QUV_TRY(make_folders(agent.skills));
 
     auto staging = QUV_TRY(make_staging_folder(agent.skills));
     // Deleted on every way out; after a successful commit it has been

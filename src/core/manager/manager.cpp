@@ -1,7 +1,7 @@
 #include "core/manager/manager.h"
 
 #include "core/builtin_catalog/builtin_catalog.h"
-#include "core/files/os_error.h"
+#include "core/files/folder_owner.h"
 #include "core/files/read_optional.h"
 #include "core/files/write_atomic.h"
 
@@ -19,10 +19,7 @@ Manager::Manager(Machine machine, std::filesystem::path state_dir, Store store,
 Result<Manager> Manager::load(
     Machine machine, std::filesystem::path state_dir, std::shared_ptr<const SharedCatalog> catalog)
 {
-    std::error_code error;
-    std::filesystem::create_directories(state_dir, error);
-    if (error)
-        return fail(os_error_text(error));
+    QUV_TRY(make_folders(state_dir));
 
     auto bytes = QUV_TRY(read_optional(state_dir / state_file_name));
     Store store;

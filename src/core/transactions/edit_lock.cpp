@@ -9,8 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/files/folder_owner.h"
+#include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 #include "core/files/read_optional.h"
+#include "core/files/temporary_file.h"
 #include "util/crypto/digest.h"
 
 namespace quv::core::transactions {
@@ -19,17 +22,6 @@ namespace {
 
 constexpr auto retry_interval = std::chrono::milliseconds(10);
 constexpr int attempts = 1000;
-
-Status make_private_folder(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(folder.parent_path(), error);
-    if (error)
-        return fail(os_error_text(error));
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return fail(os_error_text(errno));
-    return {};
-}
 
 // The same name for every spelling of the path: links and ".." resolved
 // as far as the path exists.
@@ -51,25 +43,55 @@ std::filesystem::path edit_lock_folder(const Machine& machine)
     return base / "com.quvskills.desktop" / "edit-locks";
 }
 
-Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesystem::path& file)
+namespace {
+
+// The lock file of `file`, open, made when missing.
+Result<FileDescriptor> open_lock(const Machine& machine, const std::filesystem::path& file)
 {
     auto folder = edit_lock_folder(machine);
-    QUV_TRY(make_private_folder(folder));
+    QUV_TRY(make_folders(folder, 0700));
     auto path = folder / lock_name(file);
-    FileDescriptor lock(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    FileDescriptor lock(
+        make_at(path, [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600); }));
     if (lock.get() < 0)
-        return fail(os_error_text(errno));
-    for (int attempt = 1;; ++attempt) {
-        if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0)
-            return lock;
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
+        return fail(failure_in(folder, errno));
+    take_folder_owner(lock.get(), folder);
+    return lock;
+}
+
+// Takes the lock without waiting: false while another process holds it.
+Result<bool> try_take(const FileDescriptor& lock)
+{
+    while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return false;
+        if (errno != EINTR)
             return fail(os_error_text(errno));
+    }
+    return true;
+}
+
+} // namespace
+
+Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesystem::path& file)
+{
+    auto lock = QUV_TRY(open_lock(machine, file));
+    for (int attempt = 1;; ++attempt) {
+        if (QUV_TRY(try_take(lock)))
+            return lock;
         if (attempt >= attempts)
             return fail("Another QUV skills process is editing the file. Try again.");
         std::this_thread::sleep_for(retry_interval);
     }
+}
+
+Result<std::optional<FileDescriptor>> try_lock_for_edit(
+    const Machine& machine, const std::filesystem::path& file)
+{
+    auto lock = QUV_TRY(open_lock(machine, file));
+    if (!QUV_TRY(try_take(lock)))
+        return std::optional<FileDescriptor>();
+    return std::optional<FileDescriptor>(std::move(lock));
 }
 
 Result<LockedRead> read_for_edit(const Machine& machine, const std::filesystem::path& file)

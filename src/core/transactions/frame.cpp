@@ -11,6 +11,7 @@
 #include "core/files/replace_unchanged.h"
 #include "core/files/write_atomic.h"
 #include "core/transactions/fingerprint.h"
+#include "core/transactions/full_disk_change.h"
 #include "core/transactions/move_folder.h"
 #include "core/transactions/record_paths.h"
 
@@ -70,7 +71,7 @@ Status validate_change(const Manager& manager, const PendingChange& pending)
     return {};
 }
 
-Status commit_change(Manager& manager, const PendingChange& pending)
+Status record_change(Manager& manager, const PendingChange& pending)
 {
     auto kept = manager.store();
     auto& store = manager.store();
@@ -102,12 +103,15 @@ Status commit_change(Manager& manager, const PendingChange& pending)
         Activity {
             pending.activity_id, pending.record.name, pending.record.agent_id, pending.action, pending.at });
     auto saved = manager.save();
-    if (!saved) {
+    if (!saved)
         manager.store() = std::move(kept);
-        return fail(
-            "Agent changes were saved. QUV will recover the installation record when storage is writable: "
-            + saved.error());
-    }
+    return saved;
+}
+
+Status commit_change(Manager& manager, const PendingChange& pending)
+{
+    if (auto recorded = record_change(manager, pending); !recorded)
+        return fail(record_waits_text(recorded.error(), pending.record.path));
     return {};
 }
 
@@ -164,12 +168,19 @@ Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pend
     if (text) {
         replacement = QUV_TRY(Replacement::prepare(path));
         auto identity = replacement->identity();
-        recorded.new_file = NewFile { replacement->temporary(), identity.device, identity.inode };
+        recorded.new_file
+            = NewFile { replacement->temporary(), identity.device, identity.inode, replacement->born() };
     }
+    // Once the new file holds the whole text, the record says so: from then
+    // on the file is told by that text too, which a write into it changes.
+    auto note_filled = [&]() -> Status {
+        recorded.new_file->filled = true;
+        return write_atomic(pending_path(manager), QUV_TRY(write_pending(recorded)));
+    };
     auto ran = run_transaction(manager, recorded, [&]() -> Status {
         // Another program may write the file at any time: the replacement
         // lands only over the very file the edit started from.
-        auto replaced = text ? replacement->land(read_before, *text)
+        auto replaced = text ? replacement->land(read_before, *text, note_filled)
                              : replace_unchanged(path, read_before, std::nullopt);
         if (QUV_TRY(std::move(replaced)) == Replaced::yes)
             return {};

@@ -35,7 +35,11 @@ inline constexpr const char* simulated_crash = "simulated crash";
 
 [[nodiscard]] Status validate_change(const Manager& manager, const PendingChange& pending);
 // Records the change in the store and saves it; on failure the store in
-// memory is as before and the pending record stays for recovery.
+// memory is as before and the save's failure is answered as it is.
+[[nodiscard]] Status record_change(Manager& manager, const PendingChange& pending);
+// `record_change` of a change made in the agent's files, whose pending record
+// stays for recovery when the save fails; that failure is told by
+// `record_waits_text`.
 [[nodiscard]] Status commit_change(Manager& manager, const PendingChange& pending);
 // Deletes a working folder that still holds exactly the recorded skill, then
 // the pending record.

@@ -288,7 +288,7 @@ Status commit_removal_without_files(Manager& manager, const Installed& record)
 {
     Change change = record.type == "skill" ? Change(SkillChange {}) : Change(ConfigChange {});
     auto pending = QUV_TRY(PendingChange::create(Action::remove, record, std::move(change)));
-    return commit_change(manager, pending);
+    return record_change(manager, pending);
 }
 
 } // namespace quv::core::transactions

@@ -28,15 +28,19 @@ struct NewFileWire {
     std::string path;
     std::uint64_t device { 0 };
     std::uint64_t inode { 0 };
+    std::optional<std::uint64_t> born;
+    bool filled { false };
 
     static const util::json::Table<NewFileWire> json_table;
 };
 
-constexpr Record<NewFileWire, 3> new_file_record { "struct NewFile",
+constexpr Record<NewFileWire, 5> new_file_record { "struct NewFile",
     {
         field<&NewFileWire::path>("path"),
         field<&NewFileWire::device>("device"),
         field<&NewFileWire::inode>("inode"),
+        field<&NewFileWire::born>("born", Presence::optional, Emit::when_present),
+        field<&NewFileWire::filled>("filled", Presence::defaulted),
     } };
 
 const util::json::Table<NewFileWire> NewFileWire::json_table = new_file_record;
@@ -183,6 +187,10 @@ Result<std::string> write_pending(const PendingChange& pending)
         new_file["path"] = QUV_TRY(path_text(pending.new_file->path));
         new_file["device"] = pending.new_file->device;
         new_file["inode"] = pending.new_file->inode;
+        if (pending.new_file->born)
+            new_file["born"] = *pending.new_file->born;
+        if (pending.new_file->filled)
+            new_file["filled"] = true;
     }
     return util::json::to_text(out);
 }
@@ -197,8 +205,10 @@ Result<PendingChange> read_pending(std::string_view text)
     pending.record = std::move(wire.record);
     pending.change = QUV_TRY(change_from_json(wire.change));
     pending.replaces = std::move(wire.replaces);
-    if (wire.new_file)
-        pending.new_file = NewFile { wire.new_file->path, wire.new_file->device, wire.new_file->inode };
+    if (wire.new_file) {
+        const auto& file = *wire.new_file;
+        pending.new_file = NewFile { file.path, file.device, file.inode, file.born, file.filled };
+    }
     return pending;
 }
 

@@ -41,13 +41,19 @@ using Change = std::variant<ConfigChange, SkillChange>;
 
 // The new file of a configuration change, made beside the record's path under
 // a temporary name before the record was written. While that name holds this
-// very file (its device and inode), it holds nothing but this program's new
-// text, whole or cut short; once the change lands, it holds the file that
-// came out.
+// very file, it holds nothing but this program's new text, whole or cut
+// short; once the change lands, it holds the file that came out. The file is
+// told by its device and inode, which a file made later may be given again,
+// and where its file system keeps one by its birth time, which it is not.
+// Once the file holds the whole new text the record says so, and from then on
+// the file is this program's only while it holds that text. Records written
+// before the birth time and the mark were kept have neither.
 struct NewFile {
     std::filesystem::path path;
     std::uint64_t device { 0 };
     std::uint64_t inode { 0 };
+    std::optional<std::uint64_t> born;
+    bool filled { false };
 
     friend bool operator==(const NewFile&, const NewFile&) = default;
 };
@@ -83,7 +89,8 @@ struct PendingChange {
 };
 
 // Compact JSON, the members in the order action, activity_id, at, record,
-// change (and replaces, then new_file, when set).
+// change (and replaces, then new_file, when set); a new file's members in
+// the order path, device, inode (and born, then filled, when set).
 [[nodiscard]] Result<std::string> write_pending(const PendingChange& change);
 [[nodiscard]] Result<PendingChange> read_pending(std::string_view text);
 

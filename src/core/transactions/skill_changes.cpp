@@ -1,4 +1,4 @@
-#include "core/files/os_error.h"
+#include "core/files/folder_owner.h"
 #include "core/files/path_rules.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/fingerprint.h"
@@ -55,9 +55,7 @@ Status change_enabled(Manager& manager, const Installed& record, const Agent& ag
     std::error_code error;
     if (std::filesystem::symlink_status(to, error).type() != std::filesystem::file_type::not_found)
         return fail("Hedef klasörde aynı adla bir klasör var. Dosyalar korundu.");
-    std::filesystem::create_directories(to.parent_path(), error);
-    if (error)
-        return fail(os_error_text(error));
+    QUV_TRY(make_folders(to.parent_path()));
 
     auto pending = QUV_TRY(PendingChange::create(action, record, SkillChange { disabled }));
     return run_skill_move(manager, pending, record, from, to);

@@ -1,7 +1,6 @@
 #include "shell/app/setup.h"
 
 #include <optional>
-#include <system_error>
 
 #include <fmt/format.h>
 
@@ -51,11 +50,7 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
     auto gate = std::make_shared<site::vault::keyed::KeyringGate>(std::move(keys));
     gate->ask_ahead();
     keys = gate;
-    std::error_code error;
-    std::filesystem::create_directories(folders.state, error);
-    if (error)
-        return fail(fmt::format("{}: {}", folders.state.string(), error.message()));
-    auto lock = QUV_TRY(InstanceLock::take(folders.state / "app.lock"));
+    auto lock = QUV_TRY(InstanceLock::take_in_state(folders.state));
     // A process killed while writing left its temporary file; only the lock's
     // holder writes here, so what matches the naming now is a leftover.
     remove_write_leftovers(folders.state);

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "core/files/folder_owner.h"
 #include "shell/startup/start_failure.h"
 
 namespace quv::shell {
@@ -31,6 +32,7 @@ Result<InstanceLock> InstanceLock::take(const std::filesystem::path& file, int a
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return fail(fmt::format("{}: {}", file.string(), std::strerror(errno)));
+    core::take_folder_owner(fd, file.parent_path());
     InstanceLock lock(fd);
     for (int attempt = 1;; ++attempt) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -44,6 +46,13 @@ Result<InstanceLock> InstanceLock::take(const std::filesystem::path& file, int a
             return fail(std::string(already_running_text));
         std::this_thread::sleep_for(interval);
     }
+}
+
+Result<InstanceLock> InstanceLock::take_in_state(const std::filesystem::path& state)
+{
+    if (auto made = core::make_folders(state); !made)
+        return fail(fmt::format("{}: {}", state.string(), made.error()));
+    return take(state / "app.lock");
 }
 
 } // namespace quv::shell

@@ -13,20 +13,22 @@
 #include <gtest/gtest.h>
 
 #include "core/support/files.h"
+#include "core/support/owners.h"
 #include "support/result_assertions.h"
 
 namespace quv::core {
 namespace {
 
+using quv::testing::nobody;
 using quv::testing::read_file;
+using quv::testing::status_of;
 using quv::testing::TempFolder;
+using quv::testing::unknown_group;
+using quv::testing::unknown_user;
 using quv::testing::write_file;
 
 namespace fs = std::filesystem;
 
-constexpr gid_t unknown_group = 4242;
-constexpr uid_t unknown_user = 4243;
-constexpr uid_t nobody = 65534;
 constexpr const char* access_list_name = "system.posix_acl_access";
 
 // The names in the folder besides the target and the owner's own
@@ -40,13 +42,6 @@ std::vector<std::string> leftovers(const fs::path& folder, const fs::path& targe
     }
     std::ranges::sort(names);
     return names;
-}
-
-struct stat status_of(const fs::path& path)
-{
-    struct stat status { };
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-    return status;
 }
 
 // The owner's write as agents make it: a new file renamed over the old one.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/support/owners.h"
 #include "support/temp_folder.h"
 
 namespace quv::testing {
@@ -33,7 +34,6 @@ inline std::string read_file(const std::filesystem::path& path)
 inline void make_user_link(const std::filesystem::path& target, const std::filesystem::path& link)
 {
     std::filesystem::create_symlink(target, link);
-    constexpr uid_t nobody = 65534;
     if (::geteuid() == 0 && ::lchown(link.c_str(), nobody, nobody) != 0)
         ADD_FAILURE() << "lchown failed";
 }

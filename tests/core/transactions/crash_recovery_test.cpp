@@ -2,6 +2,7 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include "core/files/read_optional.h"
 #include "core/files/replace_unchanged.h"
 #include "core/files/temporary_file.h"
+#include "core/support/owners.h"
+#include "core/transactions/edit_lock.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/transaction_fixture.h"
 #include "util/crypto/digest.h"
@@ -351,11 +354,12 @@ TEST_P(CrashWhileTheNewFileIsWrittenTest, RecoveryRemovesTheNewFileAndNothingEls
         auto home = fixture.workspace().home();
 
         run_crashing(fixture, *scenario, [home] {
-            set_fill_fault([home](const std::filesystem::path& temporary, FillStep) -> std::optional<int> {
-                if (temporary.parent_path() == home)
-                    ::_exit(0);
-                return std::nullopt;
-            });
+            set_fill_fault(
+                [home](const std::filesystem::path& temporary, FillStep step) -> std::optional<int> {
+                    if (temporary.parent_path() == home && step == FillStep::written)
+                        ::_exit(0);
+                    return std::nullopt;
+                });
         });
         auto left = temporaries_beside(fixture);
         ASSERT_EQ(left.size(), 2u) << "the crash left no new file";
@@ -400,10 +404,195 @@ std::string scenario_name(const ::testing::TestParamInfo<const Scenario*>& info)
     return info.param->name;
 }
 
+class CrashBeforeTheRecordTest : public ::testing::TestWithParam<const Scenario*> { };
+
+// A crash after the new file was made and before the pending record that
+// names it was written leaves it empty beside the agent's file. The next
+// start removes it, and nothing else: a file of the user's under the same
+// naming that holds anything, an empty one of the user's under another name,
+// and an empty one of that naming in a folder this program does not write
+// all stay. While another process edits the agent's file, the new file may
+// be its own, and stays.
+TEST_P(CrashBeforeTheRecordTest, TheNextStartRemovesTheEmptyNewFileAndNothingElse)
+{
+    const auto* scenario = GetParam();
+    TransactionFixture fixture;
+    ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
+    auto before = snapshot(fixture);
+    auto home = fixture.workspace().home();
+    auto state = fixture.workspace().state();
+    const std::map<std::filesystem::path, std::string> users {
+        { home / ".tmpMine01", "the user's own" },
+        { home / "empty.txt", "" },
+        { home / "notes/.tmpMine02", "" },
+    };
+    for (const auto& [path, text] : users)
+        testing::write_file(path, text);
+
+    run_crashing(fixture, *scenario, [home, state] {
+        auto beside = std::make_shared<bool>(false);
+        set_fill_fault([=](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
+            if (step == FillStep::made && path.parent_path() == home
+                && is_temporary_name(path.filename().native()))
+                *beside = true;
+            else if (step == FillStep::made && path.parent_path() == state && *beside)
+                ::_exit(0);
+            return std::nullopt;
+        });
+    });
+    auto left = temporaries_beside(fixture);
+    ASSERT_EQ(left.size(), 2u) << "the crash left no new file";
+    EXPECT_FALSE(std::filesystem::exists(transactions::pending_path(fixture.workspace().load())));
+
+    auto restarted = fixture.workspace().load();
+    {
+        // Another process's change of the agent's file is under way: its
+        // new file may be the empty one.
+        auto editing = transactions::lock_for_edit(restarted.machine(), fixture.claude_config());
+        ASSERT_TRUE(editing.has_value()) << editing.error();
+        QUV_ASSERT_OK(restarted.recover_pending());
+        EXPECT_EQ(temporaries_beside(fixture), left);
+    }
+    QUV_ASSERT_OK(restarted.recover_pending());
+
+    EXPECT_EQ(temporaries_beside(fixture), std::vector<std::string> { ".tmpMine01" });
+    for (const auto& [path, text] : users)
+        EXPECT_EQ(testing::read_file(path), text) << path;
+    EXPECT_TRUE(std::filesystem::exists(home / "notes/.tmpMine02"));
+    expect_consistent(fixture, scenario->starts_consistent);
+    EXPECT_EQ(snapshot(fixture), before);
+}
+
+// Where a crash cut a change short with its new file named in the record.
+enum class Cut { while_filled, before_the_swap };
+
+// What stands under the recorded name at the next start.
+enum class Found {
+    the_new_file,
+    // The new file was deleted and a file made again under its name, which
+    // the file system gave the same device and inode.
+    a_later_file,
+    // The same where the file system keeps no birth times.
+    a_later_file_without_birth_times,
+    // Another program wrote into the new file in place.
+    the_new_file_written_into,
+    // The new file, named by a record as versions without birth times and
+    // the filled mark wrote it.
+    the_new_file_in_an_older_record,
+};
+
+struct NamedFileCase {
+    const char* name;
+    Cut cut;
+    Found found;
+    bool removed;
+};
+
+class CrashWithTheNewFileNamedTest : public ::testing::TestWithParam<NamedFileCase> { };
+
+// Rewrites the pending record's new file as `change` says.
+void rewrite_record(
+    const TransactionFixture& fixture, const std::function<void(transactions::NewFile&)>& change)
+{
+    auto path = fixture.workspace().state() / transactions::pending_file_name;
+    auto pending = QUV_MUST(transactions::read_pending(testing::read_file(path)));
+    ASSERT_TRUE(pending.new_file.has_value());
+    change(*pending.new_file);
+    testing::write_file(path, QUV_MUST(transactions::write_pending(pending)));
+}
+
+// The start removes the new file that the record names only while the name
+// holds that very file with nothing but this program's text in it: never a
+// file made later that took its inode, nor one another program wrote into.
+// A record without the birth time and the filled mark is handled as before.
+TEST_P(CrashWithTheNewFileNamedTest, TheStartRemovesOnlyTheVeryNewFile)
+{
+    const auto& param = GetParam();
+    const auto& scenario = scenarios[1];
+    ASSERT_STREQ(scenario.name, "install_mcp");
+    TransactionFixture fixture;
+    ASSERT_NO_FATAL_FAILURE(set_up(fixture, scenario));
+    auto before = snapshot(fixture);
+    auto home = fixture.workspace().home();
+
+    run_crashing(fixture, scenario, [home, cut = param.cut] {
+        if (cut == Cut::while_filled) {
+            set_fill_fault([home](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
+                if (path.parent_path() == home && step == FillStep::written)
+                    ::_exit(0);
+                return std::nullopt;
+            });
+        } else {
+            set_replace_seams({ .at_step = [](ReplaceStep step) {
+                if (step == ReplaceStep::before_swap)
+                    ::_exit(0);
+            } });
+        }
+    });
+    auto left = temporaries_beside(fixture);
+    ASSERT_EQ(left.size(), 1u) << "the crash left no new file";
+    auto named = home / left[0];
+    std::string users = "the user's own";
+    switch (param.found) {
+    case Found::the_new_file:
+        break;
+    case Found::a_later_file:
+    case Found::a_later_file_without_birth_times: {
+        std::filesystem::remove(named);
+        testing::write_file(named, users);
+        auto status = testing::status_of(named);
+        ASSERT_NO_FATAL_FAILURE(rewrite_record(fixture, [&](transactions::NewFile& file) {
+            file.device = status.st_dev;
+            file.inode = status.st_ino;
+            if (param.found == Found::a_later_file_without_birth_times)
+                file.born.reset();
+        }));
+        break;
+    }
+    case Found::the_new_file_written_into:
+        testing::write_file(named, users);
+        break;
+    case Found::the_new_file_in_an_older_record:
+        ASSERT_NO_FATAL_FAILURE(rewrite_record(fixture, [&](transactions::NewFile& file) {
+            ASSERT_TRUE(file.born.has_value()) << "the file system keeps no birth times";
+            EXPECT_EQ(file.filled, param.cut == Cut::before_the_swap);
+            file.born.reset();
+            file.filled = false;
+        }));
+        break;
+    }
+
+    auto restarted = fixture.workspace().load();
+    QUV_ASSERT_OK(restarted.recover_pending());
+
+    EXPECT_EQ(std::filesystem::exists(named), !param.removed);
+    if (!param.removed) {
+        EXPECT_EQ(testing::read_file(named), users);
+    }
+    expect_consistent(fixture, true);
+    EXPECT_EQ(snapshot(fixture), before);
+}
+
+const NamedFileCase named_file_cases[] = {
+    { "while_filled", Cut::while_filled, Found::the_new_file, true },
+    { "while_filled_a_later_file", Cut::while_filled, Found::a_later_file, false },
+    { "while_filled_an_older_record", Cut::while_filled, Found::the_new_file_in_an_older_record, true },
+    { "before_the_swap", Cut::before_the_swap, Found::the_new_file, true },
+    { "before_the_swap_a_later_file", Cut::before_the_swap, Found::a_later_file, false },
+    { "before_the_swap_a_later_file_without_birth_times", Cut::before_the_swap,
+        Found::a_later_file_without_birth_times, false },
+    { "before_the_swap_written_into", Cut::before_the_swap, Found::the_new_file_written_into, false },
+    { "before_the_swap_an_older_record", Cut::before_the_swap, Found::the_new_file_in_an_older_record, true },
+};
+
 INSTANTIATE_TEST_SUITE_P(EveryConfigurationChange, CrashAfterTheSwapTest,
     ::testing::ValuesIn(configuration_changes()), scenario_name);
 INSTANTIATE_TEST_SUITE_P(EveryConfigurationWrite, CrashWhileTheNewFileIsWrittenTest,
     ::testing::ValuesIn(configuration_writes()), scenario_name);
+INSTANTIATE_TEST_SUITE_P(EveryConfigurationWrite, CrashBeforeTheRecordTest,
+    ::testing::ValuesIn(configuration_writes()), scenario_name);
+INSTANTIATE_TEST_SUITE_P(Cases, CrashWithTheNewFileNamedTest, ::testing::ValuesIn(named_file_cases),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quv::core

@@ -50,6 +50,18 @@ TEST(PendingChangeTest, RoundTripsCompactlyWithTheVariantAsItsOnlyKey)
         << config_text;
     QUV_ASSERT_OK_AND_ASSIGN(auto config_read, read_pending(config_text));
     EXPECT_EQ(config_read, config);
+
+    // A new file's birth time and its filled mark follow its inode; a record
+    // without them (as versions before them wrote it) reads as above.
+    config.new_file->born = 1797420261744198474u;
+    config.new_file->filled = true;
+    QUV_ASSERT_OK_AND_ASSIGN(auto marked_text, write_pending(config));
+    EXPECT_NE(
+        marked_text.find("\"inode\":18446744073709551615,\"born\":1797420261744198474,\"filled\":true}"),
+        std::string::npos)
+        << marked_text;
+    QUV_ASSERT_OK_AND_ASSIGN(auto marked_read, read_pending(marked_text));
+    EXPECT_EQ(marked_read, config);
 }
 
 // Only a new file beside the agent's file, under the temporary pattern, is

@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+
+#include "core/support/owners.h"
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,11 +64,40 @@ TEST_F(SingleInstanceTest, ALockHeldByAnotherProcessMeansRunning)
     EXPECT_TRUE(InstanceLock::take(file, 1)) << "free once the holder ended";
 }
 
+// A start under sudo that keeps the user's HOME: the state folder it makes,
+// its missing parents and the lock file are the user's, so that the user's
+// next start can take the lock. A start of the user's own in the user's own
+// folders makes them the user's too.
+TEST_F(SingleInstanceTest, TheStateFolderAndItsLockTakeTheOwnerOfTheFolderTheyAreMadeIn)
+{
+    bool superuser = ::geteuid() == 0;
+    if (superuser) {
+        ASSERT_EQ(::chown(folder.c_str(), testing::nobody, testing::unknown_group), 0);
+    }
+    auto state = folder / "share" / "com.quvskills.desktop";
+
+    auto lock = InstanceLock::take_in_state(state);
+
+    ASSERT_TRUE(lock) << lock.error();
+    for (const auto& made : { folder / "share", state, state / "app.lock" }) {
+        auto status = testing::status_of(made);
+        EXPECT_EQ(status.st_uid, superuser ? testing::nobody : ::geteuid()) << made;
+        EXPECT_EQ(status.st_gid, superuser ? testing::unknown_group : testing::status_of(folder).st_gid)
+            << made;
+    }
+}
+
 TEST_F(SingleInstanceTest, OtherFailuresSayWhatFailed)
 {
     auto lock = InstanceLock::take(folder / "missing" / "app.lock", 1);
     ASSERT_FALSE(lock);
     EXPECT_NE(lock.error().find("No such file or directory"), std::string::npos) << lock.error();
+
+    std::ofstream(folder / "file") << "in the way";
+    auto state = folder / "file" / "state";
+    auto in_state = InstanceLock::take_in_state(state);
+    ASSERT_FALSE(in_state);
+    EXPECT_EQ(in_state.error(), state.string() + ": Not a directory (os error 20)");
 }
 
 } // namespace

@@ -159,6 +159,18 @@ describe("backendText", () => {
       "/home/u klasörünün bulunduğu diskte yer kalmadı. /home/u/.claude.json ayar dosyasına dokunulmadı.",
     ],
     ["/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte yer kalmadı.", "The disk that holds /home/u/.local/share/com.quvskills.desktop is full.", "/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte yer kalmadı."],
+    // The change was made and only its install record waits: one text in either language, never two glued.
+    [
+      "/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte yer kalmadı. /home/u/.claude.json değiştirildi; QUV skills kurulum kaydını diskte yer açılınca yazacak.",
+      "The disk that holds /home/u/.local/share/com.quvskills.desktop is full. /home/u/.claude.json was changed; QUV skills will save the install record once the disk has room.",
+      "/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte yer kalmadı. /home/u/.claude.json değiştirildi; QUV skills kurulum kaydını diskte yer açılınca yazacak.",
+    ],
+    [
+      "Agent changes were saved. QUV will recover the installation record when storage is writable: Read-only file system (os error 30)",
+      "Agent changes were saved. QUV will recover the installation record when storage is writable: Read-only file system (os error 30)",
+      "Ajanın dosyaları değiştirildi. QUV skills, depolama yeniden yazılabilir olunca kurulum kaydını kurtaracak: Read-only file system (os error 30)",
+    ],
+    ['"/home/u/.claude.json" is larger than 268435456 bytes', '"/home/u/.claude.json" is larger than 268435456 bytes', '"/home/u/.claude.json" dosyası 268435456 bayttan büyük.'],
     [
       "/home/u/.claude.json dosyasındaki quv-0123456789abcdef MCP kaydını kurulum sürerken başka bir uygulama değiştirdi; kayda dokunulmadı. Yeniden kurarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla değiştirir.",
       "In /home/u/.claude.json, another program changed the MCP entry quv-0123456789abcdef while it was being installed; the entry was left as it is. Install again and QUV skills backs the file up and puts its own entry in its place.",

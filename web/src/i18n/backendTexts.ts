@@ -192,12 +192,24 @@ const PATTERNS: [turkish: string, english: string][] = [
     "The settings file {} would grow past {} bytes with this change, and QUV skills could not read it again. The file was not changed.",
   ],
   ["{} düzenlenirken sürekli değişti. Son hâli {} dosyasında duruyor.", "{} kept changing while it was being edited. Its latest version is in {}."],
-  // A full disk: which folder's disk, and, for an agent's settings file, that the file is as it was.
+  // A full disk: which folder's disk, and whether the agent's files changed: an agent's settings file as it
+  // was, or a change made whose install record waits for room.
   [
     "{} klasörünün bulunduğu diskte yer kalmadı. {} ayar dosyasına dokunulmadı.",
     "The disk that holds {} is full. The settings file {} was not changed.",
   ],
+  [
+    "{} klasörünün bulunduğu diskte yer kalmadı. {} değiştirildi; QUV skills kurulum kaydını diskte yer açılınca yazacak.",
+    "The disk that holds {} is full. {} was changed; QUV skills will save the install record once the disk has room.",
+  ],
   ["{} klasörünün bulunduğu diskte yer kalmadı.", "The disk that holds {} is full."],
+  // A change made whose install record could not be saved for another reason: the system's text follows.
+  [
+    "Ajanın dosyaları değiştirildi. QUV skills, depolama yeniden yazılabilir olunca kurulum kaydını kurtaracak: {}",
+    "Agent changes were saved. QUV will recover the installation record when storage is writable: {}",
+  ],
+  // A file past the read cap, as the system measures it in bytes.
+  ['"{}" dosyası {} bayttan büyük.', '"{}" is larger than {} bytes'],
   [
     "{} dosyasındaki {} MCP kaydını kurulum sürerken başka bir uygulama değiştirdi; kayda dokunulmadı. Yeniden kurarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla değiştirir.",
     "In {}, another program changed the MCP entry {} while it was being installed; the entry was left as it is. Install again and QUV skills backs the file up and puts its own entry in its place.",
