@@ -1393,7 +1393,8 @@ TEST_F(NewUserWalk, ARemovalRefusedForChangedFilesSaysWhatToDoAndTheCrumbOfAnIns
 
         // Settings → Installed tools: a refresh leaves its line, then the removal is refused.
         ASSERT_TRUE(open_account_menu_item(pick({ "Settings", "Ayarlar" })));
-        ASSERT_TRUE(open_tray_item(pick({ "Installed tools", "Kurulu araçlar" })));
+        ASSERT_TRUE(open_tray_item(pick({ "Installed tools", "Kurulu araçlar" })))
+            << text_of(".tray") << " | " << main_text();
         ASSERT_TRUE(click_text_until("#settings-installed button", pick({ "Refresh", "Yenile" }),
             "return document.querySelector('#settings-installed .settings-live')?.textContent === "
                 + nlohmann::json(pick({ "Installed list updated.", "Kurulu araç listesi güncellendi." })).dump()
