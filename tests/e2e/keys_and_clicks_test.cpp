@@ -57,11 +57,22 @@ std::string field_value(const std::string& css)
     return "document.querySelector(" + quoted(css) + ")?.value";
 }
 
+constexpr const char* email_field = ".signin-card input[type=email]";
+constexpr const char* password_field = ".signin-card input[autocomplete=current-password]";
+
 class KeysAndClicksOnBusyMachine : public DesktopFixture {
 protected:
     void before_driver_starts() override { serve_site(); }
     // The landing's scene plays, as it does for a user.
     bool full_motion() const override { return true; }
+
+    void start_on_the_sign_in_card()
+    {
+        start_session();
+        ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300))
+            << session->execute("return document.body.innerText;");
+        ASSERT_NO_FATAL_FAILURE(find_viewport());
+    }
 
     void find_viewport()
     {
@@ -125,9 +136,6 @@ protected:
 
     std::optional<WindowPoint> origin;
 };
-
-constexpr const char* email_field = ".signin-card input[type=email]";
-constexpr const char* password_field = ".signin-card input[autocomplete=current-password]";
 
 // One try between the sign-in card's two fields: both filled so, the focus
 // given to `start` with a click, then the steps (which click the other field
@@ -201,10 +209,7 @@ std::vector<BetweenFields> between_fields()
 
 TEST_F(KeysAndClicksOnBusyMachine, keys_act_on_the_field_they_were_typed_into_whatever_they_do)
 {
-    start_session();
-    ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300))
-        << session->execute("return document.body.innerText;");
-    ASSERT_NO_FATAL_FAILURE(find_viewport());
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
 
     BusyCores busy;
     for (const char* language : { "en", "tr" }) {
@@ -240,10 +245,7 @@ TEST_F(KeysAndClicksOnBusyMachine, keys_act_on_the_field_they_were_typed_into_wh
 // shows a message on the way.
 TEST_F(KeysAndClicksOnBusyMachine, sign_in_pressed_right_after_the_password_sends_all_of_it)
 {
-    start_session();
-    ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300))
-        << session->execute("return document.body.innerText;");
-    ASSERT_NO_FATAL_FAILURE(find_viewport());
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
     const std::string submit = ".signin-card button[type=submit]";
 
     BusyCores busy;
@@ -271,10 +273,7 @@ TEST_F(KeysAndClicksOnBusyMachine, sign_in_pressed_right_after_the_password_send
 // with every key where it was typed.
 TEST_F(KeysAndClicksOnBusyMachine, create_account_takes_each_key_in_the_field_it_was_typed_into)
 {
-    start_session();
-    ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300))
-        << session->execute("return document.body.innerText;");
-    ASSERT_NO_FATAL_FAILURE(find_viewport());
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
     const std::string name_field = ".signin-card input[autocomplete=nickname]";
     const std::string new_password = ".signin-card input[autocomplete=new-password]";
     const std::string new_email = "bea@example.com";
