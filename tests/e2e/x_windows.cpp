@@ -187,6 +187,47 @@ std::optional<WindowPicture> screen_picture()
     return picture_of(display.get(), DefaultRootWindow(display.get()));
 }
 
+bool ScreenArea::holds(const ScreenArea& inner) const
+{
+    return inner.x >= x && inner.y >= y && inner.x + inner.width <= x + width
+        && inner.y + inner.height <= y + height;
+}
+
+namespace {
+
+// The window's area, its origin translated to the screen by the server (a
+// window manager's frame puts it elsewhere than the position it was given).
+std::optional<ScreenArea> area_of(Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    if (window == 0 || XGetWindowAttributes(display, window, &attributes) == 0
+        || XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) == 0)
+        return std::nullopt;
+    return ScreenArea { x, y, attributes.width, attributes.height };
+}
+
+} // namespace
+
+std::optional<ScreenArea> window_area(const std::string& title_prefix)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return std::nullopt;
+    IgnoredXErrors ignored;
+    return area_of(display.get(), find_window(display.get(), title_prefix));
+}
+
+std::optional<ScreenArea> screen_area()
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return std::nullopt;
+    return area_of(display.get(), DefaultRootWindow(display.get()));
+}
+
 int shown_window_count()
 {
     DisplayPtr display(XOpenDisplay(nullptr));
