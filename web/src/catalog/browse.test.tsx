@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, test } from "vitest";
 import { App } from "../App";
+import type { CatalogItem, CatalogPage } from "../bridge/types";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem, makeQuery } from "../test/fixtures";
@@ -41,6 +42,15 @@ function browse(layout: "grid" | "list", commands: Parameters<typeof hostService
     </ServicesProvider>,
   );
   return { ...fake, container };
+}
+
+/** The host's own page and record, renamed into a ranking long enough for a second page. */
+const ranked = Array.from({ length: 100 }, (_, index) => ({ ...liveItem, id: `quv-live:tool-${index}`, name: `Tool ${index}` }));
+
+/** A page of `list` as the live catalog answers it, each card placed where it stands; a few cards are enough to read its first place. */
+function rankedPage(list: CatalogItem[], page: number, pageSize: number): CatalogPage {
+  const items = list.slice(page * pageSize, page * pageSize + 3);
+  return { ...livePage, items, total: list.length, page, pageSize, places: items.map((_, index) => page * pageSize + index + 1) };
 }
 
 describe("Browse", () => {
@@ -212,13 +222,10 @@ describe("Browse", () => {
 
   test("Top charts opened from a later page of the star order starts at its first place", async () => {
     const user = userEvent.setup();
-    // The host's own page and record, renamed into a ranking long enough for a second page.
-    const ranked = Array.from({ length: 100 }, (_, index) => ({ ...liveItem, id: `quv-live:tool-${index}`, name: `Tool ${index}` }));
     const { invoke, container } = browse("grid", {
       query_catalog: (args) => {
         const { page, pageSize } = (args as { query: { page: number; pageSize: number } }).query;
-        // A few cards of each page are enough to read its first rank.
-        return { ...livePage, items: ranked.slice(page * pageSize, page * pageSize + 3), total: ranked.length, page, pageSize };
+        return rankedPage(ranked, page, pageSize);
       },
     });
     await screen.findByRole("article", { name: "Tool 0" });
@@ -238,13 +245,11 @@ describe("Browse", () => {
 
   test("Top charts left for Settings and entered again from the dock is still the star ranking from #1, under its own heading", async () => {
     const user = userEvent.setup();
-    const ranked = Array.from({ length: 100 }, (_, index) => ({ ...liveItem, id: `quv-live:tool-${index}`, name: `Tool ${index}` }));
     const { invoke, container } = browse("grid", {
       query_catalog: (args) => {
         const { page, pageSize, sort } = (args as { query: { page: number; pageSize: number; sort: string } }).query;
         // The unranked order starts elsewhere, so a card shows which list is on screen.
-        const list = sort === "stars" ? ranked : [...ranked].reverse();
-        return { ...livePage, items: list.slice(page * pageSize, page * pageSize + 3), total: list.length, page, pageSize };
+        return rankedPage(sort === "stars" ? ranked : [...ranked].reverse(), page, pageSize);
       },
       agent_health: () => [],
       report_setup: () => ({ collect: null, off: [], agents: [] }),
