@@ -1,6 +1,6 @@
-import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, configure, fireEvent, getConfig, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, describe, expect, test } from "vitest";
+import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
 import { App } from "../App";
 import type { CatalogItem, CatalogPage } from "../bridge/types";
 import { ServicesProvider } from "../services";
@@ -12,6 +12,18 @@ import { measurementStoreFor } from "../settings/measurement";
 import { showsTodayLanding } from "./BrowseView";
 
 afterEach(() => localStorage.clear());
+
+// Browse's tests draw the whole workspace (the dock, Today's landing, a page of cards) again and again, which takes
+// many times longer with every core of the machine busy. They wait on what they need, never on a time: the limits
+// here only catch a hang, and a wait that never ends still fails with its query's message before the test's limit.
+const TEST_LIMIT_MS = 120_000;
+const WAIT_LIMIT_MS = 60_000;
+let sharedWaitLimit = 0;
+beforeAll(() => {
+  sharedWaitLimit = getConfig().asyncUtilTimeout;
+  configure({ asyncUtilTimeout: WAIT_LIMIT_MS });
+});
+afterAll(() => configure({ asyncUtilTimeout: sharedWaitLimit }));
 
 const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 0, root: "~/.claude", skills: "~/.claude/skills", config: "", binary: null, command: "" };
 const deck = makeItem({ id: "deck", name: "Deck", install: { kind: "skill", repo: "o/deck", revision: "e".repeat(40), directory: "skills/deck" } });
@@ -53,7 +65,25 @@ function rankedPage(list: CatalogItem[], page: number, pageSize: number): Catalo
   return { ...livePage, items, total: list.length, page, pageSize, places: items.map((_, index) => page * pageSize + index + 1) };
 }
 
-describe("Browse", () => {
+/**
+ * A page the test answers when it chooses: `asked` settles once Browse has asked for it, whatever the machine's load,
+ * and `give` answers every asking so far and lets Browse render the answer.
+ */
+function heldAnswer(page: CatalogPage) {
+  let ask = () => {};
+  const asked = new Promise<void>((resolve) => (ask = resolve));
+  const waiting: (() => void)[] = [];
+  return {
+    asked,
+    take: () => {
+      ask();
+      return new Promise<CatalogPage>((resolve) => waiting.push(() => resolve(page)));
+    },
+    give: () => act(async () => waiting.splice(0).forEach((answer) => answer())),
+  };
+}
+
+describe("Browse", { timeout: TEST_LIMIT_MS }, () => {
   test("shows the live catalog's first page as the host answers it: every card in the site's order, staff picks first", async () => {
     const { container } = browse("grid", { query_catalog: () => livePage });
     await waitFor(() => expect(container.querySelectorAll(".browse-results article")).toHaveLength(livePage.items.length));
@@ -277,15 +307,19 @@ describe("Browse", () => {
 
   test("Top charts with a search gives the staff pick that leads its own mark and counts the places from the first card the stars placed", async () => {
     const user = userEvent.setup();
+    const search = heldAnswer(chartSearchPage);
     const { container } = browse("grid", {
-      query_catalog: (args) => ((args as { query: { sort: string; search: string } }).query.search === "pdf" ? chartSearchPage : livePage),
+      query_catalog: (args) => ((args as { query: { search: string } }).query.search === "pdf" ? search.take() : livePage),
     });
-    await screen.findByText("Live from quvskills.com");
-    await user.click(within(screen.getByRole("navigation", { name: "Browse views" })).getByRole("button", { name: "Top charts" }));
-    await user.type(screen.getByRole("searchbox"), "pdf");
+    await user.click(within(await screen.findByRole("navigation", { name: "Browse views" })).getByRole("button", { name: "Top charts" }));
+    await user.click(screen.getByRole("searchbox"));
+    await user.paste("pdf");
+    // However long the page takes to ask, the test waits for the asking, then for the answer's render.
+    await search.asked;
+    await search.give();
     const [pick, first, second] = chartSearchPage.items;
     const card = (name: string) => within(container.querySelector(".browse-results")! as HTMLElement).getByRole("article", { name });
-    await waitFor(() => expect(card(first.name).querySelector(".card-rank")).toHaveTextContent("#1"));
+    expect(card(first.name).querySelector(".card-rank")).toHaveTextContent("#1");
     expect(card(pick.name).querySelector(".card-rank")).toHaveTextContent("Staff pick");
     expect(card(pick.name).querySelector(".card-rank")).not.toHaveTextContent("#");
     expect(card(second.name).querySelector(".card-rank")).toHaveTextContent("#2");
@@ -294,7 +328,7 @@ describe("Browse", () => {
   });
 
   test("every typed key lands while slow answers come in and render, and a removed search chip still empties the field", async () => {
-    const user = userEvent.setup({ delay: 30 });
+    const user = userEvent.setup();
     // Each page is answered only when the test says so, so that pages arrive and render between the keys.
     const held: (() => void)[] = [];
     const { invoke } = browse("grid", { query_catalog: () => new Promise((resolve) => held.push(() => resolve(livePage))) });
