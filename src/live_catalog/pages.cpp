@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <limits>
+#include <map>
 
 #include "live_catalog/live_catalog.h"
 #include "picks/picks.h"
@@ -118,12 +119,28 @@ Result<core::CatalogPage> LiveCatalog::query(const core::Query& query, std::span
     if (listing.page < query.page + 1)
         return page_answer(query, {}, false, std::nullopt);
     auto leading = picks::leading(query, items);
+    // Each item's place in the site's order: its row's, on this page of the
+    // site's listing, whichever rows go.
+    std::map<std::string, std::uint64_t> site_places;
     std::vector<core::Item> collected;
-    for (auto& record : remember_rows(listing.items, items))
+    for (auto& record : remember_rows(listing.items, items)) {
+        auto row = std::ranges::find(listing.items, record.slug, &ListingRow::slug);
+        site_places.emplace(
+            record.item.id, query.page * site_page_size + std::uint64_t(row - listing.items.begin()) + 1);
         collected.push_back(std::move(record.item));
+    }
     auto page = page_answer(
         query, std::move(collected), listing.more && query.page != max_site_pages - 1, listing.total);
     page.items = picks::put_first(query.page, leading, std::move(page.items));
+    // The leading picks the site did not place; the rows that duplicate them
+    // leave their places empty.
+    auto ahead = query.page == 0 ? leading.size() : 0;
+    page.places.emplace();
+    for (std::size_t index = 0; index < page.items.size(); ++index) {
+        auto place = site_places.find(page.items[index].id);
+        page.places->push_back(
+            index < ahead || place == site_places.end() ? std::nullopt : std::optional(place->second));
+    }
     if (!page.total_capped)
         page.total += leading.size();
     return page;

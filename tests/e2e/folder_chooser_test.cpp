@@ -6,6 +6,7 @@
 
 #include "e2e/desktop_fixture.h"
 #include "e2e/x_windows.h"
+#include "support/poll.h"
 
 namespace quv::testing {
 namespace {
@@ -125,6 +126,37 @@ TEST_F(FolderChooser, ATypedFolderThatHoldsFoldersIsChosenNotOpened)
         if (window_shows_within(chooser, 0s))
             press_key(chooser, "Escape");
     }
+    expect_gtk_quiet();
+}
+
+// Runs on a 1280x720 screen, where GTK's chooser as it sizes itself for its
+// content is taller than the screen.
+class FolderChooserOnSmallScreen : public FolderChooser { };
+
+TEST_F(FolderChooserOnSmallScreen, TheChooserFitsTheScreenAndStillAnswers)
+{
+    start_session();
+    auto screen = screen_area();
+    ASSERT_TRUE(screen.has_value());
+    ASSERT_EQ(screen->height, 720);
+
+    ask_for_a_folder();
+    // Found by its place, not by its picture: X pictures no window that
+    // reaches past the screen.
+    ASSERT_TRUE(poll_until([] { return window_area(chooser).has_value(); }, 30s));
+    // The chooser is cut to the screen once GTK has placed it.
+    poll_until(
+        [&] {
+            auto area = window_area(chooser);
+            return area && screen->holds(*area);
+        },
+        10s);
+    auto area = window_area(chooser);
+    ASSERT_TRUE(area.has_value());
+    EXPECT_TRUE(screen->holds(*area)) << area->x << "," << area->y << " " << area->width << "x" << area->height;
+    save_artifact("folder-chooser-small-screen", screen_picture()->png());
+    ASSERT_TRUE(press_key(chooser, "Return"));
+    EXPECT_EQ(picked(), (nlohmann::json { { "ok", true }, { "value", home.string() } }));
     expect_gtk_quiet();
 }
 

@@ -172,24 +172,60 @@ std::optional<WindowPicture> picture_of(Display* display, Window window)
     return picture;
 }
 
+// The window's area, its origin translated to the screen by the server (a
+// window manager's frame puts it elsewhere than the position it was given).
+std::optional<ScreenArea> area_of(Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    if (window == 0 || XGetWindowAttributes(display, window, &attributes) == 0
+        || XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) == 0)
+        return std::nullopt;
+    return ScreenArea { x, y, attributes.width, attributes.height };
+}
+
+// What `read` makes of a window of the display: the first shown one whose
+// title starts with `title_prefix`, or the whole screen without one. An X
+// error fails only the read; none without a display.
+template<typename Read>
+auto read_window(const std::optional<std::string>& title_prefix, Read read) -> decltype(read(nullptr, Window {}))
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return std::nullopt;
+    IgnoredXErrors ignored;
+    return read(display.get(),
+        title_prefix ? find_window(display.get(), *title_prefix) : DefaultRootWindow(display.get()));
+}
+
 } // namespace
 
 std::optional<WindowPicture> window_picture(const std::string& title_prefix)
 {
-    DisplayPtr display(XOpenDisplay(nullptr));
-    if (!display)
-        return std::nullopt;
-    IgnoredXErrors ignored;
-    return picture_of(display.get(), find_window(display.get(), title_prefix));
+    return read_window(title_prefix, picture_of);
 }
 
 std::optional<WindowPicture> screen_picture()
 {
-    DisplayPtr display(XOpenDisplay(nullptr));
-    if (!display)
-        return std::nullopt;
-    IgnoredXErrors ignored;
-    return picture_of(display.get(), DefaultRootWindow(display.get()));
+    return read_window(std::nullopt, picture_of);
+}
+
+bool ScreenArea::holds(const ScreenArea& inner) const
+{
+    return inner.x >= x && inner.y >= y && inner.x + inner.width <= x + width
+        && inner.y + inner.height <= y + height;
+}
+
+std::optional<ScreenArea> window_area(const std::string& title_prefix)
+{
+    return read_window(title_prefix, area_of);
+}
+
+std::optional<ScreenArea> screen_area()
+{
+    return read_window(std::nullopt, area_of);
 }
 
 int shown_window_count()

@@ -41,6 +41,23 @@ std::optional<WindowPicture> window_picture(const std::string& title_prefix);
 // The whole screen's pixels, popups and menus over the windows included.
 std::optional<WindowPicture> screen_picture();
 
+// A window's place and size on the screen, in the screen's pixels.
+struct ScreenArea {
+    int x { 0 };
+    int y { 0 };
+    int width { 0 };
+    int height { 0 };
+
+    // Whether `inner` lies wholly within this area.
+    bool holds(const ScreenArea& inner) const;
+};
+
+// Where the window is on the screen; none when the display has no such window.
+std::optional<ScreenArea> window_area(const std::string& title_prefix);
+
+// The whole screen's area.
+std::optional<ScreenArea> screen_area();
+
 // Puts the pointer and the input focus on the window and presses the key
 // (an X key name such as "Return"), as the keyboard would: without a window
 // manager nothing else gives a window the focus, and GTK takes key presses

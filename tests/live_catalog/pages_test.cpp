@@ -196,13 +196,20 @@ TEST_F(LivePagesTest, RowsOfTheSitePageAreSourcedThere)
     EXPECT_FALSE(record->item.stats);
 }
 
-TEST_F(LivePagesTest, ASearchAnswersLiveWithPicksFirstAndRemembersRows)
+// A staff pick that every search for "kit" finds, ahead of the catalog's items.
+std::vector<core::Item> with_kit_pick(const std::vector<core::Item>& items)
 {
     auto pick = local_item("quv-pick:kit-pack", "skill", "makers/kit-pack", "kit-pack");
     pick.pick = core::PickInfo {};
     pick.pick->id = "kit-pack";
     std::vector<core::Item> with_pick { pick };
     with_pick.insert(with_pick.end(), items.begin(), items.end());
+    return with_pick;
+}
+
+TEST_F(LivePagesTest, ASearchAnswersLiveWithPicksFirstAndRemembersRows)
+{
+    auto with_pick = with_kit_pick(items);
     answer([](const httplib::Request& request) {
         EXPECT_EQ(request.get_param_value("q"), "kit");
         return page(1, json::array({ row("one"), row("one"), row("two"), row("Bad.Slug") }), true, 40);
@@ -283,10 +290,36 @@ TEST_F(LivePagesTest, BadPages)
     EXPECT_NE(live->query({ .search = "x" }, items).error().find("struct ListingRow"), std::string::npos);
 }
 
+// Top charts with a search: the picks that match lead the first page without
+// a place, and the rows keep the places the site's stars gave them whichever
+// rows go (one that duplicates a leading pick, one that does not read); the
+// next page goes on from there.
+TEST_F(LivePagesTest, PlacesFollowTheSitesOrderWhicheverRowsGo)
+{
+    auto with_pick = with_kit_pick(items);
+    json same_as_pick { { "slug", "kit-pack" }, { "type", "skill" }, { "title", "Kit-Pack" },
+        { "repo", "MAKERS/kit-pack" } };
+    answer([&](const httplib::Request&) {
+        return page(1, json::array({ row("one"), same_as_pick, row("two"), row("Bad.Slug"), row("three") }), true);
+    });
+    auto first = live->query({ .search = "kit", .sort = "stars" }, with_pick);
+    ASSERT_TRUE(first) << first.error();
+    std::vector<std::string> ids;
+    for (const auto& item : first->items)
+        ids.push_back(item.id);
+    EXPECT_EQ(ids, (std::vector<std::string> { "quv-pick:kit-pack", "quv-live:one", "quv-live:two", "quv-live:three" }));
+    using Places = std::vector<std::optional<std::uint64_t>>;
+    EXPECT_EQ(first->places, (Places { std::nullopt, 1, 3, 5 }));
+
+    answer([](const httplib::Request&) { return page(2, json::array({ row("four"), row("five") })); });
+    auto second = live->query({ .search = "kit", .sort = "stars", .page = 1 }, with_pick);
+    ASSERT_TRUE(second) << second.error();
+    EXPECT_EQ(second->places, (Places { 25, 26 }));
+}
+
 TEST_F(LivePagesTest, AnEarlierPageAnswersAnEmptyPageWithoutPicks)
 {
-    auto pick = local_item("quv-pick:kit-pack", "skill", "makers/kit-pack", "kit-pack");
-    pick.pick = core::PickInfo {};
+    auto pick = with_kit_pick({}).front();
     answer([](const httplib::Request& request) {
         EXPECT_EQ(request.get_param_value("sayfa"), "5");
         return page(3, json::array({ row("x") }), true);

@@ -31,7 +31,7 @@ constexpr Record<Query, 10> query_record { "struct Query",
         field<&Query::page_size>("pageSize", Presence::defaulted),
     } };
 
-constexpr Record<CatalogPage, 7> page_record { "struct CatalogPage",
+constexpr Record<CatalogPage, 8> page_record { "struct CatalogPage",
     {
         field<&CatalogPage::items>("items"),
         field<&CatalogPage::total>("total"),
@@ -40,6 +40,7 @@ constexpr Record<CatalogPage, 7> page_record { "struct CatalogPage",
         field<&CatalogPage::has_more>("hasMore", Presence::optional, Emit::when_present),
         field<&CatalogPage::total_capped>("totalCapped", Presence::optional, Emit::when_present),
         field<&CatalogPage::origin>("origin", Presence::optional, Emit::when_present),
+        field<&CatalogPage::places>("places", Presence::optional, Emit::when_present),
     } };
 
 // A position in the catalog with its relevance score.

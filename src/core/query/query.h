@@ -45,6 +45,10 @@ struct CatalogPage {
     std::optional<bool> total_capped;
     // "local", "offline" or "live".
     std::optional<std::string> origin;
+    // Live answers only: in step with `items`, each item's place in the
+    // site's order from 1 (a chart's place), none for a staff pick that
+    // leads the first page without a place.
+    std::optional<std::vector<std::optional<std::uint64_t>>> places;
 
     static const util::json::Table<CatalogPage> json_table;
 };

@@ -7,6 +7,7 @@
 #include "desktop/linux/gobject_ptr.h"
 #include "desktop/linux/interface_language.h"
 #include "desktop/linux/main_loop_door.h"
+#include "desktop/linux/window_geometry.h"
 
 namespace quv::desktop::linux_host {
 namespace {
@@ -56,17 +57,20 @@ void on_focus_moved(GtkWindow*, GtkWidget* focused, gpointer)
 }
 
 // GtkFileChooserNative keeps its dialog to itself: without a portal it is
-// GTK's own chooser dialog, shown over the parent.
-void watch_location_bar(GtkWindow* parent)
+// GTK's own chooser dialog, shown over the parent. None when a portal shows
+// the chooser.
+GtkWindow* shown_chooser_dialog(GtkWindow* parent)
 {
+    GtkWindow* found = nullptr;
     GList* windows = gtk_window_list_toplevels();
-    for (GList* at = windows; at != nullptr; at = at->next) {
+    for (GList* at = windows; at != nullptr && found == nullptr; at = at->next) {
         auto* window = GTK_WINDOW(at->data);
         if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_window_get_transient_for(window) == parent
             && gtk_widget_get_visible(GTK_WIDGET(window)))
-            g_signal_connect(window, "set-focus", G_CALLBACK(on_focus_moved), nullptr);
+            found = window;
     }
     g_list_free(windows);
+    return found;
 }
 
 } // namespace
@@ -122,7 +126,15 @@ void GtkFolderPicker::open(const std::string& language)
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(m_open), g_get_home_dir());
     g_signal_connect(m_open, "response", G_CALLBACK(on_response), this);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(m_open));
-    watch_location_bar(m_parent);
+    GtkWindow* dialog = shown_chooser_dialog(m_parent);
+    if (dialog == nullptr)
+        return;
+    g_signal_connect(dialog, "set-focus", G_CALLBACK(on_focus_moved), nullptr);
+    // GTK sizes its chooser for its content (or as it was last left), which
+    // can be taller than a small screen: it is cut to the work area of the
+    // window's monitor, and kept over the window as far as it fits.
+    if (auto work = window_work_area(m_parent))
+        fit_window_to(dialog, *work, shell::Placement::keep);
 }
 
 void GtkFolderPicker::on_response(GtkNativeDialog* dialog, gint response, gpointer self)

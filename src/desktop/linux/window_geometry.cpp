@@ -51,11 +51,16 @@ std::optional<shell::Rect> window_work_area(GtkWindow* window)
 
 void fit_window(GtkWindow* window, shell::Placement placement)
 {
-    auto work = window_work_area(window);
+    if (auto work = window_work_area(window))
+        fit_window_to(window, *work, placement);
+}
+
+void fit_window_to(GtkWindow* window, shell::Rect work, shell::Placement placement)
+{
     auto frame = window_frame(window);
-    if (!work || !frame)
+    if (!frame)
         return;
-    shell::Fit fit = shell::fit_to_work_area(*frame, *work, placement);
+    shell::Fit fit = shell::fit_to_work_area(*frame, work, placement);
     if (fit.resize)
         gtk_window_resize(window, static_cast<gint>(fit.resize->first), static_cast<gint>(fit.resize->second));
     if (fit.move)

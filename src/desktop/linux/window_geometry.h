@@ -14,6 +14,11 @@ std::optional<shell::Rect> window_work_area(GtkWindow* window);
 
 std::optional<shell::Rect> window_frame(GtkWindow* window);
 
+// Shrinks the window to fit the work area of its monitor and places it
+// there as `placement` says.
 void fit_window(GtkWindow* window, shell::Placement placement);
+
+// The same within `work`, the work area of another window's monitor.
+void fit_window_to(GtkWindow* window, shell::Rect work, shell::Placement placement);
 
 } // namespace quv::desktop::linux_host

@@ -41,15 +41,36 @@ inline std::int64_t seconds()
     return milliseconds() / 1000;
 }
 
-// RFC 3339 in UTC, to the second: "2026-12-15T03:50:00Z".
+inline constexpr std::int64_t hour_ms = 3'600'000;
+inline constexpr std::int64_t day_ms = 24 * hour_ms;
+
+// `at` (milliseconds since the epoch) in UTC as strftime writes `format`.
+inline std::string utc_text(std::int64_t at, const char* format)
+{
+    std::time_t seconds = static_cast<std::time_t>(at / 1000);
+    std::tm utc {};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, format, &utc);
+    return text;
+}
+
+// `at` in RFC 3339 in UTC, to the second: "2026-12-15T03:50:00Z".
+inline std::string text_at(std::int64_t at)
+{
+    return utc_text(at, "%Y-%m-%dT%H:%M:%SZ");
+}
+
+// Now, as text_at writes it.
 inline std::string text()
 {
-    std::time_t now = static_cast<std::time_t>(milliseconds() / 1000);
-    std::tm utc {};
-    gmtime_r(&now, &utc);
-    char at[32];
-    std::strftime(at, sizeof at, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return at;
+    return text_at(milliseconds());
+}
+
+// The day of `at` in UTC, as the site dates topics and comments: "2026-12-12".
+inline std::string day_at(std::int64_t at)
+{
+    return utc_text(at, "%Y-%m-%d");
 }
 
 // A time the site wrote as text ("2026-12-12" or "2026-12-15T03:50:00Z")

@@ -229,11 +229,11 @@ FakeSiteMarket::FakeSiteMarket(FakeSite& site)
         nlohmann::json items = market->extra;
         // The site writes its texts in Turkish; the page shows them in English where it knows the form.
         items.push_back({ { "id", 2 }, { "kind", "yanit" }, { "text", "Bea Kaya yorumuna yanıt verdi: “Works with Codex too.”" },
-            { "link", "/skill.html?id=pdf-kit#yorumlar" }, { "at", "2026-12-13T10:00:00Z" } });
+            { "link", "/skill.html?id=pdf-kit#yorumlar" }, { "at", site_clock::text_at(market->made - 2 * site_clock::hour_ms) } });
         // Ada is among the first members of Claude Code users, which Bea founded.
         items.push_back({ { "id", 1 }, { "kind", "rozet" },
             { "text", "Claude Code users topluluğunda “İlk 10 üye” rozetini kazandın." }, { "link", nullptr },
-            { "at", "2026-12-12T10:00:00Z" } });
+            { "at", site_clock::text_at(market->made - site_clock::day_ms - 2 * site_clock::hour_ms) } });
         std::size_t unread = 0;
         for (auto& item : items) {
             bool read = market->read || item.value("seen", false);

@@ -21,7 +21,9 @@
 // else 401. Install before `start()`.
 
 #include "fakes/site/fake_site.h"
+#include "fakes/site/fake_site_clock.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,7 +50,8 @@ public:
     // granted; false refuses the unlock as the site does when the balance is
     // too low. Without it every unlock is granted.
     void on_unlock(std::function<bool(const std::string& user, int cost)> spend);
-    // A notification listed before the two the site always has. One that
+    // A notification listed before the two the site always has, dated two
+    // hours and a day and two hours before the site was made. One that
     // tells of a message may name its sender's user id under "from" (kept
     // here, never sent): it reads as read once the addressee has read their
     // conversation with the sender (the site's "dm-from" fact), as when
@@ -69,6 +72,7 @@ private:
         std::function<bool(const std::string&, int)> spend;
         nlohmann::json extra = nlohmann::json::array();
         std::optional<std::string> addressee;
+        std::int64_t made = site_clock::milliseconds();
     };
     std::shared_ptr<Market> m_market = std::make_shared<Market>();
 };

@@ -4,6 +4,7 @@
 // read: through the application's own commands, as the page calls them.
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -107,6 +108,27 @@ TEST_F(OfficialAnswers, TheAccountNamesTheOfficialCommunityAndEachOfItsListsHasC
     EXPECT_EQ(naming_unlisted, (std::set<std::string> { "news", "picks", "updates" })) << first_page.dump();
 }
 
+// What the official community tells of happened in the days before the
+// site was seeded: a skill new within the last hours, update notes of the
+// last days, as old as the site's clock makes them whenever it runs.
+TEST_F(OfficialAnswers, NewsAndUpdateNotesAreDatedFromWhenTheSiteStarted)
+{
+    constexpr std::int64_t day = 86'400'000;
+    auto within_days_before_start = [](const nlohmann::json& row, std::int64_t days) {
+        auto at = row["at"].get<std::int64_t>();
+        return at <= site_now && at >= site_now - days * day;
+    };
+    sign_in();
+    auto news = value_of("site_official_news", { { "page", 1 } });
+    ASSERT_FALSE(news["items"].empty()) << news.dump();
+    for (const auto& item : news["items"])
+        EXPECT_TRUE(within_days_before_start(item, item["kind"] == "skill" ? 1 : 7)) << item.dump();
+    auto updates = value_of("site_community_updates", { { "id", value_of("site_community_official")["id"] } });
+    ASSERT_FALSE(updates.empty());
+    for (const auto& post : updates)
+        EXPECT_TRUE(within_days_before_start(post, 7)) << post.dump();
+}
+
 // A badge belongs to whoever earned it: a founder's to the community's
 // founder, the first members' to its other members. The account joined
 // Claude Code users, which Bea founded, and is told of the badge it holds.
@@ -123,8 +145,9 @@ TEST_F(OfficialAnswers, BadgesGoToWhoEarnedThemAndTheNotificationTellsTheAccount
             EXPECT_EQ(page["owner"]["id"] == user, badge["key"] == "kurucu") << badge.dump() << page["owner"].dump();
         }
     }
+    // Earned thirty days before the site was seeded.
     EXPECT_EQ(value_of("site_badges", { { "user", nullptr } }).dump(),
-        R"([{"key":"ilk10","at":1762992000000,"community":{"slug":"claude-code","name":"Claude Code users"}}])");
+        R"([{"key":"ilk10","at":1794571200000,"community":{"slug":"claude-code","name":"Claude Code users"}}])");
     auto notifications = value_of("site_notifications");
     std::set<std::string> told;
     for (const auto& item : notifications["items"])

@@ -3,7 +3,6 @@
 #include "seeded_benchmark.h"
 
 #include <algorithm>
-#include <ctime>
 #include <set>
 
 #include <fmt/format.h>
@@ -16,10 +15,8 @@ namespace {
 
 using json = nlohmann::json;
 
-// 13 December 2025, in seconds and in milliseconds: the day the seeded news,
-// badges and publishers are dated from.
-constexpr std::int64_t today = 1'765'584'000;
-constexpr std::int64_t today_ms = today * 1000;
+using fakes::site_clock::day_ms;
+using fakes::site_clock::hour_ms;
 
 struct Person {
     const char* id;
@@ -95,14 +92,14 @@ json seeded_communities()
 
 // The badges the communities gave: their founder's "kurucu" and, as none
 // has ten members yet, "ilk10" to everyone else who joined; by user id.
-std::map<std::string, json> seeded_badges(const json& communities)
+std::map<std::string, json> seeded_badges(const json& communities, std::int64_t made)
 {
     std::map<std::string, json> badges;
     for (const auto& community : communities)
         for (const auto& [user, member] : community["members"].items()) {
             bool founder = member["role"] == "sahip";
             badges[user].push_back({ { "key", founder ? "kurucu" : "ilk10" },
-                { "at", today_ms - 86'400'000LL * (founder ? 40 : 30) },
+                { "at", made - day_ms * (founder ? 40 : 30) },
                 { "community", { { "slug", community["slug"] }, { "name", community["name"] } } } });
         }
     return badges;
@@ -140,7 +137,7 @@ int tier_of(std::size_t index)
 }
 
 // The publisher directory: the people who publish, best tier first.
-json publishers()
+json publishers(std::int64_t made)
 {
     json rows = json::array();
     for (std::size_t index = 0; index < std::size(people); ++index) {
@@ -149,7 +146,7 @@ json publishers()
         rows.push_back({ { "id", person.id }, { "name", person.name }, { "handle", person.handle }, { "tier", tier },
             { "partner", tier == 3 }, { "followers", 40 + 13 * tier }, { "products", 2 }, { "repos", 4 },
             { "url", fmt::format("https://example.com/{}", person.handle) },
-            { "since", today_ms - 86'400'000LL * 300 }, { "staff", false } });
+            { "since", made - day_ms * 300 }, { "staff", false } });
     }
     return rows;
 }
@@ -211,9 +208,15 @@ const ServedItem* unlisted_registry_skill(const ServedCatalog& catalog)
 
 } // namespace
 
-json SeededSite::account_user()
+std::string SeededSite::day_before(int days) const
 {
-    return { { "id", account_id }, { "name", "Ada" }, { "email", account_email }, { "joined", today - 86'400 * 200 },
+    return fakes::site_clock::day_at(m_made - day_ms * days);
+}
+
+json SeededSite::account_user() const
+{
+    return { { "id", account_id }, { "name", "Ada" }, { "email", account_email },
+        { "joined", (m_made - day_ms * 200) / 1000 },
         { "emailVerified", true }, { "locale", "en" } };
 }
 
@@ -280,7 +283,7 @@ SeededSite::SeededSite(
     , m_publishing(site)
     , m_communities(site)
     , m_topics(site)
-    , m_official(site, publishers())
+    , m_official(site, publishers(m_made))
     , m_support(site)
     , m_finder(site)
     , m_measurement(site)
@@ -343,7 +346,7 @@ void SeededSite::seed_communities()
     auto communities = seeded_communities();
     for (const auto& community : communities)
         m_communities.add(community);
-    for (auto& [user, items] : seeded_badges(communities))
+    for (auto& [user, items] : seeded_badges(communities, m_made))
         m_official.set_badges(user, { { "items", std::move(items) } });
     // The account snapshot names the official community as it is at the time.
     m_site.set_official([this] { return m_communities.official_card(official_slug); });
@@ -354,7 +357,7 @@ void SeededSite::seed_communities()
             { "title", number == 1 ? "Which hooks do you run before a commit?" : "Sharing skills across projects" },
             { "body", "Curious how others set this up." }, { "replies", 1 }, { "votes", 3 }, { "voted", false },
             { "solved", nullptr }, { "locked", false }, { "author", author(people[number]) },
-            { "at", "2026-12-12" }, { "last", "2026-12-13" } });
+            { "at", day_before(1) }, { "last", day_before(0) } });
 }
 
 void SeededSite::seed_discussions(const ServedCatalog& catalog)
@@ -371,22 +374,22 @@ void SeededSite::seed_discussions(const ServedCatalog& catalog)
         m_topics.add_topic({ { "id", topic_id(number) }, { "channel", channel }, { "title", title },
             { "body", "Posted for everyone using QUV skills." }, { "skill", nullptr }, { "replies", 1 },
             { "votes", 2 + number }, { "voted", false }, { "solved", nullptr }, { "locked", false },
-            { "author", author(person) }, { "at", fmt::format("2026-12-1{}", number) }, { "last", "2026-12-13" } });
+            { "author", author(person) }, { "at", day_before(3 - number) }, { "last", day_before(0) } });
         m_topics.add_comment({ { "id", fmt::format("c-seed-{}", number) }, { "skill", "konu:" + topic_id(number) },
-            { "parent", nullptr }, { "kind", "Yorum" }, { "text", "Thanks, this helped." }, { "at", "2026-12-13" },
+            { "parent", nullptr }, { "kind", "Yorum" }, { "text", "Thanks, this helped." }, { "at", day_before(0) },
             { "name", people[number % 3].name }, { "product", nullptr }, { "votes", 1 }, { "voted", false } });
     }
     for (int number = 101; number <= 102; ++number)
         m_topics.add_comment({ { "id", fmt::format("c-seed-{}", number) }, { "skill", "konu:" + topic_id(number) },
                                  { "parent", nullptr }, { "kind", "Yorum" }, { "text", "Same here." },
-                                 { "at", "2026-12-13" }, { "name", people[0].name }, { "product", nullptr },
+                                 { "at", day_before(0) }, { "name", people[0].name }, { "product", nullptr },
                                  { "votes", 0 }, { "voted", false } },
             author(people[0]));
     // Comments on skills: what the skill comments listing shows.
     const char* remarks[] = { "Worked first time with Claude Code.", "Would love a Codex example in the README." };
     for (std::size_t number = 0; number < std::size(remarks) && number < catalog.items().size(); ++number)
         m_topics.add_comment({ { "id", fmt::format("c-skill-{}", number + 1) }, { "skill", catalog.items()[number].slug },
-            { "parent", nullptr }, { "kind", "Yorum" }, { "text", remarks[number] }, { "at", "2026-12-13" },
+            { "parent", nullptr }, { "kind", "Yorum" }, { "text", remarks[number] }, { "at", day_before(0) },
             { "name", people[number + 1].name }, { "product", nullptr }, { "votes", 2 }, { "voted", false } });
 }
 
@@ -425,7 +428,7 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
     json news = json::array();
     for (std::size_t rank = 0; rank < named.size(); ++rank) {
         const auto& item = named[rank]->item;
-        news.push_back({ { "kind", "skill" }, { "id", named[rank]->slug }, { "at", today_ms - 3'600'000LL * rank },
+        news.push_back({ { "kind", "skill" }, { "id", named[rank]->slug }, { "at", m_made - hour_ms * static_cast<std::int64_t>(rank) },
             { "slug", named[rank]->slug }, { "title", item.name }, { "description", item.description },
             { "category", item.category }, { "stars", *item.stars } });
     }
@@ -450,7 +453,7 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
     for (std::size_t index = 0; index < std::size(updates) && index < noted.size(); ++index) {
         const auto& update = updates[index];
         const auto& served = *noted[index];
-        auto at = today_ms - 86'400'000LL * update.days_ago;
+        auto at = m_made - day_ms * update.days_ago;
         auto measured = update.after.has_value();
         auto score = [](std::optional<int> value) { return value ? json(*value) : json(nullptr); };
         m_official.add_update({ { "skill", "k:" + served.slug }, { "title", served.item.name },
@@ -466,14 +469,14 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
             { "author", { { "name", served.item.author } } } });
     }
     // ... the team's announcement, a new community and a publisher's bundle.
-    news.push_back({ { "kind", "duyuru" }, { "id", "duyuru-1" }, { "at", today_ms - 86'400'000LL }, { "type", "duyuru" },
+    news.push_back({ { "kind", "duyuru" }, { "id", "duyuru-1" }, { "at", m_made - day_ms }, { "type", "duyuru" },
         { "title", "Community badges are here" }, { "body", "Earn badges for answers, skills and help." },
         { "author", staff_author() } });
     auto community = m_communities.community("claude-code");
-    news.push_back({ { "kind", "topluluk" }, { "id", community["id"] }, { "at", today_ms - 86'400'000LL * 3 },
+    news.push_back({ { "kind", "topluluk" }, { "id", community["id"] }, { "at", m_made - day_ms * 3 },
         { "slug", community["slug"] }, { "name", community["name"] }, { "about", community["about"] },
         { "members", community["members"].size() }, { "visibility", community["visibility"] } });
-    news.push_back({ { "kind", "paket" }, { "id", "review-pack" }, { "at", today_ms - 86'400'000LL * 4 },
+    news.push_back({ { "kind", "paket" }, { "id", "review-pack" }, { "at", m_made - day_ms * 4 },
         { "title", "Code review pack" }, { "price", 60 }, { "tier", "yayinci" } });
     m_official.set_picks({ { "items", picks } });
     m_official.set_news({ json { { "items", news }, { "next", nullptr } } });

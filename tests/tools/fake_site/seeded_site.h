@@ -6,6 +6,7 @@
 // notifications, a support ticket, news, publishers, picks, a benchmark,
 // bundles, plans and credit packs from one configuration).
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "fakes/site/fake_site.h"
 #include "fakes/site/fake_site_auth.h"
+#include "fakes/site/fake_site_clock.h"
 #include "fakes/site/fake_site_communities.h"
 #include "fakes/site/fake_site_find.h"
 #include "fakes/site/fake_site_market.h"
@@ -45,12 +47,15 @@ public:
         const std::string& password, const std::string& web_token);
 
     // The user record api/me answers for the account.
-    static nlohmann::json account_user();
+    nlohmann::json account_user() const;
 
     // The desk, for tests that have the team act on it.
     fakes::FakeSiteSupport& support() { return m_support; }
 
 private:
+    // The day `days` before the site was seeded, as the site dates topics
+    // and comments.
+    std::string day_before(int days) const;
     // An account's plan and credits: this month's plan credits and the
     // bought ones, which unlocks spend and checkouts add to. A new account
     // has no plan and no credits.
@@ -73,6 +78,9 @@ private:
     void seed_desk();
     void seed_finder(const ServedCatalog& catalog);
 
+    // When the site was seeded: what it holds from before is dated back
+    // from here, as what is made on it later is dated by the site's clock.
+    const std::int64_t m_made = fakes::site_clock::milliseconds();
     fakes::FakeSite& m_site;
     fakes::FakeSiteAuth m_auth;
     fakes::FakeSitePeople m_people;

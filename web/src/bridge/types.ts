@@ -131,6 +131,8 @@ export type CatalogPage = {
   hasMore?: boolean;
   totalCapped?: boolean;
   origin?: "live" | "offline" | "local";
+  /** Live answers: each item's place in the site's order, null for a staff pick that leads the first page unplaced. */
+  places?: (number | null)[];
 };
 
 export type Envelope = {

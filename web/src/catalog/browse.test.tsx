@@ -1,7 +1,8 @@
-import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, configure, fireEvent, getConfig, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, describe, expect, test } from "vitest";
+import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
 import { App } from "../App";
+import type { CatalogItem, CatalogPage } from "../bridge/types";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem, makeQuery } from "../test/fixtures";
@@ -11,6 +12,18 @@ import { measurementStoreFor } from "../settings/measurement";
 import { showsTodayLanding } from "./BrowseView";
 
 afterEach(() => localStorage.clear());
+
+// Browse's tests draw the whole workspace (the dock, Today's landing, a page of cards) again and again, which takes
+// many times longer with every core of the machine busy. They wait on what they need, never on a time: the limits
+// here only catch a hang, and a wait that never ends still fails with its query's message before the test's limit.
+const TEST_LIMIT_MS = 120_000;
+const WAIT_LIMIT_MS = 60_000;
+let sharedWaitLimit = 0;
+beforeAll(() => {
+  sharedWaitLimit = getConfig().asyncUtilTimeout;
+  configure({ asyncUtilTimeout: WAIT_LIMIT_MS });
+});
+afterAll(() => configure({ asyncUtilTimeout: sharedWaitLimit }));
 
 const claude = { id: "claude", name: "Claude Code", detected: true, evidence: "", skillCount: 0, root: "~/.claude", skills: "~/.claude/skills", config: "", binary: null, command: "" };
 const deck = makeItem({ id: "deck", name: "Deck", install: { kind: "skill", repo: "o/deck", revision: "e".repeat(40), directory: "skills/deck" } });
@@ -43,7 +56,34 @@ function browse(layout: "grid" | "list", commands: Parameters<typeof hostService
   return { ...fake, container };
 }
 
-describe("Browse", () => {
+/** The host's own page and record, renamed into a ranking long enough for a second page. */
+const ranked = Array.from({ length: 100 }, (_, index) => ({ ...liveItem, id: `quv-live:tool-${index}`, name: `Tool ${index}` }));
+
+/** A page of `list` as the live catalog answers it, each card placed where it stands; a few cards are enough to read its first place. */
+function rankedPage(list: CatalogItem[], page: number, pageSize: number): CatalogPage {
+  const items = list.slice(page * pageSize, page * pageSize + 3);
+  return { ...livePage, items, total: list.length, page, pageSize, places: items.map((_, index) => page * pageSize + index + 1) };
+}
+
+/**
+ * A page the test answers when it chooses: `asked` settles once Browse has asked for it, whatever the machine's load,
+ * and `give` answers every asking so far and lets Browse render the answer.
+ */
+function heldAnswer(page: CatalogPage) {
+  let ask = () => {};
+  const asked = new Promise<void>((resolve) => (ask = resolve));
+  const waiting: (() => void)[] = [];
+  return {
+    asked,
+    take: () => {
+      ask();
+      return new Promise<CatalogPage>((resolve) => waiting.push(() => resolve(page)));
+    },
+    give: () => act(async () => waiting.splice(0).forEach((answer) => answer())),
+  };
+}
+
+describe("Browse", { timeout: TEST_LIMIT_MS }, () => {
   test("shows the live catalog's first page as the host answers it: every card in the site's order, staff picks first", async () => {
     const { container } = browse("grid", { query_catalog: () => livePage });
     await waitFor(() => expect(container.querySelectorAll(".browse-results article")).toHaveLength(livePage.items.length));
@@ -212,13 +252,10 @@ describe("Browse", () => {
 
   test("Top charts opened from a later page of the star order starts at its first place", async () => {
     const user = userEvent.setup();
-    // The host's own page and record, renamed into a ranking long enough for a second page.
-    const ranked = Array.from({ length: 100 }, (_, index) => ({ ...liveItem, id: `quv-live:tool-${index}`, name: `Tool ${index}` }));
     const { invoke, container } = browse("grid", {
       query_catalog: (args) => {
         const { page, pageSize } = (args as { query: { page: number; pageSize: number } }).query;
-        // A few cards of each page are enough to read its first rank.
-        return { ...livePage, items: ranked.slice(page * pageSize, page * pageSize + 3), total: ranked.length, page, pageSize };
+        return rankedPage(ranked, page, pageSize);
       },
     });
     await screen.findByRole("article", { name: "Tool 0" });
@@ -238,13 +275,11 @@ describe("Browse", () => {
 
   test("Top charts left for Settings and entered again from the dock is still the star ranking from #1, under its own heading", async () => {
     const user = userEvent.setup();
-    const ranked = Array.from({ length: 100 }, (_, index) => ({ ...liveItem, id: `quv-live:tool-${index}`, name: `Tool ${index}` }));
     const { invoke, container } = browse("grid", {
       query_catalog: (args) => {
         const { page, pageSize, sort } = (args as { query: { page: number; pageSize: number; sort: string } }).query;
         // The unranked order starts elsewhere, so a card shows which list is on screen.
-        const list = sort === "stars" ? ranked : [...ranked].reverse();
-        return { ...livePage, items: list.slice(page * pageSize, page * pageSize + 3), total: list.length, page, pageSize };
+        return rankedPage(sort === "stars" ? ranked : [...ranked].reverse(), page, pageSize);
       },
       agent_health: () => [],
       report_setup: () => ({ collect: null, off: [], agents: [] }),
@@ -272,15 +307,19 @@ describe("Browse", () => {
 
   test("Top charts with a search gives the staff pick that leads its own mark and counts the places from the first card the stars placed", async () => {
     const user = userEvent.setup();
+    const search = heldAnswer(chartSearchPage);
     const { container } = browse("grid", {
-      query_catalog: (args) => ((args as { query: { sort: string; search: string } }).query.search === "pdf" ? chartSearchPage : livePage),
+      query_catalog: (args) => ((args as { query: { search: string } }).query.search === "pdf" ? search.take() : livePage),
     });
-    await screen.findByText("Live from quvskills.com");
-    await user.click(within(screen.getByRole("navigation", { name: "Browse views" })).getByRole("button", { name: "Top charts" }));
-    await user.type(screen.getByRole("searchbox"), "pdf");
+    await user.click(within(await screen.findByRole("navigation", { name: "Browse views" })).getByRole("button", { name: "Top charts" }));
+    await user.click(screen.getByRole("searchbox"));
+    await user.paste("pdf");
+    // However long the page takes to ask, the test waits for the asking, then for the answer's render.
+    await search.asked;
+    await search.give();
     const [pick, first, second] = chartSearchPage.items;
     const card = (name: string) => within(container.querySelector(".browse-results")! as HTMLElement).getByRole("article", { name });
-    await waitFor(() => expect(card(first.name).querySelector(".card-rank")).toHaveTextContent("#1"));
+    expect(card(first.name).querySelector(".card-rank")).toHaveTextContent("#1");
     expect(card(pick.name).querySelector(".card-rank")).toHaveTextContent("Staff pick");
     expect(card(pick.name).querySelector(".card-rank")).not.toHaveTextContent("#");
     expect(card(second.name).querySelector(".card-rank")).toHaveTextContent("#2");
@@ -289,7 +328,7 @@ describe("Browse", () => {
   });
 
   test("every typed key lands while slow answers come in and render, and a removed search chip still empties the field", async () => {
-    const user = userEvent.setup({ delay: 30 });
+    const user = userEvent.setup();
     // Each page is answered only when the test says so, so that pages arrive and render between the keys.
     const held: (() => void)[] = [];
     const { invoke } = browse("grid", { query_catalog: () => new Promise((resolve) => held.push(() => resolve(livePage))) });

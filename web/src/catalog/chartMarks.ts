@@ -1,21 +1,15 @@
 import type { CatalogPage } from "../bridge/types";
-import { isStaffPick } from "../picks/picks";
 
 /** What a card of a chart shows in its corner: its place, or the mark of a staff pick that leads the page. */
 export type ChartMark = number | "pick";
 
 /**
- * The marks of a page in star order. The site's live catalog puts the staff picks that match a search in
- * front of its first page whatever the order, so they were not placed by stars: they get the pick's mark,
- * and the places count from #1 at the first item the stars placed. Later pages and the catalog answered on
- * this computer hold no leading picks; a pick among them stands where its stars put it.
+ * The marks of a page in star order. The live catalog's answer tells each item's place in the site's order: the
+ * staff picks that match a search lead its first page whatever the order, unplaced, and get the pick's mark; a row
+ * it left out (one that duplicates a leading pick) leaves its place empty, so every other row reads the place its
+ * stars gave it on every page. The catalog answered on this computer places each item where it stands.
  */
-export function chartMarks(page: Pick<CatalogPage, "items" | "page" | "pageSize" | "origin">): ChartMark[] {
-  const ahead = page.origin === "live" && page.page === 0 ? leadingPicks(page) : 0;
-  return page.items.map((_, index) => (index < ahead ? "pick" : page.page * page.pageSize + index - ahead + 1));
-}
-
-function leadingPicks({ items }: Pick<CatalogPage, "items">): number {
-  const firstPlaced = items.findIndex((item) => !isStaffPick(item));
-  return firstPlaced < 0 ? items.length : firstPlaced;
+export function chartMarks(page: Pick<CatalogPage, "items" | "page" | "pageSize" | "places">): ChartMark[] {
+  const { places } = page;
+  return page.items.map((_, index) => (places ? (places[index] ?? "pick") : page.page * page.pageSize + index + 1));
 }

@@ -7,8 +7,14 @@ import { hostServices } from "../test/fakeServices";
 import { makeItem, makePickInfo } from "../test/fixtures";
 import type { FinderAgent, LookupAnswer, Suggestion } from "../desktop/finderCommands";
 import { FinderDialog, type FinderInputs } from "./FinderDialog";
-import { STORED_AGENT_KEY } from "./rules";
+import { STORED_AGENT_KEY, wantsDestination } from "./rules";
 import { agents as hostAgents } from "../test/host-answers/finder";
+
+// The matches ask once a render whether to point at Settings: counting the calls counts their renders.
+vi.mock("./rules", async (original) => {
+  const rules = await original<typeof import("./rules")>();
+  return { ...rules, wantsDestination: vi.fn(rules.wantsDestination) };
+});
 
 type Handler = (args: Record<string, unknown>) => unknown;
 
@@ -512,6 +518,19 @@ describe("the dialog", () => {
     fireEvent.click(button("Sitede aç"));
     await settle();
     expect(calls(invoke, "open_document_link")).toHaveLength(1);
+  });
+
+  it("draws the matches again for a lookup, not for a key in a term's field", async () => {
+    await toReview();
+    fireEvent.click(button("Search catalog"));
+    await settle();
+    const renders = vi.mocked(wantsDestination).mock.calls.length;
+    expect(renders).toBeGreaterThan(0);
+    for (const typed of ["s", "st", "str", "stri", "strip", "stripe"]) typeTerm(typed);
+    expect(screen.getByPlaceholderText("e.g. stripe payments")).toHaveValue("stripe");
+    expect(vi.mocked(wantsDestination).mock.calls.length).toBe(renders);
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(vi.mocked(wantsDestination).mock.calls.length).toBeGreaterThan(renders);
   });
 
   it("keeps key presses from the page's shortcuts", async () => {

@@ -6,6 +6,13 @@ import { ada, hostServices } from "../test/fakeServices";
 import { answeredThread, created, deskWithResolved, fullDesk, hiddenThread, missingThread, replied, resolvedThread } from "../test/host-answers/support";
 import { SupportScreen } from "./SupportArea";
 import { LanguageStore } from "../i18n/language";
+import { bodyText } from "./texts";
+
+// A thread's messages read each message's text once a render: counting the calls counts their renders.
+vi.mock("./texts", async (original) => {
+  const texts = await original<typeof import("./texts")>();
+  return { ...texts, bodyText: vi.fn(texts.bodyText) };
+});
 
 afterEach(() => {
   vi.restoreAllMocks();
@@ -161,13 +168,17 @@ describe("thread", () => {
     expect(field).toHaveValue("");
   });
 
-  test("a thread's messages follow the language, also after keys in the reply field", async () => {
+  test("a thread's messages are not drawn again for keys in the reply field, and follow the language after them", async () => {
     const user = userEvent.setup();
     await show({ site_support_desk: () => deskWithResolved, site_ticket: () => resolvedThread });
     await user.click(await screen.findByRole("button", { name: /Install stuck at download/ }));
     await screen.findByText(/^QUV team marked this Resolved · /);
+    const drawn = vi.mocked(bodyText).mock.calls.length;
+    expect(drawn).toBeGreaterThan(0);
     await user.type(screen.getByRole("textbox", { name: "Message" }), "thanks");
+    expect(vi.mocked(bodyText).mock.calls.length).toBe(drawn);
     act(() => LanguageStore.setLanguage("tr"));
+    expect(vi.mocked(bodyText).mock.calls.length).toBeGreaterThan(drawn);
     expect(screen.getByText(/^QUV ekibi durumu Çözüldü yaptı · /)).toBeInTheDocument();
     expect(screen.getByRole("textbox", { name: "Mesaj" })).toHaveValue("thanks");
   });

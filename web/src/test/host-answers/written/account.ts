@@ -7,7 +7,7 @@ export const me = {
     "id": "u-ada-lovelace",
     "name": "Ada",
     "email": "ada@example.com",
-    "joined": 1748304000,
+    "joined": 1779883200,
     "emailVerified": true,
     "locale": "en"
   },

@@ -125,7 +125,7 @@ export const products = {
 export const badges = [
   {
     "key": "ilk10",
-    "at": 1762992000000,
+    "at": 1794571200000,
     "community": {
       "slug": "claude-code",
       "name": "Claude Code users"
