@@ -93,11 +93,18 @@ protected:
         return value.is_string() ? value.get<std::string>() : value.dump();
     }
 
-    // Gives the field the focus with a real click, as a person starts typing.
+    // Gives the field the focus with a real click, as a person starts typing,
+    // and clicks again while it has not: a screen that just opened can still
+    // move the focus to its own first field.
     void click_into(const std::string& css)
     {
-        ASSERT_TRUE(click_at(window_title, centre_of(css)));
-        ASSERT_TRUE(wait_for("return document.activeElement === document.querySelector(" + quoted(css) + ");"))
+        WindowPoint at = centre_of(css);
+        ASSERT_TRUE(act_until([&] { click_at(window_title, at); },
+            [&] {
+                return session->execute("return document.activeElement === document.querySelector(" + quoted(css)
+                           + ");")
+                    == true;
+            }))
             << "the click did not focus " << css;
     }
 
