@@ -5,7 +5,7 @@ import { formatWeekdayDate } from "../i18n/format";
 import { bilingual, pick, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
 import { useServices } from "../services";
-import { useRoot } from "../navigation/rootContext";
+import { useCatalog, useRoot } from "../navigation/rootContext";
 import { VIEWS } from "../navigation/views";
 import { isInstalled, targetAgent, unfinishedJob } from "../queue/model";
 import { AgentFigure } from "../pixel/AgentFigure";
@@ -67,7 +67,8 @@ export function BrowseView() {
   useLanguage();
   const root = useRoot();
   const { desktop, commands } = useServices();
-  const { catalog, queue, overview } = root;
+  const catalog = useCatalog();
+  const { queue, overview } = root;
   const subTab = root.subTab("library") ?? "today";
   const previousSubTab = useRef(subTab);
   const search = useRef<HTMLInputElement | null>(null);

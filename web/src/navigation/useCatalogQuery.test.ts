@@ -46,6 +46,23 @@ describe("the Browse query", () => {
     expect(renders.count).toBeGreaterThan(before);
   });
 
+  // A render that marked the run loading came outside the search's transition, where no key can interrupt it.
+  it("renders once when the typed text reaches the query and once for its answer, keeping its object otherwise", async () => {
+    const { result, pending, renders, rerender } = mount();
+    await act(async () => pending[0].resolve(answer(5)));
+    const settled = result.current;
+    rerender({ active: true });
+    expect(result.current).toBe(settled);
+    const before = renders.count;
+    act(() => result.current.search.type("pdf"));
+    act(() => void vi.advanceTimersByTime(200));
+    expect(result.current.updating).toBe(true);
+    expect(renders.count - before).toBe(1);
+    await act(async () => pending[1].resolve(answer(2)));
+    expect(result.current).toMatchObject({ updating: false, page: { total: 2 } });
+    expect(renders.count - before).toBe(2);
+  });
+
   it("sends one request for three quick keys, 200 ms after the last, at page 0", async () => {
     const { result, query } = mount();
     expect(query).toHaveBeenCalledTimes(1);

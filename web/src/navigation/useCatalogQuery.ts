@@ -4,6 +4,7 @@ import type { CatalogPage, CatalogQuery } from "../bridge/types";
 import { DEFAULT_QUERY } from "./views";
 import { useKeptWhileSame } from "../lib/useKeptWhileSame";
 import { SearchText } from "./searchText";
+import { useSteady } from "../lib/useSteady";
 
 export const SEARCH_DEBOUNCE_MS = 200;
 
@@ -63,6 +64,7 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     };
   }, [search]);
 
+  const stale = shownQuery !== null && !sameQuery(query, shownQuery);
   const favoritesKeyOf = useCallback((of: CatalogQuery) => (of.favoritesOnly ? favorites.join("\n") : ""), [favorites]);
   const favoritesKey = favoritesKeyOf(query);
   useEffect(() => {
@@ -75,7 +77,9 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     const sent = query;
     const early = ahead.current;
     ahead.current = null;
-    setLoading(true);
+    // A new query already shows as updating (the page shown answers another query); marking it loading as well
+    // would draw the workspace once more in a render that no key can interrupt.
+    if (!stale) setLoading(true);
     const fresh = early && sameQuery(early.query, sent) && early.refreshCounter === refreshCounter && early.favoritesKey === favoritesKey;
     // An answer's cards render as a transition: a key typed meanwhile goes first.
     (fresh ? early.answer : desktop.query(sent)).then(
@@ -146,29 +150,11 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
   );
   const clearChecked = useCallback(() => setChecked(new Set()), []);
 
-  const stale = shownQuery !== null && !sameQuery(query, shownQuery);
-  return {
-    query,
-    search,
-    setSearchText,
-    page,
-    shownQuery,
-    error,
-    loading,
-    updating: loading || stale,
-    stale,
-    change,
-    goToPage,
-    clearFilters,
-    clearAll,
-    enter,
-    retry,
-    askAhead,
-    replaceItem,
-    checked,
-    toggleCheck,
-    clearChecked,
-  };
+  // The same object while the query and its answer stay as they are.
+  return useSteady(
+    { query, search, page, shownQuery, error, loading, updating: loading || stale, stale, checked },
+    { setSearchText, change, goToPage, clearFilters, clearAll, enter, retry, askAhead, replaceItem, toggleCheck, clearChecked },
+  );
 }
 
 export type CatalogState = ReturnType<typeof useCatalogQuery>;
