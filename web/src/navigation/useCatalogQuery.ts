@@ -5,6 +5,7 @@ import { DEFAULT_QUERY } from "./views";
 import { useKeptWhileSame } from "../lib/useKeptWhileSame";
 import { SearchText } from "./searchText";
 import { useSteady } from "../lib/useSteady";
+import { lastKeyLateness } from "../ui/keyLateness";
 
 export const SEARCH_DEBOUNCE_MS = 200;
 
@@ -25,8 +26,9 @@ type Inputs = {
 };
 
 /**
- * The Browse query: the search text reaches the query 200 ms after the last key, every run is numbered
- * and only the latest run's answer or failure applies; the previous results stay while a new one loads.
+ * The Browse query: the search text reaches the query 200 ms after the last key, later by as much as that key
+ * reached the page late; every run is numbered and only the latest run's answer or failure applies; the previous
+ * results stay while a new one loads.
  */
 export function useCatalogQuery({ desktop, active, identity, refreshCounter, favorites }: Inputs) {
   const [latestQuery, setQuery] = useState<CatalogQuery>(DEFAULT_QUERY);
@@ -50,12 +52,14 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
 
   useEffect(() => {
     let timer = 0;
-    const stop = search.subscribe(() => {
+    const stop = search.subscribe((typed) => {
       window.clearTimeout(timer);
       const text = search.text();
+      // Keys that reach the page late come in bursts: the pause that lets the text reach the query is counted on
+      // the keys' own clock, or the query's render would land between keys still on their way.
       timer = window.setTimeout(
         () => startTransition(() => setQuery((current) => (current.search === text ? current : { ...current, search: text, page: 0 }))),
-        SEARCH_DEBOUNCE_MS,
+        SEARCH_DEBOUNCE_MS + (typed ? lastKeyLateness() : 0),
       );
     });
     return () => {
