@@ -1,5 +1,10 @@
 /** The most a pause is lengthened for a late key: a stamp from another clock must not hold work back for long. */
 export const MOST_LATENESS_MS = 2000;
+/**
+ * A key can be seconds late on a busy machine, never a minute: a longer delay is a jump of the stamps' clock (the
+ * platform's 32-bit count of milliseconds wraps after 49 days), and the keys after it are measured from that key.
+ */
+export const CLOCK_JUMP_MS = 60_000;
 
 /** The shortest time from a key's stamp to its arrival seen so far: a key that reached the page at once. */
 let fastest = Infinity;
@@ -10,7 +15,7 @@ if (typeof document !== "undefined") {
     "keydown",
     (event) => {
       const took = performance.now() - event.timeStamp;
-      fastest = Math.min(fastest, took);
+      if (took < fastest || took - fastest > CLOCK_JUMP_MS) fastest = took;
       last = Math.min(took - fastest, MOST_LATENESS_MS);
     },
     true,
