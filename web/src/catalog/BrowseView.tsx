@@ -45,7 +45,9 @@ function unfiltered(query: { search: string; category: string; author: string; t
 
 /**
  * Today's landing (collections, stories) sits above the results only for an untouched first page. It gives way to
- * a search with the query, once typing has paused, in the one render that also starts the search's page.
+ * a search with the search's results, in the render of their answer, and comes back with the query once the field
+ * is emptied: while the answer is on its way, a key typed on a busy machine is not held back by the page changing
+ * under it.
  */
 export function showsTodayLanding(subTab: string, query: CatalogQuery, error: string): boolean {
   return (
@@ -314,7 +316,7 @@ export function BrowseView() {
 
       {subTab === "today" ? (
         <BrowseLanding
-          shown={showsTodayLanding(subTab, query, error)}
+          shown={showsTodayLanding(subTab, query, error) || (shownQuery !== null && showsTodayLanding(subTab, shownQuery, error))}
           untouchedItems={shownQuery && showsTodayLanding(subTab, shownQuery, error) ? page.items : null}
           allCount={countOf("all")}
           pageSettled={shownQuery !== null || error !== ""}
