@@ -19,20 +19,25 @@
 // dialog for that field), typed the same way; field and floor tries take
 // turns, so that a passing load weighs on both alike.
 //
-// Every field is typed quiet, then with every core busy (a spinning process
-// per core). Per field and pace it prints: the median and the worst of the
-// tries; the median time to the input event of the last key (keys queued
-// behind the page's work show there); the tries that lost keys (the field
-// never held the whole text within 10 s, or held other text once the page
-// was quiet); the floor's median and worst; the ratio of the medians; and
-// whether every try met the goal (100 ms quiet, 300 ms busy). The load
-// average comes first and last, and at each block.
+// Every field is typed at three loads: quiet; busy, every core taken (a
+// spinning process per core); and heavy, four spinning processes per core,
+// where a key waits behind several others for a core. Per field and pace it
+// prints: the median and the worst of the tries; the median time to the
+// input event of the last key (keys queued behind the page's work show
+// there); the tries that lost keys (the field never held the whole text
+// within 10 s, or held other text once the page was quiet); the floor's
+// median and worst; the ratio of the medians; the load average then; and
+// whether the goal was met: every try within 100 ms quiet and 300 ms busy;
+// heavy, where the floor itself takes long, a median within twice the
+// floor's. The load average comes first and last, and at each block; a
+// summary of every level closes the report.
 //
 // It needs an X display of its own, large enough for the window's default
 // size:
 //   QUV_XVFB_SCREEN=1920x1200x24 tests/e2e/under_xvfb.sh build/test/bench/shell/bench_typing
-// Options: --tries=N (7 unless given), --fields=NAME,NAME (every field
-// unless given), --language=en|tr (the page's language, English unless given).
+// Options: --tries=N (5 unless given), --fields=NAME,NAME (every field
+// unless given), --levels=quiet,busy,heavy (every level unless given),
+// --language=en|tr (the page's language, English unless given).
 
 #include <algorithm>
 #include <chrono>
@@ -70,9 +75,22 @@ using namespace std::chrono_literals;
 constexpr const char* window_title = "QUV skills";
 constexpr std::chrono::milliseconds paces[] = { 25ms, 40ms };
 
+// A load the fields are typed under, beside whatever else the machine runs.
+struct Level {
+    const char* name;
+    unsigned spinners_per_core;
+    // Every try within this; none where only the ratio to the floor counts.
+    std::optional<double> goal_ms;
+};
+constexpr Level levels[] = { { "quiet", 0, 100 }, { "busy", 1, 300 }, { "heavy", 4, std::nullopt } };
+// Where the floor itself takes long, a field's median within this many times
+// the floor's.
+constexpr double ratio_goal = 2;
+
 struct Options {
-    int tries { 7 };
+    int tries { 5 };
     std::set<std::string> fields;
+    std::set<std::string> levels;
     std::string language { "en" };
 };
 
@@ -177,34 +195,76 @@ std::string ms(const std::optional<double>& value)
     return value ? fmt::format("{:.0f}", *value) : "-";
 }
 
-void print_heading()
+// A field at one pace and load, against its floor.
+struct Row {
+    std::string field;
+    std::chrono::milliseconds pace;
+    const Level* level;
+    Summary own;
+    Summary floor;
+    int tries { 0 };
+    // The one-minute load average once the row's tries were done.
+    double load { 0 };
+
+    std::optional<double> ratio() const
+    {
+        if (!own.median_ms || !floor.median_ms || *floor.median_ms <= 0)
+            return std::nullopt;
+        return *own.median_ms / *floor.median_ms;
+    }
+
+    bool met() const
+    {
+        if (own.lost > 0)
+            return false;
+        if (level->goal_ms)
+            return own.worst_ms && *own.worst_ms <= *level->goal_ms;
+        auto times = ratio();
+        return times && *times <= ratio_goal;
+    }
+};
+
+std::string ratio_text(const Row& row)
 {
-    std::printf("%-20s %5s %7s %7s %8s %5s %8s %8s %6s  %s\n", "field", "pace", "median", "worst", "handled",
-        "lost", "floor", "floor", "ratio", "goal");
-    std::printf(
-        "%-20s %5s %7s %7s %8s %5s %8s %8s %6s\n", "", "ms", "ms", "ms", "ms", "", "median", "worst", "");
+    auto times = row.ratio();
+    return times ? fmt::format("{:.1f}", *times) : "-";
 }
 
-void print_row(const TypingField& field, std::chrono::milliseconds pace, const std::vector<Try>& tries,
-    const std::vector<Try>& floor_tries, double goal_ms)
+std::string goal_text(const Level& level)
 {
-    auto own = summarise(tries);
-    auto floor = summarise(floor_tries);
-    std::string ratio = own.median_ms && floor.median_ms && *floor.median_ms > 0
-        ? fmt::format("{:.1f}", *own.median_ms / *floor.median_ms)
-        : "-";
-    bool met = own.lost == 0 && own.worst_ms && *own.worst_ms <= goal_ms;
-    std::printf("%-20s %5lld %7s %7s %8s %2d/%-2zu %8s %8s %6s  %s\n", field.name.c_str(),
-        static_cast<long long>(pace.count()), ms(own.median_ms).c_str(), ms(own.worst_ms).c_str(),
-        ms(own.handled_median_ms).c_str(), own.lost, tries.size(), ms(floor.median_ms).c_str(),
-        ms(floor.worst_ms).c_str(), ratio.c_str(),
-        met ? "met" : fmt::format("missed ({:.0f} ms)", goal_ms).c_str());
-    if (floor.lost > 0)
-        std::printf("%-20s the floor lost keys in %d of %zu tries\n", "", floor.lost, floor_tries.size());
+    return level.goal_ms ? fmt::format("every try within {:.0f} ms", *level.goal_ms)
+                         : fmt::format("median within {:.0f}x the floor's", ratio_goal);
+}
+
+double one_minute_load()
+{
+    std::ifstream in("/proc/loadavg");
+    double one = 0;
+    in >> one;
+    return one;
+}
+
+void print_heading()
+{
+    std::printf("%-20s %5s %7s %7s %8s %5s %8s %8s %6s %6s  %s\n", "field", "pace", "median", "worst",
+        "handled", "lost", "floor", "floor", "ratio", "load", "goal");
+    std::printf("%-20s %5s %7s %7s %8s %5s %8s %8s\n", "", "ms", "ms", "ms", "ms", "", "median", "worst");
+}
+
+void print_row(const Row& row)
+{
+    std::printf("%-20s %5lld %7s %7s %8s %2d/%-2d %8s %8s %6s %6.1f  %s\n", row.field.c_str(),
+        static_cast<long long>(row.pace.count()), ms(row.own.median_ms).c_str(), ms(row.own.worst_ms).c_str(),
+        ms(row.own.handled_median_ms).c_str(), row.own.lost, row.tries, ms(row.floor.median_ms).c_str(),
+        ms(row.floor.worst_ms).c_str(), ratio_text(row).c_str(), row.load,
+        row.met() ? "met" : ("missed: " + goal_text(*row.level)).c_str());
+    if (row.floor.lost > 0)
+        std::printf("%-20s the floor lost keys in %d of %d tries\n", "", row.floor.lost, row.tries);
     std::fflush(stdout);
 }
 
-void measure(testing::DesktopRun& run, const TypingField& field, const Options& options, double goal_ms)
+void measure(testing::DesktopRun& run, const TypingField& field, const Options& options, const Level& level,
+    std::vector<Row>& report)
 {
     if (auto failure = field.show(run); !failure.empty())
         throw std::runtime_error(field.name + ": " + failure);
@@ -215,13 +275,14 @@ void measure(testing::DesktopRun& run, const TypingField& field, const Options& 
             tries.push_back(type_once(run, field, field.css, pace));
             floor_tries.push_back(type_once(run, field, floor_css, pace));
         }
-        print_row(field, pace, tries, floor_tries, goal_ms);
+        report.push_back({ field.name, pace, &level, summarise(tries), summarise(floor_tries), options.tries,
+            one_minute_load() });
+        print_row(report.back());
     }
 }
 
-// Every selected field that shows signed in (or out), quiet and then with
-// every core busy.
-void measure_block(testing::DesktopRun& run, const Options& options, bool signed_in)
+// Every selected field that shows signed in (or out), at every selected load.
+void measure_block(testing::DesktopRun& run, const Options& options, bool signed_in, std::vector<Row>& report)
 {
     std::vector<TypingField> fields;
     for (auto& field : typing_fields(options.language))
@@ -229,48 +290,99 @@ void measure_block(testing::DesktopRun& run, const Options& options, bool signed
             fields.push_back(std::move(field));
     if (fields.empty())
         return;
-    for (bool busy : { false, true }) {
+    for (const auto& level : levels) {
+        if (!options.levels.empty() && !options.levels.contains(level.name))
+            continue;
         std::optional<testing::BusyCores> cores;
-        if (busy)
-            cores.emplace();
-        std::printf("\n%s, %s; load %s\n", signed_in ? "signed in" : "signed out",
-            busy ? fmt::format("every core busy ({} spinning processes)", cores->count()).c_str() : "quiet",
-            load_average().c_str());
+        if (level.spinners_per_core > 0)
+            cores.emplace(level.spinners_per_core * std::max(1u, std::thread::hardware_concurrency()));
+        std::printf("\n%s, %s (%zu spinning processes; goal: %s); load %s\n",
+            signed_in ? "signed in" : "signed out", level.name, cores ? cores->count() : 0,
+            goal_text(level).c_str(), load_average().c_str());
         print_heading();
         for (const auto& field : fields)
-            measure(run, field, options, busy ? 300 : 100);
+            measure(run, field, options, level, report);
         std::printf("load at the end of the block %s\n", load_average().c_str());
     }
+}
+
+// Every field and pace on one line, its levels side by side: median/worst
+// (the floor's median/worst) and the ratio; then the range of the load
+// average each level ran at.
+void print_summary(const std::vector<Row>& report)
+{
+    std::printf("\nsummary: median/worst ms (floor median/worst) ratio, per level\n");
+    std::vector<std::pair<std::string, std::chrono::milliseconds>> lines;
+    for (const auto& row : report)
+        if (std::find(lines.begin(), lines.end(), std::pair { row.field, row.pace }) == lines.end())
+            lines.emplace_back(row.field, row.pace);
+    for (const auto& [field, pace] : lines) {
+        std::string line = fmt::format("{:<20} {:>3}", field, pace.count());
+        for (const auto& level : levels)
+            for (const auto& row : report)
+                if (row.field == field && row.pace == pace && row.level == &level)
+                    line += fmt::format("  {} {}/{} ({}/{}) {}{}", level.name, ms(row.own.median_ms),
+                        ms(row.own.worst_ms), ms(row.floor.median_ms), ms(row.floor.worst_ms), ratio_text(row),
+                        row.met() ? "" : " missed");
+        std::printf("%s\n", line.c_str());
+    }
+    for (const auto& level : levels) {
+        std::vector<double> loads;
+        for (const auto& row : report)
+            if (row.level == &level)
+                loads.push_back(row.load);
+        if (!loads.empty())
+            std::printf("%s: load %.1f-%.1f; goal: %s\n", level.name,
+                *std::min_element(loads.begin(), loads.end()), *std::max_element(loads.begin(), loads.end()),
+                goal_text(level).c_str());
+    }
+}
+
+// The names of a comma-separated list; a name that is not `known` is refused.
+std::set<std::string> names_of(const std::string& list, const std::set<std::string>& known, const char* what)
+{
+    std::set<std::string> names;
+    std::stringstream in(list);
+    for (std::string name; std::getline(in, name, ',');) {
+        if (!known.contains(name))
+            throw std::runtime_error(fmt::format("no {} is named {}", what, name));
+        names.insert(name);
+    }
+    return names;
 }
 
 Options options_of(int argc, char** argv)
 {
     Options options;
+    std::optional<std::string> fields;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (argument.rfind("--tries=", 0) == 0) {
             options.tries = std::atoi(argument.c_str() + 8);
         } else if (argument.rfind("--fields=", 0) == 0) {
-            std::stringstream names(argument.substr(9));
-            for (std::string name; std::getline(names, name, ',');)
-                options.fields.insert(name);
+            fields = argument.substr(9);
+        } else if (argument.rfind("--levels=", 0) == 0) {
+            std::set<std::string> known;
+            for (const auto& level : levels)
+                known.insert(level.name);
+            options.levels = names_of(argument.substr(9), known, "level");
         } else if (argument.rfind("--language=", 0) == 0) {
             options.language = argument.substr(11);
         } else {
             throw std::runtime_error("unknown argument " + argument
-                + "; --tries=N, --fields=NAME,NAME and --language=en|tr are known");
+                + "; --tries=N, --fields=NAME,NAME, --levels=quiet,busy,heavy and --language=en|tr are known");
         }
     }
     if (options.tries < 1)
         throw std::runtime_error("--tries needs a count of at least 1");
     if (options.language != "en" && options.language != "tr")
         throw std::runtime_error("--language is en or tr");
-    std::set<std::string> known;
-    for (const auto& field : typing_fields(options.language))
-        known.insert(field.name);
-    for (const auto& name : options.fields)
-        if (!known.contains(name))
-            throw std::runtime_error("no field is named " + name);
+    if (fields) {
+        std::set<std::string> known;
+        for (const auto& field : typing_fields(options.language))
+            known.insert(field.name);
+        options.fields = names_of(*fields, known, "field");
+    }
     return options;
 }
 
@@ -312,16 +424,19 @@ void run_benchmark(
     std::printf("typing echo: ms from the last key to the frame that shows the whole text; %d tries a field "
                 "and pace, each against the floor (a plain input on the same view)\n"
                 "handled: median ms from the last key to its input event; lost: tries that lost keys; ratio: "
-                "median over the floor's; goal: every try within 100 ms quiet, 300 ms busy, no key lost\n",
+                "median over the floor's; load: the one-minute load average after the row; goal: no key lost, and at "
+                "each level as its block says\n",
         options.tries);
     std::printf("the page in %s; load at the start %s; %u cores; the page's clock less ours %.1f ms (read "
                 "within %.1f ms)\n",
         options.language == "tr" ? "Turkish" : "English", load_average().c_str(),
         std::thread::hardware_concurrency(), clock.page_minus_ours_ms, clock.round_trip_ms);
-    measure_block(run, options, false);
+    std::vector<Row> report;
+    measure_block(run, options, false, report);
     if (auto failure = run.sign_in(); !failure.empty())
         throw std::runtime_error(failure);
-    measure_block(run, options, true);
+    measure_block(run, options, true, report);
+    print_summary(report);
     std::printf("\nload at the end %s\n", load_average().c_str());
 }
 

@@ -5,7 +5,7 @@ import { formatWeekdayDate } from "../i18n/format";
 import { bilingual, pick, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
 import { useServices } from "../services";
-import { useRoot } from "../navigation/rootContext";
+import { useCatalog, useRoot } from "../navigation/rootContext";
 import { VIEWS } from "../navigation/views";
 import { isInstalled, targetAgent, unfinishedJob } from "../queue/model";
 import { AgentFigure } from "../pixel/AgentFigure";
@@ -45,7 +45,9 @@ function unfiltered(query: { search: string; category: string; author: string; t
 
 /**
  * Today's landing (collections, stories) sits above the results only for an untouched first page. It gives way to
- * a search with the query, once typing has paused, in the one render that also starts the search's page.
+ * a search with the search's results, in the render of their answer, and comes back with the query once the field
+ * is emptied: while the answer is on its way, a key typed on a busy machine is not held back by the page changing
+ * under it.
  */
 export function showsTodayLanding(subTab: string, query: CatalogQuery, error: string): boolean {
   return (
@@ -67,7 +69,8 @@ export function BrowseView() {
   useLanguage();
   const root = useRoot();
   const { desktop, commands } = useServices();
-  const { catalog, queue, overview } = root;
+  const catalog = useCatalog();
+  const { queue, overview } = root;
   const subTab = root.subTab("library") ?? "today";
   const previousSubTab = useRef(subTab);
   const search = useRef<HTMLInputElement | null>(null);
@@ -313,7 +316,7 @@ export function BrowseView() {
 
       {subTab === "today" ? (
         <BrowseLanding
-          shown={showsTodayLanding(subTab, query, error)}
+          shown={showsTodayLanding(subTab, query, error) || (shownQuery !== null && showsTodayLanding(subTab, shownQuery, error))}
           untouchedItems={shownQuery && showsTodayLanding(subTab, shownQuery, error) ? page.items : null}
           allCount={countOf("all")}
           pageSettled={shownQuery !== null || error !== ""}

@@ -8,7 +8,7 @@ type Props = HTMLAttributes<HTMLDivElement> & { first: number; head?: ReactNode;
  * a millisecond to draw, and the cards below the first screen only delay the ones a person sees; when
  * the first ones do not reach past the window, all are drawn before the paint, so nothing on the screen
  * ever changes. The order is kept: the later cards join at the end, where the keyboard and a screen
- * reader always met them.
+ * reader always met them. Until they have joined, the list says it is busy.
  */
 export function StagedCards({ first, head, cards, ...attributes }: Props) {
   const list = useRef<HTMLDivElement | null>(null);
@@ -31,7 +31,7 @@ export function StagedCards({ first, head, cards, ...attributes }: Props) {
     };
   }, [all]);
   return (
-    <div ref={list} {...attributes}>
+    <div ref={list} {...attributes} aria-busy={attributes["aria-busy"] || !all || undefined}>
       {head}
       {all ? cards : cards.slice(0, first)}
     </div>

@@ -429,6 +429,24 @@ describe("Browse", { timeout: TEST_LIMIT_MS }, () => {
     expect(landing.firstElementChild).toBe(firstChild);
   });
 
+  // On a busy machine the answer can come while keys are still on their way: the landing and the page under the
+  // field change once, with the results, not also when the query starts.
+  test("Today's landing stays while a search's answer is on its way and gives way with the results", async () => {
+    const held: (() => void)[] = [];
+    const { container } = browse("grid", {
+      query_catalog: (args) =>
+        (args as { query: { search: string } }).query.search ? new Promise((resolve) => held.push(() => resolve(chartSearchPage))) : livePage,
+    });
+    const field = (await screen.findByRole("searchbox", { name: "Search the catalog" })) as HTMLInputElement;
+    await screen.findByText("Live from quvskills.com");
+    const landing = container.querySelector<HTMLElement>('[data-slot="today"]')!;
+    keyOutsideAct(field, "pdf");
+    await settleOutsideAct(() => expect(held).toHaveLength(1));
+    expect(landing).toBeVisible();
+    await act(async () => held.splice(0).forEach((answer) => answer()));
+    await settleOutsideAct(() => expect(landing).not.toBeVisible());
+  });
+
   test("the landing's stories come from the untouched first page, not from the search's page still shown after the field is emptied", async () => {
     const user = userEvent.setup();
     let holdUntouched = false;

@@ -43,8 +43,10 @@ describe("staged cards", () => {
     const { container } = render(<Cards count={7} first={3} rowHeight={rowHeight} />);
     expect(shown(container)).toEqual(all(before));
     expect(container.querySelector(".list > p")).toHaveTextContent("head");
+    expect(container.querySelector(".list")!.hasAttribute("aria-busy")).toBe(before < 7);
     afterPaint();
     expect(shown(container)).toEqual(all(7));
+    expect(container.querySelector(".list")).not.toHaveAttribute("aria-busy");
   });
 
   test("a list that grows after it was drawn in full is drawn in full", () => {

@@ -3,7 +3,7 @@ import { bilingual, pick, useLanguage } from "../i18n/language";
 import { formatCompact } from "../i18n/format";
 import type { CatalogItem } from "../bridge/types";
 import { useServices } from "../services";
-import { useRoot } from "../navigation/rootContext";
+import { useCatalog, useRoot } from "../navigation/rootContext";
 import { usePrefersReducedMotion } from "../navigation/motion";
 import { targetAgent } from "../queue/model";
 import { isInstallable } from "../queue/useQueue";
@@ -41,7 +41,8 @@ export function TodayLanding({ pageItems, allCount, pageSettled }: { pageItems: 
   const reduced = usePrefersReducedMotion() || document.documentElement.dataset.motion === "reduced";
   const composition = useStories(desktop, root.overview, pageItems, pageSettled);
   const [open, setOpen] = useState<Story | null>(null);
-  const { catalog, queue, overview } = root;
+  const catalog = useCatalog();
+  const { queue, overview } = root;
   const target = targetAgent(overview);
   const landing = useRef<HTMLDivElement>(null);
   useLandingSpace(landing, !composition ? "loading" : composition.stories.length + composition.trending.length === 0 ? "empty" : "shown");

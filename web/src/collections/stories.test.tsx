@@ -2,7 +2,8 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { CatalogItem } from "../bridge/types";
 import { ServicesProvider } from "../services";
-import { RootContext, type RootOps } from "../navigation/rootContext";
+import { CatalogContext, RootContext, type RootOps } from "../navigation/rootContext";
+import type { CatalogState } from "../navigation/useCatalogQuery";
 import { hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
 import { compose, dayNumber, stabilise, storyCountLine, type ComposeInput } from "./stories";
@@ -91,9 +92,9 @@ describe("story composition", () => {
 
 function landing(table: Record<string, (args: Record<string, unknown>) => unknown>, featured: CatalogItem[], pageItems: CatalogItem[] = [], pageSettled = true) {
   const { services, invoke } = hostServices(table);
+  const catalog = { change: vi.fn(), setSearchText: vi.fn() } as unknown as CatalogState;
   const root = {
     overview: overviewFixture({ featured }),
-    catalog: { change: vi.fn(), setSearchText: vi.fn() },
     queue: { jobs: [], addToCart: vi.fn() },
     openItem: vi.fn(),
     installItem: vi.fn(),
@@ -103,7 +104,9 @@ function landing(table: Record<string, (args: Record<string, unknown>) => unknow
   const shown = (settled: boolean) => (
     <ServicesProvider services={services}>
       <RootContext.Provider value={root}>
-        <TodayLanding pageItems={pageItems} allCount="2" pageSettled={settled} />
+        <CatalogContext.Provider value={catalog}>
+          <TodayLanding pageItems={pageItems} allCount="2" pageSettled={settled} />
+        </CatalogContext.Provider>
       </RootContext.Provider>
     </ServicesProvider>
   );

@@ -8,14 +8,15 @@ import type { Peek } from "./peek";
 import type { SupportRoute } from "./supportRoute";
 import type { PeopleRequest } from "./peopleChannel";
 
-/** The operations the root hands to every screen; screens report back only through them. */
+/**
+ * The operations the root hands to every screen; screens report back only through them. The root keeps the object
+ * while none of its values changes, so a screen is drawn again only when something it can read did.
+ */
 export type RootOps = {
   overview: Overview | null;
   view: ViewId;
   /** The settings section a navigation alias asked for, or none. */
   settingsFocus: string | null;
-  /** The catalog query of the Browse view. */
-  query: CatalogQuery;
   /** Advances after every successful workspace load, so catalog screens query again. */
   refreshCounter: number;
   subTab: (view: ViewId) => string | undefined;
@@ -49,8 +50,6 @@ export type RootOps = {
   reload: () => Promise<void>;
   /** The workspace's first load or a reload is running. */
   loading: boolean;
-  /** The Browse query, its answer and the checked items. */
-  catalog: CatalogState;
   /** The install cart and jobs. */
   queue: Queue;
   /** Installs to the default destination, or asks for one first. */
@@ -78,4 +77,13 @@ export function useRoot(): RootOps {
   const ops = useContext(RootContext);
   if (!ops) throw new Error("useRoot outside the workspace");
   return ops;
+}
+
+/** Browse's query, its answer and the checked items, apart from the root's operations: a query typed into Browse draws only what reads it. */
+export const CatalogContext = createContext<CatalogState | null>(null);
+
+export function useCatalog(): CatalogState {
+  const catalog = useContext(CatalogContext);
+  if (!catalog) throw new Error("useCatalog outside the workspace");
+  return catalog;
 }

@@ -5,6 +5,7 @@ import type { DesktopApi } from "../desktop/api";
 import type { CatalogPage, CatalogQuery } from "../bridge/types";
 import { useCatalogQuery } from "./useCatalogQuery";
 import { SEARCH_MAX } from "./searchText";
+import { stampedKey } from "../test/stampedKey";
 
 type Pending = { query: CatalogQuery; resolve: (page: CatalogPage) => void; reject: (error: unknown) => void };
 
@@ -44,6 +45,43 @@ describe("the Browse query", () => {
     act(() => void vi.advanceTimersByTime(150));
     expect(query.mock.calls.at(-1)?.[0]).toMatchObject({ search: "kube", page: 0 });
     expect(renders.count).toBeGreaterThan(before);
+  });
+
+  // A render that marked the run loading came outside the search's transition, where no key can interrupt it.
+  it("renders once when the typed text reaches the query and once for its answer, keeping its object otherwise", async () => {
+    const { result, pending, renders, rerender } = mount();
+    await act(async () => pending[0].resolve(answer(5)));
+    const settled = result.current;
+    rerender({ active: true });
+    expect(result.current).toBe(settled);
+    const before = renders.count;
+    act(() => result.current.search.type("pdf"));
+    act(() => void vi.advanceTimersByTime(200));
+    expect(result.current.updating).toBe(true);
+    expect(renders.count - before).toBe(1);
+    await act(async () => pending[1].resolve(answer(2)));
+    expect(result.current).toMatchObject({ updating: false, page: { total: 2 } });
+    expect(renders.count - before).toBe(2);
+  });
+
+  // WebKitGTK stamps a key with the time it was typed; on a busy machine keys arrive late and in bursts.
+  it("waits for a pause in the typing on the keys' clock: a key that arrived late holds the query back as long", async () => {
+    const { result, query, pending } = mount();
+    await act(async () => pending[0].resolve(answer(5)));
+    const now = performance.now();
+    stampedKey(now);
+    act(() => result.current.search.type("p"));
+    stampedKey(now - 300);
+    act(() => result.current.search.type("pd"));
+    act(() => void vi.advanceTimersByTime(450));
+    expect(query).toHaveBeenCalledTimes(1);
+    act(() => void vi.advanceTimersByTime(60));
+    expect(query.mock.calls.at(-1)?.[0]).toMatchObject({ search: "pd" });
+    // A key that arrives on time brings the pause back to 200 ms.
+    stampedKey(performance.now());
+    act(() => result.current.search.type("pdf"));
+    act(() => void vi.advanceTimersByTime(200));
+    expect(query.mock.calls.at(-1)?.[0]).toMatchObject({ search: "pdf" });
   });
 
   it("sends one request for three quick keys, 200 ms after the last, at page 0", async () => {

@@ -4,6 +4,8 @@ import type { CatalogPage, CatalogQuery } from "../bridge/types";
 import { DEFAULT_QUERY } from "./views";
 import { useKeptWhileSame } from "../lib/useKeptWhileSame";
 import { SearchText } from "./searchText";
+import { useSteady } from "../lib/useSteady";
+import { lastKeyLateness } from "../ui/keyLateness";
 
 export const SEARCH_DEBOUNCE_MS = 200;
 
@@ -24,8 +26,9 @@ type Inputs = {
 };
 
 /**
- * The Browse query: the search text reaches the query 200 ms after the last key, every run is numbered
- * and only the latest run's answer or failure applies; the previous results stay while a new one loads.
+ * The Browse query: the search text reaches the query 200 ms after the last key, later by as much as that key
+ * reached the page late; every run is numbered and only the latest run's answer or failure applies; the previous
+ * results stay while a new one loads.
  */
 export function useCatalogQuery({ desktop, active, identity, refreshCounter, favorites }: Inputs) {
   const [latestQuery, setQuery] = useState<CatalogQuery>(DEFAULT_QUERY);
@@ -49,12 +52,14 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
 
   useEffect(() => {
     let timer = 0;
-    const stop = search.subscribe(() => {
+    const stop = search.subscribe((typed) => {
       window.clearTimeout(timer);
       const text = search.text();
+      // Keys that reach the page late come in bursts: the pause that lets the text reach the query is counted on
+      // the keys' own clock, or the query's render would land between keys still on their way.
       timer = window.setTimeout(
         () => startTransition(() => setQuery((current) => (current.search === text ? current : { ...current, search: text, page: 0 }))),
-        SEARCH_DEBOUNCE_MS,
+        SEARCH_DEBOUNCE_MS + (typed ? lastKeyLateness() : 0),
       );
     });
     return () => {
@@ -63,6 +68,7 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     };
   }, [search]);
 
+  const stale = shownQuery !== null && !sameQuery(query, shownQuery);
   const favoritesKeyOf = useCallback((of: CatalogQuery) => (of.favoritesOnly ? favorites.join("\n") : ""), [favorites]);
   const favoritesKey = favoritesKeyOf(query);
   useEffect(() => {
@@ -75,7 +81,9 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     const sent = query;
     const early = ahead.current;
     ahead.current = null;
-    setLoading(true);
+    // A new query already shows as updating (the page shown answers another query); marking it loading as well
+    // would draw the workspace once more in a render that no key can interrupt.
+    if (!stale) setLoading(true);
     const fresh = early && sameQuery(early.query, sent) && early.refreshCounter === refreshCounter && early.favoritesKey === favoritesKey;
     // An answer's cards render as a transition: a key typed meanwhile goes first.
     (fresh ? early.answer : desktop.query(sent)).then(
@@ -146,29 +154,11 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
   );
   const clearChecked = useCallback(() => setChecked(new Set()), []);
 
-  const stale = shownQuery !== null && !sameQuery(query, shownQuery);
-  return {
-    query,
-    search,
-    setSearchText,
-    page,
-    shownQuery,
-    error,
-    loading,
-    updating: loading || stale,
-    stale,
-    change,
-    goToPage,
-    clearFilters,
-    clearAll,
-    enter,
-    retry,
-    askAhead,
-    replaceItem,
-    checked,
-    toggleCheck,
-    clearChecked,
-  };
+  // The same object while the query and its answer stay as they are.
+  return useSteady(
+    { query, search, page, shownQuery, error, loading, updating: loading || stale, stale, checked },
+    { setSearchText, change, goToPage, clearFilters, clearAll, enter, retry, askAhead, replaceItem, toggleCheck, clearChecked },
+  );
 }
 
 export type CatalogState = ReturnType<typeof useCatalogQuery>;

@@ -1,3 +1,4 @@
+import { memo } from "react";
 import { figureDrawing, type CellPart, type FigureRect } from "./figureRects";
 
 const PART_CLASS: Partial<Record<CellPart, string>> = {
@@ -11,8 +12,11 @@ function Cell({ rect }: { rect: FigureRect }) {
   return <rect x={rect.x} y={rect.y} width={rect.width} height={rect.height} className={PART_CLASS[rect.part]} style={{ fill: rect.colour }} />;
 }
 
-/** An agent drawn as pixel cells in SVG; decorative, so hidden from assistive technology. */
-export function AgentSprite({ id, className }: { id: string; className?: string }) {
+/**
+ * An agent drawn as pixel cells in SVG; decorative, so hidden from assistive technology. Its cells are drawn
+ * again only for another agent, not whenever what holds it renders (the dock's figure renders with the workspace).
+ */
+export const AgentSprite = memo(function AgentSprite({ id, className }: { id: string; className?: string }) {
   const drawing = figureDrawing(id);
   const body = drawing.rects.filter((rect) => rect.part !== "hand");
   const hands = drawing.rects.filter((rect) => rect.part === "hand");
@@ -35,4 +39,4 @@ export function AgentSprite({ id, className }: { id: string; className?: string 
       </g>
     </svg>
   );
-}
+});

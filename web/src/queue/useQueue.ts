@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type Dispatch, type SetStateAction } from "react";
+import { useSteady } from "../lib/useSteady";
 import { backendFailure } from "../i18n/backendTexts";
 import { bilingual } from "../i18n/language";
 import { agentName } from "../desktop/agents";
@@ -247,26 +248,12 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, onI
 
   const installing = jobs.some((job) => job.status === "waiting" || job.status === "running");
 
-  return {
-    cart,
-    jobs,
-    shared,
-    resolve,
-    installing,
-    refreshing,
-    addToCart,
-    toggleInCart,
-    setRowAgents,
-    removeRow,
-    setShared,
-    submitCart,
-    installNow,
-    clearDone,
-    forgetInstall,
-    dismiss,
-    retry,
-    refreshDetails,
-  };
+  // The same object while the cart and the jobs stay as they are: the screens that read it are not drawn again
+  // when the workspace renders for something else.
+  return useSteady(
+    { cart, jobs, shared, resolve, installing, refreshing },
+    { addToCart, toggleInCart, setRowAgents, removeRow, setShared, submitCart, installNow, clearDone, forgetInstall, dismiss, retry, refreshDetails },
+  );
 }
 
 export type Queue = ReturnType<typeof useQueue>;

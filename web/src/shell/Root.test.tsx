@@ -8,6 +8,7 @@ import { createPreviewApi } from "../desktop/api";
 import { BrowserPreview } from "../desktop/preview";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { useRoot } from "../navigation/rootContext";
+import { bilingual, LanguageStore } from "../i18n/language";
 import { makeItem } from "../test/fixtures";
 import * as account from "../test/host-answers/account";
 import { ownProfile } from "../test/host-answers/profile";
@@ -181,6 +182,34 @@ describe("workspace load", () => {
     act(() => answerPage({ items: [makeItem({ id: "one" })], total: 1, page: 0, pageSize: 40 }));
     await waitFor(() => expect(mounted()).toEqual(["account", "benchmark", "community", "developer", "explore", "library", "settings", "support"]));
     await waitFor(() => expect(sent()).toEqual(expect.arrayContaining(["site_support_desk", "site_my_topics"])));
+  });
+
+  // Every view stays mounted behind Browse; a search typed there, its query and its answer render the root, and
+  // on a busy machine drawing every screen with it held the next keys back.
+  test("a search typed into Browse, its query and its answer draw no other screen", async () => {
+    const user = userEvent.setup();
+    const drawn = { count: 0 };
+    function CountedScreen() {
+      useRoot();
+      drawn.count += 1;
+      return <p>{bilingual("Counted", "Sayıldı")}</p>;
+    }
+    const pages: Record<string, unknown> = {
+      "": { items: [makeItem({ id: "one", name: "One" })], total: 1, page: 0, pageSize: 40 },
+      pdf: { items: [makeItem({ id: "pdf", name: "Pdf tools" })], total: 1, page: 0, pageSize: 40 },
+    };
+    const { services } = signedIn({ query_catalog: (args) => pages[(args as { query: { search: string } }).query.search] });
+    const { container } = renderApp(services, { benchmark: CountedScreen });
+    await waitFor(() => expect(container.querySelector('[data-view="benchmark"]')).not.toBeNull());
+    await screen.findByRole("article", { name: "One" });
+    const before = drawn.count;
+    await user.type(screen.getByRole("searchbox", { name: "Search the catalog" }), "pdf");
+    await screen.findByRole("article", { name: "Pdf tools" });
+    expect(drawn.count).toBe(before);
+    // A screen that draws its texts without following the language itself still follows a switch.
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(await screen.findByText("Sayıldı")).toBeInTheDocument();
+    act(() => LanguageStore.setLanguage("en"));
   });
 
   test("a recovery warning shows its notice with the details", async () => {

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState, type ComponentType } from "react";
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type ComponentType } from "react";
 import { pick, useLanguage } from "../i18n/language";
 import { useSession } from "../site/session";
 import { useServices } from "../services";
@@ -44,7 +44,8 @@ import { installInputsFor } from "./installInputs";
 import { useConfigProblems } from "./useConfigProblems";
 import { Landing } from "./Landing";
 import { QuickSearch } from "./quickSearch/QuickSearch";
-import { RootContext, type RootOps } from "../navigation/rootContext";
+import { CatalogContext, RootContext, type RootOps } from "../navigation/rootContext";
+import { useSteady } from "../lib/useSteady";
 import { ClosingNotice } from "./ClosingNotice";
 import { ToastLayer } from "./Toasts";
 import { useExperience } from "./useExperience";
@@ -72,6 +73,15 @@ const DEFAULT_SCREENS: Record<ViewId, ComponentType> = {
   settings: SettingsScreen,
   account: AccountView,
 };
+
+/**
+ * A view's screen, drawn again when what it reads changes (the root's operations, the language, its own state), not
+ * each time the workspace renders.
+ */
+const SteadyScreen = memo(function SteadyScreen({ screen: Screen }: { screen: ComponentType }) {
+  useLanguage();
+  return <Screen />;
+});
 
 export function Root({ screens: given = {}, mac = false }: { screens?: ViewScreens; mac?: boolean }) {
   const screens = { ...DEFAULT_SCREENS, ...given };
@@ -208,48 +218,54 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     scrollTop();
   };
 
-  const ops: RootOps = {
-    overview,
-    view,
-    settingsFocus: place.settingsFocus,
-    query: catalog.query,
-    refreshCounter,
-    subTab: (target) => subTabs[target],
-    navigate,
-    switchTab,
-    selectSubTab,
-    openDetail,
-    closeDetail,
-    openItem,
-    openTool: selection.openTool,
-    openLink: links.openLink,
-    communityLink: links.communityLink,
-    supportRoute: links.supportRoute,
-    peopleRoute: links.peopleRoute,
-    peek,
-    setPeek,
-    showToast,
-    requireAccount: gate.requireAccount,
-    requireVerified: gate.requireVerified,
-    savePreferences,
-    toggleFavorite,
-    favoritesPending: !workspace.favoritesReady,
-    reload: workspace.reload,
-    loading,
-    catalog,
-    queue,
-    installItem: installs.installItem,
-    openQueue: () => setQueueOpen(true),
-    rescan: installs.rescan,
-    scanning: installs.scanning,
-    cheers,
-    motion: experience.motion,
-    setMotion: experience.setMotion,
-    busyRecord: records.busyRecord,
-    setInstallEnabled: records.setInstallEnabled,
-    removeInstall: records.removeInstall,
-    openSetup: desktop.inHost ? () => place.setSetupOpen(true) : undefined,
-  };
+  const subTab = useCallback((target: ViewId) => subTabs[target], [subTabs]);
+  const openQueue = useCallback(() => setQueueOpen(true), []);
+  const { setSetupOpen } = place;
+  const openSetup = useCallback(() => setSetupOpen(true), [setSetupOpen]);
+  const ops: RootOps = useSteady(
+    {
+      overview,
+      view,
+      settingsFocus: place.settingsFocus,
+      refreshCounter,
+      subTab,
+      communityLink: links.communityLink,
+      supportRoute: links.supportRoute,
+      peopleRoute: links.peopleRoute,
+      peek,
+      favoritesPending: !workspace.favoritesReady,
+      loading,
+      queue,
+      scanning: installs.scanning,
+      cheers,
+      motion: experience.motion,
+      busyRecord: records.busyRecord,
+      openSetup: desktop.inHost ? openSetup : undefined,
+    },
+    {
+      navigate,
+      switchTab,
+      selectSubTab,
+      openDetail,
+      closeDetail,
+      openItem,
+      openTool: selection.openTool,
+      openLink: links.openLink,
+      setPeek,
+      showToast,
+      requireAccount: gate.requireAccount,
+      requireVerified: gate.requireVerified,
+      savePreferences,
+      toggleFavorite,
+      reload: workspace.reload,
+      installItem: installs.installItem,
+      openQueue,
+      rescan: installs.rescan,
+      setMotion: experience.setMotion,
+      setInstallEnabled: records.setInstallEnabled,
+      removeInstall: records.removeInstall,
+    },
+  );
 
   const overlays = (
     <>
@@ -343,6 +359,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     <>
       {splash}
     <RootContext.Provider value={ops}>
+    <CatalogContext.Provider value={catalog}>
       <div className="workspace" data-quick-search={quickSearch ? "" : undefined} data-queue-open={queueOpen ? "" : undefined}>
         <Chrome
           display={display}
@@ -432,10 +449,9 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
             />
           ) : null}
           {views.filter(mounted).map((id) => {
-            const Screen = screens[id];
             return (
               <div key={id} className="view" data-view={id} hidden={!showViews || id !== shownView}>
-                <Screen />
+                <SteadyScreen screen={screens[id]} />
               </div>
             );
           })}
@@ -443,6 +459,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         {overlays}
         <Companion view={detailItem ? "detail" : view} cheers={cheers} />
       </div>
+    </CatalogContext.Provider>
     </RootContext.Provider>
     </>
   );

@@ -1,10 +1,10 @@
-import { useRef, useState } from "react";
-import { bilingual } from "../i18n/language";
+import { memo, useCallback, useRef, useState } from "react";
+import { bilingual, useLanguage } from "../i18n/language";
 import { cleanText, utf16Length } from "../lib/cleanText";
 import { toSiteError } from "../site/errors";
 import { Button } from "../ui/Button";
 import type { SupportCommands } from "./api";
-import { checkRequest, LIMITS, TICKET_KINDS, type RequestDraft, type RequestField } from "./checks";
+import { checkRequest, LIMITS, TICKET_KINDS, type RequestDraft, type RequestField, type TicketKind } from "./checks";
 import { SupportBanner } from "./Desk";
 import { counterText, KIND_TEXTS, problemText, supportErrorText } from "./texts";
 
@@ -20,6 +20,31 @@ export function Counter({ text, limit }: { text: string; limit: number }) {
     </span>
   );
 }
+
+/**
+ * What the request is about, as radio buttons. Drawn again only when the choice or its error changes: React sets a
+ * radio's name again whenever it draws it, which moves it out of its group and back, and a key in the subject
+ * would do that to every radio.
+ */
+const KindChoice = memo(function KindChoice({ kind: chosen, error, onChoose }: { kind: string; error: string | undefined; onChoose: (kind: TicketKind) => void }) {
+  useLanguage();
+  return (
+    <fieldset className="support-kinds" data-field="kind" tabIndex={-1} aria-invalid={error ? true : undefined}>
+      <legend>{bilingual("What is it about?", "Ne hakkında?")}</legend>
+      {TICKET_KINDS.map((kind) => {
+        const text = KIND_TEXTS[kind]();
+        return (
+          <label key={kind} className="support-kind">
+            <input type="radio" name="support-kind" value={kind} checked={chosen === kind} onChange={() => onChoose(kind)} />
+            <span className="support-kind-label">{text.label}</span>
+            <span className="support-kind-description">{text.description}</span>
+          </label>
+        );
+      })}
+      {error ? <p className="support-field-error" role="alert">{error}</p> : null}
+    </fieldset>
+  );
+});
 
 /** The form of a new request; sends only when no local problem remains. */
 export function NewRequest({
@@ -45,6 +70,7 @@ export function NewRequest({
     return problemText(field, problem);
   };
   const set = (patch: Partial<RequestDraft>) => setDraft((current) => ({ ...current, ...patch }));
+  const chooseKind = useCallback((kind: TicketKind) => setDraft((current) => ({ ...current, kind })), []);
 
   const send = async () => {
     setSubmitted(true);
@@ -105,20 +131,7 @@ export function NewRequest({
           "QUV ekibi her kaydı okur ve buradan yanıtlar. Yanıt geldiğinde bildirim alırsın.",
         )}
       </p>
-      <fieldset className="support-kinds" data-field="kind" tabIndex={-1} aria-invalid={shown("kind") ? true : undefined}>
-        <legend>{bilingual("What is it about?", "Ne hakkında?")}</legend>
-        {TICKET_KINDS.map((kind) => {
-          const text = KIND_TEXTS[kind]();
-          return (
-            <label key={kind} className="support-kind">
-              <input type="radio" name="support-kind" value={kind} checked={draft.kind === kind} onChange={() => set({ kind })} />
-              <span className="support-kind-label">{text.label}</span>
-              <span className="support-kind-description">{text.description}</span>
-            </label>
-          );
-        })}
-        {shown("kind") ? <p className="support-field-error" role="alert">{shown("kind")}</p> : null}
-      </fieldset>
+      <KindChoice kind={draft.kind} error={shown("kind")} onChoose={chooseKind} />
       {field(
         "subject",
         bilingual("Subject", "Konu"),

@@ -121,6 +121,26 @@ describe("new request", () => {
     expect(screen.queryByText("Request D-2 sent. Replies appear here.")).toBeNull();
   });
 
+  // React sets a radio's name again whenever it draws it, taking it out of its group and back.
+  test("a key in the subject leaves the kind's radio buttons untouched; a language switch redraws them", async () => {
+    const user = userEvent.setup();
+    await show({ site_support_desk: () => deskWithResolved });
+    await user.click(await screen.findByRole("button", { name: "New request" }));
+    await user.click(screen.getByRole("radio", { name: /^Problem/ }));
+    const touched: string[] = [];
+    const watch = new MutationObserver((changes) => touched.push(...changes.map((change) => change.attributeName ?? change.type)));
+    const kinds = screen.getByRole("group", { name: "What is it about?" });
+    watch.observe(kinds, { subtree: true, attributes: true, childList: true });
+    await user.type(screen.getByLabelText("Subject"), "Crash");
+    await act(async () => undefined);
+    expect(screen.getByLabelText("Subject")).toHaveValue("Crash");
+    expect(touched).toEqual([]);
+    watch.disconnect();
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(screen.getByRole("group", { name: "Ne hakkında?" })).toBeInTheDocument();
+    act(() => LanguageStore.setLanguage("en"));
+  });
+
   test("a daily limit of 7,200 s reads in hours", async () => {
     const user = userEvent.setup();
     await show({

@@ -6,6 +6,7 @@ import { makeItem } from "../../test/fixtures";
 import { hostServices } from "../../test/fakeServices";
 import { seriousViolations } from "../../test/axe";
 import { QuickSearch } from "./QuickSearch";
+import { stampedKey } from "../../test/stampedKey";
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
@@ -61,6 +62,25 @@ describe("QuickSearch", () => {
     fireEvent.click(screen.getByRole("button", { name: "Skills" }));
     await view.settle(150);
     expect(view.pending[2].query).toMatchObject({ search: "dec", kind: "skill" });
+  });
+
+  it("waits for a pause in the typing on the keys' clock: a key that arrived late holds the search back as long", async () => {
+    const view = mount();
+    await view.settle();
+    const now = performance.now();
+    stampedKey(now);
+    view.type("d");
+    stampedKey(now - 300);
+    view.type("de");
+    await view.settle(449);
+    expect(view.pending).toHaveLength(1);
+    await view.settle(1);
+    expect(view.pending.map((p) => p.query.search)).toEqual(["", "de"]);
+    // A key that arrives on time brings the pause back to 150 ms.
+    stampedKey(performance.now());
+    view.type("dec");
+    await view.settle(150);
+    expect(view.pending.map((p) => p.query.search)).toEqual(["", "de", "dec"]);
   });
 
   it("never shows a stale answer, even when it arrives last", async () => {

@@ -5,6 +5,7 @@ import { bilingual, useLanguage } from "../../i18n/language";
 import { itemDescription } from "../../lib/itemDescription";
 import { ToolAvatar, TypeBadge } from "../../collections/StoryParts";
 import { useServices } from "../../services";
+import { lastKeyLateness } from "../../ui/keyLateness";
 import { DEFAULT_QUERY } from "../../navigation/views";
 import { stepHighlight, visibleEntries, type Entry } from "./entries";
 import { createSearchRunner, INITIAL_FILTERS, type SearchFilters, type SearchFunction, type SearchResult } from "./runner";
@@ -66,7 +67,9 @@ export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props
 
   useEffect(() => {
     runner.cancel();
-    const timer = window.setTimeout(() => void runner.run(text), text === "" ? 0 : TYPING_DELAY_MS);
+    // The pause after the last key is counted on the keys' own clock: a search answered between keys still on their
+    // way would redraw the list under them.
+    const timer = window.setTimeout(() => void runner.run(text), text === "" ? 0 : TYPING_DELAY_MS + lastKeyLateness());
     return () => {
       window.clearTimeout(timer);
       runner.cancel();
