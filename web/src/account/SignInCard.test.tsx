@@ -1,29 +1,26 @@
 import { afterEach, describe, expect, test, vi } from "vitest";
 import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { Profiler } from "react";
 import { LanguageStore } from "../i18n/language";
 import { ServicesProvider } from "../services";
 import { ada, hostServices } from "../test/fakeServices";
 import { SignInCard } from "./SignInCard";
-import { cardHeading } from "./signInTexts";
-
-// The card asks for its heading once a render: counting the calls counts the card's renders.
-vi.mock("./signInTexts", async (original) => {
-  const texts = await original<typeof import("./signInTexts")>();
-  return { ...texts, cardHeading: vi.fn(texts.cardHeading) };
-});
 
 afterEach(() => vi.useRealTimers());
 
 type Table = Parameters<typeof hostServices>[0];
 
-function renderCard(table: Table, props: Partial<Parameters<typeof SignInCard>[0]> = {}) {
+/** `onCommit`, when given, hears every commit of the card and its parts. */
+function renderCard(table: Table, props: Partial<Parameters<typeof SignInCard>[0]> = {}, onCommit?: () => void) {
   const fake = hostServices({ site_session: () => ({ signedIn: false, user: null }), ...table });
   const onAccount = vi.fn();
   const onRefused = vi.fn();
   render(
     <ServicesProvider services={fake.services}>
-      <SignInCard onAccount={onAccount} onRefused={onRefused} {...props} />
+      <Profiler id="card" onRender={() => onCommit?.()}>
+        <SignInCard onAccount={onAccount} onRefused={onRefused} {...props} />
+      </Profiler>
     </ServicesProvider>,
   );
   return { ...fake, onAccount, onRefused };
@@ -75,15 +72,28 @@ describe("sign in", () => {
 });
 
 describe("typing", () => {
-  test("a key renders its field again, not the card", async () => {
+  test("a key renders nothing: the field holds what is typed, the card sends it", async () => {
     const user = userEvent.setup();
-    renderCard({});
+    const commits = vi.fn();
+    const { invoke } = renderCard({ site_login: () => ({ user: ada }) }, {}, commits);
     const email = screen.getByLabelText("Email");
     await user.click(email);
-    const renders = vi.mocked(cardHeading).mock.calls.length;
+    const renders = commits.mock.calls.length;
     await user.keyboard("ada@example.com");
+    await user.type(screen.getByLabelText("Password"), "x");
     expect(email).toHaveValue("ada@example.com");
-    expect(vi.mocked(cardHeading).mock.calls.length).toBe(renders);
+    expect(commits.mock.calls.length).toBe(renders);
+    await user.click(submit());
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("site_login", expect.objectContaining({ email: "ada@example.com", password: "x" })));
+  });
+
+  test("a text the card sets is written into its field", async () => {
+    const user = userEvent.setup();
+    renderCard({ site_login: () => ({ user: ada }) }, { celebrate: () => new Promise<void>(() => undefined) });
+    await user.type(screen.getByLabelText("Email"), "ada@example.com");
+    await user.type(screen.getByLabelText("Password"), "secret");
+    await user.click(submit());
+    await waitFor(() => expect(screen.getByLabelText("Password")).toHaveValue(""));
   });
 
   test("the password tells while Caps Lock is on, until it loses the focus, and shows what was typed on demand", async () => {

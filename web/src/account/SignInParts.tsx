@@ -1,5 +1,5 @@
 // The parts of the sign-in card: its fields, the notes under its steps and the verification actions.
-import { useState, type ChangeEvent, type KeyboardEvent, type ReactNode, type RefObject } from "react";
+import { useEffect, useState, type ChangeEvent, type KeyboardEvent, type ReactNode, type RefObject } from "react";
 import { Check, Eye, EyeOff, GitFork as Github } from "lucide-react";
 import { bilingual } from "../i18n/language";
 import { SITE_HOST, SITE_URL } from "../config/site";
@@ -21,20 +21,33 @@ type FieldProps = {
   inputRef: RefObject<HTMLInputElement | null>;
 };
 
-/** A field's text and message, rendered again when either changes; its edits go to the texts. */
-function useCardField(field: keyof CardValues, { texts, message, onEdit }: FieldProps) {
-  const value = useCardText(texts, (values) => values[field]);
+/**
+ * A field's text and message. The field holds what is typed, as a plain input does, and hands each
+ * key to the texts: a key renders nothing, which on a busy machine keeps the field up with the keys.
+ * A text set from elsewhere (the card empties the password, a step fills the e-mail) is written into
+ * the field; the message renders the field again when it changes.
+ */
+function useCardField(field: keyof CardValues, { texts, message, onEdit, inputRef }: FieldProps) {
   const error = useCardText(texts, message);
+  useEffect(
+    () =>
+      texts.subscribe(() => {
+        const input = inputRef.current;
+        const text = texts.values()[field];
+        if (input && input.value !== text) input.value = text;
+      }),
+    [texts, field, inputRef],
+  );
   const onChange = (event: ChangeEvent<HTMLInputElement>) => {
     texts.set(field, event.target.value);
     onEdit();
   };
-  return { value, error, onChange };
+  return { defaultValue: texts.values()[field], error, onChange };
 }
 
 /** The display name of a new account. */
 export function NameField(props: FieldProps) {
-  const { value, error, onChange } = useCardField("name", props);
+  const { defaultValue, error, onChange } = useCardField("name", props);
   return (
     <FormField
       label={bilingual("Display name", "Görünen ad")}
@@ -46,7 +59,7 @@ export function NameField(props: FieldProps) {
         autoComplete="nickname"
         maxLength={NAME_MAX}
         placeholder={bilingual("e.g. Alex", "Örn. Deniz")}
-        value={value}
+        defaultValue={defaultValue}
         onChange={onChange}
       />
     </FormField>
@@ -54,7 +67,7 @@ export function NameField(props: FieldProps) {
 }
 
 export function EmailField(props: FieldProps) {
-  const { value, error, onChange } = useCardField("email", props);
+  const { defaultValue, error, onChange } = useCardField("email", props);
   return (
     <FormField label={bilingual("Email", "E-posta")} error={error}>
       <TextField
@@ -64,7 +77,7 @@ export function EmailField(props: FieldProps) {
         autoComplete="email"
         maxLength={EMAIL_MAX}
         placeholder={EXAMPLE_EMAIL}
-        value={value}
+        defaultValue={defaultValue}
         onChange={onChange}
       />
     </FormField>
@@ -73,7 +86,7 @@ export function EmailField(props: FieldProps) {
 
 /** The reset or verification link pasted from the email. */
 export function LinkField({ reset, ...props }: FieldProps & { reset: boolean }) {
-  const { value, error, onChange } = useCardField("link", props);
+  const { defaultValue, error, onChange } = useCardField("link", props);
   return (
     <FormField
       label={reset ? bilingual("Reset link from the email", "E-postadaki sıfırlama bağlantısı") : bilingual("Verification link from the email", "E-postadaki doğrulama bağlantısı")}
@@ -85,7 +98,7 @@ export function LinkField({ reset, ...props }: FieldProps & { reset: boolean }) 
         monospace
         maxLength={LINK_MAX}
         placeholder={`https://${SITE_HOST}/hesap#…`}
-        value={value}
+        defaultValue={defaultValue}
         onChange={onChange}
       />
     </FormField>
@@ -102,7 +115,7 @@ type PasswordProps = FieldProps & {
 
 /** The password field with its show button, the rules' checklist for a new password and the Caps Lock note. */
 export function PasswordFields({ strict, reset, reveal, onReveal, ...props }: PasswordProps) {
-  const { value, error, onChange } = useCardField("password", props);
+  const { defaultValue, error, onChange } = useCardField("password", props);
   const [capsLock, setCapsLock] = useState(false);
   const capsFrom = (event: KeyboardEvent) => setCapsLock(event.getModifierState?.("CapsLock") ?? false);
   return (
@@ -117,7 +130,7 @@ export function PasswordFields({ strict, reset, reveal, onReveal, ...props }: Pa
           type={reveal ? "text" : "password"}
           autoComplete={strict ? "new-password" : "current-password"}
           maxLength={PASSWORD_MAX}
-          value={value}
+          defaultValue={defaultValue}
           onChange={onChange}
           onKeyDown={capsFrom}
           onKeyUp={capsFrom}
