@@ -3,21 +3,34 @@ import { bilingual, useLanguage } from "../i18n/language";
 import { Button } from "../ui/Button";
 import { COUNTER_FROM, MESSAGE_MAX } from "./messages";
 
+type Shown = { blank: boolean; count: number | null };
+
+const shownFor = (text: string): Shown => ({ blank: text.trim() === "", count: text.length >= COUNTER_FROM ? text.length : null });
+
+/** The state as it was when nothing shown changes, so that React renders nothing. */
+const sameShown = (current: Shown, next: Shown): Shown => (current.blank === next.blank && current.count === next.count ? current : next);
+
 /**
  * The message field: Enter sends (Shift+Enter adds a line, nothing while an input method composes),
  * the trimmed text goes out and the field empties; `send` may answer false to get the text back.
+ * The field holds what is typed, as a plain one does: a key renders the composer again only when
+ * what shows beside the field changes (whether Send can send, the counter near the limit).
  */
 export function Composer({ disabled, send }: { disabled?: boolean; send: (text: string) => Promise<boolean> | boolean | void }) {
   useLanguage();
-  const [text, setText] = useState("");
   const field = useRef<HTMLTextAreaElement | null>(null);
-  const blank = text.trim() === "";
+  const [shown, setShown] = useState<Shown>({ blank: true, count: null });
+  const follow = (text: string) => setShown((current) => sameShown(current, shownFor(text)));
+  const setText = (text: string) => {
+    if (field.current) field.current.value = text;
+    follow(text);
+  };
   const submit = async () => {
-    const trimmed = text.trim();
+    const trimmed = (field.current?.value ?? "").trim();
     if (!trimmed || disabled) return;
     setText("");
     const sent = await send(trimmed);
-    if (sent === false) setText((current) => (current === "" ? trimmed : current));
+    if (sent === false && field.current?.value === "") setText(trimmed);
     field.current?.focus();
   };
   return (
@@ -32,11 +45,11 @@ export function Composer({ disabled, send }: { disabled?: boolean; send: (text: 
         ref={field}
         rows={2}
         maxLength={MESSAGE_MAX}
-        value={text}
+        defaultValue=""
         disabled={disabled}
         aria-label={bilingual("Message", "Mesaj")}
         placeholder={bilingual("Write a message", "Bir mesaj yaz")}
-        onChange={(event) => setText(event.target.value)}
+        onChange={(event) => follow(event.target.value)}
         onKeyDown={(event) => {
           if (event.key !== "Enter" || event.shiftKey || event.nativeEvent.isComposing) return;
           event.preventDefault();
@@ -45,8 +58,8 @@ export function Composer({ disabled, send }: { disabled?: boolean; send: (text: 
       />
       <div className="dm-composer-row">
         <span className="dm-composer-hint">{bilingual("Enter sends, Shift + Enter adds a line.", "Enter gönderir, Shift + Enter satır ekler.")}</span>
-        {text.length >= COUNTER_FROM ? <span className="dm-composer-count">{`${text.length}/${MESSAGE_MAX}`}</span> : null}
-        <Button type="submit" variant="primary" size="sm" disabled={blank || disabled}>
+        {shown.count !== null ? <span className="dm-composer-count">{`${shown.count}/${MESSAGE_MAX}`}</span> : null}
+        <Button type="submit" variant="primary" size="sm" disabled={shown.blank || disabled}>
           {bilingual("Send", "Gönder")}
         </Button>
       </div>
