@@ -1,5 +1,6 @@
-import { expect, test } from "vitest";
-import { activeSection } from "./sections";
+import { renderHook } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
+import { activeSection, useSectionTracking } from "./sections";
 
 const sections = [
   { id: "general", top: -400 },
@@ -25,4 +26,57 @@ test("at the bottom the last section becomes active even below the line", () => 
 test("at the bottom an earlier section chosen by the user stays active", () => {
   expect(activeSection(sections, 172, { atBottom: true, areaBottom: 1000, chosen: "reports" })).toBe("reports");
   expect(activeSection(sections, 172, { atBottom: true, areaBottom: 1000, chosen: "general" })).toBe("activity");
+});
+
+describe("a section chosen in the tray", () => {
+  // The settings page in a 600-pixel area: Installed tools starts too far down to reach the top, so
+  // a scroll to it ends at the bottom of the page.
+  const offsets = { general: 0, agents: 500, reports: 900, installed: 1600, activity: 1800 };
+  let area: HTMLDivElement;
+
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "Date"] });
+    area = document.createElement("div");
+    Object.defineProperties(area, { scrollHeight: { value: 2000 }, clientHeight: { value: 600 } });
+    area.getBoundingClientRect = () => ({ top: 0, bottom: 600 }) as DOMRect;
+    area.scrollTo = () => undefined;
+    document.body.append(area);
+    for (const [id, offset] of Object.entries(offsets)) {
+      const section = document.createElement("section");
+      section.id = id;
+      section.getBoundingClientRect = () => ({ top: offset - area.scrollTop }) as DOMRect;
+      area.append(section);
+    }
+  });
+  afterEach(() => {
+    area.remove();
+    vi.useRealTimers();
+  });
+
+  function track() {
+    const reported: string[] = [];
+    const ids = Object.fromEntries(Object.keys(offsets).map((id) => [id, id]));
+    const { result } = renderHook(() => useSectionTracking({ current: area }, ids, (subTab) => reported.push(subTab), false));
+    return { scrollTo: result.current, reported };
+  }
+  function scrollStep(top: number) {
+    area.scrollTop = top;
+    area.dispatchEvent(new Event("scroll"));
+    vi.advanceTimersByTime(400);
+  }
+
+  test("stays current through a slow scroll that ends at the bottom of the page", () => {
+    const { scrollTo, reported } = track();
+    scrollTo("installed");
+    for (const top of [300, 700, 1100, 1400]) scrollStep(top);
+    expect(reported.at(-1)).toBe("installed");
+  });
+
+  test("gives way to the section in view once the user scrolls", () => {
+    const { scrollTo, reported } = track();
+    scrollTo("installed");
+    area.dispatchEvent(new Event("wheel"));
+    scrollStep(700);
+    expect(reported.at(-1)).toBe("agents");
+  });
 });

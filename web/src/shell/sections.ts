@@ -25,6 +25,16 @@ export function activeSection(
 
 const CONTENT_TOP_FALLBACK = 148;
 
+/** What the user does to scroll the page themselves, which ends a scroll the page started. */
+const USER_SCROLLS = ["wheel", "touchstart", "keydown", "pointerdown"] as const;
+/** A scroll whose end moved away (the page grew or shrank meanwhile) stops holding its section after this. */
+const LONGEST_FLIGHT_MS = 5000;
+
+/** Whether the area stands where a scroll to `top` ends (the page may not reach that far down). */
+function arrived(element: HTMLElement, top: number): boolean {
+  return Math.abs(element.scrollTop - Math.min(top, element.scrollHeight - element.clientHeight)) <= 2;
+}
+
 function contentTop(): number {
   const value = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--sys-content-top"));
   return Number.isFinite(value) ? value : CONTENT_TOP_FALLBACK;
@@ -38,7 +48,9 @@ export function useSectionTracking(
   reducedMotion: boolean,
 ): (subTab: string) => void {
   const chosen = useRef<string | null>(null);
-  const suppressUntil = useRef(0);
+  // A scroll started towards a chosen section: until it arrives there, or the user takes the scroll
+  // over, the chosen section stays reported, however long the scroll takes on a busy machine.
+  const flight = useRef<{ top: number; until: number } | null>(null);
   const reportRef = useRef(report);
   reportRef.current = report;
 
@@ -50,13 +62,14 @@ export function useSectionTracking(
     const update = () => {
       cancelAnimationFrame(frame);
       window.clearTimeout(timer);
-      if (Date.now() < suppressUntil.current) return;
+      const atBottom = element.scrollHeight - element.scrollTop - element.clientHeight <= 2;
+      if (flight.current && !arrived(element, flight.current.top) && Date.now() < flight.current.until) return;
+      flight.current = null;
       const box = element.getBoundingClientRect();
       const tops = Object.entries(sections).flatMap(([subTab, id]) => {
         const section = document.getElementById(id);
         return section ? [{ id: subTab, top: section.getBoundingClientRect().top }] : [];
       });
-      const atBottom = element.scrollHeight - element.scrollTop - element.clientHeight <= 2;
       if (!atBottom) chosen.current = null;
       const active = activeSection(tops, box.top + contentTop() + 24, { atBottom, areaBottom: box.bottom, chosen: chosen.current });
       if (active) reportRef.current(active);
@@ -67,13 +80,16 @@ export function useSectionTracking(
       frame = requestAnimationFrame(update);
       timer = window.setTimeout(update, 120);
     };
+    const takeOver = () => (flight.current = null);
     element.addEventListener("scroll", schedule, { passive: true });
     element.addEventListener("scrollend", schedule);
+    for (const kind of USER_SCROLLS) element.addEventListener(kind, takeOver, { passive: true });
     const observer = typeof ResizeObserver !== "undefined" ? new ResizeObserver(schedule) : null;
     observer?.observe(element);
     return () => {
       element.removeEventListener("scroll", schedule);
       element.removeEventListener("scrollend", schedule);
+      for (const kind of USER_SCROLLS) element.removeEventListener(kind, takeOver);
       observer?.disconnect();
       cancelAnimationFrame(frame);
       window.clearTimeout(timer);
@@ -86,11 +102,11 @@ export function useSectionTracking(
       const id = sections?.[subTab];
       const section = id ? document.getElementById(id) : null;
       if (!element || !section) return;
-      const top = element.scrollTop + section.getBoundingClientRect().top - element.getBoundingClientRect().top - contentTop();
-      element.scrollTo?.({ top: Math.max(0, top), behavior: reducedMotion ? "auto" : "smooth" });
+      const top = Math.max(0, element.scrollTop + section.getBoundingClientRect().top - element.getBoundingClientRect().top - contentTop());
+      flight.current = arrived(element, top) ? null : { top, until: Date.now() + LONGEST_FLIGHT_MS };
+      element.scrollTo?.({ top, behavior: reducedMotion ? "auto" : "smooth" });
       chosen.current = subTab;
       reportRef.current(subTab);
-      suppressUntil.current = Date.now() + (reducedMotion ? 50 : 700);
     },
     [area, sections, reducedMotion],
   );
