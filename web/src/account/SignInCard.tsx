@@ -2,7 +2,7 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { bilingual, LanguageStore, useLanguage } from "../i18n/language";
 import { toSiteError, type SiteError } from "../site/errors";
 import { useServices } from "../services";
-import { createCardTexts } from "./cardTexts";
+import { createFieldTexts } from "../lib/fieldTexts";
 import { githubSignIn } from "./githubSignIn";
 import { KeepSignInNote } from "./KeepSignInNote";
 import { Button } from "../ui/Button";
@@ -44,7 +44,7 @@ export function SignInCard({ onAccount, onPreview, compact, reason, initialStep 
   const sessionUser = session.snapshot().user;
   const [mode, setMode] = useState<CardMode>("signin");
   const [step, setStep] = useState<CardStep>(initialStep);
-  const [texts] = useState(() => createCardTexts({ name: "", email: initialStep === "verify" ? (sessionUser?.email ?? "") : "", password: "", link: "" }));
+  const [texts] = useState(() => createFieldTexts<CardValues>({ name: "", email: initialStep === "verify" ? (sessionUser?.email ?? "") : "", password: "", link: "" }));
   const [submitted, setSubmitted] = useState(false);
   const [busy, setBusy] = useState<CardBusy>(null);
   const [banner, setBanner] = useState<Banner>(null);

@@ -7,13 +7,13 @@ import { EXAMPLE_EMAIL } from "../site/errors";
 import { useServices } from "../services";
 import { Button } from "../ui/Button";
 import { FormField, TextField } from "../ui/fields";
-import { useCardText, type CardTexts } from "./cardTexts";
+import { useFieldText, type FieldTexts } from "../lib/fieldTexts";
 import { KeepSignInNote } from "./KeepSignInNote";
 import type { CardBusy, CardValues } from "./signInTexts";
 import { codePoints, EMAIL_MAX, LINK_MAX, NAME_MAX, NAME_MIN, PASSWORD_MAX, PASSWORD_MIN, passwordRules } from "./rules";
 
 type FieldProps = {
-  texts: CardTexts;
+  texts: FieldTexts<CardValues>;
   /** The message under the field as the texts stand: a refusal of the site or a failed local check. */
   message: (values: CardValues) => string | undefined;
   /** After the field's own text changed. */
@@ -28,7 +28,7 @@ type FieldProps = {
  * the field; the message renders the field again when it changes.
  */
 function useCardField(field: keyof CardValues, { texts, message, onEdit, inputRef }: FieldProps) {
-  const error = useCardText(texts, message);
+  const error = useFieldText(texts, message);
   useEffect(
     () =>
       texts.subscribe(() => {
@@ -155,9 +155,9 @@ export function PasswordFields({ strict, reset, reveal, onReveal, ...props }: Pa
   );
 }
 
-function PasswordChecklist({ texts }: { texts: CardTexts }) {
-  const password = useCardText(texts, (values) => values.password);
-  const email = useCardText(texts, (values) => values.email);
+function PasswordChecklist({ texts }: { texts: FieldTexts<CardValues> }) {
+  const password = useFieldText(texts, (values) => values.password);
+  const email = useFieldText(texts, (values) => values.email);
   const rules = passwordRules(password, email);
   const n = Math.min(PASSWORD_MIN, codePoints(password));
   const rows: [boolean, string][] = [

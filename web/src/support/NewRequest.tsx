@@ -1,6 +1,7 @@
 import { memo, useCallback, useRef, useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { cleanText, utf16Length } from "../lib/cleanText";
+import { createFieldTexts, useFieldText, type FieldTexts } from "../lib/fieldTexts";
 import { toSiteError } from "../site/errors";
 import { Button } from "../ui/Button";
 import type { SupportCommands } from "./api";
@@ -46,6 +47,71 @@ const KindChoice = memo(function KindChoice({ kind: chosen, error, onChoose }: {
   );
 });
 
+type RequestTexts = Pick<RequestDraft, "subject" | "message" | "transactionId">;
+type TextName = keyof RequestTexts;
+
+/** The problem shown under a field: a card number as soon as it is typed, any other once the user tried to send. */
+function shownProblem(field: RequestField, draft: RequestDraft, submitted: boolean): string | undefined {
+  const problem = checkRequest(draft).problems[field];
+  if (!problem || (!submitted && problem !== "card")) return undefined;
+  return problemText(field, problem);
+}
+
+function TextCounter({ texts, name, limit }: { texts: FieldTexts<RequestTexts>; name: TextName; limit: number }) {
+  return <Counter text={useFieldText(texts, (values) => values[name])} limit={limit} />;
+}
+
+/**
+ * A text field of the form, holding what is typed as a plain one does: a key renders its counter,
+ * and the field only when the problem shown under it changes.
+ */
+function RequestTextField({
+  texts,
+  name,
+  label,
+  problemOf,
+  help,
+  placeholder,
+  limit,
+  multiline,
+}: {
+  texts: FieldTexts<RequestTexts>;
+  name: TextName;
+  label: string;
+  problemOf: (field: RequestField, values: RequestTexts) => string | undefined;
+  help?: string;
+  placeholder?: string;
+  limit?: number;
+  multiline?: boolean;
+}) {
+  const error = useFieldText(texts, (values) => problemOf(name, values));
+  const note = `support-${name}-note`;
+  const control = {
+    id: `support-${name}`,
+    "data-field": name,
+    defaultValue: texts.values()[name],
+    "aria-invalid": error ? true : undefined,
+    "aria-describedby": error || help ? note : undefined,
+    onChange: (event: React.ChangeEvent<HTMLInputElement | HTMLTextAreaElement>) => texts.set(name, event.target.value),
+  };
+  return (
+    <div className="support-field" data-invalid={error ? "" : undefined}>
+      <label htmlFor={control.id}>{label}</label>
+      {multiline ? <textarea {...control} rows={6} /> : <input {...control} placeholder={placeholder} />}
+      {limit ? <TextCounter texts={texts} name={name} limit={limit} /> : null}
+      {error ? (
+        <p className="support-field-error" id={note} role="alert">
+          {error}
+        </p>
+      ) : help ? (
+        <p className="support-field-help" id={note}>
+          {help}
+        </p>
+      ) : null}
+    </div>
+  );
+}
+
 /** The form of a new request; sends only when no local problem remains. */
 export function NewRequest({
   commands,
@@ -58,23 +124,18 @@ export function NewRequest({
   onSent: (ticket: { id: string; no: string }) => void;
   onCancel: () => void;
 }) {
-  const [draft, setDraft] = useState<RequestDraft>({ kind: "", subject: "", message: "", transactionId: "", shareable: false });
+  const [choice, setChoice] = useState<Pick<RequestDraft, "kind" | "shareable">>({ kind: "", shareable: false });
+  const [texts] = useState(() => createFieldTexts<RequestTexts>({ subject: "", message: "", transactionId: "" }));
   const [submitted, setSubmitted] = useState(false);
   const [sending, setSending] = useState(false);
   const [failure, setFailure] = useState<string | null>(null);
   const form = useRef<HTMLFormElement | null>(null);
-  const { problems } = checkRequest(draft);
-  const shown = (field: RequestField) => {
-    const problem = problems[field];
-    if (!problem || (!submitted && problem !== "card")) return undefined;
-    return problemText(field, problem);
-  };
-  const set = (patch: Partial<RequestDraft>) => setDraft((current) => ({ ...current, ...patch }));
-  const chooseKind = useCallback((kind: TicketKind) => setDraft((current) => ({ ...current, kind })), []);
+  const problemOf = (field: RequestField, values: RequestTexts) => shownProblem(field, { ...choice, ...values }, submitted);
+  const chooseKind = useCallback((kind: TicketKind) => setChoice((current) => ({ ...current, kind })), []);
 
   const send = async () => {
     setSubmitted(true);
-    const checked = checkRequest(draft);
+    const checked = checkRequest({ ...choice, ...texts.values() });
     if (!checked.ticket) {
       const first = FIELD_ORDER.find((field) => checked.problems[field]);
       form.current?.querySelector<HTMLElement>(`[data-field="${first}"]`)?.focus();
@@ -94,26 +155,6 @@ export function NewRequest({
     }
   };
 
-  const field = (name: RequestField, label: string, control: React.ReactNode, help?: string, counter?: React.ReactNode) => {
-    const error = shown(name);
-    return (
-      <div className="support-field" data-invalid={error ? "" : undefined}>
-        <label htmlFor={`support-${name}`}>{label}</label>
-        {control}
-        {counter}
-        {error ? (
-          <p className="support-field-error" id={`support-${name}-note`} role="alert">
-            {error}
-          </p>
-        ) : help ? (
-          <p className="support-field-help" id={`support-${name}-note`}>
-            {help}
-          </p>
-        ) : null}
-      </div>
-    );
-  };
-
   return (
     <form
       ref={form}
@@ -131,55 +172,36 @@ export function NewRequest({
           "QUV ekibi her kaydı okur ve buradan yanıtlar. Yanıt geldiğinde bildirim alırsın.",
         )}
       </p>
-      <KindChoice kind={draft.kind} error={shown("kind")} onChoose={chooseKind} />
-      {field(
-        "subject",
-        bilingual("Subject", "Konu"),
-        <input
-          id="support-subject"
-          data-field="subject"
-          value={draft.subject}
-          placeholder={bilingual("In a few words", "Birkaç kelimeyle")}
-          aria-invalid={shown("subject") ? true : undefined}
-          aria-describedby={shown("subject") ? "support-subject-note" : undefined}
-          onChange={(event) => set({ subject: event.target.value })}
-        />,
-        undefined,
-        <Counter text={draft.subject} limit={LIMITS.subject[1]} />,
-      )}
-      {field(
-        "message",
-        bilingual("Message", "Mesaj"),
-        <textarea
-          id="support-message"
-          data-field="message"
-          value={draft.message}
-          rows={6}
-          aria-invalid={shown("message") ? true : undefined}
-          aria-describedby="support-message-note"
-          onChange={(event) => set({ message: event.target.value })}
-        />,
-        bilingual("What you did, what you expected and what happened. Error text helps.", "Ne yaptın, ne bekledin, ne oldu. Hata metni çok yardımcı olur."),
-        <Counter text={draft.message} limit={LIMITS.message[1]} />,
-      )}
-      {draft.kind === "hesap"
-        ? field(
-            "transactionId",
-            bilingual("Transaction id (optional)", "İşlem kimliği (isteğe bağlı)"),
-            <input
-              id="support-transactionId"
-              data-field="transactionId"
-              value={draft.transactionId}
-              aria-invalid={shown("transactionId") ? true : undefined}
-              aria-describedby="support-transactionId-note"
-              onChange={(event) => set({ transactionId: event.target.value })}
-            />,
-            bilingual("From your purchase receipt, such as pay_… or mem_…. Never a card number.", "Satın alma makbuzundan, pay_… ya da mem_… gibi. Asla kart numarası değil."),
-          )
-        : null}
-      {draft.kind === "oneri" ? (
+      <KindChoice kind={choice.kind} error={problemOf("kind", texts.values())} onChoose={chooseKind} />
+      <RequestTextField
+        texts={texts}
+        name="subject"
+        label={bilingual("Subject", "Konu")}
+        problemOf={problemOf}
+        placeholder={bilingual("In a few words", "Birkaç kelimeyle")}
+        limit={LIMITS.subject[1]}
+      />
+      <RequestTextField
+        texts={texts}
+        name="message"
+        label={bilingual("Message", "Mesaj")}
+        problemOf={problemOf}
+        help={bilingual("What you did, what you expected and what happened. Error text helps.", "Ne yaptın, ne bekledin, ne oldu. Hata metni çok yardımcı olur.")}
+        limit={LIMITS.message[1]}
+        multiline
+      />
+      {choice.kind === "hesap" ? (
+        <RequestTextField
+          texts={texts}
+          name="transactionId"
+          label={bilingual("Transaction id (optional)", "İşlem kimliği (isteğe bağlı)")}
+          problemOf={problemOf}
+          help={bilingual("From your purchase receipt, such as pay_… or mem_…. Never a card number.", "Satın alma makbuzundan, pay_… ya da mem_… gibi. Asla kart numarası değil.")}
+        />
+      ) : null}
+      {choice.kind === "oneri" ? (
         <label className="support-share">
-          <input type="checkbox" checked={draft.shareable} onChange={(event) => set({ shareable: event.target.checked })} />
+          <input type="checkbox" checked={choice.shareable} onChange={(event) => setChoice((current) => ({ ...current, shareable: event.target.checked }))} />
           <span>{bilingual("My suggestion may be shared publicly", "Önerim herkese açık paylaşılabilir")}</span>
           <span className="support-note">
             {bilingual(
