@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app_update/commands/update_commands.h"
+#include "core/support/owners.h"
 #include "fake_updater.h"
 #include "support/command_harness.h"
 #include "update_fixture.h"
@@ -273,6 +274,23 @@ TEST_F(UpdateCommandsTest, a_download_is_stored_and_served_again_from_the_cache)
     EXPECT_EQ(log(),
         "2026-03-01T09:05:07Z 0.9.0 is available (running 0.8.3)\n"
         "2026-03-01T09:05:07Z 0.9.0 downloaded and verified (7 bytes)\n");
+}
+
+// Under sudo the updates folder a download makes is the state folder's
+// owner's, so that the user's next run can keep and prune its downloads.
+TEST_F(UpdateCommandsTest, the_updates_folder_takes_the_owner_of_the_state_folder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser hands a folder to another user";
+    ASSERT_FALSE(std::filesystem::exists(updates()));
+    ASSERT_EQ(::chown(folder.path().c_str(), testing::nobody, testing::unknown_group), 0);
+    updater->check_answer = std::optional(update_to("0.9.0"));
+    ASSERT_TRUE(call("app_update_check").ok);
+    auto downloaded = call("app_update_download");
+    ASSERT_TRUE(downloaded.ok) << downloaded.value;
+    auto status = testing::status_of(updates());
+    EXPECT_EQ(status.st_uid, testing::nobody);
+    EXPECT_EQ(status.st_gid, testing::unknown_group);
 }
 
 TEST_F(UpdateCommandsTest, a_download_that_fails_verification_keeps_the_old_cache)

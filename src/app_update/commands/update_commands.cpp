@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/files/os_error.h"
+#include "core/files/folder_owner.h"
 #include "core/files/remove_on_exit.h"
 #include "util/json/write.h"
 
@@ -139,10 +139,8 @@ Result<dispatch::AnswerValue> download_update(UpdateServices& services, dispatch
         cached && same_version(cached->version, update->version))
         return util::json::to_json(cached->release());
 
-    std::error_code error;
-    std::filesystem::create_directories(state.updates_folder(), error);
-    if (error)
-        return fail(state.fail("download", core::os_error_text(error)));
+    if (auto made = core::make_folders(state.updates_folder()); !made)
+        return fail(state.fail("download", made.error()));
     // A download that was not stored goes, whatever stopped it.
     core::RemoveOnExit partial(state.download_path());
     ProgressEvents progress(context, update->version);

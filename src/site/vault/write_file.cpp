@@ -1,5 +1,7 @@
 #include "site/vault/write_file.h"
 
+#include "core/files/folder_owner.h"
+
 #include <cerrno>
 #include <system_error>
 
@@ -80,10 +82,7 @@ Status write_file(const std::filesystem::path& target, std::string_view bytes)
     if (!target.has_parent_path())
         return fail("no parent directory");
     auto folder = target.parent_path();
-    std::error_code code;
-    std::filesystem::create_directories(folder, code);
-    if (code)
-        return fail(code.message());
+    QUV_TRY(core::make_folders(folder));
 
     auto temporary = target;
     temporary.replace_extension("tmp");
@@ -92,6 +91,8 @@ Status write_file(const std::filesystem::path& target, std::string_view bytes)
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, owner_only));
     if (file.get() < 0)
         return fail(system_text(errno));
+    // Under sudo the sealed file stays readable by the user whose folder holds it.
+    core::take_folder_owner(file.get(), folder);
     // A leftover temporary file keeps its own mode otherwise; sealed data
     // stays readable by its owner only.
     if (::fchmod(file.get(), owner_only) != 0)

@@ -1,8 +1,8 @@
 #include "source/cache/cache_file.h"
 
 #include <string>
-#include <system_error>
 
+#include "core/files/folder_owner.h"
 #include "core/files/open_regular.h"
 #include "core/files/write_atomic.h"
 #include "source/cache/prune_cache.h"
@@ -45,9 +45,7 @@ std::optional<Envelope> read_copy(const std::filesystem::path& file)
 void store_copy(
     const std::filesystem::path& folder, const std::filesystem::path& file, const Envelope& envelope)
 {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
+    if (!core::make_folders(folder))
         return;
     prune_cache(folder);
     auto written = core::write_atomic(file, util::json::write_text(envelope));

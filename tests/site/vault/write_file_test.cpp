@@ -1,4 +1,5 @@
 #include "site/vault/write_file.h"
+#include "core/support/owners.h"
 #include "support/result_assertions.h"
 #include "support/temp_folder.h"
 
@@ -44,6 +45,23 @@ TEST_F(WriteFile, creates_missing_folders_and_a_private_file)
     EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "a" / "b" / "session.tmp"));
 }
 
+// Under sudo the folders made for a sealed file, and the file, are the
+// user's whose folder holds them: the user's next run can still read them.
+TEST_F(WriteFile, what_it_makes_takes_the_owner_of_the_folder_it_is_made_in)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser hands a file to another user";
+    ASSERT_EQ(::chown(m_folder.path().c_str(), quv::testing::nobody, quv::testing::unknown_group), 0);
+    auto target = m_folder.path() / "state" / "session.bin";
+    QUV_ASSERT_OK(write_file(target, "sealed"));
+    for (const auto& made : { target.parent_path(), target }) {
+        SCOPED_TRACE(made);
+        auto status = quv::testing::status_of(made);
+        EXPECT_EQ(status.st_uid, quv::testing::nobody);
+        EXPECT_EQ(status.st_gid, quv::testing::unknown_group);
+    }
+}
+
 TEST_F(WriteFile, replaces_the_old_content_whole)
 {
     auto target = m_folder.path() / "install.bin";
@@ -83,9 +101,7 @@ TEST_F(WriteFile, reports_the_system_text)
     {
         std::ofstream(blocker) << "x";
     }
-    auto written = write_file(blocker / "session.bin", "x");
-    ASSERT_FALSE(written.has_value());
-    EXPECT_EQ(written.error(), std::generic_category().message(ENOTDIR));
+    QUV_ASSERT_ERROR(write_file(blocker / "session.bin", "x"), "Not a directory (os error 20)");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "core/support/owners.h"
 #include "fakes/http/ca_bundle.h"
 #include "fakes/http/fake_github.h"
 #include "fakes/http/scripted_server.h"
@@ -105,6 +106,24 @@ TEST_F(SourceTest, StoresTheAnswerAndSendsTheServiceHeaders)
     EXPECT_EQ(sent.header("User-Agent"), "quvskills-source/0.4");
     EXPECT_FALSE(sent.headers.contains("Cookie"));
     EXPECT_FALSE(sent.headers.contains("Authorization"));
+}
+
+// Under sudo the cache folder and its copies are the user's whose folder
+// holds them, so that the user's next run can still refresh them.
+TEST_F(SourceTest, TheCacheTakesTheOwnerOfTheFolderItIsMadeIn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser hands a file to another user";
+    fs::create_directories(support());
+    ASSERT_EQ(::chown(support().c_str(), testing::nobody, testing::unknown_group), 0);
+    github.answer("/repos/o/r", 200, R"({"name":"r"})");
+    QUV_ASSERT_OK(source().get(address("/repos/o/r")));
+    for (const auto& made : { cache_folder(), file_of("/repos/o/r") }) {
+        SCOPED_TRACE(made);
+        auto status = testing::status_of(made);
+        EXPECT_EQ(status.st_uid, testing::nobody);
+        EXPECT_EQ(status.st_gid, testing::unknown_group);
+    }
 }
 
 TEST_F(SourceTest, RegistriesGetPlainJsonAccept)
