@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "core/agents/agent_id.h"
+#include "core/files/folder_owner.h"
 #include "core/files/open_regular.h"
 #include "core/files/write_atomic.h"
 #include "reports/normalize.h"
@@ -343,9 +344,8 @@ Result<IngestStats> Reports::queue_task_reports(const SkillIndex& index, std::in
 
     if (!to_move.empty()) {
         auto processed = m_inbox_root / "processed";
-        std::error_code error;
-        fs::create_directories(processed, error);
-        for (const auto& file : error ? std::vector<InboxFile> {} : to_move) {
+        bool made = core::make_folders(processed).has_value();
+        for (const auto& file : made ? to_move : std::vector<InboxFile> {}) {
             auto target = processed / file.name;
             struct stat existing { };
             if (::lstat(target.c_str(), &existing) == 0)

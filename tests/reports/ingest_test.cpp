@@ -8,6 +8,7 @@
 
 #include "core/support/catalog_items.h"
 #include "core/support/files.h"
+#include "core/support/owners.h"
 #include "reports/reports.h"
 #include "reports/skill_index.h"
 #include "support/result_assertions.h"
@@ -140,6 +141,20 @@ TEST_F(IngestTest, IdleFilesMoveToProcessed)
     EXPECT_TRUE(fs::exists(store.inbox_root() / "processed/claude-1.jsonl"));
     EXPECT_TRUE(fs::exists(store.inbox_root() / fmt::format("processed/claude-2-{}.jsonl", now)));
     EXPECT_TRUE(store.inbox_state().offsets.empty());
+}
+
+// Under sudo the processed folder is the user's whose inbox holds it, so
+// that the user's next run can still move reports into it.
+TEST_F(IngestTest, TheProcessedFolderTakesTheOwnerOfTheInbox)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser hands a folder to another user";
+    append("claude-1.jsonl", "{\"outcome\":\"completed\"}\n", 49 * 60 * minute);
+    ASSERT_EQ(::chown(store.inbox_root().c_str(), testing::nobody, testing::unknown_group), 0);
+    EXPECT_EQ(ingest().added, 1U);
+    auto status = testing::status_of(store.inbox_root() / "processed");
+    EXPECT_EQ(status.st_uid, testing::nobody);
+    EXPECT_EQ(status.st_gid, testing::unknown_group);
 }
 
 TEST_F(IngestTest, ALineBeyondTheReadLimitIsPassedOverOnce)
