@@ -5,11 +5,9 @@ import { createFieldTexts, useFieldText, type FieldTexts } from "../lib/fieldTex
 import { toSiteError } from "../site/errors";
 import { Button } from "../ui/Button";
 import type { SupportCommands } from "./api";
-import { checkRequest, LIMITS, TICKET_KINDS, type RequestDraft, type RequestField, type TicketKind } from "./checks";
+import { checkRequest, LIMITS, REQUEST_FIELDS, requestProblem, TICKET_KINDS, type RequestDraft, type RequestField, type TicketKind } from "./checks";
 import { SupportBanner } from "./Desk";
 import { counterText, KIND_TEXTS, problemText, supportErrorText } from "./texts";
-
-const FIELD_ORDER: RequestField[] = ["kind", "subject", "message", "transactionId"];
 
 export type AccountHandlers = { signIn: () => void; verify: () => void };
 
@@ -52,7 +50,7 @@ type TextName = keyof RequestTexts;
 
 /** The problem shown under a field: a card number as soon as it is typed, any other once the user tried to send. */
 function shownProblem(field: RequestField, draft: RequestDraft, submitted: boolean): string | undefined {
-  const problem = checkRequest(draft).problems[field];
+  const problem = requestProblem(field, draft);
   if (!problem || (!submitted && problem !== "card")) return undefined;
   return problemText(field, problem);
 }
@@ -137,7 +135,7 @@ export function NewRequest({
     setSubmitted(true);
     const checked = checkRequest({ ...choice, ...texts.values() });
     if (!checked.ticket) {
-      const first = FIELD_ORDER.find((field) => checked.problems[field]);
+      const first = REQUEST_FIELDS.find((field) => checked.problems[field]);
       form.current?.querySelector<HTMLElement>(`[data-field="${first}"]`)?.focus();
       return;
     }

@@ -39,28 +39,57 @@ function textProblem(cleaned: string, limits: readonly [number, number]): Proble
 export type RequestDraft = { kind: string; subject: string; message: string; transactionId: string; shareable: boolean };
 export type NewTicket = { kind: TicketKind; subject: string; body: string; transactionId: string | null; shareable: boolean };
 
+function kindOf(draft: RequestDraft): TicketKind | null {
+  return (TICKET_KINDS as readonly string[]).includes(draft.kind) ? (draft.kind as TicketKind) : null;
+}
+
+/** The transaction id as it is sent: asked for account requests only. */
+function transactionIdOf(draft: RequestDraft): string {
+  return kindOf(draft) === "hesap" ? draft.transactionId.trim() : "";
+}
+
+/** The problem of one field of a new request, or none: a form checks the field a key changed without the others. */
+export function requestProblem(field: RequestField, draft: RequestDraft): Problem | undefined {
+  switch (field) {
+    case "kind":
+      return kindOf(draft) ? undefined : "kind";
+    case "subject":
+      return textProblem(cleanText(draft.subject), LIMITS.subject);
+    case "message":
+      return textProblem(cleanText(draft.message), LIMITS.message);
+    case "transactionId": {
+      const transactionId = transactionIdOf(draft);
+      if (!transactionId) return undefined;
+      // The id is the one text that reaches the card test without a length bound of its own: one that
+      // cannot be an id is refused as such first.
+      if (hasTransactionIdLength(transactionId) && holdsCardNumber(transactionId)) return "card";
+      return TRANSACTION_ID.test(transactionId) ? undefined : "format";
+    }
+  }
+}
+
+/** The fields of a new request, in the form's order. */
+export const REQUEST_FIELDS: readonly RequestField[] = ["kind", "subject", "message", "transactionId"];
+
 /** The problems of a new request, or the payload to send when there are none. */
 export function checkRequest(draft: RequestDraft): { problems: RequestProblems; ticket: NewTicket | null } {
   const problems: RequestProblems = {};
-  const kind = (TICKET_KINDS as readonly string[]).includes(draft.kind) ? (draft.kind as TicketKind) : null;
-  if (!kind) problems.kind = "kind";
-  const subject = cleanText(draft.subject);
-  const body = cleanText(draft.message);
-  const subjectProblem = textProblem(subject, LIMITS.subject);
-  if (subjectProblem) problems.subject = subjectProblem;
-  const messageProblem = textProblem(body, LIMITS.message);
-  if (messageProblem) problems.message = messageProblem;
-  const transactionId = kind === "hesap" ? draft.transactionId.trim() : "";
-  // The id is the one text that reaches the card test without a length bound of its own: one that
-  // cannot be an id is refused as such first.
-  if (transactionId) {
-    if (hasTransactionIdLength(transactionId) && holdsCardNumber(transactionId)) problems.transactionId = "card";
-    else if (!TRANSACTION_ID.test(transactionId)) problems.transactionId = "format";
+  for (const field of REQUEST_FIELDS) {
+    const problem = requestProblem(field, draft);
+    if (problem) problems[field] = problem;
   }
+  const kind = kindOf(draft);
   if (!kind || Object.keys(problems).length > 0) return { problems, ticket: null };
+  const transactionId = transactionIdOf(draft);
   return {
     problems,
-    ticket: { kind, subject, body, transactionId: transactionId || null, shareable: kind === "oneri" && draft.shareable },
+    ticket: {
+      kind,
+      subject: cleanText(draft.subject),
+      body: cleanText(draft.message),
+      transactionId: transactionId || null,
+      shareable: kind === "oneri" && draft.shareable,
+    },
   };
 }
 
