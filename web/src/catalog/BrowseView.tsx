@@ -77,6 +77,8 @@ export function BrowseView() {
   const findButton = useRef<HTMLButtonElement | null>(null);
   const [finderOpen, setFinderOpen] = useState(false);
   const { query, page, shownQuery, error, updating, stale } = catalog;
+  // The page shown answers the landing's own query (a first page nobody has touched).
+  const answersLanding = shownQuery !== null && showsTodayLanding(subTab, shownQuery, error);
 
   // Sub-tab rules: the charts sort by stars, favourites show only favourites.
   useEffect(() => {
@@ -316,8 +318,8 @@ export function BrowseView() {
 
       {subTab === "today" ? (
         <BrowseLanding
-          shown={showsTodayLanding(subTab, query, error) || (shownQuery !== null && showsTodayLanding(subTab, shownQuery, error))}
-          untouchedItems={shownQuery && showsTodayLanding(subTab, shownQuery, error) ? page.items : null}
+          shown={showsTodayLanding(subTab, query, error) || answersLanding}
+          untouchedItems={answersLanding ? page.items : null}
           allCount={countOf("all")}
           pageSettled={shownQuery !== null || error !== ""}
         />

@@ -448,13 +448,11 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
               onBack={closeDetail}
             />
           ) : null}
-          {views.filter(mounted).map((id) => {
-            return (
-              <div key={id} className="view" data-view={id} hidden={!showViews || id !== shownView}>
-                <SteadyScreen screen={screens[id]} />
-              </div>
-            );
-          })}
+          {views.filter(mounted).map((id) => (
+            <div key={id} className="view" data-view={id} hidden={!showViews || id !== shownView}>
+              <SteadyScreen screen={screens[id]} />
+            </div>
+          ))}
         </main>
         {overlays}
         <Companion view={detailItem ? "detail" : view} cheers={cheers} />
