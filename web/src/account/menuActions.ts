@@ -1,4 +1,5 @@
 import { bilingual } from "../i18n/language";
+import { focusLater } from "../ui/focusLater";
 import { peopleChannel } from "../navigation/peopleChannel";
 import type { AccountMenuHandlers } from "./AccountMenu";
 
@@ -13,7 +14,7 @@ type Inputs = {
 export function accountMenuActions({ navigate, signOut, requireAccount, requireVerified }: Inputs): AccountMenuHandlers {
   const openArea = (view: string, titleId: string) => {
     navigate(view);
-    requestAnimationFrame(() => document.getElementById(titleId)?.focus());
+    focusLater(() => document.getElementById(titleId));
   };
   return {
     onSettings: () => openArea("settings", "settings-title"),

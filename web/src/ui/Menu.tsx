@@ -3,6 +3,7 @@ import { createPortal } from "react-dom";
 import { Check } from "lucide-react";
 import { POPOVER, floatingStyle, useFloating, useOutsidePress, useTopLayer, type Placement } from "./floating";
 import { KeyCap } from "./labels";
+import { focusLater } from "./focusLater";
 
 export type MenuEntry =
   | {
@@ -60,7 +61,7 @@ export function Menu({
   }, [open]);
   useOutsidePress(open !== false, triggerRef, layer, () => setOpen(false));
 
-  const focusTriggerLater = () => requestAnimationFrame(() => triggerRef.current?.focus());
+  const focusTriggerLater = () => focusLater(() => triggerRef.current);
 
   const onMenuKey = (event: React.KeyboardEvent) => {
     const list = enabledItems();

@@ -140,6 +140,22 @@ describe("menu", () => {
     expect(trigger).toHaveFocus();
   });
 
+  test("after a choice the trigger takes the focus back only while nothing else has taken it", async () => {
+    const user = userEvent.setup();
+    const field = document.body.appendChild(document.createElement("input"));
+    render(<Fixture onPick={(id) => id === "c" && field.focus()} />);
+    const trigger = screen.getByRole("button", { name: "Open" });
+    await user.click(trigger);
+    await user.click(screen.getByRole("menuitem", { name: "Alpha" }));
+    await nextFrame();
+    expect(trigger).toHaveFocus();
+    await user.click(trigger);
+    await user.click(screen.getByRole("menuitemcheckbox", { name: "Gamma" }));
+    await nextFrame();
+    expect(field).toHaveFocus();
+    field.remove();
+  });
+
   test("choosing runs the action at once and closes", async () => {
     const user = userEvent.setup();
     const onPick = vi.fn();
