@@ -34,12 +34,17 @@ front_end_tests() { (cd "$root/web" && node scripts/check-import-cycles.mjs && n
 # Window tests drive a real window under Xvfb and can lose a race for time on
 # a machine the rest of the suite keeps busy. Those that fail run once more,
 # one at a time, with their output; any other failure, or a window test that
-# fails again alone, fails the run.
+# fails again alone, fails the run. The suites of the order of keys and clicks
+# never get a second try: they read what the window decided, or make the page
+# slow on purpose, so that a fault shows whatever the machine's load, and an
+# order fault that shows only now and then must fail the run.
+order_suites='test_e2e_host\.(KeysAndClicksOnBusyMachine|HeldInputOnBusyMachine)$'
 cpp_tests() {
   ctest --test-dir "$build" --output-on-failure -j "$jobs" && return 0
   local failed="$build/Testing/Temporary/LastTestsFailed.log"
   [[ -s $failed ]] || return 1
   if grep -vq ':test_e2e_host\.' "$failed"; then return 1; fi
+  if grep -Eq ":$order_suites" "$failed"; then return 1; fi
   echo "test: the failed window tests once more, one at a time:"
   cat "$failed"
   ctest --test-dir "$build" --output-on-failure --rerun-failed -j 1

@@ -4,8 +4,11 @@
 // do (characters, a paste, a deletion, a caret move); keys typed just after a
 // click act on the field the click focused; a button pressed right after the
 // last key acts on every key. Keys go out at a fast typist's pace and each
-// click the moment the keys before it are out. Only where the keys land and
-// what the fields showed on the way are checked, never how long it took.
+// click the moment the keys before it are out, to a page that takes each key
+// longer than that: the keys queue up before it whatever the machine's load,
+// so a click would overtake them unless the window keeps the order. Only
+// where the keys land and what the fields showed on the way are checked,
+// never how long it took.
 
 #include <chrono>
 #include <functional>
@@ -18,39 +21,18 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/busy_cores.h"
-#include "e2e/desktop_fixture.h"
-#include "e2e/page_in_window.h"
-#include "e2e/x_windows.h"
+#include "e2e/page_input_fixture.h"
 
 namespace quv::testing {
 namespace {
 
-constexpr const char* window_title = "QUV skills";
-constexpr std::chrono::milliseconds pace(25);
 constexpr int tries_per_language = 2;
+// Longer than the pace of the keys.
+constexpr std::chrono::milliseconds page_per_key(40);
 
 // Letters that no e-mail below holds: one of them in any other field than
 // the password shows a password's key landing there.
 const std::string secret = "ZQ9#RTW!";
-
-// What the page took of the keys and presses, and every text each field
-// showed on the way (fields named by their autocomplete, else their id), with
-// every field message the page showed.
-constexpr const char* watch_page
-    = "window.__quvSeen = { keys: 0, presses: 0, values: [], messages: [] };"
-      "if (!window.__quvSeenWatch) {"
-      "  window.__quvSeenWatch = true;"
-      "  addEventListener('keydown', e => { if (e.key !== 'Shift' && e.key !== 'Control') "
-      "window.__quvSeen.keys++; }, true);"
-      "  addEventListener('pointerdown', () => window.__quvSeen.presses++, true);"
-      "  addEventListener('input', e => window.__quvSeen.values.push("
-      "[e.target.getAttribute('autocomplete') || e.target.id, e.target.value]), true);"
-      "  new MutationObserver(() => document.querySelectorAll('.ui-form-error').forEach("
-      "m => window.__quvSeen.messages.push(m.textContent))).observe(document.body, "
-      "{ subtree: true, childList: true, characterData: true });"
-      "}";
-
-std::string quoted(const std::string& text) { return nlohmann::json(text).dump(); }
 
 std::string field_value(const std::string& css)
 {
@@ -60,7 +42,7 @@ std::string field_value(const std::string& css)
 constexpr const char* email_field = ".signin-card input[type=email]";
 constexpr const char* password_field = ".signin-card input[autocomplete=current-password]";
 
-class KeysAndClicksOnBusyMachine : public DesktopFixture {
+class KeysAndClicksOnBusyMachine : public PageInputFixture {
 protected:
     void before_driver_starts() override { serve_site(); }
     // The landing's scene plays, as it does for a user.
@@ -72,60 +54,8 @@ protected:
         ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300))
             << session->execute("return document.body.innerText;");
         ASSERT_NO_FATAL_FAILURE(find_viewport());
+        make_page_slow_to_take_keys(page_per_key);
     }
-
-    void find_viewport()
-    {
-        origin = viewport_origin_in_window(*session, window_title);
-        ASSERT_TRUE(origin.has_value()) << "the page did not see the pointer where the window put it";
-    }
-
-    WindowPoint centre_of(const std::string& css)
-    {
-        auto point = element_centre_in_window(*session, css, *origin);
-        EXPECT_TRUE(point.has_value()) << css << " is not in the window";
-        return point.value_or(WindowPoint {});
-    }
-
-    std::string value_of(const std::string& css)
-    {
-        auto value = session->execute("return " + field_value(css) + " ?? null;");
-        return value.is_string() ? value.get<std::string>() : value.dump();
-    }
-
-    // Gives the field the focus with a real click, as a person starts typing,
-    // and clicks again while it has not: a screen that just opened can still
-    // move the focus to its own first field.
-    void click_into(const std::string& css)
-    {
-        WindowPoint at = centre_of(css);
-        ASSERT_TRUE(act_until([&] { click_at(window_title, at); },
-            [&] {
-                return session->execute("return document.activeElement === document.querySelector(" + quoted(css)
-                           + ");")
-                    == true;
-            }))
-            << "the click did not focus " << css;
-    }
-
-    // Plays the steps and waits until the page has taken every key and
-    // press among them, however long the busy page takes.
-    void play(const std::vector<InputStep>& steps, std::chrono::milliseconds per_step = pace)
-    {
-        int keys = 0;
-        int presses = 0;
-        for (const InputStep& step : steps)
-            (step.kind == InputStep::Kind::click ? presses : keys) += 1;
-        session->execute(watch_page);
-        ASSERT_TRUE(play_at_pace(window_title, steps, per_step));
-        ASSERT_TRUE(wait_for("const s = window.__quvSeen; return s.keys === " + std::to_string(keys)
-                + " && s.presses === " + std::to_string(presses) + ";",
-            1200))
-            << seen();
-        draw_frames();
-    }
-
-    std::string seen() { return "the page saw: " + session->execute("return window.__quvSeen;").dump(); }
 
     // Every text the page showed in a field other than `password_field`
     // that holds a letter of the secret.
@@ -141,7 +71,6 @@ protected:
         return leaks;
     }
 
-    std::optional<WindowPoint> origin;
 };
 
 // One try between the sign-in card's two fields: both filled so, the focus
@@ -157,12 +86,6 @@ struct BetweenFields {
     std::string email_after;
     std::string password_after;
 };
-
-std::vector<InputStep> operator+(std::vector<InputStep> first, const std::vector<InputStep>& then)
-{
-    first.insert(first.end(), then.begin(), then.end());
-    return first;
-}
 
 std::vector<BetweenFields> between_fields()
 {
@@ -316,6 +239,7 @@ TEST_F(KeysAndClicksOnBusyMachine, continue_pressed_right_after_a_sentence_keeps
 {
     start_signed_in();
     ASSERT_NO_FATAL_FAILURE(find_viewport());
+    make_page_slow_to_take_keys(page_per_key);
     const std::string sentence = "Reviews a pull request against a short checklist.";
     const std::string summary = "#dev-field-summary";
     const std::string instructions = "#dev-field-skill";

@@ -343,13 +343,13 @@ std::optional<std::pair<KeyCode, bool>> key_of(Display* display, char character)
     return std::pair { key, XkbKeycodeToKeysym(display, key, 0, 0) != symbol };
 }
 
-// Presses and releases the first pointer button at the window's point.
-bool click_in(Display* display, const std::string& title_prefix, WindowPoint point)
+// Presses and releases the pointer button at the window's point.
+bool click_in(Display* display, const std::string& title_prefix, WindowPoint point, unsigned button = 1)
 {
     if (!move_pointer_in(display, title_prefix, point))
         return false;
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
     XSync(display, False);
     return true;
 }
@@ -388,6 +388,12 @@ bool type_text(const std::string& title_prefix, const std::string& text)
             return false;
     }
     return true;
+}
+
+std::vector<InputStep> operator+(std::vector<InputStep> first, const std::vector<InputStep>& then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
 }
 
 std::vector<InputStep> typing(const std::string& text)
@@ -550,10 +556,10 @@ ClipboardText::~ClipboardText()
 
 bool ClipboardText::held() const { return m_owner->held; }
 
-bool click_at(const std::string& title_prefix, WindowPoint point)
+bool click_at(const std::string& title_prefix, WindowPoint point, unsigned button)
 {
     DisplayPtr display(XOpenDisplay(nullptr));
-    return display && click_in(display.get(), title_prefix, point);
+    return display && click_in(display.get(), title_prefix, point, button);
 }
 
 bool move_pointer_to(const std::string& title_prefix, WindowPoint point)

@@ -92,6 +92,8 @@ struct InputStep {
 
 // The steps that type printable ASCII text.
 std::vector<InputStep> typing(const std::string& text);
+// The steps of `first`, then those of `then`.
+std::vector<InputStep> operator+(std::vector<InputStep> first, const std::vector<InputStep>& then);
 InputStep key_step(const std::string& key_name, bool control = false);
 InputStep click_step(WindowPoint point);
 
@@ -129,8 +131,9 @@ private:
 };
 
 // Moves the pointer to that point of the window (its own coordinates) and
-// clicks the first button there; false when the display has no such window.
-bool click_at(const std::string& title_prefix, WindowPoint point);
+// clicks the button there (the first unless told: 3 is the right button);
+// false when the display has no such window.
+bool click_at(const std::string& title_prefix, WindowPoint point, unsigned button = 1);
 
 // Moves the pointer to that point of the window, pressing nothing; false when
 // the display has no such window.

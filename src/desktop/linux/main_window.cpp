@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "desktop/linux/app_scheme.h"
+#include "desktop/linux/context_menu.h"
 #include "desktop/linux/gobject_ptr.h"
 #include "desktop/linux/option_menu_popover.h"
 #include "desktop/linux/window_geometry.h"
@@ -87,6 +88,7 @@ void MainWindow::build()
         m_view, g_signal_connect(m_view, "button-press-event", G_CALLBACK(on_button_press), this));
     m_signals.emplace_back(
         m_view, g_signal_connect(m_view, "show-option-menu", G_CALLBACK(show_option_menu_in_window), nullptr));
+    m_signals.emplace_back(m_view, g_signal_connect(m_view, "context-menu", G_CALLBACK(trim_context_menu), nullptr));
 
     if (m_options.automation) {
         webkit_web_context_set_automation_allowed(m_context, TRUE);
@@ -99,7 +101,8 @@ void MainWindow::build()
     // Not kept for disconnection: the window goes before this object does.
     g_signal_connect(m_window, "delete-event", G_CALLBACK(on_delete), this);
     gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
-    m_input_order = std::make_unique<PageInputOrder>(m_window, m_view, m_content);
+    if (m_options.keep_input_order)
+        m_input_order = std::make_unique<PageInputOrder>(m_window, m_view, m_content, m_options.input_log);
     fit_sizes_to_screen();
 }
 

@@ -24,6 +24,10 @@ struct MainWindowOptions {
     std::filesystem::path data_folder;  // the page's persistent storage
     std::filesystem::path cache_folder;
     bool automation { false };          // test builds only: let WebDriver drive the view
+    // Test builds only: whether keys and clicks keep their order (off for a
+    // benchmark's comparison), and where each key and button event is logged.
+    bool keep_input_order { true };
+    std::optional<std::filesystem::path> input_log;
     std::string start_uri { "app://localhost/index.html" };
 };
 

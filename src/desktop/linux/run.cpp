@@ -26,6 +26,7 @@
 #include "shell/startup/start_failure.h"
 #include "site/commands/flow_commands.h"
 #include "site/commands/keyring_follow_up.h"
+#include "util/http/endpoints.h"
 #include "util/http/quit.h"
 
 namespace quv::desktop::linux_host {
@@ -146,10 +147,13 @@ int run(int argc, char** argv)
     if (ask_running_instance_to_show(front_socket))
         return 0;
 
+    auto test_settings = util::http::Endpoints::current();
     auto window = MainWindow::create({
         .data_folder = folders->state / shell::webview_data_folder,
         .cache_folder = folders->cache,
         .automation = automation,
+        .keep_input_order = test_settings.keep_input_order,
+        .input_log = test_settings.input_log,
     });
     auto state = shell::set_up(*folders, std::make_shared<site::vault::keychain::LoginKeychain>());
     if (!state) {

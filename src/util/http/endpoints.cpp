@@ -1,6 +1,7 @@
 #include "util/http/endpoints.h"
 
 #include <cstdlib>
+#include <string_view>
 
 namespace quv::util::http {
 
@@ -17,6 +18,8 @@ Endpoints Endpoints::compiled_in()
         .ca_file = std::nullopt,
         .update_public_key = std::nullopt,
         .picked_folder = std::nullopt,
+        .keep_input_order = true,
+        .input_log = std::nullopt,
     };
 }
 
@@ -51,6 +54,10 @@ Endpoints Endpoints::current()
         endpoints.update_public_key = key;
     if (const char* folder = std::getenv("QUV_PICKED_FOLDER"); folder && *folder)
         endpoints.picked_folder = folder;
+    if (const char* order = std::getenv("QUV_INPUT_ORDER"); order && std::string_view(order) == "off")
+        endpoints.keep_input_order = false;
+    if (const char* log = std::getenv("QUV_INPUT_LOG"); log && *log)
+        endpoints.input_log = log;
     return endpoints;
 }
 

@@ -35,6 +35,14 @@ struct Endpoints {
     // QUV_PICKED_FOLDER: the folder the native folder chooser answers
     // without showing itself, as WebDriver cannot drive that dialog.
     std::optional<std::string> picked_folder;
+    // QUV_INPUT_ORDER=off: the window hands keys and clicks to the page as
+    // they come, without keeping their order, so that a benchmark can
+    // measure what the order costs.
+    bool keep_input_order { true };
+    // QUV_INPUT_LOG: a file that receives a line for every key and button
+    // event the window hands on, saying whether it was held and whether the
+    // page got it, for the window tests.
+    std::optional<std::filesystem::path> input_log;
 
     [[nodiscard]] static Endpoints compiled_in();
     [[nodiscard]] static Endpoints current();

@@ -1,0 +1,301 @@
+// The window holds a key or a click only behind a press the page will get,
+// and then however long the page takes: a click that closes a select's list
+// or the right-click menu goes to that list or menu, keys typed while the
+// application starts reach no page that could tell of them, keys typed into
+// another window are not the page's, and the page's own key events are not
+// the person's. Each case reads what the window decided from its input log
+// (held or not, given to the page or not), or what the page took, never how
+// long anything took; each runs quiet and with every core busy, and the
+// select's and the menu's in English and Turkish.
+
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "e2e/busy_cores.h"
+#include "e2e/input_log.h"
+#include "e2e/page_input_fixture.h"
+#include "support/poll.h"
+
+namespace quv::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* email_field = ".signin-card input[type=email]";
+constexpr const char* password_field = ".signin-card input[autocomplete=current-password]";
+
+enum class Load { quiet, every_core_busy };
+
+class HeldInputOnBusyMachine : public PageInputFixture {
+protected:
+    void before_driver_starts() override
+    {
+        input_log.emplace(home / "input.log");
+        input_log->point_application_here();
+        serve_site();
+    }
+
+    // Clicks at the point, and waits until the page has said it saw every
+    // press it was sent, that one included.
+    void click_and_wait_until_seen(WindowPoint point, unsigned button = 1)
+    {
+        std::size_t mark = input_log->mark();
+        ASSERT_TRUE(click_at(window_title, point, button));
+        ASSERT_TRUE(input_log->wait_for(mark, InputLog::all_seen)) << input_log->describe(mark);
+    }
+
+    // The line of the key press after `mark`, once written.
+    nlohmann::json key_press_after(std::size_t mark, const std::string& key)
+    {
+        auto line = input_log->wait_for(mark, [&](const nlohmann::json& l) { return InputLog::is_key(l, key); });
+        EXPECT_TRUE(line) << "no press of " << key << "; " << input_log->describe(mark);
+        return line.value_or(nlohmann::json::object());
+    }
+
+    // Runs `scene` quiet, then with every core busy.
+    void under_each_load(const std::function<void(Load)>& scene)
+    {
+        {
+            SCOPED_TRACE("quiet");
+            scene(Load::quiet);
+        }
+        if (HasFatalFailure())
+            return;
+        BusyCores busy;
+        SCOPED_TRACE("every core busy");
+        scene(Load::every_core_busy);
+    }
+
+    void type_while_starting_then_click();
+
+    std::optional<InputLog> input_log;
+};
+
+// Settings → General → "Default install destination": the list opens in the
+// window's popover; a click on the page closes it and goes to the popover,
+// not to the page, so the key typed next waits for nothing.
+TEST_F(HeldInputOnBusyMachine, a_key_after_a_select_list_closed_by_a_click_is_not_held)
+{
+    std::filesystem::create_directories(home / ".claude");
+    start_signed_in();
+    for (const std::string language : { "en", "tr" }) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(show_page_in("dark", language));
+        ASSERT_TRUE(open_account_menu_item(language == "en" ? "Settings" : "Ayarlar"));
+        ASSERT_TRUE(wait_for("const s = document.querySelector('#settings-target');"
+                             " if (!s || s.disabled) return false; s.scrollIntoView({block: 'center'}); return true;",
+            300));
+        draw_frames();
+        ASSERT_NO_FATAL_FAILURE(find_viewport());
+        WindowPoint select = centre_of("#settings-target");
+        WindowPoint away = centre_of("#settings-target-label");
+        under_each_load([&](Load) {
+            ASSERT_NO_FATAL_FAILURE(click_and_wait_until_seen(select));
+            std::size_t mark = input_log->mark();
+            ASSERT_TRUE(click_at(window_title, away));
+            ASSERT_TRUE(press_key(window_title, "Shift_L"));
+            auto closing = input_log->wait_for(mark, [](const nlohmann::json& l) { return InputLog::is(l, "button-press"); });
+            ASSERT_TRUE(closing) << input_log->describe(mark);
+            EXPECT_EQ((*closing)["page"], false) << "the click that closed the list reached the page; "
+                                                 << input_log->describe(mark);
+            auto key = key_press_after(mark, "Shift_L");
+            EXPECT_EQ(key["held"], false) << input_log->describe(mark);
+            EXPECT_EQ(key["page"], true) << input_log->describe(mark);
+        });
+    }
+}
+
+// The right-click menu of a text field, closed by a click on the page: that
+// click is the menu's, and the key typed next waits for nothing.
+TEST_F(HeldInputOnBusyMachine, a_key_after_the_right_click_menu_closed_by_a_click_is_not_held)
+{
+    start_session();
+    ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300));
+    ASSERT_NO_FATAL_FAILURE(find_viewport());
+    for (const std::string language : { "en", "tr" }) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(show_landing_in(language));
+        draw_frames();
+        WindowPoint email = centre_of(email_field);
+        WindowPoint password = centre_of(password_field);
+        under_each_load([&](Load) {
+            int windows = shown_window_count();
+            ASSERT_NO_FATAL_FAILURE(click_and_wait_until_seen(email, 3));
+            ASSERT_TRUE(poll_until([&] { return shown_window_count() > windows; }, 60s)) << "no menu showed";
+            std::size_t mark = input_log->mark();
+            ASSERT_TRUE(click_at(window_title, password));
+            ASSERT_TRUE(press_key(window_title, "Shift_L"));
+            auto closing = input_log->wait_for(mark, [](const nlohmann::json& l) { return InputLog::is(l, "button-press"); });
+            ASSERT_TRUE(closing) << input_log->describe(mark);
+            EXPECT_EQ((*closing)["page"], false) << input_log->describe(mark);
+            auto key = key_press_after(mark, "Shift_L");
+            EXPECT_EQ(key["held"], false) << input_log->describe(mark);
+            EXPECT_TRUE(poll_until([&] { return shown_window_count() == windows; }, 60s)) << "the menu stayed";
+        });
+    }
+}
+
+// Nothing of a browser's in the right-click menu: on the page itself there is
+// no menu at all (no Back, Forward, Stop or Reload), while a text field keeps
+// its editing menu. A menu shown by the first right-click would take the
+// second (which would close it), and no menu would show after it.
+TEST_F(HeldInputOnBusyMachine, the_right_click_menu_offers_no_browser_navigation)
+{
+    start_session();
+    ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300));
+    ASSERT_NO_FATAL_FAILURE(find_viewport());
+    WindowPoint email = centre_of(email_field);
+    WindowPoint background = centre_of(".landing-lede");
+    int windows = shown_window_count();
+    ASSERT_NO_FATAL_FAILURE(click_and_wait_until_seen(background, 3));
+    ASSERT_NO_FATAL_FAILURE(click_and_wait_until_seen(email, 3));
+    EXPECT_TRUE(poll_until([&] { return shown_window_count() > windows; }, 60s))
+        << "the field's menu did not show (" << shown_window_count() << " windows, " << windows
+        << " before): the page's own menu took its click";
+    ASSERT_TRUE(press_key(window_title, "Escape"));
+}
+
+// Keys typed from the moment the window shows, while the page loads: those
+// sent before the page can tell what it sees are waited for by nothing, and
+// the first click on the sign-in card goes at once.
+void HeldInputOnBusyMachine::type_while_starting_then_click()
+{
+    std::size_t mark = input_log->mark();
+    auto hello_said = [&] {
+        for (const auto& line : input_log->since(mark))
+            if (InputLog::is(line, "page-hello"))
+                return true;
+        return false;
+    };
+    std::thread typist([&] {
+        if (!window_shows_within(window_title, 120s))
+            return;
+        poll_until(
+            [&] {
+                press_key(window_title, "Shift_L");
+                return hello_said();
+            },
+            120s, 20ms);
+    });
+    start_session();
+    typist.join();
+    ASSERT_TRUE(hello_said()) << input_log->describe(mark);
+    ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + email_field + "');", 300));
+    ASSERT_NO_FATAL_FAILURE(find_viewport());
+
+    bool hello = false;
+    int keys_before_hello = 0;
+    std::optional<std::size_t> after_last_counted;
+    auto lines = input_log->since(mark);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const auto& line = lines[index];
+        hello = hello || InputLog::is(line, "page-hello");
+        if (!InputLog::is(line, "key-press"))
+            continue;
+        if (line["counted"] == true)
+            after_last_counted = mark + index + 1;
+        if (!hello) {
+            ++keys_before_hello;
+            EXPECT_EQ(line["counted"], false)
+                << "a key sent before the page could tell was waited for; " << input_log->describe(mark);
+        }
+    }
+    EXPECT_GT(keys_before_hello, 0) << input_log->describe(mark);
+    // The page tells of the keys that reached it after its hello (the
+    // window asks once they pause); the click then waits for nothing.
+    if (after_last_counted) {
+        ASSERT_TRUE(input_log->wait_for(*after_last_counted, InputLog::all_seen)) << input_log->describe(mark);
+    }
+
+    std::size_t click_mark = input_log->mark();
+    ASSERT_TRUE(click_at(window_title, centre_of(email_field)));
+    auto click = input_log->wait_for(click_mark, [](const nlohmann::json& l) { return InputLog::is(l, "button-press"); });
+    ASSERT_TRUE(click) << input_log->describe(click_mark);
+    EXPECT_EQ((*click)["held"], false) << input_log->describe(mark);
+}
+
+TEST_F(HeldInputOnBusyMachine, keys_typed_while_the_application_starts_hold_nothing)
+{
+    type_while_starting_then_click();
+}
+
+TEST_F(HeldInputOnBusyMachine, keys_typed_while_the_application_starts_on_a_busy_machine_hold_nothing)
+{
+    BusyCores busy;
+    type_while_starting_then_click();
+}
+
+// The page busy for 3.2 s from the first key: "abcd" typed into E-mail,
+// Password clicked, "wxyz" typed, all while it is busy. However long the
+// page takes, each key lands where it was typed.
+TEST_F(HeldInputOnBusyMachine, keys_a_click_and_keys_keep_their_order_while_the_page_is_busy)
+{
+    start_session();
+    ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300));
+    ASSERT_NO_FATAL_FAILURE(find_viewport());
+    for (const std::string language : { "en", "tr" }) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(show_landing_in(language));
+        draw_frames();
+        under_each_load([&](Load) {
+            fill(email_field, "");
+            fill(password_field, "");
+            ASSERT_TRUE(wait_for("return document.querySelector(" + quoted(email_field) + ").value === '';"));
+            WindowPoint password = centre_of(password_field);
+            ASSERT_NO_FATAL_FAILURE(click_into(email_field));
+            session->execute("addEventListener('keydown', e => { if (!e.isTrusted) return;"
+                             " const end = performance.now() + 3200; while (performance.now() < end); },"
+                             " { capture: true, once: true });");
+            ASSERT_NO_FATAL_FAILURE(play(typing("abcd") + std::vector<InputStep> { click_step(password) } + typing("wxyz")));
+            EXPECT_EQ(value_of(email_field), "abcd");
+            EXPECT_EQ(value_of(password_field), "wxyz");
+        });
+    }
+}
+
+// A page slow to take keys that dispatches key events of its own beside
+// each of the person's: twelve letters typed into E-mail at 10 ms a key, then
+// Password clicked. Only the person's keys are counted, so the click waits
+// for all twelve.
+TEST_F(HeldInputOnBusyMachine, the_pages_own_key_events_do_not_count)
+{
+    start_session();
+    ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300));
+    ASSERT_NO_FATAL_FAILURE(find_viewport());
+    session->execute("addEventListener('keydown', e => { if (!e.isTrusted) return;"
+                     " const end = performance.now() + 40; while (performance.now() < end);"
+                     " for (let i = 0; i < 2; i++) window.dispatchEvent(new KeyboardEvent('keydown', { key: 'x' })); },"
+                     " true);");
+    under_each_load([&](Load) {
+        fill(email_field, "");
+        fill(password_field, "");
+        ASSERT_TRUE(wait_for("return document.querySelector(" + quoted(email_field) + ").value === '';"));
+        WindowPoint password = centre_of(password_field);
+        ASSERT_NO_FATAL_FAILURE(click_into(email_field));
+        ASSERT_NO_FATAL_FAILURE(play(typing("abcdefghijkl") + std::vector<InputStep> { click_step(password) }, 10ms));
+        EXPECT_EQ(value_of(email_field), "abcdefghijkl");
+        EXPECT_EQ(value_of(password_field), "");
+    });
+}
+
+// Keys typed into GTK's folder chooser, a window of its own, are none of the
+// page's: the window neither orders them nor waits for the page to see them.
+TEST_F(HeldInputOnBusyMachine, keys_typed_into_another_window_are_not_the_pages)
+{
+    start_session();
+    session->execute("window.webkit.messageHandlers.quv.postMessage({name: 'find_pick_folder', args: {}});"
+                     " return true;");
+    ASSERT_TRUE(window_shows_within("Choose a folder", 60s));
+    std::size_t mark = input_log->mark();
+    ASSERT_TRUE(type_text("Choose a folder", "/tmp"));
+    auto key = key_press_after(mark, "slash");
+    EXPECT_EQ(key["ordered"], false) << input_log->describe(mark);
+    EXPECT_EQ(key["counted"], false) << input_log->describe(mark);
+    ASSERT_TRUE(press_key("Choose a folder", "Escape"));
+}
+
+} // namespace
+} // namespace quv::testing
