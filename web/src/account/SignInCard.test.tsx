@@ -96,6 +96,36 @@ describe("typing", () => {
     await waitFor(() => expect(screen.getByLabelText("Password")).toHaveValue(""));
   });
 
+  test.each<{ way: string; mode: string | null; fill: Record<string, string>; steps: [string, string[]][] }>([
+    {
+      way: "Forgot password? and back to sign in",
+      mode: null,
+      fill: { Email: "ada@example.com", Password: "secret" },
+      steps: [
+        ["Forgot password?", ["Email"]],
+        ["Back to sign in", ["Email", "Password"]],
+      ],
+    },
+    {
+      way: "a switch to sign in and back to create account",
+      mode: "Create account",
+      fill: { "Display name": "Ada", Email: "ada@example.com", Password: strong },
+      steps: [
+        ["Sign in", ["Email", "Password"]],
+        ["Create account", ["Display name", "Email", "Password"]],
+      ],
+    },
+  ])("a field drawn again after $way shows the text the card holds", async ({ mode, fill, steps }) => {
+    const user = userEvent.setup();
+    renderCard({});
+    if (mode) await user.click(screen.getByRole("button", { name: mode }));
+    for (const [label, text] of Object.entries(fill)) await user.type(screen.getByLabelText(label), text);
+    for (const [button, shown] of steps) {
+      await user.click(screen.getByRole("button", { name: button }));
+      for (const label of shown) expect(screen.getByLabelText(label)).toHaveValue(fill[label]);
+    }
+  });
+
   test("the password tells while Caps Lock is on, until it loses the focus, and shows what was typed on demand", async () => {
     const user = userEvent.setup();
     renderCard({});

@@ -13,6 +13,7 @@ import { makeItem } from "../test/fixtures";
 import * as account from "../test/host-answers/account";
 import { ownProfile } from "../test/host-answers/profile";
 import { liveItem, resolvedItem } from "../test/host-answers/catalog";
+import { nextFrame } from "../test/nextFrame";
 import type { ViewScreens } from "./Root";
 
 afterEach(() => localStorage.clear());
@@ -292,6 +293,29 @@ describe("navigation", () => {
     expect(screen.getByRole("heading", { name: "Settings", level: 1 })).toBeVisible();
     await user.click(screen.getByRole("button", { name: "Close Settings" }));
     expect(screen.getByRole("heading", { name: "Community", level: 1 })).toBeVisible();
+  });
+
+  test.each(["Settings", "Help & support"])("%s opened from the account menu gives its title the focus, but not over a field clicked into before the frame", async (area) => {
+    const user = userEvent.setup();
+    const { services } = signedIn();
+    renderApp(services, { library: Probe });
+    const field = document.body.appendChild(document.createElement("input"));
+    try {
+      const choose = async () => {
+        await user.click(await screen.findByRole("button", { name: "Account menu, Ada" }));
+        // Dispatched at once: the area's frame cannot come between the choice and what the test does next.
+        fireEvent.click(screen.getByRole("menuitem", { name: area }));
+      };
+      await choose();
+      field.focus();
+      await nextFrame();
+      expect(field).toHaveFocus();
+      await choose();
+      await nextFrame();
+      expect(screen.getByRole("heading", { name: area, level: 1 })).toHaveFocus();
+    } finally {
+      field.remove();
+    }
   });
 });
 

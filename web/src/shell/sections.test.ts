@@ -33,11 +33,13 @@ describe("a section chosen in the tray", () => {
   // a scroll to it ends at the bottom of the page.
   const offsets = { general: 0, agents: 500, reports: 900, installed: 1600, activity: 1800 };
   let area: HTMLDivElement;
+  let pageHeight: number;
 
   beforeEach(() => {
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "Date"] });
     area = document.createElement("div");
-    Object.defineProperties(area, { scrollHeight: { value: 2000 }, clientHeight: { value: 600 } });
+    pageHeight = 2000;
+    Object.defineProperties(area, { scrollHeight: { get: () => pageHeight }, clientHeight: { value: 600 } });
     area.getBoundingClientRect = () => ({ top: 0, bottom: 600 }) as DOMRect;
     area.scrollTo = () => undefined;
     document.body.append(area);
@@ -72,10 +74,23 @@ describe("a section chosen in the tray", () => {
     expect(reported.at(-1)).toBe("installed");
   });
 
-  test("gives way to the section in view once the user scrolls", () => {
+  test("stops holding when the page grows under the scroll, once a scroll has had its time", () => {
     const { scrollTo, reported } = track();
     scrollTo("installed");
-    area.dispatchEvent(new Event("wheel"));
+    for (const top of [300, 700, 1100]) scrollStep(top);
+    // The scroll ends at the old foot of the page, short of where the section now lies.
+    pageHeight = 2600;
+    scrollStep(1400);
+    expect(reported.at(-1)).toBe("installed");
+    vi.advanceTimersByTime(5000);
+    scrollStep(1400);
+    expect(reported.at(-1)).toBe("reports");
+  });
+
+  test.each(["wheel", "keydown", "touchstart", "pointerdown"])("gives way to the section in view once the user scrolls (%s)", (kind) => {
+    const { scrollTo, reported } = track();
+    scrollTo("installed");
+    document.getElementById("reports")!.dispatchEvent(new Event(kind, { bubbles: true }));
     scrollStep(700);
     expect(reported.at(-1)).toBe("agents");
   });

@@ -17,9 +17,7 @@ import { Button } from "./Button";
 import { Popover } from "./Popover";
 import { Select } from "./Select";
 import { FormField, TextField } from "./fields";
-
-
-const nextFrame = () => act(() => new Promise<void>((resolve) => requestAnimationFrame(() => resolve())));
+import { nextFrame } from "../test/nextFrame";
 
 describe("progress bar", () => {
   test.each([
