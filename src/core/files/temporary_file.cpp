@@ -74,8 +74,8 @@ Result<std::unique_ptr<TemporaryFile>> TemporaryFile::create(const std::filesyst
             take_folder_owner(fd, folder);
             return std::make_unique<TemporaryFile>(fd, std::move(path));
         }
-        if (no_room(errno))
-            return fail(full_disk_text(folder));
+        if (auto why = no_room(errno))
+            return fail(no_room_text(folder, *why));
         if (errno != EEXIST)
             return fail(at_path(os_error_text(errno), path));
     }
