@@ -30,6 +30,10 @@ public:
     // tells. A device without room left is told as `no_room_text` of the
     // folder.
     [[nodiscard]] static Result<std::unique_ptr<TemporaryFile>> create(const std::filesystem::path& folder);
+    // The same under the name `path` (of `temporary_name_in`), for a caller
+    // that records the name before the file is made; a null pointer when the
+    // name is taken.
+    [[nodiscard]] static Result<std::unique_ptr<TemporaryFile>> create_at(const std::filesystem::path& path);
 
     int fd() const { return m_fd; }
     const std::filesystem::path& path() const { return m_path; }

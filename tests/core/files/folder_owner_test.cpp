@@ -1,9 +1,5 @@
 #include "core/files/folder_owner.h"
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,12 +8,14 @@
 #include "core/files/write_atomic.h"
 #include "core/support/files.h"
 #include "core/support/owners.h"
+#include "core/support/scoped_home.h"
 #include "support/result_assertions.h"
 
 namespace quv::core {
 namespace {
 
 using quv::testing::nobody;
+using quv::testing::ScopedHome;
 using quv::testing::status_of;
 using quv::testing::TempFolder;
 using quv::testing::unknown_group;
@@ -68,27 +66,6 @@ TEST(MakeFolders, EachFolderMadeTakesTheOwnerOfTheNearestOneThatExisted)
     EXPECT_EQ(status_of(home / "a/b/c").st_mode & 07777, made_mode(0700));
     EXPECT_EQ(status_of(home / "a/b").st_mode & 07777, made_mode(0777));
 }
-
-// The process's HOME for as long as the object lives.
-class ScopedHome {
-public:
-    explicit ScopedHome(const fs::path& home)
-    {
-        if (const char* kept = std::getenv("HOME"))
-            m_kept = kept;
-        ::setenv("HOME", home.c_str(), 1);
-    }
-    ~ScopedHome()
-    {
-        if (m_kept)
-            ::setenv("HOME", m_kept->c_str(), 1);
-        else
-            ::unsetenv("HOME");
-    }
-
-private:
-    std::optional<std::string> m_kept;
-};
 
 // In a sticky folder that everyone may write into (/tmp) the folder's owner
 // says nothing about whose tree it is: what is made there takes the owner
