@@ -4,6 +4,16 @@
 
 namespace quv::core::config_edit {
 
+namespace {
+
+// Whether the byte continues a UTF-8 character rather than starting one.
+bool continues_character(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+} // namespace
+
 SplicedText::SplicedText(std::string whole)
     : m_whole(std::move(whole))
 {
@@ -51,6 +61,31 @@ std::string SplicedText::str() const
     for (auto piece : pieces())
         out.append(piece);
     return out;
+}
+
+std::vector<Splice> splices_from(std::string_view original, const SplicedText& text)
+{
+    if (text.base().data() == original.data() && text.base().size() == original.size())
+        return text.splices();
+    std::string joined;
+    std::string_view whole = text.base();
+    if (!text.splices().empty()) {
+        joined = text.str();
+        whole = joined;
+    }
+    auto shared = std::min(original.size(), whole.size());
+    std::size_t start = 0;
+    while (start < shared && original[start] == whole[start])
+        ++start;
+    std::size_t end = 0;
+    while (end < shared - start && original[original.size() - 1 - end] == whole[whole.size() - 1 - end])
+        ++end;
+    while (start > 0 && start < whole.size() && continues_character(whole[start]))
+        --start;
+    while (end > 0 && continues_character(whole[whole.size() - end]))
+        --end;
+    return { Splice {
+        start, original.size() - end, std::string(whole.substr(start, whole.size() - end - start)) } };
 }
 
 } // namespace quv::core::config_edit

@@ -41,4 +41,9 @@ private:
     std::vector<Splice> m_splices;
 };
 
+// The text as splices of `original`: its own splices when `original` is its
+// base, otherwise the one splice that replaces what lies between the start
+// and the end the two texts share, cut between whole UTF-8 characters.
+[[nodiscard]] std::vector<Splice> splices_from(std::string_view original, const SplicedText& text);
+
 } // namespace quv::core::config_edit

@@ -16,6 +16,8 @@ struct Splice {
     std::size_t begin { 0 };
     std::size_t end { 0 };
     std::string text;
+
+    friend bool operator==(const Splice&, const Splice&) = default;
 };
 
 // Applies splices that do not overlap, in any order.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/environment/environment.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/full_disk.h"
 #include "core/files/os_error.h"
@@ -28,13 +29,38 @@ Result<Standing> standing_at(const std::filesystem::path& path)
     return fail(os_error_text(errno));
 }
 
+std::optional<Owner> owner_of(const std::filesystem::path& path)
+{
+    struct stat status { };
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return Owner { status.st_uid, status.st_gid };
+}
+
+// A folder where anyone may make files and only their owners remove them.
+bool shared_sticky(const struct stat& status)
+{
+    return (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
+}
+
 } // namespace
+
+std::optional<Owner> owner_for(const std::filesystem::path& folder)
+{
+    struct stat status { };
+    if (::stat(folder.c_str(), &status) != 0)
+        return std::nullopt;
+    if (!shared_sticky(status))
+        return Owner { status.st_uid, status.st_gid };
+    auto home = ProcessEnvironment().absolute_folder("HOME");
+    return home ? owner_of(*home) : std::nullopt;
+}
 
 void take_folder_owner(int fd, const std::filesystem::path& folder)
 {
-    struct stat status { };
-    if (::stat(folder.c_str(), &status) == 0 && status.st_uid != ::geteuid())
-        (void)::fchown(fd, status.st_uid, status.st_gid);
+    auto owner = owner_for(folder);
+    if (owner && owner->user != ::geteuid())
+        (void)::fchown(fd, owner->user, owner->group);
 }
 
 Result<bool> make_folder(const std::filesystem::path& folder, mode_t mode)

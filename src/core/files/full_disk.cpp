@@ -8,39 +8,52 @@ namespace quv::core {
 
 namespace {
 
-// The folder takes the place of the "{}" that starts the text.
+// The folder takes the place of the "{}" that starts each text.
 constexpr std::string_view full_disk_template = "{} klasörünün bulunduğu diskte yer kalmadı.";
-constexpr std::string_view full_disk_end = full_disk_template.substr(2);
+constexpr std::string_view quota_used_template = "{} klasörünün bulunduğu diskte kotan doldu.";
+
+std::string_view text_end(NoRoom why)
+{
+    return (why == NoRoom::disk_full ? full_disk_template : quota_used_template).substr(2);
+}
 
 } // namespace
 
-std::string full_disk_text(const std::filesystem::path& folder)
+std::string no_room_text(const std::filesystem::path& folder, NoRoom why)
 {
-    return folder.string() + std::string(full_disk_end);
+    return folder.string() + std::string(text_end(why));
 }
 
-std::optional<std::filesystem::path> full_disk_folder(std::string_view error)
+std::optional<NoRoomFailure> no_room_failure(std::string_view error)
 {
-    if (error.size() <= full_disk_end.size() || !error.ends_with(full_disk_end))
-        return std::nullopt;
-    return std::filesystem::path(error.substr(0, error.size() - full_disk_end.size()));
+    for (auto why : { NoRoom::disk_full, NoRoom::quota_used }) {
+        auto end = text_end(why);
+        if (error.size() > end.size() && error.ends_with(end))
+            return NoRoomFailure { std::filesystem::path(error.substr(0, error.size() - end.size())), why };
+    }
+    return std::nullopt;
 }
 
-bool no_room(int error_number)
+std::optional<NoRoom> no_room(int error_number)
 {
-    return error_number == ENOSPC || error_number == EDQUOT;
+    if (error_number == ENOSPC)
+        return NoRoom::disk_full;
+    if (error_number == EDQUOT)
+        return NoRoom::quota_used;
+    return std::nullopt;
 }
 
 std::string failure_in(const std::filesystem::path& folder, int error_number)
 {
-    return no_room(error_number) ? full_disk_text(folder) : os_error_text(error_number);
+    auto why = no_room(error_number);
+    return why ? no_room_text(folder, *why) : os_error_text(error_number);
 }
 
 std::string failure_in(const std::filesystem::path& folder, const std::string& error)
 {
     for (int error_number : { ENOSPC, EDQUOT }) {
         if (error == os_error_text(error_number))
-            return full_disk_text(folder);
+            return failure_in(folder, error_number);
     }
     return error;
 }

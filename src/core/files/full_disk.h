@@ -1,9 +1,9 @@
 #pragma once
 
-// A write that found no room left on its device, told in the words of the
-// window (the page holds them in both languages) rather than as the system's
-// English text: which folder's disk is full. A quota used up counts as a
-// full disk, since the user meets it the same way.
+// A write that found no room left, told in the words of the window (the page
+// holds them in both languages) rather than as the system's English text:
+// which folder's disk is full, or that the user's quota on that disk is used
+// up, which the user frees otherwise than a full disk.
 
 #include <filesystem>
 #include <optional>
@@ -12,18 +12,25 @@
 
 namespace quv::core {
 
-// "<folder> klasörünün bulunduğu diskte yer kalmadı."
-[[nodiscard]] std::string full_disk_text(const std::filesystem::path& folder);
+// Why a write found no room.
+enum class NoRoom { disk_full, quota_used };
 
-// The folder that a failure made by `full_disk_text` names; none for any
-// other failure.
-[[nodiscard]] std::optional<std::filesystem::path> full_disk_folder(std::string_view error);
+// "<folder> klasörünün bulunduğu diskte yer kalmadı." for a full disk,
+// "<folder> klasörünün bulunduğu diskte kotan doldu." for a used-up quota.
+[[nodiscard]] std::string no_room_text(const std::filesystem::path& folder, NoRoom why);
 
-// Whether a system error number says that the device, or the user's quota on
-// it, has no room left.
-[[nodiscard]] bool no_room(int error_number);
+// What a failure made by `no_room_text` tells; none for any other failure.
+struct NoRoomFailure {
+    std::filesystem::path folder;
+    NoRoom why;
+};
+[[nodiscard]] std::optional<NoRoomFailure> no_room_failure(std::string_view error);
 
-// How a failure of the system in `folder` is told: `full_disk_text` of the
+// Why the system error number found no room: a full device (ENOSPC) or a
+// used-up quota (EDQUOT); none for any other error.
+[[nodiscard]] std::optional<NoRoom> no_room(int error_number);
+
+// How a failure of the system in `folder` is told: `no_room_text` of the
 // folder when there was no room left, the system's text otherwise.
 [[nodiscard]] std::string failure_in(const std::filesystem::path& folder, int error_number);
 

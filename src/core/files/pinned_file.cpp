@@ -1,5 +1,6 @@
 #include "core/files/pinned_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -11,30 +12,6 @@
 #include "core/files/os_error.h"
 
 namespace quv::core {
-
-namespace {
-
-bool reads_exactly(int fd, std::string_view bytes)
-{
-    std::array<char, 65536> block {};
-    std::size_t offset = 0;
-    while (true) {
-        auto count = ::read(fd, block.data(), block.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        if (count == 0)
-            return offset == bytes.size();
-        auto size = static_cast<std::size_t>(count);
-        if (size > bytes.size() - offset
-            || bytes.substr(offset, size) != std::string_view(block.data(), size))
-            return false;
-        offset += size;
-    }
-}
-
-} // namespace
 
 FileIdentity identity_of(const struct stat& status)
 {
@@ -77,6 +54,42 @@ std::optional<FileDescriptor> open_as(const std::filesystem::path& path, const F
     return std::move(**file);
 }
 
+bool reads_as(int fd, std::span<const std::string_view> pieces, Extent extent)
+{
+    std::array<char, 65536> block {};
+    // The piece the next byte read must match, and the bytes of it matched.
+    std::size_t piece = 0;
+    std::size_t matched = 0;
+    auto skip_matched = [&] {
+        while (piece < pieces.size() && matched == pieces[piece].size()) {
+            ++piece;
+            matched = 0;
+        }
+    };
+    while (true) {
+        auto count = ::read(fd, block.data(), block.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        skip_matched();
+        if (count == 0)
+            return extent == Extent::beginning || piece == pieces.size();
+        std::string_view read(block.data(), static_cast<std::size_t>(count));
+        while (!read.empty()) {
+            if (piece == pieces.size())
+                return false;
+            auto rest = pieces[piece].substr(matched);
+            auto taken = std::min(rest.size(), read.size());
+            if (rest.substr(0, taken) != read.substr(0, taken))
+                return false;
+            read.remove_prefix(taken);
+            matched += taken;
+            skip_matched();
+        }
+    }
+}
+
 bool holds_exactly(const std::filesystem::path& path, const FileIdentity& identity, std::string_view bytes)
 {
     auto file = open_as(path, identity);
@@ -85,7 +98,7 @@ bool holds_exactly(const std::filesystem::path& path, const FileIdentity& identi
     struct stat status { };
     if (::fstat(file->get(), &status) != 0 || static_cast<std::uintmax_t>(status.st_size) != bytes.size())
         return false;
-    return reads_exactly(file->get(), bytes);
+    return reads_as(file->get(), std::span(&bytes, 1), Extent::whole);
 }
 
 } // namespace quv::core

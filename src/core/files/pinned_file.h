@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -46,6 +47,15 @@ struct PinnedFile {
 // is `identity`; none for anything else or what cannot be opened.
 [[nodiscard]] std::optional<FileDescriptor> open_as(
     const std::filesystem::path& path, const FileIdentity& identity);
+
+// How much of a text a file must hold to match it.
+enum class Extent { whole, beginning };
+
+// Whether the open file, from its current offset to its end, holds the bytes
+// of `pieces` in order: all of them, or with `Extent::beginning` any number
+// of them from the first (none included). The file is read in blocks, never
+// held whole; whatever cannot be read counts as other bytes.
+[[nodiscard]] bool reads_as(int fd, std::span<const std::string_view> pieces, Extent extent);
 
 // Whether the path holds a regular file that is `identity` and holds exactly
 // `bytes`. The file is read in blocks, never held whole. Whatever cannot be

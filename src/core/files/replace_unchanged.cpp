@@ -21,7 +21,9 @@ namespace {
 // Rounds of swapping back before giving up on an owner that writes the file
 // again between every two of our swaps.
 constexpr int max_swap_backs = 8;
-constexpr int max_parking_names = 16;
+// Temporary names drawn beside the target (for the new file, or to park the
+// file that comes out) before one is found free.
+constexpr int max_name_draws = 16;
 
 ReplaceSeams& seams()
 {
@@ -186,7 +188,7 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
     const PinnedFile& examined, std::string_view expected)
 {
     reach(ReplaceStep::before_swap);
-    for (int attempt = 0; attempt < max_parking_names; ++attempt) {
+    for (int attempt = 0; attempt < max_name_draws; ++attempt) {
         auto parked = temporary_name_in(folder);
         int error = rename_with(target, parked, RENAME_NOREPLACE);
         if (error == EEXIST)
@@ -232,14 +234,31 @@ bool as_expected(const std::optional<PinnedFile>& examined, std::optional<std::s
 
 } // namespace
 
-Result<Replacement> Replacement::prepare(const std::filesystem::path& target)
+Result<Replacement> Replacement::name(const std::filesystem::path& target)
 {
     auto folder = QUV_TRY(folder_for(target));
-    auto file = QUV_TRY(TemporaryFile::create(folder));
-    struct stat status { };
-    if (::fstat(file->fd(), &status) != 0)
-        return fail(at_path(os_error_text(errno), file->path()));
-    return Replacement(target, std::move(folder), std::move(file), identity_of(status));
+    auto temporary = temporary_name_in(folder);
+    return Replacement(target, std::move(folder), std::move(temporary));
+}
+
+Status Replacement::make(const std::function<Status(const std::filesystem::path&)>& renamed)
+{
+    for (int attempt = 0; attempt < max_name_draws; ++attempt) {
+        if (attempt > 0) {
+            m_temporary = temporary_name_in(m_folder);
+            if (renamed)
+                QUV_TRY(renamed(m_temporary));
+        }
+        m_file = QUV_TRY(TemporaryFile::create_at(m_temporary));
+        if (!m_file)
+            continue;
+        struct stat status { };
+        if (::fstat(m_file->fd(), &status) != 0)
+            return fail(at_path(os_error_text(errno), m_temporary));
+        m_identity = identity_of(status);
+        return {};
+    }
+    return fail(at_path("too many temporary files exist", m_folder));
 }
 
 Result<Replaced> Replacement::land(std::optional<std::string_view> expected,
@@ -273,7 +292,9 @@ Result<Replaced> replace_unchanged(const std::filesystem::path& target,
 Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     std::optional<std::string_view> expected, std::span<const std::string_view> replacement)
 {
-    return QUV_TRY(Replacement::prepare(target)).land(expected, replacement);
+    auto made = QUV_TRY(Replacement::name(target));
+    QUV_TRY(made.make());
+    return made.land(expected, replacement);
 }
 
 void set_replace_seams(ReplaceSeams replaced)

@@ -45,9 +45,9 @@ enum class Replaced { yes, target_changed };
 // missing folders owned as the nearest one that exists (`make_folders`), and
 // flushes the new file before it lands and the folder after. A process that
 // dies between the swap and the removal of what came out leaves that file
-// beside the target under a temporary name; nothing here removes it, since
-// beside an agent's file that naming may be the user's (only an empty one
-// goes later, as it holds nothing). If it died before a swap back, that file
+// beside the target under a temporary name; nothing removes it later, since
+// beside an agent's file that naming may be the user's or another program's,
+// in the middle of its own save. If it died before a swap back, that file
 // is the owner's newer write, kept there for the user rather than lost. An
 // owner that writes again between every two swaps back is given up on: the
 // failure names the target and the temporary name that keeps the owner's
@@ -59,22 +59,31 @@ enum class Replaced { yes, target_changed };
 [[nodiscard]] Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     std::optional<std::string_view> expected, std::span<const std::string_view> replacement);
 
-// `replace_unchanged` of a replacement in two steps, for a caller that
-// records the new file's name before the file is filled (a change's pending
-// record, so that what a crash leaves of a long write is removed later):
-// `prepare` makes the new file, empty and owner-only, beside the target
-// under a temporary name; `land` fills it and puts it in place as
-// `replace_unchanged` does, calling `filled` (when given) once the file holds
-// the whole replacement, before it lands; a failure of `filled` stops the
-// replacement there. A new file that did not land is removed when the object
-// goes; `land` is called once.
+// `replace_unchanged` of a replacement in steps, for a caller that records
+// the new file's name before the file is made (a change's pending record, so
+// that whatever a kill leaves under that name is known to be this
+// program's): `name` draws the name beside the target, making nothing;
+// `make` makes the new file there, empty and owner-only; `land` fills it and
+// puts it in place as `replace_unchanged` does, calling `filled` (when
+// given) once the file holds the whole replacement, before it lands; a
+// failure of `filled` stops the replacement there. A new file that did not
+// land is removed when the object goes; `make` and `land` are called once
+// each, in that order.
 class Replacement {
 public:
-    [[nodiscard]] static Result<Replacement> prepare(const std::filesystem::path& target);
+    [[nodiscard]] static Result<Replacement> name(const std::filesystem::path& target);
 
-    [[nodiscard]] const std::filesystem::path& temporary() const { return m_file->path(); }
-    // The new file itself, which keeps its identity when it lands, and its
-    // birth time where the file system keeps one (`birth_time`).
+    // The name the new file has, or will have once made.
+    [[nodiscard]] const std::filesystem::path& temporary() const { return m_temporary; }
+
+    // Makes the new file under the name drawn. A name taken meanwhile is
+    // drawn again; `renamed` (when given) is called with each new name before
+    // the file is made under it, and its failure stops there.
+    [[nodiscard]] Status make(const std::function<Status(const std::filesystem::path&)>& renamed = {});
+
+    // The new file itself, once made, which keeps its identity when it
+    // lands, and its birth time where the file system keeps one
+    // (`birth_time`).
     [[nodiscard]] FileIdentity identity() const { return m_identity; }
     [[nodiscard]] std::optional<std::uint64_t> born() const { return birth_time(m_file->fd()); }
 
@@ -82,19 +91,18 @@ public:
         std::span<const std::string_view> replacement, const std::function<Status()>& filled = {});
 
 private:
-    Replacement(std::filesystem::path target, std::filesystem::path folder,
-        std::unique_ptr<TemporaryFile> file, FileIdentity identity)
+    Replacement(std::filesystem::path target, std::filesystem::path folder, std::filesystem::path temporary)
         : m_target(std::move(target))
         , m_folder(std::move(folder))
-        , m_file(std::move(file))
-        , m_identity(identity)
+        , m_temporary(std::move(temporary))
     {
     }
 
     std::filesystem::path m_target;
     std::filesystem::path m_folder;
+    std::filesystem::path m_temporary;
     std::unique_ptr<TemporaryFile> m_file;
-    FileIdentity m_identity;
+    FileIdentity m_identity {};
 };
 
 // Test seams. `at_step` runs at each of these steps, where a test plays the

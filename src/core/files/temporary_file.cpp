@@ -67,19 +67,26 @@ TemporaryFile::~TemporaryFile()
 Result<std::unique_ptr<TemporaryFile>> TemporaryFile::create(const std::filesystem::path& folder)
 {
     for (int attempt = 0; attempt < max_temporary_names; ++attempt) {
-        auto path = temporary_name_in(folder);
-        int fd = make_at(
-            path, [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); });
-        if (fd >= 0) {
-            take_folder_owner(fd, folder);
-            return std::make_unique<TemporaryFile>(fd, std::move(path));
-        }
-        if (no_room(errno))
-            return fail(full_disk_text(folder));
-        if (errno != EEXIST)
-            return fail(at_path(os_error_text(errno), path));
+        auto file = QUV_TRY(create_at(temporary_name_in(folder)));
+        if (file)
+            return file;
     }
     return fail(at_path("too many temporary files exist", folder));
+}
+
+Result<std::unique_ptr<TemporaryFile>> TemporaryFile::create_at(const std::filesystem::path& path)
+{
+    auto folder = path.parent_path();
+    int fd = make_at(path, [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); });
+    if (fd >= 0) {
+        take_folder_owner(fd, folder);
+        return std::make_unique<TemporaryFile>(fd, path);
+    }
+    if (errno == EEXIST)
+        return std::unique_ptr<TemporaryFile>();
+    if (auto why = no_room(errno))
+        return fail(no_room_text(folder, *why));
+    return fail(at_path(os_error_text(errno), path));
 }
 
 Status TemporaryFile::fill(std::string_view bytes) const

@@ -27,9 +27,13 @@ public:
 
     // Creates one under a free name in `folder`, exclusively, with mode 0600
     // before the process's file-creation mask, owned as `take_folder_owner`
-    // tells. A device without room left is told as `full_disk_text` of the
+    // tells. A device without room left is told as `no_room_text` of the
     // folder.
     [[nodiscard]] static Result<std::unique_ptr<TemporaryFile>> create(const std::filesystem::path& folder);
+    // The same under the name `path` (of `temporary_name_in`), for a caller
+    // that records the name before the file is made; a null pointer when the
+    // name is taken.
+    [[nodiscard]] static Result<std::unique_ptr<TemporaryFile>> create_at(const std::filesystem::path& path);
 
     int fd() const { return m_fd; }
     const std::filesystem::path& path() const { return m_path; }
@@ -39,7 +43,7 @@ public:
 
     // Writes all the bytes, then flushes them to the device. A failed write
     // names the temporary's path; a device without room left is told as
-    // `full_disk_text` of the temporary's folder.
+    // `no_room_text` of the temporary's folder.
     [[nodiscard]] Status fill(std::string_view bytes) const;
     // The same with the bytes given as pieces, written in order.
     [[nodiscard]] Status fill(std::span<const std::string_view> pieces) const;
@@ -52,7 +56,7 @@ private:
 
 // Writes the pieces in order to the open new file at `path`, as `write_all`
 // does. A failure names the path; a device without room left is told as
-// `full_disk_text` of the file's folder.
+// `no_room_text` of the file's folder.
 [[nodiscard]] Status write_new(
     int fd, const std::filesystem::path& path, std::span<const std::string_view> pieces);
 

@@ -29,7 +29,7 @@ Status StagedWrite::commit(const std::filesystem::path& target)
     return {};
 }
 
-void remove_leftover_temporaries(const std::filesystem::path& folder, Leftovers which)
+void remove_leftover_temporaries(const std::filesystem::path& folder)
 {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -38,8 +38,7 @@ void remove_leftover_temporaries(const std::filesystem::path& folder, Leftovers 
         const auto& entry = *listing;
         std::error_code status_error;
         if (entry.is_regular_file(status_error) && !entry.is_symlink(status_error)
-            && is_temporary_name(entry.path().filename().native())
-            && (which == Leftovers::all || entry.file_size(status_error) == 0))
+            && is_temporary_name(entry.path().filename().native()))
             fs::remove(entry.path(), status_error);
     }
 }

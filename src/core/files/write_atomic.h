@@ -49,17 +49,13 @@ private:
     std::unique_ptr<TemporaryFile> m_file;
 };
 
-// Which files of the temporary naming `remove_leftover_temporaries` removes:
-// all, or only the empty ones.
-enum class Leftovers { all, empty };
-
 // Removes the temporary files of `write_atomic` that a process ended by a
 // crash or a kill left directly in `folder` (subfolders are not entered).
 // The start-up calls it for each folder that this program's atomic writes go
 // to, and only for those: elsewhere a file of that naming may be the user's.
-// Only the caller that holds the folder's single-instance lock (or the lock
-// of every writer there) may call it, since no other writer can then be at
-// work. Best effort: what cannot be read or removed stays.
-void remove_leftover_temporaries(const std::filesystem::path& folder, Leftovers which = Leftovers::all);
+// Only the caller that holds the folder's single-instance lock may call it,
+// since no other writer can then be at work. Best effort: what cannot be
+// read or removed stays.
+void remove_leftover_temporaries(const std::filesystem::path& folder);
 
 } // namespace quv::core

@@ -56,7 +56,7 @@ Status write_new_file(const std::filesystem::path& path, const ExtractedFile& fi
     return {};
 }
 
-// A full disk met inside the staging folder is told as the skills folder's:
+// No room met inside the staging folder is told as the skills folder's:
 // the user knows that one, and the staging folder goes with the failure.
 Status fill_staging(const std::filesystem::path& staging, const std::vector<ExtractedFile>& files)
 {
@@ -68,8 +68,10 @@ Status fill_staging(const std::filesystem::path& staging, const std::vector<Extr
         }
         return {};
     }();
-    if (!filled && full_disk_folder(filled.error()))
-        return fail(full_disk_text(staging.parent_path()));
+    if (!filled) {
+        if (auto no_room = no_room_failure(filled.error()))
+            return fail(no_room_text(staging.parent_path(), no_room->why));
+    }
     return filled;
 }
 

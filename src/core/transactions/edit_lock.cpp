@@ -85,15 +85,6 @@ Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesyst
     }
 }
 
-Result<std::optional<FileDescriptor>> try_lock_for_edit(
-    const Machine& machine, const std::filesystem::path& file)
-{
-    auto lock = QUV_TRY(open_lock(machine, file));
-    if (!QUV_TRY(try_take(lock)))
-        return std::optional<FileDescriptor>();
-    return std::optional<FileDescriptor>(std::move(lock));
-}
-
 Result<LockedRead> read_for_edit(const Machine& machine, const std::filesystem::path& file)
 {
     auto lock = QUV_TRY(lock_for_edit(machine, file));

@@ -19,9 +19,6 @@ namespace quv::core::transactions {
 // process's edit to end, then gives up with "Another QUV skills process is
 // editing the file. Try again.".
 [[nodiscard]] Result<FileDescriptor> lock_for_edit(const Machine& machine, const std::filesystem::path& file);
-// The same without waiting: none while another process's edit holds it.
-[[nodiscard]] Result<std::optional<FileDescriptor>> try_lock_for_edit(
-    const Machine& machine, const std::filesystem::path& file);
 
 // An agent file as an edit starts from it: read under the edit lock, which
 // stays held until the edit has written (or given up).

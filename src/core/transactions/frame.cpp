@@ -156,31 +156,41 @@ Status run_transaction(Manager& manager, const PendingChange& pending, const std
 
 Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pending,
     const std::filesystem::path& path, std::optional<std::string_view> read_before,
-    std::optional<std::span<const std::string_view>> text)
+    std::optional<NewConfigText> text)
 {
     bool changed = false;
-    // The new file is made before the record, which names it: what a crash
-    // in the middle of a long write leaves of it can then be told from
-    // anything else beside the agent's file, and goes when recovery settles
-    // the change.
+    // The record names the new file before it is made: whatever a kill
+    // leaves under that name can then be told from anything else beside the
+    // agent's file, and goes when recovery settles the change.
     std::optional<Replacement> replacement;
     auto recorded = pending;
+    auto write_record
+        = [&]() -> Status { return write_atomic(pending_path(manager), QUV_TRY(write_pending(recorded))); };
     if (text) {
-        replacement = QUV_TRY(Replacement::prepare(path));
-        auto identity = replacement->identity();
+        replacement = QUV_TRY(Replacement::name(path));
         recorded.new_file
-            = NewFile { replacement->temporary(), identity.device, identity.inode, replacement->born() };
+            = NewFile { replacement->temporary(), std::nullopt, std::nullopt, false, text->splices };
     }
-    // Once the new file holds the whole text, the record says so: from then
-    // on the file is told by that text too, which a write into it changes.
+    // Once the new file holds the whole text, the record says so and tells
+    // the very file: from then on it is told by both, which neither a write
+    // into it nor a file made later under its name keeps.
     auto note_filled = [&]() -> Status {
-        recorded.new_file->filled = true;
-        return write_atomic(pending_path(manager), QUV_TRY(write_pending(recorded)));
+        auto& file = *recorded.new_file;
+        file.identity = replacement->identity();
+        file.born = replacement->born();
+        file.filled = true;
+        return write_record();
     };
     auto ran = run_transaction(manager, recorded, [&]() -> Status {
+        if (text) {
+            QUV_TRY(replacement->make([&](const std::filesystem::path& drawn) -> Status {
+                recorded.new_file->path = drawn;
+                return write_record();
+            }));
+        }
         // Another program may write the file at any time: the replacement
         // lands only over the very file the edit started from.
-        auto replaced = text ? replacement->land(read_before, *text, note_filled)
+        auto replaced = text ? replacement->land(read_before, text->pieces, note_filled)
                              : replace_unchanged(path, read_before, std::nullopt);
         if (QUV_TRY(std::move(replaced)) == Replaced::yes)
             return {};

@@ -10,7 +10,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/config_edit/text_layout.h"
 #include "core/manager/manager.h"
 #include "core/transactions/pending_change.h"
 #include "util/result/result.h"
@@ -55,15 +57,22 @@ inline constexpr const char* changed_by_another
 
 enum class ConfigStep { done, file_changed };
 
-// Writes `text` (its pieces in order) over the configuration file, or deletes
-// it for none, provided
-// that the file it replaces still holds `read_before` (none: still missing).
-// When it no longer does, the transaction is undone as a failed one and the
-// answer is `file_changed`, so that the caller may redo its edit on the
-// file's new content.
+// The new text of a configuration file: its pieces in order, and the same
+// as splices of the file the change read, where the record can keep them
+// (`NewFile::splices`).
+struct NewConfigText {
+    std::span<const std::string_view> pieces;
+    std::optional<std::vector<config_edit::Splice>> splices;
+};
+
+// Writes `text` over the configuration file, or deletes it for none,
+// provided that the file it replaces still holds `read_before` (none: still
+// missing). When it no longer does, the transaction is undone as a failed one
+// and the answer is `file_changed`, so that the caller may redo its edit on
+// the file's new content.
 [[nodiscard]] Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pending,
     const std::filesystem::path& path, std::optional<std::string_view> read_before,
-    std::optional<std::span<const std::string_view>> text);
+    std::optional<NewConfigText> text);
 
 // Moves a skill folder whose fingerprint still equals the record's hash.
 [[nodiscard]] Status run_skill_move(Manager& manager, const PendingChange& pending, const Installed& record,

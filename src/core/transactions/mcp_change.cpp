@@ -12,11 +12,11 @@
 #include "core/transactions/changes.h"
 #include "core/transactions/edit_lock.h"
 #include "core/transactions/frame.h"
+#include "core/transactions/new_file_text.h"
 #include "core/transactions/own_entry.h"
 #include "core/transactions/record_paths.h"
 #include "core/transactions/text_digest.h"
 #include "util/crypto/digest.h"
-#include "util/crypto/hex.h"
 #include "util/text/utf8.h"
 #include "util/time/clock.h"
 
@@ -27,14 +27,6 @@ namespace {
 // An agent that rewrites its own file while an edit is under way has its
 // write kept and the edit made again on it, this many times in all.
 constexpr int edit_attempts = 3;
-
-std::string digest_of(std::span<const std::string_view> pieces)
-{
-    util::crypto::Sha256 hasher;
-    for (auto piece : pieces)
-        hasher.update(piece);
-    return util::crypto::to_hex(hasher.finish());
-}
 
 // The refusal of an edit of an agent's file that cannot be read: it names the
 // file and what is wrong in it, in the words the health view uses, so that the
@@ -217,13 +209,16 @@ Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent&
         // A text spliced from the bytes read shares their start up to its
         // first splice, which is digested once.
         bool spliced = bytes && to_write->base().data() == bytes->data();
-        change.after = spliced ? read_digest->digest_of(pieces, to_write->kept_prefix()) : digest_of(pieces);
+        change.after
+            = spliced ? read_digest->digest_of(pieces, to_write->kept_prefix()) : pieces_digest(pieces);
     }
 
     auto pending = QUV_TRY(PendingChange::create(action, record, std::move(change)));
     pending.replaces = replaces;
-    auto step = QUV_TRY(run_config_change(manager, pending, path, bytes,
-        to_write ? std::optional<std::span<const std::string_view>>(pieces) : std::nullopt));
+    std::optional<NewConfigText> new_config;
+    if (to_write)
+        new_config = NewConfigText { pieces, splices_for_record(bytes, *to_write) };
+    auto step = QUV_TRY(run_config_change(manager, pending, path, bytes, std::move(new_config)));
     if (step == ConfigStep::file_changed)
         return ConfigStep::file_changed;
 

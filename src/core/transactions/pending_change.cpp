@@ -24,23 +24,42 @@ using util::json::Record;
 
 constexpr const char* bad_staging_path = "Invalid agent transaction staging path.";
 
+struct SpliceWire {
+    std::uint64_t begin { 0 };
+    std::uint64_t end { 0 };
+    std::string text;
+
+    static const util::json::Table<SpliceWire> json_table;
+};
+
+constexpr Record<SpliceWire, 3> splice_record { "struct Splice",
+    {
+        field<&SpliceWire::begin>("begin"),
+        field<&SpliceWire::end>("end"),
+        field<&SpliceWire::text>("text"),
+    } };
+
+const util::json::Table<SpliceWire> SpliceWire::json_table = splice_record;
+
 struct NewFileWire {
     std::string path;
-    std::uint64_t device { 0 };
-    std::uint64_t inode { 0 };
+    std::optional<std::uint64_t> device;
+    std::optional<std::uint64_t> inode;
     std::optional<std::uint64_t> born;
     bool filled { false };
+    std::optional<std::vector<SpliceWire>> splices;
 
     static const util::json::Table<NewFileWire> json_table;
 };
 
-constexpr Record<NewFileWire, 5> new_file_record { "struct NewFile",
+constexpr Record<NewFileWire, 6> new_file_record { "struct NewFile",
     {
         field<&NewFileWire::path>("path"),
-        field<&NewFileWire::device>("device"),
-        field<&NewFileWire::inode>("inode"),
+        field<&NewFileWire::device>("device", Presence::optional, Emit::when_present),
+        field<&NewFileWire::inode>("inode", Presence::optional, Emit::when_present),
         field<&NewFileWire::born>("born", Presence::optional, Emit::when_present),
         field<&NewFileWire::filled>("filled", Presence::defaulted),
+        field<&NewFileWire::splices>("splices", Presence::optional, Emit::when_present),
     } };
 
 const util::json::Table<NewFileWire> NewFileWire::json_table = new_file_record;
@@ -127,6 +146,51 @@ bool allowed_suffix(std::string_view suffix)
     return true;
 }
 
+Status write_new_file_member(util::json::Ordered& out, const NewFile& file)
+{
+    out["path"] = QUV_TRY(path_text(file.path));
+    if (file.identity) {
+        out["device"] = static_cast<std::uint64_t>(file.identity->device);
+        out["inode"] = static_cast<std::uint64_t>(file.identity->inode);
+    }
+    if (file.born)
+        out["born"] = *file.born;
+    if (file.filled)
+        out["filled"] = true;
+    if (file.splices) {
+        auto& splices = out["splices"] = util::json::Ordered::array();
+        for (const auto& splice : *file.splices) {
+            if (!util::text::is_valid_utf8(splice.text))
+                return fail("splice contains invalid UTF-8 characters");
+            util::json::Ordered member = util::json::Ordered::object();
+            member["begin"] = static_cast<std::uint64_t>(splice.begin);
+            member["end"] = static_cast<std::uint64_t>(splice.end);
+            member["text"] = splice.text;
+            splices.push_back(std::move(member));
+        }
+    }
+    return {};
+}
+
+// Device and inode come together: a file is named by both or by neither.
+Result<NewFile> new_file_from_wire(NewFileWire wire)
+{
+    NewFile file { std::move(wire.path), std::nullopt, wire.born, wire.filled, std::nullopt };
+    if (wire.device.has_value() != wire.inode.has_value())
+        return fail(fmt::format("missing field `{}`", wire.device ? "inode" : "device"));
+    if (wire.device)
+        file.identity = FileIdentity { static_cast<dev_t>(*wire.device), static_cast<ino_t>(*wire.inode) };
+    if (wire.splices) {
+        auto& splices = file.splices.emplace();
+        for (auto& splice : *wire.splices) {
+            if (splice.end < splice.begin)
+                return fail("invalid splice: its end comes before its begin");
+            splices.push_back({ splice.begin, splice.end, std::move(splice.text) });
+        }
+    }
+    return file;
+}
+
 } // namespace
 
 Result<PendingChange> PendingChange::create(Action action, Installed record, Change change)
@@ -182,16 +246,8 @@ Result<std::string> write_pending(const PendingChange& pending)
     }
     if (pending.replaces)
         out["replaces"] = *pending.replaces;
-    if (pending.new_file) {
-        auto& new_file = out["new_file"];
-        new_file["path"] = QUV_TRY(path_text(pending.new_file->path));
-        new_file["device"] = pending.new_file->device;
-        new_file["inode"] = pending.new_file->inode;
-        if (pending.new_file->born)
-            new_file["born"] = *pending.new_file->born;
-        if (pending.new_file->filled)
-            new_file["filled"] = true;
-    }
+    if (pending.new_file)
+        QUV_TRY(write_new_file_member(out["new_file"], *pending.new_file));
     return util::json::to_text(out);
 }
 
@@ -205,10 +261,8 @@ Result<PendingChange> read_pending(std::string_view text)
     pending.record = std::move(wire.record);
     pending.change = QUV_TRY(change_from_json(wire.change));
     pending.replaces = std::move(wire.replaces);
-    if (wire.new_file) {
-        const auto& file = *wire.new_file;
-        pending.new_file = NewFile { file.path, file.device, file.inode, file.born, file.filled };
-    }
+    if (wire.new_file)
+        pending.new_file = QUV_TRY(new_file_from_wire(std::move(*wire.new_file)));
     return pending;
 }
 

@@ -11,7 +11,10 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+#include "core/config_edit/text_layout.h"
+#include "core/files/pinned_file.h"
 #include "core/store/action.h"
 #include "core/store/store.h"
 #include "util/result/result.h"
@@ -39,21 +42,28 @@ struct SkillChange {
 
 using Change = std::variant<ConfigChange, SkillChange>;
 
-// The new file of a configuration change, made beside the record's path under
-// a temporary name before the record was written. While that name holds this
-// very file, it holds nothing but this program's new text, whole or cut
-// short; once the change lands, it holds the file that came out. The file is
-// told by its device and inode, which a file made later may be given again,
-// and where its file system keeps one by its birth time, which it is not.
-// Once the file holds the whole new text the record says so, and from then on
-// the file is this program's only while it holds that text. Records written
-// before the birth time and the mark were kept have neither.
+// The new file of a configuration change, beside the record's path under a
+// temporary name. The record names it before the file is made, so that no
+// kill leaves a file of this program's that no record names; until the file
+// holds the whole new text it is this program's only while it holds nothing
+// or the beginning of that text, which the record tells by `splices`: the new
+// text as splices of the file the change read (an empty text where there was
+// none), where their new bytes are few enough to be kept there. Once the
+// file holds the whole text the record says so (`filled`) and gives the
+// file's device and inode, and, where its file system keeps one, its birth
+// time, which a file made later under the name is never given again; from
+// then on the file is this program's only while it is that very file and
+// holds that text. Records of earlier versions named the file only once it
+// was made, with its device and inode (and birth time) from the start; such
+// a record's file goes, before its filled mark, while it is that very file
+// where its birth time was recorded, and otherwise while it holds nothing or
+// the whole new text.
 struct NewFile {
     std::filesystem::path path;
-    std::uint64_t device { 0 };
-    std::uint64_t inode { 0 };
+    std::optional<FileIdentity> identity;
     std::optional<std::uint64_t> born;
     bool filled { false };
+    std::optional<std::vector<config_edit::Splice>> splices;
 
     friend bool operator==(const NewFile&, const NewFile&) = default;
 };
@@ -90,7 +100,8 @@ struct PendingChange {
 
 // Compact JSON, the members in the order action, activity_id, at, record,
 // change (and replaces, then new_file, when set); a new file's members in
-// the order path, device, inode (and born, then filled, when set).
+// the order path (then device, inode, born, filled and splices, each when
+// set; a splice's in the order begin, end, text).
 [[nodiscard]] Result<std::string> write_pending(const PendingChange& change);
 [[nodiscard]] Result<PendingChange> read_pending(std::string_view text);
 

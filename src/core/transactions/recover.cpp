@@ -1,20 +1,15 @@
 #include "core/transactions/recover.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
 
-#include "core/files/open_regular.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
-#include "core/files/pinned_file.h"
 #include "core/files/read_optional.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/fingerprint.h"
 #include "core/transactions/frame.h"
+#include "core/transactions/remove_new_file.h"
 #include "core/transactions/staging.h"
-#include "core/transactions/sweep_new_files.h"
 #include "util/crypto/digest.h"
 
 namespace quv::core::transactions {
@@ -129,48 +124,6 @@ Result<Outcome> decide(const Manager& manager, const PendingChange& pending)
     return decide_skill(pending);
 }
 
-// Whether the file is `identity` and holds the text whose digest is `digest`.
-bool holds_text(const std::filesystem::path& path, const FileIdentity& identity, const std::string& digest)
-{
-    auto file = open_as(path, identity);
-    if (!file)
-        return false;
-    auto bytes = read_whole_bytes(*file, path);
-    return bytes && util::crypto::sha256_hex(bytes->view()) == digest;
-}
-
-// Whether the name holds the new file the record names: the same device and
-// inode, the same birth time where it was recorded, and, once the record
-// says the file was filled, the change's new text still.
-bool holds_new_file(const PendingChange& pending)
-{
-    const auto& recorded = *pending.new_file;
-    auto found = pin_file(recorded.path);
-    if (!found || !*found || !S_ISREG((*found)->status.st_mode))
-        return false;
-    auto identity = (*found)->identity();
-    if (identity.device != recorded.device || identity.inode != recorded.inode)
-        return false;
-    if (recorded.born && birth_time((*found)->descriptor.get()) != recorded.born)
-        return false;
-    if (!recorded.filled)
-        return true;
-    const auto* config = std::get_if<ConfigChange>(&pending.change);
-    return config && config->after && holds_text(recorded.path, identity, *config->after);
-}
-
-// The new file of a change whose record is settled, when its name still
-// holds that very file (a crash cut the change short before it landed), holds
-// nothing but this program's text, whole or cut short, and goes. A name that
-// holds another file (the one that came out of a swap, an agent's write, a
-// file made later that took the same inode, one written into in place) is
-// left alone. Best effort, as every clean-up.
-void remove_new_file(const PendingChange& pending)
-{
-    if (pending.new_file_beside_record() && holds_new_file(pending))
-        ::unlink(pending.new_file->path.c_str());
-}
-
 // The record the user sees in the list: for a repair, the one being
 // replaced; otherwise the change's own.
 const Installed& listed_record(const Manager& manager, const PendingChange& pending)
@@ -246,9 +199,8 @@ namespace quv::core {
 Status Manager::recover_pending()
 {
     QUV_TRY(transactions::recover_record(*this));
-    // No pending change is left to name a staging folder or a new file.
+    // No pending change is left to name a staging folder.
     transactions::sweep_staging(*this);
-    transactions::sweep_new_files(*this);
     return {};
 }
 

@@ -13,6 +13,14 @@ constexpr std::size_t step = std::size_t(4) << 20;
 
 } // namespace
 
+std::string pieces_digest(std::span<const std::string_view> pieces)
+{
+    util::crypto::Sha256 hasher;
+    for (auto piece : pieces)
+        hasher.update(piece);
+    return util::crypto::to_hex(hasher.finish());
+}
+
 TextDigest::TextDigest(std::string_view text)
     : m_text(text)
 {

@@ -19,6 +19,9 @@
 
 namespace quv::core::transactions {
 
+// 64 lower-case hexadecimal digits of the SHA-256 of the pieces in order.
+[[nodiscard]] std::string pieces_digest(std::span<const std::string_view> pieces);
+
 class TextDigest {
 public:
     // Starts on `text`, which must stay unchanged while this object lives.

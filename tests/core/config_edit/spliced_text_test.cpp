@@ -53,5 +53,46 @@ TEST(SplicedText, AWholeTextIsItsOwnBase)
     EXPECT_EQ(moved.base(), "short");
 }
 
+struct SplicesFromCase {
+    const char* name;
+    std::string original;
+    std::string text;
+    std::vector<Splice> splices;
+};
+
+class SplicesFromTest : public ::testing::TestWithParam<SplicesFromCase> { };
+
+// A text rebuilt whole is told by the one splice between the start and the
+// end it shares with the original, cut between whole UTF-8 characters (a
+// changed letter that shares its first byte with the old one is replaced
+// whole), and the splice makes the text from the original.
+TEST_P(SplicesFromTest, ARebuiltTextIsTheOneSpliceBetweenWhatItShares)
+{
+    const auto& c = GetParam();
+    auto splices = splices_from(c.original, SplicedText(c.text));
+    EXPECT_EQ(splices, c.splices);
+    EXPECT_EQ(apply_splices(c.original, splices), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SplicesFromTest,
+    ::testing::Values(SplicesFromCase { "same", "a = 1\n", "a = 1\n", { { 6, 6, "" } } },
+        SplicesFromCase { "inserted", "a = 1\nb = 2\n", "a = 1\nx = 0\nb = 2\n", { { 6, 6, "x = 0\n" } } },
+        SplicesFromCase { "removed", "a = 1\nx = 0\nb = 2\n", "a = 1\nb = 2\n", { { 6, 12, "" } } },
+        SplicesFromCase { "from_nothing", "", "[mcp]\n", { { 0, 0, "[mcp]\n" } } },
+        SplicesFromCase { "to_nothing", "[mcp]\n", "", { { 0, 6, "" } } },
+        SplicesFromCase { "a_letter_sharing_its_first_byte", "name = \"café\"\n", "name = \"cafè\"\n",
+            { { 11, 13, "è" } } },
+        SplicesFromCase {
+            "a_letter_sharing_its_last_byte", "x = \"ā\"\n", "x = \"Ł\"\n", { { 5, 7, "Ł" } } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A text spliced from the original itself is told by its own splices.
+TEST(SplicesFrom, ASplicedTextOfTheOriginalIsItsOwnSplices)
+{
+    const std::string original = "0123456789";
+    std::vector<Splice> own { { 2, 3, "xyz" }, { 7, 9, "" } };
+    EXPECT_EQ(splices_from(original, SplicedText(original, own)), own);
+}
+
 } // namespace
 } // namespace quv::core::config_edit

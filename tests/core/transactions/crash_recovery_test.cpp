@@ -1,19 +1,22 @@
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/files/file_descriptor.h"
+#include "core/files/pinned_file.h"
 #include "core/files/read_optional.h"
 #include "core/files/replace_unchanged.h"
 #include "core/files/temporary_file.h"
 #include "core/support/owners.h"
-#include "core/transactions/edit_lock.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/transaction_fixture.h"
 #include "util/crypto/digest.h"
@@ -404,18 +407,43 @@ std::string scenario_name(const ::testing::TestParamInfo<const Scenario*>& info)
     return info.param->name;
 }
 
-class CrashBeforeTheRecordTest : public ::testing::TestWithParam<const Scenario*> { };
+// Where a kill cuts a change short around the making of its new file.
+enum class Making {
+    // The record names the file, which is not made yet.
+    named,
+    // The file is made; the kill comes at the next write in the state
+    // folder, which would be the record's own if the record named the file
+    // only once it was made.
+    made,
+};
 
-// A crash after the new file was made and before the pending record that
-// names it was written leaves it empty beside the agent's file. The next
-// start removes it, and nothing else: a file of the user's under the same
-// naming that holds anything, an empty one of the user's under another name,
-// and an empty one of that naming in a folder this program does not write
-// all stay. While another process edits the agent's file, the new file may
-// be its own, and stays.
-TEST_P(CrashBeforeTheRecordTest, TheNextStartRemovesTheEmptyNewFileAndNothingElse)
+struct MakingCase {
+    const Scenario* scenario;
+    Making cut;
+};
+
+std::vector<MakingCase> making_cases()
 {
-    const auto* scenario = GetParam();
+    std::vector<MakingCase> cases;
+    for (const auto* scenario : configuration_writes()) {
+        for (auto cut : { Making::named, Making::made })
+            cases.push_back({ scenario, cut });
+    }
+    return cases;
+}
+
+class CrashAroundTheMakingTest : public ::testing::TestWithParam<MakingCase> { };
+
+// A kill on either side of the making of the new file leaves nothing of it
+// once the next start ran, since the record names the file before it is
+// made. The start removes nothing else: an empty file of the temporary
+// naming that the user keeps beside the agent's file, another program's
+// save under way there (an empty file of that naming, made and held while
+// the start runs), a file of the user's of that naming that holds anything,
+// and empty files elsewhere all stay.
+TEST_P(CrashAroundTheMakingTest, TheNextStartLeavesNothingOfTheNewFileAndRemovesNothingElse)
+{
+    const auto& [scenario, cut] = GetParam();
     TransactionFixture fixture;
     ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
     auto before = snapshot(fixture);
@@ -423,62 +451,83 @@ TEST_P(CrashBeforeTheRecordTest, TheNextStartRemovesTheEmptyNewFileAndNothingEls
     auto state = fixture.workspace().state();
     const std::map<std::filesystem::path, std::string> users {
         { home / ".tmpMine01", "the user's own" },
+        { home / ".tmpQ1w2E3", "" },
         { home / "empty.txt", "" },
         { home / "notes/.tmpMine02", "" },
     };
     for (const auto& [path, text] : users)
         testing::write_file(path, text);
 
-    run_crashing(fixture, *scenario, [home, state] {
-        auto beside = std::make_shared<bool>(false);
+    run_crashing(fixture, *scenario, [home, state, cut] {
+        if (cut == Making::named) {
+            transactions::set_crash_hook([](CrashPoint reached) {
+                if (reached == CrashPoint::record_written)
+                    ::_exit(0);
+                return false;
+            });
+            return;
+        }
+        auto made = std::make_shared<bool>(false);
         set_fill_fault([=](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
             if (step == FillStep::made && path.parent_path() == home
                 && is_temporary_name(path.filename().native()))
-                *beside = true;
-            else if (step == FillStep::made && path.parent_path() == state && *beside)
+                *made = true;
+            else if (step == FillStep::made && path.parent_path() == state && *made)
                 ::_exit(0);
             return std::nullopt;
         });
     });
-    auto left = temporaries_beside(fixture);
-    ASSERT_EQ(left.size(), 2u) << "the crash left no new file";
-    EXPECT_FALSE(std::filesystem::exists(transactions::pending_path(fixture.workspace().load())));
+    EXPECT_EQ(temporaries_beside(fixture).size(), cut == Making::made ? 3u : 2u);
+    EXPECT_TRUE(std::filesystem::exists(transactions::pending_path(fixture.workspace().load())))
+        << "no record names the new file";
 
-    auto restarted = fixture.workspace().load();
-    {
-        // Another process's change of the agent's file is under way: its
-        // new file may be the empty one.
-        auto editing = transactions::lock_for_edit(restarted.machine(), fixture.claude_config());
-        ASSERT_TRUE(editing.has_value()) << editing.error();
-        QUV_ASSERT_OK(restarted.recover_pending());
-        EXPECT_EQ(temporaries_beside(fixture), left);
-    }
-    QUV_ASSERT_OK(restarted.recover_pending());
+    // Another program saves its file through a temporary one meanwhile.
+    auto saving = home / ".tmpZx9Yw8";
+    FileDescriptor held(::open(saving.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    ASSERT_GE(held.get(), 0);
+    ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
+    QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
 
-    EXPECT_EQ(temporaries_beside(fixture), std::vector<std::string> { ".tmpMine01" });
+    EXPECT_EQ(
+        temporaries_beside(fixture), (std::vector<std::string> { ".tmpMine01", ".tmpQ1w2E3", ".tmpZx9Yw8" }));
     for (const auto& [path, text] : users)
         EXPECT_EQ(testing::read_file(path), text) << path;
-    EXPECT_TRUE(std::filesystem::exists(home / "notes/.tmpMine02"));
     expect_consistent(fixture, scenario->starts_consistent);
     EXPECT_EQ(snapshot(fixture), before);
 }
 
-// Where a crash cut a change short with its new file named in the record.
+// Where a crash cut a change short with its new file named in the record:
+// once the file holds the whole text, before the record marks it filled;
+// and after the mark, before the swap.
 enum class Cut { while_filled, before_the_swap };
 
 // What stands under the recorded name at the next start.
 enum class Found {
     the_new_file,
-    // The new file was deleted and a file made again under its name, which
-    // the file system gave the same device and inode.
-    a_later_file,
-    // The same where the file system keeps no birth times.
-    a_later_file_without_birth_times,
+    // The new file cut short: a beginning of its text.
+    a_beginning_of_the_new_file,
     // Another program wrote into the new file in place.
     the_new_file_written_into,
-    // The new file, named by a record as versions without birth times and
-    // the filled mark wrote it.
+    // The new file was deleted and a file made again under its name, which
+    // the file system gave the same device and inode (the record is made to
+    // tell that file as earlier versions wrote it: by its device and inode,
+    // without splices), holding the user's own text.
+    a_later_file,
+    // The same where the file system keeps no birth times, holding the
+    // user's own text, nothing, or a beginning of the new text (which such a
+    // record cannot tell).
+    a_later_file_without_birth_times,
+    an_empty_later_file_without_birth_times,
+    a_later_beginning_without_birth_times,
+    // A file made again under the name, holding a beginning of the new text,
+    // with the record as this version writes it (no device and inode before
+    // the filled mark, which no file system's birth times matter to).
+    a_later_beginning,
+    // The new file, named by a record as earlier versions wrote it (its
+    // device and inode from the start, no splices), without a birth time or
+    // with it.
     the_new_file_in_an_older_record,
+    the_new_file_in_an_older_record_with_its_birth_time,
 };
 
 struct NamedFileCase {
@@ -501,10 +550,27 @@ void rewrite_record(
     testing::write_file(path, QUV_MUST(transactions::write_pending(pending)));
 }
 
+// The record tells the file now at `path` as earlier versions did: by its
+// device and inode, by no birth time where `born` is none, and without
+// splices.
+void tell_file(const TransactionFixture& fixture, const std::filesystem::path& path,
+    std::optional<std::uint64_t> born = std::nullopt)
+{
+    auto status = testing::status_of(path);
+    ASSERT_NO_FATAL_FAILURE(rewrite_record(fixture, [&](transactions::NewFile& file) {
+        file.identity = identity_of(status);
+        file.born = born;
+        file.splices.reset();
+    }));
+}
+
 // The start removes the new file that the record names only while the name
-// holds that very file with nothing but this program's text in it: never a
-// file made later that took its inode, nor one another program wrote into.
-// A record without the birth time and the filled mark is handled as before.
+// holds this program's file with nothing but its text in it: before the
+// filled mark nothing or a beginning of the new text, after it that whole
+// text in that very file. A file made later that took the inode, or one that
+// another program wrote into, stays on every file system. A record that an
+// earlier version wrote is handled as before, but for a file without a birth
+// time, which goes only while it holds nothing or the whole new text.
 TEST_P(CrashWithTheNewFileNamedTest, TheStartRemovesOnlyTheVeryNewFile)
 {
     const auto& param = GetParam();
@@ -532,42 +598,64 @@ TEST_P(CrashWithTheNewFileNamedTest, TheStartRemovesOnlyTheVeryNewFile)
     auto left = temporaries_beside(fixture);
     ASSERT_EQ(left.size(), 1u) << "the crash left no new file";
     auto named = home / left[0];
+    auto new_text = testing::read_file(named);
+    auto beginning = new_text.substr(0, new_text.size() / 2);
     std::string users = "the user's own";
+    auto make_again = [&](const std::string& text) {
+        std::filesystem::remove(named);
+        testing::write_file(named, text);
+    };
     switch (param.found) {
     case Found::the_new_file:
         break;
-    case Found::a_later_file:
-    case Found::a_later_file_without_birth_times: {
-        std::filesystem::remove(named);
-        testing::write_file(named, users);
-        auto status = testing::status_of(named);
-        ASSERT_NO_FATAL_FAILURE(rewrite_record(fixture, [&](transactions::NewFile& file) {
-            file.device = status.st_dev;
-            file.inode = status.st_ino;
-            if (param.found == Found::a_later_file_without_birth_times)
-                file.born.reset();
-        }));
+    case Found::a_beginning_of_the_new_file:
+        std::filesystem::resize_file(named, beginning.size());
         break;
-    }
     case Found::the_new_file_written_into:
         testing::write_file(named, users);
         break;
+    case Found::a_later_file: {
+        make_again(users);
+        auto recorded = QUV_MUST(transactions::read_pending(
+            testing::read_file(fixture.workspace().state() / transactions::pending_file_name)));
+        ASSERT_TRUE(recorded.new_file->born.has_value()) << "the file system keeps no birth times";
+        ASSERT_NO_FATAL_FAILURE(tell_file(fixture, named, recorded.new_file->born));
+        break;
+    }
+    case Found::a_later_file_without_birth_times:
+    case Found::an_empty_later_file_without_birth_times:
+    case Found::a_later_beginning_without_birth_times:
+        make_again(param.found == Found::a_later_file_without_birth_times     ? users
+                : param.found == Found::a_later_beginning_without_birth_times ? beginning
+                                                                              : std::string());
+        ASSERT_NO_FATAL_FAILURE(tell_file(fixture, named));
+        break;
+    case Found::a_later_beginning:
+        make_again(beginning);
+        break;
     case Found::the_new_file_in_an_older_record:
+    case Found::the_new_file_in_an_older_record_with_its_birth_time: {
+        FileDescriptor file(::open(named.c_str(), O_RDONLY | O_CLOEXEC));
+        auto born = birth_time(file.get());
+        ASSERT_TRUE(born.has_value()) << "the file system keeps no birth times";
+        auto status = testing::status_of(named);
         ASSERT_NO_FATAL_FAILURE(rewrite_record(fixture, [&](transactions::NewFile& file) {
-            ASSERT_TRUE(file.born.has_value()) << "the file system keeps no birth times";
             EXPECT_EQ(file.filled, param.cut == Cut::before_the_swap);
-            file.born.reset();
-            file.filled = false;
+            file = { named, identity_of(status), std::nullopt, false, std::nullopt };
+            if (param.found == Found::the_new_file_in_an_older_record_with_its_birth_time)
+                file.born = born;
         }));
         break;
     }
+    }
+    auto kept = testing::read_file(named);
 
     auto restarted = fixture.workspace().load();
     QUV_ASSERT_OK(restarted.recover_pending());
 
     EXPECT_EQ(std::filesystem::exists(named), !param.removed);
     if (!param.removed) {
-        EXPECT_EQ(testing::read_file(named), users);
+        EXPECT_EQ(testing::read_file(named), kept);
     }
     expect_consistent(fixture, true);
     EXPECT_EQ(snapshot(fixture), before);
@@ -575,8 +663,18 @@ TEST_P(CrashWithTheNewFileNamedTest, TheStartRemovesOnlyTheVeryNewFile)
 
 const NamedFileCase named_file_cases[] = {
     { "while_filled", Cut::while_filled, Found::the_new_file, true },
-    { "while_filled_a_later_file", Cut::while_filled, Found::a_later_file, false },
+    { "while_filled_cut_short", Cut::while_filled, Found::a_beginning_of_the_new_file, true },
+    { "while_filled_written_into", Cut::while_filled, Found::the_new_file_written_into, false },
+    { "while_filled_a_later_file_without_birth_times", Cut::while_filled,
+        Found::a_later_file_without_birth_times, false },
+    { "while_filled_an_empty_later_file_without_birth_times", Cut::while_filled,
+        Found::an_empty_later_file_without_birth_times, true },
+    { "while_filled_a_later_beginning_without_birth_times", Cut::while_filled,
+        Found::a_later_beginning_without_birth_times, false },
+    { "while_filled_a_later_beginning", Cut::while_filled, Found::a_later_beginning, true },
     { "while_filled_an_older_record", Cut::while_filled, Found::the_new_file_in_an_older_record, true },
+    { "while_filled_an_older_record_with_its_birth_time", Cut::while_filled,
+        Found::the_new_file_in_an_older_record_with_its_birth_time, true },
     { "before_the_swap", Cut::before_the_swap, Found::the_new_file, true },
     { "before_the_swap_a_later_file", Cut::before_the_swap, Found::a_later_file, false },
     { "before_the_swap_a_later_file_without_birth_times", Cut::before_the_swap,
@@ -589,8 +687,11 @@ INSTANTIATE_TEST_SUITE_P(EveryConfigurationChange, CrashAfterTheSwapTest,
     ::testing::ValuesIn(configuration_changes()), scenario_name);
 INSTANTIATE_TEST_SUITE_P(EveryConfigurationWrite, CrashWhileTheNewFileIsWrittenTest,
     ::testing::ValuesIn(configuration_writes()), scenario_name);
-INSTANTIATE_TEST_SUITE_P(EveryConfigurationWrite, CrashBeforeTheRecordTest,
-    ::testing::ValuesIn(configuration_writes()), scenario_name);
+INSTANTIATE_TEST_SUITE_P(EveryConfigurationWrite, CrashAroundTheMakingTest,
+    ::testing::ValuesIn(making_cases()), [](const auto& info) {
+        return std::string(info.param.scenario->name)
+            + (info.param.cut == Making::named ? "_named" : "_made");
+    });
 INSTANTIATE_TEST_SUITE_P(Cases, CrashWithTheNewFileNamedTest, ::testing::ValuesIn(named_file_cases),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -109,8 +109,9 @@ protected:
     {
         if (!no_room(row.error))
             return failure;
-        return fmt::format("{} klasörünün bulunduğu diskte yer kalmadı. {} ayar dosyasına dokunulmadı.",
-            folder_of(row.where).string(), fixture.claude_config().string());
+        return fmt::format("{} klasörünün bulunduğu diskte {}. {} ayar dosyasına dokunulmadı.",
+            folder_of(row.where).string(), row.error == EDQUOT ? "kotan doldu" : "yer kalmadı",
+            fixture.claude_config().string());
     }
 
     TransactionFixture fixture;
@@ -202,7 +203,7 @@ TEST(SkillFullDiskTest, AStagingThatFindsNoRoomNamesTheSkillsFolderAndLeavesNoth
             return chosen ? std::optional(ENOSPC) : std::nullopt;
         });
 
-        QUV_ASSERT_ERROR(fixture.install_skill(manager), full_disk_text(skills));
+        QUV_ASSERT_ERROR(fixture.install_skill(manager), no_room_text(skills, NoRoom::disk_full));
         set_fill_fault({});
         EXPECT_FALSE(testing::has_working_folders(skills));
         EXPECT_FALSE(std::filesystem::exists(fixture.skill_folder()));
@@ -210,76 +211,92 @@ TEST(SkillFullDiskTest, AStagingThatFindsNoRoomNamesTheSkillsFolderAndLeavesNoth
     }
 }
 
-// The change is made in the agent's file and only its record finds no room:
-// the failure says both in one text, the pending record stays, and the next
-// start records the change once there is room again. A removal with no file
-// step (a switched-off entry, out of the file already) changed nothing and
-// says so.
+// The change is made in the agent's file and only its record finds no room
+// (a full disk, or a used-up quota): the failure says both in one text, the
+// pending record stays, and the next start records the change once there is
+// room again. A removal with no file step (a switched-off entry, out of the
+// file already) changed nothing and says so.
 TEST(RecordWaitsTest, AChangeMadeWhoseRecordFindsNoRoomSaysSoAndIsRecordedOnceThereIsRoom)
 {
-    TransactionFixture fixture;
-    auto state = fixture.workspace().state();
-    auto config = fixture.claude_config();
-    auto manager = fixture.workspace().load();
-    auto record_id = [&manager] {
-        auto record = TransactionFixture::record_of(manager, "mcp");
-        return record ? record->id : std::string();
+    struct NoRoomCase {
+        int error;
+        const char* changed;
+        const char* unchanged;
     };
-    auto switch_to = [&](bool enabled) {
-        return [&manager, &record_id, enabled]() -> Status {
-            QUV_TRY(manager.set_enabled(record_id(), enabled));
-            return {};
+    const NoRoomCase no_rooms[] = {
+        { ENOSPC,
+            "{} klasörünün bulunduğu diskte yer kalmadı. {} değiştirildi; QUV skills kurulum kaydını diskte "
+            "yer "
+            "açılınca yazacak.",
+            "{} klasörünün bulunduğu diskte yer kalmadı. {} ayar dosyasına dokunulmadı." },
+        { EDQUOT,
+            "{} klasörünün bulunduğu diskte kotan doldu. {} değiştirildi; QUV skills kurulum kaydını kotanda "
+            "yer "
+            "açılınca yazacak.",
+            "{} klasörünün bulunduğu diskte kotan doldu. {} ayar dosyasına dokunulmadı." },
+    };
+    for (const auto& no_room : no_rooms) {
+        TransactionFixture fixture;
+        auto state = fixture.workspace().state();
+        auto config = fixture.claude_config();
+        auto manager = fixture.workspace().load();
+        auto record_id = [&manager] {
+            auto record = TransactionFixture::record_of(manager, "mcp");
+            return record ? record->id : std::string();
         };
-    };
-    struct Change {
-        const char* name;
-        std::function<Status()> run;
-        bool file_step;
-        // Whether the entry is in the file, and the records once the change
-        // is recorded.
-        bool entry;
-        std::size_t records;
-    };
-    const Change changes[] = {
-        { "install", [&] { return fixture.install_mcp(manager); }, true, true, 1 },
-        { "switch-off", switch_to(false), true, false, 1 },
-        { "removal of the switched-off entry", [&] { return manager.remove(record_id()); }, false, false, 1 },
-        { "switch-on", switch_to(true), true, true, 1 },
-        { "removal", [&] { return manager.remove(record_id()); }, true, false, 0 },
-    };
-    for (const auto& change : changes) {
-        SCOPED_TRACE(change.name);
-        set_fill_fault([&](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
-            bool store = path.parent_path() == state && step == FillStep::written
-                && testing::read_file(path).find("\"preferences\"") != std::string::npos;
-            return store ? std::optional(ENOSPC) : std::nullopt;
-        });
-        auto before = manager.store().installed;
+        auto switch_to = [&](bool enabled) {
+            return [&manager, &record_id, enabled]() -> Status {
+                QUV_TRY(manager.set_enabled(record_id(), enabled));
+                return {};
+            };
+        };
+        struct Change {
+            const char* name;
+            std::function<Status()> run;
+            bool file_step;
+            // Whether the entry is in the file, and the records once the
+            // change is recorded.
+            bool entry;
+            std::size_t records;
+        };
+        const Change changes[] = {
+            { "install", [&] { return fixture.install_mcp(manager); }, true, true, 1 },
+            { "switch-off", switch_to(false), true, false, 1 },
+            { "removal of the switched-off entry", [&] { return manager.remove(record_id()); }, false, false,
+                1 },
+            { "switch-on", switch_to(true), true, true, 1 },
+            { "removal", [&] { return manager.remove(record_id()); }, true, false, 0 },
+        };
+        for (const auto& change : changes) {
+            SCOPED_TRACE(fmt::format("{} ({})", change.name, no_room.error));
+            set_fill_fault([&](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
+                bool store = path.parent_path() == state && step == FillStep::written
+                    && testing::read_file(path).find("\"preferences\"") != std::string::npos;
+                return store ? std::optional(no_room.error) : std::nullopt;
+            });
+            auto before = manager.store().installed;
 
-        auto expected = change.file_step
-            ? fmt::format("{} klasörünün bulunduğu diskte yer kalmadı. {} değiştirildi; QUV skills kurulum "
-                          "kaydını diskte yer açılınca yazacak.",
-                state.string(), config.string())
-            : fmt::format("{} klasörünün bulunduğu diskte yer kalmadı. {} ayar dosyasına dokunulmadı.",
+            auto expected = fmt::format(fmt::runtime(change.file_step ? no_room.changed : no_room.unchanged),
                 state.string(), config.string());
-        QUV_ASSERT_ERROR(change.run(), expected);
-        set_fill_fault({});
-        EXPECT_EQ(manager.store().installed, before);
-        EXPECT_EQ(std::filesystem::exists(pending_path(manager)), change.file_step);
-        EXPECT_EQ(testing::read_file(config).find("@acme/demo") != std::string::npos, change.entry);
+            QUV_ASSERT_ERROR(change.run(), expected);
+            set_fill_fault({});
+            EXPECT_EQ(manager.store().installed, before);
+            EXPECT_EQ(std::filesystem::exists(pending_path(manager)), change.file_step);
+            EXPECT_EQ(testing::read_file(config).find("@acme/demo") != std::string::npos, change.entry);
 
-        manager = fixture.workspace().load();
-        QUV_ASSERT_OK(manager.recover_pending());
-        EXPECT_FALSE(std::filesystem::exists(pending_path(manager)));
-        ASSERT_EQ(manager.store().installed.size(), change.records);
-        if (change.records != 0) {
-            EXPECT_EQ(manager.store().installed[0].disabled, !change.entry);
+            manager = fixture.workspace().load();
+            QUV_ASSERT_OK(manager.recover_pending());
+            EXPECT_FALSE(std::filesystem::exists(pending_path(manager)));
+            ASSERT_EQ(manager.store().installed.size(), change.records);
+            if (change.records != 0) {
+                EXPECT_EQ(manager.store().installed[0].disabled, !change.entry);
+            }
         }
     }
 }
 
 // Every step of a change that writes to a disk, and the quota that runs out
-// as a full disk does.
+// at a few of them, which is told as such.
 const FailedWrite full_disks[] = {
     { "state_file_made", Where::state_file_made, FillStep::made, ENOSPC },
     { "backups_folder_made", Where::backups_folder, FillStep::made, ENOSPC },
@@ -291,6 +308,9 @@ const FailedWrite full_disks[] = {
     { "agent_file", Where::agent_file, FillStep::written, ENOSPC },
     { "agent_file_at_flush", Where::agent_file, FillStep::flush, ENOSPC },
     { "agent_file_over_quota", Where::agent_file, FillStep::written, EDQUOT },
+    { "agent_file_made_over_quota", Where::agent_file, FillStep::made, EDQUOT },
+    { "pending_record_over_quota", Where::pending_record, FillStep::written, EDQUOT },
+    { "backups_folder_made_over_quota", Where::backups_folder, FillStep::made, EDQUOT },
     { "edit_lock_made", Where::edit_lock, FillStep::made, ENOSPC },
 };
 

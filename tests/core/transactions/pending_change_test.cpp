@@ -41,27 +41,57 @@ TEST(PendingChangeTest, RoundTripsCompactlyWithTheVariantAsItsOnlyKey)
     QUV_ASSERT_OK_AND_ASSIGN(
         auto config, PendingChange::create(Action::install, skill_record("/x"), ConfigChange {}));
     config.replaces = "old-id";
-    config.new_file = NewFile { "/.tmpAb12Cd", 2049, 18446744073709551615u };
+    // Named before it is made: the path and the splices of its text.
+    config.new_file = NewFile { "/.tmpAb12Cd", std::nullopt, std::nullopt, false,
+        std::vector<config_edit::Splice> { { 3, 3, "\"é\": 1,\n" }, { 9, 12, "" } } };
     QUV_ASSERT_OK_AND_ASSIGN(auto config_text, write_pending(config));
-    EXPECT_NE(config_text.find(
-                  "\"change\":{\"Config\":{\"before\":null,\"after\":null}},\"replaces\":\"old-id\","
-                  "\"new_file\":{\"path\":\"/.tmpAb12Cd\",\"device\":2049,\"inode\":18446744073709551615}"),
+    EXPECT_NE(config_text.find(R"("change":{"Config":{"before":null,"after":null}},"replaces":"old-id",)"
+                               R"("new_file":{"path":"/.tmpAb12Cd","splices":[{"begin":3,"end":3,"text":)"
+                               R"("\"é\": 1,\n"},{"begin":9,"end":12,"text":""}]}})"),
         std::string::npos)
         << config_text;
     QUV_ASSERT_OK_AND_ASSIGN(auto config_read, read_pending(config_text));
     EXPECT_EQ(config_read, config);
 
-    // A new file's birth time and its filled mark follow its inode; a record
-    // without them (as versions before them wrote it) reads as above.
+    // Filled: the file's device, inode and birth time come before the mark.
+    config.new_file->identity = FileIdentity { 2049, 18446744073709551615u };
     config.new_file->born = 1797420261744198474u;
     config.new_file->filled = true;
     QUV_ASSERT_OK_AND_ASSIGN(auto marked_text, write_pending(config));
     EXPECT_NE(
-        marked_text.find("\"inode\":18446744073709551615,\"born\":1797420261744198474,\"filled\":true}"),
+        marked_text.find(R"("new_file":{"path":"/.tmpAb12Cd","device":2049,"inode":18446744073709551615,)"
+                         R"("born":1797420261744198474,"filled":true,"splices":[)"),
         std::string::npos)
         << marked_text;
     QUV_ASSERT_OK_AND_ASSIGN(auto marked_read, read_pending(marked_text));
     EXPECT_EQ(marked_read, config);
+}
+
+// Records that earlier versions wrote read as they did: a new file named by
+// its device and inode from the start, with or without the birth time and
+// the filled mark, and no splices.
+TEST(PendingChangeTest, ReadsTheNewFileOfEarlierRecords)
+{
+    QUV_ASSERT_OK_AND_ASSIGN(
+        auto config, PendingChange::create(Action::install, skill_record("/x"), ConfigChange {}));
+    auto text = QUV_MUST(write_pending(config));
+    text.pop_back();
+    for (const auto& [member, file] : std::initializer_list<std::pair<const char*, NewFile>> {
+             { R"({"path":"/.tmpAb12Cd","device":2049,"inode":7})",
+                 NewFile { "/.tmpAb12Cd", FileIdentity { 2049, 7 }, std::nullopt, false, std::nullopt } },
+             { R"({"path":"/.tmpAb12Cd","device":2049,"inode":7,"born":5,"filled":true})",
+                 NewFile { "/.tmpAb12Cd", FileIdentity { 2049, 7 }, 5u, true, std::nullopt } },
+         }) {
+        QUV_ASSERT_OK_AND_ASSIGN(auto read, read_pending(text + R"(,"new_file":)" + member + "}"));
+        EXPECT_EQ(read.new_file, file) << member;
+    }
+    // A file is told by its device and inode together, or by neither.
+    QUV_ASSERT_ERROR(
+        read_pending(text + R"(,"new_file":{"path":"/.tmpAb12Cd","device":2049}})"), "missing field `inode`");
+    QUV_ASSERT_ERROR(
+        read_pending(
+            text + R"(,"new_file":{"path":"/.tmpAb12Cd","splices":[{"begin":4,"end":3,"text":""}]}})"),
+        "invalid splice: its end comes before its begin");
 }
 
 // Only a new file beside the agent's file, under the temporary pattern, is
@@ -79,7 +109,7 @@ TEST(PendingChangeTest, NamesOnlyANewFileBesideTheRecordsPath)
         QUV_ASSERT_OK_AND_ASSIGN(
             auto pending, PendingChange::create(Action::install, record, ConfigChange {}));
         EXPECT_FALSE(pending.new_file_beside_record());
-        pending.new_file = NewFile { path, 1, 2 };
+        pending.new_file = NewFile { path };
         EXPECT_EQ(pending.new_file_beside_record(), beside) << path;
     }
 }

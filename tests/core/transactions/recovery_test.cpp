@@ -13,24 +13,10 @@
 namespace quv::core::transactions {
 namespace {
 
+using testing::CrashOnce;
+
 constexpr const char* conflict_start
     = "Agent files changed during the interrupted operation. The files and recovery record were preserved.";
-
-// Cuts the next transaction short at the point, in this process: the change
-// returns at once with nothing cleaned up.
-class CrashOnce {
-public:
-    explicit CrashOnce(CrashPoint point)
-    {
-        set_crash_hook([point, fired = false](CrashPoint reached) mutable {
-            if (fired || reached != point)
-                return false;
-            fired = true;
-            return true;
-        });
-    }
-    ~CrashOnce() { set_crash_hook({}); }
-};
 
 ino_t file_inode(const std::filesystem::path& path)
 {

@@ -93,4 +93,23 @@ private:
     InstallWorkspace m_workspace;
 };
 
+// Cuts the next transaction short at the point, in this process: the change
+// returns at once with nothing cleaned up.
+class CrashOnce {
+public:
+    explicit CrashOnce(core::transactions::CrashPoint point)
+    {
+        core::transactions::set_crash_hook(
+            [point, fired = false](core::transactions::CrashPoint reached) mutable {
+                if (fired || reached != point)
+                    return false;
+                fired = true;
+                return true;
+            });
+    }
+    CrashOnce(const CrashOnce&) = delete;
+    CrashOnce& operator=(const CrashOnce&) = delete;
+    ~CrashOnce() { core::transactions::set_crash_hook({}); }
+};
+
 } // namespace quv::testing

@@ -159,6 +159,22 @@ describe("backendText", () => {
       "/home/u klasörünün bulunduğu diskte yer kalmadı. /home/u/.claude.json ayar dosyasına dokunulmadı.",
     ],
     ["/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte yer kalmadı.", "The disk that holds /home/u/.local/share/com.quvskills.desktop is full.", "/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte yer kalmadı."],
+    // A used-up quota is told as such, with the same folder and the same word on the agent's file.
+    [
+      "/home/u klasörünün bulunduğu diskte kotan doldu. /home/u/.claude.json ayar dosyasına dokunulmadı.",
+      "Your quota on the disk that holds /home/u is used up. The settings file /home/u/.claude.json was not changed.",
+      "/home/u klasörünün bulunduğu diskte kotan doldu. /home/u/.claude.json ayar dosyasına dokunulmadı.",
+    ],
+    [
+      "/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte kotan doldu.",
+      "Your quota on the disk that holds /home/u/.local/share/com.quvskills.desktop is used up.",
+      "/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte kotan doldu.",
+    ],
+    [
+      "/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte kotan doldu. /home/u/.claude.json değiştirildi; QUV skills kurulum kaydını kotanda yer açılınca yazacak.",
+      "Your quota on the disk that holds /home/u/.local/share/com.quvskills.desktop is used up. /home/u/.claude.json was changed; QUV skills will save the install record once your quota has room.",
+      "/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte kotan doldu. /home/u/.claude.json değiştirildi; QUV skills kurulum kaydını kotanda yer açılınca yazacak.",
+    ],
     // The change was made and only its install record waits: one text in either language, never two glued.
     [
       "/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte yer kalmadı. /home/u/.claude.json değiştirildi; QUV skills kurulum kaydını diskte yer açılınca yazacak.",

@@ -203,6 +203,16 @@ const PATTERNS: [turkish: string, english: string][] = [
     "The disk that holds {} is full. {} was changed; QUV skills will save the install record once the disk has room.",
   ],
   ["{} klasörünün bulunduğu diskte yer kalmadı.", "The disk that holds {} is full."],
+  // A used-up quota on that disk, which the user frees otherwise than a full disk: the same three texts.
+  [
+    "{} klasörünün bulunduğu diskte kotan doldu. {} ayar dosyasına dokunulmadı.",
+    "Your quota on the disk that holds {} is used up. The settings file {} was not changed.",
+  ],
+  [
+    "{} klasörünün bulunduğu diskte kotan doldu. {} değiştirildi; QUV skills kurulum kaydını kotanda yer açılınca yazacak.",
+    "Your quota on the disk that holds {} is used up. {} was changed; QUV skills will save the install record once your quota has room.",
+  ],
+  ["{} klasörünün bulunduğu diskte kotan doldu.", "Your quota on the disk that holds {} is used up."],
   // A change made whose install record could not be saved for another reason: the system's text follows.
   [
     "Ajanın dosyaları değiştirildi. QUV skills, depolama yeniden yazılabilir olunca kurulum kaydını kurtaracak: {}",

@@ -1,0 +1,22 @@
+#pragma once
+
+// What a change cut short leaves of its new file: the name its record gave
+// before the file was made, which may hold the file this program made, cut
+// short, or anything else that took the name since.
+
+#include "core/transactions/pending_change.h"
+
+namespace quv::core::transactions {
+
+// Removes the new file that the record of a settled change names while the
+// name still holds this program's file, and nothing else: beside the
+// record's path, under the temporary naming, reached through no link that
+// the writes refuse, owned by this process or by whom what it makes there
+// belongs to (`owner_for`), never another account's; the very file the
+// record tells (device and inode, birth time, where recorded); and holding
+// nothing of anyone else's (`NewFile`): until the record marks it filled,
+// nothing or a beginning of the new text, from then on that whole text. Best
+// effort, as every clean-up.
+void remove_new_file(const PendingChange& pending);
+
+} // namespace quv::core::transactions
