@@ -34,6 +34,16 @@ constexpr Person people[] = {
 // The site's own team, who keep its official community and write its news.
 constexpr Person team = { "u-quv-team", "QUV team", "quv", "News, picks and help from the people behind QUV skills." };
 
+// The team's announcement: a post on the team's profile, where the site
+// keeps a person's posts, which the official community's news tells of.
+struct Post {
+    const char* id;
+    const char* title;
+    const char* body;
+    int days_ago;
+};
+constexpr Post announcement = { "duyuru-1", "Community badges are here", "Earn badges for answers, skills and help.", 1 };
+
 // The official community: its id (what the page asks its lists with) and
 // its address word.
 constexpr const char* official_id = "c-quv";
@@ -325,7 +335,7 @@ void SeededSite::seed_people()
         const auto& person = people[index];
         m_people.add_person({ { "id", person.id }, { "name", person.name }, { "handle", person.handle },
             { "motto", person.motto }, { "can", { { "connect", true }, { "message", true } } },
-            { "rel", { { "state", "none" }, { "mine", nullptr } } }, { "connections", 2 }, { "publisher", true },
+            { "connections", 2 }, { "publisher", true },
             { "verified", tier_of(index) >= 2 } });
     }
     // One conversation between connections, opened by Ada and answered by Bea.
@@ -338,7 +348,12 @@ void SeededSite::seed_people()
         { "link", fmt::format("/panel?to={}#messages", people[0].id) }, { "at", fakes::site_clock::text() },
         { "from", people[0].id } });
     m_people.add_person({ { "id", team.id }, { "name", team.name }, { "handle", team.handle }, { "motto", team.motto },
-        { "staff", true } });
+        { "staff", true },
+        { "activity",
+            { { "topics", json::array() }, { "comments", json::array() },
+                { "posts",
+                    { { { "id", announcement.id }, { "body", announcement.body },
+                        { "created_at", m_made - day_ms * announcement.days_ago } } } } } } });
 }
 
 void SeededSite::seed_communities()
@@ -469,8 +484,8 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
             { "author", { { "name", served.item.author } } } });
     }
     // ... the team's announcement, a new community and a publisher's bundle.
-    news.push_back({ { "kind", "duyuru" }, { "id", "duyuru-1" }, { "at", m_made - day_ms }, { "type", "duyuru" },
-        { "title", "Community badges are here" }, { "body", "Earn badges for answers, skills and help." },
+    news.push_back({ { "kind", "duyuru" }, { "id", announcement.id }, { "at", m_made - day_ms * announcement.days_ago },
+        { "type", "duyuru" }, { "title", announcement.title }, { "body", announcement.body },
         { "author", staff_author() } });
     auto community = m_communities.community("claude-code");
     news.push_back({ { "kind", "topluluk" }, { "id", community["id"] }, { "at", m_made - day_ms * 3 },

@@ -8,6 +8,7 @@ import type { PeopleRequest } from "../navigation/peopleChannel";
 import { PeopleScreen } from "./PeopleScreen";
 import type { Profile } from "../site/people";
 import { closedProfile, otherProfile, ownProfile, savedProfile } from "../test/host-answers/profile";
+import { strangerProfile } from "../test/host-answers/people";
 
 beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
 afterEach(() => vi.useRealTimers());
@@ -119,22 +120,23 @@ describe("profiles", () => {
   });
 
   it("a connection request shows Request sent at once and keeps the site's state when the re-read fails", async () => {
+    // Cem as the host answers him to Ada: they are not connected.
     let reads = 0;
     let release: () => void = () => undefined;
     const { calls } = await show({
       site_people_profile: () => {
         reads++;
         if (reads > 1) throw { kind: "offline" };
-        return profile;
+        return strangerProfile;
       },
       site_people_connect: () => new Promise((resolve) => (release = () => resolve({ state: "out" }))),
-    }, { kind: "profile", key: "bea" });
+    }, { kind: "profile", key: "cem" });
     fireEvent.click(await screen.findByRole("button", { name: "Connect" }));
     expect(await screen.findByText("Request sent")).toBeInTheDocument();
     release();
-    expect(await screen.findByText("Request sent to Bea Kaya.")).toBeInTheDocument();
+    expect(await screen.findByText("Request sent to Cem Arslan.")).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Withdraw request" })).toBeInTheDocument();
-    expect(calls("site_people_connect")).toEqual([{ user: "u-bea-kaya", action: "request" }]);
+    expect(calls("site_people_connect")).toEqual([{ user: "u-cem-arslan", action: "request" }]);
   });
 
   it("shows the pictures through the media cache, the badges grouped by badge and the recent activity that opens", async () => {
