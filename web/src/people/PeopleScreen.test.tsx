@@ -8,13 +8,15 @@ import type { PeopleRequest } from "../navigation/peopleChannel";
 import { PeopleScreen } from "./PeopleScreen";
 import type { Profile } from "../site/people";
 import { closedProfile, otherProfile, ownProfile, savedProfile } from "../test/host-answers/profile";
-import { strangerProfile } from "../test/host-answers/people";
+import { strangerProfile, teamProfile, teamProfileSignedOut } from "../test/host-answers/people";
 
 beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
 afterEach(() => vi.useRealTimers());
 
 type Table = Record<string, (args: Record<string, unknown>) => unknown>;
 const card = (key: string): PersonCard => ({ id: `id-${key}`, key, name: `Person ${key}`, tier: 0 });
+
+const signedOut: Table = { site_session: () => ({ signedIn: false, user: null }), site_me: () => ({ user: null }) };
 
 async function show(table: Table, request: PeopleRequest | null = null) {
   const fake = hostServices({ site_session: () => ({ signedIn: true, user: ada }), site_me: () => ({ user: ada }), site_people_connections: () => ({ items: [], next: null }), ...table });
@@ -137,6 +139,34 @@ describe("profiles", () => {
     expect(await screen.findByText("Request sent to Cem Arslan.")).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Withdraw request" })).toBeInTheDocument();
     expect(calls("site_people_connect")).toEqual([{ user: "u-cem-arslan", action: "request" }]);
+  });
+
+  describe.each([
+    ["en", { signIn: "Sign in to connect", connect: "Connect", message: "Message", more: "More options" }],
+    ["tr", { signIn: "Bağlanmak için giriş yap", connect: "Bağlan", message: "Mesaj", more: "Diğer seçenekler" }],
+  ] as const)("the QUV team's profile in %s", (language, words) => {
+    beforeEach(() => LanguageStore.setLanguage(language));
+    afterEach(() => LanguageStore.setLanguage("en"));
+
+    it.each([
+      ["as the host answers it to Ada", teamProfile],
+      // Read before she signed in, and not read again since (the new read failed).
+      ["without a relation, as read signed out", teamProfileSignedOut],
+    ])("offers a signed-in viewer what the relation allows, never the sign-in button: %s", async (_case, answer) => {
+      await show({ site_people_profile: () => answer }, { kind: "profile", key: "quv" });
+      await screen.findByRole("heading", { name: /^QUV team/ });
+      expect(screen.getByRole("button", { name: words.more })).toBeInTheDocument();
+      // The team takes no connection requests nor messages.
+      for (const name of [words.signIn, words.connect, words.message]) expect(screen.queryByRole("button", { name })).toBeNull();
+    });
+
+    it("offers a signed-out viewer one button, which asks to sign in and reads the profile again", async () => {
+      const { calls, ops } = await show({ ...signedOut, site_people_profile: () => teamProfileSignedOut }, { kind: "profile", key: "quv" });
+      fireEvent.click(await screen.findByRole("button", { name: words.signIn }));
+      await waitFor(() => expect(calls("site_people_profile")).toHaveLength(2));
+      expect(ops.requestSignIn).toHaveBeenCalledWith(language === "en" ? "Sign in to connect and send messages." : "Bağlanmak ve mesaj göndermek için giriş yap.");
+      expect(screen.queryByRole("button", { name: words.more })).toBeNull();
+    });
   });
 
   it("shows the pictures through the media cache, the badges grouped by badge and the recent activity that opens", async () => {

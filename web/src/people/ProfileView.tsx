@@ -12,7 +12,7 @@ import { Dialog } from "../ui/Dialog";
 import { EmptyState, Skeleton } from "../ui/feedback";
 import { Identicon } from "../ui/Identicon";
 import { Menu, type MenuEntry } from "../ui/Menu";
-import type { ConnectionAction, PeopleCommands, Profile } from "../site/people";
+import type { ConnectionAction, PeopleCommands, Profile, Relation } from "../site/people";
 import { peopleChannel } from "../navigation/peopleChannel";
 import { connectionActions, connectionLabel, stateDuring } from "./connection";
 import { peopleErrorText } from "./errors";
@@ -48,6 +48,9 @@ const linkLabel = (link: string) => {
 };
 
 export const profileAddress = (profile: Pick<Profile, "handle" | "id">) => `${SITE_URL}/u/${encodeURIComponent(profile.handle || profile.id)}`;
+
+/** The relation of a signed-in viewer whose profile answer names none (one read before signing in): none yet. */
+const NO_RELATION: Relation = { state: "none", mine: null };
 
 type Load = { state: "loading" | "ready" | "error"; profile: Profile | null; error: { kind: string; text: string } | null };
 
@@ -163,21 +166,23 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
   }
 
   const name = profile.name;
-  const rel = profile.rel ?? null;
-  const signedIn = session.user !== null && rel !== null;
+  const signedIn = session.user !== null;
+  const rel = profile.rel ?? NO_RELATION;
+  const patchRelation = (change: (relation: Relation) => Relation) =>
+    setLoad((current) => (current.profile ? { ...current, profile: { ...current.profile, rel: change(current.profile.rel ?? NO_RELATION) } } : current));
 
   const runConnection = async (action: ConnectionAction) => {
     if (busy) return;
     if (!(await accountGate(ops, true, bilingual("Verify your email to connect with people.", "Kişilerle bağlantı kurmak için e-postanı doğrula.")))) return;
     const before = profile;
     setBusy(true);
-    setLoad((current) => (current.profile?.rel ? { ...current, profile: { ...current.profile, rel: { ...current.profile.rel, state: stateDuring(current.profile.rel.state, action) } } } : current));
+    patchRelation((relation) => ({ ...relation, state: stateDuring(relation.state, action) }));
     try {
       const answer = await commands.connect(profile.id, action);
       try {
         setLoad({ state: "ready", profile: await commands.profile(profile.id), error: null });
       } catch {
-        setLoad((current) => (current.profile?.rel ? { ...current, profile: { ...current.profile, rel: { ...current.profile.rel, state: answer.state } } } : current));
+        patchRelation((relation) => ({ ...relation, state: answer.state }));
       }
       const texts: Record<ConnectionAction, [string, string]> = {
         request: [`Request sent to ${name}.`, `${name} kişisine istek gönderildi.`],
@@ -198,10 +203,10 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
 
   const mute = async () => {
     if (!(await accountGate(ops, true))) return;
-    const muted = rel?.mine === "sessiz";
+    const muted = rel.mine === "sessiz";
     try {
       const answer = await commands.block(profile.id, muted ? null : "sessiz");
-      setLoad((current) => (current.profile?.rel ? { ...current, profile: { ...current.profile, rel: { ...current.profile.rel, mine: answer.kind ?? null } } } : current));
+      patchRelation((relation) => ({ ...relation, mine: answer.kind ?? null }));
       setLine({
         text: muted ? bilingual(`${name} is unmuted.`, `${name} kişisinin sesi açıldı.`) : bilingual(`${name} is muted. Only you stop hearing from them.`, `${name} sessize alındı. Yalnız sen duymazsın.`),
         danger: false,
@@ -289,7 +294,7 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
         </Button>
       </div>
     );
-  } else if (rel) {
+  } else {
     const muted = rel.mine === "sessiz";
     const menu: MenuEntry[] = [
       { id: "mute", label: muted ? bilingual("Unmute", "Sesini aç") : bilingual("Mute", "Sessize al"), onSelect: () => void mute() },
