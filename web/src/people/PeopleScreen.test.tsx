@@ -8,7 +8,9 @@ import type { PeopleRequest } from "../navigation/peopleChannel";
 import { PeopleScreen } from "./PeopleScreen";
 import type { Profile } from "../site/people";
 import { closedProfile, otherProfile, ownProfile, savedProfile } from "../test/host-answers/profile";
-import { strangerProfile, teamProfile, teamProfileSignedOut } from "../test/host-answers/people";
+import { officialNews, strangerProfile, teamProfile, teamProfileSignedOut } from "../test/host-answers/people";
+import { newsTarget } from "../community/news/feed";
+import { parsePeopleLink } from "../navigation/peopleLink";
 
 beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
 afterEach(() => vi.useRealTimers());
@@ -167,6 +169,17 @@ describe("profiles", () => {
       expect(ops.requestSignIn).toHaveBeenCalledWith(language === "en" ? "Sign in to connect and send messages." : "Bağlanmak ve mesaj göndermek için giriş yap.");
       expect(screen.queryByRole("button", { name: words.more })).toBeNull();
     });
+  });
+
+  it("the announcement's Open the post opens the team's profile at that post", async () => {
+    const announcement = officialNews.items.find((item) => item.kind === "duyuru")!;
+    const target = newsTarget(announcement);
+    const link = target?.kind === "link" ? parsePeopleLink(target.url) : null;
+    expect(link).toEqual({ kind: "profile", key: "quv", post: announcement.id });
+    await show({ site_people_profile: () => teamProfile }, link?.kind === "profile" ? { kind: "profile", key: link.key, post: link.post } : null);
+    const activity = await screen.findByRole("list", { name: "Recent activity" });
+    const rows = within(activity).getAllByRole("listitem");
+    expect(rows.filter((row) => row.getAttribute("aria-current") === "true").map((row) => row.textContent)).toEqual([expect.stringContaining(announcement.body!)]);
   });
 
   it("shows the pictures through the media cache, the badges grouped by badge and the recent activity that opens", async () => {

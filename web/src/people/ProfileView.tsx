@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { ChevronLeft, MoreHorizontal } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { countLabel, formatShortDate } from "../i18n/format";
@@ -22,7 +22,7 @@ import { personReport } from "./report";
 import { ProfileEditor } from "./ProfileEditor";
 import { groupBadges, groupRuleLine, type BadgeGroup, type PersonBadge } from "../site/badges";
 import { useSiteMedia } from "../community/display";
-import { recentActivity, type ActivityKind } from "./activity";
+import { postRowKey, recentActivity, type ActivityKind } from "./activity";
 import { savedProfile } from "./savedProfile";
 
 const FEATS: Record<string, [string, string]> = {
@@ -54,8 +54,22 @@ const NO_RELATION: Relation = { state: "none", mine: null };
 
 type Load = { state: "loading" | "ready" | "error"; profile: Profile | null; error: { kind: string; text: string } | null };
 
-/** One person's profile with the actions towards them. */
-export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { commands: PeopleCommands; ops: PeopleOps; profileKey: string; hintName?: string; onBack: () => void }) {
+/** One person's profile with the actions towards them; `post` names one of their posts to bring into view. */
+export function ProfileView({
+  commands,
+  ops,
+  profileKey,
+  hintName,
+  post,
+  onBack,
+}: {
+  commands: PeopleCommands;
+  ops: PeopleOps;
+  profileKey: string;
+  hintName?: string;
+  post?: string;
+  onBack: () => void;
+}) {
   useLanguage();
   const { session: store } = useServices();
   const session = useSession(store);
@@ -70,6 +84,7 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
   const [reporting, setReporting] = useState<ReportSubject | null>(null);
   const [editing, setEditing] = useState(false);
   const [personBadges, setBadges] = useState<readonly PersonBadge[]>([]);
+  const postRow = useRef<HTMLLIElement | null>(null);
 
   const read = useCallback(async () => {
     setLoad((current) => ({ ...current, state: "loading" }));
@@ -112,6 +127,10 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
       live = false;
     };
   }, [commands, profile?.id, profile?.me, profile?.publisher, userId]);
+
+  useEffect(() => {
+    postRow.current?.scrollIntoView?.({ block: "center" });
+  }, [post, profile?.id]);
 
   // Grouped on every render, so that the badges' names and rules follow the interface language.
   const badges: BadgeGroup[] = groupBadges(personBadges);
@@ -481,8 +500,9 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
                   </>
                 );
                 const target = row.target;
+                const current = post !== undefined && row.key === postRowKey(post);
                 return (
-                  <li key={row.key}>
+                  <li key={row.key} ref={current ? postRow : undefined} aria-current={current || undefined}>
                     {target ? (
                       <button type="button" className="people-row" onClick={() => ("link" in target ? ops.openLink(target.link) : ops.openTool(target.tool))}>
                         {body}
