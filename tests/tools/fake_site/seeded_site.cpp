@@ -61,32 +61,39 @@ json staff_author()
     return shown;
 }
 
-json membership(const char* role, const char* name)
+// A seeded community was founded forty days before the site was seeded,
+// and its other members joined ten days later.
+constexpr int founded_days_ago = 40;
+constexpr int joined_days_ago = 30;
+
+json membership(const char* role, const char* name, std::int64_t joined_at)
 {
-    return { { "state", "uye" }, { "role", role }, { "name", name } };
+    return { { "state", "uye" }, { "role", role }, { "name", name }, { "joined_at", joined_at } };
 }
 
 // The communities as the site keeps them, each with its founder ("sahip")
 // and its members: Claude Code users (Bea's, which Ada and Deniz joined),
 // MCP builders (Cem's), Docs crew (Deniz's) and the site's official
 // community, which its team keeps, with the tabs the site turns on for it.
-json seeded_communities()
+json seeded_communities(std::int64_t made)
 {
+    auto founded = made - day_ms * founded_days_ago;
+    auto joined = made - day_ms * joined_days_ago;
     return json::array({
         { { "id", "c-claude-code" }, { "slug", "claude-code" }, { "name", "Claude Code users" },
             { "about", "Setups, skills and hooks for Claude Code." }, { "visibility", "acik" },
             { "category", "ajan" }, { "owner", author(people[0]) },
             { "members",
-                { { people[0].id, membership("sahip", people[0].name) }, { account_id, membership("uye", "Ada") },
-                    { people[2].id, membership("uye", people[2].name) } } } },
+                { { people[0].id, membership("sahip", people[0].name, founded) }, { account_id, membership("uye", "Ada", joined) },
+                    { people[2].id, membership("uye", people[2].name, joined) } } } },
         { { "id", "c-mcp-builders" }, { "slug", "mcp-builders" }, { "name", "MCP builders" },
             { "about", "People who write MCP servers, and the servers they write." }, { "visibility", "acik" },
             { "category", "devops" }, { "owner", author(people[1]) },
-            { "members", { { people[1].id, membership("sahip", people[1].name) } } } },
+            { "members", { { people[1].id, membership("sahip", people[1].name, founded) } } } },
         { { "id", "c-docs-crew" }, { "slug", "docs-crew" }, { "name", "Docs crew" },
             { "about", "Skills that write, check and translate documentation." }, { "visibility", "acik" },
             { "category", "icerik" }, { "owner", author(people[2]) },
-            { "members", { { people[2].id, membership("sahip", people[2].name) } } } },
+            { "members", { { people[2].id, membership("sahip", people[2].name, founded) } } } },
         { { "id", official_id }, { "slug", official_slug }, { "name", "QUV skills" },
             { "about", "News, picks and help from the QUV team." }, { "visibility", "acik" }, { "mark", "resmi" },
             { "owner", staff_author() },
@@ -94,22 +101,22 @@ json seeded_communities()
                 { "yenilikler", "onerilenler", "yayincilar", "guncellemeler", "konular", "sohbet", "uyeler", "hakkinda",
                     "destek" } },
             { "members",
-                { { team.id, membership("sahip", team.name) }, { people[0].id, membership("uye", people[0].name) },
-                    { people[1].id, membership("uye", people[1].name) },
-                    { people[2].id, membership("uye", people[2].name) } } } },
+                { { team.id, membership("sahip", team.name, founded) }, { people[0].id, membership("uye", people[0].name, joined) },
+                    { people[1].id, membership("uye", people[1].name, joined) },
+                    { people[2].id, membership("uye", people[2].name, joined) } } } },
     });
 }
 
 // The badges the communities gave: their founder's "kurucu" and, as none
-// has ten members yet, "ilk10" to everyone else who joined; by user id.
-std::map<std::string, json> seeded_badges(const json& communities, std::int64_t made)
+// has ten members yet, "ilk10" to everyone else who joined, each on the day
+// they joined; by user id.
+std::map<std::string, json> seeded_badges(const json& communities)
 {
     std::map<std::string, json> badges;
     for (const auto& community : communities)
         for (const auto& [user, member] : community["members"].items()) {
             bool founder = member["role"] == "sahip";
-            badges[user].push_back({ { "key", founder ? "kurucu" : "ilk10" },
-                { "at", made - day_ms * (founder ? 40 : 30) },
+            badges[user].push_back({ { "key", founder ? "kurucu" : "ilk10" }, { "at", member["joined_at"] },
                 { "community", { { "slug", community["slug"] }, { "name", community["name"] } } } });
         }
     return badges;
@@ -358,10 +365,10 @@ void SeededSite::seed_people()
 
 void SeededSite::seed_communities()
 {
-    auto communities = seeded_communities();
+    auto communities = seeded_communities(m_made);
     for (const auto& community : communities)
         m_communities.add(community);
-    for (auto& [user, items] : seeded_badges(communities, m_made))
+    for (auto& [user, items] : seeded_badges(communities))
         m_official.set_badges(user, { { "items", std::move(items) } });
     // The account snapshot names the official community as it is at the time.
     m_site.set_official([this] { return m_communities.official_card(official_slug); });
