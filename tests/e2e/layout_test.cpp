@@ -53,6 +53,37 @@ TEST_F(LayoutOnSmallScreen, TheLandingsClaimLinesStayAboveTheSkyline)
     save_screenshot("landing-small-screen");
 }
 
+// A field the page disables keeps its frame in either theme, drawn as
+// strongly as an enabled field's, so that it still reads as a field: only its
+// text and fill fade.
+TEST_F(LayoutOnSmallScreen, ADisabledFieldKeepsItsFrameInEitherTheme)
+{
+    start_signed_in();
+    // How strongly each field's frame shows: the opacity of its colour times
+    // the field's own, none without a frame; enabled and disabled in turn.
+    const std::string frames
+        = "const host = document.createElement('div');"
+          "host.innerHTML = '<input><input disabled><textarea></textarea><textarea disabled></textarea>"
+          "<select></select><select disabled></select>';"
+          "document.body.append(host);"
+          "const strength = (field) => { const style = getComputedStyle(field);"
+          "  const parts = style.borderTopColor.replace(/^rgba?\\(|\\)$/g, '').split(',');"
+          "  return parseFloat(style.borderTopWidth) > 0 ? Number(parts[3] ?? 1) * Number(style.opacity) : 0; };"
+          "const found = [...host.children].map(strength);"
+          "host.remove();"
+          "return found;";
+    for (const char* theme : { "light", "dark" }) {
+        SCOPED_TRACE(theme);
+        ASSERT_TRUE(show_page_in(theme, "en"));
+        auto found = session->execute(frames);
+        ASSERT_EQ(found.size(), 6u) << found.dump();
+        for (std::size_t at = 0; at < found.size(); at += 2) {
+            EXPECT_GT(found[at].get<double>(), 0.0) << found.dump();
+            EXPECT_GE(found[at + 1].get<double>(), found[at].get<double>()) << found.dump();
+        }
+    }
+}
+
 TEST_F(LayoutOnSmallScreen, AnInstallPanelCutsAPathTooLongForItsRowInTheMiddleKeepingItsEnd)
 {
     start_signed_in();

@@ -24,8 +24,7 @@ protected:
         people = std::make_unique<fakes::FakeSitePeople>(*site);
         people->use_clock_times();
         people->add_person({ { "id", "u-bea-kaya" }, { "name", "Bea Kaya" }, { "handle", "bea" },
-            { "can", { { "connect", true }, { "message", true } } },
-            { "rel", { { "state", "none" }, { "mine", nullptr } } }, { "connections", 0 } });
+            { "can", { { "connect", true }, { "message", true } } }, { "connections", 0 } });
         support = std::make_unique<fakes::FakeSiteSupport>(*site);
         market = std::make_unique<fakes::FakeSiteMarket>(*site);
         // The desk numbers its tickets, so the answer to the first one is known ahead.

@@ -23,8 +23,7 @@ protected:
     {
         people = std::make_unique<fakes::FakeSitePeople>(*site);
         people->add_person({ { "id", "u-bea-kaya" }, { "name", "Bea Kaya" }, { "handle", "bea" },
-            { "can", { { "connect", true }, { "message", true } } },
-            { "rel", { { "state", "none" }, { "mine", nullptr } } }, { "connections", 0 } });
+            { "can", { { "connect", true }, { "message", true } } }, { "connections", 0 } });
     }
 
     void TearDown() override

@@ -50,8 +50,7 @@ protected:
     {
         people.emplace(*site);
         people->add_person({ { "id", "u-bea-kaya" }, { "name", "Bea Kaya" }, { "handle", "bea" },
-            { "can", { { "connect", true }, { "message", true } } },
-            { "rel", { { "state", "none" }, { "mine", nullptr } } }, { "connections", 0 } });
+            { "can", { { "connect", true }, { "message", true } } }, { "connections", 0 } });
         support.emplace(*site);
         market.emplace(*site);
         market->add_notification({ { "id", 1 }, { "kind", "destek" }, { "text", "QUV ekibi #D-1 kaydını yanıtladı." },

@@ -13,6 +13,9 @@ namespace quv::fakes {
 
 namespace {
 
+// How long an ownership offer stays open.
+constexpr std::int64_t offer_lasts = 7 * site_clock::day_ms;
+
 void answer_json(httplib::Response& response, const nlohmann::json& body, int status = 200)
 {
     response.status = status;
@@ -147,12 +150,14 @@ void acknowledge(httplib::Response& response, FakeSiteCommunities::Acknowledgeme
         response.set_content("<!doctype html><p>tamam</p>", "text/html");
 }
 
-// One person of a member list as the site sends it.
+// One person of a member list as the site sends it; `joined_at` is when
+// their membership took its state (joined, asked, was invited or banned),
+// none for a membership a test gave without one.
 nlohmann::json person(const std::string& id, const nlohmann::json& membership)
 {
     return { { "id", id }, { "name", membership.value("name", id) },
         { "role", membership.value("role", "uye") }, { "state", membership["state"] },
-        { "joined_at", membership.value("joined_at", 1'765'000'000'000) },
+        { "joined_at", membership.value("joined_at", nlohmann::json()) },
         { "perms", membership.value("perms", nlohmann::json()) } };
 }
 
@@ -168,7 +173,7 @@ void append_audit(nlohmann::json& community, const nlohmann::json& actor, const 
         { "actor",
             { { "id", actor.value("id", "") }, { "name", actor.value("name", "") }, { "handle", nullptr } } },
         { "action", action }, { "target", target }, { "target_user", target_user }, { "detail", detail },
-        { "at", 1'765'000'000'000 + static_cast<std::int64_t>(log.size()) } });
+        { "at", site_clock::milliseconds() } });
 }
 
 // The person a member action names, as the audit log shows them.
@@ -187,15 +192,16 @@ nlohmann::json apply_action(nlohmann::json& community, const nlohmann::json& act
     std::string action = body.value("action", "");
     std::string user = body.value("user", "");
     bool was_member = is_member(community, user);
+    auto now = site_clock::milliseconds();
     if (action == "devir")
-        community["transfer"] = { { "to", user }, { "until", 1'766'000'000'000 } };
+        community["transfer"] = { { "to", user }, { "until", now + offer_lasts } };
     else if (action == "devir-iptal")
         community["transfer"] = nullptr;
     else if (action == "kabul" || action == "davet")
-        members[user]
-            = { { "state", action == "kabul" ? "uye" : "davet" }, { "role", "uye" }, { "muted", false } };
+        members[user] = { { "state", action == "kabul" ? "uye" : "davet" }, { "role", "uye" }, { "muted", false },
+            { "joined_at", now } };
     else if (action == "yasakla")
-        members[user] = { { "state", "yasakli" }, { "role", "uye" }, { "muted", false } };
+        members[user] = { { "state", "yasakli" }, { "role", "uye" }, { "muted", false }, { "joined_at", now } };
     else if (action == "reddet" || action == "at" || action == "yasak-kaldir")
         members.erase(user);
     else if (action == "rol" || action == "izin") {
@@ -211,7 +217,7 @@ nlohmann::json apply_action(nlohmann::json& community, const nlohmann::json& act
     } else
         return nullptr;
     if (is_member(community, user) != was_member)
-        insights::record(community, was_member ? "leave" : "join", user, site_clock::milliseconds());
+        insights::record(community, was_member ? "leave" : "join", user, now);
     nlohmann::json result { { "transfer", community.value("transfer", nlohmann::json()) } };
     if (members.contains(user)) {
         result["state"] = members[user]["state"];
@@ -246,20 +252,21 @@ nlohmann::json apply_own_action(
     std::string id = user.value("id", "");
     std::string action = body["action"];
     bool was_member = is_member(community, id);
+    auto now = site_clock::milliseconds();
     if (action == "katil")
         members[id] = { { "state", "uye" }, { "role", "uye" }, { "muted", false },
-            { "name", user.value("name", id) } };
+            { "name", user.value("name", id) }, { "joined_at", now } };
     else if (action == "istek")
         members[id] = { { "state", "istek" }, { "role", nullptr }, { "muted", false },
-            { "name", user.value("name", id) } };
+            { "name", user.value("name", id) }, { "joined_at", now } };
     else if (action == "istek-iptal" || action == "ayril")
         members.erase(id);
     else if (members.contains(id))
         members[id]["muted"] = body.value("on", false);
     if (is_member(community, id) != was_member)
-        insights::record(community, was_member ? "leave" : "join", id, site_clock::milliseconds());
+        insights::record(community, was_member ? "leave" : "join", id, now);
     else if (action == "istek")
-        insights::record(community, "request", id, site_clock::milliseconds());
+        insights::record(community, "request", id, now);
     if (!members.contains(id))
         return { { "state", nullptr }, { "role", nullptr }, { "muted", false } };
     const auto& me = members[id];
@@ -322,18 +329,19 @@ FakeSiteCommunities::FakeSiteCommunities(FakeSite& site)
                 return answer_json(response, { { "error", "alinmis" } }, 409);
             std::string id = fmt::format("club{}", ++clubs->issued);
             std::string me = user_id(user);
+            // The founder joins the community the moment it is founded.
+            auto now = site_clock::milliseconds();
             clubs->communities.push_back({ { "id", id }, { "slug", body["slug"] }, { "name", body["name"] },
                 { "about", body["about"] }, { "category", body["category"] },
-                { "visibility", body["visibility"] }, { "agents", body["agents"] },
-                { "created_at", site_clock::milliseconds() },
+                { "visibility", body["visibility"] }, { "agents", body["agents"] }, { "created_at", now },
                 { "owner", { { "id", me }, { "name", user->value("name", "") } } },
                 { "members",
                     { { me,
                         { { "state", "uye" }, { "role", "sahip" }, { "muted", false },
                             { "name", user->value("name", me) },
-                            { "handle", user->value("handle", nlohmann::json()) } } } } },
+                            { "handle", user->value("handle", nlohmann::json()) }, { "joined_at", now } } } } },
                 { "read", nlohmann::json::object() }, { "chat", nlohmann::json::array() } });
-            insights::record(clubs->communities.back(), "join", me, site_clock::milliseconds());
+            insights::record(clubs->communities.back(), "join", me, now);
             answer_json(response, { { "id", id }, { "slug", body["slug"] } }, 201);
         });
     routes.Get(R"(/api/communities/([A-Za-z0-9_-]+))",

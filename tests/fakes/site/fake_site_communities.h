@@ -18,6 +18,10 @@
 // communities, and a profile lists its person's memberships. Pictures are served under m/u/ and
 // m/c/ as added. Creating, the personal lists, the chat and the member
 // lists need the session cookie, else 401.
+// What the site does now carries its clock: a membership is dated when it
+// takes its state (a founder's when the community is founded), an audit
+// entry when it is written, and an ownership offer lapses a week after it
+// is made.
 // The management side: a community's `transfer` shows on its page;
 // {key}/members pages through one list (?state=, ?rol=ekip for the team
 // only, ?before= the cursor of the previous page) and applies member
@@ -55,7 +59,7 @@ public:
 
     // A community as the site keeps it (id, slug, name, visibility, …),
     // with `members` mapping user ids to their membership {state, role,
-    // muted}, and the site's words of its page's tabs in `tabs` when they
+    // muted, joined_at (milliseconds, or none)}, and the site's words of its page's tabs in `tabs` when they
     // are not the four every community has.
     void add(nlohmann::json community);
     // The query strings api/communities was listed with, in order.

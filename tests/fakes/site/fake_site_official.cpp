@@ -1,5 +1,7 @@
 #include "fakes/site/fake_site_official.h"
 
+#include "fakes/site/fake_site_clock.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -155,7 +157,7 @@ void FakeSiteOfficial::serve_updates(FakeSite& site)
             if (post["skill"] == skill && post["v"] == version)
                 return answer_json(response, { { "error", "var" } }, 409);
         follows->posts.push_back({ { "skill", skill }, { "title", skill.substr(2) }, { "v", version },
-            { "note", body["note"] }, { "at", 1'765'000'000 }, { "auto", 0 }, { "state", "bekliyor" },
+            { "note", body["note"] }, { "at", site_clock::seconds() }, { "auto", 0 }, { "state", "bekliyor" },
             { "queued", true }, { "status", "inceleme" }, { "user", (*linked)["user"] },
             { "community", (*linked)["community"] } });
         answer_json(response, { { "status", "inceleme" }, { "version", version }, { "verified", false } });

@@ -9,7 +9,8 @@
 // news pages it is given (?sayfa=N, from 1). api/guncellemeler keeps update
 // posts: POST {note, skill, version} announces a version of a skill linked
 // to the signed-in user (404 "yok" otherwise, 409 "var" for a version
-// already announced) and the post goes to review; GET lists the user's own
+// already announced) and the post, stamped in seconds by the site's clock,
+// goes to review; GET lists the user's own
 // (?ben=1, with their status), a skill's (?skill=) or a community's
 // (?topluluk=). api/rozetler?user= answers the badges set for that user
 // ({"items":[]} otherwise), api/benchmark?sira=sonuclar the benchmark

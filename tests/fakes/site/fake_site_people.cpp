@@ -22,6 +22,16 @@ bool profile_public(const FakeSitePeople::People& people, const std::string& id)
     return settings == people.settings.end() || !settings->is_object() || settings->value("profile_public", 1) != 0;
 }
 
+// What a profile tells `viewer` of their relation to `other`: the
+// connection state between them and the viewer's own mute or block.
+nlohmann::json relation_record(const FakeSitePeople::People& people, const std::string& viewer, const std::string& other)
+{
+    nlohmann::json mine;
+    if (auto marks = people.blocks.find(viewer); marks != people.blocks.end() && marks->contains(other))
+        mine = (*marks)[other];
+    return { { "state", people_rules::relation(people.connections, viewer, other) }, { "mine", mine } };
+}
+
 } // namespace
 
 FakeSitePeople::FakeSitePeople(FakeSite& site)
@@ -82,6 +92,12 @@ FakeSitePeople::FakeSitePeople(FakeSite& site)
             body["open"] = profile_public(*people, text_of(body, "id"));
             if (!body["open"].get<bool>() && !body["me"].get<bool>())
                 return answer_json(response, { { "error", "yok" } }, 404);
+            // The relation is the viewer's own: a signed-in viewer of someone
+            // else's profile is told theirs, whoever the person is (the site's
+            // team included); a signed-out one is told none.
+            body["rel"] = user && !body["me"].get<bool>()
+                ? relation_record(*people, text_of(*user, "id"), text_of(body, "id"))
+                : nlohmann::json();
         }
         answer_profile(response, std::move(body));
     });

@@ -1,7 +1,10 @@
 #pragma once
 
 // The site's people on a `FakeSite`: profiles by id or handle (handles
-// matched case-insensitively) and the own profile with its edit and handle
+// matched case-insensitively; a signed-in viewer of another's profile is
+// told their relation to the person, the connection state and their own
+// mute or block, a signed-out one none) and the own profile with its edit
+// and handle
 // (api/profil, listing the communities the site's memberships give and each
 // pick's catalog row; a change answers the whole profile, whether it is open
 // included), pins to the showcase (api/shelf, six at most), picture

@@ -11,6 +11,7 @@ namespace {
 
 using people_rules::answer_json;
 using people_rules::lowered;
+using people_rules::relation;
 using people_rules::text_of;
 
 constexpr std::size_t directory_page_size = 2;
@@ -27,16 +28,6 @@ std::string card_html(const nlohmann::json& profile)
         "</article>\n",
         id, text_of(profile, "mate"), handle.empty() ? id : handle, text_of(profile, "name"),
         profile.value("followers", 0));
-}
-
-// The relation of `viewer` to `other`: "none", "out", "in" or "on".
-std::string relation(const nlohmann::json& connections, const std::string& viewer, const std::string& other)
-{
-    auto row = connections.find(viewer);
-    if (row == connections.end())
-        return "none";
-    auto state = row->find(other);
-    return state == row->end() ? "none" : state->get<std::string>();
 }
 
 } // namespace

@@ -26,6 +26,17 @@ inline std::string text_of(const nlohmann::json& record, const char* key)
     return at != record.end() && at->is_string() ? at->get<std::string>() : std::string();
 }
 
+// The relation of `viewer` to `other` in a table of viewer id to {other
+// id: "out", "in" or "on"}: one of those, or "none".
+inline std::string relation(const nlohmann::json& connections, const std::string& viewer, const std::string& other)
+{
+    auto row = connections.find(viewer);
+    if (row == connections.end())
+        return "none";
+    auto state = row->find(other);
+    return state == row->end() ? "none" : state->get<std::string>();
+}
+
 inline std::string lowered(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -1,3 +1,4 @@
+#include "fakes/site/fake_site_clock.h"
 #include "fakes/site/fake_site_communities.h"
 #include "fakes/site/fake_site_official.h"
 #include "fakes/site/fake_site_people.h"
@@ -21,8 +22,12 @@ Status bind_news_and_updates(dispatch::Dispatcher& dispatcher, std::shared_ptr<c
 // author's own updates and the skill's posts, then read two news pages.
 class UpdatesOverHttps : public testing::SiteOverHttps {
 protected:
+    // 13 December 2026, 12:00 UTC: when the site dates what it takes.
+    static constexpr std::int64_t site_now = 1'797'163'200'000;
+
     void SetUp() override
     {
+        fakes::site_clock::hold_at(site_now);
         official.link_skill("u1", "k:parser", "tools");
         official.set_news({
             nlohmann::json::parse(R"({"items":[{"kind":"guncelleme","slug":"parser","skill":"k:parser",
@@ -30,6 +35,12 @@ protected:
             nlohmann::json::parse(R"({"items":[["topluluk","tools"]],"next":6})"),
         });
         connect(bind_news_and_updates, SignedIn::yes);
+    }
+
+    void TearDown() override
+    {
+        fakes::site_clock::hold_at(0);
+        testing::SiteOverHttps::TearDown();
     }
 
     fakes::FakeSiteOfficial official { site, nlohmann::json::array() };
@@ -49,7 +60,8 @@ TEST_F(UpdatesOverHttps, announce_then_read_updates_and_news)
     auto foreign = call("site_announce_update", { { "skill", "k:other" }, { "note", "Mine?" } });
     EXPECT_EQ(foreign.value["kind"], "notFound");
 
-    const std::string post = R"({"skill":"k:parser","title":"parser","version":"1.2.0","at":1765000000000,)"
+    // The site stamps the announcement in seconds, which the post tells in milliseconds.
+    const std::string post = R"({"skill":"k:parser","title":"parser","version":"1.2.0","at":1797163200000,)"
                              R"("note":"Faster tokeniser","auto":false,"measure":"queued","measuredAt":null,)"
                              R"("before":null,"after":null,"post":null)";
     auto mine = call("site_my_updates");

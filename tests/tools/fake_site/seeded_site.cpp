@@ -34,6 +34,16 @@ constexpr Person people[] = {
 // The site's own team, who keep its official community and write its news.
 constexpr Person team = { "u-quv-team", "QUV team", "quv", "News, picks and help from the people behind QUV skills." };
 
+// The team's announcement: a post on the team's profile, where the site
+// keeps a person's posts, which the official community's news tells of.
+struct Post {
+    const char* id;
+    const char* title;
+    const char* body;
+    int days_ago;
+};
+constexpr Post announcement = { "duyuru-1", "Community badges are here", "Earn badges for answers, skills and help.", 1 };
+
 // The official community: its id (what the page asks its lists with) and
 // its address word.
 constexpr const char* official_id = "c-quv";
@@ -51,32 +61,39 @@ json staff_author()
     return shown;
 }
 
-json membership(const char* role, const char* name)
+// A seeded community was founded forty days before the site was seeded,
+// and its other members joined ten days later.
+constexpr int founded_days_ago = 40;
+constexpr int joined_days_ago = 30;
+
+json membership(const char* role, const char* name, std::int64_t joined_at)
 {
-    return { { "state", "uye" }, { "role", role }, { "name", name } };
+    return { { "state", "uye" }, { "role", role }, { "name", name }, { "joined_at", joined_at } };
 }
 
 // The communities as the site keeps them, each with its founder ("sahip")
 // and its members: Claude Code users (Bea's, which Ada and Deniz joined),
 // MCP builders (Cem's), Docs crew (Deniz's) and the site's official
 // community, which its team keeps, with the tabs the site turns on for it.
-json seeded_communities()
+json seeded_communities(std::int64_t made)
 {
+    auto founded = made - day_ms * founded_days_ago;
+    auto joined = made - day_ms * joined_days_ago;
     return json::array({
         { { "id", "c-claude-code" }, { "slug", "claude-code" }, { "name", "Claude Code users" },
             { "about", "Setups, skills and hooks for Claude Code." }, { "visibility", "acik" },
             { "category", "ajan" }, { "owner", author(people[0]) },
             { "members",
-                { { people[0].id, membership("sahip", people[0].name) }, { account_id, membership("uye", "Ada") },
-                    { people[2].id, membership("uye", people[2].name) } } } },
+                { { people[0].id, membership("sahip", people[0].name, founded) }, { account_id, membership("uye", "Ada", joined) },
+                    { people[2].id, membership("uye", people[2].name, joined) } } } },
         { { "id", "c-mcp-builders" }, { "slug", "mcp-builders" }, { "name", "MCP builders" },
             { "about", "People who write MCP servers, and the servers they write." }, { "visibility", "acik" },
             { "category", "devops" }, { "owner", author(people[1]) },
-            { "members", { { people[1].id, membership("sahip", people[1].name) } } } },
+            { "members", { { people[1].id, membership("sahip", people[1].name, founded) } } } },
         { { "id", "c-docs-crew" }, { "slug", "docs-crew" }, { "name", "Docs crew" },
             { "about", "Skills that write, check and translate documentation." }, { "visibility", "acik" },
             { "category", "icerik" }, { "owner", author(people[2]) },
-            { "members", { { people[2].id, membership("sahip", people[2].name) } } } },
+            { "members", { { people[2].id, membership("sahip", people[2].name, founded) } } } },
         { { "id", official_id }, { "slug", official_slug }, { "name", "QUV skills" },
             { "about", "News, picks and help from the QUV team." }, { "visibility", "acik" }, { "mark", "resmi" },
             { "owner", staff_author() },
@@ -84,22 +101,22 @@ json seeded_communities()
                 { "yenilikler", "onerilenler", "yayincilar", "guncellemeler", "konular", "sohbet", "uyeler", "hakkinda",
                     "destek" } },
             { "members",
-                { { team.id, membership("sahip", team.name) }, { people[0].id, membership("uye", people[0].name) },
-                    { people[1].id, membership("uye", people[1].name) },
-                    { people[2].id, membership("uye", people[2].name) } } } },
+                { { team.id, membership("sahip", team.name, founded) }, { people[0].id, membership("uye", people[0].name, joined) },
+                    { people[1].id, membership("uye", people[1].name, joined) },
+                    { people[2].id, membership("uye", people[2].name, joined) } } } },
     });
 }
 
 // The badges the communities gave: their founder's "kurucu" and, as none
-// has ten members yet, "ilk10" to everyone else who joined; by user id.
-std::map<std::string, json> seeded_badges(const json& communities, std::int64_t made)
+// has ten members yet, "ilk10" to everyone else who joined, each on the day
+// they joined; by user id.
+std::map<std::string, json> seeded_badges(const json& communities)
 {
     std::map<std::string, json> badges;
     for (const auto& community : communities)
         for (const auto& [user, member] : community["members"].items()) {
             bool founder = member["role"] == "sahip";
-            badges[user].push_back({ { "key", founder ? "kurucu" : "ilk10" },
-                { "at", made - day_ms * (founder ? 40 : 30) },
+            badges[user].push_back({ { "key", founder ? "kurucu" : "ilk10" }, { "at", member["joined_at"] },
                 { "community", { { "slug", community["slug"] }, { "name", community["name"] } } } });
         }
     return badges;
@@ -325,7 +342,7 @@ void SeededSite::seed_people()
         const auto& person = people[index];
         m_people.add_person({ { "id", person.id }, { "name", person.name }, { "handle", person.handle },
             { "motto", person.motto }, { "can", { { "connect", true }, { "message", true } } },
-            { "rel", { { "state", "none" }, { "mine", nullptr } } }, { "connections", 2 }, { "publisher", true },
+            { "connections", 2 }, { "publisher", true },
             { "verified", tier_of(index) >= 2 } });
     }
     // One conversation between connections, opened by Ada and answered by Bea.
@@ -338,15 +355,20 @@ void SeededSite::seed_people()
         { "link", fmt::format("/panel?to={}#messages", people[0].id) }, { "at", fakes::site_clock::text() },
         { "from", people[0].id } });
     m_people.add_person({ { "id", team.id }, { "name", team.name }, { "handle", team.handle }, { "motto", team.motto },
-        { "staff", true } });
+        { "staff", true },
+        { "activity",
+            { { "topics", json::array() }, { "comments", json::array() },
+                { "posts",
+                    { { { "id", announcement.id }, { "body", announcement.body },
+                        { "created_at", m_made - day_ms * announcement.days_ago } } } } } } });
 }
 
 void SeededSite::seed_communities()
 {
-    auto communities = seeded_communities();
+    auto communities = seeded_communities(m_made);
     for (const auto& community : communities)
         m_communities.add(community);
-    for (auto& [user, items] : seeded_badges(communities, m_made))
+    for (auto& [user, items] : seeded_badges(communities))
         m_official.set_badges(user, { { "items", std::move(items) } });
     // The account snapshot names the official community as it is at the time.
     m_site.set_official([this] { return m_communities.official_card(official_slug); });
@@ -469,8 +491,8 @@ void SeededSite::seed_official(const ServedCatalog& catalog)
             { "author", { { "name", served.item.author } } } });
     }
     // ... the team's announcement, a new community and a publisher's bundle.
-    news.push_back({ { "kind", "duyuru" }, { "id", "duyuru-1" }, { "at", m_made - day_ms }, { "type", "duyuru" },
-        { "title", "Community badges are here" }, { "body", "Earn badges for answers, skills and help." },
+    news.push_back({ { "kind", "duyuru" }, { "id", announcement.id }, { "at", m_made - day_ms * announcement.days_ago },
+        { "type", "duyuru" }, { "title", announcement.title }, { "body", announcement.body },
         { "author", staff_author() } });
     auto community = m_communities.community("claude-code");
     news.push_back({ { "kind", "topluluk" }, { "id", community["id"] }, { "at", m_made - day_ms * 3 },

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { bilingual, LanguageStore, useLanguage, type TextPair, pick } from "../i18n/language";
+import { bilingual, LanguageStore, sentenceStart, useLanguage, type TextPair } from "../i18n/language";
 import { SITE_HOST } from "../config/site";
 import { errorText, fieldName, toSiteError } from "../site/errors";
 import type { SessionState } from "../site/session";
@@ -41,7 +41,8 @@ export function AccessGate({
   const session = useSession(store);
   const state = given ?? gateState(session);
   const [dialog, setDialog] = useState<null | "signin" | "verify">(null);
-  const what = pick(purpose);
+  // The purpose ends the English prompt and begins the Turkish one.
+  const turkishLead = sentenceStart(purpose.tr, "tr");
   if (state === "none") return null;
   return (
     <div className="access-gate" data-compact={compact ? "" : undefined}>
@@ -50,8 +51,8 @@ export function AccessGate({
         <>
           <p>
             {bilingual(
-              `Sign in to ${what}. Your QUV skills account works here and on ${SITE_HOST}.`,
-              `${what} için giriş yap. QUV skills hesabın burada ve ${SITE_HOST}’da aynı.`,
+              `Sign in to ${purpose.en}. Your QUV skills account works here and on ${SITE_HOST}.`,
+              `${turkishLead} için giriş yap. QUV skills hesabın burada ve ${SITE_HOST}’da aynı.`,
             )}
           </p>
           <Button variant="primary" onClick={() => (onSignIn ? onSignIn() : setDialog("signin"))}>
@@ -63,8 +64,8 @@ export function AccessGate({
         <>
           <p>
             {bilingual(
-              `Verify your email to ${what}. It takes one link from your inbox.`,
-              `${what} için e-postanı doğrula. Gelen kutundaki tek bir bağlantı yeter.`,
+              `Verify your email to ${purpose.en}. It takes one link from your inbox.`,
+              `${turkishLead} için e-postanı doğrula. Gelen kutundaki tek bir bağlantı yeter.`,
             )}
           </p>
           <Button variant="primary" onClick={() => session.user && setDialog("verify")}>

@@ -1,7 +1,8 @@
-import { describe, expect, test, vi } from "vitest";
+import { afterEach, describe, expect, test, vi } from "vitest";
 import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { ServicesProvider } from "../services";
+import { LanguageStore } from "../i18n/language";
 import { ada, hostServices } from "../test/fakeServices";
 import type { SiteUser } from "../site/models";
 import { AccessGate, gateState } from "./AccessGate";
@@ -34,6 +35,33 @@ describe("AccessGate", () => {
     expect(await screen.findByText("Sign in to unlock bundles. Your QUV skills account works here and on quvskills.com.")).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Sign in" }));
     expect(onSignIn).toHaveBeenCalled();
+  });
+
+  describe("the purpose begins the Turkish prompt, upper-cased by Turkish rules, and ends the English one", () => {
+    const unverified = { ...ada, emailVerified: false };
+    afterEach(() => LanguageStore.setLanguage("en"));
+
+    test.each([
+      ["tr", "signin", { en: "post a topic", tr: "konu açmak" }, "Konu açmak için giriş yap. QUV skills hesabın burada ve quvskills.com’da aynı."],
+      ["tr", "verify", { en: "vote", tr: "oy vermek" }, "Oy vermek için e-postanı doğrula. Gelen kutundaki tek bir bağlantı yeter."],
+      ["tr", "verify", { en: "see who is here", tr: "içeridekileri görmek" }, "İçeridekileri görmek için e-postanı doğrula. Gelen kutundaki tek bir bağlantı yeter."],
+      ["tr", "signin", { en: "see the members", tr: "üyeleri görmek" }, "Üyeleri görmek için giriş yap. QUV skills hesabın burada ve quvskills.com’da aynı."],
+      ["tr", "verify", { en: "unlock bundles", tr: "Paket açmak" }, "Paket açmak için e-postanı doğrula. Gelen kutundaki tek bir bağlantı yeter."],
+      ["en", "verify", { en: "vote", tr: "oy vermek" }, "Verify your email to vote. It takes one link from your inbox."],
+      ["en", "signin", { en: "post a topic", tr: "konu açmak" }, "Sign in to post a topic. Your QUV skills account works here and on quvskills.com."],
+    ] as const)("%s, %s: %o", async (language, state, purpose, text) => {
+      LanguageStore.setLanguage(language);
+      const user = state === "verify" ? unverified : null;
+      const { services } = hostServices({ site_session: () => ({ signedIn: user !== null, user }), site_me: () => ({ user }) });
+      const { container } = render(
+        <ServicesProvider services={services}>
+          <AccessGate purpose={purpose} />
+        </ServicesProvider>,
+      );
+      // The prompt's button shows once the session is read.
+      await screen.findByRole("button", { name: { signin: { en: "Sign in", tr: "Giriş yap" }, verify: { en: "Verify email", tr: "E-postayı doğrula" } }[state][language] });
+      expect(container.querySelector(".access-gate > p")?.textContent).toBe(text);
+    });
   });
 
   test("a verified user sees no gate", async () => {

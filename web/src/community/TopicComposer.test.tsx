@@ -1,15 +1,16 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServicesProvider } from "../services";
 import { RootContext, type RootOps } from "../navigation/rootContext";
 import { SITE_HOST } from "../config/site";
+import { LanguageStore } from "../i18n/language";
 import { ada, hostServices } from "../test/fakeServices";
 import { CommunityTab } from "../shell/CommunityTab";
 
-async function mount(create: (args: Record<string, unknown>) => unknown) {
+async function mount(create: (args: Record<string, unknown>) => unknown, user = ada, newTopic = "New topic") {
   const { services, invoke } = hostServices({
-    site_session: () => ({ signedIn: true, user: ada }),
-    site_me: () => ({ user: ada }),
+    site_session: () => ({ signedIn: true, user }),
+    site_me: () => ({ user }),
     read_community: () => ({ items: [], more: false }),
     site_topic_create: create,
   });
@@ -23,7 +24,7 @@ async function mount(create: (args: Record<string, unknown>) => unknown) {
     </ServicesProvider>,
   );
   await act(() => vi.advanceTimersByTimeAsync(0));
-  fireEvent.click(screen.getByRole("button", { name: "New topic" }));
+  fireEvent.click(screen.getByRole("button", { name: newTopic }));
   return { invoke };
 }
 
@@ -72,6 +73,17 @@ describe("TopicComposer", () => {
     await act(() => vi.advanceTimersByTimeAsync(0));
     expect(screen.getByText(text).closest(".access-gate")?.getAttribute("data-compact")).toBe("");
     expect((screen.getByLabelText(/^Title/) as HTMLInputElement).value).toBe("How do I pin a skill?");
+  });
+
+  it("asks an unverified account in Turkish to verify, the purpose beginning the sentence", async () => {
+    LanguageStore.setLanguage("tr");
+    try {
+      await mount(() => ({ id: "n1" }), { ...ada, emailVerified: false }, "Yeni konu");
+      const dialog = screen.getByRole("dialog", { name: "Yeni konu" });
+      expect(within(dialog).getByText("Konu açmak için e-postanı doğrula. Gelen kutundaki tek bir bağlantı yeter.")).toBeTruthy();
+    } finally {
+      LanguageStore.setLanguage("en");
+    }
   });
 
   it("counts a rate limit down and then lets the post go again", async () => {

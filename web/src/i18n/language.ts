@@ -66,6 +66,17 @@ export function pick(pair: TextPair): string {
   return bilingual(pair.en, pair.tr);
 }
 
+/**
+ * `text` begun as a sentence of `language`: its first letter upper-cased by that language's rules, so
+ * that a Turkish "i" becomes "İ" and a "ı" becomes "I".
+ */
+export function sentenceStart(text: string, language: Language): string {
+  const first = text.codePointAt(0);
+  if (first === undefined) return text;
+  const letter = String.fromCodePoint(first);
+  return letter.toLocaleUpperCase(localeOf(language)) + text.slice(letter.length);
+}
+
 /** The locale the page formats with in a language. */
 export function localeOf(language: Language): string {
   return language === "tr" ? "tr-TR" : "en-US";

@@ -4,7 +4,7 @@ export type MessageBox = "inbox" | "requests";
 /** A request to show a people or messages screen. */
 export type PeopleRequest =
   | { kind: "people"; tab: PeopleTab }
-  | { kind: "profile"; key: string; name?: string }
+  | { kind: "profile"; key: string; name?: string; post?: string }
   | { kind: "messages"; box: MessageBox }
   | { kind: "compose"; user: string; name?: string }
   | { kind: "conversation"; conversation: number };
@@ -34,11 +34,11 @@ export class PeopleChannel {
     else this.waiting = request;
   }
 
-  /** A profile by handle or id (a leading at sign dropped); none opens one's own profile. */
-  profile(key?: string, name?: string): void {
+  /** A profile by handle or id (a leading at sign dropped), at one of the person's posts when `post` names one; none opens one's own profile. */
+  profile(key?: string, name?: string, post?: string): void {
     if (key === undefined) return this.send({ kind: "profile", key: "" });
     const trimmed = key.trim().replace(/^@/, "");
-    if (trimmed) this.send({ kind: "profile", key: trimmed, ...(name ? { name } : {}) });
+    if (trimmed) this.send({ kind: "profile", key: trimmed, ...(name ? { name } : {}), ...(post ? { post } : {}) });
   }
 
   conversation(id: number): void {

@@ -8,12 +8,17 @@ import type { PeopleRequest } from "../navigation/peopleChannel";
 import { PeopleScreen } from "./PeopleScreen";
 import type { Profile } from "../site/people";
 import { closedProfile, otherProfile, ownProfile, savedProfile } from "../test/host-answers/profile";
+import { officialNews, strangerProfile, teamProfile, teamProfileSignedOut } from "../test/host-answers/people";
+import { newsTarget } from "../community/news/feed";
+import { parsePeopleLink } from "../navigation/peopleLink";
 
 beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
 afterEach(() => vi.useRealTimers());
 
 type Table = Record<string, (args: Record<string, unknown>) => unknown>;
 const card = (key: string): PersonCard => ({ id: `id-${key}`, key, name: `Person ${key}`, tier: 0 });
+
+const signedOut: Table = { site_session: () => ({ signedIn: false, user: null }), site_me: () => ({ user: null }) };
 
 async function show(table: Table, request: PeopleRequest | null = null) {
   const fake = hostServices({ site_session: () => ({ signedIn: true, user: ada }), site_me: () => ({ user: ada }), site_people_connections: () => ({ items: [], next: null }), ...table });
@@ -119,22 +124,62 @@ describe("profiles", () => {
   });
 
   it("a connection request shows Request sent at once and keeps the site's state when the re-read fails", async () => {
+    // Cem as the host answers him to Ada: they are not connected.
     let reads = 0;
     let release: () => void = () => undefined;
     const { calls } = await show({
       site_people_profile: () => {
         reads++;
         if (reads > 1) throw { kind: "offline" };
-        return profile;
+        return strangerProfile;
       },
       site_people_connect: () => new Promise((resolve) => (release = () => resolve({ state: "out" }))),
-    }, { kind: "profile", key: "bea" });
+    }, { kind: "profile", key: "cem" });
     fireEvent.click(await screen.findByRole("button", { name: "Connect" }));
     expect(await screen.findByText("Request sent")).toBeInTheDocument();
     release();
-    expect(await screen.findByText("Request sent to Bea Kaya.")).toBeInTheDocument();
+    expect(await screen.findByText("Request sent to Cem Arslan.")).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Withdraw request" })).toBeInTheDocument();
-    expect(calls("site_people_connect")).toEqual([{ user: "u-bea-kaya", action: "request" }]);
+    expect(calls("site_people_connect")).toEqual([{ user: "u-cem-arslan", action: "request" }]);
+  });
+
+  describe.each([
+    ["en", { signIn: "Sign in to connect", connect: "Connect", message: "Message", more: "More options" }],
+    ["tr", { signIn: "Bağlanmak için giriş yap", connect: "Bağlan", message: "Mesaj", more: "Diğer seçenekler" }],
+  ] as const)("the QUV team's profile in %s", (language, words) => {
+    beforeEach(() => LanguageStore.setLanguage(language));
+    afterEach(() => LanguageStore.setLanguage("en"));
+
+    it.each([
+      ["as the host answers it to Ada", teamProfile],
+      // Read before she signed in, and not read again since (the new read failed).
+      ["without a relation, as read signed out", teamProfileSignedOut],
+    ])("offers a signed-in viewer what the relation allows, never the sign-in button: %s", async (_case, answer) => {
+      await show({ site_people_profile: () => answer }, { kind: "profile", key: "quv" });
+      await screen.findByRole("heading", { name: /^QUV team/ });
+      expect(screen.getByRole("button", { name: words.more })).toBeInTheDocument();
+      // The team takes no connection requests nor messages.
+      for (const name of [words.signIn, words.connect, words.message]) expect(screen.queryByRole("button", { name })).toBeNull();
+    });
+
+    it("offers a signed-out viewer one button, which asks to sign in and reads the profile again", async () => {
+      const { calls, ops } = await show({ ...signedOut, site_people_profile: () => teamProfileSignedOut }, { kind: "profile", key: "quv" });
+      fireEvent.click(await screen.findByRole("button", { name: words.signIn }));
+      await waitFor(() => expect(calls("site_people_profile")).toHaveLength(2));
+      expect(ops.requestSignIn).toHaveBeenCalledWith(language === "en" ? "Sign in to connect and send messages." : "Bağlanmak ve mesaj göndermek için giriş yap.");
+      expect(screen.queryByRole("button", { name: words.more })).toBeNull();
+    });
+  });
+
+  it("the announcement's Open the post opens the team's profile at that post", async () => {
+    const announcement = officialNews.items.find((item) => item.kind === "duyuru")!;
+    const target = newsTarget(announcement);
+    const link = target?.kind === "link" ? parsePeopleLink(target.url) : null;
+    expect(link).toEqual({ kind: "profile", key: "quv", post: announcement.id });
+    await show({ site_people_profile: () => teamProfile }, link?.kind === "profile" ? { kind: "profile", key: link.key, post: link.post } : null);
+    const activity = await screen.findByRole("list", { name: "Recent activity" });
+    const rows = within(activity).getAllByRole("listitem");
+    expect(rows.filter((row) => row.getAttribute("aria-current") === "true").map((row) => row.textContent)).toEqual([expect.stringContaining(announcement.body!)]);
   });
 
   it("shows the pictures through the media cache, the badges grouped by badge and the recent activity that opens", async () => {

@@ -46,7 +46,7 @@ export function PeopleScreen({ commands, ops, request }: { commands: PeopleComma
   }, [commands, signedIn]);
 
   if (request?.kind === "profile") {
-    return <ProfileView commands={commands} ops={ops} profileKey={request.key.replace(/^@/, "")} hintName={request.name} onBack={() => peopleChannel.people()} />;
+    return <ProfileView commands={commands} ops={ops} profileKey={request.key.replace(/^@/, "")} hintName={request.name} post={request.post} onBack={() => peopleChannel.people()} />;
   }
   if (!signedIn) return <AccessGate purpose={{ en: "find people and connect", tr: "Kişi bulmak ve bağlanmak" }} onSignIn={() => void ops.requestSignIn("")} />;
   return (

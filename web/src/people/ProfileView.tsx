@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { ChevronLeft, MoreHorizontal } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
 import { countLabel, formatShortDate } from "../i18n/format";
@@ -12,7 +12,7 @@ import { Dialog } from "../ui/Dialog";
 import { EmptyState, Skeleton } from "../ui/feedback";
 import { Identicon } from "../ui/Identicon";
 import { Menu, type MenuEntry } from "../ui/Menu";
-import type { ConnectionAction, PeopleCommands, Profile } from "../site/people";
+import type { ConnectionAction, PeopleCommands, Profile, Relation } from "../site/people";
 import { peopleChannel } from "../navigation/peopleChannel";
 import { connectionActions, connectionLabel, stateDuring } from "./connection";
 import { peopleErrorText } from "./errors";
@@ -22,7 +22,7 @@ import { personReport } from "./report";
 import { ProfileEditor } from "./ProfileEditor";
 import { groupBadges, groupRuleLine, type BadgeGroup, type PersonBadge } from "../site/badges";
 import { useSiteMedia } from "../community/display";
-import { recentActivity, type ActivityKind } from "./activity";
+import { postRowKey, recentActivity, type ActivityKind } from "./activity";
 import { savedProfile } from "./savedProfile";
 
 const FEATS: Record<string, [string, string]> = {
@@ -49,10 +49,27 @@ const linkLabel = (link: string) => {
 
 export const profileAddress = (profile: Pick<Profile, "handle" | "id">) => `${SITE_URL}/u/${encodeURIComponent(profile.handle || profile.id)}`;
 
+/** The relation of a signed-in viewer whose profile answer names none (one read before signing in): none yet. */
+const NO_RELATION: Relation = { state: "none", mine: null };
+
 type Load = { state: "loading" | "ready" | "error"; profile: Profile | null; error: { kind: string; text: string } | null };
 
-/** One person's profile with the actions towards them. */
-export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { commands: PeopleCommands; ops: PeopleOps; profileKey: string; hintName?: string; onBack: () => void }) {
+/** One person's profile with the actions towards them; `post` names one of their posts to bring into view. */
+export function ProfileView({
+  commands,
+  ops,
+  profileKey,
+  hintName,
+  post,
+  onBack,
+}: {
+  commands: PeopleCommands;
+  ops: PeopleOps;
+  profileKey: string;
+  hintName?: string;
+  post?: string;
+  onBack: () => void;
+}) {
   useLanguage();
   const { session: store } = useServices();
   const session = useSession(store);
@@ -67,6 +84,7 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
   const [reporting, setReporting] = useState<ReportSubject | null>(null);
   const [editing, setEditing] = useState(false);
   const [personBadges, setBadges] = useState<readonly PersonBadge[]>([]);
+  const postRow = useRef<HTMLLIElement | null>(null);
 
   const read = useCallback(async () => {
     setLoad((current) => ({ ...current, state: "loading" }));
@@ -109,6 +127,10 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
       live = false;
     };
   }, [commands, profile?.id, profile?.me, profile?.publisher, userId]);
+
+  useEffect(() => {
+    postRow.current?.scrollIntoView?.({ block: "center" });
+  }, [post, profile?.id]);
 
   // Grouped on every render, so that the badges' names and rules follow the interface language.
   const badges: BadgeGroup[] = groupBadges(personBadges);
@@ -163,21 +185,23 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
   }
 
   const name = profile.name;
-  const rel = profile.rel ?? null;
-  const signedIn = session.user !== null && rel !== null;
+  const signedIn = session.user !== null;
+  const rel = profile.rel ?? NO_RELATION;
+  const patchRelation = (change: (relation: Relation) => Relation) =>
+    setLoad((current) => (current.profile ? { ...current, profile: { ...current.profile, rel: change(current.profile.rel ?? NO_RELATION) } } : current));
 
   const runConnection = async (action: ConnectionAction) => {
     if (busy) return;
     if (!(await accountGate(ops, true, bilingual("Verify your email to connect with people.", "Kişilerle bağlantı kurmak için e-postanı doğrula.")))) return;
     const before = profile;
     setBusy(true);
-    setLoad((current) => (current.profile?.rel ? { ...current, profile: { ...current.profile, rel: { ...current.profile.rel, state: stateDuring(current.profile.rel.state, action) } } } : current));
+    patchRelation((relation) => ({ ...relation, state: stateDuring(relation.state, action) }));
     try {
       const answer = await commands.connect(profile.id, action);
       try {
         setLoad({ state: "ready", profile: await commands.profile(profile.id), error: null });
       } catch {
-        setLoad((current) => (current.profile?.rel ? { ...current, profile: { ...current.profile, rel: { ...current.profile.rel, state: answer.state } } } : current));
+        patchRelation((relation) => ({ ...relation, state: answer.state }));
       }
       const texts: Record<ConnectionAction, [string, string]> = {
         request: [`Request sent to ${name}.`, `${name} kişisine istek gönderildi.`],
@@ -198,10 +222,10 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
 
   const mute = async () => {
     if (!(await accountGate(ops, true))) return;
-    const muted = rel?.mine === "sessiz";
+    const muted = rel.mine === "sessiz";
     try {
       const answer = await commands.block(profile.id, muted ? null : "sessiz");
-      setLoad((current) => (current.profile?.rel ? { ...current, profile: { ...current.profile, rel: { ...current.profile.rel, mine: answer.kind ?? null } } } : current));
+      patchRelation((relation) => ({ ...relation, mine: answer.kind ?? null }));
       setLine({
         text: muted ? bilingual(`${name} is unmuted.`, `${name} kişisinin sesi açıldı.`) : bilingual(`${name} is muted. Only you stop hearing from them.`, `${name} sessize alındı. Yalnız sen duymazsın.`),
         danger: false,
@@ -289,7 +313,7 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
         </Button>
       </div>
     );
-  } else if (rel) {
+  } else {
     const muted = rel.mine === "sessiz";
     const menu: MenuEntry[] = [
       { id: "mute", label: muted ? bilingual("Unmute", "Sesini aç") : bilingual("Mute", "Sessize al"), onSelect: () => void mute() },
@@ -476,8 +500,9 @@ export function ProfileView({ commands, ops, profileKey, hintName, onBack }: { c
                   </>
                 );
                 const target = row.target;
+                const current = post !== undefined && row.key === postRowKey(post);
                 return (
-                  <li key={row.key}>
+                  <li key={row.key} ref={current ? postRow : undefined} aria-current={current || undefined}>
                     {target ? (
                       <button type="button" className="people-row" onClick={() => ("link" in target ? ops.openLink(target.link) : ops.openTool(target.tool))}>
                         {body}

@@ -9,6 +9,9 @@ export type ActivityRow = { key: string; kind: ActivityKind; text: string; at: n
 
 const LIMIT = 20;
 
+/** The key of the row of the post `id`. */
+export const postRowKey = (id: string) => `p-${id}`;
+
 const topicLink = (topic: string, community: string | null | undefined): string =>
   community
     ? `${SITE_URL}/c/${encodeURIComponent(community)}?topic=${encodeURIComponent(topic)}`
@@ -31,7 +34,7 @@ export function recentActivity(activity: Profile["activity"]): ActivityRow[] {
   const rows: ActivityRow[] = [
     ...(activity?.topics ?? []).map((topic) => ({ key: `t-${topic.id}`, kind: "topic" as const, text: topic.title, at: topic.at, target: { link: topicLink(topic.id, topic.community) } })),
     ...(activity?.comments ?? []).map((comment) => ({ key: `c-${comment.id}`, kind: "comment" as const, text: comment.text, at: comment.at, target: commentTarget(comment.skill, comment.community) })),
-    ...(activity?.posts ?? []).map((post) => ({ key: `p-${post.id}`, kind: "post" as const, text: post.body, at: post.at, target: null })),
+    ...(activity?.posts ?? []).map((post) => ({ key: postRowKey(post.id), kind: "post" as const, text: post.body, at: post.at, target: null })),
   ];
   return rows.sort((a, b) => (b.at ?? 0) - (a.at ?? 0)).slice(0, LIMIT);
 }

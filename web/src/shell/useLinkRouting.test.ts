@@ -55,6 +55,12 @@ describe("link routing", () => {
     expect(routing.result.current.peopleRoute).toMatchObject({ n: 2, request: { kind: "profile", key: "ada" } });
   });
 
+  it("opens a post's address as its author's profile at that post", () => {
+    const routing = mountRouting();
+    act(() => routing.result.current.openLink("https://quvskills.com/u/quv#post-duyuru-1"));
+    expect(routing.result.current.peopleRoute).toMatchObject({ request: { kind: "profile", key: "quv", post: "duyuru-1" } });
+  });
+
   it("leaves an opened profile behind when the screen is asked for afresh", () => {
     const routing = mountRouting();
     act(() => routing.result.current.freshPeopleScreen());

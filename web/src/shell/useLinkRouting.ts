@@ -68,7 +68,7 @@ export function useLinkRouting({ desktop, site, siteLayer, navigation, openTool,
     (address: string) => {
       const people = parsePeopleLink(address);
       if (people) {
-        if (people.kind === "profile") peopleChannel.profile(people.key);
+        if (people.kind === "profile") peopleChannel.profile(people.key, undefined, people.post);
         else if (people.kind === "message") {
           if (people.to) peopleChannel.compose(people.to);
           else peopleChannel.messages();

@@ -125,7 +125,7 @@ export const otherProfile = {
   ],
   "connections": 2,
   "rel": {
-    "state": "none",
+    "state": "on",
     "mine": null
   },
   "can": {
