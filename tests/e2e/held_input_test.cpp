@@ -24,8 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* email_field = ".signin-card input[type=email]";
-constexpr const char* password_field = ".signin-card input[autocomplete=current-password]";
+constexpr const char* email_field = sign_in_email;
+constexpr const char* password_field = sign_in_password;
 
 enum class Load { quiet, every_core_busy };
 
@@ -50,8 +50,18 @@ protected:
     // The line of the key press after `mark`, once written.
     nlohmann::json key_press_after(std::size_t mark, const std::string& key)
     {
-        auto line = input_log->wait_for(mark, [&](const nlohmann::json& l) { return InputLog::is_key(l, key); });
+        auto line
+            = input_log->wait_for(mark, [&](const nlohmann::json& l) { return InputLog::is_key(l, key); });
         EXPECT_TRUE(line) << "no press of " << key << "; " << input_log->describe(mark);
+        return line.value_or(nlohmann::json::object());
+    }
+
+    // The line of the first button press after `mark`, once written.
+    nlohmann::json button_press_after(std::size_t mark)
+    {
+        auto line = input_log->wait_for(
+            mark, [](const nlohmann::json& l) { return InputLog::is(l, "button-press"); });
+        EXPECT_TRUE(line) << "no button press; " << input_log->describe(mark);
         return line.value_or(nlohmann::json::object());
     }
 
@@ -85,9 +95,10 @@ TEST_F(HeldInputOnBusyMachine, a_key_after_a_select_list_closed_by_a_click_is_no
         SCOPED_TRACE(language);
         ASSERT_TRUE(show_page_in("dark", language));
         ASSERT_TRUE(open_account_menu_item(language == "en" ? "Settings" : "Ayarlar"));
-        ASSERT_TRUE(wait_for("const s = document.querySelector('#settings-target');"
-                             " if (!s || s.disabled) return false; s.scrollIntoView({block: 'center'}); return true;",
-            300));
+        ASSERT_TRUE(
+            wait_for("const s = document.querySelector('#settings-target');"
+                     " if (!s || s.disabled) return false; s.scrollIntoView({block: 'center'}); return true;",
+                300));
         draw_frames();
         ASSERT_NO_FATAL_FAILURE(find_viewport());
         WindowPoint select = centre_of("#settings-target");
@@ -97,10 +108,8 @@ TEST_F(HeldInputOnBusyMachine, a_key_after_a_select_list_closed_by_a_click_is_no
             std::size_t mark = input_log->mark();
             ASSERT_TRUE(click_at(window_title, away));
             ASSERT_TRUE(press_key(window_title, "Shift_L"));
-            auto closing = input_log->wait_for(mark, [](const nlohmann::json& l) { return InputLog::is(l, "button-press"); });
-            ASSERT_TRUE(closing) << input_log->describe(mark);
-            EXPECT_EQ((*closing)["page"], false) << "the click that closed the list reached the page; "
-                                                 << input_log->describe(mark);
+            EXPECT_EQ(button_press_after(mark)["page"], false)
+                << "the click that closed the list reached the page; " << input_log->describe(mark);
             auto key = key_press_after(mark, "Shift_L");
             EXPECT_EQ(key["held"], false) << input_log->describe(mark);
             EXPECT_EQ(key["page"], true) << input_log->describe(mark);
@@ -112,9 +121,7 @@ TEST_F(HeldInputOnBusyMachine, a_key_after_a_select_list_closed_by_a_click_is_no
 // click is the menu's, and the key typed next waits for nothing.
 TEST_F(HeldInputOnBusyMachine, a_key_after_the_right_click_menu_closed_by_a_click_is_not_held)
 {
-    start_session();
-    ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300));
-    ASSERT_NO_FATAL_FAILURE(find_viewport());
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
     for (const std::string language : { "en", "tr" }) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(show_landing_in(language));
@@ -128,12 +135,12 @@ TEST_F(HeldInputOnBusyMachine, a_key_after_the_right_click_menu_closed_by_a_clic
             std::size_t mark = input_log->mark();
             ASSERT_TRUE(click_at(window_title, password));
             ASSERT_TRUE(press_key(window_title, "Shift_L"));
-            auto closing = input_log->wait_for(mark, [](const nlohmann::json& l) { return InputLog::is(l, "button-press"); });
-            ASSERT_TRUE(closing) << input_log->describe(mark);
-            EXPECT_EQ((*closing)["page"], false) << input_log->describe(mark);
+            EXPECT_EQ(button_press_after(mark)["page"], false)
+                << "the click that closed the menu reached the page; " << input_log->describe(mark);
             auto key = key_press_after(mark, "Shift_L");
             EXPECT_EQ(key["held"], false) << input_log->describe(mark);
-            EXPECT_TRUE(poll_until([&] { return shown_window_count() == windows; }, 60s)) << "the menu stayed";
+            EXPECT_TRUE(poll_until([&] { return shown_window_count() == windows; }, 60s))
+                << "the menu stayed";
         });
     }
 }
@@ -144,9 +151,7 @@ TEST_F(HeldInputOnBusyMachine, a_key_after_the_right_click_menu_closed_by_a_clic
 // second (which would close it), and no menu would show after it.
 TEST_F(HeldInputOnBusyMachine, the_right_click_menu_offers_no_browser_navigation)
 {
-    start_session();
-    ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300));
-    ASSERT_NO_FATAL_FAILURE(find_viewport());
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
     WindowPoint email = centre_of(email_field);
     WindowPoint background = centre_of(".landing-lede");
     int windows = shown_window_count();
@@ -207,14 +212,13 @@ void HeldInputOnBusyMachine::type_while_starting_then_click()
     // The page tells of the keys that reached it after its hello (the
     // window asks once they pause); the click then waits for nothing.
     if (after_last_counted) {
-        ASSERT_TRUE(input_log->wait_for(*after_last_counted, InputLog::all_seen)) << input_log->describe(mark);
+        ASSERT_TRUE(input_log->wait_for(*after_last_counted, InputLog::all_seen))
+            << input_log->describe(mark);
     }
 
     std::size_t click_mark = input_log->mark();
     ASSERT_TRUE(click_at(window_title, centre_of(email_field)));
-    auto click = input_log->wait_for(click_mark, [](const nlohmann::json& l) { return InputLog::is(l, "button-press"); });
-    ASSERT_TRUE(click) << input_log->describe(click_mark);
-    EXPECT_EQ((*click)["held"], false) << input_log->describe(mark);
+    EXPECT_EQ(button_press_after(click_mark)["held"], false) << input_log->describe(mark);
 }
 
 TEST_F(HeldInputOnBusyMachine, keys_typed_while_the_application_starts_hold_nothing)
@@ -233,9 +237,7 @@ TEST_F(HeldInputOnBusyMachine, keys_typed_while_the_application_starts_on_a_busy
 // page takes, each key lands where it was typed.
 TEST_F(HeldInputOnBusyMachine, keys_a_click_and_keys_keep_their_order_while_the_page_is_busy)
 {
-    start_session();
-    ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300));
-    ASSERT_NO_FATAL_FAILURE(find_viewport());
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
     for (const std::string language : { "en", "tr" }) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(show_landing_in(language));
@@ -249,7 +251,8 @@ TEST_F(HeldInputOnBusyMachine, keys_a_click_and_keys_keep_their_order_while_the_
             session->execute("addEventListener('keydown', e => { if (!e.isTrusted) return;"
                              " const end = performance.now() + 3200; while (performance.now() < end); },"
                              " { capture: true, once: true });");
-            ASSERT_NO_FATAL_FAILURE(play(typing("abcd") + std::vector<InputStep> { click_step(password) } + typing("wxyz")));
+            ASSERT_NO_FATAL_FAILURE(
+                play(typing("abcd") + std::vector<InputStep> { click_step(password) } + typing("wxyz")));
             EXPECT_EQ(value_of(email_field), "abcd");
             EXPECT_EQ(value_of(password_field), "wxyz");
         });
@@ -262,20 +265,20 @@ TEST_F(HeldInputOnBusyMachine, keys_a_click_and_keys_keep_their_order_while_the_
 // for all twelve.
 TEST_F(HeldInputOnBusyMachine, the_pages_own_key_events_do_not_count)
 {
-    start_session();
-    ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300));
-    ASSERT_NO_FATAL_FAILURE(find_viewport());
-    session->execute("addEventListener('keydown', e => { if (!e.isTrusted) return;"
-                     " const end = performance.now() + 40; while (performance.now() < end);"
-                     " for (let i = 0; i < 2; i++) window.dispatchEvent(new KeyboardEvent('keydown', { key: 'x' })); },"
-                     " true);");
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    session->execute(
+        "addEventListener('keydown', e => { if (!e.isTrusted) return;"
+        " const end = performance.now() + 40; while (performance.now() < end);"
+        " for (let i = 0; i < 2; i++) window.dispatchEvent(new KeyboardEvent('keydown', { key: 'x' })); },"
+        " true);");
     under_each_load([&](Load) {
         fill(email_field, "");
         fill(password_field, "");
         ASSERT_TRUE(wait_for("return document.querySelector(" + quoted(email_field) + ").value === '';"));
         WindowPoint password = centre_of(password_field);
         ASSERT_NO_FATAL_FAILURE(click_into(email_field));
-        ASSERT_NO_FATAL_FAILURE(play(typing("abcdefghijkl") + std::vector<InputStep> { click_step(password) }, 10ms));
+        ASSERT_NO_FATAL_FAILURE(
+            play(typing("abcdefghijkl") + std::vector<InputStep> { click_step(password) }, 10ms));
         EXPECT_EQ(value_of(email_field), "abcdefghijkl");
         EXPECT_EQ(value_of(password_field), "");
     });

@@ -13,7 +13,10 @@ InputLog::InputLog(std::filesystem::path path)
 {
 }
 
-void InputLog::point_application_here() const { setenv("QUV_INPUT_LOG", m_path.c_str(), 1); }
+void InputLog::point_application_here() const
+{
+    setenv("QUV_INPUT_LOG", m_path.c_str(), 1);
+}
 
 std::vector<nlohmann::json> InputLog::since(std::size_t mark) const
 {
@@ -61,7 +64,10 @@ std::string InputLog::describe(std::size_t mark) const
     return text;
 }
 
-bool InputLog::is(const nlohmann::json& line, const std::string& event) { return line.value("event", "") == event; }
+bool InputLog::is(const nlohmann::json& line, const std::string& event)
+{
+    return line.value("event", "") == event;
+}
 
 bool InputLog::is_key(const nlohmann::json& line, const std::string& key)
 {
@@ -70,7 +76,8 @@ bool InputLog::is_key(const nlohmann::json& line, const std::string& key)
 
 bool InputLog::all_seen(const nlohmann::json& line)
 {
-    return is(line, "page-answer") && line.value("unseen_keys", -1) == 0 && line.value("unseen_pointer", -1) == 0;
+    return is(line, "page-answer") && line.value("unseen_keys", -1) == 0
+        && line.value("unseen_pointer", -1) == 0;
 }
 
 } // namespace quv::testing

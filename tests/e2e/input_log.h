@@ -28,7 +28,8 @@ public:
     std::vector<nlohmann::json> since(std::size_t mark) const;
     // The first line after `mark` that `matches`, once it is written; none
     // when it does not come within a generous while (a hung window).
-    std::optional<nlohmann::json> wait_for(std::size_t mark, const std::function<bool(const nlohmann::json&)>& matches) const;
+    std::optional<nlohmann::json> wait_for(
+        std::size_t mark, const std::function<bool(const nlohmann::json&)>& matches) const;
     // The lines after `mark`, as text, for failure messages.
     std::string describe(std::size_t mark) const;
 

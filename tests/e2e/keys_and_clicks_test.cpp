@@ -39,8 +39,8 @@ std::string field_value(const std::string& css)
     return "document.querySelector(" + quoted(css) + ")?.value";
 }
 
-constexpr const char* email_field = ".signin-card input[type=email]";
-constexpr const char* password_field = ".signin-card input[autocomplete=current-password]";
+constexpr const char* email_field = sign_in_email;
+constexpr const char* password_field = sign_in_password;
 
 class KeysAndClicksOnBusyMachine : public PageInputFixture {
 protected:
@@ -48,12 +48,9 @@ protected:
     // The landing's scene plays, as it does for a user.
     bool full_motion() const override { return true; }
 
-    void start_on_the_sign_in_card()
+    void start_on_the_slow_sign_in_card()
     {
-        start_session();
-        ASSERT_TRUE(wait_for(std::string("return !!document.querySelector('") + password_field + "');", 300))
-            << session->execute("return document.body.innerText;");
-        ASSERT_NO_FATAL_FAILURE(find_viewport());
+        ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
         make_page_slow_to_take_keys(page_per_key);
     }
 
@@ -70,7 +67,6 @@ protected:
         }
         return leaks;
     }
-
 };
 
 // One try between the sign-in card's two fields: both filled so, the focus
@@ -113,7 +109,8 @@ std::vector<BetweenFields> between_fields()
             "ada@example.com", "ZQ9#" },
         { "a deletion, then a click on Password", email_field, "ada@example.comm", "", "",
             [](WindowPoint, WindowPoint password) {
-                return Steps { key_step("End"), key_step("BackSpace"), click_step(password) } + typing("ZQ9#");
+                return Steps { key_step("End"), key_step("BackSpace"), click_step(password) }
+                + typing("ZQ9#");
             },
             "ada@example.com", "ZQ9#" },
         { "a deletion, then a click on Email", password_field, "ada@example.com", "ZQ9#R", "",
@@ -125,13 +122,13 @@ std::vector<BetweenFields> between_fields()
         { "a caret move, then a click on Password", email_field, "", "", "",
             [](WindowPoint, WindowPoint password) {
                 return typing("ada@example.tr") + Steps { key_step("Left") } + typing("e")
-                + Steps { click_step(password) } + typing("ZQ9#");
+                    + Steps { click_step(password) } + typing("ZQ9#");
             },
             "ada@example.ter", "ZQ9#" },
         { "a caret move, then a click on Email", password_field, "ada@example.com", "", "",
             [](WindowPoint email, WindowPoint) {
                 return typing("ZQ9#") + Steps { key_step("Left") } + typing("R")
-                + Steps { click_step(email), key_step("End") } + typing(".tr");
+                    + Steps { click_step(email), key_step("End") } + typing(".tr");
             },
             "ada@example.com.tr", "ZQ9R#" },
     };
@@ -139,7 +136,7 @@ std::vector<BetweenFields> between_fields()
 
 TEST_F(KeysAndClicksOnBusyMachine, keys_act_on_the_field_they_were_typed_into_whatever_they_do)
 {
-    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    ASSERT_NO_FATAL_FAILURE(start_on_the_slow_sign_in_card());
 
     BusyCores busy;
     for (const char* language : { "en", "tr" }) {
@@ -154,8 +151,9 @@ TEST_F(KeysAndClicksOnBusyMachine, keys_act_on_the_field_they_were_typed_into_wh
                 SCOPED_TRACE(std::string(language) + ", " + scene.name + ", try " + std::to_string(attempt));
                 fill(email_field, scene.email_before);
                 fill(password_field, scene.password_before);
-                ASSERT_TRUE(wait_for("return " + field_value(email_field) + " === " + quoted(scene.email_before)
-                    + " && " + field_value(password_field) + " === " + quoted(scene.password_before) + ";"));
+                ASSERT_TRUE(wait_for("return " + field_value(email_field)
+                    + " === " + quoted(scene.email_before) + " && " + field_value(password_field)
+                    + " === " + quoted(scene.password_before) + ";"));
                 // The labels differ in length between the languages: the fields are found again each try.
                 WindowPoint email_at = centre_of(email_field);
                 WindowPoint password_at = centre_of(password_field);
@@ -175,7 +173,7 @@ TEST_F(KeysAndClicksOnBusyMachine, keys_act_on_the_field_they_were_typed_into_wh
 // shows a message on the way.
 TEST_F(KeysAndClicksOnBusyMachine, sign_in_pressed_right_after_the_password_sends_all_of_it)
 {
-    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    ASSERT_NO_FATAL_FAILURE(start_on_the_slow_sign_in_card());
     const std::string submit = ".signin-card button[type=submit]";
 
     BusyCores busy;
@@ -187,7 +185,8 @@ TEST_F(KeysAndClicksOnBusyMachine, sign_in_pressed_right_after_the_password_send
         ASSERT_TRUE(wait_for("return " + field_value(email_field) + " === " + quoted(account_email) + ";"));
         WindowPoint button_at = centre_of(submit);
         ASSERT_NO_FATAL_FAILURE(click_into(password_field));
-        ASSERT_NO_FATAL_FAILURE(play(typing(account_password) + std::vector<InputStep> { click_step(button_at) }));
+        ASSERT_NO_FATAL_FAILURE(
+            play(typing(account_password) + std::vector<InputStep> { click_step(button_at) }));
 
         ASSERT_TRUE(wait_for("return !!document.querySelector('header.chrome .dock');", 600))
             << "not signed in; the card says: " << text_of(".signin-card") << "; " << seen();
@@ -203,7 +202,7 @@ TEST_F(KeysAndClicksOnBusyMachine, sign_in_pressed_right_after_the_password_send
 // with every key where it was typed.
 TEST_F(KeysAndClicksOnBusyMachine, create_account_takes_each_key_in_the_field_it_was_typed_into)
 {
-    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    ASSERT_NO_FATAL_FAILURE(start_on_the_slow_sign_in_card());
     const std::string name_field = ".signin-card input[autocomplete=nickname]";
     const std::string new_password = ".signin-card input[autocomplete=new-password]";
     const std::string new_email = "bea@example.com";
@@ -216,8 +215,8 @@ TEST_F(KeysAndClicksOnBusyMachine, create_account_takes_each_key_in_the_field_it
     WindowPoint password_at = centre_of(new_password);
     WindowPoint button_at = centre_of(".signin-card button[type=submit]");
     ASSERT_NO_FATAL_FAILURE(click_into(name_field));
-    ASSERT_NO_FATAL_FAILURE(play(typing("Bea") + std::vector<InputStep> { click_step(email_at) } + typing(new_email)
-        + std::vector<InputStep> { click_step(password_at) } + typing(strong)
+    ASSERT_NO_FATAL_FAILURE(play(typing("Bea") + std::vector<InputStep> { click_step(email_at) }
+        + typing(new_email) + std::vector<InputStep> { click_step(password_at) } + typing(strong)
         + std::vector<InputStep> { click_step(button_at) }));
 
     ASSERT_TRUE(wait_for("return !document.querySelector(" + quoted(name_field) + ");", 600))
@@ -246,8 +245,9 @@ TEST_F(KeysAndClicksOnBusyMachine, continue_pressed_right_after_a_sentence_keeps
 
     BusyCores busy;
     ASSERT_TRUE(open_account_menu_item("Developer portal"));
-    ASSERT_TRUE(act_until(element_with_text(".developer-portal button", "Write a new skill", false) + "?.click();",
-        "return !!document.querySelector(" + quoted(summary) + ");"))
+    ASSERT_TRUE(
+        act_until(element_with_text(".developer-portal button", "Write a new skill", false) + "?.click();",
+            "return !!document.querySelector(" + quoted(summary) + ");"))
         << session->execute("return document.querySelector('.developer-portal')?.innerText;");
     fill("#dev-field-title", "Review checklist");
     ASSERT_TRUE(wait_for("return " + field_value("#dev-field-title") + " === 'Review checklist';"));

@@ -23,7 +23,18 @@ constexpr const char* watch_page
 
 } // namespace
 
-std::string quoted(const std::string& text) { return nlohmann::json(text).dump(); }
+std::string quoted(const std::string& text)
+{
+    return nlohmann::json(text).dump();
+}
+
+void PageInputFixture::start_on_the_sign_in_card()
+{
+    start_session();
+    ASSERT_TRUE(wait_for("return !!document.querySelector(" + quoted(sign_in_password) + ");", 300))
+        << session->execute("return document.body.innerText;");
+    ASSERT_NO_FATAL_FAILURE(find_viewport());
+}
 
 void PageInputFixture::find_viewport()
 {
@@ -49,7 +60,8 @@ void PageInputFixture::click_into(const std::string& css)
     WindowPoint at = centre_of(css);
     ASSERT_TRUE(act_until([&] { click_at(window_title, at); },
         [&] {
-            return session->execute("return document.activeElement === document.querySelector(" + quoted(css) + ");")
+            return session->execute(
+                       "return document.activeElement === document.querySelector(" + quoted(css) + ");")
                 == true;
         }))
         << "the click did not focus " << css;
@@ -77,10 +89,14 @@ void PageInputFixture::make_page_slow_to_take_keys(std::chrono::milliseconds per
           "if (!window.__quvSlowKeysWatch) {"
           "  window.__quvSlowKeysWatch = true;"
           "  addEventListener('keydown', e => { if (!e.isTrusted) return;"
-          "    const end = performance.now() + window.__quvSlowKeys; while (performance.now() < end); }, true);"
+          "    const end = performance.now() + window.__quvSlowKeys; while (performance.now() < end); }, "
+          "true);"
           "}");
 }
 
-std::string PageInputFixture::seen() { return "the page saw: " + session->execute("return window.__quvSeen;").dump(); }
+std::string PageInputFixture::seen()
+{
+    return "the page saw: " + session->execute("return window.__quvSeen;").dump();
+}
 
 } // namespace quv::testing

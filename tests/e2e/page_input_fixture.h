@@ -15,11 +15,18 @@
 
 namespace quv::testing {
 
+// The sign-in card's fields.
+inline constexpr const char* sign_in_email = ".signin-card input[type=email]";
+inline constexpr const char* sign_in_password = ".signin-card input[autocomplete=current-password]";
+
 class PageInputFixture : public DesktopFixture {
 protected:
     static constexpr const char* window_title = "QUV skills";
     static constexpr std::chrono::milliseconds pace { 25 };
 
+    // Starts the application on the signed-out landing, with the sign-in
+    // card shown and the viewport found.
+    void start_on_the_sign_in_card();
     // Finds where the page's viewport is in the window; call once the page shows.
     void find_viewport();
     WindowPoint centre_of(const std::string& css);

@@ -15,6 +15,7 @@ namespace quv::desktop::linux_host {
 bool keeps_in_context_menu(WebKitContextMenuAction action);
 
 // Handler of the view's "context-menu" signal.
-gboolean trim_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer);
+gboolean trim_context_menu(
+    WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer);
 
 } // namespace quv::desktop::linux_host

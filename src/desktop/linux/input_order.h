@@ -42,7 +42,7 @@ struct InputArrival {
     bool press { false };
 };
 
-template <class Event> class InputOrder {
+template<class Event> class InputOrder {
 public:
     // Whether an event arriving so may go to the page at once. One that may
     // not is handed to `hold`.

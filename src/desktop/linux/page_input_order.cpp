@@ -52,7 +52,10 @@ constexpr guint longest_pause_ms = 200;
 constexpr guint settle_ms = 60;
 
 // GTK's own handling, which GDK calls when nothing stands between.
-void hand_to_gtk(GdkEvent* event, gpointer) { gtk_main_do_event(event); }
+void hand_to_gtk(GdkEvent* event, gpointer)
+{
+    gtk_main_do_event(event);
+}
 
 bool is_pointer_event(GdkEventType type)
 {
@@ -89,7 +92,10 @@ const char* logged_name(GdkEventType type)
     }
 }
 
-PageSightings::Clock::time_point now() { return PageSightings::Clock::now(); }
+PageSightings::Clock::time_point now()
+{
+    return PageSightings::Clock::now();
+}
 
 } // namespace
 
@@ -105,14 +111,18 @@ PageInputOrder::PageInputOrder(GtkWindow* window, WebKitWebView* view, WebKitUse
     g_object_add_weak_pointer(G_OBJECT(m_view), reinterpret_cast<gpointer*>(&m_view));
     if (log)
         m_log = std::fopen(log->c_str(), "a");
-    webkit_user_content_manager_register_script_message_handler_in_world(m_content, hello_handler, script_world);
-    m_hello_handler = g_signal_connect(m_content, "script-message-received::quvInput", G_CALLBACK(on_hello), this);
-    WebKitUserScript* counting = webkit_user_script_new_for_world(counting_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, script_world, nullptr, nullptr);
+    webkit_user_content_manager_register_script_message_handler_in_world(
+        m_content, hello_handler, script_world);
+    m_hello_handler
+        = g_signal_connect(m_content, "script-message-received::quvInput", G_CALLBACK(on_hello), this);
+    WebKitUserScript* counting
+        = webkit_user_script_new_for_world(counting_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, script_world, nullptr, nullptr);
     webkit_user_content_manager_add_script(m_content, counting);
     webkit_user_script_unref(counting);
     m_load_handler = g_signal_connect(m_view, "load-changed", G_CALLBACK(on_load_changed), this);
-    m_process_gone_handler = g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(on_process_gone), this);
+    m_process_gone_handler
+        = g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(on_process_gone), this);
     m_key_handler = g_signal_connect(m_view, "key-press-event", G_CALLBACK(on_view_press), this);
     m_button_handler = g_signal_connect(m_view, "button-press-event", G_CALLBACK(on_view_press), this);
     gdk_event_handler_set(on_event, this, nullptr);
@@ -135,7 +145,8 @@ PageInputOrder::~PageInputOrder()
             g_source_remove(source);
     if (g_signal_handler_is_connected(m_content, m_hello_handler))
         g_signal_handler_disconnect(m_content, m_hello_handler);
-    webkit_user_content_manager_unregister_script_message_handler_in_world(m_content, hello_handler, script_world);
+    webkit_user_content_manager_unregister_script_message_handler_in_world(
+        m_content, hello_handler, script_world);
     if (m_log != nullptr)
         std::fclose(m_log);
 }
@@ -261,7 +272,8 @@ void PageInputOrder::ask(Asking asking)
         break;
     case Asking::answered:
         if (!m_news_in_last_answer)
-            pause = std::min(longest_pause_ms, first_pause_ms << (std::clamp(m_sightings.quiet_answers(), 1, 9) - 1));
+            pause = std::min(
+                longest_pause_ms, first_pause_ms << (std::clamp(m_sightings.quiet_answers(), 1, 9) - 1));
         else if (!m_order.holding())
             pause = settle_ms;
         break;
@@ -278,7 +290,8 @@ void PageInputOrder::ask(Asking asking)
 void PageInputOrder::on_answer(GObject* view, GAsyncResult* result, gpointer data)
 {
     GError* error = nullptr;
-    GObjectPtr<JSCValue> answer(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error));
+    GObjectPtr<JSCValue> answer(
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error));
     bool cancelled = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     if (error != nullptr)
         g_error_free(error);

@@ -71,7 +71,8 @@ public:
     // An answer of `document`, which has seen `totals`: the presses it saw
     // since the answer before; none when the answer is not the current
     // document's.
-    [[nodiscard]] std::optional<PressCounts> answer(std::string_view document, PressCounts totals, Clock::time_point now)
+    [[nodiscard]] std::optional<PressCounts> answer(
+        std::string_view document, PressCounts totals, Clock::time_point now)
     {
         if (!m_document || *m_document != document)
             return std::nullopt;

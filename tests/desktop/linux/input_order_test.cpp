@@ -21,18 +21,36 @@ struct Happening {
     std::size_t count { 1 };
 };
 
-Happening key_press(int event) { return { Happening::Kind::arrives, event, { InputQueue::keys, true } }; }
-Happening key_release(int event) { return { Happening::Kind::arrives, event, { InputQueue::keys, false } }; }
-Happening pointer_press(int event) { return { Happening::Kind::arrives, event, { InputQueue::pointer, true } }; }
+Happening key_press(int event)
+{
+    return { Happening::Kind::arrives, event, { InputQueue::keys, true } };
+}
+Happening key_release(int event)
+{
+    return { Happening::Kind::arrives, event, { InputQueue::keys, false } };
+}
+Happening pointer_press(int event)
+{
+    return { Happening::Kind::arrives, event, { InputQueue::pointer, true } };
+}
 // A press that goes elsewhere: it closes a popover or a menu.
 Happening pointer_press_elsewhere(int event)
 {
     return { Happening::Kind::arrives, event, { InputQueue::pointer, true }, false };
 }
 // A release, a move or a wheel turn.
-Happening pointer_other(int event) { return { Happening::Kind::arrives, event, { InputQueue::pointer, false } }; }
-Happening seen(InputQueue queue, std::size_t count = 1) { return { Happening::Kind::seen, 0, { queue, false }, true, count }; }
-Happening never_tells() { return { Happening::Kind::never_tells, 0, {} }; }
+Happening pointer_other(int event)
+{
+    return { Happening::Kind::arrives, event, { InputQueue::pointer, false } };
+}
+Happening seen(InputQueue queue, std::size_t count = 1)
+{
+    return { Happening::Kind::seen, 0, { queue, false }, true, count };
+}
+Happening never_tells()
+{
+    return { Happening::Kind::never_tells, 0, {} };
+}
 
 constexpr InputQueue keys = InputQueue::keys;
 constexpr InputQueue pointer = InputQueue::pointer;
@@ -115,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputOrderRule,
         OrderCase { "what_comes_behind_a_held_event_of_its_queue_waits_in_line",
             { key_press(1), pointer_press(2), pointer_other(3), key_release(4) }, { 1, 4 }, true },
         OrderCase { "a_held_line_goes_in_its_order",
-            { key_press(1), pointer_press(2), pointer_other(3), key_release(4), seen(keys) }, { 1, 4, 2, 3 } },
+            { key_press(1), pointer_press(2), pointer_other(3), key_release(4), seen(keys) },
+            { 1, 4, 2, 3 } },
         OrderCase { "a_key_behind_a_held_press_then_waits_for_that_press",
             { key_press(1), pointer_press(2), key_press(3), seen(keys) }, { 1, 2 }, true },
         OrderCase { "a_key_released_behind_its_held_press_stays_behind_it",

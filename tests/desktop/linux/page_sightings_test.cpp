@@ -20,7 +20,8 @@ TEST(PageTally, reads_the_document_and_its_counts)
 
 TEST(PageTally, refuses_what_is_not_an_answer)
 {
-    for (const char* text : { "", "d8k2", "d8k2 12", "d8k2 12 x", "d8k2 -1 3", "d8k2 1 3 4", " 1 3", "d8k2 1  3" })
+    for (const char* text :
+        { "", "d8k2", "d8k2 12", "d8k2 12 x", "d8k2 -1 3", "d8k2 1 3 4", " 1 3", "d8k2 1  3" })
         EXPECT_FALSE(read_page_tally(text)) << '"' << text << '"';
 }
 
