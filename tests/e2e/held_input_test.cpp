@@ -65,6 +65,21 @@ protected:
         return line.value_or(nlohmann::json::object());
     }
 
+    // Clicks on the page at `at` while a list or a menu is open, which closes
+    // it, and presses a key at once: the click went to the list or menu, not
+    // to the page, and the key reached the page without being held.
+    void close_with_a_click_then_press_a_key(WindowPoint at)
+    {
+        std::size_t mark = input_log->mark();
+        ASSERT_TRUE(click_at(window_title, at));
+        ASSERT_TRUE(press_key(window_title, "Shift_L"));
+        EXPECT_EQ(button_press_after(mark)["page"], false)
+            << "the click that closed it reached the page; " << input_log->describe(mark);
+        auto key = key_press_after(mark, "Shift_L");
+        EXPECT_EQ(key["held"], false) << input_log->describe(mark);
+        EXPECT_EQ(key["page"], true) << input_log->describe(mark);
+    }
+
     // Runs `scene` quiet, then with every core busy.
     void under_each_load(const std::function<void(Load)>& scene)
     {
@@ -105,14 +120,7 @@ TEST_F(HeldInputOnBusyMachine, a_key_after_a_select_list_closed_by_a_click_is_no
         WindowPoint away = centre_of("#settings-target-label");
         under_each_load([&](Load) {
             ASSERT_NO_FATAL_FAILURE(click_and_wait_until_seen(select));
-            std::size_t mark = input_log->mark();
-            ASSERT_TRUE(click_at(window_title, away));
-            ASSERT_TRUE(press_key(window_title, "Shift_L"));
-            EXPECT_EQ(button_press_after(mark)["page"], false)
-                << "the click that closed the list reached the page; " << input_log->describe(mark);
-            auto key = key_press_after(mark, "Shift_L");
-            EXPECT_EQ(key["held"], false) << input_log->describe(mark);
-            EXPECT_EQ(key["page"], true) << input_log->describe(mark);
+            ASSERT_NO_FATAL_FAILURE(close_with_a_click_then_press_a_key(away));
         });
     }
 }
@@ -132,13 +140,7 @@ TEST_F(HeldInputOnBusyMachine, a_key_after_the_right_click_menu_closed_by_a_clic
             int windows = shown_window_count();
             ASSERT_NO_FATAL_FAILURE(click_and_wait_until_seen(email, 3));
             ASSERT_TRUE(poll_until([&] { return shown_window_count() > windows; }, 60s)) << "no menu showed";
-            std::size_t mark = input_log->mark();
-            ASSERT_TRUE(click_at(window_title, password));
-            ASSERT_TRUE(press_key(window_title, "Shift_L"));
-            EXPECT_EQ(button_press_after(mark)["page"], false)
-                << "the click that closed the menu reached the page; " << input_log->describe(mark);
-            auto key = key_press_after(mark, "Shift_L");
-            EXPECT_EQ(key["held"], false) << input_log->describe(mark);
+            ASSERT_NO_FATAL_FAILURE(close_with_a_click_then_press_a_key(password));
             EXPECT_TRUE(poll_until([&] { return shown_window_count() == windows; }, 60s))
                 << "the menu stayed";
         });
