@@ -80,6 +80,19 @@ protected:
         EXPECT_EQ(key["page"], true) << input_log->describe(mark);
     }
 
+    // Runs `scene` on the signed-out landing in English, then in Turkish.
+    void in_each_landing_language(const std::function<void()>& scene)
+    {
+        for (const char* language : { "en", "tr" }) {
+            SCOPED_TRACE(language);
+            ASSERT_TRUE(show_landing_in(language));
+            draw_frames();
+            scene();
+            if (HasFatalFailure())
+                return;
+        }
+    }
+
     // Runs `scene` quiet, then with every core busy.
     void under_each_load(const std::function<void(Load)>& scene)
     {
@@ -130,10 +143,7 @@ TEST_F(HeldInputOnBusyMachine, a_key_after_a_select_list_closed_by_a_click_is_no
 TEST_F(HeldInputOnBusyMachine, a_key_after_the_right_click_menu_closed_by_a_click_is_not_held)
 {
     ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
-    for (const std::string language : { "en", "tr" }) {
-        SCOPED_TRACE(language);
-        ASSERT_TRUE(show_landing_in(language));
-        draw_frames();
+    in_each_landing_language([&] {
         WindowPoint email = centre_of(email_field);
         WindowPoint password = centre_of(password_field);
         under_each_load([&](Load) {
@@ -144,7 +154,7 @@ TEST_F(HeldInputOnBusyMachine, a_key_after_the_right_click_menu_closed_by_a_clic
             EXPECT_TRUE(poll_until([&] { return shown_window_count() == windows; }, 60s))
                 << "the menu stayed";
         });
-    }
+    });
 }
 
 // Nothing of a browser's in the right-click menu: on the page itself there is
@@ -240,10 +250,7 @@ TEST_F(HeldInputOnBusyMachine, keys_typed_while_the_application_starts_on_a_busy
 TEST_F(HeldInputOnBusyMachine, keys_a_click_and_keys_keep_their_order_while_the_page_is_busy)
 {
     ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
-    for (const std::string language : { "en", "tr" }) {
-        SCOPED_TRACE(language);
-        ASSERT_TRUE(show_landing_in(language));
-        draw_frames();
+    in_each_landing_language([&] {
         under_each_load([&](Load) {
             fill(email_field, "");
             fill(password_field, "");
@@ -258,7 +265,7 @@ TEST_F(HeldInputOnBusyMachine, keys_a_click_and_keys_keep_their_order_while_the_
             EXPECT_EQ(value_of(email_field), "abcd");
             EXPECT_EQ(value_of(password_field), "wxyz");
         });
-    }
+    });
 }
 
 // A page slow to take keys that dispatches key events of its own beside
