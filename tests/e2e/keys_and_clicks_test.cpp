@@ -259,9 +259,10 @@ TEST_F(KeysAndClicksOnBusyMachine, continue_pressed_right_after_a_sentence_keeps
         << session->execute("return document.querySelector('.developer-portal')?.innerText;") << seen();
     std::string written = value_of(instructions);
     EXPECT_EQ(written.find("checklist."), std::string::npos) << written;
-    auto drafts = session->execute("return localStorage.getItem('quv-dev-drafts-v1');");
-    ASSERT_TRUE(drafts.is_string()) << drafts;
-    EXPECT_NE(drafts.get<std::string>().find(quoted(sentence)), std::string::npos) << drafts;
+    // The draft is written a moment after its last change: wait for that write.
+    const std::string drafts = "localStorage.getItem('quv-dev-drafts-v1')";
+    EXPECT_TRUE(wait_for("return (" + drafts + " ?? '').includes(" + quoted(quoted(sentence)) + ");", 600))
+        << session->execute("return " + drafts + ";");
 }
 
 } // namespace
