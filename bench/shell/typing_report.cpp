@@ -89,6 +89,12 @@ std::optional<double> Row::with_without() const
     return quotient(of(Typing::with_rule).median_ms, of(Typing::without_rule).median_ms);
 }
 
+int Row::slower_with_rule() const
+{
+    return static_cast<int>(std::count_if(
+        with_less_without_ms.begin(), with_less_without_ms.end(), [](double difference) { return difference > 0; }));
+}
+
 bool Row::met() const
 {
     for (Typing typing : typings)
@@ -100,16 +106,14 @@ bool Row::met() const
 Row summarise(std::string field, std::chrono::milliseconds pace, std::string level, const std::vector<Round>& rounds,
     double load)
 {
-    Row row { std::move(field), pace, std::move(level), {}, 0, 0, load };
+    Row row { std::move(field), pace, std::move(level), {}, {}, load };
     for (Typing typing : typings)
         row.summaries[index(typing)] = summarise(rounds, typing);
     for (const auto& round : rounds) {
         const auto& with = round[index(Typing::with_rule)];
         const auto& without = round[index(Typing::without_rule)];
-        if (!with.echo_ms || !without.echo_ms)
-            continue;
-        ++row.paired;
-        row.slower_with_rule += *with.echo_ms > *without.echo_ms ? 1 : 0;
+        if (with.unmeasured.empty() && without.unmeasured.empty() && with.echo_ms && without.echo_ms)
+            row.with_less_without_ms.push_back(*with.echo_ms - *without.echo_ms);
     }
     return row;
 }
@@ -148,7 +152,8 @@ void print_row(const Row& row)
         ms(without.median_ms).c_str(), ms(without.worst_ms).c_str(), ms(without.handled_median_ms).c_str(),
         lost_text(without).c_str(), ms(floor.median_ms).c_str(), ms(floor.worst_ms).c_str(),
         times(row.ratio(), 1).c_str(), times(row.with_without(), 2).c_str(),
-        fmt::format("{}/{}", row.slower_with_rule, row.paired).c_str(), row.load, goals_text(row).c_str());
+        fmt::format("{}/{}", row.slower_with_rule(), row.with_less_without_ms.size()).c_str(), row.load,
+        goals_text(row).c_str());
     if (with.unmeasured + without.unmeasured + floor.unmeasured > 0)
         std::printf("%-20s      tries not measured: %d with the rule, %d without, %d of the floor\n", "",
             with.unmeasured, without.unmeasured, floor.unmeasured);
@@ -185,16 +190,24 @@ void print_summary(const std::vector<Row>& report, const std::vector<std::string
     std::printf("(* a goal missed)\n");
     for (const auto& level : levels) {
         std::vector<double> loads;
+        std::vector<double> differences;
         int met = 0;
+        int slower = 0;
         for (const auto& row : report)
             if (row.level == level) {
                 loads.push_back(row.load);
                 met += row.met() ? 1 : 0;
+                slower += row.slower_with_rule();
+                differences.insert(
+                    differences.end(), row.with_less_without_ms.begin(), row.with_less_without_ms.end());
             }
-        if (!loads.empty())
-            std::printf("%s: load %.1f-%.1f; goals met in %d of %zu rows\n", level.c_str(),
-                *std::min_element(loads.begin(), loads.end()), *std::max_element(loads.begin(), loads.end()), met,
-                loads.size());
+        if (loads.empty())
+            continue;
+        std::printf("%s: load %.1f-%.1f; goals met in %d of %zu rows; slower with the rule in %d of %zu rounds, "
+                    "by a median of %+.0f ms\n",
+            level.c_str(), *std::min_element(loads.begin(), loads.end()),
+            *std::max_element(loads.begin(), loads.end()), met, loads.size(), slower, differences.size(),
+            median(differences));
     }
     std::fflush(stdout);
 }

@@ -9,7 +9,8 @@
 // floor's (with the rule), the median with the rule over the one without,
 // in how many rounds the field was slower with the rule, the load, and the
 // goals: the field within 2x the floor, with/without within 1.2x, no key
-// lost. The summary lists those ratios for every row, level by level.
+// lost. The summary lists those ratios for every row, level by level, and
+// pools the rounds of each level.
 
 #include <array>
 #include <chrono>
@@ -41,10 +42,9 @@ struct Row {
     std::chrono::milliseconds pace { 0 };
     std::string level;
     std::array<Summary, typings.size()> summaries;
-    // Rounds where both windows' tries were measured, and of those, the
-    // rounds where the field was slower with the rule.
-    int paired { 0 };
-    int slower_with_rule { 0 };
+    // Per round where both windows' tries were measured, the field's time
+    // with the rule less its time without.
+    std::vector<double> with_less_without_ms;
     // The one-minute load average once the row's tries were done.
     double load { 0 };
 
@@ -52,6 +52,7 @@ struct Row {
     std::optional<double> ratio() const;
     std::optional<double> with_without() const;
     bool met() const;
+    int slower_with_rule() const;
 };
 
 Row summarise(std::string field, std::chrono::milliseconds pace, std::string level, const std::vector<Round>& rounds,
@@ -62,7 +63,10 @@ void print_legend(int tries);
 void print_heading();
 void print_row(const Row& row);
 // Every row's ratios and lost keys, its levels side by side in `levels`'
-// order; then, per level, the range of the load and how many rows met the goals.
+// order; then, per level, the range of the load, how many rows met the
+// goals, and over every round of the level, how many were slower with the
+// rule and the median of the differences: a cost of the rule shows there
+// even where single rows of a few frames' time stray either way.
 void print_summary(const std::vector<Row>& report, const std::vector<std::string>& levels);
 
 } // namespace quv::bench

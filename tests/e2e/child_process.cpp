@@ -89,12 +89,21 @@ void signal_processes(const std::vector<ProcessEntry>& processes, int number)
 
 void end_processes(const std::vector<ProcessEntry>& processes, std::chrono::milliseconds grace)
 {
+    auto all_ended_within = [&](std::chrono::milliseconds limit) {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::any_of(processes.begin(), processes.end(), running)) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    };
     signal_processes(processes, SIGTERM);
-    auto deadline = std::chrono::steady_clock::now() + grace;
-    auto any_running = [&] { return std::any_of(processes.begin(), processes.end(), running); };
-    while (any_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (all_ended_within(grace))
+        return;
     signal_processes(processes, SIGKILL);
+    // A kill takes effect in a moment, not at once.
+    all_ended_within(std::chrono::seconds(5));
 }
 
 ChildProcess::ChildProcess(std::vector<std::string> command, std::filesystem::path stderr_file)
