@@ -13,13 +13,16 @@
 
 namespace quv::bench {
 
+// The middle value; of an even count, the mean of the two middle ones.
 inline double median(std::vector<double> values)
 {
     if (values.empty())
         return 0;
-    auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
+    auto upper = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), upper, values.end());
+    if (values.size() % 2 == 1)
+        return *upper;
+    return (*std::max_element(values.begin(), upper) + *upper) / 2;
 }
 
 class Medians {

@@ -1,5 +1,6 @@
 #include "shell/typing_page.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <nlohmann/json.hpp>
@@ -126,23 +127,35 @@ void watch_for_text(testing::DesktopRun& run, const std::string& css, const std:
         window.__typingWatch = watch;)js");
 }
 
-Echo wait_for_echo(testing::DesktopRun& run)
+Echo wait_for_echo(testing::DesktopRun& run, std::chrono::milliseconds within)
 {
-    auto seen = run.session->execute_async(R"js(
-        const done = arguments[arguments.length - 1];
-        const watch = window.__typingWatch;
-        let ended = false;
-        const end = () => {
-            if (ended) return;
-            ended = true;
-            watch.stop();
-            done({ handled: watch.handled, painted: watch.painted });
-        };
-        if (watch.painted !== null) end();
-        else {
-            watch.resolve = end;
-            setTimeout(end, 10000);
-        })js");
+    // In rounds of a few seconds, each well within the driver's limit on a
+    // script, until the frame came or the time is over.
+    constexpr std::chrono::milliseconds round { 5000 };
+    const auto end = std::chrono::steady_clock::now() + within;
+    nlohmann::json seen;
+    do {
+        auto wait = std::min(round,
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
+        seen = run.session->execute_async("const wait = " + std::to_string(std::max<long long>(wait.count(), 0))
+            + ";" + R"js(
+            const done = arguments[arguments.length - 1];
+            const watch = window.__typingWatch;
+            if (!watch) return done(null);
+            let ended = false;
+            const end = () => {
+                if (ended) return;
+                ended = true;
+                watch.resolve = null;
+                done({ handled: watch.handled, painted: watch.painted });
+            };
+            if (watch.painted !== null) end();
+            else {
+                watch.resolve = end;
+                setTimeout(end, wait);
+            })js");
+    } while (!number_of(seen, "painted") && run.session->stuck().empty() && std::chrono::steady_clock::now() < end);
+    run.session->execute("window.__typingWatch?.stop();");
     return { number_of(seen, "handled"), number_of(seen, "painted") };
 }
 

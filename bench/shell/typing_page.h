@@ -53,12 +53,12 @@ void watch_for_text(testing::DesktopRun& run, const std::string& css, const std:
 
 // What the watch saw: when the field first held the whole text (the input
 // event) and when that frame ran, both in milliseconds of the wall clock;
-// none when it did not within ten seconds.
+// none when it did not within `within`. The watch ends here.
 struct Echo {
     std::optional<double> handled_ms;
     std::optional<double> painted_ms;
 };
-Echo wait_for_echo(testing::DesktopRun& run);
+Echo wait_for_echo(testing::DesktopRun& run, std::chrono::milliseconds within);
 
 // The field's text, or none when the page has no such field.
 std::optional<std::string> field_text(testing::DesktopRun& run, const std::string& css);

@@ -1,7 +1,9 @@
 #pragma once
 
 // A child process for end-to-end tests: started with arguments and extra
-// environment, its standard error kept in a file, ended on destruction.
+// environment, its standard error kept in a file, ended on destruction
+// together with what it started (WebKitWebDriver leaves the application it
+// launched running when it is ended itself).
 
 #include <chrono>
 #include <filesystem>
@@ -30,5 +32,23 @@ private:
     pid_t m_pid { -1 };
     std::filesystem::path m_stderr_file;
 };
+
+// A process as listed at one moment: its number and when it started, which
+// tells it from a later process given the same number.
+struct ProcessEntry {
+    pid_t pid { 0 };
+    unsigned long long started { 0 };
+};
+
+// The processes `ancestor` started, and those they started in turn, as the
+// system lists them now.
+std::vector<ProcessEntry> descendants_of(pid_t ancestor);
+
+// Sends the signal to each of the processes that is still running.
+void signal_processes(const std::vector<ProcessEntry>& processes, int number);
+
+// Ends processes that need not be this process's children: asks each that
+// still runs to end (SIGTERM) and kills those still running after `grace`.
+void end_processes(const std::vector<ProcessEntry>& processes, std::chrono::milliseconds grace);
 
 } // namespace quv::testing

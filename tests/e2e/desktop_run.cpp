@@ -191,7 +191,7 @@ constexpr const char* booted = "document.readyState === 'complete'"
 std::string DesktopRun::launch(const fs::path& application)
 {
     std::string error;
-    session = WebDriverSession::start(m_port, application.string(), error);
+    session = WebDriverSession::start(m_port, application.string(), error, driver_call_limit);
     if (!session)
         return "the driver started no session: " + error;
     // The root is in the document before the page's script draws into it, and

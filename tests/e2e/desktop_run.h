@@ -7,6 +7,7 @@
 // fixture and the window benchmarks stand on it. A step that can fail
 // answers with the reason, empty when it did not.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -87,6 +88,9 @@ public:
     std::unique_ptr<WebDriverSession> session;
     std::unique_ptr<fakes::FakeSite> site;
     std::unique_ptr<fakes::FakeSiteAuth> site_auth;
+    // How long a call to the driver may go unanswered before the session
+    // counts as stuck; set before `launch`.
+    std::chrono::seconds driver_call_limit { WebDriverSession::default_call_limit };
     static constexpr const char* account_email = "ada@example.com";
     static constexpr const char* account_password = "correct horse battery";
 

@@ -17,18 +17,19 @@ nlohmann::json value_of(const httplib::Result& result)
 
 } // namespace
 
-WebDriverSession::WebDriverSession(int port, std::string id)
+WebDriverSession::WebDriverSession(int port, std::string id, std::chrono::seconds call_limit)
     : m_client("127.0.0.1", port)
     , m_id(std::move(id))
+    , m_call_limit(call_limit)
 {
-    m_client.set_read_timeout(call_limit_seconds, 0);
+    m_client.set_read_timeout(m_call_limit);
 }
 
 std::unique_ptr<WebDriverSession> WebDriverSession::start(
-    int port, const std::string& binary, std::string& error)
+    int port, const std::string& binary, std::string& error, std::chrono::seconds call_limit)
 {
     httplib::Client client("127.0.0.1", port);
-    client.set_read_timeout(call_limit_seconds, 0);
+    client.set_read_timeout(call_limit);
     nlohmann::json capabilities { { "capabilities",
         { { "alwaysMatch",
             { { "webkitgtk:browserOptions", { { "binary", binary }, { "args", { "--automation" } } } },
@@ -40,7 +41,7 @@ std::unique_ptr<WebDriverSession> WebDriverSession::start(
         return nullptr;
     }
     return std::unique_ptr<WebDriverSession>(
-        new WebDriverSession(port, value["sessionId"].get<std::string>()));
+        new WebDriverSession(port, value["sessionId"].get<std::string>(), call_limit));
 }
 
 WebDriverSession::~WebDriverSession()
@@ -54,7 +55,7 @@ nlohmann::json WebDriverSession::answer_of(const char* method, const std::string
 {
     if (!result && result.error() == httplib::Error::Read) {
         m_stuck = std::string(method) + " " + path + " got no answer from the driver within "
-            + std::to_string(call_limit_seconds) + " s";
+            + std::to_string(m_call_limit.count()) + " s";
         std::cerr << "WebDriver: " << m_stuck << "\n";
     }
     return value_of(result);

@@ -9,6 +9,7 @@
 // the same error, and `stuck()` names the call that hung, so a test fails
 // with that reason instead of hanging until CTest ends it.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,9 +21,15 @@ namespace quv::testing {
 
 class WebDriverSession {
 public:
+    // Longer than the driver's own limits on scripts and page loads, so that
+    // a slow script ends with the driver's error rather than this one.
+    static constexpr std::chrono::seconds default_call_limit { 45 };
+
     // Starts a session that launches `binary --automation`; none when the
-    // driver refuses.
-    static std::unique_ptr<WebDriverSession> start(int port, const std::string& binary, std::string& error);
+    // driver refuses. A call not answered within `call_limit` (the start's
+    // own included) leaves the session stuck.
+    static std::unique_ptr<WebDriverSession> start(int port, const std::string& binary, std::string& error,
+        std::chrono::seconds call_limit = default_call_limit);
     ~WebDriverSession();
 
     nlohmann::json execute_async(const std::string& script);
@@ -42,18 +49,15 @@ public:
     // while the driver answers.
     const std::string& stuck() const { return m_stuck; }
 
-    // Longer than the driver's own limits on scripts and page loads, so that
-    // a slow script ends with the driver's error rather than this one.
-    static constexpr int call_limit_seconds = 45;
-
 private:
-    WebDriverSession(int port, std::string id);
+    WebDriverSession(int port, std::string id, std::chrono::seconds call_limit);
     nlohmann::json post(const std::string& path, const nlohmann::json& body);
     nlohmann::json get(const std::string& path);
     nlohmann::json answer_of(const char* method, const std::string& path, const httplib::Result& result);
 
     httplib::Client m_client;
     std::string m_id;
+    std::chrono::seconds m_call_limit;
     std::string m_stuck;
 };
 
