@@ -65,6 +65,18 @@ protected:
         return line.value_or(nlohmann::json::object());
     }
 
+    // Empties both sign-in fields and clicks into E-mail; answers where
+    // Password is, for a click after the keys.
+    WindowPoint empty_the_fields_and_click_into_email()
+    {
+        fill(email_field, "");
+        fill(password_field, "");
+        EXPECT_TRUE(wait_for("return document.querySelector(" + quoted(email_field) + ").value === '';"));
+        WindowPoint password = centre_of(password_field);
+        click_into(email_field);
+        return password;
+    }
+
     // Clicks on the page at `at` while a list or a menu is open, which closes
     // it, and presses a key at once: the click went to the list or menu, not
     // to the page, and the key reached the page without being held.
@@ -252,11 +264,8 @@ TEST_F(HeldInputOnBusyMachine, keys_a_click_and_keys_keep_their_order_while_the_
     ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
     in_each_landing_language([&] {
         under_each_load([&](Load) {
-            fill(email_field, "");
-            fill(password_field, "");
-            ASSERT_TRUE(wait_for("return document.querySelector(" + quoted(email_field) + ").value === '';"));
-            WindowPoint password = centre_of(password_field);
-            ASSERT_NO_FATAL_FAILURE(click_into(email_field));
+            WindowPoint password;
+            ASSERT_NO_FATAL_FAILURE(password = empty_the_fields_and_click_into_email());
             session->execute("addEventListener('keydown', e => { if (!e.isTrusted) return;"
                              " const end = performance.now() + 3200; while (performance.now() < end); },"
                              " { capture: true, once: true });");
@@ -281,11 +290,8 @@ TEST_F(HeldInputOnBusyMachine, the_pages_own_key_events_do_not_count)
         " for (let i = 0; i < 2; i++) window.dispatchEvent(new KeyboardEvent('keydown', { key: 'x' })); },"
         " true);");
     under_each_load([&](Load) {
-        fill(email_field, "");
-        fill(password_field, "");
-        ASSERT_TRUE(wait_for("return document.querySelector(" + quoted(email_field) + ").value === '';"));
-        WindowPoint password = centre_of(password_field);
-        ASSERT_NO_FATAL_FAILURE(click_into(email_field));
+        WindowPoint password;
+        ASSERT_NO_FATAL_FAILURE(password = empty_the_fields_and_click_into_email());
         ASSERT_NO_FATAL_FAILURE(
             play(typing("abcdefghijkl") + std::vector<InputStep> { click_step(password) }, 10ms));
         EXPECT_EQ(value_of(email_field), "abcdefghijkl");
