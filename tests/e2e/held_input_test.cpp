@@ -39,12 +39,17 @@ protected:
     }
 
     // Clicks at the point, and waits until the page has said it saw every
-    // press it was sent, that one included.
+    // press it was sent, that one included: an answer after the press's own
+    // line (one written before it may come while the click is still on its way).
     void click_and_wait_until_seen(WindowPoint point, unsigned button = 1)
     {
         std::size_t mark = input_log->mark();
         ASSERT_TRUE(click_at(window_title, point, button));
-        ASSERT_TRUE(input_log->wait_for(mark, InputLog::all_seen)) << input_log->describe(mark);
+        auto press = input_log->wait_for_line(mark, [](const nlohmann::json& line) {
+            return InputLog::is(line, "button-press");
+        });
+        ASSERT_TRUE(press) << "no button press; " << input_log->describe(mark);
+        ASSERT_TRUE(input_log->wait_for(*press + 1, InputLog::all_seen)) << input_log->describe(mark);
     }
 
     // The line of the key press after `mark`, once written.

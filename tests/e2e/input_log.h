@@ -30,6 +30,9 @@ public:
     // when it does not come within a generous while (a hung window).
     std::optional<nlohmann::json> wait_for(
         std::size_t mark, const std::function<bool(const nlohmann::json&)>& matches) const;
+    // The same, answering the line's number (a mark just before it).
+    std::optional<std::size_t> wait_for_line(
+        std::size_t mark, const std::function<bool(const nlohmann::json&)>& matches) const;
     // The lines after `mark`, as text, for failure messages.
     std::string describe(std::size_t mark) const;
 
@@ -39,6 +42,8 @@ public:
     static bool all_seen(const nlohmann::json& line);
 
 private:
+    std::vector<std::string> whole_lines() const;
+
     std::filesystem::path m_path;
 };
 
