@@ -10,6 +10,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "support/poll.h"
+
 extern char** environ;
 
 namespace quv::testing {
@@ -89,21 +91,13 @@ void signal_processes(const std::vector<ProcessEntry>& processes, int number)
 
 void end_processes(const std::vector<ProcessEntry>& processes, std::chrono::milliseconds grace)
 {
-    auto all_ended_within = [&](std::chrono::milliseconds limit) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::any_of(processes.begin(), processes.end(), running)) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    };
+    auto all_ended = [&] { return std::none_of(processes.begin(), processes.end(), running); };
     signal_processes(processes, SIGTERM);
-    if (all_ended_within(grace))
+    if (poll_until(all_ended, grace))
         return;
     signal_processes(processes, SIGKILL);
     // A kill takes effect in a moment, not at once.
-    all_ended_within(std::chrono::seconds(5));
+    poll_until(all_ended, std::chrono::seconds(5));
 }
 
 ChildProcess::ChildProcess(std::vector<std::string> command, std::filesystem::path stderr_file)
