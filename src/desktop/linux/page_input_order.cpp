@@ -247,10 +247,11 @@ void PageInputOrder::page_cannot_tell()
 }
 
 // Asks the page what it has seen while any press it was sent is unseen, one
-// question at a time: at once for a held event (or when a pause is over); for a press sent while
-// nothing waits, once the presses pause, so that a later key or click finds
-// it seen without asking; after an answer, at once when it brought news and
-// something still waits, after a pause that grows otherwise.
+// question at a time: at once for a held event (or when a pause is over);
+// for a press sent while nothing waits, once the presses pause, so that a
+// later key or click finds it seen without asking; after an answer, at once
+// when it brought news and something still waits, after a pause that grows
+// otherwise.
 void PageInputOrder::ask(Asking asking)
 {
     if (m_asking || m_view == nullptr)

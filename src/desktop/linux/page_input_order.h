@@ -10,8 +10,9 @@
 // A script of ours, in a script world of its own that the page's scripts
 // cannot reach, counts the key and pointer presses of the person's (trusted
 // events only) that the document sees, says hello when a document starts,
-// and answers how many it has seen when asked. It is asked only while an
-// event is held: a key that orders nothing costs the page nothing.
+// and answers how many it has seen when asked. It is asked at once only
+// while an event is held, and otherwise once the presses pause: a key that
+// orders nothing costs the page no question.
 
 #include <cstdio>
 #include <filesystem>
