@@ -1,6 +1,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { makeItem } from "../test/fixtures";
+import { nextFrame } from "../test/nextFrame";
 import { useNavigation, usePlace } from "./useNavigation";
 
 afterEach(() => {
@@ -60,7 +61,7 @@ describe("navigation", () => {
     expect(nav.result.current.place.detailTab).toBe("files");
     act(() => nav.result.current.navigation.closeDetail());
     expect(nav.result.current.place.detailItem).toBeNull();
-    await act(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    await nextFrame();
     expect(document.activeElement).toBe(opener);
   });
 });
