@@ -93,10 +93,6 @@ testing::DesktopRun& TypingWindows::use(Rule rule)
     return *shown.run;
 }
 
-void TypingWindows::restart(Rule rule, const std::string& why) { start_again(window(rule), why); }
-
-bool TypingWindows::answers(Rule rule) { return answers(window(rule)); }
-
 std::string& TypingWindows::view(Rule rule) { return window(rule).view; }
 
 void TypingWindows::start_again(Window& window, const std::string& why)
