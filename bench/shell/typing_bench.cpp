@@ -126,13 +126,8 @@ TypingTry attempt(TypingWindows& windows, const TypingField& field, Typing typin
         else
             windows.view(rule) = field.name;
     }
-    if (result.unmeasured.empty()) {
-        try {
-            result = type_once(run, field, typing == Typing::floor ? floor_css : field.css, pace);
-        } catch (const std::exception& error) {
-            result.unmeasured = error.what();
-        }
-    }
+    if (result.unmeasured.empty())
+        result = type_once(run, field, typing == Typing::floor ? floor_css : field.css, pace);
     if (!result.unmeasured.empty()) {
         std::fprintf(stderr, "  %s at %lld ms, %s: not measured: %s\n", field.name.c_str(),
             static_cast<long long>(pace.count()), typing == Typing::floor ? "floor" : TypingWindows::name_of(rule),
