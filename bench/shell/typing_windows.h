@@ -81,6 +81,8 @@ private:
     void start_again(Window& window, const std::string& why);
     void end(Window& window);
     bool answers(Window& window);
+    // Minimises the window other than `rule`'s, or ends it if it does not hide.
+    void hide_other(Rule rule);
     bool hide(Window& window);
     bool show(Window& window);
 
