@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
+
+#include "e2e/child_process.h"
 
 namespace quv::bench {
 namespace {
@@ -60,22 +60,9 @@ MemoryFigures memory_of(pid_t process)
 
 std::vector<pid_t> process_tree(pid_t root)
 {
-    std::multimap<pid_t, pid_t> children;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::string name = entry.path().filename().string();
-        pid_t process = 0;
-        if (std::from_chars(name.data(), name.data() + name.size(), process).ec != std::errc())
-            continue;
-        auto fields = stat_fields(process);
-        if (fields.size() > 1)
-            children.emplace(std::stoi(fields[1]), process);
-    }
     std::vector<pid_t> tree { root };
-    for (std::size_t next = 0; next < tree.size(); ++next) {
-        auto [first, last] = children.equal_range(tree[next]);
-        for (auto it = first; it != last; ++it)
-            tree.push_back(it->second);
-    }
+    for (const auto& process : testing::descendants_of(root))
+        tree.push_back(process.pid);
     return tree;
 }
 

@@ -112,19 +112,6 @@ double one_minute_load()
     return one;
 }
 
-const char* name_of(Typing typing)
-{
-    switch (typing) {
-    case Typing::with_rule:
-        return "with the rule";
-    case Typing::without_rule:
-        return "without the rule";
-    case Typing::floor:
-        return "floor";
-    }
-    return "";
-}
-
 // One try in the window it belongs to, shown for it; one that cannot be
 // measured leaves that window to show the field's view afresh (and to start
 // again first, if it no longer answers).
@@ -139,16 +126,12 @@ TypingTry attempt(TypingWindows& windows, const TypingField& field, Typing typin
         else
             windows.view(rule) = field.name;
     }
-    if (result.unmeasured.empty()) {
-        try {
-            result = type_once(run, field, typing == Typing::floor ? floor_css : field.css, pace);
-        } catch (const std::exception& error) {
-            result.unmeasured = error.what();
-        }
-    }
+    if (result.unmeasured.empty())
+        result = type_once(run, field, typing == Typing::floor ? floor_css : field.css, pace);
     if (!result.unmeasured.empty()) {
         std::fprintf(stderr, "  %s at %lld ms, %s: not measured: %s\n", field.name.c_str(),
-            static_cast<long long>(pace.count()), name_of(typing), result.unmeasured.c_str());
+            static_cast<long long>(pace.count()), typing == Typing::floor ? "floor" : TypingWindows::name_of(rule),
+            result.unmeasured.c_str());
         windows.view(rule).clear();
     }
     return result;

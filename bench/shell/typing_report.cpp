@@ -70,11 +70,8 @@ std::string goals_text(const Row& row)
         missed.push_back("no ratio with/without");
     else if (*row.with_without() > with_without_goal)
         missed.push_back(fmt::format("with/without over {:.1f}x", with_without_goal));
-    for (Typing typing : typings)
-        if (row.of(typing).lost > 0) {
-            missed.push_back("keys lost");
-            break;
-        }
+    if (row.lost_keys())
+        missed.push_back("keys lost");
     return "missed: " + fmt::format("{}", fmt::join(missed, ", "));
 }
 
@@ -95,12 +92,15 @@ int Row::slower_with_rule() const
         with_less_without_ms.begin(), with_less_without_ms.end(), [](double difference) { return difference > 0; }));
 }
 
+bool Row::lost_keys() const
+{
+    return std::any_of(typings.begin(), typings.end(), [&](Typing typing) { return of(typing).lost > 0; });
+}
+
 bool Row::met() const
 {
-    for (Typing typing : typings)
-        if (of(typing).lost > 0)
-            return false;
-    return ratio() && *ratio() <= ratio_goal && with_without() && *with_without() <= with_without_goal;
+    return !lost_keys() && ratio() && *ratio() <= ratio_goal && with_without()
+        && *with_without() <= with_without_goal;
 }
 
 Row summarise(std::string field, std::chrono::milliseconds pace, std::string level, const std::vector<Round>& rounds,

@@ -51,6 +51,8 @@ struct Row {
     const Summary& of(Typing typing) const { return summaries[static_cast<std::size_t>(typing)]; }
     std::optional<double> ratio() const;
     std::optional<double> with_without() const;
+    // Whether a try of any typing lost keys.
+    bool lost_keys() const;
     bool met() const;
     int slower_with_rule() const;
 };

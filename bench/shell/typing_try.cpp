@@ -22,6 +22,8 @@ constexpr int click_rounds = 3;
 // Keys queued behind a loaded machine's work can take many seconds.
 constexpr std::chrono::milliseconds echo_limit = 60s;
 
+// Why a try cannot be measured; type_once turns it, as any other failure
+// under the try, into the try's `unmeasured`.
 struct Unmeasured : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -124,7 +126,7 @@ TypingTry type_once(testing::DesktopRun& run, const TypingField& field, const st
 {
     try {
         return measure(run, field, target, pace);
-    } catch (const Unmeasured& reason) {
+    } catch (const std::exception& reason) {
         return { .unmeasured = reason.what() };
     }
 }

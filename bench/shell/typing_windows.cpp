@@ -82,20 +82,13 @@ void TypingWindows::sign_in()
 testing::DesktopRun& TypingWindows::use(Rule rule)
 {
     Window& shown = window(rule);
-    Window& hidden = other(rule);
-    // Two shown windows would share the title that the keys go by.
-    if (hidden.shown && !hide(hidden))
-        end(hidden);
+    hide_other(rule);
     if (!answers(shown))
         start_again(shown, "it stopped answering");
     else if (!shown.shown && !show(shown))
         start_again(shown, "it did not show again");
     return *shown.run;
 }
-
-void TypingWindows::restart(Rule rule, const std::string& why) { start_again(window(rule), why); }
-
-bool TypingWindows::answers(Rule rule) { return answers(window(rule)); }
 
 std::string& TypingWindows::view(Rule rule) { return window(rule).view; }
 
@@ -119,9 +112,7 @@ void TypingWindows::start_again(Window& window, const std::string& why)
 std::string TypingWindows::start_once(Window& window)
 {
     end(window);
-    Window& hidden = other(window.rule);
-    if (hidden.shown && !hide(hidden))
-        end(hidden);
+    hide_other(window.rule);
     window.run = std::make_unique<testing::DesktopRun>();
     testing::DesktopRun& run = *window.run;
     run.driver_call_limit = m_setup.driver_call_limit;
@@ -177,6 +168,14 @@ bool TypingWindows::answers(Window& window)
         return false;
     auto& session = *window.run->session;
     return testing::poll_tries([&] { return session.stuck().empty() && session.execute("return 1;") == 1; }, 3, 1s);
+}
+
+void TypingWindows::hide_other(Rule rule)
+{
+    // Two shown windows would share the title that the keys go by.
+    Window& hidden = other(rule);
+    if (hidden.shown && !hide(hidden))
+        end(hidden);
 }
 
 // Minimised, the window is unmapped and its page hidden.

@@ -62,12 +62,6 @@ public:
     // that does not answer is started again first. Throws when it cannot be
     // started.
     testing::DesktopRun& use(Rule rule);
-    // Starts `rule`'s window again, as `use` does with one that stopped
-    // answering, saying `why`: for a window that cannot take a try while
-    // still answering.
-    void restart(Rule rule, const std::string& why);
-    // Whether `rule`'s window still answers its driver.
-    bool answers(Rule rule);
     static const char* name_of(Rule rule);
     // The name of the field whose view `rule`'s window shows, as the caller
     // set it; empty once the window started again.
@@ -87,6 +81,8 @@ private:
     void start_again(Window& window, const std::string& why);
     void end(Window& window);
     bool answers(Window& window);
+    // Minimises the window other than `rule`'s, or ends it if it does not hide.
+    void hide_other(Rule rule);
     bool hide(Window& window);
     bool show(Window& window);
 
