@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
+#include "util/text/utf8.h"
+
 namespace quv::core::config_edit {
-
-namespace {
-
-// Whether the byte continues a UTF-8 character rather than starting one.
-bool continues_character(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-} // namespace
 
 SplicedText::SplicedText(std::string whole)
     : m_whole(std::move(whole))
@@ -80,9 +72,9 @@ std::vector<Splice> splices_from(std::string_view original, const SplicedText& t
     std::size_t end = 0;
     while (end < shared - start && original[original.size() - 1 - end] == whole[whole.size() - 1 - end])
         ++end;
-    while (start > 0 && start < whole.size() && continues_character(whole[start]))
+    while (start > 0 && start < whole.size() && util::text::is_continuation_byte(whole[start]))
         --start;
-    while (end > 0 && continues_character(whole[whole.size() - end]))
+    while (end > 0 && util::text::is_continuation_byte(whole[whole.size() - end]))
         --end;
     return { Splice {
         start, original.size() - end, std::string(whole.substr(start, whole.size() - end - start)) } };

@@ -107,11 +107,6 @@ size_t find_term_lowered(std::string_view text, std::string_view term, size_t fr
     return std::string_view::npos;
 }
 
-bool is_continuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
 // Whether the character that ends just before `offset` is a letter or digit.
 bool alphanumeric_before(std::string_view text, size_t offset)
 {
@@ -119,7 +114,7 @@ bool alphanumeric_before(std::string_view text, size_t offset)
     if (last < 0x80)
         return (last >= '0' && last <= '9') || (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z');
     size_t start = offset - 1;
-    while (start > 0 && offset - start < 4 && is_continuation(static_cast<unsigned char>(text[start])))
+    while (start > 0 && offset - start < 4 && util::text::is_continuation_byte(text[start]))
         --start;
     auto decoded = util::text::decode_at(text, start);
     if (start + decoded.length != offset)

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include "core/files/open_regular.h"
-#include "core/files/read_optional.h"
 #include "core/transactions/text_digest.h"
 #include "util/crypto/digest.h"
 #include "util/text/utf8.h"
@@ -58,7 +57,8 @@ std::optional<std::vector<config_edit::Splice>> splices_for_record(
     return splices;
 }
 
-bool holds_new_text(const PendingChange& pending, const FileDescriptor& file, Extent extent)
+bool holds_new_text(
+    const PendingChange& pending, const FileDescriptor& file, Extent extent, FoundAgentFile& agents)
 {
     const auto* change = std::get_if<ConfigChange>(&pending.change);
     if (!change || !change->after)
@@ -66,12 +66,12 @@ bool holds_new_text(const PendingChange& pending, const FileDescriptor& file, Ex
     const auto& after = *change->after;
     if (extent == Extent::whole)
         return holds_digest(file, pending.new_file->path, after);
-    std::optional<std::string> agents;
-    if (auto read = read_optional(std::filesystem::path(pending.record.path)); read && *read)
-        agents = std::move(**read);
-    auto agents_digest = agents ? std::optional(util::crypto::sha256_hex(*agents)) : std::nullopt;
-    if (agents_digest == after) {
-        std::string_view text = *agents;
+    // An agent's file that cannot be read is told as one that holds neither
+    // text.
+    const auto& found = agents.text();
+    const auto* now = found && *found ? &**found : nullptr;
+    if (now && now->digest == after) {
+        std::string_view text = now->bytes;
         return reads_from_start(file, std::span(&text, 1));
     }
     const auto& splices = pending.new_file->splices;
@@ -80,8 +80,8 @@ bool holds_new_text(const PendingChange& pending, const FileDescriptor& file, Ex
         std::optional<std::string_view> read;
         if (!change->before)
             read = std::string_view();
-        else if (agents_digest == change->before)
-            read = *agents;
+        else if (now && now->digest == *change->before)
+            read = now->bytes;
         if (read && fit(*splices, read->size())) {
             config_edit::SplicedText text(*read, *splices);
             auto pieces = text.pieces();

@@ -12,6 +12,7 @@
 #include "core/config_edit/spliced_text.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/pinned_file.h"
+#include "core/transactions/found_agent_file.h"
 #include "core/transactions/pending_change.h"
 
 namespace quv::core::transactions {
@@ -27,7 +28,9 @@ namespace quv::core::transactions {
 // `Extent::beginning` a beginning of it. A beginning is told where the text
 // is at hand: where the agent's file holds it, or where the record keeps its
 // splices and the agent's file still holds the text the change read (or
-// there was none); otherwise only the whole text is known.
-[[nodiscard]] bool holds_new_text(const PendingChange& pending, const FileDescriptor& file, Extent extent);
+// there was none); otherwise only the whole text is known. `agents` is the
+// agent's file, read only for a beginning.
+[[nodiscard]] bool holds_new_text(
+    const PendingChange& pending, const FileDescriptor& file, Extent extent, FoundAgentFile& agents);
 
 } // namespace quv::core::transactions

@@ -7,10 +7,10 @@
 #include "core/files/read_optional.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/fingerprint.h"
+#include "core/transactions/found_agent_file.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/remove_new_file.h"
 #include "core/transactions/staging.h"
-#include "util/crypto/digest.h"
 
 namespace quv::core::transactions {
 
@@ -59,11 +59,13 @@ Status remove_damaged(const Manager& manager)
     return {};
 }
 
-Result<Outcome> decide_config(const PendingChange& pending, const ConfigChange& change)
+Result<Outcome> decide_config(const ConfigChange& change, FoundAgentFile& agents)
 {
-    auto bytes = QUV_TRY(read_optional(std::filesystem::path(pending.record.path)));
-    if (bytes) {
-        auto now = util::crypto::sha256_hex(*bytes);
+    const auto& found = agents.text();
+    if (!found)
+        return fail(found.error());
+    if (*found) {
+        const auto& now = (*found)->digest;
         if (change.after && now == *change.after)
             return Outcome::apply;
         if (change.before && now == *change.before)
@@ -113,14 +115,16 @@ Result<Outcome> decide_skill(const PendingChange& pending)
     return Outcome::conflict;
 }
 
-Result<Outcome> decide(const Manager& manager, const PendingChange& pending)
+// `agents`: the agent's file of a configuration change, read only when the
+// decision needs it.
+Result<Outcome> decide(const Manager& manager, const PendingChange& pending, FoundAgentFile& agents)
 {
     QUV_TRY(validate_change(manager, pending));
     const auto& history = manager.store().history;
     if (std::ranges::find(history, pending.activity_id, &Activity::id) != history.end())
         return Outcome::committed;
     if (const auto* config = std::get_if<ConfigChange>(&pending.change))
-        return decide_config(pending, *config);
+        return decide_config(*config, agents);
     return decide_skill(pending);
 }
 
@@ -145,14 +149,15 @@ Status recover_record(Manager& manager)
     auto& pending = file.change;
     if (!pending)
         return {};
-    switch (QUV_TRY(decide(manager, *pending))) {
+    FoundAgentFile agents(pending->record.path);
+    switch (QUV_TRY(decide(manager, *pending, agents))) {
     case Outcome::committed:
     case Outcome::drop:
-        remove_new_file(*pending);
+        remove_new_file(*pending, agents);
         return finish_change(manager, *pending);
     case Outcome::apply:
         QUV_TRY(commit_change(manager, *pending));
-        remove_new_file(*pending);
+        remove_new_file(*pending, agents);
         return finish_change(manager, *pending);
     case Outcome::conflict:
         break;
@@ -183,11 +188,12 @@ Result<bool> settle_conflict_by_removal(Manager& manager, const std::string& rec
     const auto& pending = file.change;
     if (!pending || (pending->record.id != record_id && pending->replaces != record_id))
         return false;
-    if (QUV_TRY(decide(manager, *pending)) != Outcome::conflict)
+    FoundAgentFile agents(pending->record.path);
+    if (QUV_TRY(decide(manager, *pending, agents)) != Outcome::conflict)
         return false;
     if (found != installed.end())
         QUV_TRY(commit_removal_without_files(manager, Installed(*found)));
-    remove_new_file(*pending);
+    remove_new_file(*pending, agents);
     QUV_TRY(delete_file(pending_path(manager)));
     return true;
 }

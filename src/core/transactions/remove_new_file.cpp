@@ -25,7 +25,8 @@ bool owned_as_made(const struct stat& status, const std::filesystem::path& folde
 
 // Whether the open file under the recorded name is the change's new file
 // with nothing of anyone else's in it.
-bool is_new_file(const PendingChange& pending, const FileDescriptor& file, const struct stat& status)
+bool is_new_file(const PendingChange& pending, const FileDescriptor& file, const struct stat& status,
+    FoundAgentFile& agents)
 {
     const auto& recorded = *pending.new_file;
     if (recorded.identity && identity_of(status) != *recorded.identity)
@@ -33,18 +34,18 @@ bool is_new_file(const PendingChange& pending, const FileDescriptor& file, const
     if (recorded.born && birth_time(file.get()) != recorded.born)
         return false;
     if (recorded.filled)
-        return holds_new_text(pending, file, Extent::whole);
+        return holds_new_text(pending, file, Extent::whole, agents);
     // A record of an earlier version, which told the file from the moment it
     // was made: its birth time tells that very file, which only this
     // program wrote into.
     if (recorded.identity && recorded.born)
         return true;
-    return status.st_size == 0 || holds_new_text(pending, file, Extent::beginning);
+    return status.st_size == 0 || holds_new_text(pending, file, Extent::beginning, agents);
 }
 
 } // namespace
 
-void remove_new_file(const PendingChange& pending)
+void remove_new_file(const PendingChange& pending, FoundAgentFile& agents)
 {
     if (!pending.new_file_beside_record())
         return;
@@ -57,7 +58,7 @@ void remove_new_file(const PendingChange& pending)
     const auto& file = **opened;
     struct stat status { };
     if (::fstat(file.get(), &status) != 0 || !owned_as_made(status, path.parent_path())
-        || !is_new_file(pending, file, status))
+        || !is_new_file(pending, file, status, agents))
         return;
     // The name still holds the file examined.
     struct stat now { };

@@ -4,6 +4,7 @@
 // before the file was made, which may hold the file this program made, cut
 // short, or anything else that took the name since.
 
+#include "core/transactions/found_agent_file.h"
 #include "core/transactions/pending_change.h"
 
 namespace quv::core::transactions {
@@ -15,8 +16,9 @@ namespace quv::core::transactions {
 // belongs to (`owner_for`), never another account's; the very file the
 // record tells (device and inode, birth time, where recorded); and holding
 // nothing of anyone else's (`NewFile`): until the record marks it filled,
-// nothing or a beginning of the new text, from then on that whole text. Best
-// effort, as every clean-up.
-void remove_new_file(const PendingChange& pending);
+// nothing or a beginning of the new text, from then on that whole text
+// (`holds_new_text`, with `agents` the agent's file). Best effort, as every
+// clean-up.
+void remove_new_file(const PendingChange& pending, FoundAgentFile& agents);
 
 } // namespace quv::core::transactions

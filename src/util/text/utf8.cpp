@@ -8,11 +8,6 @@
 namespace quv::util::text {
 namespace {
 
-bool is_continuation(unsigned char byte)
-{
-    return byte >= 0x80 && byte <= 0xBF;
-}
-
 // The range the second byte must fall in, which rules out overlong forms,
 // surrogates and values above U+10FFFF before the later bytes are seen.
 struct Lead {
@@ -75,7 +70,7 @@ Decoded decode_at(std::string_view text, std::size_t offset)
     char32_t value = first & (0xFF >> (lead.width + 1));
     value = (value << 6) | (byte_at(1) & 0x3F);
     for (std::size_t index = 2; index < lead.width; ++index) {
-        if (index >= available || !is_continuation(byte_at(index)))
+        if (index >= available || !is_continuation_byte(byte_at(index)))
             return { replacement_character, index, false };
         value = (value << 6) | (byte_at(index) & 0x3F);
     }

@@ -21,6 +21,12 @@ struct Decoded {
     bool valid;
 };
 
+// Whether the byte continues a character (10xxxxxx) rather than starting one.
+constexpr bool is_continuation_byte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 // Reads the character that starts at `offset`; `offset` must be inside `text`.
 Decoded decode_at(std::string_view text, std::size_t offset);
 

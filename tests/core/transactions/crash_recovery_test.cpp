@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -482,10 +481,7 @@ TEST_P(CrashAroundTheMakingTest, TheNextStartLeavesNothingOfTheNewFileAndRemoves
         << "no record names the new file";
 
     // Another program saves its file through a temporary one meanwhile.
-    auto saving = home / ".tmpZx9Yw8";
-    FileDescriptor held(::open(saving.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    ASSERT_GE(held.get(), 0);
-    ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
+    auto held = testing::hold_save_under_way(home / ".tmpZx9Yw8");
     QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
 
     EXPECT_EQ(

@@ -1,5 +1,3 @@
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <functional>
@@ -42,10 +40,7 @@ TEST(NamedNewFileTest, AStartWithNoChangePendingRemovesNoFileOfTheTemporaryNamin
     std::vector<FileDescriptor> saves;
     for (const auto& folder : { home, codex }) {
         auto saving = folder / ".tmpZx9Yw8";
-        FileDescriptor save(::open(saving.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        ASSERT_GE(save.get(), 0) << saving;
-        ASSERT_EQ(::flock(save.get(), LOCK_EX), 0);
-        saves.push_back(std::move(save));
+        saves.push_back(testing::hold_save_under_way(saving));
         others.push_back(saving);
         testing::write_file(folder / ".tmpQ1w2E3", "");
     }

@@ -3,11 +3,16 @@
 // A workspace with Claude Code present, a skill and an MCP item, and the
 // helpers that put one install of each in place without any network.
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "core/agent_config/agent_config.h"
 #include "core/archive/extract.h"
+#include "core/files/file_descriptor.h"
 #include "core/install/skill_target.h"
 #include "core/install/stage_skill.h"
 #include "core/support/files.h"
@@ -92,6 +97,16 @@ public:
 private:
     InstallWorkspace m_workspace;
 };
+
+// Another program's save under way at `path`: a file of its own, made new
+// and empty there, held open and locked for as long as the descriptor lives.
+inline core::FileDescriptor hold_save_under_way(const std::filesystem::path& path)
+{
+    core::FileDescriptor save(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    EXPECT_GE(save.get(), 0) << path;
+    EXPECT_EQ(::flock(save.get(), LOCK_EX), 0) << path;
+    return save;
+}
 
 // Cuts the next transaction short at the point, in this process: the change
 // returns at once with nothing cleaned up.
