@@ -1,6 +1,6 @@
 #include "desktop/linux/page_sightings.h"
 
-#include <charconv>
+#include "util/text/whole_number.h"
 
 namespace quv::desktop::linux_host {
 namespace {
@@ -14,22 +14,13 @@ std::string_view take_word(std::string_view& text)
     return word;
 }
 
-std::optional<std::size_t> read_count(std::string_view word)
-{
-    std::size_t count = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), count);
-    if (error != std::errc() || end != word.data() + word.size() || word.empty())
-        return std::nullopt;
-    return count;
-}
-
 } // namespace
 
 std::optional<PageTally> read_page_tally(std::string_view text)
 {
     std::string_view document = take_word(text);
-    auto keys = read_count(take_word(text));
-    auto pointer = read_count(take_word(text));
+    auto keys = util::text::read_whole_number<std::size_t>(take_word(text));
+    auto pointer = util::text::read_whole_number<std::size_t>(take_word(text));
     if (document.empty() || !keys || !pointer || !text.empty())
         return std::nullopt;
     return PageTally { std::string(document), { *keys, *pointer } };

@@ -10,6 +10,7 @@
 #include "util/http/curl_handle.h"
 #include "util/http/extra_ca.h"
 #include "util/http/shared_transport.h"
+#include "util/text/whole_number.h"
 #include "util/sync/once_value.h"
 
 namespace quv::util::http {
@@ -72,15 +73,6 @@ std::string ascii_lower(std::string_view text)
     std::transform(lower.begin(), lower.end(), lower.begin(),
         [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
     return lower;
-}
-
-std::optional<std::uint64_t> parse_length(std::string_view text)
-{
-    std::uint64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
 }
 
 // The state of one transfer, shared with libcurl's callbacks.
@@ -160,7 +152,7 @@ private:
         }
         if (!m_pending.header("transfer-encoding"))
             if (auto length = m_pending.header("content-length"))
-                m_pending.content_length = parse_length(*length);
+                m_pending.content_length = util::text::read_whole_number<std::uint64_t>(*length);
         static_cast<Head&>(m_response) = std::move(m_pending);
         m_head_done = true;
         if (m_sink) {
