@@ -21,9 +21,6 @@ namespace {
 // Rounds of swapping back before giving up on an owner that writes the file
 // again between every two of our swaps.
 constexpr int max_swap_backs = 8;
-// Temporary names drawn beside the target (for the new file, or to park the
-// file that comes out) before one is found free.
-constexpr int max_name_draws = 16;
 
 ReplaceSeams& seams()
 {

@@ -67,6 +67,10 @@ private:
 
 // A name of the temporary pattern in `folder`, drawn at random; it may be taken.
 [[nodiscard]] std::filesystem::path temporary_name_in(const std::filesystem::path& folder);
+// Names drawn beside a file that is someone else's (for its new file, or to
+// move a file aside) before one is found free: far more than a folder that
+// is not crowded with such names ever takes.
+inline constexpr int max_name_draws = 16;
 // Whether a file name follows the temporary pattern.
 [[nodiscard]] bool is_temporary_name(std::string_view name);
 
