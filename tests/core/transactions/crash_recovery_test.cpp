@@ -194,6 +194,15 @@ const Scenario scenarios[] = {
         false },
 };
 
+// The install of an MCP entry, a change that writes the agent's new file
+// and needs nothing set up first.
+const Scenario& mcp_install()
+{
+    const auto& scenario = scenarios[1];
+    EXPECT_STREQ(scenario.name, "install_mcp");
+    return scenario;
+}
+
 struct CrashCase {
     const Scenario* scenario;
     CrashPoint point;
@@ -418,14 +427,11 @@ TEST_P(CrashWhileTheNewFileIsWrittenTest, RecoveryRemovesTheNewFileAndNothingEls
 // nothing of it after the next start, and the other program's file stays.
 TEST(CrashAfterANameDrawnAgainTest, TheNextStartRemovesTheFileUnderTheNameDrawnAgainAndNothingElse)
 {
-    const auto& scenario = scenarios[1];
-    ASSERT_STREQ(scenario.name, "install_mcp");
     TransactionFixture fixture;
-    ASSERT_NO_FATAL_FAILURE(set_up(fixture, scenario));
     auto before = snapshot(fixture);
     auto home = fixture.workspace().home();
 
-    run_crashing(fixture, scenario, [home] {
+    run_crashing(fixture, mcp_install(), [home] {
         auto first = std::make_shared<std::optional<std::filesystem::path>>();
         set_fill_fault([=](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
             if (path.parent_path() != home || !is_temporary_name(path.filename().native()))
@@ -455,10 +461,8 @@ TEST(CrashAfterANameDrawnAgainTest, TheNextStartRemovesTheFileUnderTheNameDrawnA
 // the new file's path.
 std::filesystem::path new_file_of_a_killed_install(TransactionFixture& fixture)
 {
-    const auto& scenario = scenarios[1];
-    EXPECT_STREQ(scenario.name, "install_mcp");
     auto home = fixture.workspace().home();
-    run_crashing(fixture, scenario, [home] { crash_while_written(home); });
+    run_crashing(fixture, mcp_install(), [home] { crash_while_written(home); });
     auto left = temporaries_beside(fixture);
     EXPECT_EQ(left.size(), 1u) << "the crash left no new file";
     return left.empty() ? std::filesystem::path() : home / left[0];
@@ -717,14 +721,11 @@ void tell_file(const TransactionFixture& fixture, const std::filesystem::path& p
 TEST_P(CrashWithTheNewFileNamedTest, TheStartRemovesOnlyTheVeryNewFile)
 {
     const auto& param = GetParam();
-    const auto& scenario = scenarios[1];
-    ASSERT_STREQ(scenario.name, "install_mcp");
     TransactionFixture fixture;
-    ASSERT_NO_FATAL_FAILURE(set_up(fixture, scenario));
     auto before = snapshot(fixture);
     auto home = fixture.workspace().home();
 
-    run_crashing(fixture, scenario, [home, cut = param.cut] {
+    run_crashing(fixture, mcp_install(), [home, cut = param.cut] {
         if (cut == Cut::while_filled) {
             set_fill_fault([home](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
                 if (path.parent_path() == home && step == FillStep::written)
