@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "core/files/carry_access.h"
+#include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 #include "core/files/pinned_file.h"
 #include "core/files/temporary_file.h"
@@ -21,9 +22,6 @@ namespace {
 // Rounds of swapping back before giving up on an owner that writes the file
 // again between every two of our swaps.
 constexpr int max_swap_backs = 8;
-// Temporary names drawn beside the target (for the new file, or to park the
-// file that comes out) before one is found free.
-constexpr int max_name_draws = 16;
 
 ReplaceSeams& seams()
 {
@@ -42,6 +40,8 @@ int rename_with(const std::filesystem::path& from, const std::filesystem::path& 
 {
     if (flags != 0 && seams().without_exchange)
         return EINVAL;
+    if (auto error = injected_fault(from, FillStep::renamed))
+        return *error;
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0)
         return 0;
     return errno;
@@ -55,9 +55,9 @@ bool cannot_exchange(int error)
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EXDEV;
 }
 
-Result<Replaced> persist_failure(int error)
+Result<Replaced> persist_failure(const TemporaryFile& file, int error)
 {
-    return fail("failed to persist temporary file: " + os_error_text(error));
+    return fail(persist_failure_text(file.path(), error));
 }
 
 // A plain rename, where no exchange is to be had or needed.
@@ -65,7 +65,7 @@ Result<Replaced> rename_into_place(
     TemporaryFile& file, const std::filesystem::path& target, const std::filesystem::path& folder)
 {
     if (int error = rename_with(file.path(), target, 0); error != 0)
-        return persist_failure(error);
+        return persist_failure(file, error);
     file.set_persisted();
     flush_folder(folder);
     return Replaced::yes;
@@ -137,7 +137,7 @@ Result<Replaced> swap_in(TemporaryFile& file, const std::filesystem::path& targe
     if (error == ENOENT)
         return Replaced::target_changed;
     if (error != 0)
-        return persist_failure(error);
+        return persist_failure(file, error);
     // From here the temporary's name holds the file that came out, which is
     // never removed unchecked.
     file.set_persisted();
@@ -145,7 +145,7 @@ Result<Replaced> swap_in(TemporaryFile& file, const std::filesystem::path& targe
     const auto& parked = file.path();
     auto came_out = QUV_TRY(pin_file(parked));
     if (!came_out)
-        return persist_failure(ENOENT);
+        return persist_failure(file, ENOENT);
     if (holds_exactly(parked, examined.identity(), expected)) {
         ::unlink(parked.c_str());
         flush_folder(folder);
@@ -174,7 +174,7 @@ Result<Replaced> place_new(
         return rename_into_place(file, target, folder);
     }
     if (error != 0)
-        return persist_failure(error);
+        return persist_failure(file, error);
     file.set_persisted();
     flush_folder(folder);
     return Replaced::yes;
@@ -204,7 +204,7 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
             return Replaced::yes;
         }
         if (error != 0)
-            return fail(os_error_text(error));
+            return fail(failure_in(folder, error));
         reach(ReplaceStep::after_swap);
         if (holds_exactly(parked, examined.identity(), expected)) {
             ::unlink(parked.c_str());

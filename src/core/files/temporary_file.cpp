@@ -154,6 +154,13 @@ std::string at_path(const std::string& error, const std::filesystem::path& path)
     return fmt::format("{} at path \"{}\"", error, path.string());
 }
 
+std::string persist_failure_text(const std::filesystem::path& path, int error_number)
+{
+    if (auto why = no_room(error_number))
+        return no_room_text(path.parent_path(), *why);
+    return "failed to persist temporary file: " + os_error_text(error_number);
+}
+
 void set_fill_fault(FillFault fault)
 {
     fill_fault() = std::move(fault);

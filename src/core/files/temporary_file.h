@@ -67,6 +67,10 @@ private:
 
 // A name of the temporary pattern in `folder`, drawn at random; it may be taken.
 [[nodiscard]] std::filesystem::path temporary_name_in(const std::filesystem::path& folder);
+// Names drawn beside a file that is someone else's (for its new file, or to
+// move a file aside) before one is found free: far more than a folder that
+// is not crowded with such names ever takes.
+inline constexpr int max_name_draws = 16;
 // Whether a file name follows the temporary pattern.
 [[nodiscard]] bool is_temporary_name(std::string_view name);
 
@@ -77,12 +81,19 @@ void flush_folder(const std::filesystem::path& folder);
 // "<error> at path \"<path>\"": how a failure on a temporary file is told.
 [[nodiscard]] std::string at_path(const std::string& error, const std::filesystem::path& path);
 
+// How a failed rename that puts the temporary file at `path` in place is
+// told: `no_room_text` of its folder when there was no room left (a quota
+// may charge a rename), else "failed to persist temporary file: " and the
+// system's text.
+[[nodiscard]] std::string persist_failure_text(const std::filesystem::path& path, int error_number);
+
 // Test seam: answers the error number with which a step fails, or none to go
 // on: the making of a new file or folder at a path (`FillStep::made`), and,
 // once the bytes are in the temporary file at a path, their write
-// (`FillStep::written`, as a write that fails part way) and their flush
-// (`FillStep::flush`). Unset in the application.
-enum class FillStep { made, written, flush };
+// (`FillStep::written`, as a write that fails part way), their flush
+// (`FillStep::flush`), and the rename of the file at a path into its place
+// (`FillStep::renamed`). Unset in the application.
+enum class FillStep { made, written, flush, renamed };
 using FillFault = std::function<std::optional<int>(const std::filesystem::path& path, FillStep step)>;
 void set_fill_fault(FillFault fault);
 // What the seam answers for a step at a path; none while it is unset.

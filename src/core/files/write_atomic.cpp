@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "core/files/os_error.h"
-
 namespace quv::core {
 
 Status write_atomic(const std::filesystem::path& target, std::string_view bytes)
@@ -22,8 +20,12 @@ Result<StagedWrite> StagedWrite::create(const std::filesystem::path& folder, std
 
 Status StagedWrite::commit(const std::filesystem::path& target)
 {
-    if (::rename(m_file->path().c_str(), target.c_str()) != 0)
-        return fail("failed to persist temporary file: " + os_error_text(errno));
+    const auto& path = m_file->path();
+    int error = injected_fault(path, FillStep::renamed).value_or(0);
+    if (error == 0 && ::rename(path.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        return fail(persist_failure_text(path, error));
     m_file->set_persisted();
     flush_folder(target.parent_path());
     return {};

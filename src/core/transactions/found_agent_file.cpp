@@ -25,4 +25,16 @@ const Result<std::optional<FoundAgentFile::Text>>& FoundAgentFile::text()
     return *m_read;
 }
 
+const FileBytes* FoundAgentFile::copy()
+{
+    if (!m_copy) {
+        m_copy.emplace();
+        if (m_copy_path) {
+            if (auto bytes = read_optional_bytes(*m_copy_path))
+                *m_copy = std::move(*bytes);
+        }
+    }
+    return *m_copy ? &**m_copy : nullptr;
+}
+
 } // namespace quv::core::transactions

@@ -25,16 +25,16 @@ CrashHook& crash_hook()
     return hook;
 }
 
-bool crash_at(CrashPoint point)
-{
-    return crash_hook() && crash_hook()(point);
-}
-
 } // namespace
 
 void set_crash_hook(CrashHook hook)
 {
     crash_hook() = std::move(hook);
+}
+
+bool crash_at(CrashPoint point)
+{
+    return crash_hook() && crash_hook()(point);
 }
 
 std::filesystem::path pending_path(const Manager& manager)
@@ -168,8 +168,8 @@ Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pend
         = [&]() -> Status { return write_atomic(pending_path(manager), QUV_TRY(write_pending(recorded))); };
     if (text) {
         replacement = QUV_TRY(Replacement::name(path));
-        recorded.new_file
-            = NewFile { replacement->temporary(), std::nullopt, std::nullopt, false, text->splices };
+        recorded.new_file = NewFile { replacement->temporary(), std::nullopt, std::nullopt, false,
+            text->splices, text->backup };
     }
     // Once the new file holds the whole text, the record says so and tells
     // the very file: from then on it is told by both, which neither a write

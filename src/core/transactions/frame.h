@@ -21,14 +21,16 @@ namespace quv::core::transactions {
 
 // The places where a test may cut a transaction short as a crash would: right
 // after the pending record is on disk, after the file-system step, and after
-// the store's commit.
-enum class CrashPoint { record_written, step_done, committed };
+// the store's commit; and a recovery, right after it moved a new file aside
+// to check it.
+enum class CrashPoint { record_written, step_done, committed, moved_aside };
 
 // Test seam: when the hook answers true at a point, the transaction stops
-// there and returns `simulated_crash` without any clean-up. Unset in the
-// application.
+// there and returns `simulated_crash` without any clean-up (the recovery's
+// clean-up of the new file stops there). Unset in the application.
 using CrashHook = std::function<bool(CrashPoint)>;
 void set_crash_hook(CrashHook hook);
+[[nodiscard]] bool crash_at(CrashPoint point);
 inline constexpr const char* simulated_crash = "simulated crash";
 
 [[nodiscard]] std::filesystem::path pending_path(const Manager& manager);
@@ -59,10 +61,12 @@ enum class ConfigStep { done, file_changed };
 
 // The new text of a configuration file: its pieces in order, and the same
 // as splices of the file the change read, where the record can keep them
-// (`NewFile::splices`).
+// (`NewFile::splices`), with the name of the change's copy of that file in
+// the backups folder, where it kept one (`NewFile::backup`).
 struct NewConfigText {
     std::span<const std::string_view> pieces;
     std::optional<std::vector<config_edit::Splice>> splices;
+    std::optional<std::string> backup;
 };
 
 // Writes `text` over the configuration file, or deletes it for none,

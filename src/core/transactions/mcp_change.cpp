@@ -196,8 +196,9 @@ Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent&
 
     start_copies();
     auto now = util::time::SystemClock().now();
+    std::optional<std::string> backup_name;
     if (backup)
-        QUV_TRY(backup->keep(now));
+        backup_name = QUV_TRY(backup->keep(now)).filename().string();
     const auto& to_write = new_text.text;
     std::vector<std::string_view> pieces;
     if (to_write)
@@ -217,7 +218,7 @@ Result<ConfigStep> change_once(Manager& manager, Installed& record, const Agent&
     pending.replaces = replaces;
     std::optional<NewConfigText> new_config;
     if (to_write)
-        new_config = NewConfigText { pieces, splices_for_record(bytes, *to_write) };
+        new_config = NewConfigText { pieces, splices_for_record(bytes, *to_write), std::move(backup_name) };
     auto step = QUV_TRY(run_config_change(manager, pending, path, bytes, std::move(new_config)));
     if (step == ConfigStep::file_changed)
         return ConfigStep::file_changed;

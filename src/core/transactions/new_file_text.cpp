@@ -76,12 +76,16 @@ bool holds_new_text(
     }
     const auto& splices = pending.new_file->splices;
     if (splices) {
-        // The text the change read: none where there was no file.
+        // The text the change read: none where there was no file; the
+        // agent's file while it still holds it, else the copy the change
+        // kept, which the digest below tells to be that text.
         std::optional<std::string_view> read;
         if (!change->before)
             read = std::string_view();
         else if (now && now->digest == *change->before)
             read = now->bytes;
+        else if (const auto* copy = agents.copy())
+            read = copy->view();
         if (read && fit(*splices, read->size())) {
             config_edit::SplicedText text(*read, *splices);
             auto pieces = text.pieces();

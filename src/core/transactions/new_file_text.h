@@ -27,9 +27,10 @@ namespace quv::core::transactions {
 // configuration change: the whole text (told by its digest), or with
 // `Extent::beginning` a beginning of it. A beginning is told where the text
 // is at hand: where the agent's file holds it, or where the record keeps its
-// splices and the agent's file still holds the text the change read (or
-// there was none); otherwise only the whole text is known. `agents` is the
-// agent's file, read only for a beginning.
+// splices and the text the change read is at hand (there was none, the
+// agent's file still holds it, or the change's copy of it does); otherwise
+// only the whole text is known. `agents` is the agent's file and that copy,
+// read only for a beginning.
 [[nodiscard]] bool holds_new_text(
     const PendingChange& pending, const FileDescriptor& file, Extent extent, FoundAgentFile& agents);
 

@@ -48,11 +48,13 @@ struct NewFileWire {
     std::optional<std::uint64_t> born;
     bool filled { false };
     std::optional<std::vector<SpliceWire>> splices;
+    std::optional<std::string> backup;
+    std::optional<std::string> aside;
 
     static const util::json::Table<NewFileWire> json_table;
 };
 
-constexpr Record<NewFileWire, 6> new_file_record { "struct NewFile",
+constexpr Record<NewFileWire, 8> new_file_record { "struct NewFile",
     {
         field<&NewFileWire::path>("path"),
         field<&NewFileWire::device>("device", Presence::optional, Emit::when_present),
@@ -60,6 +62,8 @@ constexpr Record<NewFileWire, 6> new_file_record { "struct NewFile",
         field<&NewFileWire::born>("born", Presence::optional, Emit::when_present),
         field<&NewFileWire::filled>("filled", Presence::defaulted),
         field<&NewFileWire::splices>("splices", Presence::optional, Emit::when_present),
+        field<&NewFileWire::backup>("backup", Presence::optional, Emit::when_present),
+        field<&NewFileWire::aside>("aside", Presence::optional, Emit::when_present),
     } };
 
 const util::json::Table<NewFileWire> NewFileWire::json_table = new_file_record;
@@ -146,13 +150,16 @@ bool allowed_suffix(std::string_view suffix)
     return true;
 }
 
+// What a record gives for a file it does not tell yet: no file has device 0
+// (the kernel never hands out that number), nor inode 0.
+constexpr FileIdentity no_file { 0, 0 };
+
 Status write_new_file_member(util::json::Ordered& out, const NewFile& file)
 {
     out["path"] = QUV_TRY(path_text(file.path));
-    if (file.identity) {
-        out["device"] = static_cast<std::uint64_t>(file.identity->device);
-        out["inode"] = static_cast<std::uint64_t>(file.identity->inode);
-    }
+    auto identity = file.identity.value_or(no_file);
+    out["device"] = static_cast<std::uint64_t>(identity.device);
+    out["inode"] = static_cast<std::uint64_t>(identity.inode);
     if (file.born)
         out["born"] = *file.born;
     if (file.filled)
@@ -169,17 +176,27 @@ Status write_new_file_member(util::json::Ordered& out, const NewFile& file)
             splices.push_back(std::move(member));
         }
     }
+    if (file.backup)
+        out["backup"] = QUV_TRY(path_text(*file.backup));
+    if (file.aside)
+        out["aside"] = QUV_TRY(path_text(*file.aside));
     return {};
 }
 
 // Device and inode come together: a file is named by both or by neither.
 Result<NewFile> new_file_from_wire(NewFileWire wire)
 {
-    NewFile file { std::move(wire.path), std::nullopt, wire.born, wire.filled, std::nullopt };
+    NewFile file { std::move(wire.path), std::nullopt, wire.born, wire.filled, std::nullopt,
+        std::move(wire.backup), std::nullopt };
+    if (wire.aside)
+        file.aside = std::move(*wire.aside);
     if (wire.device.has_value() != wire.inode.has_value())
         return fail(fmt::format("missing field `{}`", wire.device ? "inode" : "device"));
-    if (wire.device)
-        file.identity = FileIdentity { static_cast<dev_t>(*wire.device), static_cast<ino_t>(*wire.inode) };
+    if (wire.device) {
+        FileIdentity identity { static_cast<dev_t>(*wire.device), static_cast<ino_t>(*wire.inode) };
+        if (identity != no_file)
+            file.identity = identity;
+    }
     if (wire.splices) {
         auto& splices = file.splices.emplace();
         for (auto& splice : *wire.splices) {
@@ -224,8 +241,18 @@ Result<std::optional<std::filesystem::path>> PendingChange::staging_path() const
 
 bool PendingChange::new_file_beside_record() const
 {
-    return new_file && new_file->path.parent_path() == std::filesystem::path(record.path).parent_path()
-        && is_temporary_name(new_file->path.filename().native());
+    return new_file && beside_record(new_file->path);
+}
+
+bool PendingChange::beside_record(const std::filesystem::path& path) const
+{
+    return path.parent_path() == std::filesystem::path(record.path).parent_path()
+        && is_temporary_name(path.filename().native());
+}
+
+bool PendingChange::never_landed() const
+{
+    return new_file && !new_file->filled && (!new_file->identity || new_file->born);
 }
 
 Result<std::string> write_pending(const PendingChange& pending)

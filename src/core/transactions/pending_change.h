@@ -48,22 +48,31 @@ using Change = std::variant<ConfigChange, SkillChange>;
 // holds the whole new text it is this program's only while it holds nothing
 // or the beginning of that text, which the record tells by `splices`: the new
 // text as splices of the file the change read (an empty text where there was
-// none), where their new bytes are few enough to be kept there. Once the
-// file holds the whole text the record says so (`filled`) and gives the
-// file's device and inode, and, where its file system keeps one, its birth
-// time, which a file made later under the name is never given again; from
-// then on the file is this program's only while it is that very file and
-// holds that text. Records of earlier versions named the file only once it
-// was made, with its device and inode (and birth time) from the start; such
-// a record's file goes, before its filled mark, while it is that very file
-// where its birth time was recorded, and otherwise while it holds nothing or
-// the whole new text.
+// none), where their new bytes are few enough to be kept there. The file the
+// change read is at hand even after the agent saved its file again: its copy
+// in the backups folder, which the record names (`backup`). Once the file
+// holds the whole text the record says so (`filled`) and gives the file's
+// device and inode, and, where its file system keeps one, its birth time,
+// which a file made later under the name is never given again; from then on
+// the file is this program's only while it is that very file and holds that
+// text. Until the mark, the record gives device 0 and inode 0, which no file
+// has: a version that requires both finds no file by them. Records of
+// earlier versions named the file only once it was made, with its device and
+// inode (and birth time) from the start; such a record's file goes, before
+// its filled mark, while it is that very file where its birth time was
+// recorded, and otherwise while it holds nothing or the whole new text.
+// `aside`: where the recovery moves the file to check it, named before it
+// moves it there, so that what it checks is what it removes and a kill on
+// the way leaves the file under a name the record gives.
 struct NewFile {
     std::filesystem::path path;
     std::optional<FileIdentity> identity;
     std::optional<std::uint64_t> born;
     bool filled { false };
     std::optional<std::vector<config_edit::Splice>> splices;
+    // The name of the copy in the backups folder.
+    std::optional<std::string> backup;
+    std::optional<std::filesystem::path> aside;
 
     friend bool operator==(const NewFile&, const NewFile&) = default;
 };
@@ -92,16 +101,25 @@ struct PendingChange {
     [[nodiscard]] Result<std::optional<std::filesystem::path>> staging_path() const;
 
     // Whether `new_file` is named as this program names it: beside the
-    // record's path, under a name of the temporary pattern.
+    // record's path, under a name of the temporary pattern; the same of
+    // another path.
     [[nodiscard]] bool new_file_beside_record() const;
+    [[nodiscard]] bool beside_record(const std::filesystem::path& path) const;
+
+    // Whether the record shows that its new file never took the place of the
+    // agent's file: the file is marked filled before it is put in place, and
+    // this record names one without the mark. A record of the first version
+    // that named a new file (by device and inode from its making, with no
+    // birth time) never marked it, and so tells nothing of the kind.
+    [[nodiscard]] bool never_landed() const;
 
     friend bool operator==(const PendingChange&, const PendingChange&) = default;
 };
 
 // Compact JSON, the members in the order action, activity_id, at, record,
 // change (and replaces, then new_file, when set); a new file's members in
-// the order path (then device, inode, born, filled and splices, each when
-// set; a splice's in the order begin, end, text).
+// the order path, device, inode (then born, filled, splices, backup and
+// aside, each when set; a splice's in the order begin, end, text).
 [[nodiscard]] Result<std::string> write_pending(const PendingChange& change);
 [[nodiscard]] Result<PendingChange> read_pending(std::string_view text);
 

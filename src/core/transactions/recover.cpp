@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "core/backups/backup_name.h"
+#include "core/backups/backups_folder.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "core/files/read_optional.h"
@@ -123,9 +125,27 @@ Result<Outcome> decide(const Manager& manager, const PendingChange& pending, Fou
     const auto& history = manager.store().history;
     if (std::ranges::find(history, pending.activity_id, &Activity::id) != history.end())
         return Outcome::committed;
-    if (const auto* config = std::get_if<ConfigChange>(&pending.change))
+    if (const auto* config = std::get_if<ConfigChange>(&pending.change)) {
+        // The change left the agent's file as it was, whatever the agent
+        // wrote into it since.
+        if (pending.never_landed())
+            return Outcome::drop;
         return decide_config(*config, agents);
+    }
     return decide_skill(pending);
+}
+
+// The agent's file of the change, with the change's copy of the file it
+// read: a backup's name in the backups folder.
+FoundAgentFile agent_file_of(const Manager& manager, const PendingChange& pending)
+{
+    std::optional<std::filesystem::path> copy;
+    if (pending.new_file && pending.new_file->backup) {
+        const auto& name = *pending.new_file->backup;
+        if (name.find('/') == std::string::npos && parse_backup_name(name))
+            copy = backups_folder(manager.state_dir()) / name;
+    }
+    return FoundAgentFile(pending.record.path, std::move(copy));
 }
 
 // The record the user sees in the list: for a repair, the one being
@@ -149,15 +169,15 @@ Status recover_record(Manager& manager)
     auto& pending = file.change;
     if (!pending)
         return {};
-    FoundAgentFile agents(pending->record.path);
+    auto agents = agent_file_of(manager, *pending);
     switch (QUV_TRY(decide(manager, *pending, agents))) {
     case Outcome::committed:
     case Outcome::drop:
-        remove_new_file(*pending, agents);
+        remove_new_file(manager, *pending, agents);
         return finish_change(manager, *pending);
     case Outcome::apply:
         QUV_TRY(commit_change(manager, *pending));
-        remove_new_file(*pending, agents);
+        remove_new_file(manager, *pending, agents);
         return finish_change(manager, *pending);
     case Outcome::conflict:
         break;
@@ -188,12 +208,12 @@ Result<bool> settle_conflict_by_removal(Manager& manager, const std::string& rec
     const auto& pending = file.change;
     if (!pending || (pending->record.id != record_id && pending->replaces != record_id))
         return false;
-    FoundAgentFile agents(pending->record.path);
+    auto agents = agent_file_of(manager, *pending);
     if (QUV_TRY(decide(manager, *pending, agents)) != Outcome::conflict)
         return false;
     if (found != installed.end())
         QUV_TRY(commit_removal_without_files(manager, Installed(*found)));
-    remove_new_file(*pending, agents);
+    remove_new_file(manager, *pending, agents);
     QUV_TRY(delete_file(pending_path(manager)));
     return true;
 }

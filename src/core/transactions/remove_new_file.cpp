@@ -1,5 +1,7 @@
 #include "core/transactions/remove_new_file.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +9,9 @@
 #include "core/files/open_regular.h"
 #include "core/files/path_rules.h"
 #include "core/files/pinned_file.h"
+#include "core/files/temporary_file.h"
+#include "core/files/write_atomic.h"
+#include "core/transactions/frame.h"
 #include "core/transactions/new_file_text.h"
 
 namespace quv::core::transactions {
@@ -23,8 +28,8 @@ bool owned_as_made(const struct stat& status, const std::filesystem::path& folde
     return owner && owner->user == status.st_uid;
 }
 
-// Whether the open file under the recorded name is the change's new file
-// with nothing of anyone else's in it.
+// Whether the open file is the change's new file with nothing of anyone
+// else's in it.
 bool is_new_file(const PendingChange& pending, const FileDescriptor& file, const struct stat& status,
     FoundAgentFile& agents)
 {
@@ -43,27 +48,77 @@ bool is_new_file(const PendingChange& pending, const FileDescriptor& file, const
     return status.st_size == 0 || holds_new_text(pending, file, Extent::beginning, agents);
 }
 
+// Whether `name` (beside the record's path) holds the change's new file.
+bool holds_new_file(const PendingChange& pending, const std::filesystem::path& name, FoundAgentFile& agents)
+{
+    if (!pending.beside_record(name) || !refuse_symlinks(name))
+        return false;
+    auto opened = open_regular(name, FinalLink::refuse);
+    if (!opened || !*opened)
+        return false;
+    const auto& file = **opened;
+    struct stat status { };
+    return ::fstat(file.get(), &status) == 0 && owned_as_made(status, name.parent_path())
+        && is_new_file(pending, file, status, agents);
+}
+
+// A rename that never replaces what stands at `to`: 0, or the error number.
+int move_unless_taken(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+// Moves the file at `named` aside under a free name of the temporary
+// pattern beside it, which the record gives first: the place, or none when
+// the file could not be moved.
+std::optional<std::filesystem::path> set_aside(
+    const Manager& manager, const PendingChange& pending, const std::filesystem::path& named)
+{
+    auto moved = pending;
+    auto& aside = moved.new_file->aside;
+    for (int attempt = 0; attempt < max_name_draws; ++attempt) {
+        aside = temporary_name_in(named.parent_path());
+        auto record = write_pending(moved);
+        if (!record || !write_atomic(pending_path(manager), *record))
+            return std::nullopt;
+        int error = move_unless_taken(named, *aside);
+        if (error == 0)
+            return aside;
+        if (error != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-void remove_new_file(const PendingChange& pending, FoundAgentFile& agents)
+void remove_new_file(const Manager& manager, const PendingChange& pending, FoundAgentFile& agents)
 {
     if (!pending.new_file_beside_record())
         return;
-    const auto& path = pending.new_file->path;
-    if (!refuse_symlinks(path))
+    const auto& named = pending.new_file->path;
+    // A recovery cut short after moving the file aside: it goes back under
+    // the name, where it is checked as below.
+    const auto& left_aside = pending.new_file->aside;
+    if (left_aside && holds_new_file(pending, *left_aside, agents)
+        && move_unless_taken(*left_aside, named) != 0)
         return;
-    auto opened = open_regular(path, FinalLink::refuse);
-    if (!opened || !*opened)
+    if (!holds_new_file(pending, named, agents))
         return;
-    const auto& file = **opened;
-    struct stat status { };
-    if (::fstat(file.get(), &status) != 0 || !owned_as_made(status, path.parent_path())
-        || !is_new_file(pending, file, status, agents))
+    // Another program may rename a file of its own onto the name at any
+    // moment: the file is moved aside first, so that the file checked is the
+    // one removed. The record names the place before the move, so that a
+    // kill leaves the file where the next start looks.
+    auto aside = set_aside(manager, pending, named);
+    if (!aside || crash_at(CrashPoint::moved_aside))
         return;
-    // The name still holds the file examined.
-    struct stat now { };
-    if (::lstat(path.c_str(), &now) == 0 && identity_of(now) == identity_of(status))
-        ::unlink(path.c_str());
+    if (holds_new_file(pending, *aside, agents)) {
+        ::unlink(aside->c_str());
+        return;
+    }
+    // Another program's file, back under its name; where yet another file
+    // took the name meanwhile, it stays aside, whole.
+    (void)move_unless_taken(*aside, named);
 }
 
 } // namespace quv::core::transactions

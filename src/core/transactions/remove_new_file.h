@@ -4,6 +4,7 @@
 // before the file was made, which may hold the file this program made, cut
 // short, or anything else that took the name since.
 
+#include "core/manager/manager.h"
 #include "core/transactions/found_agent_file.h"
 #include "core/transactions/pending_change.h"
 
@@ -17,8 +18,13 @@ namespace quv::core::transactions {
 // record tells (device and inode, birth time, where recorded); and holding
 // nothing of anyone else's (`NewFile`): until the record marks it filled,
 // nothing or a beginning of the new text, from then on that whole text
-// (`holds_new_text`, with `agents` the agent's file). Best effort, as every
+// (`holds_new_text`, with `agents` the agent's file and the change's copy of
+// it). The file checked is the file removed: it is moved aside under a name
+// of this program's, which the record gives first, checked there, and
+// removed, or put back when it is not this program's after all (another
+// program renamed a file of its own onto the name meanwhile). A file a
+// recovery cut short left aside is taken up again. Best effort, as every
 // clean-up.
-void remove_new_file(const PendingChange& pending, FoundAgentFile& agents);
+void remove_new_file(const Manager& manager, const PendingChange& pending, FoundAgentFile& agents);
 
 } // namespace quv::core::transactions

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <cerrno>
 #include <cstdint>
 
 #include <grp.h>
@@ -12,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include "core/files/full_disk.h"
+#include "core/files/temporary_file.h"
 #include "core/support/files.h"
 #include "core/support/owners.h"
 #include "support/result_assertions.h"
@@ -273,6 +278,49 @@ TEST_F(ReplaceUnchanged, AMissingFileIsCreatedOwnerOnlyAndAnUnchangedOneDeleted)
     EXPECT_EQ(deleted, Replaced::yes);
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(leftovers(folder.path(), target) == std::vector<std::string> { "a" });
+}
+
+// A rename that finds no room (a quota may charge the folder's new entry) is
+// told as the folder's full disk or used-up quota, whichever way the file
+// goes in or out, and leaves the target as it was with nothing beside it.
+TEST_F(ReplaceUnchanged, ARenameThatFindsNoRoomIsToldAsSuch)
+{
+    struct Way {
+        const char* name;
+        std::optional<std::string_view> expected;
+        std::optional<std::string_view> replacement;
+        bool without_exchange;
+    };
+    const Way ways[] = {
+        { "swapped in", "old", "new", false },
+        { "renamed in, without an exchange", "old", "new", true },
+        { "put where there was none", std::nullopt, "new", false },
+        { "deleted", "old", std::nullopt, false },
+    };
+    for (int error : { ENOSPC, EDQUOT }) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(fmt::format("{} ({})", way.name, error));
+            auto home = folder.path() / fmt::format("{}-{}", way.name, error);
+            fs::create_directories(home);
+            auto file = home / "config.json";
+            if (way.expected)
+                write_file(file, *way.expected);
+            set_replace_seams({ .without_exchange = way.without_exchange });
+            set_fill_fault([error](const fs::path&, FillStep step) {
+                return step == FillStep::renamed ? std::optional(error) : std::nullopt;
+            });
+
+            auto replaced = replace_unchanged(file, way.expected, way.replacement);
+            set_fill_fault({});
+
+            QUV_ASSERT_ERROR(replaced, no_room_text(home, *no_room(error)));
+            EXPECT_EQ(fs::exists(file), way.expected.has_value());
+            if (way.expected) {
+                EXPECT_EQ(read_file(file), *way.expected);
+            }
+            EXPECT_TRUE(leftovers(home, file).empty());
+        }
+    }
 }
 
 // A file that did not exist takes the owner and group of the folder it is

@@ -1,9 +1,11 @@
 #include "core/files/write_atomic.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "core/files/full_disk.h"
 #include "core/support/files.h"
 #include "support/result_assertions.h"
 
@@ -96,6 +98,25 @@ TEST(WriteAtomic, a_failed_rename_leaves_no_temporary_file)
     ASSERT_FALSE(result.has_value());
     EXPECT_TRUE(result.error().starts_with("failed to persist temporary file: ")) << result.error();
     EXPECT_FALSE(has_temporary_file(folder.path()));
+}
+
+// A quota may charge a rename: no room there is told as the folder's full
+// disk or used-up quota, as at the write, and the target stays as it was.
+TEST(WriteAtomic, a_rename_that_finds_no_room_tells_so)
+{
+    TempFolder folder;
+    auto target = folder.path() / "state.json";
+    write_file(target, "old");
+    for (int error : { ENOSPC, EDQUOT }) {
+        set_fill_fault([error](const std::filesystem::path&, FillStep step) {
+            return step == FillStep::renamed ? std::optional(error) : std::nullopt;
+        });
+        auto result = write_atomic(target, "new");
+        set_fill_fault({});
+        QUV_ASSERT_ERROR(result, no_room_text(folder.path(), *no_room(error)));
+        EXPECT_EQ(read_file(target), "old");
+        EXPECT_FALSE(has_temporary_file(folder.path()));
+    }
 }
 
 TEST(WriteAtomic, reports_a_folder_that_cannot_be_created)

@@ -194,6 +194,15 @@ const Scenario scenarios[] = {
         false },
 };
 
+// The install of an MCP entry, a change that writes the agent's new file
+// and needs nothing set up first.
+const Scenario& mcp_install()
+{
+    const auto& scenario = scenarios[1];
+    EXPECT_STREQ(scenario.name, "install_mcp");
+    return scenario;
+}
+
 struct CrashCase {
     const Scenario* scenario;
     CrashPoint point;
@@ -337,17 +346,42 @@ std::vector<std::string> temporaries_beside(const TransactionFixture& fixture)
     return names;
 }
 
+// Arms a crash while the new configuration is written beside the agent's
+// file in `home`.
+void crash_while_written(const std::filesystem::path& home)
+{
+    set_fill_fault([home](const std::filesystem::path& temporary, FillStep step) -> std::optional<int> {
+        if (temporary.parent_path() == home && step == FillStep::written)
+            ::_exit(0);
+        return std::nullopt;
+    });
+}
+
+// What happens while the program lies killed with its new configuration
+// half written.
+enum class Meanwhile {
+    nothing,
+    // Another program renames a file of its own over the new file's name.
+    the_name_taken,
+    // The agent saves its file (Claude Code does as it runs), with the
+    // install's entry as it stood; the new file was cut short by the kill.
+    the_agent_saves,
+};
+
 // A crash while the new configuration is written (a large file takes a
 // while) leaves it beside the agent's file, named in the pending record.
-// Recovery drops the change and removes that file, and only that one: a
-// file of the user's with a name of the same pattern stays, and so does
-// whatever stands under the recorded name once it is no longer the file
-// this program made.
+// Recovery drops the change, which never landed, and removes that file, and
+// only that one: a file of the user's with a name of the same pattern stays,
+// and so does whatever stands under the recorded name once it is no longer
+// the file this program made. The agent's own save meanwhile is no conflict:
+// its file stays as it saved it, the install as it was, and the new file cut
+// short goes all the same.
 TEST_P(CrashWhileTheNewFileIsWrittenTest, RecoveryRemovesTheNewFileAndNothingElse)
 {
     const auto* scenario = GetParam();
-    for (bool replaced_by_another : { false, true }) {
-        SCOPED_TRACE(replaced_by_another ? "the name now holds another file" : "the name holds the new file");
+    for (auto meanwhile : { Meanwhile::nothing, Meanwhile::the_name_taken, Meanwhile::the_agent_saves }) {
+        const char* traces[] = { "nothing meanwhile", "the name now holds another file", "the agent saved" };
+        SCOPED_TRACE(traces[static_cast<int>(meanwhile)]);
         TransactionFixture fixture;
         ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
         auto before = snapshot(fixture);
@@ -355,21 +389,24 @@ TEST_P(CrashWhileTheNewFileIsWrittenTest, RecoveryRemovesTheNewFileAndNothingEls
         testing::write_file(users, "the user's own");
         auto home = fixture.workspace().home();
 
-        run_crashing(fixture, *scenario, [home] {
-            set_fill_fault(
-                [home](const std::filesystem::path& temporary, FillStep step) -> std::optional<int> {
-                    if (temporary.parent_path() == home && step == FillStep::written)
-                        ::_exit(0);
-                    return std::nullopt;
-                });
-        });
+        run_crashing(fixture, *scenario, [home] { crash_while_written(home); });
         auto left = temporaries_beside(fixture);
         ASSERT_EQ(left.size(), 2u) << "the crash left no new file";
         auto written = home / (left[0] == users.filename() ? left[1] : left[0]);
-        if (replaced_by_another) {
+        auto config = fixture.claude_config();
+        if (meanwhile == Meanwhile::the_name_taken) {
             // Renamed over it, as programs write their files.
             testing::write_file(home / "another", "another file");
             std::filesystem::rename(home / "another", written);
+        } else if (meanwhile == Meanwhile::the_agent_saves) {
+            std::filesystem::resize_file(written, std::filesystem::file_size(written) / 2);
+            auto saved = testing::read_file(config);
+            auto theme = saved.find("\"dark\"");
+            ASSERT_NE(theme, std::string::npos);
+            saved.replace(theme, 6, "\"light\"");
+            testing::write_file(home / "saving", saved);
+            std::filesystem::rename(home / "saving", config);
+            before.config = saved;
         }
 
         auto restarted = fixture.workspace().load();
@@ -378,9 +415,122 @@ TEST_P(CrashWhileTheNewFileIsWrittenTest, RecoveryRemovesTheNewFileAndNothingEls
         expect_consistent(fixture, scenario->starts_consistent);
         EXPECT_EQ(snapshot(fixture), before);
         EXPECT_EQ(testing::read_file(users), "the user's own");
-        EXPECT_EQ(std::filesystem::exists(written), replaced_by_another);
-        EXPECT_EQ(temporaries_beside(fixture).size(), replaced_by_another ? 2u : 1u);
+        bool taken = meanwhile == Meanwhile::the_name_taken;
+        EXPECT_EQ(std::filesystem::exists(written), taken);
+        EXPECT_EQ(temporaries_beside(fixture).size(), taken ? 2u : 1u);
     }
+}
+
+// The name first drawn for the new file is taken by another program's file
+// when the file is made: another is drawn, and the record names it before
+// the file is made under it. A crash while that file is written then leaves
+// nothing of it after the next start, and the other program's file stays.
+TEST(CrashAfterANameDrawnAgainTest, TheNextStartRemovesTheFileUnderTheNameDrawnAgainAndNothingElse)
+{
+    TransactionFixture fixture;
+    auto before = snapshot(fixture);
+    auto home = fixture.workspace().home();
+
+    run_crashing(fixture, mcp_install(), [home] {
+        auto first = std::make_shared<std::optional<std::filesystem::path>>();
+        set_fill_fault([=](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
+            if (path.parent_path() != home || !is_temporary_name(path.filename().native()))
+                return std::nullopt;
+            if (step == FillStep::made && !*first) {
+                *first = path;
+                testing::write_file(path, "another program's");
+            } else if (step == FillStep::written) {
+                ::_exit(0);
+            }
+            return std::nullopt;
+        });
+    });
+    auto left = temporaries_beside(fixture);
+    ASSERT_EQ(left.size(), 2u) << "no name was drawn again";
+
+    QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+    auto kept = temporaries_beside(fixture);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(testing::read_file(home / kept[0]), "another program's");
+    expect_consistent(fixture, true);
+    EXPECT_EQ(snapshot(fixture), before);
+}
+
+// An install killed while its new configuration is written, in `fixture`:
+// the new file's path.
+std::filesystem::path new_file_of_a_killed_install(TransactionFixture& fixture)
+{
+    auto home = fixture.workspace().home();
+    run_crashing(fixture, mcp_install(), [home] { crash_while_written(home); });
+    auto left = temporaries_beside(fixture);
+    EXPECT_EQ(left.size(), 1u) << "the crash left no new file";
+    return left.empty() ? std::filesystem::path() : home / left[0];
+}
+
+// Another program renames a file of its own onto the new file's name while
+// the next start is on its way to removing the new file (here while the
+// start writes its record before the removal): the file checked is the file
+// removed, so the other program's file stays under its name, whole, and
+// nothing else is left.
+TEST(RecoveryOfTheNewFileTest, AFileRenamedOntoTheNameMeanwhileStays)
+{
+    TransactionFixture fixture;
+    auto before = snapshot(fixture);
+    auto named = new_file_of_a_killed_install(fixture);
+    ASSERT_FALSE(named.empty());
+    auto home = fixture.workspace().home();
+    auto state = fixture.workspace().state();
+    bool renamed = false;
+    set_fill_fault([&](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
+        if (!renamed && step == FillStep::made && path.parent_path() == state) {
+            renamed = true;
+            testing::write_file(home / "another", "another program's");
+            std::filesystem::rename(home / "another", named);
+        }
+        return std::nullopt;
+    });
+
+    QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+    set_fill_fault({});
+
+    EXPECT_TRUE(renamed) << "the start wrote nothing before the removal";
+    EXPECT_EQ(testing::read_file(named), "another program's");
+    EXPECT_EQ(temporaries_beside(fixture), std::vector { named.filename().string() });
+    expect_consistent(fixture, true);
+    EXPECT_EQ(snapshot(fixture), before);
+}
+
+// A start killed right after it moved the new file aside to check it: the
+// next start finds it where the record says, and removes it.
+TEST(RecoveryOfTheNewFileTest, AStartKilledWithTheNewFileAsideLeavesItToTheNext)
+{
+    TransactionFixture fixture;
+    auto before = snapshot(fixture);
+    ASSERT_FALSE(new_file_of_a_killed_install(fixture).empty());
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        transactions::set_crash_hook([](CrashPoint reached) {
+            if (reached == CrashPoint::moved_aside)
+                ::_exit(0);
+            return false;
+        });
+        auto recovered = fixture.workspace().load().recover_pending();
+        ::_exit(recovered ? 3 : 4);
+    }
+    int wait_status = 0;
+    ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
+    ASSERT_TRUE(WIFEXITED(wait_status));
+    ASSERT_EQ(WEXITSTATUS(wait_status), 0) << "the start did not move the new file aside";
+    ASSERT_EQ(temporaries_beside(fixture).size(), 1u);
+
+    QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+    EXPECT_TRUE(temporaries_beside(fixture).empty());
+    expect_consistent(fixture, true);
+    EXPECT_EQ(snapshot(fixture), before);
 }
 
 std::vector<const Scenario*> configuration_changes()
@@ -507,7 +657,8 @@ enum class Found {
     // The new file was deleted and a file made again under its name, which
     // the file system gave the same device and inode (the record is made to
     // tell that file as earlier versions wrote it: by its device and inode,
-    // without splices), holding the user's own text.
+    // and the new file's birth time, without splices), holding the user's
+    // own text.
     a_later_file,
     // The same where the file system keeps no birth times, holding the
     // user's own text, nothing, or a beginning of the new text (which such a
@@ -570,14 +721,11 @@ void tell_file(const TransactionFixture& fixture, const std::filesystem::path& p
 TEST_P(CrashWithTheNewFileNamedTest, TheStartRemovesOnlyTheVeryNewFile)
 {
     const auto& param = GetParam();
-    const auto& scenario = scenarios[1];
-    ASSERT_STREQ(scenario.name, "install_mcp");
     TransactionFixture fixture;
-    ASSERT_NO_FATAL_FAILURE(set_up(fixture, scenario));
     auto before = snapshot(fixture);
     auto home = fixture.workspace().home();
 
-    run_crashing(fixture, scenario, [home, cut = param.cut] {
+    run_crashing(fixture, mcp_install(), [home, cut = param.cut] {
         if (cut == Cut::while_filled) {
             set_fill_fault([home](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
                 if (path.parent_path() == home && step == FillStep::written)
@@ -611,11 +759,13 @@ TEST_P(CrashWithTheNewFileNamedTest, TheStartRemovesOnlyTheVeryNewFile)
         testing::write_file(named, users);
         break;
     case Found::a_later_file: {
+        // The new file's birth time, as the record gives it from the filled
+        // mark on, and as an older record gave it from the making.
+        FileDescriptor file(::open(named.c_str(), O_RDONLY | O_CLOEXEC));
+        auto born = birth_time(file.get());
+        ASSERT_TRUE(born.has_value()) << "the file system keeps no birth times";
         make_again(users);
-        auto recorded = QUV_MUST(transactions::read_pending(
-            testing::read_file(fixture.workspace().state() / transactions::pending_file_name)));
-        ASSERT_TRUE(recorded.new_file->born.has_value()) << "the file system keeps no birth times";
-        ASSERT_NO_FATAL_FAILURE(tell_file(fixture, named, recorded.new_file->born));
+        ASSERT_NO_FATAL_FAILURE(tell_file(fixture, named, born));
         break;
     }
     case Found::a_later_file_without_birth_times:
@@ -661,6 +811,7 @@ const NamedFileCase named_file_cases[] = {
     { "while_filled", Cut::while_filled, Found::the_new_file, true },
     { "while_filled_cut_short", Cut::while_filled, Found::a_beginning_of_the_new_file, true },
     { "while_filled_written_into", Cut::while_filled, Found::the_new_file_written_into, false },
+    { "while_filled_a_later_file", Cut::while_filled, Found::a_later_file, false },
     { "while_filled_a_later_file_without_birth_times", Cut::while_filled,
         Found::a_later_file_without_birth_times, false },
     { "while_filled_an_empty_later_file_without_birth_times", Cut::while_filled,

@@ -119,8 +119,9 @@ protected:
 
 // A write that fails before the agent's file is swapped leaves the file as
 // it was and records nothing. When the backup's copy fails, the change
-// stops before its pending record: no backup folder is left either, and the
-// agent's file is never written without its copy kept first.
+// stops before its pending record: no backup folder is left either (nor a
+// copy in it, where the copy failed on its way there), and the agent's file
+// is never written without its copy kept first.
 TEST_P(FailedWriteTest, AnInstallFailsWithTheFileAsItWasAndNothingRecorded)
 {
     const auto& row = GetParam();
@@ -143,8 +144,12 @@ TEST_P(FailedWriteTest, AnInstallFailsWithTheFileAsItWasAndNothingRecorded)
     EXPECT_TRUE(manager.store().installed.empty());
     EXPECT_TRUE(fixture.workspace().load().store().installed.empty());
     expect_no_leftovers(manager);
-    if (row.where == Where::backup || row.where == Where::backups_folder) {
-        EXPECT_FALSE(std::filesystem::exists(fixture.workspace().state() / "backups"));
+    auto backups = fixture.workspace().state() / "backups";
+    if (row.where == Where::backup && row.step == FillStep::renamed) {
+        // The copy failed on its way into the folder, made for it.
+        EXPECT_TRUE(std::filesystem::is_empty(backups));
+    } else if (row.where == Where::backup || row.where == Where::backups_folder) {
+        EXPECT_FALSE(std::filesystem::exists(backups));
     }
 }
 
@@ -267,10 +272,15 @@ TEST(RecordWaitsTest, AChangeMadeWhoseRecordFindsNoRoomSaysSoAndIsRecordedOnceTh
             { "switch-on", switch_to(true), true, true, 1 },
             { "removal", [&] { return manager.remove(record_id()); }, true, false, 0 },
         };
+        // The store's save finds no room as it is written or as it is
+        // renamed into place, in turn.
+        int turn = 0;
         for (const auto& change : changes) {
-            SCOPED_TRACE(fmt::format("{} ({})", change.name, no_room.error));
+            auto failing = ++turn % 2 == 0 ? FillStep::renamed : FillStep::written;
+            SCOPED_TRACE(fmt::format(
+                "{} ({}{})", change.name, no_room.error, failing == FillStep::renamed ? ", renamed" : ""));
             set_fill_fault([&](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
-                bool store = path.parent_path() == state && step == FillStep::written
+                bool store = path.parent_path() == state && step == failing
                     && testing::read_file(path).find("\"preferences\"") != std::string::npos;
                 return store ? std::optional(no_room.error) : std::nullopt;
             });
@@ -295,8 +305,9 @@ TEST(RecordWaitsTest, AChangeMadeWhoseRecordFindsNoRoomSaysSoAndIsRecordedOnceTh
     }
 }
 
-// Every step of a change that writes to a disk, and the quota that runs out
-// at a few of them, which is told as such.
+// Every step of a change that writes to a disk, a rename included (a quota
+// may charge one), and the quota that runs out at a few of them, which is
+// told as such.
 const FailedWrite full_disks[] = {
     { "state_file_made", Where::state_file_made, FillStep::made, ENOSPC },
     { "backups_folder_made", Where::backups_folder, FillStep::made, ENOSPC },
@@ -312,6 +323,12 @@ const FailedWrite full_disks[] = {
     { "pending_record_over_quota", Where::pending_record, FillStep::written, EDQUOT },
     { "backups_folder_made_over_quota", Where::backups_folder, FillStep::made, EDQUOT },
     { "edit_lock_made", Where::edit_lock, FillStep::made, ENOSPC },
+    { "backup_renamed", Where::backup, FillStep::renamed, ENOSPC },
+    { "backup_renamed_over_quota", Where::backup, FillStep::renamed, EDQUOT },
+    { "pending_record_renamed_over_quota", Where::pending_record, FillStep::renamed, EDQUOT },
+    { "filled_mark_renamed_over_quota", Where::filled_mark, FillStep::renamed, EDQUOT },
+    { "agent_file_renamed", Where::agent_file, FillStep::renamed, ENOSPC },
+    { "agent_file_renamed_over_quota", Where::agent_file, FillStep::renamed, EDQUOT },
 };
 
 std::string row_name(const ::testing::TestParamInfo<FailedWrite>& info)

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/support/owners.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/move_folder.h"
 #include "core/transactions/pending_change.h"
 #include "core/transactions/record_paths.h"
 #include "core/transactions/transaction_fixture.h"
+#include "util/json/read.h"
+#include "util/json/record.h"
 
 namespace quv::core::transactions {
 namespace {
@@ -41,13 +44,15 @@ TEST(PendingChangeTest, RoundTripsCompactlyWithTheVariantAsItsOnlyKey)
     QUV_ASSERT_OK_AND_ASSIGN(
         auto config, PendingChange::create(Action::install, skill_record("/x"), ConfigChange {}));
     config.replaces = "old-id";
-    // Named before it is made: the path and the splices of its text.
+    // Named before it is made: the path, no file yet, the splices of its
+    // text and the copy of the file they splice.
     config.new_file = NewFile { "/.tmpAb12Cd", std::nullopt, std::nullopt, false,
-        std::vector<config_edit::Splice> { { 3, 3, "\"é\": 1,\n" }, { 9, 12, "" } } };
+        std::vector<config_edit::Splice> { { 3, 3, "\"é\": 1,\n" }, { 9, 12, "" } }, "copy.json" };
     QUV_ASSERT_OK_AND_ASSIGN(auto config_text, write_pending(config));
     EXPECT_NE(config_text.find(R"("change":{"Config":{"before":null,"after":null}},"replaces":"old-id",)"
-                               R"("new_file":{"path":"/.tmpAb12Cd","splices":[{"begin":3,"end":3,"text":)"
-                               R"("\"é\": 1,\n"},{"begin":9,"end":12,"text":""}]}})"),
+                               R"("new_file":{"path":"/.tmpAb12Cd","device":0,"inode":0,"splices":[)"
+                               R"({"begin":3,"end":3,"text":"\"é\": 1,\n"},{"begin":9,"end":12,"text":""}],)"
+                               R"("backup":"copy.json"}})"),
         std::string::npos)
         << config_text;
     QUV_ASSERT_OK_AND_ASSIGN(auto config_read, read_pending(config_text));
@@ -65,6 +70,71 @@ TEST(PendingChangeTest, RoundTripsCompactlyWithTheVariantAsItsOnlyKey)
         << marked_text;
     QUV_ASSERT_OK_AND_ASSIGN(auto marked_read, read_pending(marked_text));
     EXPECT_EQ(marked_read, config);
+
+    // Where a recovery moves it to be checked.
+    config.new_file->aside = "/.tmpZz98Yx";
+    QUV_ASSERT_OK_AND_ASSIGN(auto aside_text, write_pending(config));
+    EXPECT_TRUE(aside_text.ends_with(R"("backup":"copy.json","aside":"/.tmpZz98Yx"}})")) << aside_text;
+    QUV_ASSERT_OK_AND_ASSIGN(auto aside_read, read_pending(aside_text));
+    EXPECT_EQ(aside_read, config);
+}
+
+// The new file as the previous version reads it: device and inode required,
+// the file removed while it is the one they tell.
+struct PreviousNewFile {
+    std::string path;
+    std::uint64_t device { 0 };
+    std::uint64_t inode { 0 };
+    std::optional<std::uint64_t> born;
+    bool filled { false };
+
+    static const util::json::Table<PreviousNewFile> json_table;
+};
+
+constexpr util::json::Record<PreviousNewFile, 5> previous_new_file_record { "struct NewFile",
+    {
+        util::json::field<&PreviousNewFile::path>("path"),
+        util::json::field<&PreviousNewFile::device>("device"),
+        util::json::field<&PreviousNewFile::inode>("inode"),
+        util::json::field<&PreviousNewFile::born>(
+            "born", util::json::Presence::optional, util::json::Emit::when_present),
+        util::json::field<&PreviousNewFile::filled>("filled", util::json::Presence::defaulted),
+    } };
+
+const util::json::Table<PreviousNewFile> PreviousNewFile::json_table = previous_new_file_record;
+
+struct PreviousRecord {
+    std::optional<PreviousNewFile> new_file;
+
+    static const util::json::Table<PreviousRecord> json_table;
+};
+
+constexpr util::json::Record<PreviousRecord, 1> previous_record { "struct PendingAgentChange",
+    { util::json::field<&PreviousRecord::new_file>(
+        "new_file", util::json::Presence::optional, util::json::Emit::when_present) } };
+
+const util::json::Table<PreviousRecord> PreviousRecord::json_table = previous_record;
+
+// After a downgrade, the previous version reads a record whose new file is
+// not filled yet, as it read its own, and finds no file by it: device 0 and
+// inode 0, which no file has, so it takes nothing for the change's new file
+// and blocks nothing as a damaged record.
+TEST(PendingChangeTest, ThePreviousVersionReadsARecordBeforeTheFilledMarkAndFindsNoFileByIt)
+{
+    testing::TransactionFixture fixture;
+    auto manager = fixture.workspace().load();
+    {
+        testing::CrashOnce crash(CrashPoint::record_written);
+        QUV_ASSERT_ERROR(fixture.install_mcp(manager), simulated_crash);
+    }
+    auto text = testing::read_file(pending_path(manager));
+    QUV_ASSERT_OK_AND_ASSIGN(auto read, util::json::read_text<PreviousRecord>(text));
+    ASSERT_TRUE(read.new_file.has_value()) << text;
+    EXPECT_EQ(read.new_file->device, 0u);
+    EXPECT_EQ(read.new_file->inode, 0u);
+    EXPECT_FALSE(read.new_file->filled);
+    EXPECT_NE(testing::status_of(fixture.claude_config()).st_dev, 0u);
+    EXPECT_FALSE(QUV_MUST(read_pending(text)).new_file->identity.has_value());
 }
 
 // Records that earlier versions wrote read as they did: a new file named by
