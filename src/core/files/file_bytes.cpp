@@ -48,10 +48,8 @@ char* FileBytes::room_for(std::size_t count)
         util::memory::prefault(data, capacity);
         if (m_size > 0)
             std::memcpy(data, m_data, m_size);
-        auto size = m_size;
         release();
         m_data = data;
-        m_size = size;
         m_capacity = capacity;
     }
     return m_data + m_size;
