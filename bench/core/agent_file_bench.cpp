@@ -417,6 +417,7 @@ void add_road(Figures& figures, const std::string& road, const Measured& floor, 
     const Measured& fixed)
 {
     figures.add(road + "_ms", sized.seconds * 1000);
+    figures.add("cpu_" + road + "_ms", sized.cpu_seconds * 1000);
     figures.add(road + "_fixed_ms", fixed.seconds * 1000);
     figures.add(road + "_over_floor", sized.seconds / floor.seconds);
     figures.add("cpu_" + road + "_over_floor", sized.cpu_seconds / floor.cpu_seconds);
@@ -441,6 +442,7 @@ void change_entry(benchmark::State& state, int megabytes)
             auto fixed = run_steps(one_project);
             state.SetIterationTime(sized.install.seconds);
             figures.add("floor_ms", floor.seconds * 1000);
+            figures.add("cpu_floor_ms", floor.cpu_seconds * 1000);
             figures.peak("floor_peak_MB", floor.peak_mib);
             add_road(figures, "install", floor, sized.install, fixed.install);
             add_road(figures, "remove", floor, sized.remove, fixed.remove);

@@ -62,12 +62,14 @@ ConfigRead parse_config(const Agent& agent, std::string_view text)
 
 ConfigRead read_config(const Agent& agent)
 {
-    auto bytes = read_optional(agent.config);
+    // Into memory that the read alone fills: an agent's file can be hundreds
+    // of megabytes.
+    auto bytes = read_optional_bytes(agent.config);
     if (!bytes)
         return invalid(bytes.error());
     if (!*bytes)
         return ConfigRead {};
-    return parse_config(agent, **bytes);
+    return parse_config(agent, (*bytes)->view());
 }
 
 } // namespace quv::core

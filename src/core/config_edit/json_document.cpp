@@ -1,7 +1,12 @@
 #include "core/config_edit/json_document.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <fmt/format.h>
 
@@ -17,11 +22,33 @@ namespace {
 constexpr std::size_t always_in_range_digits = 18;
 
 // Where the plain run of a string's text that starts at `at` ends: at a
-// quote, a backslash, a control character or the end of the text. Looks at
-// eight bytes at a time, since most of a large agent file is text in
-// strings. `non_ascii` is set when the run holds a byte above 0x7F.
+// quote, a backslash, a control character or the end of the text. Most of a
+// large agent file is text in strings, so it is looked at sixteen bytes at a
+// time where the processor compares that many at once, else eight.
+// `non_ascii` is set when the run holds a byte above 0x7F.
 std::size_t plain_run_end(std::string_view text, std::size_t at, bool& non_ascii)
 {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i highest_control = _mm_set1_epi8(0x1F);
+    while (at + sizeof(__m128i) <= text.size()) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        // A control byte is one that nothing above 0x1F exceeds.
+        __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(bytes, highest_control), highest_control);
+        __m128i stop = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
+        auto stops = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        auto highs = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        if (stops != 0) {
+            auto run = static_cast<unsigned>(std::countr_zero(stops));
+            non_ascii |= (highs & ((1u << run) - 1)) != 0;
+            return at + run;
+        }
+        non_ascii |= highs != 0;
+        at += sizeof(__m128i);
+    }
+#else
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
     // Whether any byte of the word is below `limit` (at most 0x80).
@@ -35,11 +62,40 @@ std::size_t plain_run_end(std::string_view text, std::size_t at, bool& non_ascii
         non_ascii |= (word & highs) != 0;
         at += sizeof word;
     }
+#endif
     for (; at < text.size(); ++at) {
         auto c = static_cast<unsigned char>(text[at]);
         if (c == '"' || c == '\\' || c < 0x20)
             break;
         non_ascii |= c >= 0x80;
+    }
+    return at;
+}
+
+bool is_json_space(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Where the white space that starts at `at` ends. Between most two tokens
+// there is none or one space; after a line break comes the indentation of
+// a pretty-printed file, passed over eight spaces at a time.
+std::size_t space_end(std::string_view text, std::size_t at)
+{
+    constexpr std::uint64_t eight_spaces = 0x2020202020202020ULL;
+    while (at < text.size()) {
+        char c = text[at];
+        // Every byte above the space is something else.
+        if (static_cast<unsigned char>(c) > ' ' || !is_json_space(c))
+            return at;
+        ++at;
+        if (c != '\n')
+            continue;
+        for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+            std::memcpy(&word, text.data() + at, sizeof word);
+            if (word != eight_spaces)
+                break;
+        }
     }
     return at;
 }
@@ -76,6 +132,10 @@ public:
                 return fail(error("unexpected byte order mark"));
             m_at = 3;
         }
+        // Checked whole at once, so that no string needs a check of its own;
+        // a text with a fault is checked string by string, which names the
+        // string that holds it.
+        m_all_utf8 = util::text::is_valid_utf8(m_text);
         QUV_TRY(skip_trivia());
         if (m_at >= m_text.size())
             return fail(error("EOF while parsing a value"));
@@ -105,12 +165,22 @@ private:
 
     bool allows_comments() const { return m_dialect == JsonDialect::with_comments; }
 
+    // Called between every two tokens: white space is passed here, and only
+    // a slash goes on to the comments.
     Status skip_trivia()
+    {
+        m_at = space_end(m_text, m_at);
+        if (m_at + 1 < m_text.size() && m_text[m_at] == '/')
+            return skip_comments();
+        return {};
+    }
+
+    Status skip_comments()
     {
         while (m_at < m_text.size()) {
             char c = m_text[m_at];
-            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-                ++m_at;
+            if (is_json_space(c)) {
+                m_at = space_end(m_text, m_at);
                 continue;
             }
             if (c != '/' || m_at + 1 >= m_text.size())
@@ -385,7 +455,7 @@ private:
         }
         auto raw = m_text.substr(body, m_at - body);
         ++m_at;
-        if (non_ascii && !util::text::is_valid_utf8(raw))
+        if (non_ascii && !m_all_utf8 && !util::text::is_valid_utf8(raw))
             return fail(error("invalid unicode code point"));
         return {};
     }
@@ -412,7 +482,7 @@ private:
             ++m_at;
             QUV_TRY(escape(&out));
         }
-        if (!util::text::is_valid_utf8(out))
+        if (!m_all_utf8 && !util::text::is_valid_utf8(out))
             return fail(error("invalid unicode code point"));
         return out;
     }
@@ -421,6 +491,7 @@ private:
     JsonDialect m_dialect;
     const std::vector<std::string>* m_path;
     std::size_t m_at { 0 };
+    bool m_all_utf8 { false };
 };
 
 } // namespace

@@ -2,20 +2,57 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "util/memory/huge_page_blocks.h"
+#include "util/memory/prefault.h"
 
 namespace quv::core {
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr))
+    , m_size(std::exchange(other.m_size, 0))
+    , m_capacity(std::exchange(other.m_capacity, 0))
+{
+}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+    }
+    return *this;
+}
+
+FileBytes::~FileBytes()
+{
+    release();
+}
+
+void FileBytes::release() noexcept
+{
+    if (m_data)
+        util::memory::release_huge_page_block(m_data, m_capacity);
+    m_data = nullptr;
+    m_capacity = 0;
+}
 
 char* FileBytes::room_for(std::size_t count)
 {
     if (m_capacity - m_size < count) {
         auto capacity = std::max(m_size + count, m_capacity * 2);
-        auto data = std::make_unique_for_overwrite<char[]>(capacity);
+        auto* data = static_cast<char*>(util::memory::allocate_huge_page_block(capacity));
+        util::memory::prefault(data, capacity);
         if (m_size > 0)
-            std::memcpy(data.get(), m_data.get(), m_size);
-        m_data = std::move(data);
+            std::memcpy(data, m_data, m_size);
+        release();
+        m_data = data;
         m_capacity = capacity;
     }
-    return m_data.get() + m_size;
+    return m_data + m_size;
 }
 
 } // namespace quv::core

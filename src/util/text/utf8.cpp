@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <fmt/format.h>
+#include <simdjson.h>
 
 namespace quv::util::text {
 namespace {
@@ -118,11 +119,16 @@ std::string lossy_utf8(std::string_view bytes)
 
 bool is_valid_utf8(std::string_view bytes)
 {
-    return validate_utf8(bytes).has_value();
+    // Compares many bytes at once: an agent's file of hundreds of megabytes
+    // is checked in milliseconds.
+    return bytes.empty() || simdjson::validate_utf8(bytes.data(), bytes.size());
 }
 
 Status validate_utf8(std::string_view bytes)
 {
+    // The decoder below only has to name the fault of text that has one.
+    if (is_valid_utf8(bytes))
+        return {};
     for (std::size_t offset = 0; offset < bytes.size();) {
         offset += ascii_run(bytes, offset);
         if (offset == bytes.size())

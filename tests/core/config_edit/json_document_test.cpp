@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "core/config_edit/json_document.h"
 #include "support/result_assertions.h"
 
@@ -78,6 +81,70 @@ INSTANTIATE_TEST_SUITE_P(Texts, JsonDocumentErrors,
         Bad { "[1,]", "trailing comma at line 1 column 4", JsonDialect::strict },
         Bad { "{\"a\": 1,}", "trailing comma at line 1 column 9", JsonDialect::strict },
         Bad { "{\"a\": [1, {\"b\": 2,}]}", "trailing comma at line 1 column 19", JsonDialect::strict }));
+
+// The text of strings and the space between tokens are looked at many bytes
+// at a time: whatever ends a plain run (a quote, an escape, a control
+// character) and a byte outside ASCII are seen at every place in a block,
+// and in an outlined value as in a kept one.
+TEST(JsonDocument, SeesEveryByteOfALongString)
+{
+    for (std::size_t before = 0; before < 40; ++before) {
+        SCOPED_TRACE(before);
+        std::string lead(before, 'a');
+        std::string tail(40 - before, 'b');
+        struct Case {
+            std::string string_body;
+            std::optional<std::string> decoded; // none: refused with `error`
+            std::string error;
+        };
+        auto column = [](std::size_t at) { return "at line 1 column " + std::to_string(at); };
+        // The text read as `{"k": "<body>", "o": ["<body>"]}`, the outlined
+        // one second; a fault is named in the first.
+        const Case cases[] = {
+            { lead + "\\n" + tail, lead + "\n" + tail, "" },
+            { lead + "\\\"" + tail, lead + "\"" + tail, "" },
+            { lead + "\xc3\xa9" + tail, lead + "\u00e9" + tail, "" },
+            { lead + "\x1f" + tail, std::nullopt,
+                "control character (\\u0000-\\u001F) found while parsing a string " + column(before + 8) },
+            { lead + "\xff" + tail, std::nullopt,
+                "invalid unicode code point " + column(50) },
+            { lead + "\xc3" + tail, std::nullopt, "invalid unicode code point " + column(50) },
+        };
+        for (const auto& c : cases) {
+            std::string text = "{\"k\": \"" + c.string_body + "\", \"o\": [\"" + c.string_body + "\"]}";
+            for (auto dialect : { JsonDialect::strict, JsonDialect::with_comments }) {
+                auto outlined = JsonDocument::outline(text, dialect, {});
+                if (!c.decoded) {
+                    QUV_ASSERT_ERROR(std::move(outlined), c.error);
+                    continue;
+                }
+                QUV_ASSERT_OK_AND_ASSIGN(auto document, std::move(outlined));
+                EXPECT_EQ(document.value(), (nlohmann::json { { "k", *c.decoded }, { "o", { *c.decoded } } }));
+            }
+        }
+        // A fault in the outlined value behind a kept string that is not ASCII.
+        std::string later = "{\"k\": \"" + lead + "\xc3\xa9" + tail + "\", \"o\": [\"" + lead + "\xff\"]}";
+        QUV_ASSERT_ERROR(JsonDocument::outline(later, JsonDialect::strict, {}),
+            "invalid unicode code point " + column(before + 62));
+    }
+}
+
+// Indentation runs of any length and line endings of either kind between
+// the tokens.
+TEST(JsonDocument, PassesWhiteSpaceOfAnyLength)
+{
+    for (std::size_t width = 0; width < 20; ++width) {
+        SCOPED_TRACE(width);
+        std::string indent(width, ' ');
+        std::string text = "{\r\n" + indent + "\"a\":" + indent + "[\n" + indent + "\t1 ,\n" + indent + "2" + indent
+            + "]\n" + indent + "}" + indent + "\n";
+        QUV_ASSERT_OK_AND_ASSIGN(auto document, JsonDocument::outline(text, JsonDialect::strict, {}));
+        EXPECT_EQ(document.value(), nlohmann::json::parse(R"({"a": [1, 2]})"));
+        auto after = text + indent + "x";
+        QUV_ASSERT_ERROR(JsonDocument::parse(after, JsonDialect::strict),
+            "trailing characters at line 6 column " + std::to_string(width + 1));
+    }
+}
 
 TEST(JsonDocument, DeepNestingIsRefusedNotOverflowed)
 {

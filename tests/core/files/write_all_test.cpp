@@ -21,6 +21,8 @@ namespace {
 // limit. A system may stop a write anywhere (a pipe, a socket, a nearly full
 // disk), inside a piece too.
 std::atomic<std::size_t> write_limit { 0 };
+// The most bytes that one write of this program was asked to take.
+std::atomic<std::size_t> largest_asked { 0 };
 
 } // namespace
 
@@ -29,6 +31,10 @@ std::atomic<std::size_t> write_limit { 0 };
 extern "C" ssize_t writev(int fd, const struct iovec* pieces, int count)
 {
     std::vector<iovec> taken(pieces, pieces + count);
+    std::size_t asked = 0;
+    for (const auto& piece : taken)
+        asked += piece.iov_len;
+    largest_asked = std::max<std::size_t>(largest_asked, asked);
     if (std::size_t left = write_limit; left > 0) {
         for (auto& piece : taken) {
             piece.iov_len = std::min(piece.iov_len, left);
@@ -84,6 +90,35 @@ TEST(WriteAllPieces, GoesOnAfterAWriteThatStopsInsideAPiece)
         ::close(fd);
         QUV_ASSERT_OK(written);
         EXPECT_EQ(quv::testing::read_file(path), joined);
+    }
+}
+
+// A large file goes out a megabyte at a time, in order, whether as one text
+// or as pieces larger and smaller than that.
+TEST(WriteAllPieces, WritesALargeFileInBoundedCalls)
+{
+    quv::testing::TempFolder folder;
+    auto path = folder.path() / "large";
+    std::string large(std::size_t(3) << 20, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>('a' + i % 23);
+    std::string_view whole = large;
+    std::string_view pieces[] = { whole.substr(0, 100), "spliced in", whole.substr(100, largest_write),
+        whole.substr(100 + largest_write) };
+    std::string joined;
+    for (auto piece : pieces)
+        joined += piece;
+
+    for (const auto& [name, written] : { std::pair { "one text", large }, std::pair { "pieces", joined } }) {
+        SCOPED_TRACE(name);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        largest_asked = 0;
+        auto done = written == large ? write_all(fd, whole) : write_all(fd, pieces);
+        ::close(fd);
+        QUV_ASSERT_OK(done);
+        EXPECT_EQ(quv::testing::read_file(path), written);
+        EXPECT_EQ(largest_asked, largest_write);
     }
 }
 

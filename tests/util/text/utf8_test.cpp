@@ -73,6 +73,43 @@ INSTANTIATE_TEST_SUITE_P(Table, ValidateUtf8,
         ValidateCase { "ok\xED\xA0\x80", "invalid utf-8 sequence of 1 bytes from index 2" },
         ValidateCase { "0123456789abcdef\xC3", "incomplete utf-8 byte sequence from index 16" }));
 
+// Valid exactly when the decoder reads every character as valid: the check
+// that takes many bytes at once agrees with it on every lead byte followed by
+// every second byte and a spread of later ones, whether the sequence stands
+// alone or deep in a long text, where the check works in whole blocks.
+TEST(IsValidUtf8, AgreesWithTheDecoder)
+{
+    auto decodes = [](std::string_view bytes) {
+        for (std::size_t at = 0; at < bytes.size();) {
+            auto decoded = decode_at(bytes, at);
+            if (!decoded.valid)
+                return false;
+            at += decoded.length;
+        }
+        return true;
+    };
+    const unsigned char later[] = { 0x41, 0x80, 0xBF, 0xC3 };
+    const std::string padding(70, 'x');
+    std::size_t mismatches = 0;
+    for (unsigned first = 0x80; first <= 0xFF; ++first) {
+        for (unsigned second = 0; second <= 0xFF; ++second) {
+            for (auto third : later) {
+                for (auto fourth : later) {
+                    std::string sequence { char(first), char(second), char(third), char(fourth) };
+                    for (std::size_t length = 2; length <= 4; ++length) {
+                        auto bytes = sequence.substr(0, length);
+                        for (const auto& text : { bytes, padding + bytes, padding + bytes + padding }) {
+                            if (is_valid_utf8(text) != decodes(text) && ++mismatches <= 5)
+                                ADD_FAILURE() << "disagree on " << ::testing::PrintToString(text);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
 struct LengthCase {
     std::string_view text;
     std::size_t code_points;
