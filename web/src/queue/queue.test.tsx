@@ -73,6 +73,16 @@ describe("installing from Browse", () => {
     await waitFor(() => expect(within(screen.getByRole("article", { name: "Dots" })).getByRole("button", { name: /Installed Dots/ })).toBeInTheDocument());
   });
 
+  test("an install this page did not start shows once it has finished", async () => {
+    // The page before this one started it and its process ended; the install went on in the application.
+    const fake = workspace("claude", {});
+    expect(within(await card("Dots")).getByRole("button", { name: "Install Dots" })).toBeInTheDocument();
+    fake.record("mcp:dots", "claude");
+    act(() => fake.emit("install-progress", { itemId: "mcp:dots", agentId: "claude", stage: "done", message: "Kurulum tamamlandı", bytes: 0, total: null }));
+    await waitFor(() => expect(within(screen.getByRole("article", { name: "Dots" })).getByRole("button", { name: /Installed Dots/ })).toBeInTheDocument());
+    expect(fake.invoke).not.toHaveBeenCalledWith("install_item", expect.anything());
+  });
+
   test("an install removed since leaves the queue's Completed list", async () => {
     const user = userEvent.setup();
     const fake = workspace("claude", {

@@ -12,6 +12,7 @@ import {
   MESSAGE_REFRESHING,
   MESSAGE_RETRY,
   queueJobs,
+  isJobOf,
   mergeProgress,
   resolveCart,
   targetAgent,
@@ -54,6 +55,8 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, onI
   const [chosen, setChosen] = useState<string[] | null>(null);
   const [refreshing, setRefreshing] = useState(false);
   const running = useRef(false);
+  const jobsNow = useRef(jobs);
+  jobsNow.current = jobs;
   const deps = useRef({ desktop, store, setOverview, showToast, onInstalled, onRefreshed });
   deps.current = { desktop, store, setOverview, showToast, onInstalled, onRefreshed };
 
@@ -133,7 +136,14 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, onI
     let stop: (() => void) | undefined;
     let live = true;
     void desktop
-      .onProgress((progress) => setJobs((current) => mergeProgress(current, progress)))
+      .onProgress((progress) => {
+        // An install this page did not start (the page before it did, and its process ended) has finished: what
+        // it changed is read afresh, so that it shows and is not offered again.
+        if (progress.stage === "done" && !jobsNow.current.some((job) => isJobOf(job, progress))) {
+          void readAfterInstall(deps.current.store).then(deps.current.onRefreshed, () => undefined);
+        }
+        setJobs((current) => mergeProgress(current, progress));
+      })
       .then((unlisten) => (live ? (stop = unlisten) : unlisten()));
     return () => {
       live = false;
