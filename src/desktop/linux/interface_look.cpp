@@ -113,8 +113,10 @@ void InterfaceLook::draw_native_widgets()
         return;
     m_native_theme = gtk_css_provider_new();
     gtk_css_provider_load_from_resource(m_native_theme, dark ? dark_theme : light_theme);
+    // Above the desktop's theme, as GTK's settings place it; below the
+    // person's own style sheet.
     gtk_style_context_add_provider_for_screen(
-        screen, GTK_STYLE_PROVIDER(m_native_theme), GTK_STYLE_PROVIDER_PRIORITY_THEME + 1);
+        screen, GTK_STYLE_PROVIDER(m_native_theme), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 } // namespace quv::desktop::linux_host

@@ -35,6 +35,7 @@ std::string restarted_uri(const std::string& start_uri)
     return start_uri + (start_uri.find('?') == std::string::npos ? "?" : "&") + "restarted";
 }
 
+constexpr const char* window_title = "QUV skills";
 constexpr const char* page_child = "page";
 constexpr const char* stopped_child = "stopped";
 
@@ -111,7 +112,7 @@ void MainWindow::build()
     }
 
     m_window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    gtk_window_set_title(m_window, "QUV skills");
+    gtk_window_set_title(m_window, window_title);
     // Not kept for disconnection: the window goes before this object does.
     g_signal_connect(m_window, "delete-event", G_CALLBACK(on_delete), this);
     m_stopped_page = std::make_unique<StoppedPage>(
@@ -303,12 +304,16 @@ void MainWindow::on_page_process_ended(WebKitWebView*, WebKitWebProcessTerminati
 
 void MainWindow::restart_page()
 {
+    gtk_window_set_title(m_window, window_title);
     gtk_stack_set_visible_child_name(m_stack, page_child);
     webkit_web_view_load_uri(m_view, restarted_uri(m_options.start_uri).c_str());
 }
 
+// The title says it too, where the desktop lists its windows.
 void MainWindow::show_stopped_page()
 {
+    std::string title = std::string(window_title) + " — " + std::string(stopped_page_texts(m_look->language()).heading);
+    gtk_window_set_title(m_window, title.c_str());
     m_stopped_page->word(m_look->language(), m_closing ? installs_running() : 0);
     gtk_stack_set_visible_child_name(m_stack, stopped_child);
     m_stopped_page->focus();
