@@ -31,6 +31,8 @@ type QueueDeps = {
   overview: Overview | null;
   setOverview: Dispatch<SetStateAction<Overview | null>>;
   showToast: (text: string, error?: boolean) => void;
+  /** The workspace's own load is under way. */
+  workspaceLoading: boolean;
   /** A finished install: Browse queries again and the companion cheers. */
   onInstalled: () => void;
   /** Details read again after an install: Browse queries again. */
@@ -49,7 +51,7 @@ export async function readAfterInstall(store: WorkspaceStore): Promise<void> {
 }
 
 /** The install cart and jobs: what waits for destinations, and one install_item at a time. */
-export function useQueue({ desktop, store, overview, setOverview, showToast, onInstalled, onRefreshed, newId = () => crypto.randomUUID() }: QueueDeps) {
+export function useQueue({ desktop, store, overview, setOverview, showToast, workspaceLoading, onInstalled, onRefreshed, newId = () => crypto.randomUUID() }: QueueDeps) {
   const [cart, setCart] = useState<CartRow[]>([]);
   const [jobs, setJobs] = useState<InstallJob[]>([]);
   const [chosen, setChosen] = useState<string[] | null>(null);
@@ -139,9 +141,7 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, onI
       .onProgress((progress) => {
         // An install this page did not start (the page before it did, and its process ended) has finished: what
         // it changed is read afresh, so that it shows and is not offered again.
-        if (progress.stage === "done" && !jobsNow.current.some((job) => isJobOf(job, progress))) {
-          void readAfterInstall(deps.current.store).then(deps.current.onRefreshed, () => undefined);
-        }
+        if (progress.stage === "done" && !jobsNow.current.some((job) => isJobOf(job, progress))) setStrayInstalls((n) => n + 1);
         setJobs((current) => mergeProgress(current, progress));
       })
       .then((unlisten) => (live ? (stop = unlisten) : unlisten()));
@@ -150,6 +150,14 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, onI
       stop?.();
     };
   }, [desktop]);
+
+  // Read once the workspace's own load is over: a read meanwhile would cut it short.
+  const [strayInstalls, setStrayInstalls] = useState(0);
+  useEffect(() => {
+    if (strayInstalls === 0 || workspaceLoading) return;
+    setStrayInstalls(0);
+    void readAfterInstall(deps.current.store).then(deps.current.onRefreshed, () => undefined);
+  }, [strayInstalls, workspaceLoading]);
 
   const addToCart = useCallback((items: CatalogItem[]) => {
     setCart((current) => {

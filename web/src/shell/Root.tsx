@@ -128,6 +128,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     overview,
     setOverview,
     showToast,
+    workspaceLoading: loading,
     onInstalled: () => {
       workspace.refreshed();
       setCheers((n) => n + 1);
