@@ -33,11 +33,10 @@ public:
     const std::string& language() const { return m_language; }
     Theme theme() const { return m_theme; }
 
+private:
     // Takes what a document told ("<lang> <data-theme>"); anything but "tr"
     // is English and anything but "dark" is light.
     void take(std::string_view told);
-
-private:
     static void on_told(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
     void draw_native_widgets();
 

@@ -115,6 +115,10 @@ void MainWindow::build()
     gtk_window_set_title(m_window, window_title);
     // Not kept for disconnection: the window goes before this object does.
     g_signal_connect(m_window, "delete-event", G_CALLBACK(on_delete), this);
+    g_signal_connect(m_window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+        static_cast<MainWindow*>(self)->m_window_gone = true;
+    }),
+        this);
     m_stopped_page = std::make_unique<StoppedPage>(
         [this] {
             m_restarts.forget();
@@ -296,6 +300,9 @@ void MainWindow::on_page_process_ended(WebKitWebView*, WebKitWebProcessTerminati
     auto* self = static_cast<MainWindow*>(data);
     for (auto& [call, pending] : self->m_pending)
         pending.forget_page();
+    // On the way out, with the window gone, there is nothing to bring back.
+    if (self->m_window_gone)
+        return;
     if (self->m_restarts.ended(PageRestarts::Clock::now()) == PageRestarts::Answer::restart)
         self->restart_page();
     else

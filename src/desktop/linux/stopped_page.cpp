@@ -28,18 +28,19 @@ GtkWidget* wrapped_label()
     return label;
 }
 
-} // namespace
-
-const StoppedPageTexts& stopped_page_texts(std::string_view language)
-{
-    return language == "tr" ? turkish : english;
-}
-
+// The line that says how many installs the close waits for.
 std::string finishing_installs(std::string_view language, std::size_t installs)
 {
     if (language == "tr")
         return fmt::format("{} kurulum tamamlanıyor…", installs);
     return installs == 1 ? std::string("Finishing 1 install…") : fmt::format("Finishing {} installs…", installs);
+}
+
+} // namespace
+
+const StoppedPageTexts& stopped_page_texts(std::string_view language)
+{
+    return language == "tr" ? turkish : english;
 }
 
 StoppedPage::StoppedPage(std::function<void()> reload, std::function<void()> quit)

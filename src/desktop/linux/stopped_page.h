@@ -24,8 +24,6 @@ struct StoppedPageTexts {
 
 // The texts in `language` ("tr" for Turkish; English for any other).
 const StoppedPageTexts& stopped_page_texts(std::string_view language);
-// The line that says how many installs the close waits for.
-std::string finishing_installs(std::string_view language, std::size_t installs);
 
 class StoppedPage {
 public:
