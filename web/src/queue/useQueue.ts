@@ -20,6 +20,7 @@ import {
   type InstallJob,
 } from "./model";
 import type { ConfigProblem } from "./settingsFile";
+import { keepQueue, keptQueue } from "./keptQueue";
 
 export function isInstallable(item: CatalogItem): boolean {
   return !!item.install || item.id.startsWith("quv-live:");
@@ -33,6 +34,9 @@ type QueueDeps = {
   showToast: (text: string, error?: boolean) => void;
   /** The workspace's own load is under way. */
   workspaceLoading: boolean;
+  /** The window started this page again after its process ended: the queue the page before kept is taken up. */
+  restarted?: boolean;
+  storage?: Pick<Storage, "getItem" | "setItem">;
   /** A finished install: Browse queries again and the companion cheers. */
   onInstalled: () => void;
   /** Details read again after an install: Browse queries again. */
@@ -51,9 +55,10 @@ export async function readAfterInstall(store: WorkspaceStore): Promise<void> {
 }
 
 /** The install cart and jobs: what waits for destinations, and one install_item at a time. */
-export function useQueue({ desktop, store, overview, setOverview, showToast, workspaceLoading, onInstalled, onRefreshed, newId = () => crypto.randomUUID() }: QueueDeps) {
-  const [cart, setCart] = useState<CartRow[]>([]);
-  const [jobs, setJobs] = useState<InstallJob[]>([]);
+export function useQueue({ desktop, store, overview, setOverview, showToast, workspaceLoading, onInstalled, onRefreshed, restarted = false, storage, newId = () => crypto.randomUUID() }: QueueDeps) {
+  const kept = useRef(restarted ? keptQueue(storage) : null);
+  const [cart, setCart] = useState<CartRow[]>(() => kept.current?.cart ?? []);
+  const [jobs, setJobs] = useState<InstallJob[]>(() => kept.current?.waiting ?? []);
   const [chosen, setChosen] = useState<string[] | null>(null);
   const [refreshing, setRefreshing] = useState(false);
   const running = useRef(false);
@@ -124,12 +129,16 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, wor
     [update],
   );
 
+  useEffect(() => keepQueue(cart, jobs, storage), [cart, jobs, storage]);
+
   // One job at a time: whenever the list changes and nothing runs, the first waiting job starts.
   useEffect(() => {
     if (running.current) return;
     const next = jobs.find((job) => job.status === "waiting");
     if (!next) return;
     running.current = true;
+    // Kept as started before it is asked for: a page that ends meanwhile must not leave it to be asked again.
+    keepQueue(cart, jobs.filter((job) => job.id !== next.id), storage);
     update(next.id, { status: "running" });
     void run({ ...next, status: "running" });
   }, [jobs, run, update]);

@@ -129,6 +129,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     setOverview,
     showToast,
     workspaceLoading: loading,
+    restarted: pageRestarted,
     onInstalled: () => {
       workspace.refreshed();
       setCheers((n) => n + 1);

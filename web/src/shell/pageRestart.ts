@@ -7,8 +7,8 @@ import { VIEWS, type ViewId } from "../navigation/views";
  * When the process of the window's page ends (a crash, or the system ending it for its memory), the window starts
  * the page again with "restarted" in its address. Such a page says so once, and takes the person back to the screen
  * they were on: the view, its sub-tab and the open item page, which the workspace keeps in the session's storage
- * (the window's, which outlives the page's process). Everything else it reads afresh from the application, as any
- * start does.
+ * (the window's, which outlives the page's process); the install queue keeps itself there too (queue/keptQueue.ts).
+ * Everything else it reads afresh from the application, as any start does.
  */
 const MARK = "restarted";
 const PLACE_KEY = "quv.desktop.place";
