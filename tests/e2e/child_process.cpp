@@ -82,6 +82,24 @@ std::vector<ProcessEntry> descendants_of(pid_t ancestor)
     return found;
 }
 
+std::optional<ProcessEntry> child_running(pid_t parent, const std::filesystem::path& program)
+{
+    for (const auto& process : descendants_of(parent)) {
+        auto status = status_of(process.pid);
+        std::error_code error;
+        auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(process.pid) + "/exe", error);
+        if (status && status->parent == parent && !error && (exe == program || exe.filename() == program)
+            && running(process))
+            return process;
+    }
+    return std::nullopt;
+}
+
+bool ends_within(const ProcessEntry& process, std::chrono::milliseconds limit)
+{
+    return poll_until([&] { return !running(process); }, limit, std::chrono::milliseconds(50));
+}
+
 void signal_processes(const std::vector<ProcessEntry>& processes, int number)
 {
     for (const auto& process : processes)

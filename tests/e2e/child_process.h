@@ -44,6 +44,14 @@ struct ProcessEntry {
 // system lists them now.
 std::vector<ProcessEntry> descendants_of(pid_t ancestor);
 
+// The first process with the executable `program` whose parent is `parent`;
+// none when there is none.
+std::optional<ProcessEntry> child_running(pid_t parent, const std::filesystem::path& program);
+
+// Whether `process` has ended (or only waits for its parent to reap it)
+// within `limit`; for processes that need not be this process's children.
+bool ends_within(const ProcessEntry& process, std::chrono::milliseconds limit);
+
 // Sends the signal to each of the processes that is still running.
 void signal_processes(const std::vector<ProcessEntry>& processes, int number);
 

@@ -1,6 +1,7 @@
 #include "e2e/desktop_run.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
@@ -200,6 +201,70 @@ std::string DesktopRun::launch(const fs::path& application)
     if (!wait_for(std::string("return ") + booted + ";", 300))
         return "the page did not load, or its splash never ended";
     return {};
+}
+
+std::optional<ProcessEntry> DesktopRun::application_process(const fs::path& application) const
+{
+    return child_running(driver->pid(), fs::canonical(application));
+}
+
+std::optional<ProcessEntry> DesktopRun::page_process(const ProcessEntry& application)
+{
+    return child_running(application.pid, "WebKitWebProcess");
+}
+
+bool DesktopRun::end_page_process(const ProcessEntry& application)
+{
+    auto page = page_process(application);
+    if (!page)
+        return false;
+    signal_processes({ *page }, SIGKILL);
+    return ends_within(*page, 20s);
+}
+
+std::string DesktopRun::attach_again(const ProcessEntry& application)
+{
+    // The driver learns at its next call that the session went with the
+    // page; only then does it take a new one.
+    session->execute("return true;");
+    session.reset();
+    std::ifstream environment("/proc/" + std::to_string(application.pid) + "/environ");
+    std::string target;
+    for (std::string entry; std::getline(environment, entry, '\0');)
+        if (entry.starts_with("WEBKIT_INSPECTOR_SERVER="))
+            target = entry.substr(entry.find('=') + 1);
+    if (target.empty())
+        return "the application serves no automation";
+    std::string error;
+    poll_until(
+        [&] {
+            session = WebDriverSession::attach(m_port, target, error, driver_call_limit);
+            return session != nullptr;
+        },
+        30s, 200ms);
+    if (!session)
+        return "the driver started no session on the running application: " + error;
+    if (!wait_for(std::string("return ") + booted + ";", 300))
+        return "the page did not load again: " + session->execute("return document.body?.innerText;").dump();
+    return {};
+}
+
+std::string DesktopRun::end_page_and_attach_again(const ProcessEntry& application)
+{
+    auto before = page_process(application);
+    if (!before)
+        return "the application has no page process";
+    if (!end_page_process(application))
+        return "the page's process did not end";
+    bool replaced = poll_until(
+        [&] {
+            auto now = page_process(application);
+            return now && now->pid != before->pid;
+        },
+        60s, 100ms);
+    if (!replaced)
+        return "no new page process";
+    return attach_again(application);
 }
 
 std::string DesktopRun::launch_signed_in(const fs::path& application)

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,23 @@ public:
     std::string sign_in();
     // Starts `application` and signs it in.
     std::string launch_signed_in(const std::filesystem::path& application);
+    // The application the driver launched from `application`, while it runs.
+    std::optional<ProcessEntry> application_process(const std::filesystem::path& application) const;
+    // The process of the window's page: the application's WebKitWebProcess.
+    static std::optional<ProcessEntry> page_process(const ProcessEntry& application);
+    // Ends the page's process as the system ending it for its memory would
+    // (SIGKILL), and waits until it has ended; false when there was none.
+    static bool end_page_process(const ProcessEntry& application);
+    // A new session on the running application once its page has booted
+    // again in a new process (the driver ends the session whose page's
+    // process ended); the reason when not.
+    std::string attach_again(const ProcessEntry& application);
+    // Ends the page's process, waits until the window has started another
+    // and the page has loaded in it, and attaches again; the reason when not.
+    // (A process that ends while WebKit still starts it takes the
+    // application with it: WebKit's own failure, which no page that has
+    // loaded can meet, so the page is let load first.)
+    std::string end_page_and_attach_again(const ProcessEntry& application);
     // Ends the session, the driver and the site, and removes the home.
     void end();
 

@@ -28,11 +28,23 @@ WebDriverSession::WebDriverSession(int port, std::string id, std::chrono::second
 std::unique_ptr<WebDriverSession> WebDriverSession::start(
     int port, const std::string& binary, std::string& error, std::chrono::seconds call_limit)
 {
+    return create(port, { { "binary", binary }, { "args", { "--automation" } } }, error, call_limit);
+}
+
+std::unique_ptr<WebDriverSession> WebDriverSession::attach(
+    int port, const std::string& target, std::string& error, std::chrono::seconds call_limit)
+{
+    return create(port, { { "targetAddress", target } }, error, call_limit);
+}
+
+std::unique_ptr<WebDriverSession> WebDriverSession::create(
+    int port, const nlohmann::json& browser, std::string& error, std::chrono::seconds call_limit)
+{
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(call_limit);
     nlohmann::json capabilities { { "capabilities",
         { { "alwaysMatch",
-            { { "webkitgtk:browserOptions", { { "binary", binary }, { "args", { "--automation" } } } },
+            { { "webkitgtk:browserOptions", browser },
                 { "timeouts", { { "pageLoad", 20000 }, { "script", 20000 } } } } } } } };
     auto result = client.Post("/session", capabilities.dump(), "application/json");
     nlohmann::json value = value_of(result);

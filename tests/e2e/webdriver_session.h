@@ -30,6 +30,12 @@ public:
     // own included) leaves the session stuck.
     static std::unique_ptr<WebDriverSession> start(int port, const std::string& binary, std::string& error,
         std::chrono::seconds call_limit = default_call_limit);
+    // Starts a session on the application already running with its
+    // automation served at `target` ("host:port", the WEBKIT_INSPECTOR_SERVER
+    // it was started with): the driver ends a session whose page's process
+    // ends, and the application goes on.
+    static std::unique_ptr<WebDriverSession> attach(int port, const std::string& target, std::string& error,
+        std::chrono::seconds call_limit = default_call_limit);
     ~WebDriverSession();
 
     nlohmann::json execute_async(const std::string& script);
@@ -51,6 +57,8 @@ public:
 
 private:
     WebDriverSession(int port, std::string id, std::chrono::seconds call_limit);
+    static std::unique_ptr<WebDriverSession> create(
+        int port, const nlohmann::json& browser, std::string& error, std::chrono::seconds call_limit);
     nlohmann::json post(const std::string& path, const nlohmann::json& body);
     nlohmann::json get(const std::string& path);
     nlohmann::json answer_of(const char* method, const std::string& path, const httplib::Result& result);

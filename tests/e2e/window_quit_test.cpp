@@ -30,41 +30,6 @@ protected:
         ::setenv("QUV_SITE_URL", silent.url("http").c_str(), 1);
     }
 
-    // The application's process: the driver's child running the binary.
-    std::optional<pid_t> application_pid() const
-    {
-        const auto binary = fs::canonical(application());
-        for (const auto& entry : fs::directory_iterator("/proc")) {
-            std::error_code error;
-            auto exe = fs::read_symlink(entry.path() / "exe", error);
-            if (error || exe != binary)
-                continue;
-            std::ifstream status(entry.path() / "status");
-            for (std::string line; std::getline(status, line);)
-                if (line == "PPid:\t" + std::to_string(driver->pid()))
-                    return static_cast<pid_t>(std::stoi(entry.path().filename().string()));
-        }
-        return std::nullopt;
-    }
-
-    // Whether the process is gone (or only waits for its parent to reap it)
-    // within `limit`.
-    static bool ends_within(pid_t pid, std::chrono::seconds limit)
-    {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string text;
-            if (!std::getline(stat, text))
-                return true;
-            auto state = text.find(") ");
-            if (state != std::string::npos && text[state + 2] == 'Z')
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-
     // Whether the window shows within a generous bound.
     static bool window_shows(const std::string& title = "QUV skills") { return window_shows_within(title, 60s); }
 
@@ -81,8 +46,8 @@ protected:
 TEST_F(WindowQuit, ClosingTheWindowEndsTheProcessPromptlyAndQuietly)
 {
     start_session();
-    auto pid = application_pid();
-    ASSERT_TRUE(pid.has_value());
+    auto application = application_process(this->application());
+    ASSERT_TRUE(application.has_value());
     // A sign-in whose request stays under way; its answer is never awaited.
     session->execute("window.webkit.messageHandlers.quv.postMessage({name: 'site_login', args: "
                      "{email: 'ada@example.com', password: 'secret', locale: 'en'}}); return true;");
@@ -92,7 +57,7 @@ TEST_F(WindowQuit, ClosingTheWindowEndsTheProcessPromptlyAndQuietly)
 
     ASSERT_TRUE(request_window_close("QUV skills"));
 
-    EXPECT_TRUE(ends_within(*pid, 20s)) << driver->standard_error();
+    EXPECT_TRUE(ends_within(*application, 20s)) << driver->standard_error();
     expect_a_quiet_way_out();
 }
 
@@ -102,15 +67,15 @@ TEST_F(WindowQuit, ClosingTheWindowEndsTheProcessPromptlyAndQuietly)
 TEST_F(WindowQuit, ClosingTheWindowWithTheFolderChooserOpenEndsTheProcess)
 {
     start_session();
-    auto pid = application_pid();
-    ASSERT_TRUE(pid.has_value());
+    auto application = application_process(this->application());
+    ASSERT_TRUE(application.has_value());
     session->execute(
         "window.webkit.messageHandlers.quv.postMessage({name: 'find_pick_folder', args: {}}); return true;");
     ASSERT_TRUE(window_shows("Choose a folder"));
 
     ASSERT_TRUE(request_window_close("QUV skills"));
 
-    EXPECT_TRUE(ends_within(*pid, 20s)) << driver->standard_error();
+    EXPECT_TRUE(ends_within(*application, 20s)) << driver->standard_error();
     expect_a_quiet_way_out();
 }
 

@@ -8,7 +8,6 @@
 
 #include "desktop/linux/flow_failure_page.h"
 #include "desktop/linux/gobject_ptr.h"
-#include "desktop/linux/interface_language.h"
 #include "desktop/linux/main_loop_door.h"
 
 namespace quv::desktop::linux_host {
@@ -37,10 +36,10 @@ void on_main_now(std::function<void()> work)
 class GtkFlowWindow final : public FlowWindow, public std::enable_shared_from_this<GtkFlowWindow> {
 public:
     GtkFlowWindow(FlowHandlers handlers, std::function<void(GtkFlowWindow*)> forget,
-        const std::optional<std::filesystem::path>& extra_ca, WebKitWebView* interface_view)
+        const std::optional<std::filesystem::path>& extra_ca, const InterfaceLook& look)
         : m_handlers(std::move(handlers))
         , m_forget(std::move(forget))
-        , m_interface_view(interface_view)
+        , m_look(look)
     {
         if (extra_ca)
             m_extra_ca = g_tls_certificate_list_new_from_file(extra_ca->c_str(), nullptr);
@@ -250,26 +249,16 @@ private:
 
     // A load that did not fail on its own (stopped, replaced, refused by the
     // flow's rules) shows nothing; any other failure shows our own page in
-    // the interface's language, asked of the main window's document.
+    // the interface's language.
     static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error, gpointer data)
     {
         if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)
             || error->domain == WEBKIT_POLICY_ERROR || error->domain == WEBKIT_PLUGIN_ERROR)
             return FALSE;
         auto* self = static_cast<GtkFlowWindow*>(data);
-        ask_interface_language(self->m_interface_view,
-            [window = self->shared_from_this(), uri = std::string(failing_uri)](const std::string& language) {
-                window->show_failure_page(uri, language);
-            });
+        std::string page = flow_failure_page(self->m_look.language());
+        webkit_web_view_load_alternate_html(self->m_view, page.c_str(), failing_uri, nullptr);
         return TRUE;
-    }
-
-    void show_failure_page(const std::string& uri, const std::string& language)
-    {
-        if (m_view == nullptr)
-            return;
-        std::string page = flow_failure_page(language);
-        webkit_web_view_load_alternate_html(m_view, page.c_str(), uri.c_str(), nullptr);
     }
 
     // Closing from inside a signal of the view would destroy the view under
@@ -313,8 +302,8 @@ private:
 
     FlowHandlers m_handlers;
     std::function<void(GtkFlowWindow*)> m_forget;
-    // The main window's view, whose document knows the interface's language.
-    WebKitWebView* m_interface_view;
+    // The main window's interface language.
+    const InterfaceLook& m_look;
     GObjectPtr<WebKitWebsiteDataManager> m_data;
     GObjectPtr<WebKitWebContext> m_context;
     // Certificates of the extra authority file; empty in a release build.
@@ -346,7 +335,7 @@ Result<std::shared_ptr<FlowWindow>> GtkFlowShell::create_flow_window(
                                                       if (m_current.lock().get() == gone)
                                                           m_current.reset();
                                                   },
-                                                  m_extra_ca, m_interface_view),
+                                                  m_extra_ca, m_look),
             [](GtkFlowWindow* gone) {
                 if (on_main_thread())
                     delete gone;

@@ -19,6 +19,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "desktop/linux/interface_look.h"
 #include "dispatch/answer.h"
 #include "site/flow/window_shell.h"
 
@@ -26,14 +27,14 @@ namespace quv::desktop::linux_host {
 
 class GtkFlowShell final : public site::flow::WindowShell {
 public:
-    // `parent` is the window "main" and `interface_view` its web view;
-    // `outbox` carries events to it. `extra_ca` is the endpoints' extra
+    // `parent` is the window "main" and `look` its interface's language and
+    // theme; `outbox` carries events to it. `extra_ca` is the endpoints' extra
     // authority (test builds pointing at loopback fakes); a page whose
     // certificate chains to it is shown.
-    GtkFlowShell(GtkWindow* parent, WebKitWebView* interface_view, dispatch::Outbox& outbox,
+    GtkFlowShell(GtkWindow* parent, const InterfaceLook& look, dispatch::Outbox& outbox,
         std::optional<std::filesystem::path> extra_ca)
         : m_parent(parent)
-        , m_interface_view(interface_view)
+        , m_look(look)
         , m_outbox(outbox)
         , m_extra_ca(std::move(extra_ca))
     {
@@ -46,7 +47,7 @@ public:
 
 private:
     GtkWindow* m_parent;
-    WebKitWebView* m_interface_view;
+    const InterfaceLook& m_look;
     dispatch::Outbox& m_outbox;
     std::optional<std::filesystem::path> m_extra_ca;
     // Read and written on the main thread only. A window asked to close no

@@ -5,7 +5,6 @@
 
 #include "desktop/linux/folder_chooser_title.h"
 #include "desktop/linux/gobject_ptr.h"
-#include "desktop/linux/interface_language.h"
 #include "desktop/linux/main_loop_door.h"
 #include "desktop/linux/window_geometry.h"
 
@@ -76,18 +75,14 @@ GtkWindow* shown_chooser_dialog(GtkWindow* parent)
 } // namespace
 
 GtkFolderPicker::GtkFolderPicker(
-    GtkWindow* parent, WebKitWebView* interface_view, std::optional<std::string> test_answer)
+    GtkWindow* parent, const InterfaceLook& look, std::optional<std::string> test_answer)
     : m_parent(parent)
-    , m_interface_view(interface_view)
+    , m_look(look)
     , m_test_answer(std::move(test_answer))
 {
 }
 
-GtkFolderPicker::~GtkFolderPicker()
-{
-    close();
-    *m_self = nullptr;
-}
+GtkFolderPicker::~GtkFolderPicker() { close(); }
 
 std::optional<std::filesystem::path> GtkFolderPicker::pick_folder()
 {
@@ -107,21 +102,10 @@ void GtkFolderPicker::show(Done done)
         return;
     }
     m_done = std::move(done);
-    ask_interface_language(m_interface_view, [self = m_self](const std::string& language) {
-        if (*self != nullptr)
-            (*self)->open(language);
-    });
-}
-
-void GtkFolderPicker::open(const std::string& language)
-{
-    // Closed while the language was asked: the worker has had its answer.
-    if (!m_done)
-        return;
     // A title of its own, so the chooser is not named after the program; and
     // it opens in the home folder, where a typed folder name and Enter choose
     // that folder (on "Recent", GTK's default, they choose nothing).
-    m_open = gtk_file_chooser_native_new(std::string(folder_chooser_title(language)).c_str(), m_parent,
+    m_open = gtk_file_chooser_native_new(std::string(folder_chooser_title(m_look.language())).c_str(), m_parent,
         GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(m_open), g_get_home_dir());
     g_signal_connect(m_open, "response", G_CALLBACK(on_response), this);
@@ -166,8 +150,7 @@ void GtkFolderPicker::finish(Choice choice)
 void GtkFolderPicker::close()
 {
     m_closed = true;
-    // Hiding emits no answer; the waiting worker (whose chooser may still be
-    // waiting for the language) is answered here.
+    // Hiding emits no answer; the waiting worker is answered here.
     if (m_open)
         gtk_native_dialog_hide(GTK_NATIVE_DIALOG(m_open));
     finish(std::nullopt);

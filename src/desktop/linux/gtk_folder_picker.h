@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "desktop/linux/interface_look.h"
 #include "platform/folder_picker.h"
 
 namespace quv::desktop::linux_host {
@@ -16,11 +17,10 @@ namespace quv::desktop::linux_host {
 // thread; the calling worker waits for the user's answer.
 class GtkFolderPicker final : public platform::FolderPicker {
 public:
-    // `interface_view` is the main window's web view, whose document knows
-    // the interface's language. `test_answer` (the test build's
-    // QUV_PICKED_FOLDER) is answered without a dialog, since WebDriver cannot
-    // drive a native one.
-    GtkFolderPicker(GtkWindow* parent, WebKitWebView* interface_view, std::optional<std::string> test_answer);
+    // `look` is the main window's, which knows the interface's language.
+    // `test_answer` (the test build's QUV_PICKED_FOLDER) is answered without
+    // a dialog, since WebDriver cannot drive a native one.
+    GtkFolderPicker(GtkWindow* parent, const InterfaceLook& look, std::optional<std::string> test_answer);
     ~GtkFolderPicker() override;
     GtkFolderPicker(const GtkFolderPicker&) = delete;
     GtkFolderPicker& operator=(const GtkFolderPicker&) = delete;
@@ -35,23 +35,19 @@ public:
 private:
     using Done = std::function<void(std::optional<std::filesystem::path>)>;
 
-    // Asks the interface's language, then opens the chooser in it.
+    // Opens the chooser in the interface's language.
     void show(Done done);
-    void open(const std::string& language);
     // Answers the waiting worker and lets the chooser go, if one is open.
     void finish(std::optional<std::filesystem::path> choice);
     static void on_response(GtkNativeDialog* dialog, gint response, gpointer self);
 
     GtkWindow* m_parent;
-    WebKitWebView* m_interface_view;
+    const InterfaceLook& m_look;
     std::optional<std::string> m_test_answer;
     // Main thread only. `m_done` is set from the asking until the answer.
     bool m_closed { false };
     GtkFileChooserNative* m_open { nullptr };
     Done m_done;
-    // Points at this picker until it goes; the language's answer, which may
-    // come later, finds it through this.
-    std::shared_ptr<GtkFolderPicker*> m_self { std::make_shared<GtkFolderPicker*>(this) };
 };
 
 } // namespace quv::desktop::linux_host

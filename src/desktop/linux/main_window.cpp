@@ -28,6 +28,17 @@ constexpr std::array window_facilities { std::string_view("window_close"), std::
 
 bool is_our_uri(const char* uri) { return uri != nullptr && std::string_view(uri).starts_with(app_origin); }
 
+// The page started again after its process ended: the mark tells it so, and
+// it says so and goes back to where the person was.
+std::string restarted_uri(const std::string& start_uri)
+{
+    return start_uri + (start_uri.find('?') == std::string::npos ? "?" : "&") + "restarted";
+}
+
+constexpr const char* window_title = "QUV skills";
+constexpr const char* page_child = "page";
+constexpr const char* stopped_child = "stopped";
+
 } // namespace
 
 bool MainWindow::is_window_facility(std::string_view name)
@@ -88,7 +99,11 @@ void MainWindow::build()
         m_view, g_signal_connect(m_view, "button-press-event", G_CALLBACK(on_button_press), this));
     m_signals.emplace_back(
         m_view, g_signal_connect(m_view, "show-option-menu", G_CALLBACK(show_option_menu_in_window), nullptr));
-    m_signals.emplace_back(m_view, g_signal_connect(m_view, "context-menu", G_CALLBACK(trim_context_menu), nullptr));
+    m_look = std::make_unique<InterfaceLook>(m_view, m_content);
+    m_signals.emplace_back(
+        m_view, g_signal_connect(m_view, "context-menu", G_CALLBACK(show_trimmed_context_menu), m_look.get()));
+    m_signals.emplace_back(
+        m_view, g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(on_page_process_ended), this));
 
     if (m_options.automation) {
         webkit_web_context_set_automation_allowed(m_context, TRUE);
@@ -97,10 +112,23 @@ void MainWindow::build()
     }
 
     m_window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    gtk_window_set_title(m_window, "QUV skills");
+    gtk_window_set_title(m_window, window_title);
     // Not kept for disconnection: the window goes before this object does.
     g_signal_connect(m_window, "delete-event", G_CALLBACK(on_delete), this);
-    gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
+    g_signal_connect(m_window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+        static_cast<MainWindow*>(self)->m_window_gone = true;
+    }),
+        this);
+    m_stopped_page = std::make_unique<StoppedPage>(
+        [this] {
+            m_restarts.forget();
+            restart_page();
+        },
+        [this] { gtk_window_close(m_window); });
+    m_stack = GTK_STACK(gtk_stack_new());
+    gtk_stack_add_named(m_stack, GTK_WIDGET(m_view), page_child);
+    gtk_stack_add_named(m_stack, m_stopped_page->widget(), stopped_child);
+    gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_stack));
     if (m_options.keep_input_order)
         m_input_order = std::make_unique<PageInputOrder>(m_window, m_view, m_content, m_options.input_log);
     fit_sizes_to_screen();
@@ -131,10 +159,9 @@ MainWindow::~MainWindow()
     for (auto [object, handler] : m_signals)
         if (g_signal_handler_is_connected(object, handler))
             g_signal_handler_disconnect(object, handler);
-    for (auto& [call, pending] : m_pending) {
-        webkit_script_message_reply_unref(pending.reply);
-        g_object_unref(pending.context);
-    }
+    for (auto& [call, pending] : m_pending)
+        pending.forget_page();
+    m_look.reset();
     if (m_view != nullptr)
         g_object_unref(m_view);
     if (m_content != nullptr)
@@ -226,9 +253,9 @@ void MainWindow::deliver_answer(dispatch::CallId call, dispatch::Answer answer)
     dispatch::AnswerValue envelope = answer.ok
         ? dispatch::AnswerValue { { "ok", true }, { "value", std::move(answer.value) } }
         : dispatch::AnswerValue { { "ok", false }, { "error", std::move(answer.value) } };
-    reply(waiting.reply, waiting.context, envelope);
-    webkit_script_message_reply_unref(waiting.reply);
-    g_object_unref(waiting.context);
+    if (waiting.reply != nullptr)
+        reply(waiting.reply, waiting.context, envelope);
+    waiting.forget_page();
     if (m_closing && waiting.install) {
         std::size_t left = installs_running();
         if (left == 0)
@@ -246,10 +273,57 @@ std::size_t MainWindow::installs_running() const
     return count;
 }
 
-// The page shows the waiting close, and takes it away on zero.
+// The page shows the waiting close, and takes it away on zero; so do the
+// window's own widgets, when they stand in for the page.
 void MainWindow::tell_page_closing(std::size_t installs)
 {
     deliver_event("window-closing", dispatch::AnswerValue { { "installs", installs } });
+    m_stopped_page->word(m_look->language(), installs);
+}
+
+void MainWindow::PendingReply::forget_page()
+{
+    if (reply != nullptr)
+        webkit_script_message_reply_unref(std::exchange(reply, nullptr));
+    if (context != nullptr)
+        g_object_unref(std::exchange(context, nullptr));
+}
+
+// The page's process ended: what it held in memory is gone, and the window
+// would keep its last picture, deaf to every click and key. The calls it
+// made run on, since the back end's work (an install under way above all)
+// must finish as it would have; their answers are dropped rather than given
+// to the next page, which never asked. Nothing is asked again on its
+// behalf: the next page reads the back end's state afresh.
+void MainWindow::on_page_process_ended(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data)
+{
+    auto* self = static_cast<MainWindow*>(data);
+    for (auto& [call, pending] : self->m_pending)
+        pending.forget_page();
+    // On the way out, with the window gone, there is nothing to bring back.
+    if (self->m_window_gone)
+        return;
+    if (self->m_restarts.ended(PageRestarts::Clock::now()) == PageRestarts::Answer::restart)
+        self->restart_page();
+    else
+        self->show_stopped_page();
+}
+
+void MainWindow::restart_page()
+{
+    gtk_window_set_title(m_window, window_title);
+    gtk_stack_set_visible_child_name(m_stack, page_child);
+    webkit_web_view_load_uri(m_view, restarted_uri(m_options.start_uri).c_str());
+}
+
+// The title says it too, where the desktop lists its windows.
+void MainWindow::show_stopped_page()
+{
+    std::string title = std::string(window_title) + " — " + std::string(stopped_page_texts(m_look->language()).heading);
+    gtk_window_set_title(m_window, title.c_str());
+    m_stopped_page->word(m_look->language(), m_closing ? installs_running() : 0);
+    gtk_stack_set_visible_child_name(m_stack, stopped_child);
+    m_stopped_page->focus();
 }
 
 gboolean MainWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data)

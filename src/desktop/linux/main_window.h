@@ -3,7 +3,9 @@
 // The window "main": a GTK window holding the web view that shows the
 // embedded front end, with the IPC bridge to the command dispatcher. The
 // bridge answers only our own document on app://localhost/; every other
-// navigation and every new window is refused.
+// navigation and every new window is refused. When the page's process ends,
+// the window brings the page back (see page_restarts.h), or shows its own
+// widgets in its place when it keeps ending.
 
 #include <filesystem>
 #include <memory>
@@ -14,8 +16,11 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "desktop/linux/interface_look.h"
 #include "desktop/linux/main_loop_outbox.h"
 #include "desktop/linux/page_input_order.h"
+#include "desktop/linux/page_restarts.h"
+#include "desktop/linux/stopped_page.h"
 #include "dispatch/dispatcher.h"
 
 namespace quv::desktop::linux_host {
@@ -42,6 +47,8 @@ public:
     void set_dispatcher(dispatch::Dispatcher* dispatcher) { m_dispatcher = dispatcher; }
     GtkWindow* window() const { return m_window; }
     WebKitWebView* view() const { return m_view; }
+    // The interface's language and theme, known even while the page is gone.
+    const InterfaceLook& look() const { return *m_look; }
     void show();
     // Brings the window back to the front, for a second start of the
     // application; a close that was waiting for installs is called off.
@@ -70,6 +77,9 @@ private:
     std::size_t installs_running() const;
     void tell_page_closing(std::size_t installs);
     static gboolean on_button_press(GtkWidget*, GdkEventButton*, gpointer);
+    static void on_page_process_ended(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer);
+    void restart_page();
+    void show_stopped_page();
     static void on_automation_started(WebKitWebContext*, WebKitAutomationSession*, gpointer);
     static WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer);
 
@@ -80,11 +90,14 @@ private:
     WebKitWebView* m_view { nullptr };
     WebKitWebContext* m_context { nullptr };
     WebKitUserContentManager* m_content { nullptr };
-    // A reply must be built in the context of the page that asked.
+    // A reply must be built in the context of the page that asked. Once
+    // that page's process has ended, the call runs on but has nobody to
+    // answer: `reply` and `context` are null.
     struct PendingReply {
         WebKitScriptMessageReply* reply;
         JSCContext* context;
         bool install;
+        void forget_page();
     };
     std::unordered_map<dispatch::CallId, PendingReply> m_pending;
     dispatch::CallId m_next_call { 0 };
@@ -94,6 +107,12 @@ private:
     bool m_closing { false };
     std::vector<std::pair<gpointer, gulong>> m_signals;
     std::unique_ptr<PageInputOrder> m_input_order;
+    std::unique_ptr<InterfaceLook> m_look;
+    PageRestarts m_restarts;
+    // The page, or in its place the window's own widgets.
+    GtkStack* m_stack { nullptr };
+    std::unique_ptr<StoppedPage> m_stopped_page;
+    bool m_window_gone { false };
 };
 
 } // namespace quv::desktop::linux_host

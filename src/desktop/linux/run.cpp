@@ -59,7 +59,7 @@ Status bind_site_flow(dispatch::Dispatcher& dispatcher, shell::Runtime& runtime,
 {
     const auto& endpoints = application.endpoints;
     return site::commands::bind_flow_commands(dispatcher, runtime, application.site,
-        std::make_shared<GtkFlowShell>(window.window(), window.view(), window.outbox(), endpoints.ca_file),
+        std::make_shared<GtkFlowShell>(window.window(), window.look(), window.outbox(), endpoints.ca_file),
         site::flow::FlowHosts::from_urls(endpoints.site, endpoints.github_sign_in));
 }
 
@@ -169,7 +169,7 @@ int run(int argc, char** argv)
     dispatch::Dispatcher dispatcher(window->outbox(), **runtime);
     shell::SavedFrame saved_frame;
     GioOpener opener;
-    GtkFolderPicker picker(window->window(), window->view(), state->endpoints.picked_folder);
+    GtkFolderPicker picker(window->window(), window->look(), state->endpoints.picked_folder);
     auto bound
         = shell::bind_application_commands(dispatcher, *state, opener, restarter, picker)
               .and_then([&] { return bind_window_commands(dispatcher, window->window(), saved_frame); })

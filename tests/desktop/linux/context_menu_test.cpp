@@ -26,14 +26,14 @@ TEST_P(ContextMenuTrim, keeps_editing_and_drops_the_browser)
         webkit_context_menu_append(menu,
             action == separator ? webkit_context_menu_item_new_separator()
                                 : webkit_context_menu_item_new_from_stock_action(action));
-    gboolean suppressed = trim_context_menu(nullptr, menu, nullptr, nullptr, nullptr);
+    bool shows = trim_context_menu(menu, "en");
     std::vector<WebKitContextMenuAction> shown;
     for (GList* item = webkit_context_menu_get_items(menu); item != nullptr; item = item->next)
         shown.push_back(webkit_context_menu_item_is_separator(WEBKIT_CONTEXT_MENU_ITEM(item->data))
                 ? separator
                 : webkit_context_menu_item_get_stock_action(WEBKIT_CONTEXT_MENU_ITEM(item->data)));
     EXPECT_EQ(shown, given.shown);
-    EXPECT_EQ(suppressed == TRUE, given.shown.empty());
+    EXPECT_EQ(shows, !given.shown.empty());
     g_object_unref(menu);
 }
 
@@ -58,6 +58,14 @@ INSTANTIATE_TEST_SUITE_P(Menus, ContextMenuTrim,
                 WEBKIT_CONTEXT_MENU_ACTION_COPY },
             { WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD, separator,
                 WEBKIT_CONTEXT_MENU_ACTION_COPY } },
+        MenuCase { "separators_before_the_first_kept_item",
+            { WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, separator, WEBKIT_CONTEXT_MENU_ACTION_RELOAD, separator, separator,
+                WEBKIT_CONTEXT_MENU_ACTION_COPY, separator, WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT },
+            { WEBKIT_CONTEXT_MENU_ACTION_COPY } },
+        MenuCase { "submenus_named_in_the_desktops_language",
+            { WEBKIT_CONTEXT_MENU_ACTION_PASTE, separator, WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI,
+                WEBKIT_CONTEXT_MENU_ACTION_UNICODE, WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS },
+            { WEBKIT_CONTEXT_MENU_ACTION_PASTE, separator, WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI } },
         MenuCase { "image",
             { WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW,
                 WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK,
@@ -66,6 +74,75 @@ INSTANTIATE_TEST_SUITE_P(Menus, ContextMenuTrim,
             { WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD,
                 WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD } }),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
+
+// The labels of the menu as shown, with whether each item can be picked;
+// a separator reads "-".
+std::vector<std::pair<std::string, bool>> shown_items(WebKitContextMenu* menu)
+{
+    std::vector<std::pair<std::string, bool>> shown;
+    for (GList* entry = webkit_context_menu_get_items(menu); entry != nullptr; entry = entry->next) {
+        auto* item = WEBKIT_CONTEXT_MENU_ITEM(entry->data);
+        if (webkit_context_menu_item_is_separator(item)) {
+            shown.emplace_back("-", false);
+            continue;
+        }
+        GAction* action = webkit_context_menu_item_get_gaction(item);
+        // WebKit tells an item's label only through the GtkAction it still
+        // makes for GTK 3 callers.
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        const char* label = gtk_action_get_label(webkit_context_menu_item_get_action(item));
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        shown.emplace_back(label ? label : "", action != nullptr && g_action_get_enabled(action));
+    }
+    return shown;
+}
+
+struct WordedMenu {
+    std::string language;
+    std::vector<std::pair<std::string, bool>> shown;
+};
+
+class ContextMenuWords : public ::testing::TestWithParam<WordedMenu> { };
+
+// WebKit words its items in the desktop's language: every item that stays
+// is worded in the interface's instead, and one WebKit offered greyed stays
+// greyed.
+TEST_P(ContextMenuWords, come_in_the_interfaces_language_and_keep_what_cannot_be_picked)
+{
+    WebKitContextMenu* menu = webkit_context_menu_new();
+    for (WebKitContextMenuAction action : { WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY,
+             WEBKIT_CONTEXT_MENU_ACTION_PASTE, WEBKIT_CONTEXT_MENU_ACTION_DELETE, separator,
+             WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, separator, WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI,
+             WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD, WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD,
+             WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD }) {
+        if (action == separator) {
+            webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+            continue;
+        }
+        WebKitContextMenuItem* item = webkit_context_menu_item_new_from_stock_action(action);
+        // Nothing selected: WebKit offers Cut and Delete greyed.
+        if (action == WEBKIT_CONTEXT_MENU_ACTION_CUT || action == WEBKIT_CONTEXT_MENU_ACTION_DELETE)
+            g_simple_action_set_enabled(G_SIMPLE_ACTION(webkit_context_menu_item_get_gaction(item)), FALSE);
+        webkit_context_menu_append(menu, item);
+    }
+
+    ASSERT_TRUE(trim_context_menu(menu, GetParam().language));
+
+    EXPECT_EQ(shown_items(menu), GetParam().shown);
+    g_object_unref(menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ContextMenuWords,
+    ::testing::Values(WordedMenu { "tr",
+                          { { "_Kes", false }, { "K_opyala", true }, { "_Yapıştır", true }, { "_Sil", false },
+                              { "-", false }, { "_Tümünü seç", true }, { "-", false }, { "_Emoji ekle", true },
+                              { "_Bağlantıyı kopyala", true }, { "_Görseli kopyala", true },
+                              { "Görselin _adresini kopyala", true } } },
+        WordedMenu { "en",
+            { { "Cu_t", false }, { "_Copy", true }, { "_Paste", true }, { "_Delete", false }, { "-", false },
+                { "Select _all", true }, { "-", false }, { "Insert _emoji", true }, { "Copy _link", true },
+                { "Copy _image", true }, { "Copy image _address", true } } }),
+    [](const ::testing::TestParamInfo<WordedMenu>& info) { return info.param.language; });
 
 } // namespace
 } // namespace quv::desktop::linux_host

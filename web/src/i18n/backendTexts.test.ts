@@ -28,6 +28,23 @@ const NEVER_SHOWN = new Set([
   "İnternet bağlantını denetle, sonra yeniden dene.",
   // The folder chooser's title, which the host gives in the interface's language itself.
   "Bir klasör seç",
+  // The right-click menu's items, which the host words in the interface's language itself.
+  "_Tümünü seç",
+  "_Yapıştır",
+  "_Düz metin olarak yapıştır",
+  "_Bağlantıyı kopyala",
+  "_Görseli kopyala",
+  "Görselin _adresini kopyala",
+  "Yazımı yok say",
+  "Sözlüğe ekle",
+  "Öneri yok",
+  // The window's own widgets in place of a page that keeps stopping, which the host words itself.
+  "Pencerenin sayfası durup duruyor",
+  "QUV skills sayfayı yeniden başlattı, her seferinde yine durdu. Süren kurulumlar devam ediyor, oturumun açık kalıyor.",
+  "_Yeniden yükle",
+  "Çı_k",
+  "Bitince QUV skills kapanır.",
+  "tools.example kurulum tamamlanıyor…",
 ]);
 
 const literals: CppLiteral[] = Object.values(sources).flatMap((source) => cppLiterals(source));

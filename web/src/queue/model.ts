@@ -100,10 +100,15 @@ export function queueJobs(jobs: InstallJob[], requests: InstallRequest[], newId:
 }
 
 /** A progress event reaches only the running job of its item and agent. */
+/** Whether the progress is of this job's install, under way. */
+export function isJobOf(job: InstallJob, progress: Progress): boolean {
+  return job.status === "running" && job.item.id === progress.itemId && job.agentId === progress.agentId;
+}
+
 export function mergeProgress(jobs: InstallJob[], progress: Progress): InstallJob[] {
   let changed = false;
   const next = jobs.map((job) => {
-    if (job.status !== "running" || job.item.id !== progress.itemId || job.agentId !== progress.agentId) return job;
+    if (!isJobOf(job, progress)) return job;
     changed = true;
     return { ...job, stage: progress.stage, message: progress.message, bytes: progress.bytes, total: progress.total };
   });

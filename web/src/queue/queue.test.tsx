@@ -73,6 +73,41 @@ describe("installing from Browse", () => {
     await waitFor(() => expect(within(screen.getByRole("article", { name: "Dots" })).getByRole("button", { name: /Installed Dots/ })).toBeInTheDocument());
   });
 
+  test("an install this page did not start shows once it has finished", async () => {
+    // The page before this one started it and its process ended; the install went on in the application.
+    const fake = workspace("claude", {});
+    expect(within(await card("Dots")).getByRole("button", { name: "Install Dots" })).toBeInTheDocument();
+    fake.record("mcp:dots", "claude");
+    act(() => fake.emit("install-progress", { itemId: "mcp:dots", agentId: "claude", stage: "done", message: "Kurulum tamamlandı", bytes: 0, total: null }));
+    await waitFor(() => expect(within(screen.getByRole("article", { name: "Dots" })).getByRole("button", { name: /Installed Dots/ })).toBeInTheDocument());
+    expect(fake.invoke).not.toHaveBeenCalledWith("install_item", expect.anything());
+  });
+
+  test("an install that finishes while the workspace first loads is read once that load is over", async () => {
+    let release = () => {};
+    let first = true;
+    let finished = false;
+    const fake = workspace("claude", {
+      overview: () => {
+        const installed = finished ? [{ id: "r-mcp:dots", itemId: "mcp:dots", agentId: "claude", verified: true }] : [];
+        const answer = overviewFixture({ agents: [claude, codex], installed, preferences: { theme: "system", layout: "grid", target: "claude" } });
+        if (!first) return answer;
+        first = false;
+        return new Promise((resolve) => (release = () => resolve(answer)));
+      },
+    });
+    const overviewReads = () => fake.invoke.mock.calls.filter(([name]) => name === "overview").length;
+    await waitFor(() => expect(overviewReads()).toBe(1));
+    finished = true;
+    act(() => fake.emit("install-progress", { itemId: "mcp:dots", agentId: "claude", stage: "done", message: "Kurulum tamamlandı", bytes: 0, total: null }));
+    expect(overviewReads()).toBe(1);
+
+    await act(async () => release());
+
+    await waitFor(() => expect(within(screen.getByRole("article", { name: "Dots" })).getByRole("button", { name: /Installed Dots/ })).toBeInTheDocument());
+    expect(screen.queryByText("The workspace could not load.")).not.toBeInTheDocument();
+  });
+
   test("an install removed since leaves the queue's Completed list", async () => {
     const user = userEvent.setup();
     const fake = workspace("claude", {

@@ -12,6 +12,7 @@ import {
   MESSAGE_REFRESHING,
   MESSAGE_RETRY,
   queueJobs,
+  isJobOf,
   mergeProgress,
   resolveCart,
   targetAgent,
@@ -19,6 +20,7 @@ import {
   type InstallJob,
 } from "./model";
 import type { ConfigProblem } from "./settingsFile";
+import { keepQueue, keptQueue } from "./keptQueue";
 
 export function isInstallable(item: CatalogItem): boolean {
   return !!item.install || item.id.startsWith("quv-live:");
@@ -30,6 +32,11 @@ type QueueDeps = {
   overview: Overview | null;
   setOverview: Dispatch<SetStateAction<Overview | null>>;
   showToast: (text: string, error?: boolean) => void;
+  /** The workspace's own load is under way. */
+  workspaceLoading: boolean;
+  /** The window started this page again after its process ended: the queue the page before kept is taken up. */
+  restarted?: boolean;
+  storage?: Pick<Storage, "getItem" | "setItem">;
   /** A finished install: Browse queries again and the companion cheers. */
   onInstalled: () => void;
   /** Details read again after an install: Browse queries again. */
@@ -48,12 +55,15 @@ export async function readAfterInstall(store: WorkspaceStore): Promise<void> {
 }
 
 /** The install cart and jobs: what waits for destinations, and one install_item at a time. */
-export function useQueue({ desktop, store, overview, setOverview, showToast, onInstalled, onRefreshed, newId = () => crypto.randomUUID() }: QueueDeps) {
-  const [cart, setCart] = useState<CartRow[]>([]);
-  const [jobs, setJobs] = useState<InstallJob[]>([]);
+export function useQueue({ desktop, store, overview, setOverview, showToast, workspaceLoading, onInstalled, onRefreshed, restarted = false, storage, newId = () => crypto.randomUUID() }: QueueDeps) {
+  const kept = useRef(restarted ? keptQueue(storage) : null);
+  const [cart, setCart] = useState<CartRow[]>(() => kept.current?.cart ?? []);
+  const [jobs, setJobs] = useState<InstallJob[]>(() => kept.current?.waiting ?? []);
   const [chosen, setChosen] = useState<string[] | null>(null);
   const [refreshing, setRefreshing] = useState(false);
   const running = useRef(false);
+  const jobsNow = useRef(jobs);
+  jobsNow.current = jobs;
   const deps = useRef({ desktop, store, setOverview, showToast, onInstalled, onRefreshed });
   deps.current = { desktop, store, setOverview, showToast, onInstalled, onRefreshed };
 
@@ -119,12 +129,16 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, onI
     [update],
   );
 
+  useEffect(() => keepQueue(cart, jobs, storage), [cart, jobs, storage]);
+
   // One job at a time: whenever the list changes and nothing runs, the first waiting job starts.
   useEffect(() => {
     if (running.current) return;
     const next = jobs.find((job) => job.status === "waiting");
     if (!next) return;
     running.current = true;
+    // Kept as started before it is asked for: a page that ends meanwhile must not leave it to be asked again.
+    keepQueue(cart, jobs.filter((job) => job.id !== next.id), storage);
     update(next.id, { status: "running" });
     void run({ ...next, status: "running" });
   }, [jobs, run, update]);
@@ -133,13 +147,26 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, onI
     let stop: (() => void) | undefined;
     let live = true;
     void desktop
-      .onProgress((progress) => setJobs((current) => mergeProgress(current, progress)))
+      .onProgress((progress) => {
+        // An install this page did not start (the page before it did, and its process ended) has finished: what
+        // it changed is read afresh, so that it shows and is not offered again.
+        if (progress.stage === "done" && !jobsNow.current.some((job) => isJobOf(job, progress))) setStrayInstalls((n) => n + 1);
+        setJobs((current) => mergeProgress(current, progress));
+      })
       .then((unlisten) => (live ? (stop = unlisten) : unlisten()));
     return () => {
       live = false;
       stop?.();
     };
   }, [desktop]);
+
+  // Read once the workspace's own load is over: a read meanwhile would cut it short.
+  const [strayInstalls, setStrayInstalls] = useState(0);
+  useEffect(() => {
+    if (strayInstalls === 0 || workspaceLoading) return;
+    setStrayInstalls(0);
+    void readAfterInstall(deps.current.store).then(deps.current.onRefreshed, () => undefined);
+  }, [strayInstalls, workspaceLoading]);
 
   const addToCart = useCallback((items: CatalogItem[]) => {
     setCart((current) => {

@@ -54,6 +54,7 @@ import { useItemSelection, useTargets } from "./useItemSelection";
 import { useLinkRouting } from "./useLinkRouting";
 import { useNavigation, usePlace } from "./useNavigation";
 import { useMountedViews } from "./useMountedViews";
+import { pageRestarted, usePageRestart } from "./pageRestart";
 import { useScrollBand } from "./useScrollBand";
 import { startViewLoads } from "./viewLoads";
 import { useShortcuts } from "./useShortcuts";
@@ -127,6 +128,8 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     overview,
     setOverview,
     showToast,
+    workspaceLoading: loading,
+    restarted: pageRestarted,
     onInstalled: () => {
       workspace.refreshed();
       setCheers((n) => n + 1);
@@ -171,6 +174,18 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     startSubTabLoads,
   });
   const { navigate, switchTab, selectSubTab, openDetail, closeDetail, scrollTop } = navigation;
+  usePageRestart({
+    restarted: pageRestarted,
+    ready: account !== null && !loading,
+    view,
+    subTab: subTabs[view],
+    detail: detailItem,
+    navigate,
+    selectSubTab,
+    openDetail,
+    item: desktop.item,
+    showToast,
+  });
 
   // The peek closes whenever the view, the query or the open item changes.
   useEffect(() => setPeek(null), [view, catalog.query, selection.selected, detailItem]);

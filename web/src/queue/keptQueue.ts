@@ -1,0 +1,56 @@
+import type { CatalogItem } from "../bridge/types";
+import { MESSAGE_WAITING, type CartRow, type InstallJob } from "./model";
+
+/**
+ * The cart and the installs not started yet, kept in the window's session storage (which outlives the page's
+ * process) so that a page the window starts again after its process ended takes them up where they were. An
+ * install under way is never kept: the application runs it on by itself, and it must not be asked for twice.
+ */
+const KEY = "quv.desktop.queue";
+
+export type KeptQueue = { cart: CartRow[]; waiting: InstallJob[] };
+
+function isItem(value: unknown): value is CatalogItem {
+  const item = value as Partial<CatalogItem> | null;
+  return !!item && typeof item === "object" && typeof item.id === "string" && typeof item.name === "string";
+}
+
+function isStrings(value: unknown): value is string[] {
+  return Array.isArray(value) && value.every((entry) => typeof entry === "string");
+}
+
+export function keepQueue(cart: CartRow[], jobs: InstallJob[], storage: Pick<Storage, "setItem"> = window.sessionStorage): void {
+  const waiting = jobs.filter((job) => job.status === "waiting").map(({ id, item, agentId }) => ({ id, item, agentId }));
+  try {
+    storage.setItem(KEY, JSON.stringify({ cart, waiting }));
+  } catch {
+    // A page started again then begins with an empty queue.
+  }
+}
+
+/** What the page before kept; what cannot be read is left out. */
+export function keptQueue(storage: Pick<Storage, "getItem"> = window.sessionStorage): KeptQueue {
+  let kept: { cart?: unknown; waiting?: unknown };
+  try {
+    kept = JSON.parse(storage.getItem(KEY) ?? "{}") ?? {};
+  } catch {
+    return { cart: [], waiting: [] };
+  }
+  const rows = Array.isArray(kept.cart) ? (kept.cart as { item?: unknown; agentIds?: unknown }[]) : [];
+  const jobs = Array.isArray(kept.waiting) ? (kept.waiting as { id?: unknown; item?: unknown; agentId?: unknown }[]) : [];
+  return {
+    cart: rows.filter((row) => row && isItem(row.item)).map((row) => ({ item: row.item as CatalogItem, ...(isStrings(row.agentIds) ? { agentIds: row.agentIds } : {}) })),
+    waiting: jobs
+      .filter((job) => job && typeof job.id === "string" && typeof job.agentId === "string" && isItem(job.item))
+      .map((job) => ({
+        id: job.id as string,
+        item: job.item as CatalogItem,
+        agentId: job.agentId as string,
+        status: "waiting",
+        stage: "prepare",
+        message: MESSAGE_WAITING,
+        bytes: 0,
+        total: null,
+      })),
+  };
+}
