@@ -1,5 +1,9 @@
 import { expect, test } from "vitest";
 import type { Page } from "playwright-core";
+import { createElement, Fragment } from "react";
+import { renderToStaticMarkup } from "react-dom/server";
+import { TextField } from "../src/ui/fields";
+import { Select } from "../src/ui/Select";
 import { enterWorkspace, openLanding, previewForFile } from "./previewSession";
 
 // Where things land on the page, which only a browser that lays the page out can tell: the landing's text
@@ -113,6 +117,48 @@ test.each(["Home", "End"])("the focused option of the publisher facet shows its 
     expect(option.right + ring).toBeLessThanOrEqual(port.right);
     expect(option.top - ring).toBeGreaterThanOrEqual(port.top);
     expect(option.bottom + ring).toBeLessThanOrEqual(port.bottom);
+  } finally {
+    await page.close();
+  }
+});
+
+test.each(["light", "dark"] as const)("a disabled text field and select of the kit keep their frame as an enabled one draws it, and only their text fades (%s)", async (theme) => {
+  const page = await openLanding(session(), { viewport: { width: 1280, height: 720 }, theme });
+  try {
+    const textField = (disabled: boolean) => createElement(TextField, { "aria-label": "Name", defaultValue: "Ada", disabled });
+    const select = createElement(Select<string>, { label: "Agent", value: "claude", options: [{ value: "claude", label: "Claude Code" }], onChange: () => undefined });
+    const markup = renderToStaticMarkup(createElement(Fragment, null, textField(false), textField(true), select, select));
+    const drawn = await page.evaluate((html) => {
+      const host = document.createElement("div");
+      host.innerHTML = html;
+      document.body.append(host);
+      // The kit's select is disabled as its list box disables its button.
+      host.querySelectorAll<HTMLButtonElement>(".ui-select")[1].disabled = true;
+      // How strongly a box's frame shows: the opacity of its colour times its own and its parents', none without a frame.
+      const frame = (box: Element) => {
+        const style = getComputedStyle(box);
+        const alpha = Number(style.borderTopColor.replace(/^rgba?\(|\)$/g, "").split(",")[3] ?? 1);
+        let opacity = 1;
+        for (let at: Element | null = box; at; at = at.parentElement) opacity *= Number(getComputedStyle(at).opacity);
+        return parseFloat(style.borderTopWidth) > 0 ? alpha * opacity : 0;
+      };
+      const [on, off] = [...host.querySelectorAll(".ui-text-field")];
+      const [openSelect, closedSelect] = [...host.querySelectorAll(".ui-select")];
+      const found = {
+        field: [frame(on), frame(off)],
+        select: [frame(openSelect), frame(closedSelect)],
+        fieldText: [getComputedStyle(on.querySelector("input")!).color, getComputedStyle(off.querySelector("input")!).color],
+        selectText: [getComputedStyle(openSelect).color, getComputedStyle(closedSelect).color],
+      };
+      host.remove();
+      return found;
+    }, markup);
+    for (const [enabled, disabled] of [drawn.field, drawn.select]) {
+      expect(enabled).toBeGreaterThan(0);
+      expect(disabled).toBeGreaterThanOrEqual(enabled);
+    }
+    expect(drawn.fieldText[1]).not.toBe(drawn.fieldText[0]);
+    expect(drawn.selectText[1]).not.toBe(drawn.selectText[0]);
   } finally {
     await page.close();
   }

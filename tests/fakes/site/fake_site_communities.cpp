@@ -153,10 +153,17 @@ void acknowledge(httplib::Response& response, FakeSiteCommunities::Acknowledgeme
 // One person of a member list as the site sends it; `joined_at` is when
 // their membership took its state (joined, asked, was invited or banned),
 // none for a membership a test gave without one.
+// A membership's role word: a member's role when a test gave none, null for
+// a request to join, which holds no role yet.
+nlohmann::json role_word(const nlohmann::json& membership)
+{
+    return membership.contains("role") ? membership["role"] : nlohmann::json("uye");
+}
+
 nlohmann::json person(const std::string& id, const nlohmann::json& membership)
 {
     return { { "id", id }, { "name", membership.value("name", id) },
-        { "role", membership.value("role", "uye") }, { "state", membership["state"] },
+        { "role", role_word(membership) }, { "state", membership["state"] },
         { "joined_at", membership.value("joined_at", nlohmann::json()) },
         { "perms", membership.value("perms", nlohmann::json()) } };
 }
@@ -464,7 +471,7 @@ void FakeSiteCommunities::serve_members(FakeSite& site)
             std::size_t seen = 0;
             nlohmann::json next = nullptr;
             for (const auto& [id, membership] : (*community)["members"].items()) {
-                if (membership["state"] != state || (team && membership.value("role", "uye") == "uye"))
+                if (membership["state"] != state || (team && role_word(membership) == "uye"))
                     continue;
                 if (seen++ < skip)
                     continue;

@@ -1,3 +1,4 @@
+#include "fakes/site/fake_site_clock.h"
 #include "fakes/site/fake_site_communities.h"
 #include "fakes/site/fake_site_topics.h"
 #include "site/communities/bind.h"
@@ -159,6 +160,51 @@ TEST_F(ManageOverHttps, edits_then_replaces_and_removes_the_cover_then_deletes)
     EXPECT_EQ(call("site_manage_delete", { { "id", "ada-club" } }).value, nullptr);
     EXPECT_EQ(communities.community("club1"), nullptr);
     EXPECT_EQ(call("site_community", { { "id", "ada-club" } }).value["kind"], "notFound");
+}
+
+// Every membership the site keeps is dated when it took its state, as the
+// member lists answer it: a request to join, an invitation, an acceptance
+// and a ban alike.
+TEST_F(ManageOverHttps, member_lists_date_each_membership_when_it_took_its_state)
+{
+    constexpr std::int64_t now = 1'765'000'000'000;
+    // Each list on one page.
+    communities.set_member_page_size(20);
+    fakes::site_clock::hold_at(now);
+    communities.add(nlohmann::json::parse(R"({"id":"club3","slug":"asking-club","name":"Asking Club",
+        "visibility":"onayli","members":{"eve":{"state":"uye","role":"sahip"}}})"));
+    auto asked = call("site_community_membership", { { "id", "asking-club" }, { "action", { { "action", "request" } } } });
+    struct Row {
+        const char* action;
+        const char* user;
+        const char* list;
+    };
+    const Row rows[] = {
+        { "invite", "fay", "davet" },
+        { "accept", "dan", "uye" },
+        { "ban", "bo", "yasakli" },
+    };
+    std::vector<dispatch::Answer> changed;
+    for (const auto& row : rows)
+        changed.push_back(call("site_manage_member",
+            { { "id", "ada-club" }, { "action", { { "action", row.action }, { "user", row.user } } } }));
+    fakes::site_clock::hold_at(0);
+    ASSERT_TRUE(asked.ok) << asked.value.dump();
+
+    auto joined_at = [this](const char* community, const char* list, const std::string& user) {
+        auto members = call("site_manage_members", { { "id", community }, { "list", list } });
+        EXPECT_TRUE(members.ok) << members.value.dump();
+        for (const auto& member : members.value["items"])
+            if (member["id"] == user)
+                return member["joinedAt"];
+        return json("not in the list");
+    };
+    EXPECT_EQ(joined_at("asking-club", "istek", "u1"), now);
+    for (std::size_t at = 0; at < std::size(rows); ++at) {
+        SCOPED_TRACE(rows[at].action);
+        ASSERT_TRUE(changed[at].ok) << changed[at].value.dump();
+        EXPECT_EQ(joined_at("ada-club", rows[at].list, rows[at].user), now);
+    }
 }
 
 } // namespace

@@ -518,6 +518,46 @@ describe("Browse", { timeout: TEST_LIMIT_MS }, () => {
     expect(field.value).toBe("kuber");
   });
 
+  // On a busy machine keys come in bursts, and a pause inside a word sends its first part: the answer for a text the
+  // field has since left draws nothing while the keys go on, and shows as soon as the field holds that text again.
+  test("an answer for a text the field has left waits: a newer search replaces it, and the same text again shows it", async () => {
+    const user = userEvent.setup();
+    const held = new Map<string, () => void>();
+    const { invoke, container } = browse("grid", {
+      query_catalog: (args) => {
+        const search = (args as { query: { search: string } }).query.search;
+        return search ? new Promise((resolve) => held.set(search, () => resolve({ ...chartSearchPage, items: chartSearchPage.items.map((item) => ({ ...item, id: `${item.id}-${search}`, name: `${item.name} for ${search}` })) }))) : livePage;
+      },
+    });
+    const searched = () => invoke.mock.calls.filter(([name]) => name === "query_catalog").map(([, args]) => (args as { query: { search: string } }).query.search);
+    const shows = (search: string) => !!within(container.querySelector<HTMLElement>(".browse-results")!).queryByRole("article", { name: `${chartSearchPage.items[0].name} for ${search}` });
+    const field = (await screen.findByRole("searchbox", { name: "Search the catalog" })) as HTMLInputElement;
+    await screen.findByText("Live from quvskills.com");
+
+    await user.type(field, "kube");
+    await waitFor(() => expect(held.has("kube")).toBe(true));
+    await user.type(field, "r");
+    await act(async () => held.get("kube")!());
+    expect(shows("kube")).toBe(false);
+    expect(container.querySelector(".browse-results")).toHaveAttribute("data-stale");
+    await waitFor(() => expect(held.has("kuber")).toBe(true));
+    // The answer that came for the left text never shows, also once the search that replaced it is under way.
+    expect(shows("kube")).toBe(false);
+    await act(async () => held.get("kuber")!());
+    await waitFor(() => expect(shows("kuber")).toBe(true));
+
+    await user.type(field, "n");
+    await waitFor(() => expect(held.has("kubern")).toBe(true));
+    await user.type(field, "e");
+    await act(async () => held.get("kubern")!());
+    expect(shows("kubern")).toBe(false);
+    await user.type(field, "{Backspace}");
+    // Back at the text it answers, the answer shows without asking again.
+    await waitFor(() => expect(shows("kubern")).toBe(true));
+    expect(container.querySelector(".browse-results")).not.toHaveAttribute("data-stale");
+    expect(searched().filter((search) => search === "kubern")).toHaveLength(1);
+  });
+
   // Browse changes its query only once it has rendered the chosen sub-tab, and asks only after rendering
   // that query; the page is asked at the click instead, and Browse's run takes it.
   test.each([

@@ -49,12 +49,22 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
   // A first page asked before Browse is active (at sign-in, ahead of the workspace's first render); the next
   // run takes it instead of asking again, unless the query or anything that refreshes the page changed since.
   const ahead = useRef<{ query: CatalogQuery; refreshCounter: number; favoritesKey: string; answer: Promise<CatalogPage> } | null>(null);
+  // The latest run's outcome, kept while the field holds another text than the one it was asked for: keys typed
+  // after a pause are still coming, and a query for the whole text follows them. Drawing the results of a text the
+  // field has left would hold those keys back on a busy machine; the outcome shows once the field holds its text
+  // again, and goes when a newer run starts.
+  const parked = useRef<{ search: string; show: () => void } | null>(null);
 
   useEffect(() => {
     let timer = 0;
     const stop = search.subscribe((typed) => {
       window.clearTimeout(timer);
       const text = search.text();
+      const waiting = parked.current;
+      if (waiting && waiting.search === text) {
+        parked.current = null;
+        waiting.show();
+      }
       // Keys that reach the page late come in bursts: the pause that lets the text reach the query is counted on
       // the keys' own clock, or the query's render would land between keys still on their way.
       timer = window.setTimeout(
@@ -72,6 +82,7 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
   const favoritesKeyOf = useCallback((of: CatalogQuery) => (of.favoritesOnly ? favorites.join("\n") : ""), [favorites]);
   const favoritesKey = favoritesKeyOf(query);
   useEffect(() => {
+    parked.current = null;
     if (!active) {
       runs.current += 1;
       setLoading(false);
@@ -86,27 +97,29 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     if (!stale) setLoading(true);
     const fresh = early && sameQuery(early.query, sent) && early.refreshCounter === refreshCounter && early.favoritesKey === favoritesKey;
     // An answer's cards render as a transition: a key typed meanwhile goes first.
+    const show = (outcome: () => void) => {
+      if (mine !== runs.current) return;
+      const render = () => startTransition(outcome);
+      if (search.text() === sent.search) render();
+      else parked.current = { search: sent.search, show: render };
+    };
     (fresh ? early.answer : desktop.query(sent)).then(
-      (answer) => {
-        if (mine !== runs.current) return;
-        startTransition(() => {
+      (answer) =>
+        show(() => {
           setPage(answer);
           setError("");
           setShownQuery(sent);
           setLoading(false);
-        });
-      },
-      (failure: unknown) => {
-        if (mine !== runs.current) return;
-        startTransition(() => {
+        }),
+      (failure: unknown) =>
+        show(() => {
           setError(String(failure));
           setPage({ items: [], total: 0, page: 0, pageSize: sent.pageSize });
           setShownQuery(sent);
           setLoading(false);
-        });
-      },
+        }),
     );
-  }, [desktop, active, identity, query, refreshCounter, retries, favoritesKey]);
+  }, [desktop, search, active, identity, query, refreshCounter, retries, favoritesKey]);
 
   /** Merges a change into the query; every change but paging starts again at page 0. */
   const change = useCallback((patch: Partial<CatalogQuery>) => setQuery((current) => ({ ...current, ...patch, page: 0 })), []);
