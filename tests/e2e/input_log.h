@@ -38,8 +38,8 @@ public:
 
     static bool is(const nlohmann::json& line, const std::string& event);
     static bool is_key(const nlohmann::json& line, const std::string& key);
-    // A fence the page reported, or an answer of the page, after which the
-    // window waits for nothing it sent.
+    // A line of what the page told (a fence, an answer, a menu it opened),
+    // after which the window waits for nothing it sent.
     static bool all_seen(const nlohmann::json& line);
 
 private:

@@ -134,7 +134,11 @@ std::vector<BetweenFields> between_fields()
     };
 }
 
-TEST_F(KeysAndClicksOnBusyMachine, keys_act_on_the_field_they_were_typed_into_whatever_they_do)
+// The longest of these walks, in a suite of its own so that each keeps
+// within its time limit on a loaded machine.
+class KeysBetweenFieldsOnBusyMachine : public KeysAndClicksOnBusyMachine { };
+
+TEST_F(KeysBetweenFieldsOnBusyMachine, keys_act_on_the_field_they_were_typed_into_whatever_they_do)
 {
     ASSERT_NO_FATAL_FAILURE(start_on_the_slow_sign_in_card());
 

@@ -100,9 +100,23 @@ public:
     // nothing.
     void fence_seen(InputQueue queue)
     {
-        std::size_t& fences = state(queue).fences;
-        if (fences > 0)
-            --fences;
+        QueueState& queue_state = state(queue);
+        if (queue_state.spent > 0)
+            --queue_state.spent;
+        else if (queue_state.fences > 0)
+            --queue_state.fences;
+    }
+
+    // WebKit itself showed that the page took everything sent into the
+    // queue so far (the page opened a menu or a list from the last press):
+    // nothing sent is waited for. Fences still on their way are no longer
+    // needed, but their sightings, which come first, stand for them, never
+    // for a fence sent later.
+    void page_took_everything(InputQueue queue)
+    {
+        QueueState& queue_state = state(queue);
+        queue_state.unfenced = 0;
+        queue_state.spent += std::exchange(queue_state.fences, 0);
     }
 
     // The document the presses went to was replaced: the new one waits for
@@ -111,7 +125,8 @@ public:
     void document_replaced() { m_queues[0].unfenced = m_queues[1].unfenced = 0; }
 
     // The page will never tell about what it has not taken yet: nothing sent
-    // so far is waited for any more. What is held still goes by the rule.
+    // so far is waited for any more, and no sighting of a fence sent so far
+    // will come. What is held still goes by the rule.
     void forget_unseen() { m_queues = {}; }
 
     // An event the line let go, with the way it arrived.
@@ -142,7 +157,11 @@ public:
     {
         return state(queue).unfenced > 0 || state(queue).fences > 0;
     }
-    [[nodiscard]] std::size_t fences_unseen(InputQueue queue) const { return state(queue).fences; }
+    // Fences sent into the queue that the page has yet to report, needed or not.
+    [[nodiscard]] std::size_t fences_unseen(InputQueue queue) const
+    {
+        return state(queue).fences + state(queue).spent;
+    }
 
 private:
     struct QueueState {
@@ -150,6 +169,8 @@ private:
         std::size_t unfenced { 0 };
         // Fences sent and not yet seen.
         std::size_t fences { 0 };
+        // Fences sent and not yet seen that nothing waits for any more.
+        std::size_t spent { 0 };
     };
 
     static std::size_t index(InputQueue queue) { return queue == InputQueue::keys ? 0 : 1; }
@@ -161,8 +182,10 @@ private:
     const QueueState& state(InputQueue queue) const { return m_queues[index(queue)]; }
 
     // A press goes behind everything held and once the other queue is
-    // proven taken; a move behind what is held of its queue and its unseen
-    // fences; anything else only behind what is held of its own queue.
+    // proven taken; a move behind what is held of its queue and the fences
+    // still needed there (one no longer needed may be lost without harm:
+    // the judgement of a page that never tells ends the wait for it);
+    // anything else only behind what is held of its own queue.
     bool clear_for(InputArrival arrival, const std::array<bool, 2>& held_before) const
     {
         if (arrival.press)

@@ -13,7 +13,7 @@ namespace {
 // the page reports a fence of a queue; the document is replaced; or the
 // page will never tell.
 struct Happening {
-    enum class Kind { arrives, pause, fence_seen, replaced, never_tells } kind;
+    enum class Kind { arrives, pause, fence_seen, took_everything, replaced, never_tells } kind;
     int event { 0 };
     InputArrival arrival { InputQueue::keys, false };
     // For a press: whether it reaches the page when it goes on (a press a
@@ -54,6 +54,12 @@ Happening pause()
 Happening fence_seen(InputQueue queue)
 {
     return { Happening::Kind::fence_seen, 0, { queue, false } };
+}
+// WebKit shows that the page took every pointer event so far (it opened a
+// menu or a list).
+Happening page_took_every_pointer_event()
+{
+    return { Happening::Kind::took_everything, 0, { InputQueue::pointer, false } };
 }
 Happening replaced()
 {
@@ -118,6 +124,10 @@ std::vector<std::string> play(const std::vector<Happening>& happenings, InputOrd
             break;
         case Happening::Kind::fence_seen:
             order.fence_seen(happening.arrival.queue);
+            release();
+            break;
+        case Happening::Kind::took_everything:
+            order.page_took_everything(happening.arrival.queue);
             release();
             break;
         case Happening::Kind::replaced:
@@ -191,6 +201,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputOrderRule,
             Sent { "1", "P", "2", "3" } },
         OrderCase { "a_move_waits_for_no_key_fence",
             { key_press(1), pause(), pointer_move(2) }, Sent { "1", "K", "2" } },
+        OrderCase { "a_press_that_opened_a_menu_is_waited_for_no_more",
+            { pointer_press(1), key_press(2), page_took_every_pointer_event() }, Sent { "1", "P", "2" } },
+        // The fence sent before the menu opened is reported later: its
+        // sighting stands for it, not for a fence sent after it.
+        OrderCase { "a_fence_no_longer_needed_is_still_matched_first",
+            { pointer_press(1), key_press(2), page_took_every_pointer_event(), pointer_press(3), fence_seen(keys),
+                key_press(4), fence_seen(pointer) },
+            Sent { "1", "P", "2", "K", "3", "P" }, true },
+        OrderCase { "the_fence_after_it_then_lets_the_key_go",
+            { pointer_press(1), key_press(2), page_took_every_pointer_event(), pointer_press(3), fence_seen(keys),
+                key_press(4), fence_seen(pointer), fence_seen(pointer) },
+            Sent { "1", "P", "2", "K", "3", "P", "4" } },
+        // A menu the page opened can hold a fence back until it closes:
+        // moves go on meanwhile.
+        OrderCase { "a_move_waits_for_no_fence_no_longer_needed",
+            { pointer_press(1), key_press(2), page_took_every_pointer_event(), pointer_move(3) },
+            Sent { "1", "P", "2", "3" } },
         OrderCase { "what_comes_behind_a_held_event_of_its_queue_waits_in_line",
             { key_press(1), pointer_press(2), pointer_other(3), key_release(4) }, Sent { "1", "K", "4" }, true },
         OrderCase { "a_held_line_goes_in_its_order",
