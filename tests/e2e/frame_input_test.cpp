@@ -21,6 +21,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* frame_page = "app://localhost/test-pages/frame-form.html";
+// Its frame runs no script at all, ours included: a fence sent there is
+// never reported.
+constexpr const char* frame_without_scripts = "app://localhost/test-pages/frame-without-scripts.html";
 constexpr const char* outside = "document.querySelector('#outside')";
 constexpr const char* frame_document = "document.querySelector('#frame').contentDocument";
 constexpr const char* inside = "document.querySelector('#frame').contentDocument.querySelector('#inside')";
@@ -36,10 +39,10 @@ protected:
         setenv("QUV_TEST_PAGES", (std::filesystem::path(source) / "tests/e2e/pages").c_str(), 1);
     }
 
-    void start_on_the_frame_page()
+    void start_on_the_frame_page(const char* page = frame_page)
     {
         start_session();
-        auto refused = session->navigate(frame_page);
+        auto refused = session->navigate(page);
         ASSERT_TRUE(refused.is_null()) << refused;
         ASSERT_TRUE(wait_for(std::string("return !!") + frame_document + "?.querySelector('#inside');", 300))
             << session->current_url();
@@ -150,6 +153,24 @@ TEST_F(KeysInFramesOnBusyMachine, a_key_after_a_click_into_a_frame_is_not_held)
     EXPECT_EQ((*key)["held"], false) << input_log->describe(mark);
     EXPECT_EQ((*key)["counted"], true) << input_log->describe(mark);
     EXPECT_TRUE(wait_for("return " + std::string(inside) + ".value === 'q';")) << value("inside");
+}
+
+// Keys typed into a frame where no script of ours runs, then a click outside
+// it: the fence behind the keys is never reported, the page answers again
+// and again without news, and the window stops waiting for it, so the
+// click and the keys after it still go, in their order.
+TEST_F(KeysInFramesOnBusyMachine, a_fence_the_page_never_reports_is_waited_for_no_longer)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_the_frame_page(frame_without_scripts));
+    empty_both_fields();
+    WindowPoint to = outside_field();
+    ASSERT_TRUE(act_until([&] { click_at(window_title, inside_field()); }, [&] { return inside_has_focus(); }));
+    std::size_t mark = input_log->mark();
+    ASSERT_NO_FATAL_FAILURE(play_and_wait(typing("abcde") + std::vector<InputStep> { click_step(to) } + typing("WXYZ"), 9));
+    EXPECT_EQ(value("inside"), "abcde");
+    EXPECT_EQ(value("outside"), "WXYZ");
+    EXPECT_TRUE(input_log->wait_for(mark, [](const nlohmann::json& line) { return InputLog::is(line, "page-stalled"); }))
+        << input_log->describe(mark);
 }
 
 } // namespace
