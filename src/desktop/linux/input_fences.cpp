@@ -30,11 +30,11 @@ guint buttons_after(const GdkEvent* event)
 
 } // namespace
 
-void send_key_fence(GtkWidget* view)
+bool send_key_fence(GtkWidget* view)
 {
     GdkWindow* window = gtk_widget_get_window(view);
     if (window == nullptr)
-        return;
+        return false;
     GdkEventPtr fence(gdk_event_new(GDK_KEY_RELEASE));
     fence->key.window = GDK_WINDOW(g_object_ref(window));
     fence->key.time = GDK_CURRENT_TIME;
@@ -42,14 +42,15 @@ void send_key_fence(GtkWidget* view)
     fence->key.keyval = key_fence_keyval;
     gdk_event_set_device(fence.get(), gdk_seat_get_keyboard(seat_of(view)));
     gtk_widget_event(view, fence.get());
+    return true;
 }
 
-void send_pointer_fence(GtkWidget* view, const GdkEvent* last)
+bool send_pointer_fence(GtkWidget* view, const GdkEvent* last)
 {
     GdkWindow* window = gtk_widget_get_window(view);
     gdouble x_root = 0, y_root = 0;
     if (window == nullptr || !gdk_event_get_root_coords(last, &x_root, &y_root))
-        return;
+        return false;
     gint left = 0, top = 0;
     gdk_window_get_origin(window, &left, &top);
     GdkEventPtr fence(gdk_event_new(GDK_MOTION_NOTIFY));
@@ -66,6 +67,7 @@ void send_pointer_fence(GtkWidget* view, const GdkEvent* last)
     GdkDevice* source = gdk_event_get_source_device(last);
     gdk_event_set_source_device(fence.get(), source != nullptr ? source : pointer);
     gtk_widget_event(view, fence.get());
+    return true;
 }
 
 } // namespace quv::desktop::linux_host

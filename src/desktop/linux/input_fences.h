@@ -25,12 +25,13 @@ inline constexpr const char* fence_marks_script = "e.ctrlKey && e.shiftKey && e.
 // The character the key fence types, as the page reads it in `e.key`.
 inline constexpr const char* key_fence_character_script = "\"\\uF8FF\"";
 
-// Hands a key fence to `view`.
-void send_key_fence(GtkWidget* view);
+// Hands a key fence to `view`; false when it could not (the view is not
+// shown).
+bool send_key_fence(GtkWidget* view);
 
 // Hands a pointer fence to `view`, at the point of `last`: the last pointer
 // event the view took (a move, a press or a release), whose position and
-// buttons the fence keeps.
-void send_pointer_fence(GtkWidget* view, const GdkEvent* last);
+// buttons the fence keeps; false when it could not.
+bool send_pointer_fence(GtkWidget* view, const GdkEvent* last);
 
 } // namespace quv::desktop::linux_host

@@ -361,12 +361,17 @@ void PageInputOrder::send_fence(InputQueue queue)
 {
     if (m_view == nullptr || !m_sightings.telling())
         return;
-    if (queue == InputQueue::pointer) {
-        if (!m_last_pointer)
-            return;
-        send_pointer_fence(GTK_WIDGET(m_view), m_last_pointer.get());
-    } else {
-        send_key_fence(GTK_WIDGET(m_view));
+    bool sent = queue == InputQueue::pointer
+        ? m_last_pointer && send_pointer_fence(GTK_WIDGET(m_view), m_last_pointer.get())
+        : send_key_fence(GTK_WIDGET(m_view));
+    if (!sent) {
+        // No fence can follow them (the view is not shown, or took no
+        // pointer event of its own): what was sent is waited for no more
+        // rather than for ever.
+        m_order.page_took_everything(queue);
+        write_state_log("no-fence", queue);
+        release_soon();
+        return;
     }
     m_order.fence_sent(queue);
     m_sightings.start_waiting(now());
