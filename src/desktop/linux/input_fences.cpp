@@ -28,7 +28,15 @@ guint buttons_after(const GdkEvent* event)
     return event->any.type == GDK_BUTTON_RELEASE ? state & ~mask : state | mask;
 }
 
+constexpr guint button_masks
+    = GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK | GDK_BUTTON4_MASK | GDK_BUTTON5_MASK;
+
 } // namespace
+
+bool button_held_after(const GdkEvent* last)
+{
+    return (buttons_after(last) & button_masks) != 0;
+}
 
 bool send_key_fence(GtkWidget* view)
 {

@@ -29,6 +29,10 @@ inline constexpr const char* key_fence_character_script = "\"\\uF8FF\"";
 // shown).
 bool send_key_fence(GtkWidget* view);
 
+// Whether a button is still down once `last`, the last pointer event the
+// view took, has acted.
+bool button_held_after(const GdkEvent* last);
+
 // Hands a pointer fence to `view`, at the point of `last`: the last pointer
 // event the view took (a move, a press or a release), whose position and
 // buttons the fence keeps; false when it could not.

@@ -272,7 +272,9 @@ void PageInputOrder::hand_over(GdkEvent* event, InputArrival arrival, Handing ha
         // The watch for a page that never tells counts from the last press
         // it was sent.
         m_sightings.start_waiting(now());
-        // Once presses pause, a fence follows them.
+    }
+    // Once presses pause (and a click's button is up), a fence follows them.
+    if (counted || (event->any.type == GDK_BUTTON_RELEASE && m_order.unfenced(InputQueue::pointer))) {
         if (m_pause_source != 0)
             g_source_remove(m_pause_source);
         m_pause_source = g_timeout_add(settle_ms, on_presses_paused, this);
@@ -389,9 +391,14 @@ gboolean PageInputOrder::on_presses_paused(gpointer data)
 {
     auto* self = static_cast<PageInputOrder*>(data);
     self->m_pause_source = 0;
-    for (InputQueue queue : { InputQueue::keys, InputQueue::pointer })
-        if (self->m_order.unfenced(queue))
-            self->send_fence(queue);
+    if (self->m_order.unfenced(InputQueue::keys))
+        self->send_fence(InputQueue::keys);
+    // A click is fenced only once its button is up: a button still down may
+    // be a menu's (the right-click menu takes the release) or a drag's. The
+    // release starts the pause again.
+    if (self->m_order.unfenced(InputQueue::pointer) && self->m_last_pointer
+        && !button_held_after(self->m_last_pointer.get()))
+        self->send_fence(InputQueue::pointer);
     return G_SOURCE_REMOVE;
 }
 
