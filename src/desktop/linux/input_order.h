@@ -107,11 +107,10 @@ public:
             --queue_state.fences;
     }
 
-    // WebKit itself showed that the page took everything sent into the
-    // queue so far (the page opened a menu or a list from the last press):
-    // nothing sent is waited for. Fences still on their way are no longer
-    // needed, but their sightings, which come first, stand for them, never
-    // for a fence sent later.
+    // Nothing sent into the queue so far is waited for any more (no fence
+    // can follow it). Fences still on their way are no longer needed, but
+    // their sightings, which come first, stand for them, never for a fence
+    // sent later.
     void page_took_everything(InputQueue queue)
     {
         QueueState& queue_state = state(queue);

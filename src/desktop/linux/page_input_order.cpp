@@ -1,7 +1,6 @@
 #include "desktop/linux/page_input_order.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -86,10 +85,6 @@ constexpr guint longest_pause_ms = 200;
 // How long presses must pause before a fence follows them while nothing
 // waits: typing goes on without fences.
 constexpr guint settle_ms = 60;
-
-// The view's signals that show the page took a press: it opened the
-// right-click menu, or a select's list.
-constexpr std::array<const char*, 2> menu_signals { "context-menu", "show-option-menu" };
 
 const char* queue_name(InputQueue queue)
 {
@@ -181,20 +176,12 @@ PageInputOrder::PageInputOrder(
         = g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(on_process_gone), this);
     m_key_handler = g_signal_connect(m_view, "key-press-event", G_CALLBACK(on_view_press), this);
     m_button_handler = g_signal_connect(m_view, "button-press-event", G_CALLBACK(on_view_press), this);
-    // Hooks, not handlers: the window's own handlers of these signals stop
-    // their emission.
-    for (std::size_t signal = 0; signal < menu_signals.size(); ++signal) {
-        m_menu_signals[signal] = g_signal_lookup(menu_signals[signal], WEBKIT_TYPE_WEB_VIEW);
-        m_menu_hooks[signal] = g_signal_add_emission_hook(m_menu_signals[signal], 0, on_menu, this, nullptr);
-    }
     gdk_event_handler_set(on_event, this, nullptr);
 }
 
 PageInputOrder::~PageInputOrder()
 {
     gdk_event_handler_set(hand_to_gtk, nullptr, nullptr);
-    for (std::size_t signal = 0; signal < menu_signals.size(); ++signal)
-        g_signal_remove_emission_hook(m_menu_signals[signal], m_menu_hooks[signal]);
     g_cancellable_cancel(m_cancellable);
     g_object_unref(m_cancellable);
     if (m_window != nullptr)
@@ -300,19 +287,6 @@ gboolean PageInputOrder::on_view_press(GtkWidget*, GdkEvent* event, gpointer dat
     if (self->m_handing != nullptr && self->m_handing->any.type == event->any.type)
         self->m_view_took_it = true;
     return FALSE;
-}
-
-// The page opened a menu or a select's list from a press: it took every
-// pointer event sent so far. The menu may hold a fence back until it closes.
-gboolean PageInputOrder::on_menu(GSignalInvocationHint*, guint count, const GValue* values, gpointer data)
-{
-    auto* self = static_cast<PageInputOrder*>(data);
-    if (count > 0 && self->m_view != nullptr && g_value_peek_pointer(&values[0]) == self->m_view) {
-        self->m_order.page_took_everything(InputQueue::pointer);
-        self->write_state_log("page-menu");
-        self->release_soon();
-    }
-    return TRUE;
 }
 
 void PageInputOrder::on_page_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)

@@ -18,7 +18,6 @@
 // not yet reported, to tell a busy page from one that lost the fence: a key
 // that orders nothing costs the page neither a question nor a fence.
 
-#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -74,7 +73,6 @@ private:
     static gboolean on_release(gpointer self);
     static gboolean on_ask(gpointer self);
     static gboolean on_presses_paused(gpointer self);
-    static gboolean on_menu(GSignalInvocationHint*, guint count, const GValue* values, gpointer self);
 
     std::optional<InputArrival> arrival_of(const GdkEvent* event) const;
     void hand_over(GdkEvent* event, InputArrival arrival, Handing handing);
@@ -101,8 +99,6 @@ private:
     gulong m_process_gone_handler { 0 };
     gulong m_key_handler { 0 };
     gulong m_button_handler { 0 };
-    std::array<guint, 2> m_menu_signals {};
-    std::array<gulong, 2> m_menu_hooks {};
     InputOrder<GdkEventPtr> m_order;
     PageSightings m_sightings;
     // The event being handed to GTK, and whether the view took it.

@@ -55,8 +55,8 @@ Happening fence_seen(InputQueue queue)
 {
     return { Happening::Kind::fence_seen, 0, { queue, false } };
 }
-// WebKit shows that the page took every pointer event so far (it opened a
-// menu or a list).
+// Nothing of the pointer queue sent so far is waited for any more (no fence
+// could follow it).
 Happening page_took_every_pointer_event()
 {
     return { Happening::Kind::took_everything, 0, { InputQueue::pointer, false } };
@@ -201,10 +201,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputOrderRule,
             Sent { "1", "P", "2", "3" } },
         OrderCase { "a_move_waits_for_no_key_fence",
             { key_press(1), pause(), pointer_move(2) }, Sent { "1", "K", "2" } },
-        OrderCase { "a_press_that_opened_a_menu_is_waited_for_no_more",
+        OrderCase { "presses_no_fence_can_follow_are_waited_for_no_more",
             { pointer_press(1), key_press(2), page_took_every_pointer_event() }, Sent { "1", "P", "2" } },
-        // The fence sent before the menu opened is reported later: its
-        // sighting stands for it, not for a fence sent after it.
+        // A fence no longer needed may still be reported: its sighting
+        // stands for it, not for a fence sent after it.
         OrderCase { "a_fence_no_longer_needed_is_still_matched_first",
             { pointer_press(1), key_press(2), page_took_every_pointer_event(), pointer_press(3), fence_seen(keys),
                 key_press(4), fence_seen(pointer) },
@@ -213,8 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputOrderRule,
             { pointer_press(1), key_press(2), page_took_every_pointer_event(), pointer_press(3), fence_seen(keys),
                 key_press(4), fence_seen(pointer), fence_seen(pointer) },
             Sent { "1", "P", "2", "K", "3", "P", "4" } },
-        // A menu the page opened can hold a fence back until it closes:
-        // moves go on meanwhile.
+        // Moves go on behind a fence no longer needed.
         OrderCase { "a_move_waits_for_no_fence_no_longer_needed",
             { pointer_press(1), key_press(2), page_took_every_pointer_event(), pointer_move(3) },
             Sent { "1", "P", "2", "3" } },
