@@ -6,8 +6,10 @@
 // behind everything sent before it:
 // - in the key queue, the release of a key that types a character of
 //   Unicode's private use area, with Control, Shift, Alt and Meta held;
-// - in the pointer queue, a move to where the pointer already is (no
-//   movement at all) with the same four modifiers held.
+// - in the pointer queue, a move to where the pointer already is with the
+//   same four modifiers held (WebKit reckons a move's movement from the
+//   last move it saw, which need not be where the last press was, so the
+//   marks alone tell a fence).
 // The page's counting script (page_input_order.cpp) knows them by these
 // marks, tells the window of each, and stops them before any listener of
 // the page's own sees them. A move has no default action, nor does the

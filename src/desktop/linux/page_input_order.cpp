@@ -37,7 +37,7 @@ std::string counting_script()
     e.stopImmediatePropagation();
     host.postMessage("keys");
   }, true);
-  const pointerFence = (e) => marked(e) && e.movementX === 0 && e.movementY === 0;
+  const pointerFence = (e) => marked(e);
   addEventListener("pointermove", (e) => {
     if (!pointerFence(e)) return;
     e.stopImmediatePropagation();
