@@ -38,7 +38,7 @@ front_end_tests() { (cd "$root/web" && node scripts/check-import-cycles.mjs && n
 # never get a second try: they read what the window decided, or make the page
 # slow on purpose, so that a fault shows whatever the machine's load, and an
 # order fault that shows only now and then must fail the run.
-order_suites='test_e2e_host\.(KeysAndClicksOnBusyMachine|HeldInputOnBusyMachine)$'
+order_suites='test_e2e_host\.(Keys[A-Za-z]*OnBusyMachine|HeldInputOnBusyMachine)$'
 cpp_tests() {
   ctest --test-dir "$build" --output-on-failure -j "$jobs" && return 0
   local failed="$build/Testing/Temporary/LastTestsFailed.log"

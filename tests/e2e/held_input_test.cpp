@@ -35,6 +35,7 @@ protected:
     {
         input_log.emplace(home / "input.log");
         input_log->point_application_here();
+        unsetenv("QUV_INPUT_HELLO_AFTER_KEYS");
         serve_site();
     }
 
@@ -192,8 +193,22 @@ TEST_F(HeldInputOnBusyMachine, the_right_click_menu_offers_no_browser_navigation
     ASSERT_TRUE(press_key(window_title, "Escape"));
 }
 
+// The application starts while keys are typed: the window takes the page's
+// hello only after a few of them went to the view, so that some always reach
+// a page that has not told the window yet, whatever the machine's speed.
+constexpr int hello_after_keys = 4;
+
+class KeysWhileStartingOnBusyMachine : public HeldInputOnBusyMachine {
+protected:
+    void before_driver_starts() override
+    {
+        HeldInputOnBusyMachine::before_driver_starts();
+        setenv("QUV_INPUT_HELLO_AFTER_KEYS", std::to_string(hello_after_keys).c_str(), 1);
+    }
+};
+
 // Keys typed from the moment the window shows, while the page loads: those
-// sent before the page can tell what it sees are waited for by nothing, and
+// sent before the page can tell what it takes are waited for by nothing, and
 // the first click on the sign-in card goes at once.
 void HeldInputOnBusyMachine::type_while_starting_then_click()
 {
@@ -237,7 +252,7 @@ void HeldInputOnBusyMachine::type_while_starting_then_click()
                 << "a key sent before the page could tell was waited for; " << input_log->describe(mark);
         }
     }
-    EXPECT_GT(keys_before_hello, 0) << input_log->describe(mark);
+    EXPECT_GE(keys_before_hello, hello_after_keys) << input_log->describe(mark);
     // The page tells of the keys that reached it after its hello (the
     // window asks once they pause); the click then waits for nothing.
     if (after_last_counted) {
@@ -250,12 +265,12 @@ void HeldInputOnBusyMachine::type_while_starting_then_click()
     EXPECT_EQ(button_press_after(click_mark)["held"], false) << input_log->describe(mark);
 }
 
-TEST_F(HeldInputOnBusyMachine, keys_typed_while_the_application_starts_hold_nothing)
+TEST_F(KeysWhileStartingOnBusyMachine, keys_typed_while_the_application_starts_hold_nothing)
 {
     type_while_starting_then_click();
 }
 
-TEST_F(HeldInputOnBusyMachine, keys_typed_while_the_application_starts_on_a_busy_machine_hold_nothing)
+TEST_F(KeysWhileStartingOnBusyMachine, keys_typed_while_the_application_starts_on_a_busy_machine_hold_nothing)
 {
     BusyCores busy;
     type_while_starting_then_click();
@@ -283,17 +298,21 @@ TEST_F(HeldInputOnBusyMachine, keys_a_click_and_keys_keep_their_order_while_the_
 }
 
 // A page slow to take keys that dispatches key events of its own beside
-// each of the person's: twelve letters typed into E-mail at 10 ms a key, then
-// Password clicked. Only the person's keys are counted, so the click waits
-// for all twelve.
+// each of the person's, among them the key release that is the window's
+// fence: twelve letters typed into E-mail at 10 ms a key, then Password
+// clicked. Only the window's own fence counts, so the click waits for all
+// twelve.
 TEST_F(HeldInputOnBusyMachine, the_pages_own_key_events_do_not_count)
 {
     ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
     session->execute(
         "addEventListener('keydown', e => { if (!e.isTrusted) return;"
         " const end = performance.now() + 40; while (performance.now() < end);"
-        " for (let i = 0; i < 2; i++) window.dispatchEvent(new KeyboardEvent('keydown', { key: 'x' })); },"
-        " true);");
+        " const marks = { ctrlKey: true, shiftKey: true, altKey: true, metaKey: true };"
+        " for (let i = 0; i < 2; i++) {"
+        "   window.dispatchEvent(new KeyboardEvent('keydown', { key: 'x' }));"
+        "   window.dispatchEvent(new KeyboardEvent('keyup', { key: '\\uF8FF', ...marks }));"
+        " } }, true);");
     under_each_load([&](Load) {
         WindowPoint password;
         ASSERT_NO_FATAL_FAILURE(password = empty_the_fields_and_click_into_email());
@@ -301,6 +320,35 @@ TEST_F(HeldInputOnBusyMachine, the_pages_own_key_events_do_not_count)
             play(typing("abcdefghijkl") + std::vector<InputStep> { click_step(password) }, 10ms));
         EXPECT_EQ(value_of(email_field), "abcdefghijkl");
         EXPECT_EQ(value_of(password_field), "");
+    });
+}
+
+// A page slow to take a click that dispatches pointer events of its own,
+// among them the move that is the window's fence: E-mail clicked, Password
+// clicked while the page still takes the first click, and keys typed at
+// once. Only the window's own fence counts, so the keys wait for the second
+// click and land in Password.
+TEST_F(HeldInputOnBusyMachine, the_pages_own_pointer_events_do_not_count)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    session->execute(
+        "addEventListener('pointerdown', e => { if (!e.isTrusted) return;"
+        " const marks = { ctrlKey: true, shiftKey: true, altKey: true, metaKey: true };"
+        " const end = performance.now() + 300; while (performance.now() < end);"
+        " for (let i = 0; i < 2; i++) {"
+        "   window.dispatchEvent(new PointerEvent('pointerdown', { isPrimary: true }));"
+        "   window.dispatchEvent(new PointerEvent('pointermove', marks));"
+        "   window.dispatchEvent(new MouseEvent('mousemove', marks));"
+        " } }, true);");
+    under_each_load([&](Load) {
+        WindowPoint password;
+        ASSERT_NO_FATAL_FAILURE(password = empty_the_fields_and_click_into_email());
+        WindowPoint email = centre_of(email_field);
+        ASSERT_NO_FATAL_FAILURE(play(std::vector<InputStep> { click_step(email), click_step(password) }
+                + typing("wxyz"),
+            10ms));
+        EXPECT_EQ(value_of(email_field), "");
+        EXPECT_EQ(value_of(password_field), "wxyz");
     });
 }
 

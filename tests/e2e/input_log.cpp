@@ -92,8 +92,7 @@ bool InputLog::is_key(const nlohmann::json& line, const std::string& key)
 
 bool InputLog::all_seen(const nlohmann::json& line)
 {
-    return is(line, "page-answer") && line.value("unseen_keys", -1) == 0
-        && line.value("unseen_pointer", -1) == 0;
+    return line.value("unseen_keys", -1) == 0 && line.value("unseen_pointer", -1) == 0;
 }
 
 } // namespace quv::testing

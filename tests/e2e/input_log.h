@@ -3,8 +3,8 @@
 // The window's own account of the keys and button presses it handed on
 // (QUV_INPUT_LOG, test builds): for each, whether the order rule took it up
 // at all, whether it was held, whether the page's view got it and whether
-// the window waits for the page to say it saw it; and each hello and answer
-// of the page. Tests read what the rule decided rather than race the machine.
+// the window waits for a fence behind it; each fence the window sent, and
+// each hello, fence and answer of the page. Tests read what the rule decided rather than race the machine.
 
 #include <cstddef>
 #include <filesystem>
@@ -38,7 +38,8 @@ public:
 
     static bool is(const nlohmann::json& line, const std::string& event);
     static bool is_key(const nlohmann::json& line, const std::string& key);
-    // A page answer after which the window waits for no press.
+    // A line of what the page told (a fence, an answer, a menu it opened),
+    // after which the window waits for nothing it sent.
     static bool all_seen(const nlohmann::json& line);
 
 private:

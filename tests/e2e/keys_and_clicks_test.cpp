@@ -134,7 +134,11 @@ std::vector<BetweenFields> between_fields()
     };
 }
 
-TEST_F(KeysAndClicksOnBusyMachine, keys_act_on_the_field_they_were_typed_into_whatever_they_do)
+// The longest of these walks, in a suite of its own so that each keeps
+// within its time limit on a loaded machine.
+class KeysBetweenFieldsOnBusyMachine : public KeysAndClicksOnBusyMachine { };
+
+TEST_F(KeysBetweenFieldsOnBusyMachine, keys_act_on_the_field_they_were_typed_into_whatever_they_do)
 {
     ASSERT_NO_FATAL_FAILURE(start_on_the_slow_sign_in_card());
 
@@ -165,6 +169,37 @@ TEST_F(KeysAndClicksOnBusyMachine, keys_act_on_the_field_they_were_typed_into_wh
                 EXPECT_EQ(secret_shown_outside("current-password"), std::vector<std::string> {}) << seen();
             }
         }
+    }
+}
+
+// Keys typed through the driver reach the page without passing the window:
+// the page takes them as it takes the person's, and none of them stands for
+// a key the window sent. A password's first part typed through the driver,
+// the rest (24 keys) typed at once as a person would, then E-mail clicked
+// and keys typed: every key of the person's stays in Password.
+TEST_F(KeysAndClicksOnBusyMachine, keys_typed_through_the_driver_stand_for_none_of_the_persons)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_the_slow_sign_in_card());
+    const std::string by_driver = "driver-typed";
+    const std::string by_person = "ZQ9#RTW!ZQ9#RTW!ZQ9#RTW!";
+
+    BusyCores busy;
+    for (const char* language : { "en", "tr" }) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(show_landing_in(language));
+        fill(email_field, "");
+        fill(password_field, "");
+        ASSERT_TRUE(wait_for("return " + field_value(password_field) + " === '';"));
+        WindowPoint email_at = centre_of(email_field);
+        std::string password = session->find_element(password_field);
+        ASSERT_FALSE(password.empty());
+        auto refused = session->send_keys(password, by_driver);
+        ASSERT_TRUE(refused.is_null()) << refused;
+        ASSERT_NO_FATAL_FAILURE(
+            play(typing(by_person) + std::vector<InputStep> { click_step(email_at) } + typing("ada")));
+        EXPECT_EQ(value_of(password_field), by_driver + by_person) << seen();
+        EXPECT_EQ(value_of(email_field), "ada") << seen();
+        EXPECT_EQ(secret_shown_outside("current-password"), std::vector<std::string> {}) << seen();
     }
 }
 

@@ -119,6 +119,11 @@ nlohmann::json WebDriverSession::send_keys(const std::string& element, const std
     return post("/element/" + element + "/value", { { "text", text } });
 }
 
+nlohmann::json WebDriverSession::navigate(const std::string& url)
+{
+    return post("/url", { { "url", url } });
+}
+
 std::string WebDriverSession::current_url()
 {
     auto value = get("/url");

@@ -41,6 +41,8 @@ public:
     nlohmann::json execute_async(const std::string& script);
     nlohmann::json execute(const std::string& script);
     std::string current_url();
+    // Loads the address in the window; the driver's error when it refused.
+    nlohmann::json navigate(const std::string& url);
     std::string screenshot_png_base64();
     // The id of the first element the CSS selector finds; empty when none.
     std::string find_element(const std::string& css);

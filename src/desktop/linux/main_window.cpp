@@ -73,7 +73,7 @@ void MainWindow::build()
     GObjectPtr<WebKitWebsiteDataManager> storage(webkit_website_data_manager_new(
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
     m_context = webkit_web_context_new_with_website_data_manager(storage.get());
-    register_app_scheme(m_context);
+    register_app_scheme(m_context, m_options.test_pages);
 
     m_content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_with_reply(m_content, "quv", nullptr);
@@ -130,7 +130,8 @@ void MainWindow::build()
     gtk_stack_add_named(m_stack, m_stopped_page->widget(), stopped_child);
     gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_stack));
     if (m_options.keep_input_order)
-        m_input_order = std::make_unique<PageInputOrder>(m_window, m_view, m_content, m_options.input_log);
+        m_input_order
+            = std::make_unique<PageInputOrder>(m_window, m_view, m_content, m_options.input_order_testing);
     fit_sizes_to_screen();
 }
 

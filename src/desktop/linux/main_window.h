@@ -30,9 +30,11 @@ struct MainWindowOptions {
     std::filesystem::path cache_folder;
     bool automation { false };          // test builds only: let WebDriver drive the view
     // Test builds only: whether keys and clicks keep their order (off for a
-    // benchmark's comparison), and where each key and button event is logged.
+    // benchmark's comparison), and what the order's window tests set.
     bool keep_input_order { true };
-    std::optional<std::filesystem::path> input_log;
+    PageInputOrderTesting input_order_testing;
+    // Test builds only: the folder of the window tests' own pages.
+    std::optional<std::filesystem::path> test_pages;
     std::string start_uri { "app://localhost/index.html" };
 };
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "desktop/linux/gobject_ptr.h"
+#include "desktop/linux/input_fences.h"
 
 namespace quv::desktop::linux_host {
 namespace {
@@ -13,15 +15,47 @@ namespace {
 // The script world of our own script: the page's scripts can neither see
 // its counts nor post to its handler.
 constexpr const char* script_world = "quv-input-order";
-constexpr const char* hello_handler = "quvInput";
+constexpr const char* message_handler = "quvInput";
 
-// Run before the page's own scripts, so its listeners come first: whatever
-// the page does with an event, it is counted. Only the person's events
-// count, never those a script dispatches. A press counts once, whether the
-// page gets its pointerdown (the first button pressed), its mousedown (any
-// other button), or both.
-constexpr const char* counting_script = R"((() => {
-  const hello = window.webkit.messageHandlers.quvInput;
+// Run in every frame before the page's own scripts, so its listeners come
+// first: a fence never reaches the page's listeners, and whatever the page
+// does with an event, it is counted. Only the person's events count, never
+// those a script dispatches, and a fence only when WebKit made it (a script
+// cannot dispatch a trusted event). A press counts once, whether the page
+// gets its pointerdown (the first button pressed), its mousedown (any other
+// button), or both. Only the top document says hello and answers; a frame
+// tells of its progress itself.
+std::string counting_script()
+{
+    return std::string(R"((() => {
+  const host = window.webkit.messageHandlers.quvInput;
+  const marked = (e) => e.isTrusted && )")
+        + fence_marks_script + R"(;
+  addEventListener("keyup", (e) => {
+    if (!marked(e) || e.key !== )"
+        + key_fence_character_script + R"() return;
+    e.stopImmediatePropagation();
+    host.postMessage("keys");
+  }, true);
+  const pointerFence = (e) => marked(e);
+  addEventListener("pointermove", (e) => {
+    if (!pointerFence(e)) return;
+    e.stopImmediatePropagation();
+    host.postMessage("pointer");
+  }, true);
+  addEventListener("mousemove", (e) => { if (pointerFence(e)) e.stopImmediatePropagation(); }, true);
+  if (window !== window.top) {
+    // The window asks only the top document: a frame tells, now and then
+    // while it takes the person's presses, that it is still taking them.
+    let telling = false;
+    const taken = (e) => {
+      if (!e.isTrusted || telling) return;
+      telling = true;
+      setTimeout(() => { telling = false; host.postMessage("progress"); }, 50);
+    };
+    for (const type of ["keydown", "pointerdown", "mousedown"]) addEventListener(type, taken, true);
+    return;
+  }
   const document_id = Math.random().toString(36).slice(2) + Math.random().toString(36).slice(2);
   let keys = 0;
   let presses = 0;
@@ -37,19 +71,34 @@ constexpr const char* counting_script = R"((() => {
   }, true);
   const seen = () => document_id + " " + keys + " " + presses;
   Object.defineProperty(window, "__quvInputSeen", { value: seen });
-  hello.postMessage(seen());
+  host.postMessage(seen());
 })();)";
+}
 
 constexpr const char* question = "__quvInputSeen()";
 
-// A page that answered without news is asked again after a pause that
-// grows up to this, so that a page with nothing left to tell is not kept
-// answering.
+// While an event is held behind a fence not yet reported, the page is asked
+// after a pause that grows, while it answers without news, up to the
+// longest, so that a page with nothing left to tell is not kept answering.
 constexpr guint first_pause_ms = 20;
 constexpr guint longest_pause_ms = 200;
-// How long the presses sent must pause before the page is asked about them
-// while nothing waits: typing goes on without questions.
+// How long presses must pause before a fence follows them while nothing
+// waits: typing goes on without fences.
 constexpr guint settle_ms = 60;
+
+const char* queue_name(InputQueue queue)
+{
+    return queue == InputQueue::keys ? "keys" : "pointer";
+}
+
+std::optional<InputQueue> fence_queue_named(std::string_view name)
+{
+    if (name == "keys")
+        return InputQueue::keys;
+    if (name == "pointer")
+        return InputQueue::pointer;
+    return std::nullopt;
+}
 
 // GTK's own handling, which GDK calls when nothing stands between.
 void hand_to_gtk(GdkEvent* event, gpointer)
@@ -99,24 +148,26 @@ PageSightings::Clock::time_point now()
 
 } // namespace
 
-PageInputOrder::PageInputOrder(GtkWindow* window, WebKitWebView* view, WebKitUserContentManager* content,
-    const std::optional<std::filesystem::path>& log)
+PageInputOrder::PageInputOrder(
+    GtkWindow* window, WebKitWebView* view, WebKitUserContentManager* content, PageInputOrderTesting testing)
     : m_window(window)
     , m_view(view)
     , m_content(content)
     , m_cancellable(g_cancellable_new())
+    , m_hello_after_keys(testing.hello_after_keys)
 {
     // The window may be destroyed before this: it then orders nothing.
     g_object_add_weak_pointer(G_OBJECT(m_window), reinterpret_cast<gpointer*>(&m_window));
     g_object_add_weak_pointer(G_OBJECT(m_view), reinterpret_cast<gpointer*>(&m_view));
-    if (log)
-        m_log = std::fopen(log->c_str(), "a");
+    if (testing.log)
+        m_log = std::fopen(testing.log->c_str(), "a");
     webkit_user_content_manager_register_script_message_handler_in_world(
-        m_content, hello_handler, script_world);
-    m_hello_handler
-        = g_signal_connect(m_content, "script-message-received::quvInput", G_CALLBACK(on_hello), this);
+        m_content, message_handler, script_world);
+    m_message_handler = g_signal_connect(
+        m_content, "script-message-received::quvInput", G_CALLBACK(on_page_message), this);
+    std::string script = counting_script();
     WebKitUserScript* counting
-        = webkit_user_script_new_for_world(counting_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        = webkit_user_script_new_for_world(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, script_world, nullptr, nullptr);
     webkit_user_content_manager_add_script(m_content, counting);
     webkit_user_script_unref(counting);
@@ -140,13 +191,13 @@ PageInputOrder::~PageInputOrder()
             g_signal_handler_disconnect(m_view, handler);
         g_object_remove_weak_pointer(G_OBJECT(m_view), reinterpret_cast<gpointer*>(&m_view));
     }
-    for (guint source : { m_release_source, m_ask_source })
+    for (guint source : { m_release_source, m_ask_source, m_pause_source })
         if (source != 0)
             g_source_remove(source);
-    if (g_signal_handler_is_connected(m_content, m_hello_handler))
-        g_signal_handler_disconnect(m_content, m_hello_handler);
+    if (g_signal_handler_is_connected(m_content, m_message_handler))
+        g_signal_handler_disconnect(m_content, m_message_handler);
     webkit_user_content_manager_unregister_script_message_handler_in_world(
-        m_content, hello_handler, script_world);
+        m_content, message_handler, script_world);
     if (m_log != nullptr)
         std::fclose(m_log);
 }
@@ -168,7 +219,10 @@ std::optional<InputArrival> PageInputOrder::arrival_of(const GdkEvent* event) co
     // second and third presses of a double or triple click come as plain
     // presses too, so their own kinds follow them as the rest of the line.
     bool press = type == GDK_BUTTON_PRESS && event->button.button >= 1 && event->button.button <= 3;
-    return InputArrival { InputQueue::pointer, press };
+    // Only what goes to the view joins WebKit's queue; a move over a
+    // popover (a select's list) never meets a fence there.
+    bool to_view = event->any.window == gtk_widget_get_window(GTK_WIDGET(m_view));
+    return InputArrival { InputQueue::pointer, press, type == GDK_MOTION_NOTIFY && to_view };
 }
 
 void PageInputOrder::on_event(GdkEvent* event, gpointer data)
@@ -185,26 +239,46 @@ void PageInputOrder::on_event(GdkEvent* event, gpointer data)
         return;
     }
     self->m_order.hold(GdkEventPtr(gdk_event_copy(event)), *arrival);
-    self->ask(Asking::at_once);
+    self->send_wanted_fence();
+    self->ask_later();
 }
 
 // Hands the event to GTK; a press the view took, while a document of ours
-// can tell what it sees, is counted as sent to the page.
+// can tell what it takes, is counted as sent to the page.
 void PageInputOrder::hand_over(GdkEvent* event, InputArrival arrival, Handing handing)
 {
     m_handing = event;
     m_view_took_it = false;
     gtk_main_do_event(event);
     m_handing = nullptr;
+    if (arrival.queue == InputQueue::pointer)
+        remember_pointer(event);
     bool counted = arrival.press && m_view_took_it && m_sightings.telling();
     if (counted) {
         m_order.delivered(arrival.queue);
         // The watch for a page that never tells counts from the last press
         // it was sent.
         m_sightings.start_waiting(now());
-        ask(Asking::press_sent);
+    }
+    // Once presses pause (and a click's button is up), a fence follows them.
+    if (counted || (event->any.type == GDK_BUTTON_RELEASE && m_order.unfenced(InputQueue::pointer))) {
+        if (m_pause_source != 0)
+            g_source_remove(m_pause_source);
+        m_pause_source = g_timeout_add(settle_ms, on_presses_paused, this);
     }
     write_log(event, handing, m_view_took_it, counted);
+    if (arrival.press && arrival.queue == InputQueue::keys && m_view_took_it)
+        key_press_handed();
+}
+
+// A pointer event on the view's own window, where a pointer fence can follow it.
+void PageInputOrder::remember_pointer(const GdkEvent* event)
+{
+    GdkEventType type = event->any.type;
+    if (m_view == nullptr || event->any.window != gtk_widget_get_window(GTK_WIDGET(m_view))
+        || (type != GDK_MOTION_NOTIFY && type != GDK_BUTTON_PRESS && type != GDK_BUTTON_RELEASE))
+        return;
+    m_last_pointer.reset(gdk_event_copy(event));
 }
 
 gboolean PageInputOrder::on_view_press(GtkWidget*, GdkEvent* event, gpointer data)
@@ -215,77 +289,143 @@ gboolean PageInputOrder::on_view_press(GtkWidget*, GdkEvent* event, gpointer dat
     return FALSE;
 }
 
-void PageInputOrder::on_hello(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+void PageInputOrder::on_page_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
 {
     auto* self = static_cast<PageInputOrder*>(data);
     GCharPtr text(jsc_value_to_string(webkit_javascript_result_get_js_value(result)));
-    if (auto tally = read_page_tally(text ? text.get() : "")) {
-        self->m_sightings.begin(std::move(tally->document), tally->seen);
-        if (self->m_log != nullptr)
-            self->write_log_line({ { "event", "page-hello" } });
+    std::string_view message = text ? text.get() : "";
+    if (auto fenced = fence_queue_named(message)) {
+        self->take_fence(*fenced);
+        return;
+    }
+    // A frame still taking presses: a page busy there is not one that lost a fence.
+    if (message == "progress") {
+        self->m_sightings.start_waiting(now());
+        return;
+    }
+    if (auto tally = read_page_tally(message)) {
+        if (self->m_keys_handed < self->m_hello_after_keys)
+            self->m_held_hello = std::move(*tally);
+        else
+            self->take_hello(std::move(*tally));
     }
 }
 
-// A new document cannot tell what the old one saw, and until it says hello
-// nothing it is sent is counted.
-void PageInputOrder::on_load_changed(WebKitWebView*, WebKitLoadEvent load, gpointer data)
+void PageInputOrder::key_press_handed()
 {
-    if (load == WEBKIT_LOAD_STARTED)
-        static_cast<PageInputOrder*>(data)->page_cannot_tell();
+    ++m_keys_handed;
+    if (m_held_hello && m_keys_handed >= m_hello_after_keys)
+        take_hello(*std::exchange(m_held_hello, std::nullopt));
 }
 
-void PageInputOrder::on_process_gone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data)
+void PageInputOrder::take_hello(PageTally tally)
 {
-    static_cast<PageInputOrder*>(data)->page_cannot_tell();
+    m_sightings.begin(std::move(tally.document), tally.seen);
+    write_state_log("page-hello");
 }
 
-void PageInputOrder::page_cannot_tell()
+// The page took a fence: everything of its queue sent before it is past.
+void PageInputOrder::take_fence(InputQueue queue)
 {
-    m_sightings.end();
-    m_order.forget_unseen();
+    m_order.fence_seen(queue);
+    m_sightings.fence_seen(now());
+    write_state_log("page-fence", queue);
     release_soon();
 }
 
-// Asks the page what it has seen while any press it was sent is unseen, one
-// question at a time: at once for a held event (or when a pause is over);
-// for a press sent while nothing waits, once the presses pause, so that a
-// later key or click finds it seen without asking; after an answer, at once
-// when it brought news and something still waits, after a pause that grows
-// otherwise.
-void PageInputOrder::ask(Asking asking)
+void PageInputOrder::send_fence(InputQueue queue)
 {
-    if (m_asking || m_view == nullptr)
+    if (m_view == nullptr || !m_sightings.telling())
         return;
-    if (m_ask_source != 0) {
-        g_source_remove(m_ask_source);
-        m_ask_source = 0;
-    }
-    if (m_order.unseen(InputQueue::keys) == 0 && m_order.unseen(InputQueue::pointer) == 0)
-        return;
-    guint pause = 0;
-    switch (asking) {
-    case Asking::at_once:
-        break;
-    case Asking::press_sent:
-        if (m_order.holding())
-            return;
-        pause = settle_ms;
-        break;
-    case Asking::answered:
-        if (!m_news_in_last_answer)
-            pause = std::min(
-                longest_pause_ms, first_pause_ms << (std::clamp(m_sightings.quiet_answers(), 1, 9) - 1));
-        else if (!m_order.holding())
-            pause = settle_ms;
-        break;
-    }
-    if (pause > 0) {
-        m_ask_source = g_timeout_add(pause, on_ask_again, this);
+    bool sent = queue == InputQueue::pointer
+        ? m_last_pointer && send_pointer_fence(GTK_WIDGET(m_view), m_last_pointer.get())
+        : send_key_fence(GTK_WIDGET(m_view));
+    if (!sent) {
+        // No fence can follow them (the view is not shown, or took no
+        // pointer event of its own): what was sent is waited for no more
+        // rather than for ever.
+        m_order.page_took_everything(queue);
+        write_state_log("no-fence", queue);
+        release_soon();
         return;
     }
-    m_asking = true;
+    m_order.fence_sent(queue);
+    m_sightings.start_waiting(now());
+    write_state_log("fence", queue);
+}
+
+// A fence at once behind the presses the first held event waits for.
+void PageInputOrder::send_wanted_fence()
+{
+    if (auto queue = m_order.fence_wanted())
+        send_fence(*queue);
+}
+
+gboolean PageInputOrder::on_presses_paused(gpointer data)
+{
+    auto* self = static_cast<PageInputOrder*>(data);
+    self->m_pause_source = 0;
+    if (self->m_order.unfenced(InputQueue::keys))
+        self->send_fence(InputQueue::keys);
+    // A click is fenced only once its button is up: a button still down may
+    // be a menu's (the right-click menu takes the release) or a drag's. The
+    // release starts the pause again.
+    if (self->m_order.unfenced(InputQueue::pointer) && self->m_last_pointer
+        && !button_held_after(self->m_last_pointer.get()))
+        self->send_fence(InputQueue::pointer);
+    return G_SOURCE_REMOVE;
+}
+
+// A load that commits replaces the document: the new one waits for none of
+// the presses sent to the old one, and until it says hello nothing it is
+// sent is counted. A load that never commits (a download, a refused or
+// stopped navigation) leaves the old document telling.
+void PageInputOrder::on_load_changed(WebKitWebView*, WebKitLoadEvent load, gpointer data)
+{
+    if (load == WEBKIT_LOAD_COMMITTED)
+        static_cast<PageInputOrder*>(data)->page_cannot_tell(false);
+}
+
+// The page's process took every fence on its way with it.
+void PageInputOrder::on_process_gone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data)
+{
+    static_cast<PageInputOrder*>(data)->page_cannot_tell(true);
+}
+
+void PageInputOrder::page_cannot_tell(bool process_gone)
+{
+    m_sightings.end();
+    if (process_gone)
+        m_order.forget_unseen();
+    else
+        m_order.document_replaced();
+    write_state_log(process_gone ? "page-gone" : "page-replaced");
+    release_soon();
+}
+
+// Asks the page, one question at a time and only while an event is held
+// behind a fence not yet reported, whether it is free: after a pause that
+// grows while its answers bring no news.
+void PageInputOrder::ask_later()
+{
+    if (m_sightings.asking() || m_ask_source != 0 || m_view == nullptr || !m_order.holding()
+        || (m_order.fences_unseen(InputQueue::keys) == 0 && m_order.fences_unseen(InputQueue::pointer) == 0))
+        return;
+    guint pause
+        = std::min(longest_pause_ms, first_pause_ms << std::clamp(m_sightings.quiet_answers(), 0, 4));
+    m_ask_source = g_timeout_add(pause, on_ask, this);
+}
+
+gboolean PageInputOrder::on_ask(gpointer data)
+{
+    auto* self = static_cast<PageInputOrder*>(data);
+    self->m_ask_source = 0;
+    if (self->m_view == nullptr)
+        return G_SOURCE_REMOVE;
+    self->m_sightings.asked();
     webkit_web_view_evaluate_javascript(
-        m_view, question, -1, script_world, nullptr, m_cancellable, on_answer, this);
+        self->m_view, question, -1, script_world, nullptr, self->m_cancellable, on_answer, self);
+    return G_SOURCE_REMOVE;
 }
 
 void PageInputOrder::on_answer(GObject* view, GAsyncResult* result, gpointer data)
@@ -299,38 +439,26 @@ void PageInputOrder::on_answer(GObject* view, GAsyncResult* result, gpointer dat
     // Cancelled only when this object is gone.
     if (cancelled)
         return;
-    auto* self = static_cast<PageInputOrder*>(data);
-    self->m_asking = false;
-    self->take_answer(answer.get());
+    static_cast<PageInputOrder*>(data)->take_answer(answer.get());
 }
 
-// What the page has seen lets held events go. A page that cannot answer
-// (its script failed, the document is changing) counts as one that answered
-// without news: the load or the process's end says when it is gone.
+// An answer whose counts grew shows the page taking what it was sent, and
+// keeps the window waiting on it; a page that cannot answer (its script
+// failed, the document is changing) counts as one that answered without
+// news. A page judged never to tell is waited for no more.
 void PageInputOrder::take_answer(JSCValue* answer)
 {
     GCharPtr text(answer != nullptr && jsc_value_is_string(answer) ? jsc_value_to_string(answer) : nullptr);
-    auto tally = read_page_tally(text ? text.get() : "");
-    std::optional<PressCounts> news;
-    if (tally)
-        news = m_sightings.answer(tally->document, tally->seen, now());
-    m_news_in_last_answer = news && *news != PressCounts {};
-    if (news) {
-        m_order.seen(InputQueue::keys, news->keys);
-        m_order.seen(InputQueue::pointer, news->pointer);
-    }
-    if (m_sightings.stalled(now()))
+    if (auto tally = read_page_tally(text ? text.get() : ""))
+        (void)m_sightings.answer(tally->document, tally->seen, now());
+    else
+        m_sightings.unreadable_answer();
+    if (m_sightings.stalled(now())) {
         m_order.forget_unseen();
-    write_answer_log();
+        write_state_log("page-stalled");
+    }
+    write_state_log("page-answer");
     release_soon();
-}
-
-gboolean PageInputOrder::on_ask_again(gpointer data)
-{
-    auto* self = static_cast<PageInputOrder*>(data);
-    self->m_ask_source = 0;
-    self->ask(Asking::at_once);
-    return G_SOURCE_REMOVE;
 }
 
 // Held events go to GTK from the main loop's own turn for events, not from
@@ -347,7 +475,8 @@ gboolean PageInputOrder::on_release(gpointer data)
     auto* self = static_cast<PageInputOrder*>(data);
     self->m_release_source = 0;
     self->release();
-    self->ask(Asking::answered);
+    self->send_wanted_fence();
+    self->ask_later();
     return G_SOURCE_REMOVE;
 }
 
@@ -374,12 +503,16 @@ void PageInputOrder::write_log(const GdkEvent* event, Handing handing, bool to_p
     write_log_line(line);
 }
 
-void PageInputOrder::write_answer_log()
+void PageInputOrder::write_state_log(const char* event, std::optional<InputQueue> queue)
 {
     if (m_log == nullptr)
         return;
-    write_log_line({ { "event", "page-answer" }, { "unseen_keys", m_order.unseen(InputQueue::keys) },
-        { "unseen_pointer", m_order.unseen(InputQueue::pointer) } });
+    nlohmann::json line { { "event", event },
+        { "unseen_keys", m_order.waiting_for(InputQueue::keys) ? 1 : 0 },
+        { "unseen_pointer", m_order.waiting_for(InputQueue::pointer) ? 1 : 0 } };
+    if (queue)
+        line["queue"] = queue_name(*queue);
+    write_log_line(line);
 }
 
 void PageInputOrder::write_log_line(const nlohmann::json& line)

@@ -5,15 +5,20 @@
 // them, in the order the display sent them; a held event is handed to GTK
 // later as it came. A press counts as sent to the page only when GTK gave it
 // to the view itself (not to a popover, a menu or another window that holds
-// a grab) while the page can tell what it sees.
+// a grab) while a document of ours can tell what it takes.
 //
-// A script of ours, in a script world of its own that the page's scripts
-// cannot reach, counts the key and pointer presses of the person's (trusted
-// events only) that the document sees, says hello when a document starts,
-// and answers how many it has seen when asked. It is asked at once only
-// while an event is held, and otherwise once the presses pause: a key that
-// orders nothing costs the page no question.
+// A script of ours, in every frame and in a script world of its own that the
+// page's scripts cannot reach, reports each fence (input_fences.h) the frame
+// takes and hides it from the page; in the top document it also says hello
+// when the document starts, and counts the person's presses (trusted events
+// only), which it answers when asked. Fences go only where something waits:
+// at once behind the presses a held event waits for, and once presses pause
+// behind those sent since the last fence, so that a later key or click finds
+// them taken. The page is asked only while an event is held behind a fence
+// not yet reported, to tell a busy page from one that lost the fence: a key
+// that orders nothing costs the page neither a question nor a fence.
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,26 +28,31 @@
 #include <nlohmann/json_fwd.hpp>
 #include <webkit2/webkit2.h>
 
+#include "desktop/linux/gdk_event_ptr.h"
 #include "desktop/linux/input_order.h"
 #include "desktop/linux/page_sightings.h"
 
 namespace quv::desktop::linux_host {
 
-struct GdkEventFree {
-    void operator()(GdkEvent* event) const { gdk_event_free(event); }
+// What only test builds set.
+struct PageInputOrderTesting {
+    // Every key and button event handed on is written there as a JSON line,
+    // saying whether it was ordered, held, given to the page and counted as
+    // waiting for a fence, and so is every fence sent, every fence the page
+    // reported and every hello and answer of the page.
+    std::optional<std::filesystem::path> log;
+    // The first document's hello is taken only once this many key presses
+    // went to the view: keys typed while the application starts reach a
+    // page that has not told the window yet, whatever the machine's speed.
+    std::size_t hello_after_keys { 0 };
 };
-using GdkEventPtr = std::unique_ptr<GdkEvent, GdkEventFree>;
 
 class PageInputOrder {
 public:
     // Orders the input of `view`, shown in `window`; `content` is the view's
-    // user content. One at a time: GDK has a single event handler. With
-    // `log` (test builds only), every key and button event handed on is
-    // written there as a JSON line, saying whether it was ordered, held,
-    // given to the page and counted as waiting for its sighting, and so is
-    // every hello and answer of the page.
+    // user content. One at a time: GDK has a single event handler.
     PageInputOrder(GtkWindow* window, WebKitWebView* view, WebKitUserContentManager* content,
-        const std::optional<std::filesystem::path>& log = std::nullopt);
+        PageInputOrderTesting testing = {});
     // Gives GDK's event handler back to GTK; what is still held is dropped
     // with the window.
     ~PageInputOrder();
@@ -53,32 +63,38 @@ private:
     // How an event went on: not ordered at all (another window's, or not
     // input), at once, or after it was held.
     enum class Handing { unordered, at_once, after_hold };
-    enum class Asking { at_once, press_sent, answered };
 
     static void on_event(GdkEvent* event, gpointer self);
     static gboolean on_view_press(GtkWidget*, GdkEvent* event, gpointer self);
-    static void on_hello(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+    static void on_page_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent load, gpointer self);
     static void on_process_gone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
     static void on_answer(GObject* view, GAsyncResult* result, gpointer self);
     static gboolean on_release(gpointer self);
-    static gboolean on_ask_again(gpointer self);
+    static gboolean on_ask(gpointer self);
+    static gboolean on_presses_paused(gpointer self);
 
     std::optional<InputArrival> arrival_of(const GdkEvent* event) const;
     void hand_over(GdkEvent* event, InputArrival arrival, Handing handing);
+    void remember_pointer(const GdkEvent* event);
+    void key_press_handed();
+    void take_hello(PageTally tally);
+    void take_fence(InputQueue queue);
+    void send_fence(InputQueue queue);
+    void send_wanted_fence();
     void release_soon();
     void release();
-    void ask(Asking asking);
+    void ask_later();
     void take_answer(JSCValue* answer);
-    void page_cannot_tell();
+    void page_cannot_tell(bool process_gone);
     void write_log(const GdkEvent* event, Handing handing, bool to_page, bool counted);
-    void write_answer_log();
+    void write_state_log(const char* event, std::optional<InputQueue> queue = std::nullopt);
     void write_log_line(const nlohmann::json& line);
 
     GtkWindow* m_window;
     WebKitWebView* m_view;
     WebKitUserContentManager* m_content;
-    gulong m_hello_handler { 0 };
+    gulong m_message_handler { 0 };
     gulong m_load_handler { 0 };
     gulong m_process_gone_handler { 0 };
     gulong m_key_handler { 0 };
@@ -88,13 +104,16 @@ private:
     // The event being handed to GTK, and whether the view took it.
     const GdkEvent* m_handing { nullptr };
     bool m_view_took_it { false };
-    // Whether a question is on its way to the page, or waits to be asked.
-    bool m_asking { false };
-    bool m_news_in_last_answer { false };
+    // The last pointer event the view took: where a pointer fence goes.
+    GdkEventPtr m_last_pointer;
     guint m_ask_source { 0 };
     guint m_release_source { 0 };
+    guint m_pause_source { 0 };
     GCancellable* m_cancellable;
     std::FILE* m_log { nullptr };
+    std::size_t m_hello_after_keys;
+    std::size_t m_keys_handed { 0 };
+    std::optional<PageTally> m_held_hello;
 };
 
 } // namespace quv::desktop::linux_host

@@ -153,7 +153,8 @@ int run(int argc, char** argv)
         .cache_folder = folders->cache,
         .automation = automation,
         .keep_input_order = test_settings.keep_input_order,
-        .input_log = test_settings.input_log,
+        .input_order_testing = { test_settings.input_log, test_settings.page_hello_after_keys },
+        .test_pages = test_settings.test_pages,
     });
     auto state = shell::set_up(*folders, std::make_shared<site::vault::keychain::LoginKeychain>());
     if (!state) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "util/text/whole_number.h"
+
 namespace quv::util::http {
 
 Endpoints Endpoints::compiled_in()
@@ -20,6 +22,8 @@ Endpoints Endpoints::compiled_in()
         .picked_folder = std::nullopt,
         .keep_input_order = true,
         .input_log = std::nullopt,
+        .page_hello_after_keys = 0,
+        .test_pages = std::nullopt,
     };
 }
 
@@ -58,6 +62,10 @@ Endpoints Endpoints::current()
         endpoints.keep_input_order = false;
     if (const char* log = std::getenv("QUV_INPUT_LOG"); log && *log)
         endpoints.input_log = log;
+    if (const char* keys = std::getenv("QUV_INPUT_HELLO_AFTER_KEYS"); keys && *keys)
+        endpoints.page_hello_after_keys = util::text::read_whole_number<std::size_t>(keys).value_or(0);
+    if (const char* pages = std::getenv("QUV_TEST_PAGES"); pages && *pages)
+        endpoints.test_pages = pages;
     return endpoints;
 }
 

@@ -6,6 +6,7 @@
 // build with QUV_TEST_ENDPOINTS lets environment variables point each peer at
 // a local fake and add a CA bundle that those fakes are signed by.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,6 +44,14 @@ struct Endpoints {
     // event the window hands on, saying whether it was held and whether the
     // page got it, for the window tests.
     std::optional<std::filesystem::path> input_log;
+    // QUV_INPUT_HELLO_AFTER_KEYS: the window takes its first page's hello
+    // only once that many key presses went to the page, so that a window
+    // test can type while the application starts before the page tells
+    // what it takes, however fast the machine.
+    std::size_t page_hello_after_keys { 0 };
+    // QUV_TEST_PAGES: a folder of HTML pages the window serves under
+    // app://localhost/test-pages/, frames allowed, for the window tests.
+    std::optional<std::filesystem::path> test_pages;
 
     [[nodiscard]] static Endpoints compiled_in();
     [[nodiscard]] static Endpoints current();

@@ -9,16 +9,16 @@ namespace quv::desktop::linux_host {
 namespace {
 
 // What happens, in order: an event arrives (numbered) and, when it goes on,
-// reaches the page or not; or the page tells it saw presses of a queue; or
-// the page will never tell.
+// reaches the page or not; presses pause (the window fences what it sent);
+// the page reports a fence of a queue; the document is replaced; or the
+// page will never tell.
 struct Happening {
-    enum class Kind { arrives, seen, never_tells } kind;
+    enum class Kind { arrives, pause, fence_seen, took_everything, replaced, never_tells } kind;
     int event { 0 };
     InputArrival arrival { InputQueue::keys, false };
     // For a press: whether it reaches the page when it goes on (a press a
     // popover or another window takes does not).
     bool reaches_page { true };
-    std::size_t count { 1 };
 };
 
 Happening key_press(int event)
@@ -38,18 +38,36 @@ Happening pointer_press_elsewhere(int event)
 {
     return { Happening::Kind::arrives, event, { InputQueue::pointer, true }, false };
 }
-// A release, a move or a wheel turn.
+// A release or a wheel turn.
 Happening pointer_other(int event)
 {
     return { Happening::Kind::arrives, event, { InputQueue::pointer, false } };
 }
-Happening seen(InputQueue queue, std::size_t count = 1)
+Happening pointer_move(int event)
 {
-    return { Happening::Kind::seen, 0, { queue, false }, true, count };
+    return { Happening::Kind::arrives, event, { InputQueue::pointer, false, true } };
+}
+Happening pause()
+{
+    return { Happening::Kind::pause };
+}
+Happening fence_seen(InputQueue queue)
+{
+    return { Happening::Kind::fence_seen, 0, { queue, false } };
+}
+// Nothing of the pointer queue sent so far is waited for any more (no fence
+// could follow it).
+Happening page_took_every_pointer_event()
+{
+    return { Happening::Kind::took_everything, 0, { InputQueue::pointer, false } };
+}
+Happening replaced()
+{
+    return { Happening::Kind::replaced };
 }
 Happening never_tells()
 {
-    return { Happening::Kind::never_tells, 0, {} };
+    return { Happening::Kind::never_tells };
 }
 
 constexpr InputQueue keys = InputQueue::keys;
@@ -58,36 +76,62 @@ constexpr InputQueue pointer = InputQueue::pointer;
 struct OrderCase {
     std::string name;
     std::vector<Happening> happenings;
-    // The events in the order they go on to the page.
-    std::vector<int> sent;
+    // What goes to the page, in order: the events by number, and the fences
+    // the window sends, "K" into the key queue and "P" into the pointer queue.
+    std::vector<std::string> sent;
     // Whether anything is still held at the end.
     bool holding { false };
 };
 
-std::vector<int> play(const std::vector<Happening>& happenings, InputOrder<int>& order)
+// Plays the happenings as the window does: an event that may not pass is
+// held and the fence it waits for goes at once; a pause fences every queue
+// with presses sent since its last fence; what the line lets go goes on.
+std::vector<std::string> play(const std::vector<Happening>& happenings, InputOrder<int>& order)
 {
-    std::vector<int> sent;
+    std::vector<std::string> sent;
     std::vector<bool> reaches_page(happenings.size() + 1, true);
+    auto fence = [&](InputQueue queue) {
+        order.fence_sent(queue);
+        sent.push_back(queue == keys ? "K" : "P");
+    };
     auto go_on = [&](int event, InputArrival arrival) {
-        sent.push_back(event);
+        sent.push_back(std::to_string(event));
         if (arrival.press && reaches_page[static_cast<std::size_t>(event)])
             order.delivered(arrival.queue);
     };
     auto release = [&] {
         while (auto next = order.next())
             go_on(next->event, next->arrival);
+        if (auto wanted = order.fence_wanted())
+            fence(*wanted);
     };
     for (const Happening& happening : happenings) {
         switch (happening.kind) {
         case Happening::Kind::arrives:
             reaches_page[static_cast<std::size_t>(happening.event)] = happening.reaches_page;
-            if (order.may_pass(happening.arrival))
+            if (order.may_pass(happening.arrival)) {
                 go_on(happening.event, happening.arrival);
-            else
+            } else {
                 order.hold(happening.event, happening.arrival);
+                if (auto wanted = order.fence_wanted())
+                    fence(*wanted);
+            }
             break;
-        case Happening::Kind::seen:
-            order.seen(happening.arrival.queue, happening.count);
+        case Happening::Kind::pause:
+            for (InputQueue queue : { keys, pointer })
+                if (order.unfenced(queue))
+                    fence(queue);
+            break;
+        case Happening::Kind::fence_seen:
+            order.fence_seen(happening.arrival.queue);
+            release();
+            break;
+        case Happening::Kind::took_everything:
+            order.page_took_everything(happening.arrival.queue);
+            release();
+            break;
+        case Happening::Kind::replaced:
+            order.document_replaced();
             release();
             break;
         case Happening::Kind::never_tells:
@@ -101,7 +145,7 @@ std::vector<int> play(const std::vector<Happening>& happenings, InputOrder<int>&
 
 class InputOrderRule : public ::testing::TestWithParam<OrderCase> { };
 
-TEST_P(InputOrderRule, sends_each_event_once_the_page_has_seen_the_other_queue_catch_up)
+TEST_P(InputOrderRule, sends_each_press_once_a_fence_shows_the_other_queue_caught_up)
 {
     const OrderCase& given = GetParam();
     InputOrder<int> order;
@@ -109,45 +153,96 @@ TEST_P(InputOrderRule, sends_each_event_once_the_page_has_seen_the_other_queue_c
     EXPECT_EQ(order.holding(), given.holding);
 }
 
+using Sent = std::vector<std::string>;
+
 INSTANTIATE_TEST_SUITE_P(Cases, InputOrderRule,
     ::testing::Values(
-        OrderCase { "keys_follow_keys_unseen", { key_press(1), key_release(2), key_press(3) }, { 1, 2, 3 } },
+        OrderCase { "keys_follow_keys_unseen", { key_press(1), key_release(2), key_press(3) }, Sent { "1", "2", "3" } },
         OrderCase { "presses_follow_presses_unseen", { pointer_press(1), pointer_other(2), pointer_press(3) },
-            { 1, 2, 3 } },
-        OrderCase { "a_press_waits_until_every_key_before_it_is_seen",
-            { key_press(1), key_press(2), pointer_press(3), seen(keys) }, { 1, 2 }, true },
-        OrderCase { "a_press_goes_once_the_last_key_before_it_is_seen",
-            { key_press(1), key_press(2), pointer_press(3), seen(keys), seen(keys) }, { 1, 2, 3 } },
-        OrderCase { "sightings_told_together_count_each",
-            { key_press(1), key_press(2), pointer_press(3), seen(keys, 2) }, { 1, 2, 3 } },
-        OrderCase { "a_key_waits_until_the_press_before_it_is_seen",
-            { pointer_press(1), key_press(2), key_press(3) }, { 1 }, true },
-        OrderCase { "keys_go_once_the_press_before_them_is_seen",
-            { pointer_press(1), key_press(2), key_press(3), seen(pointer) }, { 1, 2, 3 } },
+            Sent { "1", "2", "3" } },
+        OrderCase { "a_press_waits_behind_a_fence_after_the_keys_before_it",
+            { key_press(1), key_press(2), pointer_press(3) }, Sent { "1", "2", "K" }, true },
+        OrderCase { "a_press_goes_once_that_fence_is_seen",
+            { key_press(1), key_press(2), pointer_press(3), fence_seen(keys) }, Sent { "1", "2", "K", "3" } },
+        OrderCase { "a_key_waits_behind_a_fence_after_the_press_before_it",
+            { pointer_press(1), key_press(2), key_press(3) }, Sent { "1", "P" }, true },
+        OrderCase { "keys_go_once_that_fence_is_seen",
+            { pointer_press(1), key_press(2), key_press(3), fence_seen(pointer) }, Sent { "1", "P", "2", "3" } },
+        OrderCase { "a_fence_of_the_other_queue_lets_nothing_through",
+            { key_press(1), pointer_press(2), fence_seen(pointer) }, Sent { "1", "K" }, true },
+        OrderCase { "a_fence_seen_before_any_was_sent_lets_nothing_through_early",
+            { fence_seen(keys), fence_seen(pointer), key_press(1), pointer_press(2) }, Sent { "1", "K" }, true },
+        // Two fences on their way: the first sighting is the older one's, so
+        // the keys sent after it still wait.
+        OrderCase { "a_sighting_stands_for_the_oldest_fence_unseen",
+            { key_press(1), pause(), key_press(2), pointer_press(3), fence_seen(keys) },
+            Sent { "1", "K", "2", "K" }, true },
+        OrderCase { "the_newest_fence_seen_lets_the_press_go",
+            { key_press(1), pause(), key_press(2), pointer_press(3), fence_seen(keys), fence_seen(keys) },
+            Sent { "1", "K", "2", "K", "3" } },
+        OrderCase { "keys_fenced_in_a_pause_and_seen_hold_nothing",
+            { key_press(1), key_press(2), pause(), fence_seen(keys), pointer_press(3) },
+            Sent { "1", "2", "K", "3" } },
+        OrderCase { "a_pause_fences_only_what_was_sent_since_the_last_fence",
+            { key_press(1), pause(), pause(), fence_seen(keys), pointer_press(2) }, Sent { "1", "K", "2" } },
         OrderCase { "a_press_that_went_elsewhere_is_not_waited_for",
-            { pointer_press_elsewhere(1), pointer_other(2), key_press(3), key_press(4) }, { 1, 2, 3, 4 } },
-        OrderCase { "a_key_release_waits_for_no_sighting",
-            { key_press(1), pointer_press(2), seen(keys), key_release(3) }, { 1, 2, 3 } },
+            { pointer_press_elsewhere(1), pointer_other(2), key_press(3), key_press(4) },
+            Sent { "1", "2", "3", "4" } },
+        OrderCase { "a_key_release_waits_for_no_fence",
+            { key_press(1), pointer_press(2), fence_seen(keys), key_release(3) }, Sent { "1", "K", "2", "3" } },
         OrderCase { "a_release_waits_only_behind_its_own_queue",
-            { pointer_press(1), key_press(2), pointer_other(3) }, { 1, 3 }, true },
+            { pointer_press(1), key_press(2), pointer_other(3) }, Sent { "1", "P", "3" }, true },
+        // WebKit would drop a pointer fence still waiting in its queue for
+        // the next move: moves wait until it is seen.
+        OrderCase { "a_move_waits_behind_an_unseen_pointer_fence",
+            { pointer_press(1), key_press(2), pointer_move(3) }, Sent { "1", "P" }, true },
+        OrderCase { "a_move_goes_once_the_pointer_fence_is_seen",
+            { pointer_press(1), key_press(2), pointer_move(3), fence_seen(pointer) },
+            Sent { "1", "P", "2", "3" } },
+        OrderCase { "a_move_waits_for_no_key_fence",
+            { key_press(1), pause(), pointer_move(2) }, Sent { "1", "K", "2" } },
+        OrderCase { "presses_no_fence_can_follow_are_waited_for_no_more",
+            { pointer_press(1), key_press(2), page_took_every_pointer_event() }, Sent { "1", "P", "2" } },
+        // A fence no longer needed may still be reported: its sighting
+        // stands for it, not for a fence sent after it.
+        OrderCase { "a_fence_no_longer_needed_is_still_matched_first",
+            { pointer_press(1), key_press(2), page_took_every_pointer_event(), pointer_press(3), fence_seen(keys),
+                key_press(4), fence_seen(pointer) },
+            Sent { "1", "P", "2", "K", "3", "P" }, true },
+        OrderCase { "the_fence_after_it_then_lets_the_key_go",
+            { pointer_press(1), key_press(2), page_took_every_pointer_event(), pointer_press(3), fence_seen(keys),
+                key_press(4), fence_seen(pointer), fence_seen(pointer) },
+            Sent { "1", "P", "2", "K", "3", "P", "4" } },
+        // Moves go on behind a fence no longer needed.
+        OrderCase { "a_move_waits_for_no_fence_no_longer_needed",
+            { pointer_press(1), key_press(2), page_took_every_pointer_event(), pointer_move(3) },
+            Sent { "1", "P", "2", "3" } },
         OrderCase { "what_comes_behind_a_held_event_of_its_queue_waits_in_line",
-            { key_press(1), pointer_press(2), pointer_other(3), key_release(4) }, { 1, 4 }, true },
+            { key_press(1), pointer_press(2), pointer_other(3), key_release(4) }, Sent { "1", "K", "4" }, true },
         OrderCase { "a_held_line_goes_in_its_order",
-            { key_press(1), pointer_press(2), pointer_other(3), key_release(4), seen(keys) },
-            { 1, 4, 2, 3 } },
-        OrderCase { "a_key_behind_a_held_press_then_waits_for_that_press",
-            { key_press(1), pointer_press(2), key_press(3), seen(keys) }, { 1, 2 }, true },
-        OrderCase { "a_key_released_behind_its_held_press_stays_behind_it",
-            { pointer_press(1), key_press(2), key_release(3), seen(pointer) }, { 1, 2, 3 } },
-        OrderCase { "a_sighting_of_nothing_sent_lets_nothing_through_early",
-            { seen(keys), seen(pointer), key_press(1), pointer_press(2), seen(pointer) }, { 1 }, true },
-        OrderCase { "a_page_that_never_tells_lets_the_line_go_by_the_rule",
-            { key_press(1), pointer_press(2), key_press(3), pointer_other(4), never_tells() }, { 1, 2, 4 },
+            { key_press(1), pointer_press(2), pointer_other(3), key_release(4), fence_seen(keys) },
+            Sent { "1", "K", "4", "2", "3" } },
+        OrderCase { "a_key_behind_a_held_press_then_waits_behind_a_fence_after_that_press",
+            { key_press(1), pointer_press(2), key_press(3), fence_seen(keys) }, Sent { "1", "K", "2", "P" },
             true },
+        OrderCase { "a_key_released_behind_its_held_press_stays_behind_it",
+            { pointer_press(1), key_press(2), key_release(3), fence_seen(pointer) },
+            Sent { "1", "P", "2", "3" } },
+        // A new document waits for none of the presses the old one was sent,
+        // but a fence on its way still comes, in its order, after them.
+        OrderCase { "presses_sent_to_a_replaced_document_are_not_waited_for",
+            { key_press(1), replaced(), pointer_press(2) }, Sent { "1", "2" } },
+        OrderCase { "a_fence_on_its_way_when_the_document_is_replaced_is_still_waited_for",
+            { key_press(1), pointer_press(2), replaced(), key_press(3) }, Sent { "1", "K" }, true },
+        OrderCase { "a_page_that_never_tells_lets_the_line_go_by_the_rule",
+            { key_press(1), pointer_press(2), key_press(3), pointer_other(4), never_tells() },
+            Sent { "1", "K", "2", "4", "P" }, true },
         OrderCase { "what_went_on_after_the_page_stopped_telling_is_waited_for_again",
-            { key_press(1), pointer_press(2), key_press(3), never_tells(), seen(pointer) }, { 1, 2, 3 } },
+            { key_press(1), pointer_press(2), key_press(3), never_tells(), fence_seen(pointer) },
+            Sent { "1", "K", "2", "P", "3" } },
         OrderCase { "after_forgetting_nothing_sent_before_is_waited_for",
-            { key_press(1), pointer_press(2), never_tells(), never_tells(), key_press(3) }, { 1, 2, 3 } }),
+            { key_press(1), pointer_press(2), never_tells(), never_tells(), key_press(3) },
+            Sent { "1", "K", "2", "3" } }),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
 } // namespace

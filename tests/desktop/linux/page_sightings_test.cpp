@@ -86,6 +86,47 @@ TEST(PageSightings, news_starts_the_watch_over)
     EXPECT_TRUE(sightings.stalled(start + 900ms + PageSightings::quiet_time_to_stall));
 }
 
+// A page whose script fails, or whose answer cannot be read, is free all the
+// same: each such answer counts toward the judgement, and the next question
+// may go.
+TEST(PageSightings, an_unreadable_answer_counts_as_quiet_and_closes_the_question)
+{
+    PageSightings sightings;
+    sightings.begin("a", {});
+    sightings.start_waiting(start);
+    for (int answer = 0; answer < PageSightings::quiet_answers_to_stall; ++answer) {
+        sightings.asked();
+        EXPECT_TRUE(sightings.asking());
+        sightings.unreadable_answer();
+        EXPECT_FALSE(sightings.asking()) << "the question stays open, so no other is asked";
+    }
+    EXPECT_EQ(sightings.quiet_answers(), PageSightings::quiet_answers_to_stall);
+    EXPECT_TRUE(sightings.stalled(start + PageSightings::quiet_time_to_stall));
+}
+
+TEST(PageSightings, an_answer_closes_the_question)
+{
+    PageSightings sightings;
+    sightings.begin("a", {});
+    sightings.asked();
+    (void)sightings.answer("a", { 1, 0 }, start);
+    EXPECT_FALSE(sightings.asking());
+    sightings.asked();
+    (void)sightings.answer("b", { 1, 0 }, start);
+    EXPECT_FALSE(sightings.asking());
+}
+
+TEST(PageSightings, a_fence_seen_starts_the_watch_over)
+{
+    PageSightings sightings;
+    sightings.begin("a", {});
+    sightings.start_waiting(start);
+    for (int answer = 0; answer < PageSightings::quiet_answers_to_stall; ++answer)
+        (void)sightings.answer("a", {}, start + 100ms);
+    sightings.fence_seen(start + 900ms);
+    EXPECT_FALSE(sightings.stalled(start + 1500ms));
+}
+
 TEST(PageSightings, a_new_wait_starts_the_watch_over)
 {
     PageSightings sightings;
