@@ -2,7 +2,8 @@
 // typed into a field of a frame, a click on a field outside it and keys
 // typed at once each land where they were typed, and so do keys typed right
 // after a click into the frame; a key after a click into a frame that the
-// page has taken waits for nothing. The front end has no frames: the window
+// page has taken waits for nothing; a load that never commits leaves the
+// page counting. The front end has no frames: the window
 // tests' own page (tests/e2e/pages) holds one, on the application's origin.
 
 #include <string>
@@ -153,6 +154,26 @@ TEST_F(KeysInFramesOnBusyMachine, a_key_after_a_click_into_a_frame_is_not_held)
     EXPECT_EQ((*key)["held"], false) << input_log->describe(mark);
     EXPECT_EQ((*key)["counted"], true) << input_log->describe(mark);
     EXPECT_TRUE(wait_for("return " + std::string(inside) + ".value === 'q';")) << value("inside");
+}
+
+// A load that starts and never commits (bytes the view does not show) leaves
+// the document where it was, and that document goes on telling what it
+// takes: a key typed there is counted at once, with no hello it would have
+// to say again.
+TEST_F(KeysInFramesOnBusyMachine, a_load_that_never_commits_leaves_the_page_counting)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_the_frame_page());
+    empty_both_fields();
+    click_into("#outside");
+    session->navigate("app://localhost/test-pages/not-a-page.bin");
+    ASSERT_EQ(session->current_url(), frame_page);
+    ASSERT_TRUE(wait_for("return document.activeElement === " + std::string(outside) + ";"));
+    std::size_t mark = input_log->mark();
+    ASSERT_TRUE(press_key(window_title, "q"));
+    auto key = input_log->wait_for(mark, [](const nlohmann::json& line) { return InputLog::is_key(line, "q"); });
+    ASSERT_TRUE(key) << input_log->describe(mark);
+    EXPECT_EQ((*key)["counted"], true) << input_log->describe(mark);
+    EXPECT_TRUE(wait_for("return " + std::string(outside) + ".value === 'q';")) << value("outside");
 }
 
 // Keys typed into a frame where no script of ours runs, then a click outside

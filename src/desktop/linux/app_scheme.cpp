@@ -14,15 +14,21 @@ namespace {
 constexpr std::string_view test_pages_path = "/test-pages/";
 constexpr const char* test_page_policy = "default-src 'self'; frame-src 'self'; style-src 'self' 'unsafe-inline'";
 
-// A test page's name: one plain file name of the folder, never a way out of it.
-bool is_test_page_name(std::string_view name)
+// The type a test file is served as, by its name: one plain file name of
+// the folder, never a way out of it. A page, or bytes the view does not show
+// (a load that starts and never commits).
+std::optional<const char*> test_file_type(std::string_view name)
 {
-    if (name.empty() || name.front() == '.' || !name.ends_with(".html"))
-        return false;
+    if (name.empty() || name.front() == '.')
+        return std::nullopt;
     for (char c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.'))
-            return false;
-    return true;
+            return std::nullopt;
+    if (name.ends_with(".html"))
+        return "text/html; charset=utf-8";
+    if (name.ends_with(".bin"))
+        return "application/octet-stream";
+    return std::nullopt;
 }
 
 void finish(WebKitURISchemeRequest* request, GInputStream* stream, gint64 length, unsigned status,
@@ -44,8 +50,9 @@ void finish(WebKitURISchemeRequest* request, GInputStream* stream, gint64 length
 
 void answer_test_page(WebKitURISchemeRequest* request, const std::filesystem::path& folder, std::string_view name)
 {
+    std::optional<const char*> type = test_file_type(name);
     std::optional<std::string> text;
-    if (is_test_page_name(name))
+    if (type)
         text = core::read_optional(folder / std::string(name)).value_or(std::nullopt);
     if (!text) {
         GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such test page");
@@ -57,7 +64,7 @@ void answer_test_page(WebKitURISchemeRequest* request, const std::filesystem::pa
     GBytes* bytes = g_bytes_new(text->data(), length);
     GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
     g_bytes_unref(bytes);
-    finish(request, stream.get(), static_cast<gint64>(length), 200, "text/html; charset=utf-8", test_page_policy);
+    finish(request, stream.get(), static_cast<gint64>(length), 200, *type, test_page_policy);
 }
 
 void answer_request(WebKitURISchemeRequest* request, gpointer data)
