@@ -55,20 +55,28 @@ TEST_F(ContextMenuLook, a_text_fields_menu_is_drawn_dark_in_the_dark_theme)
 
     ASSERT_TRUE(click_at(window_title, *field, 3));
 
-    // The menu covers far more than a caret or a ring: most of what changed is its background.
-    std::vector<int> changed;
-    ASSERT_TRUE(poll_until(
+    // The menu covers far more than a caret or a ring: most of what changed is its background. A menu just
+    // mapped can show for a moment before GTK has painted it, so the picture is taken again until the menu is
+    // dark or the time is up.
+    bool shown = false;
+    int median = 255;
+    poll_until(
         [&] {
             auto after = screen_picture();
-            changed = after ? changed_brightness(*before, *after) : std::vector<int> {};
-            return changed.size() > 5000;
+            auto changed = after ? changed_brightness(*before, *after) : std::vector<int> {};
+            if (changed.size() <= 5000)
+                return false;
+            shown = true;
+            auto middle = changed.begin() + static_cast<long>(changed.size() / 2);
+            std::nth_element(changed.begin(), middle, changed.end());
+            median = *middle;
+            return median < 110;
         },
-        30s, 100ms))
-        << "no menu showed";
-    if (auto shown = screen_picture())
-        save_artifact("context-menu-dark-tr", shown->png());
-    std::nth_element(changed.begin(), changed.begin() + static_cast<long>(changed.size() / 2), changed.end());
-    EXPECT_LT(changed[changed.size() / 2], 110) << "the menu is drawn light";
+        30s, 100ms);
+    if (auto picture = screen_picture())
+        save_artifact("context-menu-dark-tr", picture->png());
+    ASSERT_TRUE(shown) << "no menu showed";
+    EXPECT_LT(median, 110) << "the menu is drawn light";
     ASSERT_TRUE(press_key(window_title, "Escape"));
 }
 

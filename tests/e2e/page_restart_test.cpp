@@ -180,5 +180,28 @@ TEST_F(PageRestartDuringInstall, the_install_goes_on_once_and_the_close_waits_fo
     EXPECT_TRUE(ends_within(*application, 60s)) << driver->standard_error();
 }
 
+// The page stops while the close waits for an install: the page started
+// again shows the wait at once, and the window still closes once the
+// install is done.
+TEST_F(PageRestartDuringInstall, a_page_started_again_while_the_close_waits_shows_the_wait)
+{
+    start_signed_in();
+    ASSERT_TRUE(start_stalled_install()) << main_text();
+    ASSERT_TRUE(poll_until([&] { return archive_requests() > 0; }, 30s, 100ms)) << main_text();
+    const std::string shows_the_wait = "return document.querySelector('.closing-notice')?.textContent"
+                                       ".includes('Finishing 1 install…') === true;";
+    ASSERT_TRUE(request_window_close(window_title));
+    ASSERT_TRUE(wait_for(shows_the_wait, 150)) << main_text();
+    auto application = application_process(this->application());
+    ASSERT_TRUE(application.has_value());
+    auto failure = end_page_and_attach_again(*application);
+    ASSERT_EQ(failure, "") << driver->standard_error();
+    EXPECT_TRUE(wait_for(shows_the_wait, 300)) << main_text();
+    EXPECT_TRUE(window_shows_within(window_title, 0s));
+
+    github.reset();
+    EXPECT_TRUE(ends_within(*application, 60s)) << driver->standard_error();
+}
+
 } // namespace
 } // namespace quv::testing

@@ -29,10 +29,14 @@ constexpr std::array window_facilities { std::string_view("window_close"), std::
 bool is_our_uri(const char* uri) { return uri != nullptr && std::string_view(uri).starts_with(app_origin); }
 
 // The page started again after its process ended: the mark tells it so, and
-// it says so and goes back to where the person was.
-std::string restarted_uri(const std::string& start_uri)
+// it says so and goes back to where the person was; a close that waits for
+// installs, which the page shows, is told along.
+std::string restarted_uri(const std::string& start_uri, std::size_t closing_installs)
 {
-    return start_uri + (start_uri.find('?') == std::string::npos ? "?" : "&") + "restarted";
+    std::string uri = start_uri + (start_uri.find('?') == std::string::npos ? "?" : "&") + "restarted";
+    if (closing_installs > 0)
+        uri += "&closing=" + std::to_string(closing_installs);
+    return uri;
 }
 
 constexpr const char* window_title = "QUV skills";
@@ -314,7 +318,7 @@ void MainWindow::restart_page()
 {
     gtk_window_set_title(m_window, window_title);
     gtk_stack_set_visible_child_name(m_stack, page_child);
-    webkit_web_view_load_uri(m_view, restarted_uri(m_options.start_uri).c_str());
+    webkit_web_view_load_uri(m_view, restarted_uri(m_options.start_uri, m_closing ? installs_running() : 0).c_str());
 }
 
 // The title says it too, where the desktop lists its windows.

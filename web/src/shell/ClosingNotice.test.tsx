@@ -5,9 +5,9 @@ import { LanguageStore } from "../i18n/language";
 import { fakeHost } from "../test/fakeServices";
 import { ClosingNotice, closingText } from "./ClosingNotice";
 
-function mount() {
+function mount(initialInstalls?: number) {
   const host = fakeHost({ window_keep_open: () => null });
-  render(<ClosingNotice desktop={createHostApi(host.bridge)} />);
+  render(<ClosingNotice desktop={createHostApi(host.bridge)} initialInstalls={initialInstalls} />);
   return host;
 }
 
@@ -22,6 +22,14 @@ describe("ClosingNotice", () => {
     expect(screen.getByRole("status").textContent).toContain("Finishing 2 installs…");
     act(() => host.emit("window-closing", { installs: 1 }));
     expect(screen.getByRole("status").textContent).toContain("Finishing 1 install…");
+    act(() => host.emit("window-closing", { installs: 0 }));
+    expect(screen.queryByRole("status")).toBeNull();
+  });
+
+  it("on a page started again while the close waited, shows the wait at once and follows the host from there", async () => {
+    const host = mount(1);
+    expect(screen.getByRole("status").textContent).toContain("Finishing 1 install…");
+    await act(async () => {});
     act(() => host.emit("window-closing", { installs: 0 }));
     expect(screen.queryByRole("status")).toBeNull();
   });

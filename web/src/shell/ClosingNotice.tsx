@@ -10,11 +10,12 @@ export function closingText(installs: number): string {
 
 /**
  * The window was closed while installs ran: it stays until they end, so that no agent is left with half an
- * install, and says so. "Keep open" calls the close off.
+ * install, and says so. "Keep open" calls the close off. A page started again while the close waited begins with
+ * the installs the window told it in its address.
  */
-export function ClosingNotice({ desktop }: { desktop: Pick<DesktopApi, "onWindowClosing" | "window"> }) {
+export function ClosingNotice({ desktop, initialInstalls = 0 }: { desktop: Pick<DesktopApi, "onWindowClosing" | "window">; initialInstalls?: number }) {
   useLanguage();
-  const [installs, setInstalls] = useState(0);
+  const [installs, setInstalls] = useState(initialInstalls);
   useEffect(() => {
     let stop: (() => void) | null = null;
     let gone = false;

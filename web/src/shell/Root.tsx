@@ -54,7 +54,7 @@ import { useItemSelection, useTargets } from "./useItemSelection";
 import { useLinkRouting } from "./useLinkRouting";
 import { useNavigation, usePlace } from "./useNavigation";
 import { useMountedViews } from "./useMountedViews";
-import { pageRestarted, usePageRestart } from "./pageRestart";
+import { pageRestart, usePageRestart } from "./pageRestart";
 import { useScrollBand } from "./useScrollBand";
 import { startViewLoads } from "./viewLoads";
 import { useShortcuts } from "./useShortcuts";
@@ -129,7 +129,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     setOverview,
     showToast,
     workspaceLoading: loading,
-    restarted: pageRestarted,
+    restarted: pageRestart.restarted,
     onInstalled: () => {
       workspace.refreshed();
       setCheers((n) => n + 1);
@@ -175,7 +175,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
   });
   const { navigate, switchTab, selectSubTab, openDetail, closeDetail, scrollTop } = navigation;
   usePageRestart({
-    restarted: pageRestarted,
+    restarted: pageRestart.restarted,
     ready: account !== null && !loading,
     view,
     subTab: subTabs[view],
@@ -326,7 +326,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
         onAccount={gate.acceptFromGate}
       />
       <UpdateOverlay client={updates} />
-      <ClosingNotice desktop={desktop} />
+      <ClosingNotice desktop={desktop} initialInstalls={pageRestart.closingInstalls} />
       <ToastLayer toast={toast} onDismiss={() => dismissToast()} />
     </>
   );
@@ -359,7 +359,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
           onPreview={desktop.inHost ? undefined : gate.choosePreview}
         />
         <UpdateOverlay client={updates} />
-        <ClosingNotice desktop={desktop} />
+        <ClosingNotice desktop={desktop} initialInstalls={pageRestart.closingInstalls} />
         <ToastLayer toast={toast} onDismiss={() => dismissToast()} />
       </>
     );

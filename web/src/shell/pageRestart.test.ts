@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import type { CatalogItem } from "../bridge/types";
 import { LanguageStore } from "../i18n/language";
 import type { ViewId } from "../navigation/views";
-import { readPlace, restartNotice, takeRestartMark, usePageRestart } from "./pageRestart";
+import { readPlace, restartNotice, takeRestartMarks, usePageRestart } from "./pageRestart";
 
 function memoryStorage(initial: Record<string, string> = {}) {
   const values = new Map(Object.entries(initial));
@@ -31,12 +31,16 @@ function mount(options: { restarted: boolean; saved?: unknown; view?: ViewId; re
 
 describe("a page the window started again", () => {
   it.each([
-    ["app://localhost/index.html?restarted", true, "/index.html"],
-    ["app://localhost/index.html?restarted&x=1#top", true, "/index.html?x=1#top"],
-    ["app://localhost/index.html", false, null],
-  ])("%s is marked %s and leaves the mark behind", (address, marked, left) => {
+    ["app://localhost/index.html?restarted", true, 0, "/index.html"],
+    ["app://localhost/index.html?restarted&x=1#top", true, 0, "/index.html?x=1#top"],
+    ["app://localhost/index.html?restarted&closing=2", true, 2, "/index.html"],
+    ["app://localhost/index.html?restarted&closing=-1&x=1", true, 0, "/index.html?x=1"],
+    ["app://localhost/index.html?restarted&closing=many", true, 0, "/index.html"],
+    ["app://localhost/index.html?closing=2", false, 0, null],
+    ["app://localhost/index.html", false, 0, null],
+  ])("%s is marked %s, with a close waiting for %i installs, and leaves the marks behind", (address, restarted, closingInstalls, left) => {
     const { win, replaced } = windowAt(address);
-    expect(takeRestartMark(win)).toBe(marked);
+    expect(takeRestartMarks(win)).toEqual({ restarted, closingInstalls });
     expect(replaced).toEqual(left === null ? [] : [left]);
   });
 

@@ -8,28 +8,40 @@ import { VIEWS, type ViewId } from "../navigation/views";
  * the page again with "restarted" in its address. Such a page says so once, and takes the person back to the screen
  * they were on: the view, its sub-tab and the open item page, which the workspace keeps in the session's storage
  * (the window's, which outlives the page's process); the install queue keeps itself there too (queue/keptQueue.ts).
+ * A close that waits for installs is in the address too, so that the new page shows the wait at once.
  * Everything else it reads afresh from the application, as any start does.
  */
 const MARK = "restarted";
+const CLOSING = "closing";
 const PLACE_KEY = "quv.desktop.place";
 
 export type SavedPlace = { view: ViewId; subTab?: string; detail?: string };
 
-/** Whether the window started this page again; the mark leaves the address, so that a later reload is a plain one. */
-export function takeRestartMark(win: Window = window): boolean {
+export type RestartMarks = {
+  restarted: boolean;
+  /** The installs a close of the window waits for, when the page stopped while it waited. */
+  closingInstalls: number;
+};
+
+const NOT_RESTARTED: RestartMarks = { restarted: false, closingInstalls: 0 };
+
+/** Whether the window started this page again; the marks leave the address, so that a later reload is a plain one. */
+export function takeRestartMarks(win: Window = window): RestartMarks {
   const address = new URL(win.location.href);
-  if (!address.searchParams.has(MARK)) return false;
+  if (!address.searchParams.has(MARK)) return NOT_RESTARTED;
+  const closing = Number(address.searchParams.get(CLOSING));
   address.searchParams.delete(MARK);
+  address.searchParams.delete(CLOSING);
   try {
     win.history.replaceState(win.history.state, "", address.pathname + address.search + address.hash);
   } catch {
     // The page is still told; a reload would say so once more.
   }
-  return true;
+  return { restarted: true, closingInstalls: Number.isSafeInteger(closing) && closing > 0 ? closing : 0 };
 }
 
 /** Read once, as the page's script starts. */
-export const pageRestarted = typeof window !== "undefined" && takeRestartMark();
+export const pageRestart: RestartMarks = typeof window !== "undefined" ? takeRestartMarks() : NOT_RESTARTED;
 
 export function restartNotice(): string {
   return bilingual("The page stopped and was started again.", "Sayfa durdu ve yeniden başlatıldı.");
