@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace quv::util::memory {
@@ -41,17 +42,10 @@ std::size_t mapped_size(std::size_t size)
     return (size + huge - 1) / huge * huge;
 }
 
-} // namespace
-
-void* allocate_huge_page_block(std::size_t size)
+// Maps `length` bytes (whole huge pages) starting on a huge-page boundary.
+void* map_aligned(std::size_t length)
 {
-    if (!mapped_apart(size))
-        return ::operator new(size);
-    // No block that large can be mapped, and rounding it up would wrap.
-    if (size > std::numeric_limits<std::size_t>::max() / 2)
-        throw std::bad_alloc();
     auto huge = huge_page_size();
-    auto length = mapped_size(size);
     // Mapped with a huge page to spare, then trimmed to an aligned start.
     void* mapped = mmap(nullptr, length + huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
@@ -62,12 +56,62 @@ void* allocate_huge_page_block(std::size_t size)
         munmap(mapped, aligned - start);
     if (auto tail = start + length + huge - (aligned + length))
         munmap(reinterpret_cast<void*>(aligned + length), tail);
-    // Only the huge pages the block fills are asked for; the rest of its
-    // last one is left to small pages. Refused where the kernel has no huge
-    // pages, which only costs time.
-    static_cast<void>(
-        madvise(reinterpret_cast<void*>(aligned), filled_huge_pages(size) * huge, MADV_HUGEPAGE));
     return reinterpret_cast<void*>(aligned);
+}
+
+// Only the huge pages a block of `size` fills are asked for; the rest of its
+// last one is left to small pages. Refused where the kernel has no huge
+// pages, which only costs time.
+void advise_huge_pages(void* block, std::size_t size)
+{
+    static_cast<void>(madvise(block, filled_huge_pages(size) * huge_page_size(), MADV_HUGEPAGE));
+}
+
+// No block that large can be mapped, and rounding it up would wrap.
+void refuse_beyond_half(std::size_t size)
+{
+    if (size > std::numeric_limits<std::size_t>::max() / 2)
+        throw std::bad_alloc();
+}
+
+} // namespace
+
+void* allocate_huge_page_block(std::size_t size)
+{
+    if (!mapped_apart(size))
+        return ::operator new(size);
+    refuse_beyond_half(size);
+    void* block = map_aligned(mapped_size(size));
+    advise_huge_pages(block, size);
+    return block;
+}
+
+void* grow_huge_page_block(void* block, std::size_t size, std::size_t new_size, std::size_t kept)
+{
+    if (!mapped_apart(size)) {
+        void* grown = allocate_huge_page_block(new_size);
+        std::memcpy(grown, block, kept);
+        release_huge_page_block(block, size);
+        return grown;
+    }
+    refuse_beyond_half(new_size);
+    auto length = mapped_size(size);
+    auto new_length = mapped_size(new_size);
+    if (new_length > length) {
+        // The pages move whole onto the start of a fresh place on a huge-page
+        // boundary: only their tables are moved. Grown, the block fills its
+        // last huge page too; advised alike, it is one mapping again, and
+        // older kernels refuse to move a range of several at once.
+        static_cast<void>(madvise(block, length, MADV_HUGEPAGE));
+        void* place = map_aligned(new_length);
+        if (mremap(block, length, length, MREMAP_MAYMOVE | MREMAP_FIXED, place) == MAP_FAILED) {
+            munmap(place, new_length);
+            throw std::bad_alloc();
+        }
+        block = place;
+    }
+    advise_huge_pages(block, new_size);
+    return block;
 }
 
 std::size_t huge_page_block_mapped_bytes(std::size_t size)

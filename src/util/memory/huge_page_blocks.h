@@ -15,7 +15,16 @@ namespace quv::util::memory {
 // A block of `size` bytes, aligned at least as `operator new` aligns;
 // throws std::bad_alloc when there is no memory.
 [[nodiscard]] void* allocate_huge_page_block(std::size_t size);
-// Gives back a block `allocate_huge_page_block` made with the same size.
+// The block made with `size` made as large as `new_size` (no smaller),
+// holding its first `kept` bytes as they were; it may move. A block mapped
+// apart has its pages moved whole to its new place, never copied, so that
+// growing never needs the memory of both blocks at once.
+// Throws std::bad_alloc, and leaves the block as it was, when there is no
+// memory.
+[[nodiscard]] void* grow_huge_page_block(
+    void* block, std::size_t size, std::size_t new_size, std::size_t kept);
+// Gives back a block `allocate_huge_page_block` made with the same size, or
+// `grow_huge_page_block` last grew to it.
 void release_huge_page_block(void* block, std::size_t size) noexcept;
 // The bytes a block of `size` maps apart from the heap: 0 for one the heap
 // holds.
