@@ -1,7 +1,6 @@
 #include "core/files/file_bytes.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "util/memory/huge_page_blocks.h"
@@ -44,13 +43,14 @@ char* FileBytes::room_for(std::size_t count)
 {
     if (m_capacity - m_size < count) {
         auto capacity = std::max(m_size + count, m_capacity * 2);
-        auto* data = static_cast<char*>(util::memory::allocate_huge_page_block(capacity));
-        util::memory::prefault(data, capacity);
-        if (m_size > 0)
-            std::memcpy(data, m_data, m_size);
-        release();
-        m_data = data;
+        auto* data = m_data ? util::memory::grow_huge_page_block(m_data, m_capacity, capacity, m_size)
+                            : util::memory::allocate_huge_page_block(capacity);
+        m_data = static_cast<char*>(data);
         m_capacity = capacity;
+        // Only the room asked for is mapped now: the rest of a block grown to
+        // twice the bytes is mapped as it fills, so that a file that grows
+        // while it is read never has memory for twice itself resident.
+        util::memory::prefault(m_data + m_size, count);
     }
     return m_data + m_size;
 }

@@ -3,9 +3,11 @@
 // A file's bytes held in memory that nothing fills before the read does: an
 // agent's file of hundreds of megabytes costs one copy out of the page
 // cache, not a clearing of the memory first and then the copy. A large
-// file's memory is mapped in 2 MiB pages where the kernel has them, all at
-// once before the read: on a virtual machine each first touch of a small
-// page costs more than copying it.
+// file's memory is mapped in 2 MiB pages where the kernel has them, the room
+// for the size its status tells all at once before the read: on a virtual
+// machine each first touch of a small page costs more than copying it. A
+// file that grows while it is read has its block grown, its pages kept
+// rather than copied, so that its bytes never need memory for twice the file.
 
 #include <cstddef>
 #include <string_view>
