@@ -12,6 +12,8 @@
 
 #include <fmt/format.h>
 
+#include "core/backups/backup_name.h"
+#include "core/config_edit/text_layout.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/flagged_rename.h"
 #include "core/files/full_disk.h"
@@ -353,6 +355,19 @@ TEST_P(CrashAfterTheSwapTest, RecoverySettlesOnTheNewSideAndTheOldFileStaysAside
         EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640)) << path;
 }
 
+// The agent saves its file, with the install's entry as it stood, as
+// Claude Code does as it runs: a new file renamed over it.
+void save_as_the_agent(const TransactionFixture& fixture)
+{
+    auto config = fixture.claude_config();
+    auto saved = testing::read_file(config);
+    auto theme = saved.find("\"dark\"");
+    ASSERT_NE(theme, std::string::npos);
+    saved.replace(theme, 6, "\"light\"");
+    testing::write_file(config.parent_path() / "saving", saved);
+    std::filesystem::rename(config.parent_path() / "saving", config);
+}
+
 class CrashWhileTheNewFileIsWrittenTest : public ::testing::TestWithParam<const Scenario*> { };
 
 // The names of the temporary pattern beside the agent's file.
@@ -421,13 +436,8 @@ TEST_P(CrashWhileTheNewFileIsWrittenTest, RecoveryRemovesTheNewFileAndNothingEls
             std::filesystem::rename(home / "another", written);
         } else if (meanwhile == Meanwhile::the_agent_saves) {
             std::filesystem::resize_file(written, std::filesystem::file_size(written) / 2);
-            auto saved = testing::read_file(config);
-            auto theme = saved.find("\"dark\"");
-            ASSERT_NE(theme, std::string::npos);
-            saved.replace(theme, 6, "\"light\"");
-            testing::write_file(home / "saving", saved);
-            std::filesystem::rename(home / "saving", config);
-            before.config = saved;
+            ASSERT_NO_FATAL_FAILURE(save_as_the_agent(fixture));
+            before.config = testing::read_file(config);
         }
 
         auto restarted = fixture.workspace().load();
@@ -1075,6 +1085,76 @@ TEST_P(CrashWithTheNewFileNamedTest, TheStartRemovesOnlyTheVeryNewFile)
     if (!param.removed) {
         EXPECT_EQ(testing::read_file(named), kept);
     }
+    expect_consistent(fixture, true);
+    EXPECT_EQ(snapshot(fixture), before);
+}
+
+// Before its filled mark the new file is this program's while it holds a
+// beginning of the new text, which the start rebuilds from the change's copy
+// of the file it read once the agent saved its file since. The copy counts
+// only where the text rebuilt from it has the record's digest: a copy
+// changed since, or another copy that the record was made to name, rebuilds
+// another text, and a file that holds a beginning of that text stays.
+TEST(RecoveryOfTheNewFileTest, ATextRebuiltFromAnotherCopyRemovesNothing)
+{
+    for (bool another : { false, true }) {
+        SCOPED_TRACE(another ? "another copy named" : "the copy changed");
+        TransactionFixture fixture;
+        auto named = new_file_of_a_killed_install(fixture);
+        ASSERT_FALSE(named.empty());
+        ASSERT_NO_FATAL_FAILURE(save_as_the_agent(fixture));
+        auto before = snapshot(fixture);
+        auto state = fixture.workspace().state();
+        auto pending = QUV_MUST(
+            transactions::read_pending(testing::read_file(state / transactions::pending_file_name)));
+        ASSERT_TRUE(pending.new_file && pending.new_file->backup && pending.new_file->splices);
+        auto copy = state / "backups" / *pending.new_file->backup;
+        auto forged = testing::read_file(copy);
+        auto theme = forged.find("\"dark\"");
+        ASSERT_NE(theme, std::string::npos);
+        forged.replace(theme, 6, "\"grey\"");
+        if (another) {
+            auto name = QUV_MUST(backup_name("claude", fixture.claude_config(), util::time::from_unix_millis(0)));
+            testing::write_file(state / "backups" / name, forged);
+            ASSERT_NO_FATAL_FAILURE(rewrite_record(fixture, [&](transactions::NewFile& file) { file.backup = name; }));
+        } else {
+            testing::write_file(copy, forged);
+        }
+        auto rebuilt = config_edit::apply_splices(forged, *pending.new_file->splices);
+        auto beginning = rebuilt.substr(0, rebuilt.size() / 2);
+        testing::write_file(named, beginning);
+
+        QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+        EXPECT_EQ(testing::read_file(named), beginning);
+        expect_consistent(fixture, true);
+        EXPECT_EQ(snapshot(fixture), before);
+    }
+}
+
+// A record as the version before the last wrote it: the new file by its
+// device and inode and its birth time from its making, with no filled mark.
+// Such a change never landed, whatever the agent saved since: the start
+// drops it without a conflict, removes the new file and leaves the agent's
+// save as it is.
+TEST(RecoveryOfTheNewFileTest, AnOlderRecordWithItsBirthTimeAndTheAgentsSaveSinceIsNoConflict)
+{
+    TransactionFixture fixture;
+    auto named = new_file_of_a_killed_install(fixture);
+    ASSERT_FALSE(named.empty());
+    FileDescriptor file(::open(named.c_str(), O_RDONLY | O_CLOEXEC));
+    auto born = birth_time(file.get());
+    ASSERT_TRUE(born.has_value()) << "the file system keeps no birth times";
+    auto status = testing::status_of(named);
+    ASSERT_NO_FATAL_FAILURE(rewrite_record(fixture, [&](transactions::NewFile& recorded) {
+        recorded = { named, identity_of(status), born, false, std::nullopt };
+    }));
+    ASSERT_NO_FATAL_FAILURE(save_as_the_agent(fixture));
+    auto before = snapshot(fixture);
+
+    QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+    EXPECT_FALSE(std::filesystem::exists(named));
     expect_consistent(fixture, true);
     EXPECT_EQ(snapshot(fixture), before);
 }
