@@ -21,6 +21,7 @@
 #include "core/files/read_optional.h"
 #include "core/files/replace_unchanged.h"
 #include "core/files/temporary_file.h"
+#include "core/support/fuse_view.h"
 #include "core/support/owners.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/transaction_fixture.h"
@@ -1157,6 +1158,56 @@ TEST(RecoveryOfTheNewFileTest, AnOlderRecordWithItsBirthTimeAndTheAgentsSaveSinc
     EXPECT_FALSE(std::filesystem::exists(named));
     expect_consistent(fixture, true);
     EXPECT_EQ(snapshot(fixture), before);
+}
+
+// With the home and the state folder on a real FUSE view whose rename
+// refuses the flags (bindfs), as a home on NFS or sshfs is: a skill installs
+// with its files in the agent's folder, switches off and on, and goes,
+// leaving nothing; an MCP change killed while its new file is filled, before
+// or after the filled mark, leaves nothing after the next start.
+TEST(OnAFuseHomeTest, SkillChangesAndACutConfigurationChangeLeaveNothing)
+{
+    TransactionFixture fixture;
+    auto view = testing::FuseView::mount(fixture.workspace().root());
+    if (!view)
+        GTEST_SKIP() << "no FUSE view: " << view.error();
+    auto before = snapshot(fixture);
+    {
+        auto manager = fixture.workspace().load();
+        QUV_ASSERT_OK(fixture.install_skill(manager));
+        EXPECT_EQ(testing::read_file(fixture.skill_folder() / "SKILL.md"), "# demo\n");
+        QUV_ASSERT_OK(switch_record(manager, "skill", false));
+        EXPECT_FALSE(std::filesystem::exists(fixture.skill_folder()));
+        QUV_ASSERT_OK(switch_record(manager, "skill", true));
+        EXPECT_EQ(testing::read_file(fixture.skill_folder() / "scripts/run.sh"), "#!/bin/sh\necho hi\n");
+        QUV_ASSERT_OK(remove_record(manager, "skill"));
+    }
+    expect_consistent(fixture, true);
+    // Four changes in the history, and nothing else of them left.
+    before.history += 4;
+    EXPECT_EQ(snapshot(fixture), before);
+
+    auto home = fixture.workspace().home();
+    for (bool marked : { false, true }) {
+        SCOPED_TRACE(marked ? "cut after the filled mark" : "cut while filled");
+        run_crashing(fixture, mcp_install(), [home, marked] {
+            if (!marked) {
+                crash_while_written(home);
+                return;
+            }
+            set_replace_seams({ .at_step = [](ReplaceStep step) {
+                if (step == ReplaceStep::before_swap)
+                    ::_exit(0);
+            } });
+        });
+        ASSERT_EQ(temporaries_beside(fixture).size(), 1u) << "the kill left no new file";
+
+        QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+        EXPECT_TRUE(temporaries_beside(fixture).empty());
+        expect_consistent(fixture, true);
+        EXPECT_EQ(snapshot(fixture), before);
+    }
 }
 
 const NamedFileCase named_file_cases[] = {
