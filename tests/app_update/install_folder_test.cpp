@@ -196,13 +196,14 @@ TEST_F(InstallFolderTest, a_kill_at_any_step_leaves_a_whole_application)
         ASSERT_GE(child, 0);
         if (child == 0) {
             auto target = installed();
-            core::set_fill_fault([=](const std::filesystem::path& from, core::FillStep step) -> std::optional<int> {
-                if (step != core::FillStep::renamed)
-                    return std::nullopt;
-                if (exchanged)
-                    ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
-                ::_exit(0);
-            });
+            core::set_fill_fault(
+                [=](const std::filesystem::path& from, core::FillStep step) -> std::optional<int> {
+                    if (step != core::FillStep::renamed)
+                        return std::nullopt;
+                    if (exchanged)
+                        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+                    ::_exit(0);
+                });
             (void)install_folder(target, archive);
             ::_exit(3);
         }

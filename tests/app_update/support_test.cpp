@@ -43,7 +43,8 @@ TEST(Support, reason_from_the_installed_folder)
                         : path == temp.path() ? row.parent_writable
                                               : false;
                 },
-            .exchanges = [&](const std::filesystem::path& path) { return path == temp.path() && row.exchanges; },
+            .exchanges
+            = [&](const std::filesystem::path& path) { return path == temp.path() && row.exchanges; },
         };
         EXPECT_EQ(support_reason(probe), row.reason) << row.name;
     }

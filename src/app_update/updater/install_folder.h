@@ -24,7 +24,8 @@ inline constexpr std::string_view installed_executable = "quv-skills";
 // the start tells before anything is downloaded (`reason_no_exchange`); here
 // for a file system that changed since.
 inline constexpr std::string_view cannot_exchange_text
-    = "The disk that holds QUV skills cannot swap its folder for the new one in one step, so the update was not "
+    = "The disk that holds QUV skills cannot swap its folder for the new one in one step, so the update was "
+      "not "
       "installed. Move QUV skills to a folder on a local disk to get updates.";
 
 [[nodiscard]] quv::Status install_folder(const std::filesystem::path& installed, std::string_view archive);

@@ -19,8 +19,8 @@ Status move_folder(const std::filesystem::path& from, const std::filesystem::pat
         return fail("Hedef klasörde aynı adla bir klasör var. Dosyalar korundu.");
     if (auto why = no_room(error))
         return fail(no_room_text(to.parent_path(), *why));
-    return fail(
-        fmt::format("{} klasörü {} konumuna taşınamadı ({}).", from.string(), to.string(), os_error_name(error)));
+    return fail(fmt::format(
+        "{} klasörü {} konumuna taşınamadı ({}).", from.string(), to.string(), os_error_name(error)));
 }
 
 } // namespace quv::core

@@ -74,8 +74,8 @@ std::string stays_text(const std::filesystem::path& name, int error)
 {
     if (auto why = no_room(error))
         return no_room_text(name.parent_path(), *why);
-    return fmt::format(
-        "QUV skills yarım kalan {} dosyasını kaldıramadı ({}). Yeniden deneyecek.", name.string(), os_error_name(error));
+    return fmt::format("QUV skills yarım kalan {} dosyasını kaldıramadı ({}). Yeniden deneyecek.",
+        name.string(), os_error_name(error));
 }
 
 // Removes the name, which a file of this program's holds and no other

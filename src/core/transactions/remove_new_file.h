@@ -27,6 +27,7 @@ namespace quv::core::transactions {
 // Fails while this program's file stays (no room to move it aside, a folder
 // that refuses the removal), told in the application's words: the record
 // must then stay, so that a later start removes it.
-[[nodiscard]] Status remove_new_file(const Manager& manager, const PendingChange& pending, FoundAgentFile& agents);
+[[nodiscard]] Status remove_new_file(
+    const Manager& manager, const PendingChange& pending, FoundAgentFile& agents);
 
 } // namespace quv::core::transactions

@@ -110,13 +110,14 @@ TEST_F(FlaggedRename, MovesToAFreeNameAndLeavesNothingElse)
 // plain rename of a folder would replace without a word.
 TEST_F(FlaggedRename, NeverReplacesWhatStandsAtTheTarget)
 {
-    const std::pair<Standing, const char*> standings[] = { { Standing::empty_folder, "an empty folder" },
-        { Standing::folder, "a folder" }, { Standing::empty_file, "an empty file" }, { Standing::file, "a file" } };
+    const std::pair<Standing, const char*> standings[]
+        = { { Standing::empty_folder, "an empty folder" }, { Standing::folder, "a folder" },
+              { Standing::empty_file, "an empty file" }, { Standing::file, "a file" } };
     for (bool refused : ways) {
         for (auto kind : { Kind::file, Kind::folder }) {
             for (const auto& [standing, standing_name] : standings) {
-                auto name = fmt::format(
-                    "{} {} onto {}", way_name(refused), kind == Kind::file ? "file" : "folder", standing_name);
+                auto name = fmt::format("{} {} onto {}", way_name(refused),
+                    kind == Kind::file ? "file" : "folder", standing_name);
                 SCOPED_TRACE(name);
                 set_rename_flags_refused(refused);
                 auto home = make_case(name, kind);
@@ -178,8 +179,8 @@ TEST_F(FlaggedRename, AFailedMoveLeavesNothingAtTheTarget)
     for (bool refused : ways) {
         for (auto kind : { Kind::file, Kind::folder }) {
             for (int error : { ENOSPC, EDQUOT, EIO }) {
-                auto name = fmt::format(
-                    "{} {} {}", way_name(refused), kind == Kind::file ? "file" : "folder", strerrorname_np(error));
+                auto name = fmt::format("{} {} {}", way_name(refused), kind == Kind::file ? "file" : "folder",
+                    strerrorname_np(error));
                 SCOPED_TRACE(name);
                 set_rename_flags_refused(refused);
                 set_fill_fault([error](const fs::path&, FillStep step) {

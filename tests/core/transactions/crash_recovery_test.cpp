@@ -612,7 +612,8 @@ std::vector<AsideCase> aside_cases()
 std::string aside_case_name(const ::testing::TestParamInfo<AsideCase>& info)
 {
     const char* steps[] = { "record_written", "moving", "moved" };
-    return std::string(steps[static_cast<int>(info.param.step)]) + (info.param.flags_refused ? "_flags_refused" : "");
+    return std::string(steps[static_cast<int>(info.param.step)])
+        + (info.param.flags_refused ? "_flags_refused" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -648,7 +649,8 @@ TEST(RecoveryOfTheNewFileTest, AMoveByHardLinkCutShortLeavesNothingOfOursAndOneN
         }
         auto aside = named.parent_path() / ".tmpAs1de2";
         std::filesystem::create_hard_link(named, aside);
-        ASSERT_NO_FATAL_FAILURE(rewrite_record(fixture, [&](transactions::NewFile& file) { file.aside = aside; }));
+        ASSERT_NO_FATAL_FAILURE(
+            rewrite_record(fixture, [&](transactions::NewFile& file) { file.aside = aside; }));
         FlagsRefused flags(true);
 
         QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
@@ -687,7 +689,8 @@ TEST(RecoveryOfTheNewFileTest, AMoveAsideWithoutRoomKeepsTheRecordUntilAStartCan
 
             QUV_ASSERT_ERROR(recovered, no_room_text(named.parent_path(), *no_room(error)));
             EXPECT_EQ(testing::read_file(named), kept);
-            EXPECT_TRUE(std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name));
+            EXPECT_TRUE(
+                std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name));
 
             QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
 
@@ -738,7 +741,8 @@ TEST(RecoveryOfTheNewFileTest, ARecordWhoseAsideIsTheRecordedNameLeavesNothing)
     auto before = snapshot(fixture);
     auto named = new_file_of_a_killed_install(fixture);
     ASSERT_FALSE(named.empty());
-    ASSERT_NO_FATAL_FAILURE(rewrite_record(fixture, [&](transactions::NewFile& file) { file.aside = named; }));
+    ASSERT_NO_FATAL_FAILURE(
+        rewrite_record(fixture, [&](transactions::NewFile& file) { file.aside = named; }));
 
     QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
 
@@ -1115,9 +1119,11 @@ TEST(RecoveryOfTheNewFileTest, ATextRebuiltFromAnotherCopyRemovesNothing)
         ASSERT_NE(theme, std::string::npos);
         forged.replace(theme, 6, "\"grey\"");
         if (another) {
-            auto name = QUV_MUST(backup_name("claude", fixture.claude_config(), util::time::from_unix_millis(0)));
+            auto name
+                = QUV_MUST(backup_name("claude", fixture.claude_config(), util::time::from_unix_millis(0)));
             testing::write_file(state / "backups" / name, forged);
-            ASSERT_NO_FATAL_FAILURE(rewrite_record(fixture, [&](transactions::NewFile& file) { file.backup = name; }));
+            ASSERT_NO_FATAL_FAILURE(
+                rewrite_record(fixture, [&](transactions::NewFile& file) { file.backup = name; }));
         } else {
             testing::write_file(copy, forged);
         }

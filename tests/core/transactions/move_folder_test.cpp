@@ -72,7 +72,8 @@ TEST_P(MoveFolderTest, AFailureIsToldInTheApplicationsWords)
         { ENOSPC, FillStep::renamed, no_room_text(to.parent_path(), NoRoom::disk_full) },
         { EDQUOT, FillStep::renamed, no_room_text(to.parent_path(), NoRoom::quota_used) },
         { EDQUOT, FillStep::made, no_room_text(to.parent_path(), NoRoom::quota_used) },
-        { EIO, FillStep::renamed, fmt::format("{} klasörü {} konumuna taşınamadı (EIO).", from.string(), to.string()) },
+        { EIO, FillStep::renamed,
+            fmt::format("{} klasörü {} konumuna taşınamadı (EIO).", from.string(), to.string()) },
     };
     for (const auto& row : cases) {
         // The reservation is made only where the flags are refused.
