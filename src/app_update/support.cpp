@@ -1,8 +1,11 @@
 #include "app_update/support.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 #include "core/files/file_status.h"
+#include "core/files/flagged_rename.h"
+#include "core/files/remove_on_exit.h"
 
 namespace quv::app_update {
 
@@ -18,7 +21,22 @@ SupportProbe SupportProbe::for_process()
         },
         .writable
         = [](const std::filesystem::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; },
+        .exchanges = exchanges_folders_in,
     };
+}
+
+bool exchanges_folders_in(const std::filesystem::path& folder)
+{
+    std::string pattern = (folder / (std::string(update_staging_prefix) + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        return true;
+    core::RemoveOnExit probe(pattern);
+    std::error_code error;
+    auto first = probe.path() / "first";
+    auto second = probe.path() / "second";
+    if (!std::filesystem::create_directory(first, error) || !std::filesystem::create_directory(second, error))
+        return true;
+    return !core::refuses_flags(core::exchange_names(first, second));
 }
 
 std::optional<std::string_view> support_reason(const SupportProbe& probe)
@@ -31,6 +49,8 @@ std::optional<std::string_view> support_reason(const SupportProbe& probe)
         return reason_not_installed;
     if (!probe.writable(folder) || !probe.writable(folder.parent_path()))
         return reason_not_writable;
+    if (!probe.exchanges(folder.parent_path()))
+        return reason_no_exchange;
     return std::nullopt;
 }
 

@@ -5,10 +5,13 @@
 #include <fstream>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "core/files/flagged_rename.h"
+#include "core/files/temporary_file.h"
 #include "fakes/archive/sparse_tar.h"
 #include "fakes/archive/tar_builder.h"
 #include "support/temp_folder.h"
@@ -164,6 +167,55 @@ TEST_F(InstallFolderTest, the_staging_folder_of_a_running_install_stays)
     ::close(fd);
     EXPECT_EQ(
         beside(), (std::vector<std::string> { ".quv-update-abc123", ".quv-update.lock", "QUV-skills" }));
+}
+
+// Where the file system cannot exchange the two folders (NFS, FUSE), the
+// install is refused in words that say why and what to do, and nothing
+// changes: the old application stays whole, nothing stays beside it.
+TEST_F(InstallFolderTest, a_file_system_without_the_exchange_changes_nothing)
+{
+    core::set_rename_flags_refused(true);
+    auto result = install_folder(installed(), release().build());
+    core::set_rename_flags_refused(false);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), cannot_exchange_text);
+    EXPECT_EQ(read(installed() / "quv-skills"), "old");
+    EXPECT_TRUE(std::filesystem::exists(installed() / "old-only"));
+    EXPECT_EQ(beside(), (std::vector<std::string> { "QUV-skills" }));
+}
+
+// A kill on either side of the exchange leaves one whole application at the
+// installed path, the old or the new, and the other in a staging folder,
+// which the next start removes.
+TEST_F(InstallFolderTest, a_kill_at_any_step_leaves_a_whole_application)
+{
+    for (bool exchanged : { false, true }) {
+        SCOPED_TRACE(exchanged ? "killed right after the exchange" : "killed right before the exchange");
+        auto archive = release().build();
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto target = installed();
+            core::set_fill_fault(
+                [=](const std::filesystem::path& from, core::FillStep step) -> std::optional<int> {
+                    if (step != core::FillStep::renamed)
+                        return std::nullopt;
+                    if (exchanged)
+                        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+                    ::_exit(0);
+                });
+            (void)install_folder(target, archive);
+            ::_exit(3);
+        }
+        int wait_status = 0;
+        ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
+        ASSERT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << "the install was not killed";
+
+        EXPECT_EQ(read(installed() / "quv-skills"), exchanged ? "new" : "old");
+        EXPECT_TRUE(std::filesystem::exists(installed() / ".quv-app"));
+        remove_install_leftovers(installed());
+        EXPECT_EQ(beside(), (std::vector<std::string> { "QUV-skills" }));
+    }
 }
 
 TEST_F(InstallFolderTest, an_unknown_installed_folder_is_refused)

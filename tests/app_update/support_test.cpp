@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/flagged_rename.h"
 #include "support/temp_folder.h"
 
 namespace quv::app_update {
@@ -14,16 +15,18 @@ struct SupportCase {
     bool marker;
     bool folder_writable;
     bool parent_writable;
+    bool exchanges;
     std::optional<std::string_view> reason;
 };
 
 TEST(Support, reason_from_the_installed_folder)
 {
     const SupportCase cases[] = {
-        { "no marker", false, true, true, "not-installed" },
-        { "installed and writable", true, true, true, std::nullopt },
-        { "folder read-only", true, false, true, "move-to-applications" },
-        { "parent read-only", true, true, false, "move-to-applications" },
+        { "no marker", false, true, true, true, "not-installed" },
+        { "installed and writable", true, true, true, true, std::nullopt },
+        { "folder read-only", true, false, true, true, "move-to-applications" },
+        { "parent read-only", true, true, false, true, "move-to-applications" },
+        { "no exchange", true, true, true, false, "cannot-swap-folders" },
     };
     for (const auto& row : cases) {
         testing::TempFolder temp;
@@ -40,6 +43,8 @@ TEST(Support, reason_from_the_installed_folder)
                         : path == temp.path() ? row.parent_writable
                                               : false;
                 },
+            .exchanges
+            = [&](const std::filesystem::path& path) { return path == temp.path() && row.exchanges; },
         };
         EXPECT_EQ(support_reason(probe), row.reason) << row.name;
     }
@@ -50,6 +55,7 @@ TEST(Support, an_unknown_executable_path_counts_as_supported)
     SupportProbe probe {
         .executable = [] { return std::optional<std::filesystem::path>(); },
         .writable = [](const std::filesystem::path&) { return false; },
+        .exchanges = [](const std::filesystem::path&) { return false; },
     };
     EXPECT_EQ(support_reason(probe), std::nullopt);
 }
@@ -61,8 +67,24 @@ TEST(Support, a_marker_that_is_a_folder_is_no_install)
     SupportProbe probe {
         .executable = [&] { return std::optional(temp.path() / "quv-skills"); },
         .writable = [](const std::filesystem::path&) { return true; },
+        .exchanges = [](const std::filesystem::path&) { return true; },
     };
     EXPECT_EQ(support_reason(probe), "not-installed");
+}
+
+// The file system is asked in the folder itself, which keeps nothing of the
+// question: where it refuses the exchange (NFS, FUSE), updates are off.
+TEST(Support, the_exchange_is_asked_of_the_folders_file_system)
+{
+    for (bool refused : { false, true }) {
+        SCOPED_TRACE(refused ? "flags refused" : "flags given");
+        testing::TempFolder temp;
+        core::set_rename_flags_refused(refused);
+        bool exchanges = exchanges_folders_in(temp.path());
+        core::set_rename_flags_refused(false);
+        EXPECT_EQ(exchanges, !refused);
+        EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+    }
 }
 
 } // namespace

@@ -60,6 +60,7 @@ protected:
     SupportProbe probe {
         .executable = [] { return std::optional<std::filesystem::path>(); },
         .writable = [](const std::filesystem::path&) { return true; },
+        .exchanges = [](const std::filesystem::path&) { return true; },
     };
 };
 

@@ -3,7 +3,6 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include "app_update/support.h"
 #include "app_update/updater/update_lock.h"
 #include "core/files/file_descriptor.h"
+#include "core/files/flagged_rename.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "core/files/remove_on_exit.h"
@@ -21,7 +21,6 @@
 namespace quv::app_update {
 namespace {
 
-constexpr std::string_view staging_prefix = ".quv-update-";
 constexpr std::uint64_t max_entries = 100'000;
 constexpr std::uint64_t max_unpacked_bytes = 2ULL << 30;
 
@@ -167,7 +166,7 @@ quv::Status install_folder(const std::filesystem::path& installed, std::string_v
     auto parent = installed.parent_path();
     auto lock = QUV_TRY(UpdateLock::take(parent));
 
-    std::string pattern = (parent / (std::string(staging_prefix) + "XXXXXX")).string();
+    std::string pattern = (parent / (std::string(update_staging_prefix) + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         return fail(fmt::format("{}: {}", parent.string(), core::os_error_text(errno)));
     core::RemoveOnExit staging(pattern);
@@ -175,8 +174,14 @@ quv::Status install_folder(const std::filesystem::path& installed, std::string_v
     auto top = QUV_TRY(unpack(archive, staging.path()));
     auto unpacked = staging.path() / top;
     QUV_TRY(check_application(unpacked));
-    if (::renameat2(AT_FDCWD, unpacked.c_str(), AT_FDCWD, installed.c_str(), RENAME_EXCHANGE) != 0)
-        return fail(fmt::format("{}: {}", installed.string(), core::os_error_text(errno)));
+    // One step from the old application to the new: a kill on either side
+    // of it leaves one whole application at the installed path, and the
+    // other in the staging folder, which the next start removes.
+    if (int error = core::exchange_names(unpacked, installed); error != 0) {
+        if (core::refuses_flags(error))
+            return fail(std::string(cannot_exchange_text));
+        return fail(fmt::format("{}: {}", installed.string(), core::os_error_text(error)));
+    }
     // The old tree is now in the staging folder, which goes with it.
     return {};
 }
@@ -192,7 +197,7 @@ void remove_install_leftovers(const std::filesystem::path& installed)
     if (error)
         return;
     for (const auto& entry : entries) {
-        if (!entry.path().filename().string().starts_with(staging_prefix))
+        if (!entry.path().filename().string().starts_with(update_staging_prefix))
             continue;
         std::error_code ignored;
         if (entry.is_directory(ignored) && !entry.is_symlink(ignored))

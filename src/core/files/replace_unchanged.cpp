@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "core/files/carry_access.h"
+#include "core/files/flagged_rename.h"
 #include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 #include "core/files/pinned_file.h"
@@ -35,24 +36,12 @@ void reach(ReplaceStep step)
         seams().at_step(step);
 }
 
-// renameat2 with its flags: 0, or the error number.
-int rename_with(const std::filesystem::path& from, const std::filesystem::path& to, unsigned flags)
-{
-    if (flags != 0 && seams().without_exchange)
-        return EINVAL;
-    if (auto error = injected_fault(from, FillStep::renamed))
-        return *error;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0)
-        return 0;
-    return errno;
-}
-
-// The file system or the kernel offers no exchange (nor a rename that keeps
-// an existing target): the replacement falls back to a check right before a
-// plain rename.
+// The file system or the kernel offers no exchange: the replacement falls
+// back to a check right before a plain rename. A target that is a mount
+// point of its own cannot be exchanged or moved away either.
 bool cannot_exchange(int error)
 {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EXDEV;
+    return refuses_flags(error) || error == EXDEV;
 }
 
 Result<Replaced> persist_failure(const TemporaryFile& file, int error)
@@ -64,7 +53,7 @@ Result<Replaced> persist_failure(const TemporaryFile& file, int error)
 Result<Replaced> rename_into_place(
     TemporaryFile& file, const std::filesystem::path& target, const std::filesystem::path& folder)
 {
-    if (int error = rename_with(file.path(), target, 0); error != 0)
+    if (int error = rename_over(file.path(), target); error != 0)
         return persist_failure(file, error);
     file.set_persisted();
     flush_folder(folder);
@@ -95,11 +84,11 @@ Status swap_back(const std::filesystem::path& parked, const std::filesystem::pat
     met.push_back(std::move(came_out));
     for (int round = 0; round < max_swap_backs; ++round) {
         reach(ReplaceStep::before_swap_back);
-        int error = rename_with(parked, target, RENAME_EXCHANGE);
+        int error = exchange_names(parked, target);
         if (error == ENOENT) {
             // The owner removed the file meanwhile; its last write comes back
             // unless a file stands there again.
-            error = rename_with(parked, target, RENAME_NOREPLACE);
+            error = rename_unless_taken(parked, target);
             if (error == EEXIST)
                 continue;
             if (error != 0)
@@ -128,7 +117,7 @@ Result<Replaced> swap_in(TemporaryFile& file, const std::filesystem::path& targe
     const std::filesystem::path& folder, const PinnedFile& examined, std::string_view expected)
 {
     reach(ReplaceStep::before_swap);
-    int error = rename_with(file.path(), target, RENAME_EXCHANGE);
+    int error = exchange_names(file.path(), target);
     if (cannot_exchange(error)) {
         if (!holds_exactly(target, examined.identity(), expected))
             return Replaced::target_changed;
@@ -165,7 +154,7 @@ Result<Replaced> place_new(
     TemporaryFile& file, const std::filesystem::path& target, const std::filesystem::path& folder)
 {
     reach(ReplaceStep::before_swap);
-    int error = rename_with(file.path(), target, RENAME_NOREPLACE);
+    int error = rename_unless_taken(file.path(), target);
     if (error == EEXIST)
         return Replaced::target_changed;
     if (cannot_exchange(error)) {
@@ -190,7 +179,7 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
     reach(ReplaceStep::before_swap);
     for (int attempt = 0; attempt < max_name_draws; ++attempt) {
         auto parked = temporary_name_in(folder);
-        int error = rename_with(target, parked, RENAME_NOREPLACE);
+        int error = rename_unless_taken(target, parked);
         if (error == EEXIST)
             continue;
         if (error == ENOENT)
@@ -212,7 +201,7 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
             return Replaced::yes;
         }
         reach(ReplaceStep::before_swap_back);
-        error = rename_with(parked, target, RENAME_NOREPLACE);
+        error = rename_unless_taken(parked, target);
         if (error == EEXIST) {
             ::unlink(parked.c_str());
             error = 0;

@@ -105,13 +105,12 @@ private:
     FileIdentity m_identity {};
 };
 
-// Test seams. `at_step` runs at each of these steps, where a test plays the
-// owner's write or a crash; `without_exchange` makes the file system refuse
-// the atomic exchange. Unset in the application.
+// Test seam: `at_step` runs at each of these steps, where a test plays the
+// owner's write or a crash. A file system without the exchange is played by
+// `set_rename_flags_refused`. Unset in the application.
 enum class ReplaceStep { before_swap, after_swap, before_swap_back };
 struct ReplaceSeams {
     std::function<void(ReplaceStep)> at_step;
-    bool without_exchange { false };
 };
 void set_replace_seams(ReplaceSeams seams);
 

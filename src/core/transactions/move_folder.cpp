@@ -1,18 +1,26 @@
 #include "core/transactions/move_folder.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 
+#include <fmt/format.h>
+
+#include "core/files/flagged_rename.h"
+#include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 
 namespace quv::core {
 
 Status move_folder(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
-        return fail(os_error_text(errno));
-    return {};
+    int error = rename_unless_taken(from, to);
+    if (error == 0)
+        return {};
+    if (error == EEXIST)
+        return fail("Hedef klasörde aynı adla bir klasör var. Dosyalar korundu.");
+    if (auto why = no_room(error))
+        return fail(no_room_text(to.parent_path(), *why));
+    return fail(fmt::format(
+        "{} klasörü {} konumuna taşınamadı ({}).", from.string(), to.string(), os_error_name(error)));
 }
 
 } // namespace quv::core

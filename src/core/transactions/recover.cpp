@@ -1,5 +1,7 @@
 #include "core/transactions/recover.h"
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "core/backups/backup_name.h"
@@ -88,9 +90,18 @@ Result<Outcome> decide_skill(const PendingChange& pending)
         return fail("Missing agent transaction staging path.");
     if (!pending.record.hash)
         return fail("Missing skill fingerprint.");
-    auto target = QUV_TRY(skill_fingerprint(std::filesystem::path(pending.record.path)));
+    std::filesystem::path placed(pending.record.path);
+    auto target = QUV_TRY(skill_fingerprint(placed));
     auto staged = QUV_TRY(skill_fingerprint(*working));
     const auto& hash = *pending.record.hash;
+    // Where the file system refuses the rename's flags, the move reserves
+    // its destination as an empty folder first; a kill before the move left
+    // it there, with the skill still where the move started. It goes (an
+    // empty folder holds nothing of anyone's), and the move never happened.
+    bool into_place = pending.action == Action::install || pending.action == Action::enable;
+    auto& destination = into_place ? target : staged;
+    if ((into_place ? staged : target) == hash && ::rmdir((into_place ? placed : *working).c_str()) == 0)
+        destination.reset();
     bool target_is_hash = target == hash;
     bool staged_is_hash = staged == hash;
     switch (pending.action) {
@@ -173,11 +184,11 @@ Status recover_record(Manager& manager)
     switch (QUV_TRY(decide(manager, *pending, agents))) {
     case Outcome::committed:
     case Outcome::drop:
-        remove_new_file(manager, *pending, agents);
+        QUV_TRY(remove_new_file(manager, *pending, agents));
         return finish_change(manager, *pending);
     case Outcome::apply:
         QUV_TRY(commit_change(manager, *pending));
-        remove_new_file(manager, *pending, agents);
+        QUV_TRY(remove_new_file(manager, *pending, agents));
         return finish_change(manager, *pending);
     case Outcome::conflict:
         break;
@@ -211,9 +222,11 @@ Result<bool> settle_conflict_by_removal(Manager& manager, const std::string& rec
     auto agents = agent_file_of(manager, *pending);
     if (QUV_TRY(decide(manager, *pending, agents)) != Outcome::conflict)
         return false;
+    // First, so that the install stays listed, and the way out with it,
+    // while this program's file does.
+    QUV_TRY(remove_new_file(manager, *pending, agents));
     if (found != installed.end())
         QUV_TRY(commit_removal_without_files(manager, Installed(*found)));
-    remove_new_file(manager, *pending, agents);
     QUV_TRY(delete_file(pending_path(manager)));
     return true;
 }

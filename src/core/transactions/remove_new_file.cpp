@@ -5,8 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
+#include "core/files/flagged_rename.h"
 #include "core/files/folder_owner.h"
+#include "core/files/full_disk.h"
 #include "core/files/open_regular.h"
+#include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "core/files/pinned_file.h"
 #include "core/files/temporary_file.h"
@@ -62,63 +67,94 @@ bool holds_new_file(const PendingChange& pending, const std::filesystem::path& n
         && is_new_file(pending, file, status, agents);
 }
 
-// A rename that never replaces what stands at `to`: 0, or the error number.
-int move_unless_taken(const std::filesystem::path& from, const std::filesystem::path& to)
+// How the clean-up tells that this program's file stays at `name` for now:
+// the folder's disk or quota without room, in the words of `no_room_text`,
+// or the file and the error's name.
+std::string stays_text(const std::filesystem::path& name, int error)
 {
-    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (auto why = no_room(error))
+        return no_room_text(name.parent_path(), *why);
+    return fmt::format("QUV skills yarım kalan {} dosyasını kaldıramadı ({}). Yeniden deneyecek.",
+        name.string(), os_error_name(error));
+}
+
+// Removes the name, which a file of this program's holds and no other
+// program gives.
+Status remove_at(const std::filesystem::path& name)
+{
+    if (::unlink(name.c_str()) != 0 && errno != ENOENT)
+        return fail(stays_text(name, errno));
+    return {};
+}
+
+// Whether the two names are one file: a move by a hard link (where the file
+// system refuses the rename's flags) that a kill cut short leaves the file
+// under both.
+bool one_file(const std::filesystem::path& first, const std::filesystem::path& second)
+{
+    struct stat one { };
+    struct stat other { };
+    return ::lstat(first.c_str(), &one) == 0 && ::lstat(second.c_str(), &other) == 0
+        && identity_of(one) == identity_of(other);
 }
 
 // Moves the file at `named` aside under a free name of the temporary
-// pattern beside it, which the record gives first: the place, or none when
-// the file could not be moved.
-std::optional<std::filesystem::path> set_aside(
+// pattern beside it, which the record gives first: the place, none when no
+// file is left to move, or why the file stays where it is.
+Result<std::optional<std::filesystem::path>> set_aside(
     const Manager& manager, const PendingChange& pending, const std::filesystem::path& named)
 {
     auto moved = pending;
     auto& aside = moved.new_file->aside;
     for (int attempt = 0; attempt < max_name_draws; ++attempt) {
         aside = temporary_name_in(named.parent_path());
-        auto record = write_pending(moved);
-        if (!record || !write_atomic(pending_path(manager), *record))
-            return std::nullopt;
-        int error = move_unless_taken(named, *aside);
+        QUV_TRY(write_atomic(pending_path(manager), QUV_TRY(write_pending(moved))));
+        int error = rename_unless_taken(named, *aside);
         if (error == 0)
             return aside;
+        if (error == ENOENT)
+            return std::optional<std::filesystem::path>();
         if (error != EEXIST)
-            return std::nullopt;
+            return fail(stays_text(named, error));
     }
-    return std::nullopt;
+    return fail(stays_text(named, EEXIST));
 }
 
 } // namespace
 
-void remove_new_file(const Manager& manager, const PendingChange& pending, FoundAgentFile& agents)
+Status remove_new_file(const Manager& manager, const PendingChange& pending, FoundAgentFile& agents)
 {
     if (!pending.new_file_beside_record())
-        return;
+        return {};
     const auto& named = pending.new_file->path;
-    // A recovery cut short after moving the file aside: it goes back under
-    // the name, where it is checked as below.
+    // A recovery cut short after moving the file aside: the file is removed
+    // there when it is this program's, whatever took the name since, and
+    // goes back under the name otherwise, unless the name is taken. An aside
+    // that is the recorded name itself (a record edited by hand) is none.
     const auto& left_aside = pending.new_file->aside;
-    if (left_aside && holds_new_file(pending, *left_aside, agents)
-        && move_unless_taken(*left_aside, named) != 0)
-        return;
+    if (left_aside && *left_aside != named && pending.beside_record(*left_aside)) {
+        if (one_file(*left_aside, named) || holds_new_file(pending, *left_aside, agents))
+            QUV_TRY(remove_at(*left_aside));
+        else
+            (void)rename_unless_taken(*left_aside, named);
+    }
     if (!holds_new_file(pending, named, agents))
-        return;
+        return {};
     // Another program may rename a file of its own onto the name at any
     // moment: the file is moved aside first, so that the file checked is the
     // one removed. The record names the place before the move, so that a
     // kill leaves the file where the next start looks.
-    auto aside = set_aside(manager, pending, named);
-    if (!aside || crash_at(CrashPoint::moved_aside))
-        return;
-    if (holds_new_file(pending, *aside, agents)) {
-        ::unlink(aside->c_str());
-        return;
-    }
+    auto aside = QUV_TRY(set_aside(manager, pending, named));
+    if (!aside)
+        return {};
+    if (crash_at(CrashPoint::moved_aside))
+        return fail(simulated_crash);
+    if (holds_new_file(pending, *aside, agents))
+        return remove_at(*aside);
     // Another program's file, back under its name; where yet another file
     // took the name meanwhile, it stays aside, whole.
-    (void)move_unless_taken(*aside, named);
+    (void)rename_unless_taken(*aside, named);
+    return {};
 }
 
 } // namespace quv::core::transactions

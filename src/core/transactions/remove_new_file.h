@@ -23,8 +23,11 @@ namespace quv::core::transactions {
 // of this program's, which the record gives first, checked there, and
 // removed, or put back when it is not this program's after all (another
 // program renamed a file of its own onto the name meanwhile). A file a
-// recovery cut short left aside is taken up again. Best effort, as every
-// clean-up.
-void remove_new_file(const Manager& manager, const PendingChange& pending, FoundAgentFile& agents);
+// recovery cut short left aside is removed there when it is this program's.
+// Fails while this program's file stays (no room to move it aside, a folder
+// that refuses the removal), told in the application's words: the record
+// must then stay, so that a later start removes it.
+[[nodiscard]] Status remove_new_file(
+    const Manager& manager, const PendingChange& pending, FoundAgentFile& agents);
 
 } // namespace quv::core::transactions

@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "core/files/flagged_rename.h"
 #include "core/files/full_disk.h"
 #include "core/files/temporary_file.h"
 #include "core/support/files.h"
@@ -116,7 +117,11 @@ std::string access_list(std::initializer_list<ListEntry> entries)
 
 class ReplaceUnchanged : public ::testing::Test {
 protected:
-    void TearDown() override { set_replace_seams({}); }
+    void TearDown() override
+    {
+        set_replace_seams({});
+        set_rename_flags_refused(false);
+    }
 
     TempFolder folder;
     fs::path target = folder.path() / "config.json";
@@ -132,7 +137,7 @@ TEST_F(ReplaceUnchanged, AnUnchangedFileIsReplacedAndKeepsItsOwnerModeAndGroup)
         for (mode_t mode : { 0644u, 0640u, 0600u, 0755u }) {
             SCOPED_TRACE(
                 ::testing::Message() << std::oct << mode << (with_exchange ? "" : " without exchange"));
-            set_replace_seams({ .without_exchange = !with_exchange });
+            set_rename_flags_refused(!with_exchange);
             write_file(target, "old content that is longer");
             fs::permissions(target, fs::perms(mode));
             ASSERT_EQ(::chown(target.c_str(), superuser ? unknown_user : static_cast<uid_t>(-1),
@@ -164,7 +169,7 @@ TEST_F(ReplaceUnchanged, TheAccessListAndTheUsersOwnAttributesAreCarriedOver)
         { Tag::mask, 6 }, { Tag::others, 0 } });
     for (bool with_exchange : { true, false }) {
         SCOPED_TRACE(with_exchange ? "with exchange" : "without exchange");
-        set_replace_seams({ .without_exchange = !with_exchange });
+        set_rename_flags_refused(!with_exchange);
         write_file(target, "old");
         fs::permissions(target, fs::perms(0640));
         if (!set_attribute(target, access_list_name, list))
@@ -199,7 +204,7 @@ TEST_F(ReplaceUnchanged, AFoldersDefaultAccessListIsNotGivenToTheNewFile)
     auto file = shared / "config.json";
     for (bool with_exchange : { true, false }) {
         SCOPED_TRACE(with_exchange ? "with exchange" : "without exchange");
-        set_replace_seams({ .without_exchange = !with_exchange });
+        set_rename_flags_refused(!with_exchange);
         // Made outside the folder, so that it has no list of its own.
         write_file(folder.path() / "staged", "old");
         fs::permissions(folder.path() / "staged", fs::perms(0640));
@@ -305,7 +310,7 @@ TEST_F(ReplaceUnchanged, ARenameThatFindsNoRoomIsToldAsSuch)
             auto file = home / "config.json";
             if (way.expected)
                 write_file(file, *way.expected);
-            set_replace_seams({ .without_exchange = way.without_exchange });
+            set_rename_flags_refused(way.without_exchange);
             set_fill_fault([error](const fs::path&, FillStep step) {
                 return step == FillStep::renamed ? std::optional(error) : std::nullopt;
             });
@@ -332,7 +337,7 @@ TEST_F(ReplaceUnchanged, ANewFileTakesTheOwnerAndGroupOfItsFolder)
     bool superuser = ::geteuid() == 0;
     for (bool with_exchange : { true, false }) {
         SCOPED_TRACE(with_exchange ? "with exchange" : "without exchange");
-        set_replace_seams({ .without_exchange = !with_exchange });
+        set_rename_flags_refused(!with_exchange);
         auto home = folder.path() / (with_exchange ? "home" : "home-plain");
         fs::create_directories(home);
         if (superuser) {
@@ -370,7 +375,7 @@ TEST_F(ReplaceUnchanged, AFileThatDiffersFromWhatTheEditReadIsLeftAlone)
     for (bool with_exchange : { true, false }) {
         for (const auto& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.name << (with_exchange ? "" : " without exchange"));
-            set_replace_seams({ .without_exchange = !with_exchange });
+            set_rename_flags_refused(!with_exchange);
             fs::remove(target);
             if (c.present)
                 write_file(target, *c.present);
@@ -395,12 +400,11 @@ TEST_F(ReplaceUnchanged, AFileTheOwnerCreatesBeforeTheNewOneLandsIsKept)
     for (bool with_exchange : { true, false }) {
         SCOPED_TRACE(with_exchange ? "with exchange" : "without exchange");
         fs::remove(target);
-        set_replace_seams({ .at_step =
-                                [&](ReplaceStep step) {
-                                    if (step == ReplaceStep::before_swap)
-                                        write_as_owner(target, "theirs");
-                                },
-            .without_exchange = !with_exchange });
+        set_rename_flags_refused(!with_exchange);
+        set_replace_seams({ .at_step = [&](ReplaceStep step) {
+            if (step == ReplaceStep::before_swap)
+                write_as_owner(target, "theirs");
+        } });
 
         QUV_ASSERT_OK_AND_ASSIGN(auto replaced, replace_unchanged(target, std::nullopt, "ours"));
 
@@ -435,8 +439,18 @@ TEST_F(ReplaceUnchanged, TheOwnersWriteDuringTheReplacementIsKept)
         { "again before a deletion is undone", true, { Step::before_swap, Step::before_swap_back },
             Replaced::target_changed },
     };
+    // A deletion moves the file aside on every file system: with the flag,
+    // or by a hard link where the flags are refused.
+    std::vector<std::pair<const Case*, bool>> runs;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        runs.emplace_back(&c, false);
+        if (c.deleting)
+            runs.emplace_back(&c, true);
+    }
+    for (const auto& [each, refused] : runs) {
+        const auto& c = *each;
+        SCOPED_TRACE(::testing::Message() << c.name << (refused ? " without the flags" : ""));
+        set_rename_flags_refused(refused);
         write_file(target, "read");
         fs::permissions(target, fs::perms(0644));
         std::size_t next = 0;

@@ -10,11 +10,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include "core/backups/backup_name.h"
+#include "core/config_edit/text_layout.h"
 #include "core/files/file_descriptor.h"
+#include "core/files/flagged_rename.h"
+#include "core/files/full_disk.h"
 #include "core/files/pinned_file.h"
 #include "core/files/read_optional.h"
 #include "core/files/replace_unchanged.h"
 #include "core/files/temporary_file.h"
+#include "core/support/fuse_view.h"
 #include "core/support/owners.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/transaction_fixture.h"
@@ -203,23 +210,37 @@ const Scenario& mcp_install()
     return scenario;
 }
 
+// Plays a home on a file system that refuses renameat2's flags (NFS, most
+// FUSE file systems) while it lives, where `refused` says so.
+class FlagsRefused {
+public:
+    explicit FlagsRefused(bool refused) { set_rename_flags_refused(refused); }
+    FlagsRefused(const FlagsRefused&) = delete;
+    FlagsRefused& operator=(const FlagsRefused&) = delete;
+    ~FlagsRefused() { set_rename_flags_refused(false); }
+};
+
 struct CrashCase {
     const Scenario* scenario;
     CrashPoint point;
+    bool flags_refused;
 };
 
 std::string case_name(const ::testing::TestParamInfo<CrashCase>& info)
 {
     const char* points[] = { "record_written", "step_done", "committed" };
-    return std::string(info.param.scenario->name) + "_" + points[static_cast<int>(info.param.point)];
+    return std::string(info.param.scenario->name) + "_" + points[static_cast<int>(info.param.point)]
+        + (info.param.flags_refused ? "_flags_refused" : "");
 }
 
 std::vector<CrashCase> all_cases()
 {
     std::vector<CrashCase> cases;
     for (const auto& scenario : scenarios) {
-        for (auto point : { CrashPoint::record_written, CrashPoint::step_done, CrashPoint::committed })
-            cases.push_back({ &scenario, point });
+        for (auto point : { CrashPoint::record_written, CrashPoint::step_done, CrashPoint::committed }) {
+            for (bool refused : { false, true })
+                cases.push_back({ &scenario, point, refused });
+        }
     }
     return cases;
 }
@@ -263,15 +284,18 @@ void run_uncut(const Scenario& scenario, Snapshot& after)
 
 class CrashRecoveryTest : public ::testing::TestWithParam<CrashCase> { };
 
+// Where the file system refuses renameat2's flags, every change and its
+// recovery end as they do where it gives them.
 TEST_P(CrashRecoveryTest, RecoverySettlesOnOneSideAndLeavesNothingBehind)
 {
-    const auto& [scenario, point] = GetParam();
+    const auto& [scenario, point, refused] = GetParam();
 
     Snapshot after;
     ASSERT_NO_FATAL_FAILURE(run_uncut(*scenario, after));
     TransactionFixture fixture;
     ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
     auto before = snapshot(fixture);
+    FlagsRefused flags(refused);
 
     run_crashing(fixture, *scenario, [point] {
         transactions::set_crash_hook([point](CrashPoint reached) {
@@ -330,6 +354,19 @@ TEST_P(CrashAfterTheSwapTest, RecoverySettlesOnTheNewSideAndTheOldFileStaysAside
         kept.push_back(fixture.claude_config());
     for (const auto& path : kept)
         EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640)) << path;
+}
+
+// The agent saves its file, with the install's entry as it stood, as
+// Claude Code does as it runs: a new file renamed over it.
+void save_as_the_agent(const TransactionFixture& fixture)
+{
+    auto config = fixture.claude_config();
+    auto saved = testing::read_file(config);
+    auto theme = saved.find("\"dark\"");
+    ASSERT_NE(theme, std::string::npos);
+    saved.replace(theme, 6, "\"light\"");
+    testing::write_file(config.parent_path() / "saving", saved);
+    std::filesystem::rename(config.parent_path() / "saving", config);
 }
 
 class CrashWhileTheNewFileIsWrittenTest : public ::testing::TestWithParam<const Scenario*> { };
@@ -400,13 +437,8 @@ TEST_P(CrashWhileTheNewFileIsWrittenTest, RecoveryRemovesTheNewFileAndNothingEls
             std::filesystem::rename(home / "another", written);
         } else if (meanwhile == Meanwhile::the_agent_saves) {
             std::filesystem::resize_file(written, std::filesystem::file_size(written) / 2);
-            auto saved = testing::read_file(config);
-            auto theme = saved.find("\"dark\"");
-            ASSERT_NE(theme, std::string::npos);
-            saved.replace(theme, 6, "\"light\"");
-            testing::write_file(home / "saving", saved);
-            std::filesystem::rename(home / "saving", config);
-            before.config = saved;
+            ASSERT_NO_FATAL_FAILURE(save_as_the_agent(fixture));
+            before.config = testing::read_file(config);
         }
 
         auto restarted = fixture.workspace().load();
@@ -501,29 +533,63 @@ TEST(RecoveryOfTheNewFileTest, AFileRenamedOntoTheNameMeanwhileStays)
     EXPECT_EQ(snapshot(fixture), before);
 }
 
-// A start killed right after it moved the new file aside to check it: the
-// next start finds it where the record says, and removes it.
-TEST(RecoveryOfTheNewFileTest, AStartKilledWithTheNewFileAsideLeavesItToTheNext)
+// Runs a start in a child process that dies where `arm_crash` says.
+void kill_a_start(TransactionFixture& fixture, const std::function<void()>& arm_crash)
 {
-    TransactionFixture fixture;
-    auto before = snapshot(fixture);
-    ASSERT_FALSE(new_file_of_a_killed_install(fixture).empty());
-
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        transactions::set_crash_hook([](CrashPoint reached) {
-            if (reached == CrashPoint::moved_aside)
-                ::_exit(0);
-            return false;
-        });
+        arm_crash();
         auto recovered = fixture.workspace().load().recover_pending();
         ::_exit(recovered ? 3 : 4);
     }
     int wait_status = 0;
     ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
     ASSERT_TRUE(WIFEXITED(wait_status));
-    ASSERT_EQ(WEXITSTATUS(wait_status), 0) << "the start did not move the new file aside";
+    ASSERT_EQ(WEXITSTATUS(wait_status), 0) << "the start did not reach the point where it is killed";
+}
+
+// Where a start that removes the new file an install cut short left is
+// killed: while it writes the record that names the file's place aside
+// (before the record lands), right before the move, and right after it.
+enum class AsideStep { record_written, moving, moved };
+
+struct AsideCase {
+    AsideStep step;
+    bool flags_refused;
+};
+
+class KilledWhileMovingTheNewFileAsideTest : public ::testing::TestWithParam<AsideCase> { };
+
+// The record names the place aside before the file moves there, and the
+// next start looks there first: whatever step the kill cut, with the flags
+// given or refused, nothing of the new file is left after it.
+TEST_P(KilledWhileMovingTheNewFileAsideTest, TheNextStartLeavesNothing)
+{
+    const auto [step, refused] = GetParam();
+    TransactionFixture fixture;
+    auto before = snapshot(fixture);
+    auto named = new_file_of_a_killed_install(fixture);
+    ASSERT_FALSE(named.empty());
+    auto state = fixture.workspace().state();
+    FlagsRefused flags(refused);
+
+    kill_a_start(fixture, [&, step = step] {
+        if (step == AsideStep::moved) {
+            transactions::set_crash_hook([](CrashPoint reached) {
+                if (reached == CrashPoint::moved_aside)
+                    ::_exit(0);
+                return false;
+            });
+            return;
+        }
+        set_fill_fault([&, step](const std::filesystem::path& path, FillStep at) -> std::optional<int> {
+            bool reached = step == AsideStep::record_written ? path.parent_path() == state : path == named;
+            if (reached && at == FillStep::renamed)
+                ::_exit(0);
+            return std::nullopt;
+        });
+    });
     ASSERT_EQ(temporaries_beside(fixture).size(), 1u);
 
     QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
@@ -532,6 +598,238 @@ TEST(RecoveryOfTheNewFileTest, AStartKilledWithTheNewFileAsideLeavesItToTheNext)
     expect_consistent(fixture, true);
     EXPECT_EQ(snapshot(fixture), before);
 }
+
+std::vector<AsideCase> aside_cases()
+{
+    std::vector<AsideCase> cases;
+    for (bool refused : { false, true }) {
+        for (auto step : { AsideStep::record_written, AsideStep::moving, AsideStep::moved })
+            cases.push_back({ step, refused });
+    }
+    return cases;
+}
+
+std::string aside_case_name(const ::testing::TestParamInfo<AsideCase>& info)
+{
+    const char* steps[] = { "record_written", "moving", "moved" };
+    return std::string(steps[static_cast<int>(info.param.step)])
+        + (info.param.flags_refused ? "_flags_refused" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, KilledWhileMovingTheNewFileAsideTest, ::testing::ValuesIn(aside_cases()), aside_case_name);
+
+// Rewrites the pending record's new file as `change` says.
+void rewrite_record(
+    const TransactionFixture& fixture, const std::function<void(transactions::NewFile&)>& change)
+{
+    auto path = fixture.workspace().state() / transactions::pending_file_name;
+    auto pending = QUV_MUST(transactions::read_pending(testing::read_file(path)));
+    ASSERT_TRUE(pending.new_file.has_value());
+    change(*pending.new_file);
+    testing::write_file(path, QUV_MUST(transactions::write_pending(pending)));
+}
+
+// Where the file system refuses the flags, the move aside is a hard link
+// and then the removal of the first name: a kill between the two leaves one
+// file under both names, the new file or another program's that the start
+// was putting back. The next start leaves nothing of the new file, and the
+// other program's file under its name alone.
+TEST(RecoveryOfTheNewFileTest, AMoveByHardLinkCutShortLeavesNothingOfOursAndOneNameOfTheirs)
+{
+    for (bool ours : { true, false }) {
+        SCOPED_TRACE(ours ? "the new file" : "another program's file");
+        TransactionFixture fixture;
+        auto before = snapshot(fixture);
+        auto named = new_file_of_a_killed_install(fixture);
+        ASSERT_FALSE(named.empty());
+        if (!ours) {
+            testing::write_file(named.parent_path() / "another", "another program's");
+            std::filesystem::rename(named.parent_path() / "another", named);
+        }
+        auto aside = named.parent_path() / ".tmpAs1de2";
+        std::filesystem::create_hard_link(named, aside);
+        ASSERT_NO_FATAL_FAILURE(
+            rewrite_record(fixture, [&](transactions::NewFile& file) { file.aside = aside; }));
+        FlagsRefused flags(true);
+
+        QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+        EXPECT_EQ(temporaries_beside(fixture),
+            ours ? std::vector<std::string> {} : std::vector { named.filename().string() });
+        if (!ours) {
+            EXPECT_EQ(testing::read_file(named), "another program's");
+        }
+        expect_consistent(fixture, true);
+        EXPECT_EQ(snapshot(fixture), before);
+    }
+}
+
+// A move aside that finds no room (a used-up quota or a full disk, which a
+// rename may meet) leaves the new file where it is: the start says so in the
+// application's words and keeps the record, and a start with room removes
+// the file, whether the file system gives the flags or not.
+TEST(RecoveryOfTheNewFileTest, AMoveAsideWithoutRoomKeepsTheRecordUntilAStartCanRemoveTheFile)
+{
+    for (bool refused : { false, true }) {
+        for (int error : { EDQUOT, ENOSPC }) {
+            SCOPED_TRACE(fmt::format("{}{}", strerrorname_np(error), refused ? ", flags refused" : ""));
+            TransactionFixture fixture;
+            auto before = snapshot(fixture);
+            auto named = new_file_of_a_killed_install(fixture);
+            ASSERT_FALSE(named.empty());
+            auto kept = testing::read_file(named);
+            FlagsRefused flags(refused);
+            set_fill_fault([&](const std::filesystem::path& path, FillStep step) {
+                return path == named && step == FillStep::renamed ? std::optional(error) : std::nullopt;
+            });
+
+            auto recovered = fixture.workspace().load().recover_pending();
+            set_fill_fault({});
+
+            QUV_ASSERT_ERROR(recovered, no_room_text(named.parent_path(), *no_room(error)));
+            EXPECT_EQ(testing::read_file(named), kept);
+            EXPECT_TRUE(
+                std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name));
+
+            QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+            EXPECT_TRUE(temporaries_beside(fixture).empty());
+            expect_consistent(fixture, true);
+            EXPECT_EQ(snapshot(fixture), before);
+        }
+    }
+}
+
+// A start killed right after it moved the new file aside, and another
+// program's file renamed onto the recorded name before the next start: the
+// new file goes where it stands, and the other program's file stays under
+// the name, whole.
+TEST(RecoveryOfTheNewFileTest, AnAsideWhoseNameWasTakenAgainIsRemovedWhereItStands)
+{
+    for (bool refused : { false, true }) {
+        SCOPED_TRACE(refused ? "flags refused" : "flags given");
+        TransactionFixture fixture;
+        auto before = snapshot(fixture);
+        auto named = new_file_of_a_killed_install(fixture);
+        ASSERT_FALSE(named.empty());
+        FlagsRefused flags(refused);
+        kill_a_start(fixture, [] {
+            transactions::set_crash_hook([](CrashPoint reached) {
+                if (reached == CrashPoint::moved_aside)
+                    ::_exit(0);
+                return false;
+            });
+        });
+        testing::write_file(named.parent_path() / "another", "another program's");
+        std::filesystem::rename(named.parent_path() / "another", named);
+
+        QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+        EXPECT_EQ(temporaries_beside(fixture), std::vector { named.filename().string() });
+        EXPECT_EQ(testing::read_file(named), "another program's");
+        expect_consistent(fixture, true);
+        EXPECT_EQ(snapshot(fixture), before);
+    }
+}
+
+// A record edited by hand so that the place aside is the recorded name
+// itself: that place is none, and the new file goes as ever.
+TEST(RecoveryOfTheNewFileTest, ARecordWhoseAsideIsTheRecordedNameLeavesNothing)
+{
+    TransactionFixture fixture;
+    auto before = snapshot(fixture);
+    auto named = new_file_of_a_killed_install(fixture);
+    ASSERT_FALSE(named.empty());
+    ASSERT_NO_FATAL_FAILURE(
+        rewrite_record(fixture, [&](transactions::NewFile& file) { file.aside = named; }));
+
+    QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+    EXPECT_TRUE(temporaries_beside(fixture).empty());
+    expect_consistent(fixture, true);
+    EXPECT_EQ(snapshot(fixture), before);
+}
+
+// The skill changes, each of which moves a folder.
+std::vector<const Scenario*> skill_changes()
+{
+    std::vector<const Scenario*> changes;
+    for (const auto& scenario : scenarios) {
+        if (std::string_view(scenario.name).ends_with("_skill"))
+            changes.push_back(&scenario);
+    }
+    return changes;
+}
+
+// Every change made where the file system refuses renameat2's flags ends as
+// where it gives them, with nothing left beside the agent's files: no
+// reservation, no temporary file.
+TEST(WithoutTheFlagsTest, EveryChangeEndsAsWithThemAndLeavesNothingBehind)
+{
+    for (const auto& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        Snapshot after;
+        ASSERT_NO_FATAL_FAILURE(run_uncut(scenario, after));
+        TransactionFixture fixture;
+        ASSERT_NO_FATAL_FAILURE(set_up(fixture, scenario));
+        {
+            FlagsRefused flags(true);
+            auto manager = fixture.workspace().load();
+            QUV_ASSERT_OK(scenario.run(fixture, manager));
+        }
+        expect_consistent(fixture, true);
+        EXPECT_EQ(snapshot(fixture), after);
+        EXPECT_TRUE(temporaries_beside(fixture).empty());
+    }
+}
+
+// The empty folders among the skills and the switched-off skills.
+std::size_t empty_folders(const TransactionFixture& fixture)
+{
+    std::size_t count = 0;
+    for (const auto& folder : { fixture.claude().skills, fixture.workspace().state() / "disabled" }) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.is_directory() && std::filesystem::is_empty(entry.path()))
+                ++count;
+        }
+    }
+    return count;
+}
+
+class KilledBetweenTheReservationAndTheMoveTest : public ::testing::TestWithParam<const Scenario*> { };
+
+// Where the file system refuses the flags, a skill folder's move reserves
+// its destination as an empty folder first. A kill between the two leaves
+// that folder, with the skill where it was: the next start takes the
+// reservation up, and the change never happened.
+TEST_P(KilledBetweenTheReservationAndTheMoveTest, TheNextStartTakesTheReservationUp)
+{
+    const auto* scenario = GetParam();
+    TransactionFixture fixture;
+    ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
+    auto before = snapshot(fixture);
+    FlagsRefused flags(true);
+
+    run_crashing(fixture, *scenario, [] {
+        set_fill_fault([](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
+            if (step == FillStep::renamed && std::filesystem::is_directory(path))
+                ::_exit(0);
+            return std::nullopt;
+        });
+    });
+    ASSERT_EQ(empty_folders(fixture), 1u) << "no reservation was made";
+
+    QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+    EXPECT_EQ(empty_folders(fixture), 0u);
+    expect_consistent(fixture, true);
+    EXPECT_EQ(snapshot(fixture), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySkillChange, KilledBetweenTheReservationAndTheMoveTest,
+    ::testing::ValuesIn(skill_changes()), [](const auto& info) { return std::string(info.param->name); });
 
 std::vector<const Scenario*> configuration_changes()
 {
@@ -686,17 +984,6 @@ struct NamedFileCase {
 
 class CrashWithTheNewFileNamedTest : public ::testing::TestWithParam<NamedFileCase> { };
 
-// Rewrites the pending record's new file as `change` says.
-void rewrite_record(
-    const TransactionFixture& fixture, const std::function<void(transactions::NewFile&)>& change)
-{
-    auto path = fixture.workspace().state() / transactions::pending_file_name;
-    auto pending = QUV_MUST(transactions::read_pending(testing::read_file(path)));
-    ASSERT_TRUE(pending.new_file.has_value());
-    change(*pending.new_file);
-    testing::write_file(path, QUV_MUST(transactions::write_pending(pending)));
-}
-
 // The record tells the file now at `path` as earlier versions did: by its
 // device and inode, by no birth time where `born` is none, and without
 // splices.
@@ -805,6 +1092,128 @@ TEST_P(CrashWithTheNewFileNamedTest, TheStartRemovesOnlyTheVeryNewFile)
     }
     expect_consistent(fixture, true);
     EXPECT_EQ(snapshot(fixture), before);
+}
+
+// Before its filled mark the new file is this program's while it holds a
+// beginning of the new text, which the start rebuilds from the change's copy
+// of the file it read once the agent saved its file since. The copy counts
+// only where the text rebuilt from it has the record's digest: a copy
+// changed since, or another copy that the record was made to name, rebuilds
+// another text, and a file that holds a beginning of that text stays.
+TEST(RecoveryOfTheNewFileTest, ATextRebuiltFromAnotherCopyRemovesNothing)
+{
+    for (bool another : { false, true }) {
+        SCOPED_TRACE(another ? "another copy named" : "the copy changed");
+        TransactionFixture fixture;
+        auto named = new_file_of_a_killed_install(fixture);
+        ASSERT_FALSE(named.empty());
+        ASSERT_NO_FATAL_FAILURE(save_as_the_agent(fixture));
+        auto before = snapshot(fixture);
+        auto state = fixture.workspace().state();
+        auto pending = QUV_MUST(
+            transactions::read_pending(testing::read_file(state / transactions::pending_file_name)));
+        ASSERT_TRUE(pending.new_file && pending.new_file->backup && pending.new_file->splices);
+        auto copy = state / "backups" / *pending.new_file->backup;
+        auto forged = testing::read_file(copy);
+        auto theme = forged.find("\"dark\"");
+        ASSERT_NE(theme, std::string::npos);
+        forged.replace(theme, 6, "\"grey\"");
+        if (another) {
+            auto name
+                = QUV_MUST(backup_name("claude", fixture.claude_config(), util::time::from_unix_millis(0)));
+            testing::write_file(state / "backups" / name, forged);
+            ASSERT_NO_FATAL_FAILURE(
+                rewrite_record(fixture, [&](transactions::NewFile& file) { file.backup = name; }));
+        } else {
+            testing::write_file(copy, forged);
+        }
+        auto rebuilt = config_edit::apply_splices(forged, *pending.new_file->splices);
+        auto beginning = rebuilt.substr(0, rebuilt.size() / 2);
+        testing::write_file(named, beginning);
+
+        QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+        EXPECT_EQ(testing::read_file(named), beginning);
+        expect_consistent(fixture, true);
+        EXPECT_EQ(snapshot(fixture), before);
+    }
+}
+
+// A record as the version before the last wrote it: the new file by its
+// device and inode and its birth time from its making, with no filled mark.
+// Such a change never landed, whatever the agent saved since: the start
+// drops it without a conflict, removes the new file and leaves the agent's
+// save as it is.
+TEST(RecoveryOfTheNewFileTest, AnOlderRecordWithItsBirthTimeAndTheAgentsSaveSinceIsNoConflict)
+{
+    TransactionFixture fixture;
+    auto named = new_file_of_a_killed_install(fixture);
+    ASSERT_FALSE(named.empty());
+    FileDescriptor file(::open(named.c_str(), O_RDONLY | O_CLOEXEC));
+    auto born = birth_time(file.get());
+    ASSERT_TRUE(born.has_value()) << "the file system keeps no birth times";
+    auto status = testing::status_of(named);
+    ASSERT_NO_FATAL_FAILURE(rewrite_record(fixture, [&](transactions::NewFile& recorded) {
+        recorded = { named, identity_of(status), born, false, std::nullopt };
+    }));
+    ASSERT_NO_FATAL_FAILURE(save_as_the_agent(fixture));
+    auto before = snapshot(fixture);
+
+    QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+    EXPECT_FALSE(std::filesystem::exists(named));
+    expect_consistent(fixture, true);
+    EXPECT_EQ(snapshot(fixture), before);
+}
+
+// With the home and the state folder on a real FUSE view whose rename
+// refuses the flags (bindfs), as a home on NFS or sshfs is: a skill installs
+// with its files in the agent's folder, switches off and on, and goes,
+// leaving nothing; an MCP change killed while its new file is filled, before
+// or after the filled mark, leaves nothing after the next start.
+TEST(OnAFuseHomeTest, SkillChangesAndACutConfigurationChangeLeaveNothing)
+{
+    TransactionFixture fixture;
+    auto view = testing::FuseView::mount(fixture.workspace().root());
+    if (!view)
+        GTEST_SKIP() << "no FUSE view: " << view.error();
+    auto before = snapshot(fixture);
+    {
+        auto manager = fixture.workspace().load();
+        QUV_ASSERT_OK(fixture.install_skill(manager));
+        EXPECT_EQ(testing::read_file(fixture.skill_folder() / "SKILL.md"), "# demo\n");
+        QUV_ASSERT_OK(switch_record(manager, "skill", false));
+        EXPECT_FALSE(std::filesystem::exists(fixture.skill_folder()));
+        QUV_ASSERT_OK(switch_record(manager, "skill", true));
+        EXPECT_EQ(testing::read_file(fixture.skill_folder() / "scripts/run.sh"), "#!/bin/sh\necho hi\n");
+        QUV_ASSERT_OK(remove_record(manager, "skill"));
+    }
+    expect_consistent(fixture, true);
+    // Four changes in the history, and nothing else of them left.
+    before.history += 4;
+    EXPECT_EQ(snapshot(fixture), before);
+
+    auto home = fixture.workspace().home();
+    for (bool marked : { false, true }) {
+        SCOPED_TRACE(marked ? "cut after the filled mark" : "cut while filled");
+        run_crashing(fixture, mcp_install(), [home, marked] {
+            if (!marked) {
+                crash_while_written(home);
+                return;
+            }
+            set_replace_seams({ .at_step = [](ReplaceStep step) {
+                if (step == ReplaceStep::before_swap)
+                    ::_exit(0);
+            } });
+        });
+        ASSERT_EQ(temporaries_beside(fixture).size(), 1u) << "the kill left no new file";
+
+        QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+        EXPECT_TRUE(temporaries_beside(fixture).empty());
+        expect_consistent(fixture, true);
+        EXPECT_EQ(snapshot(fixture), before);
+    }
 }
 
 const NamedFileCase named_file_cases[] = {

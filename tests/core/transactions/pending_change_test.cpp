@@ -2,7 +2,6 @@
 
 #include "core/support/owners.h"
 #include "core/transactions/frame.h"
-#include "core/transactions/move_folder.h"
 #include "core/transactions/pending_change.h"
 #include "core/transactions/record_paths.h"
 #include "core/transactions/transaction_fixture.h"
@@ -275,27 +274,3 @@ TEST(CheckRecordPathsTest, KeepsRecordsInsideTheirAgentsFolders)
 
 } // namespace
 } // namespace quv::core::transactions
-
-namespace quv::core {
-namespace {
-
-TEST(MoveFolderTest, NeverReplacesWhatIsAtTheDestination)
-{
-    testing::TempFolder folder;
-    auto from = folder.path() / "from";
-    auto to = folder.path() / "to";
-    testing::write_file(from / "SKILL.md", "# s\n");
-    // A plain rename would replace an empty folder without a word.
-    std::filesystem::create_directory(to);
-    auto moved = move_folder(from, to);
-    ASSERT_FALSE(moved.has_value());
-    EXPECT_TRUE(moved.error().starts_with("File exists (os error 17)")) << moved.error();
-    EXPECT_TRUE(std::filesystem::exists(from / "SKILL.md"));
-
-    std::filesystem::remove(to);
-    QUV_ASSERT_OK(move_folder(from, to));
-    EXPECT_EQ(testing::read_file(to / "SKILL.md"), "# s\n");
-}
-
-} // namespace
-} // namespace quv::core

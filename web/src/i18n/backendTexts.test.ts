@@ -182,6 +182,17 @@ describe("backendText", () => {
       "Your quota on the disk that holds /home/u is used up. The settings file /home/u/.claude.json was not changed.",
       "/home/u klasörünün bulunduğu diskte kotan doldu. /home/u/.claude.json ayar dosyasına dokunulmadı.",
     ],
+    // A skill folder's move that failed otherwise names both folders and the error.
+    [
+      "/home/u/.claude/skills/.quv-stage-a1B2c3 klasörü /home/u/.claude/skills/demo konumuna taşınamadı (EIO).",
+      "The folder /home/u/.claude/skills/.quv-stage-a1B2c3 could not be moved to /home/u/.claude/skills/demo (EIO).",
+      "/home/u/.claude/skills/.quv-stage-a1B2c3 klasörü /home/u/.claude/skills/demo konumuna taşınamadı (EIO).",
+    ],
+    [
+      "QUV skills yarım kalan /home/u/.tmpA1b2C3 dosyasını kaldıramadı (EACCES). Yeniden deneyecek.",
+      "QUV skills could not remove its unfinished file /home/u/.tmpA1b2C3 (EACCES). It will try again.",
+      "QUV skills yarım kalan /home/u/.tmpA1b2C3 dosyasını kaldıramadı (EACCES). Yeniden deneyecek.",
+    ],
     [
       "/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte kotan doldu.",
       "Your quota on the disk that holds /home/u/.local/share/com.quvskills.desktop is used up.",

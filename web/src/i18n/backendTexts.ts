@@ -213,6 +213,10 @@ const PATTERNS: [turkish: string, english: string][] = [
     "Your quota on the disk that holds {} is used up. {} was changed; QUV skills will save the install record once your quota has room.",
   ],
   ["{} klasörünün bulunduğu diskte kotan doldu.", "Your quota on the disk that holds {} is used up."],
+  // A skill folder's move that failed otherwise, with the error's name; and a start that could not remove a file of
+  // its own that a change cut short left, which it keeps its record of and tries again.
+  ["{} klasörü {} konumuna taşınamadı ({}).", "The folder {} could not be moved to {} ({})."],
+  ["QUV skills yarım kalan {} dosyasını kaldıramadı ({}). Yeniden deneyecek.", "QUV skills could not remove its unfinished file {} ({}). It will try again."],
   // A change made whose install record could not be saved for another reason: the system's text follows.
   [
     "Ajanın dosyaları değiştirildi. QUV skills, depolama yeniden yazılabilir olunca kurulum kaydını kurtaracak: {}",

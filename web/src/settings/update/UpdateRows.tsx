@@ -26,6 +26,11 @@ function offText(reason: string | null): string {
         "Off: QUV skills cannot replace its folder here. Move it to a folder you can write to, to get updates.",
         "Kapalı: QUV skills buradaki klasörünü değiştiremiyor. Güncellemeler için yazma iznin olan bir klasöre taşı.",
       );
+    case "cannot-swap-folders":
+      return bilingual(
+        "Off: the disk that holds QUV skills (a network or FUSE file system) cannot swap its folder for a new one in one step, so an update could leave it broken. Move QUV skills to a folder on a local disk to get updates.",
+        "Kapalı: QUV skills'in bulunduğu disk (bir ağ ya da FUSE dosya sistemi) klasörünü tek adımda yenisiyle değiştiremiyor; bir güncelleme uygulamayı bozuk bırakabilirdi. Güncellemeler için QUV skills'i yerel bir diskteki bir klasöre taşı.",
+      );
     default:
       return bilingual("Turned off on this computer.", "Bu bilgisayarda kapatıldı.");
   }

@@ -100,6 +100,11 @@ export function lastCheckedText(lastChecked: number | null, now: number): string
 /** Back-end failure texts the user reads as they are, in the window's language. */
 const ERROR_TEXTS: Record<string, TextPair> = {
   "The update is too large to install.": { en: "The update is too large to install.", tr: "Güncelleme kurulamayacak kadar büyük." },
+  "The disk that holds QUV skills cannot swap its folder for the new one in one step, so the update was not installed. Move QUV skills to a folder on a local disk to get updates.":
+    {
+      en: "The disk that holds QUV skills cannot swap its folder for the new one in one step, so the update was not installed. Move QUV skills to a folder on a local disk to get updates.",
+      tr: "QUV skills'in bulunduğu disk klasörünü tek adımda yenisiyle değiştiremiyor, bu yüzden güncelleme kurulmadı. Güncellemeler için QUV skills'i yerel bir diskteki bir klasöre taşı.",
+    },
   "The update download stalled. Check your connection and try again.": {
     en: "The update download stalled. Check your connection and try again.",
     tr: "Güncellemenin indirilmesi durdu. Bağlantını denetleyip tekrar dene.",

@@ -4,6 +4,7 @@ import { compareVersions } from "./version";
 import { INITIAL_STATE, reduce, type UpdateAction, type UpdateState } from "./state";
 import { errorText, formOpen, installDecision, lastCheckedText, notesSummary, offerOf, shouldCheck } from "./rules";
 import { AppUpdateClient } from "./client";
+import { statusLine } from "./UpdateRows";
 import type { UpdateInfo } from "../../desktop/api";
 
 describe("compareVersions", () => {
@@ -30,6 +31,11 @@ describe("failure texts", () => {
 
   test.each([
     ["The update is too large to install.", "The update is too large to install.", "Güncelleme kurulamayacak kadar büyük."],
+    [
+      "The disk that holds QUV skills cannot swap its folder for the new one in one step, so the update was not installed. Move QUV skills to a folder on a local disk to get updates.",
+      "The disk that holds QUV skills cannot swap its folder for the new one in one step, so the update was not installed. Move QUV skills to a folder on a local disk to get updates.",
+      "QUV skills'in bulunduğu disk klasörünü tek adımda yenisiyle değiştiremiyor, bu yüzden güncelleme kurulmadı. Güncellemeler için QUV skills'i yerel bir diskteki bir klasöre taşı.",
+    ],
     [
       "The update download stalled. Check your connection and try again.",
       "The update download stalled. Check your connection and try again.",
@@ -258,5 +264,21 @@ describe("client", () => {
     const seen: string[] = [];
     client.registerUpdated((record) => seen.push(record.version));
     expect(seen).toEqual(["1.3.0"]);
+  });
+});
+
+describe("why updates are off", () => {
+  afterEach(() => LanguageStore.setLanguage("en"));
+
+  // The reasons the back end decides at the start (app_update/support.h) each say why and what to do, in both languages.
+  test.each(["not-installed", "move-to-applications", "cannot-swap-folders"])("%s", (reason) => {
+    const state: UpdateState = { ...INITIAL_STATE, phase: "off", reason };
+    const generic = statusLine({ ...state, reason: null }).text;
+    const english = statusLine(state).text;
+    LanguageStore.setLanguage("tr");
+    const turkish = statusLine(state).text;
+    expect(english).not.toBe(generic);
+    expect(turkish).not.toBe(english);
+    expect(turkish).not.toBe(statusLine({ ...state, reason: null }).text);
   });
 });
