@@ -6,8 +6,15 @@ import { SITE_HOST } from "../config/site";
 import { LanguageStore } from "../i18n/language";
 import { ada, hostServices } from "../test/fakeServices";
 import { CommunityTab } from "../shell/CommunityTab";
+import { startKeptForTests } from "../restart/kept";
 
 async function mount(create: (args: Record<string, unknown>) => unknown, user = ada, newTopic = "New topic") {
+  const shown = await showBoard(create, user);
+  fireEvent.click(screen.getByRole("button", { name: newTopic }));
+  return shown;
+}
+
+async function showBoard(create: (args: Record<string, unknown>) => unknown, user = ada) {
   const { services, invoke } = hostServices({
     site_session: () => ({ signedIn: true, user }),
     site_me: () => ({ user }),
@@ -24,7 +31,6 @@ async function mount(create: (args: Record<string, unknown>) => unknown, user = 
     </ServicesProvider>,
   );
   await act(() => vi.advanceTimersByTimeAsync(0));
-  fireEvent.click(screen.getByRole("button", { name: newTopic }));
   return { invoke };
 }
 
@@ -119,5 +125,33 @@ describe("TopicComposer", () => {
     expect(screen.queryByText("No title yet")).toBeNull();
     expect(screen.queryByRole("heading", { name: "A title here" })).toBeNull();
     expect(screen.getByText("Write at least 10 characters.")).toBeTruthy();
+  });
+});
+
+describe("a page the window started again", () => {
+  afterEach(() => startKeptForTests(false));
+
+  it("opens the board's New topic again with what was written in it, until it is posted", async () => {
+    await mount(() => ({ id: "n1" }));
+    fill("How do I pin a skill?");
+    // The page's process ends: nothing unmounts, the page is gone.
+    document.body.replaceChildren();
+
+    startKeptForTests(true);
+    const { invoke } = await showBoard(() => ({ id: "n1" }));
+    const dialog = screen.getByRole("dialog");
+    expect(within(dialog).getByLabelText(/^Title/)).toHaveValue("How do I pin a skill?");
+    expect(within(dialog).getByLabelText(/^Text/)).toHaveValue("A body long enough.");
+    expect(within(dialog).getByRole("radio", { name: "Help" })).toBeChecked();
+    fireEvent.click(within(dialog).getByRole("button", { name: "Post topic" }));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(invoke).toHaveBeenCalledWith("site_topic_create", { topic: { channel: "yardim", title: "How do I pin a skill?", body: "A body long enough.", skill: null } });
+
+    document.body.replaceChildren();
+    startKeptForTests(true);
+    await showBoard(() => ({ id: "n2" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "New topic" }));
+    expect(screen.getByLabelText(/^Title/)).toHaveValue("");
   });
 });

@@ -3,6 +3,7 @@ import { AccessGate, gateState } from "../account/AccessGate";
 import { bilingual, useLanguage } from "../i18n/language";
 import { submitShortcut } from "../lib/platform";
 import { useServices } from "../services";
+import { useKeptDraft } from "../restart/useKeptDraft";
 import { COMMUNITY_CHANNELS } from "../site/community";
 import { SITE_HOST } from "../config/site";
 import { toSiteError } from "../site/errors";
@@ -27,13 +28,17 @@ function channelName(key: string): string {
   return entry ? bilingual(entry.en, entry.tr) : key;
 }
 
-/** The "New topic" dialog: of the discussions board, or of one community (fixed to its general channel). */
+/**
+ * The "New topic" dialog: of the discussions board, or of one community (fixed to its general channel). What is
+ * written in it is kept under `keep` for a page started again; its owner keeps whether it is open.
+ */
 export function TopicComposer({
   open,
   onClose,
   onPosted,
   community,
   topGateShown,
+  keep,
 }: {
   open: boolean;
   onClose: () => void;
@@ -41,17 +46,18 @@ export function TopicComposer({
   community?: { id: string; name: string };
   /** The screen already shows a sign-in or verify prompt above the dialog. */
   topGateShown?: boolean;
+  keep?: string;
 }) {
   useLanguage();
   const { site, siteExtras, session: store } = useServices();
   const session = useSession(store);
   const gate = gateState(session);
   const channels = postableChannels(session.me?.admin === true);
-  const [channel, setChannel] = useState(community ? "genel" : "");
+  const [channel, setChannel] = useKeptDraft(keep ? `${keep}.channel` : null, community ? "genel" : "");
   const [view, setView] = useState<"write" | "preview">("write");
   const [postGate, setPostGate] = useState<"signin" | "verify" | null>(null);
-  const [title, setTitle] = useState("");
-  const [body, setBody] = useState("");
+  const [title, setTitle] = useKeptDraft(keep ? `${keep}.title` : null, "");
+  const [body, setBody] = useKeptDraft(keep ? `${keep}.body` : null, "");
   const [touched, setTouched] = useState(false);
   const [busy, setBusy] = useState(false);
   const [serverFields, setServerFields] = useState<Record<string, string>>({});
@@ -145,6 +151,7 @@ export function TopicComposer({
     <Dialog
       open={open}
       onClose={onClose}
+      kept={keep !== undefined}
       title={community ? bilingual(`New topic in ${community.name}`, `${community.name} topluluğunda yeni konu`) : bilingual("New topic", "Yeni konu")}
       description={
         community

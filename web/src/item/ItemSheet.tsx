@@ -117,6 +117,8 @@ export function ItemSheet(props: ItemSheetProps) {
     <Dialog
       open={item !== null}
       onClose={props.onClose}
+      // The workspace keeps the open sheet with its item and ticked agents.
+      kept
       size="lg"
       focusTitle
       title={

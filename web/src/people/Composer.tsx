@@ -1,5 +1,6 @@
 import { useRef, useState } from "react";
 import { bilingual, useLanguage } from "../i18n/language";
+import { useKeptSlot } from "../restart/useKeptDraft";
 import { Button } from "../ui/Button";
 import { COUNTER_FROM, MESSAGE_MAX } from "./messages";
 
@@ -14,13 +15,18 @@ const sameShown = (current: Shown, next: Shown): Shown => (current.blank === nex
  * The message field: Enter sends (Shift+Enter adds a line, nothing while an input method composes),
  * the trimmed text goes out and the field empties; `send` may answer false to get the text back.
  * The field holds what is typed, as a plain one does: a key renders the composer again only when
- * what shows beside the field changes (whether Send can send, the counter near the limit).
+ * what shows beside the field changes (whether Send can send, the counter near the limit). The unsent text is
+ * kept under `keep` for a page started again.
  */
-export function Composer({ disabled, send }: { disabled?: boolean; send: (text: string) => Promise<boolean> | boolean | void }) {
+export function Composer({ disabled, send, keep }: { disabled?: boolean; send: (text: string) => Promise<boolean> | boolean | void; keep?: string }) {
   useLanguage();
   const field = useRef<HTMLTextAreaElement | null>(null);
-  const [shown, setShown] = useState<Shown>({ blank: true, count: null });
-  const follow = (text: string) => setShown((current) => sameShown(current, shownFor(text)));
+  const draft = useKeptSlot(keep ?? null, "");
+  const [shown, setShown] = useState<Shown>(() => shownFor(draft.initial));
+  const follow = (text: string) => {
+    draft.keep(text);
+    setShown((current) => sameShown(current, shownFor(text)));
+  };
   const setText = (text: string) => {
     if (field.current) field.current.value = text;
     follow(text);
@@ -45,7 +51,7 @@ export function Composer({ disabled, send }: { disabled?: boolean; send: (text: 
         ref={field}
         rows={2}
         maxLength={MESSAGE_MAX}
-        defaultValue=""
+        defaultValue={draft.initial}
         disabled={disabled}
         aria-label={bilingual("Message", "Mesaj")}
         placeholder={bilingual("Write a message", "Bir mesaj yaz")}

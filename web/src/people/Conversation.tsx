@@ -383,7 +383,7 @@ export function ConversationView({
           <p>{waitingText()}</p>
         </div>
       ) : (
-        <Composer send={send} />
+        <Composer send={send} keep={`messages.draft.${id}`} />
       )}
       <Dialog
         open={confirm !== null}

@@ -8,6 +8,7 @@ import { MessagesScreen, type MessagesTarget } from "./MessagesScreen";
 import type { MessageBox } from "../navigation/peopleChannel";
 import { LanguageStore } from "../i18n/language";
 import * as host from "../test/host-answers/messages";
+import { startKeptForTests } from "../restart/kept";
 
 beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
 afterEach(() => vi.useRealTimers());
@@ -309,5 +310,36 @@ describe("messages", () => {
         LanguageStore.setLanguage("en");
       }
     });
+  });
+});
+
+describe("a page the window started again", () => {
+  afterEach(() => startKeptForTests(false));
+
+  it("opens the conversation that was open, with its unsent message, which goes once sent", async () => {
+    const table: Table = {
+      site_messages_inbox: () => inbox([conversation(7, 0), { ...conversation(8, 0), with: { ...bea, id: "u3", name: "Cem" } }]),
+      site_messages_thread: () => ({ with: bea, state: "acik", items: [msg(1, false)], more: false }),
+      site_messages_act: () => null,
+      site_messages_reply: (args) => ({ conversation: 7, message: msg(2, true, String(args.text)) }),
+    };
+    await show(table);
+    fireEvent.click(await screen.findByRole("button", { name: /Bea/ }));
+    fireEvent.change(await screen.findByRole("textbox", { name: "Message" }), { target: { value: "Half a thought" } });
+    // The page's process ends: nothing unmounts, the page is gone.
+    document.body.replaceChildren();
+    startKeptForTests(true);
+    const { calls } = await show(table);
+    const field = await screen.findByRole("textbox", { name: "Message" });
+    expect(field).toHaveValue("Half a thought");
+    expect(screen.getAllByRole("button", { name: /Bea/ })[0]).toHaveAttribute("aria-current", "true");
+    expect(screen.getByRole("button", { name: "Send" })).toBeEnabled();
+    fireEvent.keyDown(field, { key: "Enter" });
+    await waitFor(() => expect(calls("site_messages_reply")).toEqual([{ id: 7, text: "Half a thought" }]));
+    // Sent, it is no draft to bring back any more.
+    document.body.replaceChildren();
+    startKeptForTests(true);
+    await show(table);
+    expect(await screen.findByRole("textbox", { name: "Message" })).toHaveValue("");
   });
 });

@@ -5,6 +5,7 @@ import { toSiteError } from "../site/errors";
 import { AccessGate, gateState } from "../account/AccessGate";
 import { useSession } from "../site/session";
 import { useServices } from "../services";
+import { useKeptDraft } from "../restart/useKeptDraft";
 import { Button } from "../ui/Button";
 import { EmptyState, Skeleton } from "../ui/feedback";
 import { Identicon } from "../ui/Identicon";
@@ -21,6 +22,16 @@ import { messageErrorText, previewText } from "./messages";
 export type MessagesTarget = { kind: "conversation"; id: number } | { kind: "compose"; user: string; name?: string } | null;
 
 type Open = { kind: "conversation"; id: number } | { kind: "compose"; user: string; name?: string } | null;
+
+const isBox = (value: unknown): value is MessageBox => value === "inbox" || value === "requests";
+
+const isOpen = (value: unknown): value is Open => {
+  const open = value as Open;
+  if (open === null) return true;
+  if (typeof open !== "object") return false;
+  if (open.kind === "conversation") return Number.isSafeInteger(open.id);
+  return open.kind === "compose" && typeof open.user === "string" && (open.name === undefined || typeof open.name === "string");
+};
 
 /** The Messages screen: the inbox and the message requests, one open conversation or a new one. */
 export function MessagesScreen({
@@ -42,9 +53,10 @@ export function MessagesScreen({
   const { session: store } = useServices();
   const session = useSession(store);
   const signedIn = gateState(session) === "none";
-  const [box, setBox] = useState<MessageBox>(initialBox);
+  // The box and the open conversation are kept for a page started again, which opens them as they were.
+  const [box, setBox] = useKeptDraft<MessageBox>("messages.box", "inbox", { accept: isBox, start: initialBox });
   const [list, setList] = useState<{ state: "loading" | "ready" | "error"; data: Inbox | null; error: string | null }>({ state: "loading", data: null, error: null });
-  const [open, setOpen] = useState<Open>(target);
+  const [open, setOpen] = useKeptDraft<Open>("messages.open", null, { accept: isOpen, start: target });
   const [more, setMore] = useState<string | null>(null);
   // Conversations whose first message, one's own, waits for the other side to accept it.
   const [awaiting, setAwaiting] = useState<ReadonlySet<number>>(() => new Set());

@@ -102,7 +102,7 @@ export function NewConversation({
       <p className="dm-status" role="status" data-tone={status ? "danger" : undefined}>
         {status}
       </p>
-      <Composer disabled={!person || !person.canMessage} send={send} />
+      <Composer disabled={!person || !person.canMessage} send={send} keep={`messages.draft.to.${user}`} />
     </div>
   );
 }

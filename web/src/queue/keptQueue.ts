@@ -1,16 +1,17 @@
 import type { CatalogItem } from "../bridge/types";
+import { kept as keptStore } from "../restart/kept";
 import { MESSAGE_WAITING, type CartRow, type InstallJob } from "./model";
 
 /**
- * The cart and the installs not started yet, kept in the window's session storage (which outlives the page's
- * process) so that a page the window starts again after its process ended takes them up where they were. An
- * install under way is never kept: the application runs it on by itself, and it must not be asked for twice.
+ * The cart and the installs not started yet, kept (restart/kept.ts) so that a page the window starts again after
+ * its process ended takes them up where they were. An install under way is never kept: the application runs it
+ * on by itself, and it must not be asked for twice.
  */
-const KEY = "quv.desktop.queue";
+const KEY = "queue";
 
 export type KeptQueue = { cart: CartRow[]; waiting: InstallJob[] };
 
-function isItem(value: unknown): value is CatalogItem {
+export function isItem(value: unknown): value is CatalogItem {
   const item = value as Partial<CatalogItem> | null;
   return !!item && typeof item === "object" && typeof item.id === "string" && typeof item.name === "string";
 }
@@ -19,23 +20,18 @@ function isStrings(value: unknown): value is string[] {
   return Array.isArray(value) && value.every((entry) => typeof entry === "string");
 }
 
-export function keepQueue(cart: CartRow[], jobs: InstallJob[], storage: Pick<Storage, "setItem"> = window.sessionStorage): void {
+export function keepQueue(cart: CartRow[], jobs: InstallJob[]): void {
   const waiting = jobs.filter((job) => job.status === "waiting").map(({ id, item, agentId }) => ({ id, item, agentId }));
-  try {
-    storage.setItem(KEY, JSON.stringify({ cart, waiting }));
-  } catch {
-    // A page started again then begins with an empty queue.
-  }
+  keptStore().keep(KEY, { cart, waiting });
 }
 
-/** What the page before kept; what cannot be read is left out. */
-export function keptQueue(storage: Pick<Storage, "getItem"> = window.sessionStorage): KeptQueue {
-  let kept: { cart?: unknown; waiting?: unknown };
-  try {
-    kept = JSON.parse(storage.getItem(KEY) ?? "{}") ?? {};
-  } catch {
-    return { cart: [], waiting: [] };
-  }
+/** What the page before kept, taken once; what cannot be read is left out. */
+export function keptQueue(): KeptQueue {
+  return readQueue(keptStore().take(KEY));
+}
+
+export function readQueue(value: unknown): KeptQueue {
+  const kept = (value && typeof value === "object" ? value : {}) as { cart?: unknown; waiting?: unknown };
   const rows = Array.isArray(kept.cart) ? (kept.cart as { item?: unknown; agentIds?: unknown }[]) : [];
   const jobs = Array.isArray(kept.waiting) ? (kept.waiting as { id?: unknown; item?: unknown; agentId?: unknown }[]) : [];
   return {

@@ -36,7 +36,6 @@ type QueueDeps = {
   workspaceLoading: boolean;
   /** The window started this page again after its process ended: the queue the page before kept is taken up. */
   restarted?: boolean;
-  storage?: Pick<Storage, "getItem" | "setItem">;
   /** A finished install: Browse queries again and the companion cheers. */
   onInstalled: () => void;
   /** Details read again after an install: Browse queries again. */
@@ -55,10 +54,10 @@ export async function readAfterInstall(store: WorkspaceStore): Promise<void> {
 }
 
 /** The install cart and jobs: what waits for destinations, and one install_item at a time. */
-export function useQueue({ desktop, store, overview, setOverview, showToast, workspaceLoading, onInstalled, onRefreshed, restarted = false, storage, newId = () => crypto.randomUUID() }: QueueDeps) {
-  const kept = useRef(restarted ? keptQueue(storage) : null);
-  const [cart, setCart] = useState<CartRow[]>(() => kept.current?.cart ?? []);
-  const [jobs, setJobs] = useState<InstallJob[]>(() => kept.current?.waiting ?? []);
+export function useQueue({ desktop, store, overview, setOverview, showToast, workspaceLoading, onInstalled, onRefreshed, restarted = false, newId = () => crypto.randomUUID() }: QueueDeps) {
+  const [kept] = useState(() => (restarted ? keptQueue() : null));
+  const [cart, setCart] = useState<CartRow[]>(kept?.cart ?? []);
+  const [jobs, setJobs] = useState<InstallJob[]>(kept?.waiting ?? []);
   const [chosen, setChosen] = useState<string[] | null>(null);
   const [refreshing, setRefreshing] = useState(false);
   const running = useRef(false);
@@ -129,7 +128,7 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, wor
     [update],
   );
 
-  useEffect(() => keepQueue(cart, jobs, storage), [cart, jobs, storage]);
+  useEffect(() => keepQueue(cart, jobs), [cart, jobs]);
 
   // One job at a time: whenever the list changes and nothing runs, the first waiting job starts.
   useEffect(() => {
@@ -138,7 +137,7 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, wor
     if (!next) return;
     running.current = true;
     // Kept as started before it is asked for: a page that ends meanwhile must not leave it to be asked again.
-    keepQueue(cart, jobs.filter((job) => job.id !== next.id), storage);
+    keepQueue(cart, jobs.filter((job) => job.id !== next.id));
     update(next.id, { status: "running" });
     void run({ ...next, status: "running" });
   }, [jobs, run, update]);

@@ -1,6 +1,7 @@
 import { useCallback, useState } from "react";
 import { bilingual } from "../i18n/language";
 import { useServices } from "../services";
+import { useKeptDraft } from "../restart/useKeptDraft";
 import { COMMUNITY_CHANNELS } from "../site/community";
 import { useRoot } from "../navigation/rootContext";
 import type { BoardQuery, BoardTopic } from "../community/board";
@@ -33,7 +34,8 @@ function CommunityBody() {
   const { desktop, siteExtras } = useServices();
   const root = useRoot();
   const link = root.communityLink?.target;
-  const [composing, setComposing] = useState(false);
+  // The board's "New topic" dialog comes back open, with what was written in it, on a page started again.
+  const [composing, setComposing] = useKeptDraft("board.topic.open", false);
   const [creating, setCreating] = useState(false);
   const [posted, setPosted] = useState<BoardTopic[]>([]);
   const [focused, setFocused] = useState<string | undefined>(link?.kind === "forum-topic" ? link.id : undefined);
@@ -77,6 +79,7 @@ function CommunityBody() {
           }}
         />
         <TopicComposer
+          keep="board.topic"
           open={composing}
           onClose={() => setComposing(false)}
           onPosted={(topic) => {

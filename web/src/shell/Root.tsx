@@ -54,7 +54,8 @@ import { useItemSelection, useTargets } from "./useItemSelection";
 import { useLinkRouting } from "./useLinkRouting";
 import { useNavigation, usePlace } from "./useNavigation";
 import { useMountedViews } from "./useMountedViews";
-import { pageRestart, usePageRestart } from "./pageRestart";
+import { usePageRestart } from "./pageRestart";
+import { pageRestart } from "../restart/marks";
 import { useScrollBand } from "./useScrollBand";
 import { startViewLoads } from "./viewLoads";
 import { useShortcuts } from "./useShortcuts";
@@ -144,8 +145,8 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     onInspected: () => updateExperience({ inspected: true }),
   });
   const openItem = selection.openItem;
-  const [sheetTargets, setSheetTargets] = useTargets(overview, selection.selected?.id);
-  const [detailTargets, setDetailTargets] = useTargets(overview, detailItem?.id);
+  const [sheetTargets, setSheetTargets] = useTargets(overview, selection.selected?.id, "sheet.targets");
+  const [detailTargets, setDetailTargets] = useTargets(overview, detailItem?.id, "detail.targets");
   const { band, follow: followScroll } = useScrollBand(view, detailItem === null);
 
   const startLoads = useCallback((chosen: ViewId) => startViewLoads(chosen, services), [services]);
@@ -180,9 +181,13 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     view,
     subTab: subTabs[view],
     detail: detailItem,
+    sheet: selection.selected,
+    browse: catalog.query,
     navigate,
     selectSubTab,
     openDetail,
+    openItem,
+    searchBrowse: (query) => catalog.enter({}, query),
     item: desktop.item,
     showToast,
   });

@@ -1,108 +1,128 @@
 import { renderHook } from "@testing-library/react";
-import { describe, expect, it, vi } from "vitest";
-import type { CatalogItem } from "../bridge/types";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import type { CatalogItem, CatalogQuery } from "../bridge/types";
 import { LanguageStore } from "../i18n/language";
-import type { ViewId } from "../navigation/views";
-import { readPlace, restartNotice, takeRestartMarks, usePageRestart } from "./pageRestart";
-
-function memoryStorage(initial: Record<string, string> = {}) {
-  const values = new Map(Object.entries(initial));
-  return { getItem: (key: string) => values.get(key) ?? null, setItem: (key: string, value: string) => void values.set(key, value), values };
-}
-
-function windowAt(address: string) {
-  const replaced: string[] = [];
-  const win = { location: { href: address }, history: { state: null, replaceState: (_: unknown, __: string, url: string) => replaced.push(url) } };
-  return { win: win as unknown as Window, replaced };
-}
+import { DEFAULT_QUERY, type ViewId } from "../navigation/views";
+import { kept, startKeptForTests } from "../restart/kept";
+import { readPlace, restartNotice, usePageRestart } from "./pageRestart";
 
 const item = { id: "quv-live:kit_tool", name: "Kit Tool" } as CatalogItem;
+const sheet = { id: "quv-live:deck", name: "Deck" } as CatalogItem;
+const searched: CatalogQuery = { ...DEFAULT_QUERY, search: "skill vetter", kind: "skill", onlyReady: true };
 
-function mount(options: { restarted: boolean; saved?: unknown; view?: ViewId; ready?: boolean }) {
-  const storage = memoryStorage(options.saved === undefined ? {} : { "quv.desktop.place": JSON.stringify(options.saved) });
-  const calls = { navigate: vi.fn(), selectSubTab: vi.fn(), openDetail: vi.fn(), showToast: vi.fn(), item: vi.fn(async () => item) };
-  type Props = { view: ViewId; subTab?: string; detail: CatalogItem | null; ready: boolean };
+const placeNow = () => JSON.parse(sessionStorage.getItem("quv.desktop.kept.place") ?? "null") as unknown;
+
+type Props = { view: ViewId; subTab?: string; detail: CatalogItem | null; sheet?: CatalogItem | null; browse?: CatalogQuery; ready: boolean };
+
+/** A page that starts after one that kept `before` (a place, and dialogs open by name). */
+function mount(options: { restarted: boolean; before?: { place?: unknown; open?: string[] }; view?: ViewId; ready?: boolean }) {
+  startKeptForTests(false);
+  if (options.before?.place !== undefined) kept().keep("place", options.before.place);
+  options.before?.open?.forEach((name, index) => kept().keepOpen(`d${index}`, name));
+  startKeptForTests(options.restarted);
+  const calls = {
+    navigate: vi.fn(),
+    selectSubTab: vi.fn(),
+    openDetail: vi.fn(),
+    openItem: vi.fn(),
+    searchBrowse: vi.fn(),
+    showToast: vi.fn(),
+    item: vi.fn(async (id: string) => (id === item.id ? item : undefined)),
+  };
   const initialProps: Props = { view: options.view ?? "library", detail: null, ready: options.ready ?? true };
-  const hook = renderHook((props: Props) => usePageRestart({ restarted: options.restarted, subTab: undefined, ...props, ...calls, storage }), {
-    initialProps,
-  });
-  return { ...hook, ...calls, storage };
+  const hook = renderHook(
+    (props: Props) => usePageRestart({ restarted: options.restarted, subTab: undefined, sheet: null, browse: DEFAULT_QUERY, ...props, ...calls }),
+    { initialProps },
+  );
+  return { ...hook, ...calls };
 }
+
+beforeEach(() => sessionStorage.clear());
 
 describe("a page the window started again", () => {
   it.each([
-    ["app://localhost/index.html?restarted", true, 0, "/index.html"],
-    ["app://localhost/index.html?restarted&x=1#top", true, 0, "/index.html?x=1#top"],
-    ["app://localhost/index.html?restarted&closing=2", true, 2, "/index.html"],
-    ["app://localhost/index.html?restarted&closing=-1&x=1", true, 0, "/index.html?x=1"],
-    ["app://localhost/index.html?restarted&closing=many", true, 0, "/index.html"],
-    ["app://localhost/index.html?closing=2", false, 0, null],
-    ["app://localhost/index.html", false, 0, null],
-  ])("%s is marked %s, with a close waiting for %i installs, and leaves the marks behind", (address, restarted, closingInstalls, left) => {
-    const { win, replaced } = windowAt(address);
-    expect(takeRestartMarks(win)).toEqual({ restarted, closingInstalls });
-    expect(replaced).toEqual(left === null ? [] : [left]);
-  });
-
-  it.each([
-    [{ view: "settings", subTab: "agents", detail: "quv-live:a" }, { view: "settings", subTab: "agents", detail: "quv-live:a" }],
+    [{ view: "settings", subTab: "agents", detail: { id: "quv-live:a", name: "A" } }, { view: "settings", subTab: "agents", detail: { id: "quv-live:a", name: "A" } }],
+    [{ view: "library", sheet, browse: searched }, { view: "library", sheet, browse: searched }],
+    [{ view: "library", sheet: { id: 3 }, browse: { ...searched, page: "2" }, detail: "quv-live:a" }, { view: "library" }],
     [{ view: "community", subTab: "agents" }, { view: "community" }],
     [{ view: "nowhere", subTab: "today" }, null],
     [{ view: "__proto__" }, null],
     ["library", null],
     [null, null],
   ])("reads the place %j as %j", (saved, read) => {
-    expect(readPlace(memoryStorage({ "quv.desktop.place": JSON.stringify(saved) }))).toEqual(read);
-  });
-
-  it("reads an unreadable place as none", () => {
-    expect(readPlace(memoryStorage({ "quv.desktop.place": "{" }))).toBeNull();
+    expect(readPlace(saved)).toEqual(read);
   });
 
   it.each([
-    ["en", "The page stopped and was started again."],
-    ["tr", "Sayfa durdu ve yeniden başlatıldı."],
-  ] as const)("says so once in %s", (language, text) => {
+    ["en", [], "The page stopped and was started again."],
+    ["tr", [], "Sayfa durdu ve yeniden başlatıldı."],
+    ["en", ["New topic"], "The page stopped and was started again. “New topic” was closed."],
+    ["tr", ["Yeni konu"], "Sayfa durdu ve yeniden başlatıldı. “Yeni konu” kapatıldı."],
+    ["en", ["Quick search", "Install queue"], "The page stopped and was started again. “Quick search” and “Install queue” were closed."],
+    ["tr", ["Hızlı arama", "Kurulum kuyruğu"], "Sayfa durdu ve yeniden başlatıldı. “Hızlı arama” ve “Kurulum kuyruğu” kapatıldı."],
+  ] as const)("says so in %s, naming what it closed: %j", (language, closed, text) => {
     LanguageStore.setLanguage(language);
-    const page = mount({ restarted: true });
-    page.rerender({ view: "library", detail: null, ready: true });
-    expect(page.showToast).toHaveBeenCalledTimes(1);
-    expect(page.showToast).toHaveBeenCalledWith(text);
-    expect(restartNotice()).toBe(text);
-    LanguageStore.setLanguage("en");
+    expect(restartNotice(closed)).toBe(text);
   });
 
-  it("goes back to the view, then its sub-tab and the item page, keeping the place meanwhile", async () => {
-    const page = mount({ restarted: true, saved: { view: "settings", subTab: "agents", detail: item.id }, ready: false });
+  it("says so once, naming the dialogs that were open and cannot come back", () => {
+    const page = mount({ restarted: true, before: { open: ["Sign in to QUV skills"] } });
+    page.rerender({ view: "library", detail: null, ready: true });
+    expect(page.showToast).toHaveBeenCalledTimes(1);
+    expect(page.showToast).toHaveBeenCalledWith("The page stopped and was started again. “Sign in to QUV skills” was closed.");
+  });
+
+  it("goes back to the view, then its section held in view, Browse's query and the item page, then the sheet over it", async () => {
+    const before = { view: "settings", subTab: "installed", detail: { id: item.id, name: item.name }, sheet, browse: searched };
+    const page = mount({ restarted: true, before: { place: before }, ready: false });
     expect(page.navigate).not.toHaveBeenCalled();
 
     page.rerender({ view: "library", detail: null, ready: true });
     expect(page.navigate).toHaveBeenCalledWith("settings");
-    // The new page's own first place does not replace the one it goes back to.
-    expect(JSON.parse(page.storage.values.get("quv.desktop.place")!)).toEqual({ view: "settings", subTab: "agents", detail: item.id });
-    page.rerender({ view: "library", detail: null, ready: true });
+    page.rerender({ view: "library", subTab: "today", detail: null, ready: true });
     expect(page.navigate).toHaveBeenCalledTimes(1);
 
+    // The section above shows first, as the page lays itself out; the kept place stays meanwhile.
     page.rerender({ view: "settings", subTab: "general", detail: null, ready: true });
-    expect(page.selectSubTab).toHaveBeenCalledWith("settings", "agents");
+    expect(page.selectSubTab).toHaveBeenCalledWith("settings", "installed", true);
+    expect(page.searchBrowse).toHaveBeenCalledWith(searched);
     await vi.waitFor(() => expect(page.openDetail).toHaveBeenCalledWith(item));
-    expect(page.item).toHaveBeenCalledWith(item.id);
+    expect(page.openItem).not.toHaveBeenCalled();
+    page.rerender({ view: "settings", subTab: "reports", detail: null, ready: true });
+    expect(placeNow()).toEqual(before);
+
+    page.rerender({ view: "settings", subTab: "installed", detail: item, ready: true });
+    expect(page.openItem).toHaveBeenCalledWith(sheet);
+    expect(placeNow()).toEqual(before);
+    // From then on the page keeps where it is.
+    page.rerender({ view: "settings", subTab: "installed", detail: item, sheet, browse: searched, ready: true });
+    expect(placeNow()).toEqual(before);
+    page.rerender({ view: "settings", subTab: "activity", detail: null, sheet: null, browse: searched, ready: true });
+    expect(placeNow()).toEqual({ view: "settings", subTab: "activity", browse: searched });
   });
 
-  it("an item that can no longer be found leaves the page on its view", async () => {
-    const page = mount({ restarted: true, saved: { view: "library", detail: "quv-live:gone" }, ready: false });
-    page.item.mockRejectedValueOnce("Catalog entry was not found.");
-    page.rerender({ view: "library", detail: null, ready: true });
-    await vi.waitFor(() => expect(page.item).toHaveBeenCalled());
+  it("the render that ends the way back keeps nothing of the place before it", () => {
+    const page = mount({ restarted: true, before: { place: { view: "settings", subTab: "installed" } } });
+    page.rerender({ view: "settings", subTab: "general", detail: null, ready: true });
+    expect(page.selectSubTab).toHaveBeenCalledWith("settings", "installed", true);
+    expect(placeNow()).toEqual({ view: "settings", subTab: "installed" });
+  });
+
+  it("an item page that can no longer be found is named as closed, and the sheet still comes back", async () => {
+    const page = mount({ restarted: true, before: { place: { view: "library", detail: { id: "quv-live:gone", name: "Gone Tool" }, sheet } } });
+    await vi.waitFor(() => expect(page.openItem).toHaveBeenCalledWith(sheet));
     expect(page.openDetail).not.toHaveBeenCalled();
     expect(page.navigate).not.toHaveBeenCalled();
+    expect(page.showToast).toHaveBeenLastCalledWith("The page stopped and was started again. “Gone Tool” was closed.");
   });
 
-  it("a plain start says nothing, goes nowhere and keeps where the workspace is", () => {
-    const page = mount({ restarted: false, saved: { view: "settings" } });
+  it("a plain start says nothing, goes nowhere, forgets the place before and keeps where the workspace is", () => {
+    const page = mount({ restarted: false, before: { place: { view: "settings" } } });
+    expect(placeNow()).toEqual({ view: "library" });
     page.rerender({ view: "explore", subTab: "bundles", detail: item, ready: true });
     expect(page.showToast).not.toHaveBeenCalled();
     expect(page.navigate).not.toHaveBeenCalled();
-    expect(JSON.parse(page.storage.values.get("quv.desktop.place")!)).toEqual({ view: "explore", subTab: "bundles", detail: item.id });
+    expect(page.selectSubTab).not.toHaveBeenCalled();
+    expect(placeNow()).toEqual({ view: "explore", subTab: "bundles", detail: { id: item.id, name: item.name } });
   });
 });

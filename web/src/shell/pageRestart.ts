@@ -1,77 +1,58 @@
-import { useEffect, useRef } from "react";
-import type { CatalogItem } from "../bridge/types";
-import { bilingual } from "../i18n/language";
-import { VIEWS, type ViewId } from "../navigation/views";
+import { useEffect, useRef, useState } from "react";
+import type { CatalogItem, CatalogQuery } from "../bridge/types";
+import { bilingual, LanguageStore, localeOf } from "../i18n/language";
+import { VIEWS, DEFAULT_QUERY, SECTION_IDS, type ViewId } from "../navigation/views";
+import { sameQuery } from "../navigation/useCatalogQuery";
+import { isItem } from "../queue/keptQueue";
+import { kept } from "../restart/kept";
 
 /**
- * When the process of the window's page ends (a crash, or the system ending it for its memory), the window starts
- * the page again with "restarted" in its address. Such a page says so once, and takes the person back to the screen
- * they were on: the view, its sub-tab and the open item page, which the workspace keeps in the session's storage
- * (the window's, which outlives the page's process); the install queue keeps itself there too (queue/keptQueue.ts).
- * A close that waits for installs is in the address too, so that the new page shows the wait at once.
- * Everything else it reads afresh from the application, as any start does.
+ * A page the window started again after its process ended says so once, and takes the person back to where they
+ * were: the view, its sub-tab (on a page of sections, the section in view), the open item page and item sheet, and
+ * Browse's search and filters, which the workspace keeps as they change (restart/kept.ts). What screens had open
+ * or typed inside them they keep themselves; the install queue too (queue/keptQueue.ts). Everything else it reads
+ * afresh from the application, as any start does.
  */
-const MARK = "restarted";
-const CLOSING = "closing";
-const PLACE_KEY = "quv.desktop.place";
+const PLACE = "place";
 
-export type SavedPlace = { view: ViewId; subTab?: string; detail?: string };
-
-export type RestartMarks = {
-  restarted: boolean;
-  /** The installs a close of the window waits for, when the page stopped while it waited. */
-  closingInstalls: number;
+export type KeptPlace = {
+  view: ViewId;
+  subTab?: string;
+  detail?: { id: string; name: string };
+  sheet?: CatalogItem;
+  browse?: CatalogQuery;
 };
 
-const NOT_RESTARTED: RestartMarks = { restarted: false, closingInstalls: 0 };
-
-/** Whether the window started this page again; the marks leave the address, so that a later reload is a plain one. */
-export function takeRestartMarks(win: Window = window): RestartMarks {
-  const address = new URL(win.location.href);
-  if (!address.searchParams.has(MARK)) return NOT_RESTARTED;
-  const closing = Number(address.searchParams.get(CLOSING));
-  address.searchParams.delete(MARK);
-  address.searchParams.delete(CLOSING);
-  try {
-    win.history.replaceState(win.history.state, "", address.pathname + address.search + address.hash);
-  } catch {
-    // The page is still told; a reload would say so once more.
-  }
-  return { restarted: true, closingInstalls: Number.isSafeInteger(closing) && closing > 0 ? closing : 0 };
+/** The line a page started again shows, naming what it closed (what it could not bring back). */
+export function restartNotice(closed: readonly string[] = []): string {
+  const said = bilingual("The page stopped and was started again.", "Sayfa durdu ve yeniden başlatıldı.");
+  if (closed.length === 0) return said;
+  const names = new Intl.ListFormat(localeOf(LanguageStore.language()), { type: "conjunction" }).format(closed.map((name) => `“${name}”`));
+  return `${said} ${bilingual(closed.length === 1 ? `${names} was closed.` : `${names} were closed.`, `${names} kapatıldı.`)}`;
 }
 
-/** Read once, as the page's script starts. */
-export const pageRestart: RestartMarks = typeof window !== "undefined" ? takeRestartMarks() : NOT_RESTARTED;
-
-export function restartNotice(): string {
-  return bilingual("The page stopped and was started again.", "Sayfa durdu ve yeniden başlatıldı.");
+function readQuery(value: unknown): CatalogQuery | undefined {
+  if (!value || typeof value !== "object") return undefined;
+  const given = value as Record<string, unknown>;
+  const keys = Object.keys(DEFAULT_QUERY) as (keyof CatalogQuery)[];
+  return keys.every((key) => typeof given[key] === typeof DEFAULT_QUERY[key]) ? (Object.fromEntries(keys.map((key) => [key, given[key]])) as CatalogQuery) : undefined;
 }
 
-/** The place kept by the page before, when it names a view and sub-tab that exist. */
-export function readPlace(storage: Pick<Storage, "getItem"> = window.sessionStorage): SavedPlace | null {
-  let value: unknown;
-  try {
-    value = JSON.parse(storage.getItem(PLACE_KEY) ?? "null");
-  } catch {
-    return null;
-  }
+/** The place the page before kept, when it names a view that exists; what cannot be read of it is left out. */
+export function readPlace(value: unknown): KeptPlace | null {
   if (!value || typeof value !== "object") return null;
-  const { view, subTab, detail } = value as Record<string, unknown>;
+  const { view, subTab, detail, sheet, browse } = value as Record<string, unknown>;
   if (typeof view !== "string" || !Object.hasOwn(VIEWS, view)) return null;
   const known = VIEWS[view as ViewId].subTabs.some((tab) => tab.id === subTab);
+  const page = detail as { id?: unknown; name?: unknown } | null | undefined;
+  const query = readQuery(browse);
   return {
     view: view as ViewId,
     ...(known ? { subTab: subTab as string } : {}),
-    ...(typeof detail === "string" && detail ? { detail } : {}),
+    ...(typeof page?.id === "string" && page.id && typeof page.name === "string" ? { detail: { id: page.id, name: page.name } } : {}),
+    ...(isItem(sheet) ? { sheet } : {}),
+    ...(query ? { browse: query } : {}),
   };
-}
-
-export function savePlace(place: SavedPlace, storage: Pick<Storage, "setItem"> = window.sessionStorage): void {
-  try {
-    storage.setItem(PLACE_KEY, JSON.stringify(place));
-  } catch {
-    // A page started again then opens where any start does.
-  }
 }
 
 type Inputs = {
@@ -81,48 +62,91 @@ type Inputs = {
   view: ViewId;
   subTab: string | undefined;
   detail: CatalogItem | null;
+  sheet: CatalogItem | null;
+  browse: CatalogQuery;
   navigate: (view: string) => void;
-  selectSubTab: (view: ViewId, subTab: string) => void;
+  /** `hold` keeps a section of a page of sections in view while the page above it is still laid out. */
+  selectSubTab: (view: ViewId, subTab: string, hold?: boolean) => void;
   openDetail: (item: CatalogItem) => void;
+  openItem: (item: CatalogItem) => void;
+  searchBrowse: (query: CatalogQuery) => void;
   item: (id: string) => Promise<CatalogItem | undefined>;
   showToast: (text: string) => void;
-  storage?: Pick<Storage, "getItem" | "setItem">;
 };
 
 /** Keeps the workspace's place while it shows; on a page the window started again, says so and goes back there. */
-export function usePageRestart({ restarted, ready, view, subTab, detail, navigate, selectSubTab, openDetail, item, showToast, storage }: Inputs) {
-  const store = storage ?? window.sessionStorage;
-  // What the page before kept, until the way back is done; the new page's own first place must not replace it.
-  const goingBack = useRef<SavedPlace | null>(restarted ? readPlace(store) : null);
+export function usePageRestart(inputs: Inputs) {
+  const { restarted, ready, view, subTab, detail, sheet, browse } = inputs;
+  const latest = useRef(inputs);
+  latest.current = inputs;
+  // What the page before kept, until the way back is done. It is this page's to keep meanwhile (should it stop
+  // too), and the new page's own first place must not replace it.
+  const [first] = useState(() => {
+    const back = restarted ? readPlace(kept().take(PLACE)) : null;
+    if (back) kept().keep(PLACE, back);
+    return back;
+  });
+  const goingBack = useRef<KeptPlace | null>(first);
+  const stage = useRef<"view" | "place" | "detail">("view");
   const askedView = useRef(false);
-  const told = useRef(false);
+  const closed = useRef<string[]>([]);
 
+  const told = useRef(false);
   useEffect(() => {
     if (!restarted || told.current) return;
     told.current = true;
-    showToast(restartNotice());
-  }, [restarted, showToast]);
+    closed.current = kept().closed();
+    latest.current.showToast(restartNotice(closed.current));
+  }, [restarted]);
 
-  // First the view; once it shows, its sub-tab and the item page.
+  // Before the way back below, so that the render that ends it keeps nothing: the place it went back to is kept
+  // from the next render on, once what it asked for shows.
+  useEffect(() => {
+    if (!ready || goingBack.current) return;
+    const place: KeptPlace = {
+      view,
+      ...(subTab ? { subTab } : {}),
+      ...(detail ? { detail: { id: detail.id, name: detail.name } } : {}),
+      ...(sheet ? { sheet } : {}),
+      ...(sameQuery(browse, DEFAULT_QUERY) ? {} : { browse }),
+    };
+    kept().keep(PLACE, place);
+  }, [ready, view, subTab, detail, sheet, browse]);
+
+  // First the view; once it shows, its sub-tab, Browse's query and the item page; once that shows, the sheet.
   useEffect(() => {
     const back = goingBack.current;
     if (!ready || !back) return;
-    if (view !== back.view) {
-      if (!askedView.current) navigate(back.view);
-      askedView.current = true;
+    const { navigate, selectSubTab, openDetail, openItem, searchBrowse, item, showToast } = latest.current;
+    const finish = () => {
+      if (goingBack.current !== back) return;
+      goingBack.current = null;
+      if (back.sheet) openItem(back.sheet);
+    };
+    if (stage.current === "view") {
+      if (view !== back.view) {
+        if (!askedView.current) navigate(back.view);
+        askedView.current = true;
+        return;
+      }
+      stage.current = "place";
+    }
+    if (stage.current === "place") {
+      if (back.subTab && (back.subTab !== subTab || SECTION_IDS[back.view]?.[back.subTab])) selectSubTab(back.view, back.subTab, true);
+      if (back.browse && !sameQuery(back.browse, browse)) searchBrowse(back.browse);
+      const wanted = back.detail;
+      if (!wanted) return finish();
+      stage.current = "detail";
+      const lost = () => {
+        if (goingBack.current !== back) return;
+        closed.current = [...closed.current, wanted.name];
+        showToast(restartNotice(closed.current));
+        finish();
+      };
+      void item(wanted.id).then((found) => (found ? openDetail(found) : lost()), lost);
       return;
     }
-    goingBack.current = null;
-    if (back.subTab && back.subTab !== subTab) selectSubTab(back.view, back.subTab);
-    if (back.detail)
-      void item(back.detail).then(
-        (found) => found && openDetail(found),
-        () => undefined,
-      );
-  }, [ready, view, subTab, navigate, selectSubTab, openDetail, item]);
-
-  useEffect(() => {
-    if (!ready || goingBack.current) return;
-    savePlace({ view, ...(subTab ? { subTab } : {}), ...(detail ? { detail: detail.id } : {}) }, store);
-  }, [ready, view, subTab, detail, store]);
+    // The person went elsewhere meanwhile, or the item page shows: the sheet opens over it.
+    if (view !== back.view || detail?.id === back.detail?.id) finish();
+  }, [ready, view, subTab, detail]);
 }

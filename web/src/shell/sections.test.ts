@@ -95,3 +95,108 @@ describe("a section chosen in the tray", () => {
     expect(reported.at(-1)).toBe("agents");
   });
 });
+
+describe("a section held in view for a page started again", () => {
+  // Settings in a 600-pixel area, below the content's top line of 148 pixels; the Agents section
+  // above Reports is still loading and grows by 400 pixels after the scroll.
+  const offsets: Record<string, number> = { general: 0, agents: 500, reports: 900, installed: 1600, activity: 1800 };
+  let area: HTMLDivElement;
+  let pageHeight: number;
+  // The size observers made, and what each watches: a change of size reaches the observers of that element.
+  let observers: { callback: () => void; watched: Set<Element> }[];
+
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "Date"] });
+    observers = [];
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        private readonly entry: { callback: () => void; watched: Set<Element> };
+        constructor(callback: () => void) {
+          this.entry = { callback, watched: new Set() };
+          observers.push(this.entry);
+        }
+        observe(target: Element) {
+          this.entry.watched.add(target);
+        }
+        disconnect() {
+          this.entry.watched.clear();
+        }
+      },
+    );
+    area = document.createElement("div");
+    pageHeight = 2000;
+    Object.defineProperties(area, { scrollHeight: { get: () => pageHeight }, clientHeight: { value: 600 } });
+    area.getBoundingClientRect = () => ({ top: 0, bottom: 600 }) as DOMRect;
+    area.scrollTo = ((options: ScrollToOptions) => (area.scrollTop = Math.min(options.top ?? 0, pageHeight - 600))) as typeof area.scrollTo;
+    document.body.append(area);
+    for (const id of Object.keys(offsets)) {
+      const section = document.createElement("section");
+      section.id = id;
+      section.getBoundingClientRect = () => ({ top: offsets[id] - area.scrollTop }) as DOMRect;
+      area.append(section);
+    }
+  });
+  afterEach(() => {
+    area.remove();
+    vi.unstubAllGlobals();
+    vi.useRealTimers();
+  });
+
+  function track() {
+    const reported: string[] = [];
+    const ids = Object.fromEntries(Object.keys(offsets).map((id) => [id, id]));
+    const { result } = renderHook(() => useSectionTracking({ current: area }, ids, (subTab) => reported.push(subTab), false));
+    return { scrollTo: result.current, reported };
+  }
+  function resized(element: Element) {
+    for (const observer of observers) if (observer.watched.has(element)) observer.callback();
+    vi.advanceTimersByTime(400);
+  }
+  function agentsGrow() {
+    offsets.reports += 400;
+    offsets.installed += 400;
+    offsets.activity += 400;
+    pageHeight += 400;
+    resized(document.getElementById("agents")!);
+  }
+  afterEach(() => Object.assign(offsets, { general: 0, agents: 500, reports: 900, installed: 1600, activity: 1800 }));
+
+  test("stays in view and reported while the sections above it grow", () => {
+    const { scrollTo, reported } = track();
+    scrollTo("reports", true);
+    expect(area.scrollTop).toBe(900 - 148);
+    agentsGrow();
+    expect(area.scrollTop).toBe(1300 - 148);
+    area.dispatchEvent(new Event("scroll"));
+    vi.advanceTimersByTime(400);
+    expect(reported.at(-1)).toBe("reports");
+    expect(reported).not.toContain("agents");
+  });
+
+  test("comes into view once it shows, when it was not there yet", async () => {
+    const reports = document.getElementById("reports")!;
+    reports.remove();
+    const { scrollTo, reported } = track();
+    scrollTo("reports", true);
+    expect(reported.at(-1)).toBe("reports");
+    expect(area.scrollTop).toBe(0);
+    document.getElementById("agents")!.after(reports);
+    // The area tells of its new child once the change is done.
+    await Promise.resolve();
+    resized(reports);
+    expect(area.scrollTop).toBe(900 - 148);
+    expect(reported.at(-1)).toBe("reports");
+  });
+
+  test("gives way once the user scrolls themselves", () => {
+    const { scrollTo, reported } = track();
+    scrollTo("reports", true);
+    area.dispatchEvent(new Event("wheel"));
+    agentsGrow();
+    expect(area.scrollTop).toBe(900 - 148);
+    area.dispatchEvent(new Event("scroll"));
+    vi.advanceTimersByTime(400);
+    expect(reported.at(-1)).toBe("agents");
+  });
+});

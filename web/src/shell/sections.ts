@@ -40,17 +40,28 @@ function contentTop(): number {
   return Number.isFinite(value) ? value : CONTENT_TOP_FALLBACK;
 }
 
-/** Follows the scroll of the main area and reports the sub-tab whose section is in view. */
+/** How far down the area `section` comes to the reading line's place. */
+function topOf(element: HTMLElement, section: HTMLElement): number {
+  return Math.max(0, element.scrollTop + section.getBoundingClientRect().top - element.getBoundingClientRect().top - contentTop());
+}
+
+/**
+ * Follows the scroll of the main area and reports the sub-tab whose section is in view. Its answer scrolls to a
+ * section; one asked to `hold` it (a page started again going back to where it was) keeps that section in view
+ * and reported while the page is laid out: the sections above it still load and grow after the scroll, and each
+ * time they do the section is brought back, until the user scrolls themselves.
+ */
 export function useSectionTracking(
   area: React.RefObject<HTMLElement | null>,
   sections: Record<string, string> | undefined,
   report: (subTab: string) => void,
   reducedMotion: boolean,
-): (subTab: string) => void {
+): (subTab: string, hold?: boolean) => void {
   const chosen = useRef<string | null>(null);
   // A scroll started towards a chosen section: until it arrives there, or the user takes the scroll
   // over, the chosen section stays reported, however long the scroll takes on a busy machine.
   const flight = useRef<{ top: number; until: number } | null>(null);
+  const held = useRef<string | null>(null);
   const reportRef = useRef(report);
   reportRef.current = report;
 
@@ -62,6 +73,13 @@ export function useSectionTracking(
     const update = () => {
       cancelAnimationFrame(frame);
       window.clearTimeout(timer);
+      if (held.current) {
+        const section = document.getElementById(sections[held.current] ?? "");
+        const top = section ? topOf(element, section) : null;
+        if (top !== null && !arrived(element, top)) element.scrollTo?.({ top, behavior: "instant" as ScrollBehavior });
+        reportRef.current(held.current);
+        return;
+      }
       const atBottom = element.scrollHeight - element.scrollTop - element.clientHeight <= 2;
       if (flight.current && !arrived(element, flight.current.top) && Date.now() < flight.current.until) return;
       flight.current = null;
@@ -80,29 +98,53 @@ export function useSectionTracking(
       frame = requestAnimationFrame(update);
       timer = window.setTimeout(update, 120);
     };
-    const takeOver = () => (flight.current = null);
+    const takeOver = () => {
+      flight.current = null;
+      held.current = null;
+    };
     element.addEventListener("scroll", schedule, { passive: true });
     element.addEventListener("scrollend", schedule);
     for (const kind of USER_SCROLLS) element.addEventListener(kind, takeOver, { passive: true });
     const observer = typeof ResizeObserver !== "undefined" ? new ResizeObserver(schedule) : null;
     observer?.observe(element);
+    // What the area holds changes size as its parts load (and a view's parts mount): a held section is brought back.
+    const content = typeof ResizeObserver !== "undefined" ? new ResizeObserver(() => held.current && schedule()) : null;
+    const watchContent = () => {
+      content?.disconnect();
+      for (const child of Array.from(element.children)) content?.observe(child);
+    };
+    watchContent();
+    const children = new MutationObserver(watchContent);
+    children.observe(element, { childList: true });
     return () => {
       element.removeEventListener("scroll", schedule);
       element.removeEventListener("scrollend", schedule);
       for (const kind of USER_SCROLLS) element.removeEventListener(kind, takeOver);
       observer?.disconnect();
+      content?.disconnect();
+      children.disconnect();
+      held.current = null;
       cancelAnimationFrame(frame);
       window.clearTimeout(timer);
     };
   }, [area, sections]);
 
   return useCallback(
-    (subTab: string) => {
+    (subTab: string, hold = false) => {
       const element = area.current;
       const id = sections?.[subTab];
       const section = id ? document.getElementById(id) : null;
+      if (element && id && hold) {
+        // Reported now and brought into view at once, or as soon as the section shows.
+        held.current = subTab;
+        flight.current = null;
+        chosen.current = subTab;
+        if (section) element.scrollTo?.({ top: topOf(element, section), behavior: "instant" as ScrollBehavior });
+        reportRef.current(subTab);
+        return;
+      }
       if (!element || !section) return;
-      const top = Math.max(0, element.scrollTop + section.getBoundingClientRect().top - element.getBoundingClientRect().top - contentTop());
+      const top = topOf(element, section);
       flight.current = arrived(element, top) ? null : { top, until: Date.now() + LONGEST_FLIGHT_MS };
       element.scrollTo?.({ top, behavior: reducedMotion ? "auto" : "smooth" });
       chosen.current = subTab;

@@ -5,6 +5,7 @@ import type { CatalogItem, Overview } from "../bridge/types";
 import type { RecipeCheck } from "../item/ItemSheet";
 import { findPick } from "../picks/picks";
 import { detectedAgents, targetAgent } from "../queue/model";
+import { useKeptDraft } from "../restart/useKeptDraft";
 
 type Inputs = {
   desktop: DesktopApi;
@@ -97,11 +98,21 @@ export function useItemSelection({ desktop, replaceInPage, showToast, onInspecte
   };
 }
 
-/** The chosen destinations of one open item, starting at (and reset to) the default destination. */
-export function useTargets(overview: Overview | null, itemId: string | undefined): [string[], (targets: string[]) => void] {
+type Chosen = { key: string; targets: string[] } | null;
+
+const isChosen = (value: unknown): value is Chosen => {
+  const chosen = value as Chosen;
+  return !!chosen && typeof chosen.key === "string" && Array.isArray(chosen.targets) && chosen.targets.every((id) => typeof id === "string");
+};
+
+/**
+ * The chosen destinations of one open item, starting at (and reset to) the default destination; kept under
+ * `keep` for a page started again, which opens the item again with the agents that were ticked.
+ */
+export function useTargets(overview: Overview | null, itemId: string | undefined, keep: string): [string[], (targets: string[]) => void] {
   const fallback = targetAgent(overview);
   const detected = detectedAgents(overview);
-  const [chosen, setChosen] = useState<{ key: string; targets: string[] } | null>(null);
+  const [chosen, setChosen] = useKeptDraft<Chosen>(keep, null, { accept: isChosen });
   const key = `${itemId ?? ""}|${fallback ?? ""}`;
   const targets = (chosen?.key === key ? chosen.targets : fallback ? [fallback] : []).filter((id) => detected.includes(id));
   return [targets, (next) => setChosen({ key, targets: next })];

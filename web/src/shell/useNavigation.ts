@@ -133,10 +133,10 @@ export function useNavigation({ place, reducedMotion, updateExperience, enterCat
   );
 
   const selectSubTab = useCallback(
-    (target: ViewId, subTab: string) => {
+    (target: ViewId, subTab: string, hold = false) => {
       startSubTabLoads?.(target, subTab);
       setSubTabs((current) => ({ ...current, [target]: subTab }));
-      if (target === view && SECTION_IDS[target]?.[subTab]) scrollToSection(subTab);
+      if (target === view && SECTION_IDS[target]?.[subTab]) scrollToSection(subTab, hold);
       else scrollTop();
     },
     [view, scrollToSection, scrollTop, startSubTabLoads],

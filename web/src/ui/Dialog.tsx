@@ -1,6 +1,7 @@
 import { useEffect, useId, useLayoutEffect, useRef, type ReactNode, type RefObject } from "react";
 import { X } from "lucide-react";
 import { bilingual, useLanguage } from "../i18n/language";
+import { useNamedWhileOpen } from "../restart/useKeptDraft";
 
 type DialogProps = {
   open: boolean;
@@ -22,11 +23,16 @@ type DialogProps = {
   /** Marked while a closing animation runs. */
   closing?: boolean;
   onKeyDown?: (event: React.KeyboardEvent<HTMLDialogElement>) => void;
+  /**
+   * A page started again after its process ended opens this dialog again as it was (its owner keeps it); any
+   * other open dialog is closed then, and the page's line names it by its title.
+   */
+  kept?: boolean;
 };
 
 const FIRST_CONTROL = "input:not([disabled]), select:not([disabled]), textarea:not([disabled]), button:not([disabled]), a[href]";
 
-export function Dialog({ open, onClose, title, description, footer, size = "md", dismissible = true, initialFocus, children, side, closeLabel, focusClose, focusTitle, closing, onKeyDown }: DialogProps) {
+export function Dialog({ open, onClose, title, description, footer, size = "md", dismissible = true, initialFocus, children, side, closeLabel, focusClose, focusTitle, closing, onKeyDown, kept }: DialogProps) {
   useLanguage();
   const id = useId();
   const dialog = useRef<HTMLDialogElement | null>(null);
@@ -34,6 +40,7 @@ export function Dialog({ open, onClose, title, description, footer, size = "md",
   const closeButton = useRef<HTMLButtonElement | null>(null);
   const heading = useRef<HTMLHeadingElement | null>(null);
   const returnTo = useRef<Element | null>(null);
+  useNamedWhileOpen(open && !kept, () => heading.current?.textContent);
 
   useLayoutEffect(() => {
     const element = dialog.current;

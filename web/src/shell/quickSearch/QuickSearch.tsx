@@ -5,6 +5,7 @@ import { bilingual, useLanguage } from "../../i18n/language";
 import { itemDescription } from "../../lib/itemDescription";
 import { ToolAvatar, TypeBadge } from "../../collections/StoryParts";
 import { useServices } from "../../services";
+import { useNamedWhileOpen } from "../../restart/useKeptDraft";
 import { lastKeyLateness } from "../../ui/keyLateness";
 import { DEFAULT_QUERY } from "../../navigation/views";
 import { stepHighlight, visibleEntries, type Entry } from "./entries";
@@ -50,6 +51,8 @@ export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props
   const dialog = useRef<HTMLDialogElement | null>(null);
   const input = useRef<HTMLInputElement | null>(null);
   const list = useRef<HTMLDivElement | null>(null);
+  // A page started again does not open it again; its line names it.
+  useNamedWhileOpen(true, () => bilingual("Quick search", "Hızlı arama"));
   const closeTimer = useRef<number | undefined>(undefined);
   const listId = useId();
   const rowId = (index: number) => `${listId}-row-${index}`;

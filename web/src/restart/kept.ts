@@ -1,0 +1,104 @@
+import { pageRestart } from "./marks";
+
+/**
+ * What a page keeps so that a page the window starts again after its process ended comes back as the person left
+ * it: where they were, what was open and what they had typed. It is kept in the window's session storage only,
+ * which outlives the page's process and never reaches the disk, and only until the next start of the page: a new
+ * page takes everything the page before kept out of the storage as it starts, a page started again to bring it
+ * back (each piece once), any other start to forget it.
+ */
+const PREFIX = "quv.desktop.kept.";
+/** The keys of things open on the page that cannot come back; each holds the name the page gave it. */
+const OPEN = "open:";
+
+export class KeptStore {
+  private readonly before = new Map<string, unknown>();
+
+  constructor(
+    private readonly storage: Storage | null,
+    restarted: boolean,
+  ) {
+    if (!storage) return;
+    try {
+      const keys = Array.from({ length: storage.length }, (_, index) => storage.key(index)).filter((key): key is string => !!key?.startsWith(PREFIX));
+      for (const key of keys) {
+        if (restarted) this.remember(key.slice(PREFIX.length), storage.getItem(key));
+        storage.removeItem(key);
+      }
+    } catch {
+      // A storage that cannot be read brings nothing back.
+    }
+  }
+
+  /** What the page before kept under `key`, given once. */
+  take(key: string): unknown {
+    const value = this.before.get(key);
+    this.before.delete(key);
+    return value;
+  }
+
+  keep(key: string, value: unknown): void {
+    try {
+      this.storage?.setItem(PREFIX + key, JSON.stringify(value));
+    } catch {
+      // A page started again then opens without it, as any start does.
+    }
+  }
+
+  drop(key: string): void {
+    try {
+      this.storage?.removeItem(PREFIX + key);
+    } catch {
+      // Left behind, it is forgotten at the next start all the same.
+    }
+  }
+
+  /** Notes something open that a page started again cannot bring back, under the name the line will use. */
+  keepOpen(id: string, name: string): void {
+    this.keep(OPEN + id, name);
+  }
+
+  dropOpen(id: string): void {
+    this.drop(OPEN + id);
+  }
+
+  /** The names of what was open on the page before and could not come back, given once. */
+  closed(): string[] {
+    const names: string[] = [];
+    for (const key of [...this.before.keys()].filter((entry) => entry.startsWith(OPEN))) {
+      const name = this.take(key);
+      if (typeof name === "string" && name && !names.includes(name)) names.push(name);
+    }
+    return names;
+  }
+
+  private remember(key: string, text: string | null): void {
+    try {
+      if (text !== null) this.before.set(key, JSON.parse(text) as unknown);
+    } catch {
+      // What cannot be read does not come back.
+    }
+  }
+}
+
+function sessionStorageOrNone(): Storage | null {
+  try {
+    return typeof window === "undefined" ? null : window.sessionStorage;
+  } catch {
+    return null;
+  }
+}
+
+let current: KeptStore | null = null;
+
+/** The page's store, made at its first use, before anything of this page is kept. */
+export function kept(): KeptStore {
+  current ??= new KeptStore(sessionStorageOrNone(), pageRestart.restarted);
+  return current;
+}
+
+/** Test hook: a start of the page, started again by the window or not, over what the storage holds now. */
+export function startKeptForTests(restarted: boolean, storage: Storage | null = sessionStorageOrNone()): KeptStore {
+  current = new KeptStore(storage, restarted);
+  return current;
+}
