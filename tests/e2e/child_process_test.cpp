@@ -113,8 +113,8 @@ TEST_P(RefusedSession, FailsWithTheDriversAnswerAndEndsWhatItStarted)
     const auto pid_file = folder.path() / "sleeper.pid";
     const bool launches = *GetParam().script != '\0';
     if (launches) {
-        std::ofstream(application) << "#!/bin/sh\n" << GetParam().script << " & echo $! > " << pid_file.string()
-                                   << "\nwait\n";
+        std::ofstream(application) << "#!/bin/sh\n"
+                                   << GetParam().script << " & echo $! > " << pid_file.string() << "\nwait\n";
         std::filesystem::permissions(application, std::filesystem::perms::owner_all);
     }
     DesktopRun run;

@@ -51,11 +51,11 @@ std::optional<WindowPicture> picture_once(
 std::string cover_page(const std::string& colour)
 {
     return "document.getElementById('test-cover')?.remove();"
-           "document.body.insertAdjacentHTML('beforeend', '<div id=\"test-cover\" style=\"position: fixed; inset: 0; "
-           "z-index: 2147483647; background: "
+           "document.body.insertAdjacentHTML('beforeend', '<div id=\"test-cover\" style=\""
+           "position: fixed; inset: 0; z-index: 2147483647; background: "
         + colour
-        + "\"><div id=\"rich-field\" contenteditable=\"true\" style=\"position: absolute; top: 40%; left: 40%; "
-          "width: 20%; height: 3em; color: "
+        + "\"><div id=\"rich-field\" contenteditable=\"true\" style=\""
+          "position: absolute; top: 40%; left: 40%; width: 20%; height: 3em; color: "
         + colour + "\">wrod</div></div>'); return true;";
 }
 
@@ -110,10 +110,11 @@ TEST_F(ContextMenuLook, a_rich_text_fields_menu_is_worded_in_the_windows_languag
         std::vector<std::string> items;
     };
     for (const Menu& menu : { Menu { "tr",
-                                  { "Kes", "Kopyala", "Yapıştır", "Düz metin olarak yapıştır", "Sil", "Tümünü seç",
-                                      "Emoji ekle" } },
+                                  { "Kes", "Kopyala", "Yapıştır", "Düz metin olarak yapıştır", "Sil",
+                                      "Tümünü seç", "Emoji ekle" } },
              Menu { "en",
-                 { "Cut", "Copy", "Paste", "Paste as plain text", "Delete", "Select all", "Insert emoji" } } }) {
+                 { "Cut", "Copy", "Paste", "Paste as plain text", "Delete", "Select all",
+                     "Insert emoji" } } }) {
         SCOPED_TRACE(menu.language);
         ASSERT_TRUE(show_page_in("light", menu.language));
         session->execute(cover_page("white"));
@@ -162,8 +163,8 @@ protected:
         ASSERT_TRUE(press_key(window_title, "Escape"));
 
         constexpr const char* chooser = "Bir klasör seç";
-        session->execute(
-            "window.webkit.messageHandlers.quv.postMessage({name: 'find_pick_folder', args: {}}); return true;");
+        session->execute("window.webkit.messageHandlers.quv.postMessage("
+                         "{name: 'find_pick_folder', args: {}}); return true;");
         ASSERT_TRUE(window_shows_within(chooser, 30s));
         auto dialog = picture_once([&] { return window_picture(chooser); }, light);
         ASSERT_TRUE(dialog.has_value());

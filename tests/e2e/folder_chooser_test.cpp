@@ -112,16 +112,20 @@ TEST_F(FolderChooserWords, ItIsTitledAndItsButtonsWordedInTheWindowsLanguage)
         std::vector<std::string> buttons;
         std::vector<std::string> others;
     };
-    for (const Words& words : { Words { "tr", "Bir klasör seç", { "Vazgeç", "Seç" }, { "Cancel", "Select", "Open" } },
-             Words { "en", chooser, { "Cancel", "Select" }, { "Vazgeç", "Seç" } } }) {
+    for (const Words& words :
+        { Words { "tr", "Bir klasör seç", { "Vazgeç", "Seç" }, { "Cancel", "Select", "Open" } },
+            Words { "en", chooser, { "Cancel", "Select" }, { "Vazgeç", "Seç" } } }) {
         SCOPED_TRACE(words.language);
-        session->execute(std::string("localStorage.setItem('quv.desktop.language', '") + words.language + "');");
+        session->execute(
+            std::string("localStorage.setItem('quv.desktop.language', '") + words.language + "');");
         ASSERT_TRUE(reload_page());
-        ASSERT_TRUE(wait_for(std::string("return document.documentElement.lang === '") + words.language + "';"));
+        ASSERT_TRUE(
+            wait_for(std::string("return document.documentElement.lang === '") + words.language + "';"));
 
         ask_for_a_folder();
         ASSERT_TRUE(window_shows_within(words.title, 30s));
-        EXPECT_FALSE(window_shows_within(words.language == std::string("tr") ? chooser : "Bir klasör seç", 0s));
+        EXPECT_FALSE(
+            window_shows_within(words.language == std::string("tr") ? chooser : "Bir klasör seç", 0s));
         std::vector<std::string> buttons;
         poll_until(
             [&] {

@@ -60,8 +60,8 @@ struct Node {
 GVariant* call(GDBusConnection* bus, const Node& node, const char* interface, const char* method,
     GVariant* arguments, const char* answer)
 {
-    return g_dbus_connection_call_sync(bus, node.owner.c_str(), node.path.c_str(), interface, method, arguments,
-        G_VARIANT_TYPE(answer), G_DBUS_CALL_FLAGS_NONE, call_limit_ms, nullptr, nullptr);
+    return g_dbus_connection_call_sync(bus, node.owner.c_str(), node.path.c_str(), interface, method,
+        arguments, G_VARIANT_TYPE(answer), G_DBUS_CALL_FLAGS_NONE, call_limit_ms, nullptr, nullptr);
 }
 
 // The one string of an answer "(s)" or "(v)" holding a string; empty
@@ -76,7 +76,8 @@ std::string only_string(GVariant* answer)
         g_variant_unref(inner);
         inner = boxed;
     }
-    std::string text = g_variant_is_of_type(inner, G_VARIANT_TYPE_STRING) ? g_variant_get_string(inner, nullptr) : "";
+    std::string text
+        = g_variant_is_of_type(inner, G_VARIANT_TYPE_STRING) ? g_variant_get_string(inner, nullptr) : "";
     g_variant_unref(inner);
     g_variant_unref(answer);
     return text;
@@ -130,7 +131,8 @@ bool showing(GDBusConnection* bus, const Node& node)
 
 // The names of the shown widgets of the role under `node`. A child served
 // by another process (the web view's page) is not walked.
-void collect(GDBusConnection* bus, const Node& node, const std::string& role, int depth, std::vector<std::string>& names)
+void collect(GDBusConnection* bus, const Node& node, const std::string& role, int depth,
+    std::vector<std::string>& names)
 {
     if (depth > deepest)
         return;
@@ -161,8 +163,8 @@ ScreenReader::ScreenReader(const fs::path& folder)
     std::string configuration = bus_configuration;
     configuration.replace(configuration.find("@SOCKET@"), 8, socket.string());
     std::ofstream(folder / "bus.conf") << configuration;
-    m_bus = std::make_unique<ChildProcess>(
-        std::vector<std::string> { "dbus-daemon", "--nofork", "--config-file=" + (folder / "bus.conf").string() },
+    m_bus = std::make_unique<ChildProcess>(std::vector<std::string> { "dbus-daemon", "--nofork",
+                                               "--config-file=" + (folder / "bus.conf").string() },
         folder / "bus.log");
     m_address = "unix:path=" + socket.string();
     if (const char* previous = std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
@@ -170,13 +172,16 @@ ScreenReader::ScreenReader(const fs::path& folder)
         m_previous_address = previous;
     }
     ::setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
-    m_ready = m_bus->started() && poll_until([&] {
-        GDBusConnection* probe = connect_to(m_address);
-        if (probe == nullptr)
-            return false;
-        g_object_unref(probe);
-        return true;
-    }, std::chrono::seconds(10));
+    m_ready = m_bus->started()
+        && poll_until(
+            [&] {
+                GDBusConnection* probe = connect_to(m_address);
+                if (probe == nullptr)
+                    return false;
+                g_object_unref(probe);
+                return true;
+            },
+            std::chrono::seconds(10));
 }
 
 ScreenReader::~ScreenReader()
@@ -201,9 +206,9 @@ std::vector<std::string> ScreenReader::shown_names(const std::string& window_pre
         GDBusConnection* session = connect_to(m_address);
         if (session == nullptr)
             return names;
-        std::string address = only_string(g_dbus_connection_call_sync(session, "org.a11y.Bus", "/org/a11y/bus",
-            "org.a11y.Bus", "GetAddress", nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, call_limit_ms,
-            nullptr, nullptr));
+        std::string address = only_string(g_dbus_connection_call_sync(session, "org.a11y.Bus",
+            "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr, G_VARIANT_TYPE("(s)"),
+            G_DBUS_CALL_FLAGS_NONE, call_limit_ms, nullptr, nullptr));
         g_object_unref(session);
         if (address.empty() || (m_connections->accessibility = connect_to(address)) == nullptr)
             return names;

@@ -17,7 +17,8 @@ nlohmann::json value_of(const httplib::Result& result)
 
 } // namespace
 
-WebDriverSession::WebDriverSession(int port, std::string id, std::chrono::seconds call_limit, std::string stuck)
+WebDriverSession::WebDriverSession(
+    int port, std::string id, std::chrono::seconds call_limit, std::string stuck)
     : m_client("127.0.0.1", port)
     , m_id(std::move(id))
     , m_call_limit(call_limit)

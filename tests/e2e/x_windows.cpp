@@ -244,9 +244,10 @@ Window find_popup(Display* display)
         // Listed from the bottom of the stack to its top.
         for (unsigned i = count; i > 0 && found == 0; --i) {
             XWindowAttributes attributes {};
-            if (XGetWindowAttributes(display, children[i - 1], &attributes) != 0 && attributes.override_redirect
-                && attributes.c_class == InputOutput && attributes.map_state == IsViewable
-                && attributes.width >= smallest_popup && attributes.height >= smallest_popup)
+            if (XGetWindowAttributes(display, children[i - 1], &attributes) != 0
+                && attributes.override_redirect && attributes.c_class == InputOutput
+                && attributes.map_state == IsViewable && attributes.width >= smallest_popup
+                && attributes.height >= smallest_popup)
                 found = children[i - 1];
         }
         XFree(children);

@@ -109,7 +109,8 @@ void GtkFolderPicker::show(Done done)
     // nothing).
     const FolderChooserWords& words = folder_chooser_words(m_look.language());
     m_open = gtk_file_chooser_native_new(std::string(words.title).c_str(), m_parent,
-        GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, std::string(words.accept).c_str(), std::string(words.cancel).c_str());
+        GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, std::string(words.accept).c_str(),
+        std::string(words.cancel).c_str());
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(m_open), g_get_home_dir());
     g_signal_connect(m_open, "response", G_CALLBACK(on_response), this);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(m_open));

@@ -36,7 +36,10 @@ constexpr std::string_view app_origin = "app://localhost/";
 constexpr const char* light_theme = "/org/gtk/libgtk/theme/Adwaita/gtk-contained.css";
 constexpr const char* dark_theme = "/org/gtk/libgtk/theme/Adwaita/gtk-contained-dark.css";
 
-bool names_dark_theme(std::string_view theme) { return theme.ends_with("-dark"); }
+bool names_dark_theme(std::string_view theme)
+{
+    return theme.ends_with("-dark");
+}
 
 // Whether the desktop draws its widgets dark already, as GTK chooses the
 // theme: GTK_THEME ("name" or "name:variant") when it is set, which leaves

@@ -110,16 +110,18 @@ class ContextMenuWords : public ::testing::TestWithParam<WordedMenu> { };
 TEST_P(ContextMenuWords, come_in_the_interfaces_language_and_keep_what_cannot_be_picked)
 {
     WebKitContextMenu* menu = webkit_context_menu_new();
-    webkit_context_menu_append(
-        menu, webkit_context_menu_item_new_from_stock_action_with_label(WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS, "word"));
-    for (WebKitContextMenuAction action : { WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND, separator,
-             WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING, WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING,
-             WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR, separator, WEBKIT_CONTEXT_MENU_ACTION_CUT,
-             WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_PASTE,
-             WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT, WEBKIT_CONTEXT_MENU_ACTION_DELETE, separator,
-             WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, separator, WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI,
-             WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD, WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD,
-             WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD }) {
+    webkit_context_menu_append(menu,
+        webkit_context_menu_item_new_from_stock_action_with_label(
+            WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS, "word"));
+    for (WebKitContextMenuAction action :
+        { WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND, separator, WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING,
+            WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING, WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR, separator,
+            WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_PASTE,
+            WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT, WEBKIT_CONTEXT_MENU_ACTION_DELETE, separator,
+            WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, separator, WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI,
+            WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD,
+            WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD,
+            WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD }) {
         if (action == separator) {
             webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
             continue;
@@ -140,14 +142,15 @@ TEST_P(ContextMenuWords, come_in_the_interfaces_language_and_keep_what_cannot_be
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ContextMenuWords,
-    ::testing::Values(WordedMenu { "tr",
-                          { { "word", true }, { "Öneri yok", false }, { "-", false }, { "Yazımı yok say", true },
-                              { "Sözlüğe ekle", true }, { "Dil bilgisini yok say", true }, { "-", false },
-                              { "_Kes", false }, { "K_opyala", true }, { "_Yapıştır", true },
-                              { "_Düz metin olarak yapıştır", true }, { "_Sil", false }, { "-", false },
-                              { "_Tümünü seç", true }, { "-", false }, { "_Emoji ekle", true },
-                              { "_Bağlantıyı kopyala", true }, { "_Görseli kopyala", true },
-                              { "Görselin _adresini kopyala", true } } },
+    ::testing::Values(
+        WordedMenu { "tr",
+            { { "word", true }, { "Öneri yok", false }, { "-", false }, { "Yazımı yok say", true },
+                { "Sözlüğe ekle", true }, { "Dil bilgisini yok say", true }, { "-", false },
+                { "_Kes", false }, { "K_opyala", true }, { "_Yapıştır", true },
+                { "_Düz metin olarak yapıştır", true }, { "_Sil", false }, { "-", false },
+                { "_Tümünü seç", true }, { "-", false }, { "_Emoji ekle", true },
+                { "_Bağlantıyı kopyala", true }, { "_Görseli kopyala", true },
+                { "Görselin _adresini kopyala", true } } },
         WordedMenu { "en",
             { { "word", true }, { "No suggestions", false }, { "-", false }, { "Ignore spelling", true },
                 { "Learn spelling", true }, { "Ignore grammar", true }, { "-", false }, { "Cu_t", false },
