@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "e2e/desktop_run.h"
 
 #include "support/poll.h"
 #include "support/temp_folder.h"
@@ -86,6 +90,64 @@ TEST(EndProcesses, LeavesALaterProcessWithTheSameNumberAlone)
     end_processes({ earlier }, 100ms);
     EXPECT_TRUE(still_running(sleeper.pid()));
 }
+
+struct RefusedCase {
+    const char* name;
+    // The application the driver is asked to start: a script in the test's
+    // folder, or nothing there at all.
+    const char* script;
+    // What the reason holds: the driver's own answer.
+    const char* answer;
+};
+
+class RefusedSession : public ::testing::TestWithParam<RefusedCase> { };
+
+// A session the driver does not start fails the run with the driver's
+// answer, through a session that answers every call at once with it rather
+// than one that is not there; ending the run ends the driver and what it
+// launched.
+TEST_P(RefusedSession, FailsWithTheDriversAnswerAndEndsWhatItStarted)
+{
+    TempFolder folder;
+    const auto application = folder.path() / "application";
+    const auto pid_file = folder.path() / "sleeper.pid";
+    const bool launches = *GetParam().script != '\0';
+    if (launches) {
+        std::ofstream(application) << "#!/bin/sh\n"
+                                   << GetParam().script << " & echo $! > " << pid_file.string() << "\nwait\n";
+        std::filesystem::permissions(application, std::filesystem::perms::owner_all);
+    }
+    DesktopRun run;
+    run.enter_home(folder.path() / "home", false);
+    run.driver_call_limit = 5s;
+    ASSERT_EQ(run.start_driver(), "");
+    const pid_t driver = run.driver->pid();
+
+    auto failure = run.launch(application);
+
+    EXPECT_THAT(failure, ::testing::HasSubstr(GetParam().answer));
+    ASSERT_NE(run.session, nullptr);
+    EXPECT_EQ(run.session->stuck(), failure);
+    EXPECT_EQ(run.session->execute("return 1;"), (nlohmann::json { { "error", failure } }));
+    pid_t sleeper = launches ? sleeper_of(pid_file) : 0;
+    if (launches) {
+        ASSERT_TRUE(sleeper > 0 && still_running(sleeper)) << "the driver launched nothing";
+    }
+
+    run.end();
+
+    EXPECT_FALSE(still_running(driver)) << "the driver outlived the run";
+    if (launches) {
+        EXPECT_FALSE(still_running(sleeper)) << "what the driver launched outlived the run";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, RefusedSession,
+    ::testing::Values(RefusedCase { "refused", "", "session not created" },
+        // Launched, it never serves its automation: the driver waits on it
+        // and never answers.
+        RefusedCase { "never_answered", "sleep 300", "no answer from the driver" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quv::testing

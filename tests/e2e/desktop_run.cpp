@@ -191,10 +191,9 @@ constexpr const char* booted = "document.readyState === 'complete'"
 
 std::string DesktopRun::launch(const fs::path& application)
 {
-    std::string error;
-    session = WebDriverSession::start(m_port, application.string(), error, driver_call_limit);
-    if (!session)
-        return "the driver started no session: " + error;
+    session = WebDriverSession::start(m_port, application.string(), driver_call_limit);
+    if (!session->stuck().empty())
+        return session->stuck();
     // The root is in the document before the page's script draws into it, and
     // the splash marks the document only once drawn: until then the page has
     // not booted, and an early reload or click would be lost on it.
@@ -235,15 +234,14 @@ std::string DesktopRun::attach_again(const ProcessEntry& application)
             target = entry.substr(entry.find('=') + 1);
     if (target.empty())
         return "the application serves no automation";
-    std::string error;
     poll_until(
         [&] {
-            session = WebDriverSession::attach(m_port, target, error, driver_call_limit);
-            return session != nullptr;
+            session = WebDriverSession::attach(m_port, target, driver_call_limit);
+            return session->stuck().empty();
         },
         30s, 200ms);
-    if (!session)
-        return "the driver started no session on the running application: " + error;
+    if (!session->stuck().empty())
+        return "on the running application, " + session->stuck();
     if (!wait_for(std::string("return ") + booted + ";", 300))
         return "the page did not load again: " + session->execute("return document.body?.innerText;").dump();
     return {};

@@ -38,7 +38,9 @@ public:
     // it; `add_routes` runs before it starts. `extra_ca_files` are trusted too.
     void serve_site(const std::vector<std::filesystem::path>& extra_ca_files = {},
         const std::function<void()>& add_routes = {});
-    // Starts `application` under the driver and waits until its page has booted.
+    // Starts `application` under the driver and waits until its page has
+    // booted. When the driver starts no session, `session` is stuck with the
+    // driver's answer, which is also the reason given.
     std::string launch(const std::filesystem::path& application);
     // Signs the launched application in to the served site and reloads the
     // page, which enters the workspace; done once its first load has settled.

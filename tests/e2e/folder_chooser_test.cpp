@@ -1,12 +1,17 @@
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "e2e/desktop_fixture.h"
+#include "e2e/screen_reader.h"
 #include "e2e/x_windows.h"
 #include "support/poll.h"
+#include "support/temp_folder.h"
 
 namespace quv::testing {
 namespace {
@@ -81,27 +86,59 @@ TEST_F(FolderChooser, ItOpensInTheHomeFolderWhichReturnChooses)
     expect_gtk_quiet();
 }
 
-TEST_F(FolderChooser, ItIsTitledInTheWindowsLanguage)
+// The chooser as a screen reader reads it, which is what the person sees
+// written on it.
+class FolderChooserWords : public FolderChooser {
+protected:
+    void before_driver_starts() override
+    {
+        reader = std::make_unique<ScreenReader>(bus_folder.path());
+        ASSERT_TRUE(reader->ready());
+    }
+
+    TempFolder bus_folder;
+    // Ends after the application, which the fixture's tear-down ends.
+    std::unique_ptr<ScreenReader> reader;
+};
+
+// Titled and its buttons worded in the window's language, whatever the
+// desktop's (English here), and again after the window changed language.
+TEST_F(FolderChooserWords, ItIsTitledAndItsButtonsWordedInTheWindowsLanguage)
 {
     start_session();
-    session->execute("localStorage.setItem('quv.desktop.language', 'tr');");
-    ASSERT_TRUE(reload_page());
-    ASSERT_TRUE(wait_for("return document.documentElement.lang === 'tr';"));
+    struct Words {
+        const char* language;
+        const char* title;
+        std::vector<std::string> buttons;
+        std::vector<std::string> others;
+    };
+    for (const Words& words :
+        { Words { "tr", "Bir klasör seç", { "Vazgeç", "Seç" }, { "Cancel", "Select", "Open" } },
+            Words { "en", chooser, { "Cancel", "Select" }, { "Vazgeç", "Seç" } } }) {
+        SCOPED_TRACE(words.language);
+        session->execute(
+            std::string("localStorage.setItem('quv.desktop.language', '") + words.language + "');");
+        ASSERT_TRUE(reload_page());
+        ASSERT_TRUE(
+            wait_for(std::string("return document.documentElement.lang === '") + words.language + "';"));
 
-    ask_for_a_folder();
-    ASSERT_TRUE(window_shows_within("Bir klasör seç", 30s));
-    EXPECT_FALSE(window_shows_within(chooser, 0s));
-    ASSERT_TRUE(press_key("Bir klasör seç", "Escape"));
-    EXPECT_EQ(picked(), (nlohmann::json { { "ok", true }, { "value", nullptr } }));
-
-    // Back in English, the next chooser is too.
-    session->execute("localStorage.setItem('quv.desktop.language', 'en');");
-    ASSERT_TRUE(reload_page());
-    ASSERT_TRUE(wait_for("return document.documentElement.lang === 'en';"));
-    ask_for_a_folder();
-    ASSERT_TRUE(chooser_shows());
-    ASSERT_TRUE(press_key(chooser, "Escape"));
-    EXPECT_EQ(picked(), (nlohmann::json { { "ok", true }, { "value", nullptr } }));
+        ask_for_a_folder();
+        ASSERT_TRUE(window_shows_within(words.title, 30s));
+        EXPECT_FALSE(
+            window_shows_within(words.language == std::string("tr") ? chooser : "Bir klasör seç", 0s));
+        std::vector<std::string> buttons;
+        poll_until(
+            [&] {
+                buttons = reader->shown_names(words.title, "push button");
+                return buttons.size() >= words.buttons.size();
+            },
+            30s);
+        EXPECT_THAT(buttons, ::testing::IsSupersetOf(words.buttons));
+        for (const auto& other : words.others)
+            EXPECT_THAT(buttons, ::testing::Not(::testing::Contains(other)));
+        ASSERT_TRUE(press_key(words.title, "Escape"));
+        EXPECT_EQ(picked(), (nlohmann::json { { "ok", true }, { "value", nullptr } }));
+    }
     expect_gtk_quiet();
 }
 

@@ -17,28 +17,30 @@ nlohmann::json value_of(const httplib::Result& result)
 
 } // namespace
 
-WebDriverSession::WebDriverSession(int port, std::string id, std::chrono::seconds call_limit)
+WebDriverSession::WebDriverSession(
+    int port, std::string id, std::chrono::seconds call_limit, std::string stuck)
     : m_client("127.0.0.1", port)
     , m_id(std::move(id))
     , m_call_limit(call_limit)
+    , m_stuck(std::move(stuck))
 {
     m_client.set_read_timeout(m_call_limit);
 }
 
 std::unique_ptr<WebDriverSession> WebDriverSession::start(
-    int port, const std::string& binary, std::string& error, std::chrono::seconds call_limit)
+    int port, const std::string& binary, std::chrono::seconds call_limit)
 {
-    return create(port, { { "binary", binary }, { "args", { "--automation" } } }, error, call_limit);
+    return create(port, { { "binary", binary }, { "args", { "--automation" } } }, call_limit);
 }
 
 std::unique_ptr<WebDriverSession> WebDriverSession::attach(
-    int port, const std::string& target, std::string& error, std::chrono::seconds call_limit)
+    int port, const std::string& target, std::chrono::seconds call_limit)
 {
-    return create(port, { { "targetAddress", target } }, error, call_limit);
+    return create(port, { { "targetAddress", target } }, call_limit);
 }
 
 std::unique_ptr<WebDriverSession> WebDriverSession::create(
-    int port, const nlohmann::json& browser, std::string& error, std::chrono::seconds call_limit)
+    int port, const nlohmann::json& browser, std::chrono::seconds call_limit)
 {
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(call_limit);
@@ -48,10 +50,9 @@ std::unique_ptr<WebDriverSession> WebDriverSession::create(
                 { "timeouts", { { "pageLoad", 20000 }, { "script", 20000 } } } } } } } };
     auto result = client.Post("/session", capabilities.dump(), "application/json");
     nlohmann::json value = value_of(result);
-    if (!value.contains("sessionId")) {
-        error = value.dump();
-        return nullptr;
-    }
+    if (!value.is_object() || !value.contains("sessionId") || !value["sessionId"].is_string())
+        return std::unique_ptr<WebDriverSession>(
+            new WebDriverSession(port, {}, call_limit, "the driver started no session: " + value.dump()));
     return std::unique_ptr<WebDriverSession>(
         new WebDriverSession(port, value["sessionId"].get<std::string>(), call_limit));
 }

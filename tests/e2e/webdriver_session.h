@@ -7,7 +7,10 @@
 // leaves the session stuck (the driver answers one call at a time, so the
 // next would only wait behind it): every later call then fails at once with
 // the same error, and `stuck()` names the call that hung, so a test fails
-// with that reason instead of hanging until CTest ends it.
+// with that reason instead of hanging until CTest ends it. A session the
+// driver did not start is stuck from the outset, with the driver's answer:
+// a test that goes on after its start failed meets that answer, not a
+// session that is not there.
 
 #include <chrono>
 #include <memory>
@@ -25,17 +28,17 @@ public:
     // a slow script ends with the driver's error rather than this one.
     static constexpr std::chrono::seconds default_call_limit { 45 };
 
-    // Starts a session that launches `binary --automation`; none when the
-    // driver refuses. A call not answered within `call_limit` (the start's
-    // own included) leaves the session stuck.
-    static std::unique_ptr<WebDriverSession> start(int port, const std::string& binary, std::string& error,
-        std::chrono::seconds call_limit = default_call_limit);
+    // Starts a session that launches `binary --automation`; stuck with the
+    // driver's answer when the driver started none. A call not answered
+    // within `call_limit` (the start's own included) leaves the session stuck.
+    static std::unique_ptr<WebDriverSession> start(
+        int port, const std::string& binary, std::chrono::seconds call_limit = default_call_limit);
     // Starts a session on the application already running with its
     // automation served at `target` ("host:port", the WEBKIT_INSPECTOR_SERVER
     // it was started with): the driver ends a session whose page's process
     // ends, and the application goes on.
-    static std::unique_ptr<WebDriverSession> attach(int port, const std::string& target, std::string& error,
-        std::chrono::seconds call_limit = default_call_limit);
+    static std::unique_ptr<WebDriverSession> attach(
+        int port, const std::string& target, std::chrono::seconds call_limit = default_call_limit);
     ~WebDriverSession();
 
     nlohmann::json execute_async(const std::string& script);
@@ -53,14 +56,14 @@ public:
     void minimize_window();
     void set_window_size(int width, int height);
 
-    // The call that got no answer in time, as "<method> <command> …"; empty
-    // while the driver answers.
+    // The call that got no answer in time, as "<method> <command> …", or
+    // why the driver started no session; empty while the driver answers.
     const std::string& stuck() const { return m_stuck; }
 
 private:
-    WebDriverSession(int port, std::string id, std::chrono::seconds call_limit);
+    WebDriverSession(int port, std::string id, std::chrono::seconds call_limit, std::string stuck = {});
     static std::unique_ptr<WebDriverSession> create(
-        int port, const nlohmann::json& browser, std::string& error, std::chrono::seconds call_limit);
+        int port, const nlohmann::json& browser, std::chrono::seconds call_limit);
     nlohmann::json post(const std::string& path, const nlohmann::json& body);
     nlohmann::json get(const std::string& path);
     nlohmann::json answer_of(const char* method, const std::string& path, const httplib::Result& result);

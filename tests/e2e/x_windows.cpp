@@ -140,6 +140,19 @@ bool WindowPicture::plain() const
     return true;
 }
 
+int WindowPicture::median_brightness() const
+{
+    std::vector<int> brightness;
+    brightness.reserve(rgb.size() / 3);
+    for (std::size_t at = 0; at + 2 < rgb.size(); at += 3)
+        brightness.push_back((rgb[at] * 299 + rgb[at + 1] * 587 + rgb[at + 2] * 114) / 1000);
+    if (brightness.empty())
+        return 0;
+    auto middle = brightness.begin() + static_cast<long>(brightness.size() / 2);
+    std::nth_element(brightness.begin(), middle, brightness.end());
+    return *middle;
+}
+
 std::string WindowPicture::png() const
 {
     return png_of_rgb(width, height, rgb);
@@ -210,6 +223,47 @@ std::optional<WindowPicture> window_picture(const std::string& title_prefix)
 std::optional<WindowPicture> screen_picture()
 {
     return read_window(std::nullopt, picture_of);
+}
+
+namespace {
+
+// GTK keeps tiny or input-only windows of its own that no window manager
+// frames either; a menu is larger than this.
+constexpr int smallest_popup = 16;
+
+// The topmost viewable top-level window that no window manager frames,
+// large enough to show anything; 0 when none.
+Window find_popup(Display* display)
+{
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, root, &root, &parent, &children, &count) != 0) {
+        // Listed from the bottom of the stack to its top.
+        for (unsigned i = count; i > 0 && found == 0; --i) {
+            XWindowAttributes attributes {};
+            if (XGetWindowAttributes(display, children[i - 1], &attributes) != 0
+                && attributes.override_redirect && attributes.c_class == InputOutput
+                && attributes.map_state == IsViewable && attributes.width >= smallest_popup
+                && attributes.height >= smallest_popup)
+                found = children[i - 1];
+        }
+        XFree(children);
+    }
+    return found;
+}
+
+} // namespace
+
+std::optional<WindowPicture> popup_picture()
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return std::nullopt;
+    IgnoredXErrors ignored;
+    return picture_of(display.get(), find_popup(display.get()));
 }
 
 bool ScreenArea::holds(const ScreenArea& inner) const

@@ -32,6 +32,9 @@ struct WindowPicture {
 
     // Whether every pixel has one colour: nothing drawn yet but a background.
     bool plain() const;
+    // The brightness (0 to 255) that half of the pixels reach or pass: the
+    // background's, where the background covers most of the picture.
+    int median_brightness() const;
     std::string png() const;
 };
 
@@ -40,6 +43,10 @@ std::optional<WindowPicture> window_picture(const std::string& title_prefix);
 
 // The whole screen's pixels, popups and menus over the windows included.
 std::optional<WindowPicture> screen_picture();
+
+// The pixels of the menu or popup shown over the windows (the topmost
+// window that no window manager frames); none when none shows.
+std::optional<WindowPicture> popup_picture();
 
 // A window's place and size on the screen, in the screen's pixels.
 struct ScreenArea {

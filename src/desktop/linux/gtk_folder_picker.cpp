@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "desktop/linux/folder_chooser_title.h"
+#include "desktop/linux/folder_chooser_words.h"
 #include "desktop/linux/gobject_ptr.h"
 #include "desktop/linux/main_loop_door.h"
 #include "desktop/linux/window_geometry.h"
@@ -102,11 +102,15 @@ void GtkFolderPicker::show(Done done)
         return;
     }
     m_done = std::move(done);
-    // A title of its own, so the chooser is not named after the program; and
-    // it opens in the home folder, where a typed folder name and Enter choose
-    // that folder (on "Recent", GTK's default, they choose nothing).
-    m_open = gtk_file_chooser_native_new(std::string(folder_chooser_title(m_look.language())).c_str(), m_parent,
-        GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+    // A title of its own, so the chooser is not named after the program, and
+    // its buttons in the interface's language (GTK words them in the
+    // desktop's); it opens in the home folder, where a typed folder name and
+    // Enter choose that folder (on "Recent", GTK's default, they choose
+    // nothing).
+    const FolderChooserWords& words = folder_chooser_words(m_look.language());
+    m_open = gtk_file_chooser_native_new(std::string(words.title).c_str(), m_parent,
+        GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, std::string(words.accept).c_str(),
+        std::string(words.cancel).c_str());
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(m_open), g_get_home_dir());
     g_signal_connect(m_open, "response", G_CALLBACK(on_response), this);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(m_open));

@@ -12,9 +12,10 @@
 
 namespace quv::desktop::linux_host {
 
-// GtkFileChooserNative in folder mode, over the main window, titled in the
-// interface's language. The dialog is made, shown and released on the main
-// thread; the calling worker waits for the user's answer.
+// GtkFileChooserNative in folder mode, over the main window, titled and its
+// buttons worded in the interface's language. The dialog is made, shown and
+// released on the main thread; the calling worker waits for the user's
+// answer.
 class GtkFolderPicker final : public platform::FolderPicker {
 public:
     // `look` is the main window's, which knows the interface's language.

@@ -36,15 +36,30 @@ constexpr std::string_view app_origin = "app://localhost/";
 constexpr const char* light_theme = "/org/gtk/libgtk/theme/Adwaita/gtk-contained.css";
 constexpr const char* dark_theme = "/org/gtk/libgtk/theme/Adwaita/gtk-contained-dark.css";
 
-// Whether the desktop draws its widgets dark already.
+bool names_dark_theme(std::string_view theme)
+{
+    return theme.ends_with("-dark");
+}
+
+// Whether the desktop draws its widgets dark already, as GTK chooses the
+// theme: GTK_THEME ("name" or "name:variant") when it is set, which leaves
+// the settings' theme and their dark preference unread; the settings
+// otherwise.
 bool desktop_is_dark()
 {
+    if (const char* forced = g_getenv("GTK_THEME"); forced != nullptr && *forced != '\0') {
+        std::string_view theme(forced);
+        auto colon = theme.rfind(':');
+        if (colon == std::string_view::npos)
+            return names_dark_theme(theme);
+        return theme.substr(colon + 1) == "dark" || names_dark_theme(theme.substr(0, colon));
+    }
     gchar* name = nullptr;
     gboolean prefers_dark = FALSE;
     g_object_get(gtk_settings_get_default(), "gtk-theme-name", &name, "gtk-application-prefer-dark-theme",
         &prefers_dark, nullptr);
     GCharPtr theme(name);
-    return prefers_dark || (theme && std::string_view(theme.get()).ends_with("-dark"));
+    return prefers_dark || (theme && names_dark_theme(theme.get()));
 }
 
 } // namespace

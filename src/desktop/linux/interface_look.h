@@ -4,7 +4,8 @@
 // says them (its `lang` "en" or "tr" and its `data-theme` "light" or
 // "dark"): what the host's own widgets, windows and pages are worded and
 // drawn in (the right-click menu, the window's own notice when its page
-// keeps stopping, a flow window's failure page, the folder chooser's title).
+// keeps stopping, a flow window's failure page, the folder chooser's title
+// and buttons).
 //
 // A script of ours, in a script world of its own that the page's scripts
 // cannot reach, tells the host once the document has run its scripts and

@@ -120,7 +120,7 @@ void MainWindow::build()
     // Not kept for disconnection: the window goes before this object does.
     g_signal_connect(m_window, "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(m_window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-        static_cast<MainWindow*>(self)->m_window_gone = true;
+        static_cast<MainWindow*>(self)->m_restarts.window_going();
     }),
         this);
     m_stopped_page = std::make_unique<StoppedPage>(
@@ -305,13 +305,16 @@ void MainWindow::on_page_process_ended(WebKitWebView*, WebKitWebProcessTerminati
     auto* self = static_cast<MainWindow*>(data);
     for (auto& [call, pending] : self->m_pending)
         pending.forget_page();
-    // On the way out, with the window gone, there is nothing to bring back.
-    if (self->m_window_gone)
-        return;
-    if (self->m_restarts.ended(PageRestarts::Clock::now()) == PageRestarts::Answer::restart)
+    switch (self->m_restarts.ended(PageRestarts::Clock::now())) {
+    case PageRestarts::Answer::restart:
         self->restart_page();
-    else
+        break;
+    case PageRestarts::Answer::give_up:
         self->show_stopped_page();
+        break;
+    case PageRestarts::Answer::stay_ended:
+        break;
+    }
 }
 
 void MainWindow::restart_page()

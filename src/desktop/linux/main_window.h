@@ -114,7 +114,6 @@ private:
     // The page, or in its place the window's own widgets.
     GtkStack* m_stack { nullptr };
     std::unique_ptr<StoppedPage> m_stopped_page;
-    bool m_window_gone { false };
 };
 
 } // namespace quv::desktop::linux_host

@@ -106,22 +106,31 @@ class ContextMenuWords : public ::testing::TestWithParam<WordedMenu> { };
 
 // WebKit words its items in the desktop's language: every item that stays
 // is worded in the interface's instead, and one WebKit offered greyed stays
-// greyed.
+// greyed. A spelling guess is a word of the text's language and keeps it.
 TEST_P(ContextMenuWords, come_in_the_interfaces_language_and_keep_what_cannot_be_picked)
 {
     WebKitContextMenu* menu = webkit_context_menu_new();
-    for (WebKitContextMenuAction action : { WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY,
-             WEBKIT_CONTEXT_MENU_ACTION_PASTE, WEBKIT_CONTEXT_MENU_ACTION_DELETE, separator,
-             WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, separator, WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI,
-             WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD, WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD,
-             WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD }) {
+    webkit_context_menu_append(menu,
+        webkit_context_menu_item_new_from_stock_action_with_label(
+            WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS, "word"));
+    for (WebKitContextMenuAction action :
+        { WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND, separator, WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING,
+            WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING, WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR, separator,
+            WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_PASTE,
+            WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT, WEBKIT_CONTEXT_MENU_ACTION_DELETE, separator,
+            WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, separator, WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI,
+            WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD,
+            WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD,
+            WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD }) {
         if (action == separator) {
             webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
             continue;
         }
         WebKitContextMenuItem* item = webkit_context_menu_item_new_from_stock_action(action);
-        // Nothing selected: WebKit offers Cut and Delete greyed.
-        if (action == WEBKIT_CONTEXT_MENU_ACTION_CUT || action == WEBKIT_CONTEXT_MENU_ACTION_DELETE)
+        // Nothing selected: WebKit offers Cut and Delete greyed, and "no
+        // guesses" is never picked.
+        if (action == WEBKIT_CONTEXT_MENU_ACTION_CUT || action == WEBKIT_CONTEXT_MENU_ACTION_DELETE
+            || action == WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND)
             g_simple_action_set_enabled(G_SIMPLE_ACTION(webkit_context_menu_item_get_gaction(item)), FALSE);
         webkit_context_menu_append(menu, item);
     }
@@ -133,15 +142,21 @@ TEST_P(ContextMenuWords, come_in_the_interfaces_language_and_keep_what_cannot_be
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ContextMenuWords,
-    ::testing::Values(WordedMenu { "tr",
-                          { { "_Kes", false }, { "K_opyala", true }, { "_Yapıştır", true }, { "_Sil", false },
-                              { "-", false }, { "_Tümünü seç", true }, { "-", false }, { "_Emoji ekle", true },
-                              { "_Bağlantıyı kopyala", true }, { "_Görseli kopyala", true },
-                              { "Görselin _adresini kopyala", true } } },
+    ::testing::Values(
+        WordedMenu { "tr",
+            { { "word", true }, { "Öneri yok", false }, { "-", false }, { "Yazımı yok say", true },
+                { "Sözlüğe ekle", true }, { "Dil bilgisini yok say", true }, { "-", false },
+                { "_Kes", false }, { "K_opyala", true }, { "_Yapıştır", true },
+                { "_Düz metin olarak yapıştır", true }, { "_Sil", false }, { "-", false },
+                { "_Tümünü seç", true }, { "-", false }, { "_Emoji ekle", true },
+                { "_Bağlantıyı kopyala", true }, { "_Görseli kopyala", true },
+                { "Görselin _adresini kopyala", true } } },
         WordedMenu { "en",
-            { { "Cu_t", false }, { "_Copy", true }, { "_Paste", true }, { "_Delete", false }, { "-", false },
-                { "Select _all", true }, { "-", false }, { "Insert _emoji", true }, { "Copy _link", true },
-                { "Copy _image", true }, { "Copy image _address", true } } }),
+            { { "word", true }, { "No suggestions", false }, { "-", false }, { "Ignore spelling", true },
+                { "Learn spelling", true }, { "Ignore grammar", true }, { "-", false }, { "Cu_t", false },
+                { "_Copy", true }, { "_Paste", true }, { "Paste as plain te_xt", true }, { "_Delete", false },
+                { "-", false }, { "Select _all", true }, { "-", false }, { "Insert _emoji", true },
+                { "Copy _link", true }, { "Copy _image", true }, { "Copy image _address", true } } }),
     [](const ::testing::TestParamInfo<WordedMenu>& info) { return info.param.language; });
 
 } // namespace

@@ -56,5 +56,25 @@ TEST(PageRestarts, a_page_asked_for_again_starts_with_no_ends_counted)
     EXPECT_EQ(restarts.ended(start + 5s), Answer::give_up);
 }
 
+// Once the window is being destroyed, an end brings nothing back and
+// shows nothing: not the first end, not one that would have been one too
+// many, not after the person asked for the page again.
+TEST(PageRestarts, an_end_while_the_window_is_destroyed_starts_nothing_again)
+{
+    const auto start = PageRestarts::Clock::time_point {} + 1h;
+    for (int ends_before : { 0, 1, 2 }) {
+        SCOPED_TRACE(ends_before);
+        PageRestarts restarts;
+        for (int end = 0; end < ends_before; ++end)
+            restarts.ended(start + std::chrono::seconds(end));
+
+        restarts.window_going();
+
+        EXPECT_EQ(restarts.ended(start + 10s), Answer::stay_ended);
+        restarts.forget();
+        EXPECT_EQ(restarts.ended(start + 2h), Answer::stay_ended);
+    }
+}
+
 } // namespace
 } // namespace quv::desktop::linux_host
