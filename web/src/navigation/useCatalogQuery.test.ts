@@ -66,6 +66,28 @@ describe("the Browse query", () => {
     expect(query).toHaveBeenCalledTimes(2);
   });
 
+  // On a busy machine the render of an answer can wait past the next pause in the typing.
+  it("a field emptied while the render of a typed search's answer waits still asks for its empty text", async () => {
+    const { result, pending, query } = mount();
+    await act(async () => pending[0].resolve(answer(5)));
+    act(() => result.current.search.type("pdf"));
+    act(() => void vi.advanceTimersByTime(200));
+    const scope = globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean };
+    scope.IS_REACT_ACT_ENVIRONMENT = false;
+    try {
+      // The answer comes, and its render is scheduled; before it is done the field is emptied and the pause passes.
+      pending[1].resolve(answer(2));
+      await Promise.resolve();
+      result.current.search.type("");
+      vi.advanceTimersByTime(200);
+    } finally {
+      scope.IS_REACT_ACT_ENVIRONMENT = true;
+    }
+    expect(query.mock.calls.at(-1)?.[0]).toMatchObject({ search: "" });
+    await act(async () => pending.at(-1)!.resolve(answer(5)));
+    expect(result.current).toMatchObject({ query: { search: "" }, shownQuery: { search: "" }, page: { total: 5 }, updating: false });
+  });
+
   it("a typed search that fails shows the failure with its text in the query", async () => {
     const { result, pending } = mount();
     await act(async () => pending[0].resolve(answer(5)));

@@ -69,9 +69,12 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     // is in and the field still holds its text (results, search chip, Today's landing and counts in one render),
     // so that on a busy machine no render comes between keys still on their way.
     const ask = (text: string) => {
-      const { query: base, active: shown, refreshCounter: counter, favoritesKey: key } = rendered.current;
-      // Nothing new to ask: the query holds the text, or its request or the render of its answer is under way.
-      if (base.search === text || asking.current?.search === text || answered.current?.query.search === text) return;
+      const { active: shown, refreshCounter: counter, favoritesKey: key } = rendered.current;
+      // The query builds on the one in force once the render of an earlier answer, if one is on its way, is done: a
+      // field emptied while that render waits still asks for its empty text.
+      const base = answered.current?.query ?? rendered.current.query;
+      // Nothing new to ask: the query holds the text, or its request is under way.
+      if (base.search === text || asking.current?.search === text) return;
       if (!shown) return toQuery(text);
       const run = ++runs.current;
       const sent = { ...base, search: text, page: 0 };
