@@ -18,9 +18,11 @@
 // windows swapping which comes first every round, so that a passing load
 // weighs on all alike.
 //
-// Every field is typed at three loads: quiet; busy, every core taken (a
-// spinning process per core); and heavy, four spinning processes per core,
-// where a key waits behind several others for a core. The figures and goals
+// Every field is typed at four loads: quiet; busy, every core taken (a
+// spinning process per core); heavy, four spinning processes per core,
+// where a key waits behind several others for a core; and heavy+busy, one
+// more spinning process per core on top of the heavy level, as when every
+// core is taken again on a desktop that is already busy. The figures and goals
 // are typing_report.h's; the load average comes first and last, and at
 // each block. A try that cannot be measured on a loaded machine is reported
 // as such and the level goes on; a window that stopped answering is started
@@ -31,8 +33,9 @@
 // It needs an X display of its own, large enough for the window's default
 // size:
 //   QUV_XVFB_SCREEN=1920x1200x24 tests/e2e/under_xvfb.sh build/test/bench/shell/bench_typing
-// Options: --tries=N (5 unless given), --fields=NAME,NAME (every field
-// unless given), --levels=quiet,busy,heavy (every level unless given),
+// Options: --tries=N (9 unless given), --fields=NAME,NAME (every field
+// unless given), --levels=quiet,busy,heavy,heavy+busy (every level unless
+// given), --paces=MS,MS (25 and 40 unless given),
 // --language=en|tr (the page's language, English unless given), --control
 // (both windows keep the rule: how far with/without strays by chance).
 
@@ -71,14 +74,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr std::chrono::milliseconds paces[] = { 25ms, 40ms };
+constexpr std::chrono::milliseconds default_paces[] = { 25ms, 40ms };
 
 // A load the fields are typed under, beside whatever else the machine runs.
 struct Level {
     const char* name;
     unsigned spinners_per_core;
 };
-constexpr Level levels[] = { { "quiet", 0 }, { "busy", 1 }, { "heavy", 4 } };
+constexpr Level levels[] = { { "quiet", 0 }, { "busy", 1 }, { "heavy", 4 }, { "heavy+busy", 5 } };
 
 // The order of a round's tries, swapped every other round: the window that
 // typed last types first in the next round, so the windows switch once a
@@ -87,7 +90,8 @@ constexpr std::array<Typing, 3> even_round { Typing::with_rule, Typing::floor, T
 constexpr std::array<Typing, 3> odd_round { Typing::without_rule, Typing::with_rule, Typing::floor };
 
 struct Options {
-    int tries { 5 };
+    int tries { 9 };
+    std::vector<std::chrono::milliseconds> paces { std::begin(default_paces), std::end(default_paces) };
     std::set<std::string> fields;
     std::set<std::string> levels;
     std::string language { "en" };
@@ -140,7 +144,7 @@ TypingTry attempt(TypingWindows& windows, const TypingField& field, Typing typin
 void measure(TypingWindows& windows, const TypingField& field, const Options& options, const Level& level,
     std::vector<Row>& report)
 {
-    for (auto pace : paces) {
+    for (auto pace : options.paces) {
         std::vector<Round> rounds(static_cast<std::size_t>(options.tries));
         for (std::size_t i = 0; i < rounds.size(); ++i)
             for (Typing typing : i % 2 == 0 ? even_round : odd_round)
@@ -195,6 +199,22 @@ std::set<std::string> names_of(const std::string& list, const std::set<std::stri
     return names;
 }
 
+// The paces of a comma-separated list of milliseconds a key, each at least 1.
+std::vector<std::chrono::milliseconds> paces_of(const std::string& list)
+{
+    std::vector<std::chrono::milliseconds> paces;
+    std::stringstream in(list);
+    for (std::string pace; std::getline(in, pace, ',');) {
+        const int ms = std::atoi(pace.c_str());
+        if (ms < 1 || std::to_string(ms) != pace)
+            throw std::runtime_error("--paces takes milliseconds a key, each at least 1, not " + pace);
+        paces.emplace_back(ms);
+    }
+    if (paces.empty())
+        throw std::runtime_error("--paces needs at least one pace");
+    return paces;
+}
+
 Options options_of(int argc, char** argv)
 {
     Options options;
@@ -203,6 +223,8 @@ Options options_of(int argc, char** argv)
         std::string argument = argv[i];
         if (argument.rfind("--tries=", 0) == 0) {
             options.tries = std::atoi(argument.c_str() + 8);
+        } else if (argument.rfind("--paces=", 0) == 0) {
+            options.paces = paces_of(argument.substr(8));
         } else if (argument.rfind("--fields=", 0) == 0) {
             fields = argument.substr(9);
         } else if (argument.rfind("--levels=", 0) == 0) {
@@ -216,8 +238,8 @@ Options options_of(int argc, char** argv)
             options.control = true;
         } else {
             throw std::runtime_error("unknown argument " + argument
-                + "; --tries=N, --fields=NAME,NAME, --levels=quiet,busy,heavy, --language=en|tr and --control are "
-                  "known");
+                + "; --tries=N, --paces=MS,MS, --fields=NAME,NAME, --levels=quiet,busy,heavy,heavy+busy, "
+                  "--language=en|tr and --control are known");
         }
     }
     if (options.tries < 1)

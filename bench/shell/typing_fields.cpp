@@ -125,7 +125,7 @@ std::vector<TypingField> typing_fields(const std::string& language)
             [views](testing::DesktopRun& run) { return views.browse_today(run); },
             std::string("!!document.querySelector('.browse .today:not([aria-busy])') && ")
                 + results_settled },
-        { "browse_from_listing", ".browse-search input[type=search]", search_text, true,
+        { "browse_from_top_charts", ".browse-search input[type=search]", search_text, true,
             [views](testing::DesktopRun& run) { return views.browse_top_charts(run); },
             std::string("!document.querySelector('.browse .today')"
                         " && !!document.querySelector('.browse-results[data-ranked] .card-rank') && ")

@@ -37,6 +37,13 @@ Summary summarise(const std::vector<Round>& rounds, Typing typing)
     if (!echoes.empty()) {
         summary.median_ms = median(echoes);
         summary.worst_ms = *std::max_element(echoes.begin(), echoes.end());
+        // Of an odd count the middle try belongs to neither half.
+        std::sort(echoes.begin(), echoes.end());
+        const auto half = std::ptrdiff_t(echoes.size() / 2);
+        summary.lower_quartile_ms
+            = median({ echoes.begin(), echoes.begin() + std::max<std::ptrdiff_t>(half, 1) });
+        summary.upper_quartile_ms
+            = median({ echoes.end() - std::max<std::ptrdiff_t>(half, 1), echoes.end() });
     }
     if (!handled.empty())
         summary.handled_median_ms = median(handled);
@@ -86,6 +93,16 @@ std::optional<double> Row::with_without() const
     return quotient(of(Typing::with_rule).median_ms, of(Typing::without_rule).median_ms);
 }
 
+std::string Row::floor_spread() const
+{
+    const Summary& floor = of(Typing::floor);
+    auto lower = quotient(floor.lower_quartile_ms, floor.median_ms);
+    auto upper = quotient(floor.upper_quartile_ms, floor.median_ms);
+    if (!lower || !upper)
+        return "-";
+    return fmt::format("{:.1f}-{:.1f}", *lower, *upper);
+}
+
 int Row::slower_with_rule() const
 {
     return static_cast<int>(std::count_if(
@@ -121,24 +138,25 @@ Row summarise(std::string field, std::chrono::milliseconds pace, std::string lev
 void print_legend(int tries)
 {
     std::printf(
-        "typing echo: ms from the last key to the frame that shows the whole text; %d rounds a field, pace and "
-        "level,\neach round one try in the window with the rule, one in the window without it "
-        "(QUV_INPUT_ORDER=off), and one of\nthe floor (a plain input on the same view) in the window with the "
-        "rule, the two windows taking turns\nhandled: median ms from the last key to its input event; lost: "
-        "tries that lost keys of those measured;\nfield/floor: the median with the rule over the floor's; "
+        "typing echo: ms from the last key to the frame that shows the whole text; %d rounds a field, "
+        "pace and level,\neach round one try in the window with the rule, one in the window without it "
+        "(QUV_INPUT_ORDER=off), and one of\nthe floor (a plain input on the same view) in the window with "
+        "the rule, the two windows taking turns\nhandled: median ms from the last key to its input event; "
+        "lost: tries that lost keys of those measured;\nspread: the floor's quartiles over its median, how "
+        "far the plain input strays by itself;\nfield/floor: the median with the rule over the floor's; "
         "with/without: the median with the rule over the one\nwithout; slower: rounds where the field was "
-        "slower with the rule, of those measured in both windows;\nload: the one-minute load average after the "
-        "row; goals: within %.0fx the floor, with/without within %.1fx,\nno key lost\n",
+        "slower with the rule, of those measured in both windows;\nload: the one-minute load average after "
+        "the row; goals: within %.0fx the floor, with/without within %.1fx,\nno key lost\n",
         tries, ratio_goal, with_without_goal);
 }
 
 void print_heading()
 {
-    std::printf("%-20s %4s | %-27s | %-27s | %-13s | %6s %7s %7s | %5s  %s\n", "", "", "with the rule",
+    std::printf("%-22s %4s | %-27s | %-27s | %-21s | %6s %7s %7s | %5s  %s\n", "", "", "with the rule",
         "without the rule", "floor", "field/", "with/", "slower", "", "");
-    std::printf("%-20s %4s | %6s %6s %7s %5s | %6s %6s %7s %5s | %6s %6s | %6s %7s %7s | %5s  %s\n", "field", "pace",
-        "median", "worst", "handled", "lost", "median", "worst", "handled", "lost", "median", "worst", "floor",
-        "without", "w. rule", "load", "goals");
+    std::printf("%-22s %4s | %6s %6s %7s %5s | %6s %6s %7s %5s | %6s %6s %7s | %6s %7s %7s | %5s  %s\n",
+        "field", "pace", "median", "worst", "handled", "lost", "median", "worst", "handled", "lost", "median",
+        "worst", "spread", "floor", "without", "w. rule", "load", "goals");
 }
 
 void print_row(const Row& row)
@@ -146,44 +164,45 @@ void print_row(const Row& row)
     const Summary& with = row.of(Typing::with_rule);
     const Summary& without = row.of(Typing::without_rule);
     const Summary& floor = row.of(Typing::floor);
-    std::printf("%-20s %4lld | %6s %6s %7s %5s | %6s %6s %7s %5s | %6s %6s | %6s %7s %7s | %5.1f  %s\n",
+    std::printf("%-22s %4lld | %6s %6s %7s %5s | %6s %6s %7s %5s | %6s %6s %7s | %6s %7s %7s | %5.1f  %s\n",
         row.field.c_str(), static_cast<long long>(row.pace.count()), ms(with.median_ms).c_str(),
         ms(with.worst_ms).c_str(), ms(with.handled_median_ms).c_str(), lost_text(with).c_str(),
         ms(without.median_ms).c_str(), ms(without.worst_ms).c_str(), ms(without.handled_median_ms).c_str(),
         lost_text(without).c_str(), ms(floor.median_ms).c_str(), ms(floor.worst_ms).c_str(),
-        times(row.ratio(), 1).c_str(), times(row.with_without(), 2).c_str(),
+        row.floor_spread().c_str(), times(row.ratio(), 1).c_str(), times(row.with_without(), 2).c_str(),
         fmt::format("{}/{}", row.slower_with_rule(), row.with_less_without_ms.size()).c_str(), row.load,
         goals_text(row).c_str());
     if (with.unmeasured + without.unmeasured + floor.unmeasured > 0)
-        std::printf("%-20s      tries not measured: %d with the rule, %d without, %d of the floor\n", "",
+        std::printf("%-22s      tries not measured: %d with the rule, %d without, %d of the floor\n", "",
             with.unmeasured, without.unmeasured, floor.unmeasured);
     std::fflush(stdout);
 }
 
 void print_summary(const std::vector<Row>& report, const std::vector<std::string>& levels)
 {
-    std::printf("\nsummary: per level, the field's median over the floor's (goal: at most %.0f), with the rule "
-                "over without\n(goal: at most %.1f), and tries that lost keys with the rule/without/of the floor\n",
+    std::printf("\nsummary: per level, the field's median over the floor's (goal: at most %.0f), the floor's "
+                "spread, with the rule\nover without (goal: at most %.1f), and tries that lost keys with the "
+                "rule/without/of the floor\n",
         ratio_goal, with_without_goal);
-    std::string heading = fmt::format("{:<20} {:>4}", "field", "pace");
+    std::string heading = fmt::format("{:<22} {:>4}", "field", "pace");
     for (const auto& level : levels)
-        heading += fmt::format("   {:<24}", level + ": ratio w/wo lost");
+        heading += fmt::format("   {:<32}", level + ": ratio spread w/wo lost");
     std::printf("%s\n", heading.c_str());
     std::vector<std::pair<std::string, std::chrono::milliseconds>> lines;
     for (const auto& row : report)
         if (std::find(lines.begin(), lines.end(), std::pair { row.field, row.pace }) == lines.end())
             lines.emplace_back(row.field, row.pace);
     for (const auto& [field, pace] : lines) {
-        std::string line = fmt::format("{:<20} {:>4}", field, pace.count());
+        std::string line = fmt::format("{:<22} {:>4}", field, pace.count());
         for (const auto& level : levels) {
             auto row = std::find_if(report.begin(), report.end(),
                 [&](const Row& one) { return one.field == field && one.pace == pace && one.level == level; });
             std::string cell = "-";
             if (row != report.end())
-                cell = fmt::format("{:>5} {:>5} {}/{}/{}{}", times(row->ratio(), 1), times(row->with_without(), 2),
-                    row->of(Typing::with_rule).lost, row->of(Typing::without_rule).lost, row->of(Typing::floor).lost,
-                    row->met() ? "" : " *");
-            line += fmt::format("   {:<24}", cell);
+                cell = fmt::format("{:>5} {:>7} {:>5} {}/{}/{}{}", times(row->ratio(), 1),
+                    row->floor_spread(), times(row->with_without(), 2), row->of(Typing::with_rule).lost,
+                    row->of(Typing::without_rule).lost, row->of(Typing::floor).lost, row->met() ? "" : " *");
+            line += fmt::format("   {:<32}", cell);
         }
         std::printf("%s\n", line.c_str());
     }

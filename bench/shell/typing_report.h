@@ -32,6 +32,9 @@ struct Summary {
     std::optional<double> median_ms;
     std::optional<double> worst_ms;
     std::optional<double> handled_median_ms;
+    // The medians of the lower and of the upper half of the tries.
+    std::optional<double> lower_quartile_ms;
+    std::optional<double> upper_quartile_ms;
     int measured { 0 };
     int lost { 0 };
     int unmeasured { 0 };
@@ -50,6 +53,8 @@ struct Row {
 
     const Summary& of(Typing typing) const { return summaries[static_cast<std::size_t>(typing)]; }
     std::optional<double> ratio() const;
+    // The floor's quartiles over its median, as text ("0.8-1.3").
+    std::string floor_spread() const;
     std::optional<double> with_without() const;
     // Whether a try of any typing lost keys.
     bool lost_keys() const;

@@ -14,16 +14,28 @@ type Props = {
  * search text, which no render writes back: a key typed while a slow render or an answer is under way cannot be
  * undone by a state read before it. A text set from elsewhere (an entry into Browse, a removed search chip,
  * "Clear all", a story's shelf) replaces the field's text.
+ *
+ * The keys are read by the field's own listener, and their input events end there: React, seeing the input event of
+ * a field it drew, sets the field's name and type again to restore a controlled field's state (even for this
+ * uncontrolled one, with no change handler): three attribute changes on every key, each checked against the page's
+ * style rules.
  */
 export function BrowseSearch({ search, inputRef }: Props) {
-  useEffect(
-    () =>
-      search.subscribe((typed) => {
-        const field = inputRef.current;
-        if (!typed && field && field.value !== search.text()) field.value = search.text();
-      }),
-    [search, inputRef],
-  );
+  useEffect(() => {
+    const field = inputRef.current;
+    const typed = (event: Event) => {
+      event.stopPropagation();
+      if (field) search.type(field.value);
+    };
+    field?.addEventListener("input", typed);
+    const stop = search.subscribe((byKey) => {
+      if (!byKey && field && field.value !== search.text()) field.value = search.text();
+    });
+    return () => {
+      field?.removeEventListener("input", typed);
+      stop();
+    };
+  }, [search, inputRef]);
   return (
     <TextField
       type="search"
@@ -33,7 +45,6 @@ export function BrowseSearch({ search, inputRef }: Props) {
       placeholder={bilingual("Search skills and MCP servers", "Skill ve MCP sunucularında ara")}
       defaultValue={search.text()}
       maxLength={SEARCH_MAX}
-      onChange={(event) => search.type(event.target.value)}
     />
   );
 }

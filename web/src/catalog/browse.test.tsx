@@ -10,6 +10,7 @@ import { chartSearchPage, favoritesPage, liveItem, livePage, resolvedItem } from
 import { LanguageStore } from "../i18n/language";
 import { measurementStoreFor } from "../settings/measurement";
 import { showsTodayLanding } from "./BrowseView";
+import { stampedKey } from "../test/stampedKey";
 
 afterEach(() => localStorage.clear());
 
@@ -395,6 +396,19 @@ describe("Browse", { timeout: TEST_LIMIT_MS }, () => {
       scope.IS_REACT_ACT_ENVIRONMENT = before;
     }
   }
+  /** Every change made under `root` from now on until `stop`, which names them (the element and its attribute or the kind). */
+  function watchChanges(root: Element) {
+    const seen: MutationRecord[] = [];
+    const observer = new MutationObserver((records) => seen.push(...records));
+    observer.observe(root, { subtree: true, childList: true, attributes: true, characterData: true });
+    return {
+      stop: () => {
+        seen.push(...observer.takeRecords());
+        observer.disconnect();
+        return seen.map((record) => `${(record.target as Element).tagName ?? "#text"}.${record.attributeName ?? record.type}`);
+      },
+    };
+  }
   /** Lets the scheduler run the renders the keys started, outside act as well. */
   async function settleOutsideAct(check: () => void) {
     const scope = globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean };
@@ -406,6 +420,18 @@ describe("Browse", { timeout: TEST_LIMIT_MS }, () => {
       scope.IS_REACT_ACT_ENVIRONMENT = before;
     }
   }
+
+  // A key that makes React set the field's attributes again has the engine match its style again, on every key.
+  test("a key changes nothing in the document but the field's own text", async () => {
+    browse("grid", { query_catalog: () => livePage });
+    const field = (await screen.findByRole("searchbox", { name: "Search the catalog" })) as HTMLInputElement;
+    await screen.findByText("Live from quvskills.com");
+    const changes = watchChanges(document.body);
+    for (const text of ["k", "ku", "kub"]) keyOutsideAct(field, text);
+    await Promise.resolve();
+    expect(changes.stop()).toEqual([]);
+    expect(field.value).toBe("kub");
+  });
 
   test("a key only echoes in the field: Today's landing gives way after it, and comes back without being built again", async () => {
     const { container } = browse("grid", { query_catalog: () => livePage });
@@ -431,20 +457,31 @@ describe("Browse", { timeout: TEST_LIMIT_MS }, () => {
 
   // On a busy machine the answer can come while keys are still on their way: the landing and the page under the
   // field change once, with the results, not also when the query starts.
-  test("Today's landing stays while a search's answer is on its way and gives way with the results", async () => {
+  test.each([
+    ["Today", "Today", () => expect(document.querySelector('[data-slot="today"]')).not.toBeVisible()],
+    ["Top charts", "Top charts", () => expect(document.querySelector(".browse-results[data-ranked]")).not.toBeNull()],
+  ])("from %s, the page under the field stays as it is while a typed search is asked, and changes once with its answer", async (_name, view, answered) => {
+    const user = userEvent.setup();
     const held: (() => void)[] = [];
     const { container } = browse("grid", {
       query_catalog: (args) =>
         (args as { query: { search: string } }).query.search ? new Promise((resolve) => held.push(() => resolve(chartSearchPage))) : livePage,
     });
-    const field = (await screen.findByRole("searchbox", { name: "Search the catalog" })) as HTMLInputElement;
     await screen.findByText("Live from quvskills.com");
-    const landing = container.querySelector<HTMLElement>('[data-slot="today"]')!;
+    await user.click(within(screen.getByRole("navigation", { name: "Browse views" })).getByRole("button", { name: view }));
+    await waitFor(() => expect(container.querySelector(".browse-results:not([data-stale]):not([aria-busy])")).not.toBeNull());
+    await waitFor(() => expect(container.querySelector(".browse .today[aria-busy]")).toBeNull());
+    const field = screen.getByRole("searchbox", { name: "Search the catalog" }) as HTMLInputElement;
+    const browseView = container.querySelector<HTMLElement>(".browse")!;
+    const changes = watchChanges(browseView);
     keyOutsideAct(field, "pdf");
     await settleOutsideAct(() => expect(held).toHaveLength(1));
-    expect(landing).toBeVisible();
+    // Asked, and nothing drawn: no search chip, the results neither marked stale nor busy, the landing where it was.
+    expect(changes.stop()).toEqual([]);
     await act(async () => held.splice(0).forEach((answer) => answer()));
-    await settleOutsideAct(() => expect(landing).not.toBeVisible());
+    await settleOutsideAct(() => expect(screen.getByRole("button", { name: "Remove “pdf”" })).toBeInTheDocument());
+    answered();
+    expect(within(container.querySelector<HTMLElement>(".browse-results")!).getByRole("article", { name: chartSearchPage.items[0].name })).toBeInTheDocument();
   });
 
   test("the landing's stories come from the untouched first page, not from the search's page still shown after the field is emptied", async () => {
@@ -465,11 +502,11 @@ describe("Browse", { timeout: TEST_LIMIT_MS }, () => {
     await screen.findByRole("button", { name: "Remove “pdf”" });
     holdUntouched = true;
     await user.clear(field);
-    await waitFor(() => expect(landing()).toBeVisible());
-    // The search's page is still the one on screen below, until the untouched page comes back.
+    // The search's page stays, and the landing away, until the untouched page comes back with it.
     await waitFor(() => expect(held).toHaveLength(1));
-    expect(landing().textContent).toBe(before);
+    expect(landing()).not.toBeVisible();
     await act(async () => held.splice(0).forEach((answer) => answer()));
+    await waitFor(() => expect(landing()).toBeVisible());
     expect(landing().textContent).toBe(before);
   });
 
@@ -506,14 +543,14 @@ describe("Browse", { timeout: TEST_LIMIT_MS }, () => {
     const field = (await screen.findByRole("searchbox", { name: "Search the catalog" })) as HTMLInputElement;
     await user.type(field, "kube");
     const searched = () => invoke.mock.calls.filter(([name]) => name === "query_catalog").map(([, args]) => (args as { query: { search: string } }).query.search);
-    await waitFor(() => expect(searched().at(-1)).toBe("kube"));
+    await waitFor(() => expect(searched()).toContain("kube"));
     // On a busy page the next key is in the field before the page has read it, and the answer for "kube" renders
     // in between: the render must not put back the text it was given before that key.
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(field, "kuber");
     await act(async () => held.shift()!());
     fireEvent.input(field);
     expect(field.value).toBe("kuber");
-    await waitFor(() => expect(searched().at(-1)).toBe("kuber"));
+    await waitFor(() => expect(searched()).toContain("kuber"));
     await act(async () => held.shift()!());
     expect(field.value).toBe("kuber");
   });
@@ -536,24 +573,30 @@ describe("Browse", { timeout: TEST_LIMIT_MS }, () => {
 
     await user.type(field, "kube");
     await waitFor(() => expect(held.has("kube")).toBe(true));
-    await user.type(field, "r");
+    // The next key comes late, as on a busy machine: its pause, and the search it sends, wait as long, so that the
+    // earlier answer comes first however slowly the test runs.
+    stampedKey(performance.now() - 1800);
+    keyOutsideAct(field, "kuber");
     await act(async () => held.get("kube")!());
     expect(shows("kube")).toBe(false);
-    expect(container.querySelector(".browse-results")).toHaveAttribute("data-stale");
+    expect(container.querySelector(".browse-results")).not.toHaveAttribute("data-stale");
     await waitFor(() => expect(held.has("kuber")).toBe(true));
     // The answer that came for the left text never shows, also once the search that replaced it is under way.
     expect(shows("kube")).toBe(false);
     await act(async () => held.get("kuber")!());
     await waitFor(() => expect(shows("kuber")).toBe(true));
 
-    await user.type(field, "n");
-    await waitFor(() => expect(held.has("kubern")).toBe(true));
-    await user.type(field, "e");
+    stampedKey(performance.now());
+    keyOutsideAct(field, "kubern");
+    await settleOutsideAct(() => expect(held.has("kubern")).toBe(true));
+    stampedKey(performance.now() - 1800);
+    keyOutsideAct(field, "kuberne");
     await act(async () => held.get("kubern")!());
     expect(shows("kubern")).toBe(false);
-    await user.type(field, "{Backspace}");
+    stampedKey(performance.now());
+    keyOutsideAct(field, "kubern");
     // Back at the text it answers, the answer shows without asking again.
-    await waitFor(() => expect(shows("kubern")).toBe(true));
+    await settleOutsideAct(() => expect(shows("kubern")).toBe(true));
     expect(container.querySelector(".browse-results")).not.toHaveAttribute("data-stale");
     expect(searched().filter((search) => search === "kubern")).toHaveLength(1);
   });

@@ -32,8 +32,8 @@ describe("the Browse query", () => {
     return { ...fake, ...hook, renders };
   }
 
-  // The root holds this hook, and every screen follows the root: a key must not render it.
-  it("renders nothing for typed keys until their text reaches the query", async () => {
+  // The root holds this hook, and every screen follows the root: neither a key nor the start of its search may render it.
+  it("renders nothing for typed keys, nor when their search is asked, until its answer is in", async () => {
     const { result, query, pending, renders } = mount();
     await act(async () => pending[0].resolve(answer(5)));
     const before = renders.count;
@@ -44,12 +44,14 @@ describe("the Browse query", () => {
     expect(renders.count).toBe(before);
     act(() => void vi.advanceTimersByTime(150));
     expect(query.mock.calls.at(-1)?.[0]).toMatchObject({ search: "kube", page: 0 });
+    expect(renders.count).toBe(before);
+    await act(async () => pending[1].resolve(answer(2)));
     expect(renders.count).toBeGreaterThan(before);
   });
 
-  // A render that marked the run loading came outside the search's transition, where no key can interrupt it.
-  it("renders once when the typed text reaches the query and once for its answer, keeping its object otherwise", async () => {
-    const { result, pending, renders, rerender } = mount();
+  // On a busy machine a render between keys holds the next ones back: the page under the field changes once.
+  it("a typed search renders once, with its answer, asks once, and keeps its object otherwise", async () => {
+    const { result, pending, renders, rerender, query } = mount();
     await act(async () => pending[0].resolve(answer(5)));
     const settled = result.current;
     rerender({ active: true });
@@ -57,11 +59,55 @@ describe("the Browse query", () => {
     const before = renders.count;
     act(() => result.current.search.type("pdf"));
     act(() => void vi.advanceTimersByTime(200));
-    expect(result.current.updating).toBe(true);
-    expect(renders.count - before).toBe(1);
+    expect(result.current).toBe(settled);
     await act(async () => pending[1].resolve(answer(2)));
-    expect(result.current).toMatchObject({ updating: false, page: { total: 2 } });
-    expect(renders.count - before).toBe(2);
+    expect(result.current).toMatchObject({ updating: false, page: { total: 2 }, query: { search: "pdf" }, shownQuery: { search: "pdf" } });
+    expect(renders.count - before).toBe(1);
+    expect(query).toHaveBeenCalledTimes(2);
+  });
+
+  // On a busy machine the render of an answer can wait past the next pause in the typing.
+  it("a field emptied while the render of a typed search's answer waits still asks for its empty text", async () => {
+    const { result, pending, query } = mount();
+    await act(async () => pending[0].resolve(answer(5)));
+    act(() => result.current.search.type("pdf"));
+    act(() => void vi.advanceTimersByTime(200));
+    const scope = globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean };
+    scope.IS_REACT_ACT_ENVIRONMENT = false;
+    try {
+      // The answer comes, and its render is scheduled; before it is done the field is emptied and the pause passes.
+      pending[1].resolve(answer(2));
+      await Promise.resolve();
+      result.current.search.type("");
+      vi.advanceTimersByTime(200);
+    } finally {
+      scope.IS_REACT_ACT_ENVIRONMENT = true;
+    }
+    expect(query.mock.calls.at(-1)?.[0]).toMatchObject({ search: "" });
+    await act(async () => pending.at(-1)!.resolve(answer(5)));
+    expect(result.current).toMatchObject({ query: { search: "" }, shownQuery: { search: "" }, page: { total: 5 }, updating: false });
+  });
+
+  it("a typed search that fails shows the failure with its text in the query", async () => {
+    const { result, pending } = mount();
+    await act(async () => pending[0].resolve(answer(5)));
+    act(() => result.current.search.type("pdf"));
+    act(() => void vi.advanceTimersByTime(200));
+    await act(async () => pending[1].reject("offline"));
+    expect(result.current).toMatchObject({ error: "offline", query: { search: "pdf" }, page: { total: 0 }, updating: false });
+  });
+
+  it("a typed search overtaken by another run (a retry) still reaches the query, and is asked with it", async () => {
+    const { result, pending, query } = mount();
+    await act(async () => pending[0].resolve(answer(5)));
+    act(() => result.current.search.type("pdf"));
+    act(() => void vi.advanceTimersByTime(200));
+    act(() => result.current.retry());
+    await act(async () => pending[1].resolve(answer(2)));
+    await act(async () => pending[2].resolve(answer(5)));
+    expect(query.mock.calls.at(-1)?.[0]).toMatchObject({ search: "pdf" });
+    await act(async () => pending.at(-1)!.resolve(answer(2)));
+    expect(result.current).toMatchObject({ query: { search: "pdf" }, shownQuery: { search: "pdf" }, page: { total: 2 }, updating: false });
   });
 
   // WebKitGTK stamps a key with the time it was typed; on a busy machine keys arrive late and in bursts.
@@ -99,17 +145,16 @@ describe("the Browse query", () => {
     expect(query.mock.calls[2][0]).toMatchObject({ search: "dec", page: 0 });
   });
 
-  it("a change made while the typed search waits to reach the query asks once, however often the root renders meanwhile", async () => {
+  it("a change made while the typed search waits for its answer asks once with both, however often the root renders meanwhile", async () => {
     const { result, query } = mount();
     act(() => result.current.search.type("pdf"));
-    // Outside act, as in the page: the search's transition comes due and waits for the scheduler's next turn,
-    // while a click and other updates render at once.
+    // Outside act, as in the page: the search is asked, and a click and other updates render at once.
     const scope = globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean };
     scope.IS_REACT_ACT_ENVIRONMENT = false;
     try {
       vi.advanceTimersByTime(200);
       flushSync(() => result.current.change({ kind: "skill" }));
-      expect(query.mock.calls.at(-1)?.[0]).toMatchObject({ kind: "skill", search: "" });
+      expect(query.mock.calls.at(-1)?.[0]).toMatchObject({ kind: "skill", search: "pdf" });
       const asked = query.mock.calls.length;
       flushSync(() => result.current.toggleCheck("deck"));
       flushSync(() => result.current.toggleCheck("deck"));
@@ -117,8 +162,10 @@ describe("the Browse query", () => {
     } finally {
       scope.IS_REACT_ACT_ENVIRONMENT = true;
     }
+    const asked = query.mock.calls.length;
     await act(async () => undefined);
-    expect(query.mock.calls.at(-1)?.[0]).toMatchObject({ kind: "skill", search: "pdf" });
+    expect(query).toHaveBeenCalledTimes(asked);
+    expect(result.current.query).toMatchObject({ kind: "skill", search: "pdf" });
   });
 
   it("keeps at most what the site's catalog reads of a pasted search", () => {

@@ -1,4 +1,4 @@
-import { startTransition, useCallback, useEffect, useRef, useState } from "react";
+import { startTransition, useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import type { DesktopApi } from "../desktop/api";
 import type { CatalogPage, CatalogQuery } from "../bridge/types";
 import { DEFAULT_QUERY } from "./views";
@@ -26,9 +26,9 @@ type Inputs = {
 };
 
 /**
- * The Browse query: the search text reaches the query 200 ms after the last key, later by as much as that key
- * reached the page late; every run is numbered and only the latest run's answer or failure applies; the previous
- * results stay while a new one loads.
+ * The Browse query: a typed search is asked 200 ms after the last key, later by as much as that key reached the page
+ * late, and reaches the query together with its answer; every other change reaches the query at once. Every run is
+ * numbered and only the latest run's answer or failure applies; the previous results stay while a new one loads.
  */
 export function useCatalogQuery({ desktop, active, identity, refreshCounter, favorites }: Inputs) {
   const [latestQuery, setQuery] = useState<CatalogQuery>(DEFAULT_QUERY);
@@ -55,8 +55,63 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
   // again, and goes when a newer run starts.
   const parked = useRef<{ search: string; show: () => void } | null>(null);
 
+  // The query as last rendered, and the inputs of its runs, for a typed search to build on.
+  const rendered = useRef({ query, active, refreshCounter, favoritesKey: "" });
+  // The query and inputs a typed search's answer was shown for: the run its render starts takes that answer.
+  const answered = useRef<{ query: CatalogQuery; refreshCounter: number; favoritesKey: string } | null>(null);
+  // A typed search asked and not yet answered.
+  const asking = useRef<{ search: string; run: number } | null>(null);
+
   useEffect(() => {
     let timer = 0;
+    const toQuery = (text: string) => startTransition(() => setQuery((current) => (current.search === text ? current : { ...current, search: text, page: 0 })));
+    // A typed search is asked without rendering anything: the page under the field changes once, when the answer
+    // is in and the field still holds its text (results, search chip, Today's landing and counts in one render),
+    // so that on a busy machine no render comes between keys still on their way.
+    const ask = (text: string) => {
+      const { active: shown, refreshCounter: counter, favoritesKey: key } = rendered.current;
+      // The query builds on the one in force once the render of an earlier answer, if one is on its way, is done: a
+      // field emptied while that render waits still asks for its empty text.
+      const base = answered.current?.query ?? rendered.current.query;
+      // Nothing new to ask: the query holds the text, or its request is under way.
+      if (base.search === text || asking.current?.search === text) return;
+      if (!shown) return toQuery(text);
+      const run = ++runs.current;
+      const sent = { ...base, search: text, page: 0 };
+      asking.current = { search: text, run };
+      parked.current = null;
+      const show = (outcome: () => void) => {
+        if (asking.current?.run === run) asking.current = null;
+        if (run !== runs.current) {
+          // Another run started meanwhile (a refresh, a retry): the text still has to reach the query.
+          if (search.text() === text && rendered.current.query.search !== text && asking.current?.search !== text) toQuery(text);
+          return;
+        }
+        const render = () => {
+          answered.current = { query: sent, refreshCounter: counter, favoritesKey: key };
+          startTransition(() => {
+            setQuery(sent);
+            setShownQuery(sent);
+            setLoading(false);
+            outcome();
+          });
+        };
+        if (search.text() === text) render();
+        else parked.current = { search: text, show: render };
+      };
+      desktop.query(sent).then(
+        (answer) =>
+          show(() => {
+            setPage(answer);
+            setError("");
+          }),
+        (failure: unknown) =>
+          show(() => {
+            setError(String(failure));
+            setPage({ items: [], total: 0, page: 0, pageSize: sent.pageSize });
+          }),
+      );
+    };
     const stop = search.subscribe((typed) => {
       window.clearTimeout(timer);
       const text = search.text();
@@ -66,22 +121,27 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
         waiting.show();
       }
       // Keys that reach the page late come in bursts: the pause that lets the text reach the query is counted on
-      // the keys' own clock, or the query's render would land between keys still on their way.
-      timer = window.setTimeout(
-        () => startTransition(() => setQuery((current) => (current.search === text ? current : { ...current, search: text, page: 0 }))),
-        SEARCH_DEBOUNCE_MS + (typed ? lastKeyLateness() : 0),
-      );
+      // the keys' own clock, or the query would start between keys still on their way. A text set from elsewhere
+      // (a click) reaches the query at once, which shows it as updating.
+      timer = window.setTimeout(() => (typed ? ask(text) : toQuery(text)), SEARCH_DEBOUNCE_MS + (typed ? lastKeyLateness() : 0));
     });
     return () => {
       stop();
       window.clearTimeout(timer);
     };
-  }, [search]);
+  }, [search, desktop]);
 
   const stale = shownQuery !== null && !sameQuery(query, shownQuery);
   const favoritesKeyOf = useCallback((of: CatalogQuery) => (of.favoritesOnly ? favorites.join("\n") : ""), [favorites]);
   const favoritesKey = favoritesKeyOf(query);
+  useLayoutEffect(() => {
+    rendered.current = { query, active, refreshCounter, favoritesKey };
+  });
   useEffect(() => {
+    const shown = answered.current;
+    answered.current = null;
+    // The render of a typed search's answer brought this query: its run is done.
+    if (active && shown && sameQuery(shown.query, query) && shown.refreshCounter === refreshCounter && shown.favoritesKey === favoritesKey) return;
     parked.current = null;
     if (!active) {
       runs.current += 1;
@@ -121,12 +181,15 @@ export function useCatalogQuery({ desktop, active, identity, refreshCounter, fav
     );
   }, [desktop, search, active, identity, query, refreshCounter, retries, favoritesKey]);
 
-  /** Merges a change into the query; every change but paging starts again at page 0. */
-  const change = useCallback((patch: Partial<CatalogQuery>) => setQuery((current) => ({ ...current, ...patch, page: 0 })), []);
+  /**
+   * Merges a change into the query, with the text the field holds (a search typed just before a click is asked with
+   * it, in one run); every change but paging starts again at page 0.
+   */
+  const change = useCallback((patch: Partial<CatalogQuery>) => setQuery((current) => ({ ...current, search: search.text(), ...patch, page: 0 })), [search]);
   const goToPage = useCallback((n: number) => setQuery((current) => ({ ...current, page: n })), []);
   const clearFilters = useCallback(
-    () => setQuery((current) => ({ ...current, kind: "all", category: "", author: "", tag: "", onlyReady: false, favoritesOnly: false, page: 0 })),
-    [],
+    () => setQuery((current) => ({ ...current, search: search.text(), kind: "all", category: "", author: "", tag: "", onlyReady: false, favoritesOnly: false, page: 0 })),
+    [search],
   );
   const clearAll = useCallback(() => {
     setSearchText("");

@@ -1,4 +1,5 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
+import { Profiler } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { CatalogItem } from "../../bridge/types";
 import { ServicesProvider } from "../../services";
@@ -32,18 +33,21 @@ function mount() {
   const onClose = vi.fn();
   const onSelectTool = vi.fn();
   const onNavigate = vi.fn();
+  const commits = { count: 0 };
   render(
     <ServicesProvider services={host.services}>
-      <QuickSearch onClose={onClose} onSelectTool={onSelectTool} onNavigate={onNavigate} />
+      <Profiler id="quick-search" onRender={() => (commits.count += 1)}>
+        <QuickSearch onClose={onClose} onSelectTool={onSelectTool} onNavigate={onNavigate} />
+      </Profiler>
     </ServicesProvider>,
   );
   const input = screen.getByRole("searchbox");
-  const type = (text: string) => fireEvent.change(input, { target: { value: text } });
+  const type = (text: string) => fireEvent.input(input, { target: { value: text } });
   const key = (name: string, init: KeyboardEventInit = {}) => fireEvent.keyDown(input, { key: name, ...init });
   const settle = (ms = 0) => act(() => vi.advanceTimersByTimeAsync(ms));
   const rows = () => screen.queryAllByRole("option").map((row) => row.querySelector(".quick-row-name")?.textContent);
   const highlighted = () => screen.queryAllByRole("option").find((row) => row.getAttribute("aria-selected") === "true")?.querySelector(".quick-row-name")?.textContent;
-  return { pending, onClose, onSelectTool, onNavigate, type, key, settle, rows, highlighted };
+  return { pending, onClose, onSelectTool, onNavigate, type, key, settle, rows, highlighted, commits };
 }
 
 describe("QuickSearch", () => {
@@ -97,6 +101,41 @@ describe("QuickSearch", () => {
     view.type("zz");
     expect(view.rows()).toEqual([]);
     expect(screen.getByRole("status").textContent).toBe("Searching the marketplace…");
+  });
+
+  // On a busy machine a render between keys holds the next ones back: the field alone follows the keys.
+  it("renders nothing for a key but the first after a pause, which only takes the list's answer away", async () => {
+    const view = mount();
+    await view.settle();
+    await act(async () => view.pending[0].resolve([deck]));
+    expect(view.rows()).toContain("Deck");
+    const before = view.commits.count;
+    view.type("d");
+    expect(view.rows()).toEqual([]);
+    expect(view.commits.count - before).toBe(1);
+    // Nor does anything else touch the document: not even the field's own attributes.
+    const changes = new MutationObserver(() => undefined);
+    changes.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+    view.type("de");
+    view.type("dec");
+    expect(changes.takeRecords().map((record) => `${(record.target as Element).className}.${record.attributeName ?? record.type}`)).toEqual([]);
+    changes.disconnect();
+    await view.settle(100);
+    expect(view.commits.count - before).toBe(1);
+    await view.settle(50);
+    expect(view.pending.map((p) => p.query.search)).toEqual(["", "dec"]);
+    await act(async () => view.pending[1].resolve([deck]));
+    expect(view.rows()).toEqual(["Deck"]);
+  });
+
+  it("Enter before the list answers the keys opens the first page matching the field", async () => {
+    const view = mount();
+    await view.settle();
+    await act(async () => view.pending[0].resolve([deck]));
+    view.type("fav");
+    view.key("Enter");
+    expect(view.onNavigate).toHaveBeenCalledWith("favorites");
+    expect(view.onSelectTool).not.toHaveBeenCalled();
   });
 
   it("wraps the highlight with the arrows and opens the highlighted entry with Enter", async () => {

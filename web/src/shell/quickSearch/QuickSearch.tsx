@@ -1,4 +1,4 @@
-import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { startTransition, useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { CatalogItem } from "../../bridge/types";
 import { formatCompact } from "../../i18n/format";
 import { bilingual, useLanguage } from "../../i18n/language";
@@ -41,7 +41,12 @@ function cut(text: string): string {
 export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props) {
   const language = useLanguage();
   const { desktop } = useServices();
+  // The text the list answers: what the field held when the typing paused, or a text chosen with a click. The field
+  // itself is left to hold the keys, as a plain input does: a key renders nothing here, and its first key after a
+  // pause only takes the list's answer away (`typing`), in a render that waits behind the keys.
   const [text, setText] = useState("");
+  const [typing, setTyping] = useState(false);
+  const pause = useRef(0);
   const [filters, setFilters] = useState<SearchFilters>(INITIAL_FILTERS);
   const [result, setResult] = useState<SearchResult>({ status: "loading", text: "" });
   const [highlight, setHighlight] = useState(0);
@@ -69,15 +74,27 @@ export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props
   const runner = useMemo(() => createSearchRunner(searchFunction, filters, setResult), [searchFunction, filters]);
 
   useEffect(() => {
-    runner.cancel();
-    // The pause after the last key is counted on the keys' own clock: a search answered between keys still on their
-    // way would redraw the list under them.
-    const timer = window.setTimeout(() => void runner.run(text), text === "" ? 0 : TYPING_DELAY_MS + lastKeyLateness());
-    return () => {
-      window.clearTimeout(timer);
-      runner.cancel();
-    };
+    void runner.run(text);
+    return () => runner.cancel();
   }, [runner, text, retries]);
+
+  // The pause after the last key is counted on the keys' own clock: a search answered between keys still on their
+  // way would redraw the list under them. An emptied field needs no pause. The key's input event ends at the field:
+  // React would otherwise set the field's name and type again on every key (as it restores a controlled field).
+  useEffect(() => {
+    const field = input.current;
+    if (!field) return;
+    const onInput = (event: Event) => {
+      event.stopPropagation();
+      window.clearTimeout(pause.current);
+      const typed = field.value;
+      if (!typing) startTransition(() => setTyping(true));
+      pause.current = window.setTimeout(() => startTransition(() => changeText(typed)), typed === "" ? 0 : TYPING_DELAY_MS + lastKeyLateness());
+    };
+    field.addEventListener("input", onInput);
+    return () => field.removeEventListener("input", onInput);
+  });
+  useEffect(() => () => window.clearTimeout(pause.current), []);
 
   // Opening: a modal dialog growing from the dock's search box, the input focused; on removal the
   // focus goes back where it was when nothing else took it.
@@ -102,9 +119,10 @@ export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props
     };
   }, []);
 
-  const current: SearchResult = result.text === text ? result : { status: "loading", text };
+  const current: SearchResult = result.text === text && !typing ? result : { status: "loading", text };
   const tools = current.status === "ready" ? current.items : [];
-  const entries = visibleEntries(text, filters, tools);
+  // While keys come, the list shows no answer of an earlier text, not even its pages.
+  const entries = typing ? [] : visibleEntries(text, filters, tools);
   const shown = entries.length === 0 ? -1 : Math.min(Math.max(highlight, 0), entries.length - 1);
 
   useEffect(() => {
@@ -128,14 +146,19 @@ export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props
     else onSelectTool(entry.item);
   };
 
-  const changeText = (value: string) => {
+  /** The list answers `value` from now on; the field shows it too when it came from a click (a suggestion). */
+  function changeText(value: string) {
+    window.clearTimeout(pause.current);
+    if (input.current && input.current.value !== value) input.current.value = value;
     setText(value);
+    setTyping(false);
     setHighlight(0);
-  };
+  }
 
   const changeFilters = (patch: Partial<SearchFilters>) => {
-    setResult({ status: "loading", text });
-    setHighlight(0);
+    const typed = input.current?.value ?? text;
+    changeText(typed);
+    setResult({ status: "loading", text: typed });
     setFilters((now) => ({ ...now, ...patch }));
     input.current?.focus({ preventScroll: true });
   };
@@ -168,7 +191,8 @@ export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props
       setHighlight(stepHighlight(shown, entries.length, event.key === "ArrowDown" ? 1 : -1));
     } else if (event.key === "Enter") {
       event.preventDefault();
-      open(entries[shown]);
+      // Before the list answers the keys, Enter opens what it will show first: the first page matching the field.
+      open(typing || input.current?.value !== text ? visibleEntries(input.current?.value ?? "", filters, [])[0] : entries[shown]);
     }
   };
 
@@ -260,12 +284,11 @@ export function QuickSearch({ onClose, onSelectTool, onNavigate, search }: Props
           ref={input}
           className="quick-search-input"
           type="search"
-          value={text}
+          defaultValue=""
           placeholder={bilingual("Search tools, publishers or pages…", "Araç, yayıncı veya sayfa ara…")}
           aria-label={bilingual("Search tools, publishers or pages…", "Araç, yayıncı veya sayfa ara…")}
           aria-controls={listId}
           aria-activedescendant={shown >= 0 ? rowId(shown) : undefined}
-          onChange={(event) => changeText(event.target.value)}
           onKeyDown={onListKey}
         />
         <button type="button" className="quick-search-esc" onClick={close}>
