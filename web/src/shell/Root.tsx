@@ -183,6 +183,7 @@ export function Root({ screens: given = {}, mac = false }: { screens?: ViewScree
     detail: detailItem,
     sheet: selection.selected,
     browse: catalog.query,
+    searchText: catalog.search,
     navigate,
     selectSubTab,
     openDetail,

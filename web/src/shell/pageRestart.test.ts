@@ -4,6 +4,8 @@ import type { CatalogItem, CatalogQuery } from "../bridge/types";
 import { LanguageStore } from "../i18n/language";
 import { DEFAULT_QUERY, type ViewId } from "../navigation/views";
 import { kept, startKeptForTests } from "../restart/kept";
+import { SearchText } from "../navigation/searchText";
+import { SEARCH_DEBOUNCE_MS } from "../navigation/useCatalogQuery";
 import { readPlace, restartNotice, usePageRestart } from "./pageRestart";
 
 const item = { id: "quv-live:kit_tool", name: "Kit Tool" } as CatalogItem;
@@ -30,11 +32,16 @@ function mount(options: { restarted: boolean; before?: { place?: unknown; open?:
     item: vi.fn(async (id: string) => (id === item.id ? item : undefined)),
   };
   const initialProps: Props = { view: options.view ?? "library", detail: null, ready: options.ready ?? true };
+  // The search field, which holds the query's text unless a test types into it.
+  const field = new SearchText();
   const hook = renderHook(
-    (props: Props) => usePageRestart({ restarted: options.restarted, subTab: undefined, sheet: null, browse: DEFAULT_QUERY, ...props, ...calls }),
+    (props: Props) => {
+      if (props.browse) field.set(props.browse.search);
+      return usePageRestart({ restarted: options.restarted, subTab: undefined, sheet: null, browse: DEFAULT_QUERY, searchText: field, ...props, ...calls });
+    },
     { initialProps },
   );
-  return { ...hook, ...calls };
+  return { ...hook, ...calls, field };
 }
 
 beforeEach(() => sessionStorage.clear());
@@ -114,6 +121,24 @@ describe("a page the window started again", () => {
     expect(page.openDetail).not.toHaveBeenCalled();
     expect(page.navigate).not.toHaveBeenCalled();
     expect(page.showToast).toHaveBeenLastCalledWith("The page stopped and was started again. “Gone Tool” was closed.");
+  });
+
+  it("keeps a search typed into the field once typing pauses, before its answer reaches the query, and nothing per key", () => {
+    vi.useFakeTimers();
+    try {
+      const page = mount({ restarted: false });
+      page.rerender({ view: "library", detail: null, browse: searched, ready: true });
+      vi.advanceTimersByTime(SEARCH_DEBOUNCE_MS);
+      const writes = vi.spyOn(Storage.prototype, "setItem");
+      page.field.type("skill vet");
+      page.field.type("skill vetting");
+      expect(writes).not.toHaveBeenCalled();
+      vi.advanceTimersByTime(SEARCH_DEBOUNCE_MS);
+      expect(placeNow()).toEqual({ view: "library", browse: { ...searched, search: "skill vetting" } });
+      writes.mockRestore();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("a plain start says nothing, goes nowhere, forgets the place before and keeps where the workspace is", () => {

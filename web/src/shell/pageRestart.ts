@@ -2,7 +2,8 @@ import { useEffect, useRef, useState } from "react";
 import type { CatalogItem, CatalogQuery } from "../bridge/types";
 import { bilingual, LanguageStore, localeOf } from "../i18n/language";
 import { VIEWS, DEFAULT_QUERY, SECTION_IDS, type ViewId } from "../navigation/views";
-import { sameQuery } from "../navigation/useCatalogQuery";
+import { sameQuery, SEARCH_DEBOUNCE_MS } from "../navigation/useCatalogQuery";
+import type { SearchText } from "../navigation/searchText";
 import { isItem } from "../queue/keptQueue";
 import { kept } from "../restart/kept";
 
@@ -64,6 +65,8 @@ type Inputs = {
   detail: CatalogItem | null;
   sheet: CatalogItem | null;
   browse: CatalogQuery;
+  /** Browse's search field, whose text reaches `browse` only with its answer. */
+  searchText: SearchText;
   navigate: (view: string) => void;
   /** `hold` keeps a section of a page of sections in view while the page above it is still laid out. */
   selectSubTab: (view: ViewId, subTab: string, hold?: boolean) => void;
@@ -76,7 +79,7 @@ type Inputs = {
 
 /** Keeps the workspace's place while it shows; on a page the window started again, says so and goes back there. */
 export function usePageRestart(inputs: Inputs) {
-  const { restarted, ready, view, subTab, detail, sheet, browse } = inputs;
+  const { restarted, ready, view, subTab, detail, sheet, browse, searchText } = inputs;
   const latest = useRef(inputs);
   latest.current = inputs;
   // What the page before kept, until the way back is done. It is this page's to keep meanwhile (should it stop
@@ -101,17 +104,34 @@ export function usePageRestart(inputs: Inputs) {
 
   // Before the way back below, so that the render that ends it keeps nothing: the place it went back to is kept
   // from the next render on, once what it asked for shows.
-  useEffect(() => {
-    if (!ready || goingBack.current) return;
+  const keepPlace = useRef(() => {
+    const now = latest.current;
+    if (!now.ready || goingBack.current) return;
+    // The field's text, which reaches the query only with its answer: a search typed on a busy machine comes back
+    // whole even when the page stopped before its answer.
+    const typed = { ...now.browse, search: now.searchText.text() };
     const place: KeptPlace = {
-      view,
-      ...(subTab ? { subTab } : {}),
-      ...(detail ? { detail: { id: detail.id, name: detail.name } } : {}),
-      ...(sheet ? { sheet } : {}),
-      ...(sameQuery(browse, DEFAULT_QUERY) ? {} : { browse }),
+      view: now.view,
+      ...(now.subTab ? { subTab: now.subTab } : {}),
+      ...(now.detail ? { detail: { id: now.detail.id, name: now.detail.name } } : {}),
+      ...(now.sheet ? { sheet: now.sheet } : {}),
+      ...(sameQuery(typed, DEFAULT_QUERY) ? {} : { browse: typed }),
     };
     kept().keep(PLACE, place);
-  }, [ready, view, subTab, detail, sheet, browse]);
+  }).current;
+  useEffect(keepPlace, [keepPlace, ready, view, subTab, detail, sheet, browse]);
+  // Keys cost nothing here: the text is kept once typing pauses, as the query asks for it.
+  useEffect(() => {
+    let timer = 0;
+    const stop = searchText.subscribe(() => {
+      window.clearTimeout(timer);
+      timer = window.setTimeout(keepPlace, SEARCH_DEBOUNCE_MS);
+    });
+    return () => {
+      stop();
+      window.clearTimeout(timer);
+    };
+  }, [searchText, keepPlace]);
 
   // First the view; once it shows, its sub-tab, Browse's query and the item page; once that shows, the sheet.
   useEffect(() => {
