@@ -286,9 +286,7 @@ TEST_F(HeldInputOnBusyMachine, keys_a_click_and_keys_keep_their_order_while_the_
         under_each_load([&](Load) {
             WindowPoint password;
             ASSERT_NO_FATAL_FAILURE(password = empty_the_fields_and_click_into_email());
-            session->execute("addEventListener('keydown', e => { if (!e.isTrusted) return;"
-                             " const end = performance.now() + 3200; while (performance.now() < end); },"
-                             " { capture: true, once: true });");
+            make_page_busy_from_the_next_key(3200ms);
             ASSERT_NO_FATAL_FAILURE(
                 play(typing("abcd") + std::vector<InputStep> { click_step(password) } + typing("wxyz")));
             EXPECT_EQ(value_of(email_field), "abcd");
@@ -366,6 +364,114 @@ TEST_F(HeldInputOnBusyMachine, keys_typed_into_another_window_are_not_the_pages)
     EXPECT_EQ(key["ordered"], false) << input_log->describe(mark);
     EXPECT_EQ(key["counted"], false) << input_log->describe(mark);
     ASSERT_TRUE(press_key("Choose a folder", "Escape"));
+}
+
+// The page's own dialogs (an alert, a confirm) block it until they are
+// answered: it takes nothing and answers nothing meanwhile. Keys and clicks
+// made while a dialog shows reach it; those held for the page before it
+// showed wait for the page and then land where they were typed. No step here
+// asks the page anything through the driver while a dialog shows: the
+// driver would answer the dialog itself.
+class KeysIntoDialogsOnBusyMachine : public HeldInputOnBusyMachine {
+protected:
+    // How a person answers the dialog: a key, or a click on its focused
+    // button (its OK), given where that button is in the window.
+    struct Answer {
+        const char* name;
+        std::function<bool(WindowPoint button)> act;
+    };
+
+    static std::vector<Answer> answers()
+    {
+        return { { "Return", [](WindowPoint) { return press_key(window_title, "Return"); } },
+            { "a click on OK", [](WindowPoint button) { return click_at(window_title, button); } } };
+    }
+
+    // The page asks with `dialog` (a script that opens one) on every press
+    // on Password, or on the first key the page takes: it keeps what each
+    // dialog answered.
+    void page_asks_on_a_press_on_password(const std::string& dialog)
+    {
+        session->execute("window.__quvAnswers = []; document.querySelector(" + quoted(password_field)
+            + ").addEventListener('mousedown', e => { if (e.isTrusted) window.__quvAnswers.push(" + dialog + "); });");
+    }
+
+    // "abc" typed into E-mail on a page busy from the first key, Password
+    // clicked and "wxyz" typed at once: the click waits for the keys, and
+    // "wxyz" for the click, while the page is busy. Then the page's dialog
+    // shows; `answer` answers it once it is drawn, and each key lands where
+    // it was typed.
+    void type_click_and_type_while_the_page_is_busy(const Answer& answer)
+    {
+        WindowPoint password;
+        ASSERT_NO_FATAL_FAILURE(password = empty_the_fields_and_click_into_email());
+        session->execute("window.__quvAnswers = [];");
+        make_page_busy_from_the_next_key(3200ms);
+        std::size_t mark = input_log->mark();
+        ASSERT_TRUE(play_at_pace(
+            window_title, typing("abc") + std::vector<InputStep> { click_step(password) } + typing("wxyz"), pace));
+
+        auto drawn = input_log->wait_for_line(mark, [](const nlohmann::json& line) {
+            return InputLog::is(line, "page-dialog-drawn");
+        });
+        ASSERT_TRUE(drawn) << "no dialog showed; " << input_log->describe(mark);
+        nlohmann::json at = input_log->since(*drawn).front();
+        if (auto picture = window_picture(window_title))
+            save_artifact("page-dialog", picture->png());
+        ASSERT_TRUE(answer.act({ at["focus_x"].get<int>(), at["focus_y"].get<int>() }));
+        auto closed = input_log->wait_for_line(*drawn, [](const nlohmann::json& line) {
+            return InputLog::is(line, "page-dialog-closed");
+        });
+        ASSERT_TRUE(closed) << "the dialog stayed; " << input_log->describe(mark);
+
+        ASSERT_TRUE(wait_for("return " + field_value(password_field) + " === 'wxyz';", 600))
+            << value_of(password_field) << "; " << input_log->describe(mark);
+        EXPECT_EQ(value_of(email_field), "abc");
+        // The keys after the click were held for the page while its dialog showed.
+        auto w = input_log->wait_for_line(mark, [](const nlohmann::json& line) { return InputLog::is_key(line, "w"); });
+        ASSERT_TRUE(w);
+        EXPECT_GT(*w, *closed) << input_log->describe(mark);
+        EXPECT_EQ(input_log->since(*w).front()["held"], true) << input_log->describe(mark);
+        // The window is left waiting for nothing.
+        EXPECT_TRUE(input_log->wait_for(*w, InputLog::all_seen)) << input_log->describe(mark);
+    }
+};
+
+// The page asks in its own handler of the press on Password (a confirm):
+// answered with Return or with a click on OK, the click then focuses
+// Password, and the keys held behind it land there.
+TEST_F(KeysIntoDialogsOnBusyMachine, a_confirm_opened_by_a_click_is_answered_and_the_keys_held_land_after_it)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    page_asks_on_a_press_on_password("confirm('Type the password?')");
+    for (const Answer& answer : answers()) {
+        SCOPED_TRACE(answer.name);
+        under_each_load([&](Load) {
+            ASSERT_NO_FATAL_FAILURE(type_click_and_type_while_the_page_is_busy(answer));
+            EXPECT_EQ(session->execute("return window.__quvAnswers;"), nlohmann::json::array({ true }));
+        });
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// The page's timer shows an alert once the page is free again, while the
+// click and the keys after it are held for the page: the alert is closed
+// with Return or with a click on its button, and every key lands where it
+// was typed.
+TEST_F(KeysIntoDialogsOnBusyMachine, an_alert_opened_by_a_timer_while_keys_are_held_is_answered_and_the_keys_land)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    for (const Answer& answer : answers()) {
+        SCOPED_TRACE(answer.name);
+        under_each_load([&](Load) {
+            session->execute("addEventListener('keydown', e => { if (e.isTrusted) setTimeout(() => alert('Saved.'), 0); },"
+                             " { capture: true, once: true });");
+            ASSERT_NO_FATAL_FAILURE(type_click_and_type_while_the_page_is_busy(answer));
+        });
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 } // namespace
