@@ -1,6 +1,7 @@
 #include "desktop/linux/input_order.h"
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,8 @@ std::vector<std::string> play(const std::vector<Happening>& happenings, InputOrd
     return sent;
 }
 
+void PrintTo(const OrderCase& given, std::ostream* out) { *out << given.name; }
+
 class InputOrderRule : public ::testing::TestWithParam<OrderCase> { };
 
 TEST_P(InputOrderRule, sends_each_press_once_a_fence_shows_the_other_queue_caught_up)
@@ -336,8 +339,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputOrderRule,
         OrderCase { "a_press_made_while_a_dialog_showed_is_not_waited_for",
             { dialog_shows(), pointer_press(1), pointer_other(2), dialog_closes(), key_press(3) },
             Sent { "1", "2", "3" } },
-        OrderCase { "what_waited_before_the_dialog_goes_once_it_closes_and_the_page_takes_it",
-            { pointer_press(1), key_press(2), dialog_shows(), key_press(3), fence_seen(pointer), dialog_closes() },
+        OrderCase { "what_waited_before_the_dialog_goes_only_once_it_closed",
+            { pointer_press(1), key_press(2), dialog_shows(), fence_seen(pointer), key_press(3), dialog_closes() },
             Sent { "1", "P", "3", "2" } },
         OrderCase { "a_press_while_a_dialog_shows_waits_for_nothing",
             { key_press(1), dialog_shows(), pointer_press(2) }, Sent { "1", "2" } }),

@@ -1,5 +1,7 @@
 #include "desktop/linux/page_sightings.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace quv::desktop::linux_host {
@@ -15,6 +17,8 @@ struct AskingCase {
     bool blocked;
     std::optional<std::chrono::milliseconds> pause;
 };
+
+void PrintTo(const AskingCase& given, std::ostream* out) { *out << given.name; }
 
 class PageQuestions : public ::testing::TestWithParam<AskingCase> { };
 
@@ -66,6 +70,17 @@ TEST(PageSightings, an_answer_of_a_process_that_ended_proves_nothing)
     EXPECT_FALSE(sightings.answered(old_process));
     EXPECT_FALSE(sightings.pause_before_asking(true, false, false)) << "the old answer closed the new question";
     EXPECT_TRUE(sightings.answered(new_process));
+}
+
+// An answer shows what the page took whichever document gives it: one that
+// began after the question, or before the new one said hello.
+TEST(PageSightings, an_answer_of_another_document_proves_as_much)
+{
+    PageSightings sightings;
+    sightings.hello();
+    unsigned process = sightings.asked();
+    sightings.document_replaced();
+    EXPECT_TRUE(sightings.answered(process));
 }
 
 TEST(PageSightings, a_document_tells_from_its_hello_until_it_is_replaced_or_its_process_ends)
