@@ -2,11 +2,14 @@
 // and then however long the page takes: a click that closes a select's list
 // or the right-click menu goes to that list or menu, keys typed while the
 // application starts reach no page that could tell of them, keys typed into
-// another window are not the page's, and the page's own key events are not
-// the person's. Each case reads what the window decided from its input log
-// (held or not, given to the page or not), or what the page took, never how
-// long anything took; each runs quiet and with every core busy, and the
-// select's and the menu's in English and Turkish.
+// another window are not the page's, the page's own key events are not the
+// person's, a page started again waits for nothing its old process was sent,
+// and a button held down is fenced once it is up. While the page shows a
+// dialog of its own, keys and clicks reach the dialog. Each case reads what
+// the window decided from its input log (held or not, given to the page or
+// not), or what the page took, never how long anything took; most run quiet
+// and with every core busy, and the select's and the menu's in English and
+// Turkish.
 
 #include <string>
 #include <thread>
@@ -348,6 +351,70 @@ TEST_F(HeldInputOnBusyMachine, the_pages_own_pointer_events_do_not_count)
         EXPECT_EQ(value_of(email_field), "");
         EXPECT_EQ(value_of(password_field), "wxyz");
     });
+}
+
+// A person holds the button down on Password past the pause that follows a
+// press: no fence goes while it is down (it may be a drag's, or a menu's that
+// takes the release); once it is up, one does, and the key typed next waits
+// for nothing.
+TEST_F(HeldInputOnBusyMachine, a_button_held_down_past_the_pause_is_fenced_once_it_is_up)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    fill(password_field, "");
+    ASSERT_TRUE(wait_for("return " + field_value(password_field) + " === '';"));
+    WindowPoint password = centre_of(password_field);
+    std::size_t mark = input_log->mark();
+    ASSERT_TRUE(press_button_at(window_title, password));
+    auto paused = input_log->wait_for_line(mark, [](const nlohmann::json& line) {
+        return InputLog::is(line, "presses-paused");
+    });
+    ASSERT_TRUE(release_button());
+    ASSERT_TRUE(paused) << input_log->describe(mark);
+    EXPECT_EQ(input_log->since(*paused).front()["button_held"], true) << input_log->describe(mark);
+    auto released = input_log->wait_for_line(mark, [](const nlohmann::json& line) {
+        return InputLog::is(line, "button-release");
+    });
+    ASSERT_TRUE(released) << input_log->describe(mark);
+    auto lines = input_log->since(mark);
+    for (std::size_t line = 0; line < *released - mark; ++line)
+        EXPECT_FALSE(InputLog::is(lines[line], "fence") && lines[line]["queue"] == "pointer")
+            << "a fence went while the button was down; " << input_log->describe(mark);
+    ASSERT_TRUE(input_log->wait_for(*released, [](const nlohmann::json& line) {
+        return InputLog::is(line, "fence") && line["queue"] == "pointer";
+    })) << input_log->describe(mark);
+    ASSERT_TRUE(input_log->wait_for(*released, InputLog::all_seen)) << input_log->describe(mark);
+
+    std::size_t key_mark = input_log->mark();
+    ASSERT_TRUE(press_key(window_title, "q"));
+    EXPECT_EQ(key_press_after(key_mark, "q")["held"], false) << input_log->describe(mark);
+    EXPECT_TRUE(wait_for("return " + field_value(password_field) + " === 'q';")) << value_of(password_field);
+}
+
+// The page's process ends while the fence after a click is on its way (the
+// page is busy with the click): WebKit's queues went with the process, and
+// the first key typed into the page started again goes at once.
+TEST_F(HeldInputOnBusyMachine, the_first_key_of_a_page_started_again_while_a_fence_was_on_its_way_is_not_held)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    auto running = application_process(application());
+    ASSERT_TRUE(running) << "the driver's application is not running";
+    session->execute("addEventListener('pointerdown', e => { if (!e.isTrusted) return;"
+                     " const end = performance.now() + 60000; while (performance.now() < end); },"
+                     " { capture: true, once: true });");
+    std::size_t mark = input_log->mark();
+    ASSERT_TRUE(click_at(window_title, centre_of(".landing-lede")));
+    ASSERT_TRUE(input_log->wait_for(mark, [](const nlohmann::json& line) {
+        return InputLog::is(line, "fence") && line["queue"] == "pointer";
+    })) << input_log->describe(mark);
+
+    ASSERT_EQ(end_page_and_attach_again(*running), "");
+    ASSERT_TRUE(input_log->wait_for(mark, [](const nlohmann::json& line) { return InputLog::is(line, "page-gone"); }));
+    ASSERT_TRUE(wait_for("return !!document.querySelector(" + quoted(password_field) + ");", 300));
+    std::size_t key_mark = input_log->mark();
+    ASSERT_TRUE(press_key(window_title, "Shift_L"));
+    auto key = key_press_after(key_mark, "Shift_L");
+    EXPECT_EQ(key["held"], false) << input_log->describe(mark);
+    EXPECT_EQ(key["page"], true) << input_log->describe(mark);
 }
 
 // Keys typed into GTK's folder chooser, a window of its own, are none of the

@@ -179,8 +179,7 @@ PageInputOrder::~PageInputOrder()
     for (guint source : { m_release_source, m_ask_source, m_pause_source })
         if (source != 0)
             g_source_remove(source);
-    if (m_paint_handler != 0)
-        g_signal_handler_disconnect(m_frame_clock.get(), m_paint_handler);
+    stop_waiting_for_paint();
     if (g_signal_handler_is_connected(m_content, m_message_handler))
         g_signal_handler_disconnect(m_content, m_message_handler);
     webkit_user_content_manager_unregister_script_message_handler_in_world(
@@ -354,13 +353,14 @@ gboolean PageInputOrder::on_presses_paused(gpointer data)
 {
     auto* self = static_cast<PageInputOrder*>(data);
     self->m_pause_source = 0;
+    bool button_held = self->m_last_pointer && button_held_after(self->m_last_pointer.get());
+    self->write_log_line({ { "event", "presses-paused" }, { "button_held", button_held } });
     if (self->m_order.unfenced(InputQueue::keys))
         self->send_fence(InputQueue::keys);
     // A click is fenced only once its button is up: a button still down may
     // be a menu's (the right-click menu takes the release) or a drag's. The
     // release starts the pause again.
-    if (self->m_order.unfenced(InputQueue::pointer) && self->m_last_pointer
-        && !button_held_after(self->m_last_pointer.get()))
+    if (self->m_order.unfenced(InputQueue::pointer) && self->m_last_pointer && !button_held)
         self->send_fence(InputQueue::pointer);
     return G_SOURCE_REMOVE;
 }
@@ -385,7 +385,7 @@ void PageInputOrder::page_cannot_tell(bool process_gone)
 {
     if (process_gone) {
         // A dialog of the page goes with its process.
-        m_order.dialog_shown(false);
+        dialog_closed();
         m_sightings.process_gone();
         m_order.forget_everything();
     } else {
@@ -423,7 +423,14 @@ void PageInputOrder::log_dialog_once_drawn()
     m_paint_handler = g_signal_connect(m_frame_clock.get(), "after-paint", G_CALLBACK(on_painted), this);
 }
 
-void PageInputOrder::on_painted(GdkFrameClock* clock, gpointer data)
+void PageInputOrder::stop_waiting_for_paint()
+{
+    if (m_paint_handler != 0)
+        g_signal_handler_disconnect(m_frame_clock.get(), std::exchange(m_paint_handler, 0));
+    m_frame_clock.reset();
+}
+
+void PageInputOrder::on_painted(GdkFrameClock*, gpointer data)
 {
     auto* self = static_cast<PageInputOrder*>(data);
     // The dialog takes the focus for its button as it shows.
@@ -435,8 +442,7 @@ void PageInputOrder::on_painted(GdkFrameClock* clock, gpointer data)
         || !gtk_widget_translate_coordinates(focus, GTK_WIDGET(self->m_window), gtk_widget_get_allocated_width(focus) / 2,
             gtk_widget_get_allocated_height(focus) / 2, &x, &y))
         return;
-    g_signal_handler_disconnect(clock, std::exchange(self->m_paint_handler, 0));
-    self->m_frame_clock.reset();
+    self->stop_waiting_for_paint();
     self->write_log_line({ { "event", "page-dialog-drawn" }, { "focus_x", x }, { "focus_y", y } });
 }
 
@@ -455,6 +461,7 @@ void PageInputOrder::dialog_closed()
         return;
     m_order.dialog_shown(false);
     m_children_before_dialog.clear();
+    stop_waiting_for_paint();
     write_state_log("page-dialog-closed");
     release_soon();
 }
@@ -576,6 +583,8 @@ void PageInputOrder::write_state_log(const char* event, std::optional<InputQueue
 
 void PageInputOrder::write_log_line(const nlohmann::json& line)
 {
+    if (m_log == nullptr)
+        return;
     std::string text = line.dump() + "\n";
     std::fputs(text.c_str(), m_log);
     std::fflush(m_log);

@@ -98,6 +98,7 @@ private:
     void take_answer(unsigned process, const AskedAt& at);
     void dialog_closed();
     void log_dialog_once_drawn();
+    void stop_waiting_for_paint();
     void page_cannot_tell(bool process_gone);
     void write_log(const GdkEvent* event, Handing handing, bool to_page, bool counted);
     void write_state_log(const char* event, std::optional<InputQueue> queue = std::nullopt);
