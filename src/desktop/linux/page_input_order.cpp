@@ -467,7 +467,10 @@ void PageInputOrder::dialog_closed()
 }
 
 // Asks the page, one question at a time, while an event is held for it or a
-// fence on its way goes unreported (page_sightings.h).
+// fence on its way goes unreported (page_sightings.h): a fence WebKit
+// dropped, or one a frame without scripts took, is passed before the next
+// key or click needs it, and what a frame without scripts was sent is proven
+// as it goes rather than all at once behind a click.
 void PageInputOrder::ask_later()
 {
     if (m_ask_source != 0 || m_view == nullptr)

@@ -16,7 +16,7 @@
 // since the last fence, so that a later key or click finds them taken. The
 // page is asked (page_sightings.h) while an event is held for it, and while
 // a fence on its way goes unreported for longer than a free page takes: a
-// key that orders nothing costs the page neither a question nor a fence.
+// key that orders nothing costs a free page neither a question nor a fence.
 //
 // While the page shows a dialog of its own (WebKit tells the view, and shows
 // it inside the view), nothing new is held: keys and clicks go to the dialog.

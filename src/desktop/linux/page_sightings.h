@@ -7,11 +7,12 @@
 // taken what was sent to it before the question, which proves it took one
 // more place of each queue. Questions go one at a time and only where an
 // answer proves something: soon while an event is held waiting for the
-// page, and while answers follow one another; after the while a page takes
-// to report a fence while one is only on its way, so that a fence the page
-// will never report (WebKit dropped it, or a frame that runs no script of
-// ours took it) leaves the next key or click nothing to wait for; never
-// while nothing waits, so keys that order nothing cost the page no question.
+// page, and while answers follow one another; after the while a free page
+// takes to report a fence while one is only on its way, so that a fence the
+// page will never report (WebKit dropped it, or a frame that runs no script
+// of ours took it) leaves the next key or click nothing to wait for; never
+// while nothing waits, so keys that order nothing cost a free page no
+// question.
 //
 // A page blocked in a dialog of its own (an alert, a confirm, a prompt, the
 // question before leaving it) answers nothing until the dialog closes, and
