@@ -23,7 +23,7 @@ constexpr const char* message_handler = "quvInput";
 // first: a fence never reaches the page's listeners. A fence counts only when
 // WebKit made it (a script cannot dispatch a trusted event). Only the top
 // document says hello.
-std::string counting_script()
+std::string fence_script()
 {
     return std::string(R"((() => {
   const host = window.webkit.messageHandlers.quvInput;
@@ -145,12 +145,12 @@ PageInputOrder::PageInputOrder(
         m_content, message_handler, script_world);
     m_message_handler = g_signal_connect(
         m_content, "script-message-received::quvInput", G_CALLBACK(on_page_message), this);
-    std::string script = counting_script();
-    WebKitUserScript* counting
+    std::string script = fence_script();
+    WebKitUserScript* watching
         = webkit_user_script_new_for_world(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, script_world, nullptr, nullptr);
-    webkit_user_content_manager_add_script(m_content, counting);
-    webkit_user_script_unref(counting);
+    webkit_user_content_manager_add_script(m_content, watching);
+    webkit_user_script_unref(watching);
     m_load_handler = g_signal_connect(m_view, "load-changed", G_CALLBACK(on_load_changed), this);
     m_process_gone_handler
         = g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(on_process_gone), this);
