@@ -1,10 +1,11 @@
 // Keys and clicks in a frame keep their order as in the top document: keys
 // typed into a field of a frame, a click on a field outside it and keys
 // typed at once each land where they were typed, and so do keys typed right
-// after a click into the frame; a key after a click into a frame that the
-// page has taken waits for nothing; a load that never commits leaves the
-// page counting. The front end has no frames: the window
-// tests' own page (tests/e2e/pages) holds one, on the application's origin.
+// after a click into the frame, in a frame that runs no script as well; a key
+// after a click into a frame that the page has taken waits for nothing; a
+// load that never commits leaves the page counting. The front end has no
+// frames: the window tests' own pages (tests/e2e/pages) hold them, on the
+// application's origin.
 
 #include <string>
 #include <vector>
@@ -176,22 +177,41 @@ TEST_F(KeysInFramesOnBusyMachine, a_load_that_never_commits_leaves_the_page_coun
     EXPECT_TRUE(wait_for("return " + std::string(outside) + ".value === 'q';")) << value("outside");
 }
 
-// Keys typed into a frame where no script of ours runs, then a click outside
-// it: the fence behind the keys is never reported, the page answers again
-// and again without news, and the window stops waiting for it, so the
-// click and the keys after it still go, in their order.
-TEST_F(KeysInFramesOnBusyMachine, a_fence_the_page_never_reports_is_waited_for_no_longer)
+// A frame where no script runs, ours included, reports no fence: keys typed
+// into it and the click after them wait until the page's answers prove it
+// took them, however slowly it takes them (the page keeps itself busy here,
+// so keys queue up before it). Keys typed into the frame, a click on the
+// field outside and keys typed at once; then the other way round. Each key
+// lands where it was typed, none is lost, and the window answers throughout.
+TEST_F(KeysInFramesOnBusyMachine, keys_into_a_frame_that_runs_no_script_keep_their_place_before_a_click)
 {
     ASSERT_NO_FATAL_FAILURE(start_on_the_frame_page(frame_without_scripts));
-    empty_both_fields();
-    WindowPoint to = outside_field();
-    ASSERT_TRUE(act_until([&] { click_at(window_title, inside_field()); }, [&] { return inside_has_focus(); }));
-    std::size_t mark = input_log->mark();
-    ASSERT_NO_FATAL_FAILURE(play_and_wait(typing("abcde") + std::vector<InputStep> { click_step(to) } + typing("WXYZ"), 9));
-    EXPECT_EQ(value("inside"), "abcde");
-    EXPECT_EQ(value("outside"), "WXYZ");
-    EXPECT_TRUE(input_log->wait_for(mark, [](const nlohmann::json& line) { return InputLog::is(line, "page-stalled"); }))
-        << input_log->describe(mark);
+    session->execute("setInterval(() => { const end = performance.now() + 40; while (performance.now() < end); }, 0);");
+    BusyCores busy;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE("try " + std::to_string(attempt));
+        {
+            SCOPED_TRACE("from the frame to the field outside");
+            empty_both_fields();
+            WindowPoint to = outside_field();
+            ASSERT_TRUE(
+                act_until([&] { click_at(window_title, inside_field()); }, [&] { return inside_has_focus(); }));
+            ASSERT_NO_FATAL_FAILURE(
+                play_and_wait(typing(forty) + std::vector<InputStep> { click_step(to) } + typing("WXYZ"), 44));
+            EXPECT_EQ(value("inside"), forty);
+            EXPECT_EQ(value("outside"), "WXYZ");
+        }
+        {
+            SCOPED_TRACE("from the field outside into the frame");
+            empty_both_fields();
+            WindowPoint into = inside_field();
+            click_into("#outside");
+            ASSERT_NO_FATAL_FAILURE(
+                play_and_wait(typing("WXYZ") + std::vector<InputStep> { click_step(into) } + typing(forty), 44));
+            EXPECT_EQ(value("outside"), "WXYZ");
+            EXPECT_EQ(value("inside"), forty);
+        }
+    }
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 // and then however long the page takes: a click that closes a select's list
 // or the right-click menu goes to that list or menu, keys typed while the
 // application starts reach no page that could tell of them, keys typed into
-// another window are not the page's, and the page's own key events are not
-// the person's. Each case reads what the window decided from its input log
-// (held or not, given to the page or not), or what the page took, never how
-// long anything took; each runs quiet and with every core busy, and the
-// select's and the menu's in English and Turkish.
+// another window are not the page's, the page's own key events are not the
+// person's, a page started again waits for nothing its old process was sent,
+// and a button held down is fenced once it is up. While the page shows a
+// dialog of its own, keys and clicks reach the dialog. Each case reads what
+// the window decided from its input log (held or not, given to the page or
+// not), or what the page took, never how long anything took; most run quiet
+// and with every core busy, and the select's and the menu's in English and
+// Turkish.
 
 #include <string>
 #include <thread>
@@ -286,9 +289,7 @@ TEST_F(HeldInputOnBusyMachine, keys_a_click_and_keys_keep_their_order_while_the_
         under_each_load([&](Load) {
             WindowPoint password;
             ASSERT_NO_FATAL_FAILURE(password = empty_the_fields_and_click_into_email());
-            session->execute("addEventListener('keydown', e => { if (!e.isTrusted) return;"
-                             " const end = performance.now() + 3200; while (performance.now() < end); },"
-                             " { capture: true, once: true });");
+            make_page_busy_from_the_next_key(3200ms);
             ASSERT_NO_FATAL_FAILURE(
                 play(typing("abcd") + std::vector<InputStep> { click_step(password) } + typing("wxyz")));
             EXPECT_EQ(value_of(email_field), "abcd");
@@ -352,6 +353,70 @@ TEST_F(HeldInputOnBusyMachine, the_pages_own_pointer_events_do_not_count)
     });
 }
 
+// A person holds the button down on Password past the pause that follows a
+// press: no fence goes while it is down (it may be a drag's, or a menu's that
+// takes the release); once it is up, one does, and the key typed next waits
+// for nothing.
+TEST_F(HeldInputOnBusyMachine, a_button_held_down_past_the_pause_is_fenced_once_it_is_up)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    fill(password_field, "");
+    ASSERT_TRUE(wait_for("return " + field_value(password_field) + " === '';"));
+    WindowPoint password = centre_of(password_field);
+    std::size_t mark = input_log->mark();
+    ASSERT_TRUE(press_button_at(window_title, password));
+    auto paused = input_log->wait_for_line(mark, [](const nlohmann::json& line) {
+        return InputLog::is(line, "presses-paused");
+    });
+    ASSERT_TRUE(release_button());
+    ASSERT_TRUE(paused) << input_log->describe(mark);
+    EXPECT_EQ(input_log->since(*paused).front()["button_held"], true) << input_log->describe(mark);
+    auto released = input_log->wait_for_line(mark, [](const nlohmann::json& line) {
+        return InputLog::is(line, "button-release");
+    });
+    ASSERT_TRUE(released) << input_log->describe(mark);
+    auto lines = input_log->since(mark);
+    for (std::size_t line = 0; line < *released - mark; ++line)
+        EXPECT_FALSE(InputLog::is(lines[line], "fence") && lines[line]["queue"] == "pointer")
+            << "a fence went while the button was down; " << input_log->describe(mark);
+    ASSERT_TRUE(input_log->wait_for(*released, [](const nlohmann::json& line) {
+        return InputLog::is(line, "fence") && line["queue"] == "pointer";
+    })) << input_log->describe(mark);
+    ASSERT_TRUE(input_log->wait_for(*released, InputLog::all_seen)) << input_log->describe(mark);
+
+    std::size_t key_mark = input_log->mark();
+    ASSERT_TRUE(press_key(window_title, "q"));
+    EXPECT_EQ(key_press_after(key_mark, "q")["held"], false) << input_log->describe(mark);
+    EXPECT_TRUE(wait_for("return " + field_value(password_field) + " === 'q';")) << value_of(password_field);
+}
+
+// The page's process ends while the fence after a click is on its way (the
+// page is busy with the click): WebKit's queues went with the process, and
+// the first key typed into the page started again goes at once.
+TEST_F(HeldInputOnBusyMachine, the_first_key_of_a_page_started_again_while_a_fence_was_on_its_way_is_not_held)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    auto running = application_process(application());
+    ASSERT_TRUE(running) << "the driver's application is not running";
+    session->execute("addEventListener('pointerdown', e => { if (!e.isTrusted) return;"
+                     " const end = performance.now() + 60000; while (performance.now() < end); },"
+                     " { capture: true, once: true });");
+    std::size_t mark = input_log->mark();
+    ASSERT_TRUE(click_at(window_title, centre_of(".landing-lede")));
+    ASSERT_TRUE(input_log->wait_for(mark, [](const nlohmann::json& line) {
+        return InputLog::is(line, "fence") && line["queue"] == "pointer";
+    })) << input_log->describe(mark);
+
+    ASSERT_EQ(end_page_and_attach_again(*running), "");
+    ASSERT_TRUE(input_log->wait_for(mark, [](const nlohmann::json& line) { return InputLog::is(line, "page-gone"); }));
+    ASSERT_TRUE(wait_for("return !!document.querySelector(" + quoted(password_field) + ");", 300));
+    std::size_t key_mark = input_log->mark();
+    ASSERT_TRUE(press_key(window_title, "Shift_L"));
+    auto key = key_press_after(key_mark, "Shift_L");
+    EXPECT_EQ(key["held"], false) << input_log->describe(mark);
+    EXPECT_EQ(key["page"], true) << input_log->describe(mark);
+}
+
 // Keys typed into GTK's folder chooser, a window of its own, are none of the
 // page's: the window neither orders them nor waits for the page to see them.
 TEST_F(HeldInputOnBusyMachine, keys_typed_into_another_window_are_not_the_pages)
@@ -366,6 +431,114 @@ TEST_F(HeldInputOnBusyMachine, keys_typed_into_another_window_are_not_the_pages)
     EXPECT_EQ(key["ordered"], false) << input_log->describe(mark);
     EXPECT_EQ(key["counted"], false) << input_log->describe(mark);
     ASSERT_TRUE(press_key("Choose a folder", "Escape"));
+}
+
+// The page's own dialogs (an alert, a confirm) block it until they are
+// answered: it takes nothing and answers nothing meanwhile. Keys and clicks
+// made while a dialog shows reach it; those held for the page before it
+// showed wait for the page and then land where they were typed. No step here
+// asks the page anything through the driver while a dialog shows: the
+// driver would answer the dialog itself.
+class KeysIntoDialogsOnBusyMachine : public HeldInputOnBusyMachine {
+protected:
+    // How a person answers the dialog: a key, or a click on its focused
+    // button (its OK), given where that button is in the window.
+    struct Answer {
+        const char* name;
+        std::function<bool(WindowPoint button)> act;
+    };
+
+    static std::vector<Answer> answers()
+    {
+        return { { "Return", [](WindowPoint) { return press_key(window_title, "Return"); } },
+            { "a click on OK", [](WindowPoint button) { return click_at(window_title, button); } } };
+    }
+
+    // The page asks with `dialog` (a script that opens one) on every press
+    // on Password, or on the first key the page takes: it keeps what each
+    // dialog answered.
+    void page_asks_on_a_press_on_password(const std::string& dialog)
+    {
+        session->execute("window.__quvAnswers = []; document.querySelector(" + quoted(password_field)
+            + ").addEventListener('mousedown', e => { if (e.isTrusted) window.__quvAnswers.push(" + dialog + "); });");
+    }
+
+    // "abc" typed into E-mail on a page busy from the first key, Password
+    // clicked and "wxyz" typed at once: the click waits for the keys, and
+    // "wxyz" for the click, while the page is busy. Then the page's dialog
+    // shows; `answer` answers it once it is drawn, and each key lands where
+    // it was typed.
+    void type_click_and_type_while_the_page_is_busy(const Answer& answer)
+    {
+        WindowPoint password;
+        ASSERT_NO_FATAL_FAILURE(password = empty_the_fields_and_click_into_email());
+        session->execute("window.__quvAnswers = [];");
+        make_page_busy_from_the_next_key(3200ms);
+        std::size_t mark = input_log->mark();
+        ASSERT_TRUE(play_at_pace(
+            window_title, typing("abc") + std::vector<InputStep> { click_step(password) } + typing("wxyz"), pace));
+
+        auto drawn = input_log->wait_for_line(mark, [](const nlohmann::json& line) {
+            return InputLog::is(line, "page-dialog-drawn");
+        });
+        ASSERT_TRUE(drawn) << "no dialog showed; " << input_log->describe(mark);
+        nlohmann::json at = input_log->since(*drawn).front();
+        if (auto picture = window_picture(window_title))
+            save_artifact("page-dialog", picture->png());
+        ASSERT_TRUE(answer.act({ at["focus_x"].get<int>(), at["focus_y"].get<int>() }));
+        auto closed = input_log->wait_for_line(*drawn, [](const nlohmann::json& line) {
+            return InputLog::is(line, "page-dialog-closed");
+        });
+        ASSERT_TRUE(closed) << "the dialog stayed; " << input_log->describe(mark);
+
+        ASSERT_TRUE(wait_for("return " + field_value(password_field) + " === 'wxyz';", 600))
+            << value_of(password_field) << "; " << input_log->describe(mark);
+        EXPECT_EQ(value_of(email_field), "abc");
+        // The keys after the click were held for the page while its dialog showed.
+        auto w = input_log->wait_for_line(mark, [](const nlohmann::json& line) { return InputLog::is_key(line, "w"); });
+        ASSERT_TRUE(w);
+        EXPECT_GT(*w, *closed) << input_log->describe(mark);
+        EXPECT_EQ(input_log->since(*w).front()["held"], true) << input_log->describe(mark);
+        // The window is left waiting for nothing.
+        EXPECT_TRUE(input_log->wait_for(*w, InputLog::all_seen)) << input_log->describe(mark);
+    }
+};
+
+// The page asks in its own handler of the press on Password (a confirm):
+// answered with Return or with a click on OK, the click then focuses
+// Password, and the keys held behind it land there.
+TEST_F(KeysIntoDialogsOnBusyMachine, a_confirm_opened_by_a_click_is_answered_and_the_keys_held_land_after_it)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    page_asks_on_a_press_on_password("confirm('Type the password?')");
+    for (const Answer& answer : answers()) {
+        SCOPED_TRACE(answer.name);
+        under_each_load([&](Load) {
+            ASSERT_NO_FATAL_FAILURE(type_click_and_type_while_the_page_is_busy(answer));
+            EXPECT_EQ(session->execute("return window.__quvAnswers;"), nlohmann::json::array({ true }));
+        });
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// The page's timer shows an alert once the page is free again, while the
+// click and the keys after it are held for the page: the alert is closed
+// with Return or with a click on its button, and every key lands where it
+// was typed.
+TEST_F(KeysIntoDialogsOnBusyMachine, an_alert_opened_by_a_timer_while_keys_are_held_is_answered_and_the_keys_land)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    for (const Answer& answer : answers()) {
+        SCOPED_TRACE(answer.name);
+        under_each_load([&](Load) {
+            session->execute("addEventListener('keydown', e => { if (e.isTrusted) setTimeout(() => alert('Saved.'), 0); },"
+                             " { capture: true, once: true });");
+            ASSERT_NO_FATAL_FAILURE(type_click_and_type_while_the_page_is_busy(answer));
+        });
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 // The window's own account of the keys and button presses it handed on
 // (QUV_INPUT_LOG, test builds): for each, whether the order rule took it up
 // at all, whether it was held, whether the page's view got it and whether
-// the window waits for a fence behind it; each fence the window sent, and
-// each hello, fence and answer of the page. Tests read what the rule decided rather than race the machine.
+// the window waits for a fence behind it; each fence the window sent, each
+// pause after presses, and each hello, fence, answer and dialog of the page.
+// Tests read what the rule decided rather than race the machine.
 
 #include <cstddef>
 #include <filesystem>

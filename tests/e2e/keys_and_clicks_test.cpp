@@ -34,11 +34,6 @@ constexpr std::chrono::milliseconds page_per_key(40);
 // the password shows a password's key landing there.
 const std::string secret = "ZQ9#RTW!";
 
-std::string field_value(const std::string& css)
-{
-    return "document.querySelector(" + quoted(css) + ")?.value";
-}
-
 constexpr const char* email_field = sign_in_email;
 constexpr const char* password_field = sign_in_password;
 

@@ -28,6 +28,11 @@ std::string quoted(const std::string& text)
     return nlohmann::json(text).dump();
 }
 
+std::string field_value(const std::string& css)
+{
+    return "document.querySelector(" + quoted(css) + ")?.value";
+}
+
 void PageInputFixture::start_on_the_sign_in_card()
 {
     start_session();
@@ -92,6 +97,14 @@ void PageInputFixture::make_page_slow_to_take_keys(std::chrono::milliseconds per
           "    const end = performance.now() + window.__quvSlowKeys; while (performance.now() < end); }, "
           "true);"
           "}");
+}
+
+void PageInputFixture::make_page_busy_from_the_next_key(std::chrono::milliseconds busy)
+{
+    session->execute("addEventListener('keydown', e => { if (!e.isTrusted) return;"
+                     " const end = performance.now() + "
+        + std::to_string(busy.count())
+        + "; while (performance.now() < end); }, { capture: true, once: true });");
 }
 
 std::string PageInputFixture::seen()

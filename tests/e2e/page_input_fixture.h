@@ -45,6 +45,10 @@ protected:
     // right after them would reach the page first unless the window keeps
     // their order.
     void make_page_slow_to_take_keys(std::chrono::milliseconds per_key);
+    // Makes the page busy for `busy` from the next key of the person's it
+    // takes, as a page busy with its own work is: what is typed and clicked
+    // meanwhile waits for it.
+    void make_page_busy_from_the_next_key(std::chrono::milliseconds busy);
     // What the page took of the steps, for failure messages: its keys and
     // presses, every text each field showed on the way (fields named by their
     // autocomplete, else their id) and every field message it showed.
@@ -54,5 +58,7 @@ protected:
 };
 
 std::string quoted(const std::string& text);
+// A script expression for the value of the first field under `css`.
+std::string field_value(const std::string& css);
 
 } // namespace quv::testing

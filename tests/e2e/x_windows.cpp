@@ -616,6 +616,26 @@ bool click_at(const std::string& title_prefix, WindowPoint point, unsigned butto
     return display && click_in(display.get(), title_prefix, point, button);
 }
 
+bool press_button_at(const std::string& title_prefix, WindowPoint point, unsigned button)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display || !move_pointer_in(display.get(), title_prefix, point))
+        return false;
+    XTestFakeButtonEvent(display.get(), button, True, CurrentTime);
+    XSync(display.get(), False);
+    return true;
+}
+
+bool release_button(unsigned button)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return false;
+    XTestFakeButtonEvent(display.get(), button, False, CurrentTime);
+    XSync(display.get(), False);
+    return true;
+}
+
 bool move_pointer_to(const std::string& title_prefix, WindowPoint point)
 {
     DisplayPtr display(XOpenDisplay(nullptr));

@@ -142,6 +142,13 @@ private:
 // false when the display has no such window.
 bool click_at(const std::string& title_prefix, WindowPoint point, unsigned button = 1);
 
+// Moves the pointer to that point of the window and presses the button there
+// (the first unless told), holding it down as a person does until
+// `release_button`; false when the display has no such window.
+bool press_button_at(const std::string& title_prefix, WindowPoint point, unsigned button = 1);
+// Lets go of a button `press_button_at` holds down; false when there is no display.
+bool release_button(unsigned button = 1);
+
 // Moves the pointer to that point of the window, pressing nothing; false when
 // the display has no such window.
 bool move_pointer_to(const std::string& title_prefix, WindowPoint point);

@@ -10,7 +10,7 @@
 //   same four modifiers held (WebKit reckons a move's movement from the
 //   last move it saw, which need not be where the last press was, so the
 //   marks alone tell a fence).
-// The page's counting script (page_input_order.cpp) knows them by these
+// The page's script of ours (page_input_order.cpp) knows them by these
 // marks, tells the window of each, and stops them before any listener of
 // the page's own sees them. A move has no default action, nor does the
 // release of a key; WebKit takes the pointer to the point it already had.
@@ -21,7 +21,7 @@
 
 namespace quv::desktop::linux_host {
 
-// The marks the counting script reads, as a JavaScript expression over an
+// The marks that script reads, as a JavaScript expression over an
 // event `e` (the key's check aside).
 inline constexpr const char* fence_marks_script = "e.ctrlKey && e.shiftKey && e.altKey && e.metaKey";
 // The character the key fence types, as the page reads it in `e.key`.

@@ -12,26 +12,37 @@
 // behind every event held before it. Other events (releases, moves, wheels)
 // only keep their place behind what is held of their own queue.
 //
-// What the page has taken is proven by a fence: an event no person makes,
-// sent into a queue behind its presses, which the page reports when it takes
-// it. WebKit hands each queue's events to the page one after the other, so a
-// fence the page took means it took everything sent into that queue before
-// it, whoever sent it and whichever document or frame it went to; a press the
-// window did not send (one typed through the driver, one a script dispatched)
-// cannot stand for one it did. Sightings are matched to fences in the order
-// they were sent, never to a later one than the oldest still unseen.
+// Each event that enters a queue takes the next place in it. What the page
+// has taken is proven in two ways:
+// - by a fence: an event no person makes, sent into a queue behind its
+//   presses, which the page reports when it takes it. WebKit hands each
+//   queue's events to the page one after the other, so a fence the page took
+//   means it took everything sent into that queue before it, whoever sent it
+//   and whichever document or frame it went to. Sightings are matched to
+//   fences in the order they were sent, never to a later one than the oldest
+//   still unseen: a fence the page took without a word (in a frame that runs
+//   no script) or one WebKit dropped can only make the window wait longer.
+// - by an answer: WebKit sends a queue's next event only once the page has
+//   taken the one before, and the page answers a question only once it has
+//   taken what was sent to it before the question. So each answer proves the
+//   page took one more place of each queue than was proven when the question
+//   went (never beyond what had been sent by then), whatever document or
+//   frame took it and whether it ran a script. Answers are slow, one place at
+//   a time, but they always come from a page that answers at all: a fence
+//   that will never be reported is passed by them, however long the page
+//   takes, and nothing is ever let go before it is proven.
 //
 // Only presses that reach the page are waited for: one that a popover, a
 // menu or another window took, or one sent while no document of ours can
-// report fences, is never counted. However long the page takes, nothing goes
-// out of order; only a page that will never tell (its process gone, or a
-// fence that never arrives while the page answers again and again) lets the
-// host forget what it waits for, and even then the held events go one by one
-// under the same rule.
+// report fences, is never counted. While the page shows a dialog of its own
+// (an alert, a confirm), it takes nothing and answers nothing until the
+// dialog closes: what arrives then goes on at once, for the dialog, and what
+// was held before waits for the page as it did.
 //
 // Only the decisions live here; the window's event handler feeds it, sends
-// the fences it asks for and sends on what it lets go.
+// the fences it asks for, asks the page and sends on what it lets go.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <deque>
@@ -54,12 +65,21 @@ struct InputArrival {
     bool replaces_a_move { false };
 };
 
+// Where each queue stood when the window asked the page a question: the
+// places proven taken, and the places sent.
+struct AskedAt {
+    std::array<std::size_t, 2> taken {};
+    std::array<std::size_t, 2> sent {};
+};
+
 template<class Event> class InputOrder {
 public:
     // Whether an event arriving so may go to the page at once. One that may
     // not is handed to `hold`.
     [[nodiscard]] bool may_pass(InputArrival arrival) const
     {
+        if (m_dialog)
+            return true;
         std::array<bool, 2> held_before {};
         for (const Held& held : m_held)
             held_before[index(held.arrival.queue)] = true;
@@ -68,65 +88,102 @@ public:
 
     void hold(Event event, InputArrival arrival) { m_held.push_back({ std::move(event), arrival }); }
 
-    // A press that went on reached the page: presses of the other queue wait
-    // until a fence sent behind it is seen.
-    void delivered(InputQueue queue) { ++state(queue).unfenced; }
+    // An event entered the queue (the person's, a fence, or one WebKit or a
+    // driver made): it takes the next place.
+    void entered(InputQueue queue) { ++state(queue).sent; }
+
+    // The press that entered the queue last reached the page: presses of the
+    // other queue wait until the page took it.
+    void delivered(InputQueue queue) { state(queue).last_press = state(queue).sent; }
 
     // The queue whose fence lets the first held event go, when a fence sent
     // now would: the other queue of a held press that waits for presses no
     // fence follows yet.
     [[nodiscard]] std::optional<InputQueue> fence_wanted() const
     {
-        if (m_held.empty() || !m_held.front().arrival.press)
+        if (m_dialog || m_held.empty() || !m_held.front().arrival.press)
             return std::nullopt;
         InputQueue blocking = other(m_held.front().arrival.queue);
-        if (state(blocking).unfenced == 0)
+        if (!unfenced(blocking))
             return std::nullopt;
         return blocking;
     }
 
-    // Presses of the queue sent since its last fence.
-    [[nodiscard]] bool unfenced(InputQueue queue) const { return state(queue).unfenced > 0; }
-
-    // A fence went into the queue behind every press sent so far.
-    void fence_sent(InputQueue queue)
+    // Presses of the queue waited for that no fence follows.
+    [[nodiscard]] bool unfenced(InputQueue queue) const
     {
-        state(queue).unfenced = 0;
-        ++state(queue).fences;
+        const QueueState& queue_state = state(queue);
+        return queue_state.last_press > std::max(queue_state.last_fence, floor(queue));
     }
 
-    // The page took a fence of the queue: the oldest one still unseen, as
-    // the queue hands them over in order. One more than was sent proves
+    // A fence entered the queue (`entered` was told) behind every press sent so far.
+    void fence_sent(InputQueue queue)
+    {
+        QueueState& queue_state = state(queue);
+        queue_state.last_fence = queue_state.sent;
+        queue_state.unseen.push_back(queue_state.sent);
+    }
+
+    // The page reported a fence of the queue: the oldest one still unseen,
+    // as the queue hands them over in order. One more than was sent proves
     // nothing.
     void fence_seen(InputQueue queue)
     {
         QueueState& queue_state = state(queue);
-        if (queue_state.spent > 0)
-            --queue_state.spent;
-        else if (queue_state.fences > 0)
-            --queue_state.fences;
+        if (queue_state.unseen.empty())
+            return;
+        queue_state.taken = std::max(queue_state.taken, queue_state.unseen.front());
+        queue_state.unseen.pop_front();
+    }
+
+    // Where the queues stand as a question goes to the page.
+    [[nodiscard]] AskedAt asked() const
+    {
+        AskedAt at;
+        for (std::size_t queue = 0; queue < m_queues.size(); ++queue) {
+            at.taken[queue] = m_queues[queue].taken;
+            at.sent[queue] = m_queues[queue].sent;
+        }
+        return at;
+    }
+
+    // The page answered a question asked `at`: it took one more place of
+    // each queue than was proven then, if one had been sent. A fence it took
+    // so was reported, if at all, before the answer: no later sighting
+    // stands for it.
+    void answered(const AskedAt& at)
+    {
+        for (std::size_t queue = 0; queue < m_queues.size(); ++queue) {
+            QueueState& queue_state = m_queues[queue];
+            queue_state.taken = std::max(queue_state.taken, std::min(at.taken[queue] + 1, at.sent[queue]));
+            while (!queue_state.unseen.empty() && queue_state.unseen.front() <= queue_state.taken)
+                queue_state.unseen.pop_front();
+        }
     }
 
     // Nothing sent into the queue so far is waited for any more (no fence
     // can follow it). Fences still on their way are no longer needed, but
     // their sightings, which come first, stand for them, never for a fence
     // sent later.
-    void page_took_everything(InputQueue queue)
-    {
-        QueueState& queue_state = state(queue);
-        queue_state.unfenced = 0;
-        queue_state.spent += std::exchange(queue_state.fences, 0);
-    }
+    void page_took_everything(InputQueue queue) { state(queue).waived = state(queue).sent; }
 
     // The document the presses went to was replaced: the new one waits for
-    // none of them. Fences still on their way reach the new document, in
-    // order, and are still waited for.
-    void document_replaced() { m_queues[0].unfenced = m_queues[1].unfenced = 0; }
+    // none of them that no fence follows. Fences still on their way reach
+    // the new document, in order, and are still waited for.
+    void document_replaced()
+    {
+        for (QueueState& queue_state : m_queues)
+            queue_state.last_press = std::min(queue_state.last_press, queue_state.last_fence);
+    }
 
-    // The page will never tell about what it has not taken yet: nothing sent
-    // so far is waited for any more, and no sighting of a fence sent so far
-    // will come. What is held still goes by the rule.
-    void forget_unseen() { m_queues = {}; }
+    // The page's process ended, and WebKit's queues with it: nothing sent so
+    // far is waited for, and no sighting or answer of it will come. What is
+    // held still goes by the rule.
+    void forget_everything() { m_queues = {}; }
+
+    // The page shows a dialog of its own, or closed it.
+    void dialog_shown(bool shown) { m_dialog = shown; }
+    [[nodiscard]] bool dialog() const { return m_dialog; }
 
     // An event the line let go, with the way it arrived.
     struct Held {
@@ -137,6 +194,8 @@ public:
     // The first held event, in order, that may go now, taken out of the line.
     [[nodiscard]] std::optional<Held> next()
     {
+        if (m_dialog)
+            return std::nullopt;
         std::array<bool, 2> held_before {};
         for (auto held = m_held.begin(); held != m_held.end(); ++held) {
             if (clear_for(held->arrival, held_before)) {
@@ -150,26 +209,29 @@ public:
     }
 
     [[nodiscard]] bool holding() const { return !m_held.empty(); }
-    // Whether anything sent into the queue is not yet proven taken: presses
-    // no fence follows, or fences not yet seen.
-    [[nodiscard]] bool waiting_for(InputQueue queue) const
-    {
-        return state(queue).unfenced > 0 || state(queue).fences > 0;
-    }
-    // Fences sent into the queue that the page has yet to report, needed or not.
-    [[nodiscard]] std::size_t fences_unseen(InputQueue queue) const
-    {
-        return state(queue).fences + state(queue).spent;
-    }
+    // Whether a press sent into the queue is not yet proven taken.
+    [[nodiscard]] bool waiting_for(InputQueue queue) const { return state(queue).last_press > floor(queue); }
+    // Whether the queue holds back anything: a press not yet proven taken, or
+    // a fence still needed on its way, which a move must not follow.
+    [[nodiscard]] bool unsettled(InputQueue queue) const { return waiting_for(queue) || fence_needed(queue); }
+    // Fences sent into the queue that are neither reported nor passed by an
+    // answer, needed or not.
+    [[nodiscard]] std::size_t fences_unseen(InputQueue queue) const { return state(queue).unseen.size(); }
 
 private:
     struct QueueState {
-        // Presses that reached the page since the queue's last fence.
-        std::size_t unfenced { 0 };
-        // Fences sent and not yet seen.
-        std::size_t fences { 0 };
-        // Fences sent and not yet seen that nothing waits for any more.
-        std::size_t spent { 0 };
+        // Places sent: the place of the last event that entered the queue.
+        std::size_t sent { 0 };
+        // Every place up to this one is proven taken.
+        std::size_t taken { 0 };
+        // Nothing up to this place is waited for, taken or not.
+        std::size_t waived { 0 };
+        // The place of the last press that reached the page.
+        std::size_t last_press { 0 };
+        // The place of the last fence.
+        std::size_t last_fence { 0 };
+        // The places of the fences neither reported nor passed, oldest first.
+        std::deque<std::size_t> unseen;
     };
 
     static std::size_t index(InputQueue queue) { return queue == InputQueue::keys ? 0 : 1; }
@@ -179,23 +241,30 @@ private:
     }
     QueueState& state(InputQueue queue) { return m_queues[index(queue)]; }
     const QueueState& state(InputQueue queue) const { return m_queues[index(queue)]; }
+    // The place up to which nothing is waited for.
+    std::size_t floor(InputQueue queue) const { return std::max(state(queue).taken, state(queue).waived); }
+    // A fence on its way that something still waits for.
+    bool fence_needed(InputQueue queue) const
+    {
+        return !state(queue).unseen.empty() && state(queue).unseen.back() > floor(queue);
+    }
 
     // A press goes behind everything held and once the other queue is
     // proven taken; a move behind what is held of its queue and the fences
-    // still needed there (one no longer needed may be lost without harm:
-    // the judgement of a page that never tells ends the wait for it);
+    // still needed there (one no longer needed may be lost without harm);
     // anything else only behind what is held of its own queue.
     bool clear_for(InputArrival arrival, const std::array<bool, 2>& held_before) const
     {
         if (arrival.press)
             return !held_before[0] && !held_before[1] && !waiting_for(other(arrival.queue));
-        if (arrival.replaces_a_move && state(arrival.queue).fences > 0)
+        if (arrival.replaces_a_move && fence_needed(arrival.queue))
             return false;
         return !held_before[index(arrival.queue)];
     }
 
     std::deque<Held> m_held;
     std::array<QueueState, 2> m_queues {};
+    bool m_dialog { false };
 };
 
 } // namespace quv::desktop::linux_host

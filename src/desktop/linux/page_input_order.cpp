@@ -1,8 +1,10 @@
 #include "desktop/linux/page_input_order.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,19 +15,15 @@ namespace quv::desktop::linux_host {
 namespace {
 
 // The script world of our own script: the page's scripts can neither see
-// its counts nor post to its handler.
+// what it tells nor post to its handler.
 constexpr const char* script_world = "quv-input-order";
 constexpr const char* message_handler = "quvInput";
 
 // Run in every frame before the page's own scripts, so its listeners come
-// first: a fence never reaches the page's listeners, and whatever the page
-// does with an event, it is counted. Only the person's events count, never
-// those a script dispatches, and a fence only when WebKit made it (a script
-// cannot dispatch a trusted event). A press counts once, whether the page
-// gets its pointerdown (the first button pressed), its mousedown (any other
-// button), or both. Only the top document says hello and answers; a frame
-// tells of its progress itself.
-std::string counting_script()
+// first: a fence never reaches the page's listeners. A fence counts only when
+// WebKit made it (a script cannot dispatch a trusted event). Only the top
+// document says hello.
+std::string fence_script()
 {
     return std::string(R"((() => {
   const host = window.webkit.messageHandlers.quvInput;
@@ -37,51 +35,24 @@ std::string counting_script()
     e.stopImmediatePropagation();
     host.postMessage("keys");
   }, true);
-  const pointerFence = (e) => marked(e);
   addEventListener("pointermove", (e) => {
-    if (!pointerFence(e)) return;
+    if (!marked(e)) return;
     e.stopImmediatePropagation();
     host.postMessage("pointer");
   }, true);
-  addEventListener("mousemove", (e) => { if (pointerFence(e)) e.stopImmediatePropagation(); }, true);
-  if (window !== window.top) {
-    // The window asks only the top document: a frame tells, now and then
-    // while it takes the person's presses, that it is still taking them.
-    let telling = false;
-    const taken = (e) => {
-      if (!e.isTrusted || telling) return;
-      telling = true;
-      setTimeout(() => { telling = false; host.postMessage("progress"); }, 50);
-    };
-    for (const type of ["keydown", "pointerdown", "mousedown"]) addEventListener(type, taken, true);
-    return;
-  }
-  const document_id = Math.random().toString(36).slice(2) + Math.random().toString(36).slice(2);
-  let keys = 0;
-  let presses = 0;
-  let pointerPress = -1;
-  addEventListener("keydown", (event) => { if (event.isTrusted) keys++; }, true);
-  addEventListener("pointerdown", (event) => {
-    if (!event.isTrusted) return;
-    pointerPress = event.timeStamp;
-    presses++;
-  }, true);
-  addEventListener("mousedown", (event) => {
-    if (event.isTrusted && event.timeStamp !== pointerPress) presses++;
-  }, true);
-  const seen = () => document_id + " " + keys + " " + presses;
-  Object.defineProperty(window, "__quvInputSeen", { value: seen });
-  host.postMessage(seen());
+  addEventListener("mousemove", (e) => { if (marked(e)) e.stopImmediatePropagation(); }, true);
+  if (window === window.top) host.postMessage("hello");
 })();)";
 }
 
-constexpr const char* question = "__quvInputSeen()";
+// Any answer will do: that it comes at all is what it tells. It comes once
+// the page has drawn a frame since the question: WebKit may keep a pointer
+// move from the page until it draws, and sends the next pointer event only
+// once the page took the move, so an answer given at once would not show
+// the move taken.
+constexpr const char* question_script
+    = "await new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn))); return 0;";
 
-// While an event is held behind a fence not yet reported, the page is asked
-// after a pause that grows, while it answers without news, up to the
-// longest, so that a page with nothing left to tell is not kept answering.
-constexpr guint first_pause_ms = 20;
-constexpr guint longest_pause_ms = 200;
 // How long presses must pause before a fence follows them while nothing
 // waits: typing goes on without fences.
 constexpr guint settle_ms = 60;
@@ -141,9 +112,18 @@ const char* logged_name(GdkEventType type)
     }
 }
 
-PageSightings::Clock::time_point now()
+// The view's signals of the events it takes into its queues: WebKit tells
+// the page of the pointer entering or leaving as a move.
+constexpr std::array<const char*, 7> view_event_signals { "key-press-event", "key-release-event",
+    "button-press-event", "button-release-event", "motion-notify-event", "enter-notify-event", "leave-notify-event" };
+
+std::vector<GtkWidget*> children_of(GtkContainer* container)
 {
-    return PageSightings::Clock::now();
+    std::vector<GtkWidget*> children;
+    gtk_container_forall(
+        container, [](GtkWidget* child, gpointer list) { static_cast<std::vector<GtkWidget*>*>(list)->push_back(child); },
+        &children);
+    return children;
 }
 
 } // namespace
@@ -165,17 +145,20 @@ PageInputOrder::PageInputOrder(
         m_content, message_handler, script_world);
     m_message_handler = g_signal_connect(
         m_content, "script-message-received::quvInput", G_CALLBACK(on_page_message), this);
-    std::string script = counting_script();
-    WebKitUserScript* counting
+    std::string script = fence_script();
+    WebKitUserScript* watching
         = webkit_user_script_new_for_world(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, script_world, nullptr, nullptr);
-    webkit_user_content_manager_add_script(m_content, counting);
-    webkit_user_script_unref(counting);
+    webkit_user_content_manager_add_script(m_content, watching);
+    webkit_user_script_unref(watching);
     m_load_handler = g_signal_connect(m_view, "load-changed", G_CALLBACK(on_load_changed), this);
     m_process_gone_handler
         = g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(on_process_gone), this);
-    m_key_handler = g_signal_connect(m_view, "key-press-event", G_CALLBACK(on_view_press), this);
-    m_button_handler = g_signal_connect(m_view, "button-press-event", G_CALLBACK(on_view_press), this);
+    for (const char* signal : view_event_signals)
+        m_view_event_handlers.push_back(g_signal_connect(m_view, signal, G_CALLBACK(on_view_event), this));
+    // Before WebKit's own handler, which shows the dialog in the view.
+    m_dialog_handler = g_signal_connect(m_view, "script-dialog", G_CALLBACK(on_script_dialog), this);
+    m_child_removed_handler = g_signal_connect(m_view, "remove", G_CALLBACK(on_view_child_removed), this);
     gdk_event_handler_set(on_event, this, nullptr);
 }
 
@@ -187,13 +170,16 @@ PageInputOrder::~PageInputOrder()
     if (m_window != nullptr)
         g_object_remove_weak_pointer(G_OBJECT(m_window), reinterpret_cast<gpointer*>(&m_window));
     if (m_view != nullptr) {
-        for (gulong handler : { m_load_handler, m_process_gone_handler, m_key_handler, m_button_handler })
+        for (gulong handler : { m_load_handler, m_process_gone_handler, m_dialog_handler, m_child_removed_handler })
+            g_signal_handler_disconnect(m_view, handler);
+        for (gulong handler : m_view_event_handlers)
             g_signal_handler_disconnect(m_view, handler);
         g_object_remove_weak_pointer(G_OBJECT(m_view), reinterpret_cast<gpointer*>(&m_view));
     }
     for (guint source : { m_release_source, m_ask_source, m_pause_source })
         if (source != 0)
             g_source_remove(source);
+    stop_waiting_for_paint();
     if (g_signal_handler_is_connected(m_content, m_message_handler))
         g_signal_handler_disconnect(m_content, m_message_handler);
     webkit_user_content_manager_unregister_script_message_handler_in_world(
@@ -253,13 +239,10 @@ void PageInputOrder::hand_over(GdkEvent* event, InputArrival arrival, Handing ha
     m_handing = nullptr;
     if (arrival.queue == InputQueue::pointer)
         remember_pointer(event);
-    bool counted = arrival.press && m_view_took_it && m_sightings.telling();
-    if (counted) {
+    // A press the view took while a dialog shows goes to the dialog, not to the page.
+    bool counted = arrival.press && m_view_took_it && m_sightings.telling() && !m_order.dialog();
+    if (counted)
         m_order.delivered(arrival.queue);
-        // The watch for a page that never tells counts from the last press
-        // it was sent.
-        m_sightings.start_waiting(now());
-    }
     // Once presses pause (and a click's button is up), a fence follows them.
     if (counted || (event->any.type == GDK_BUTTON_RELEASE && m_order.unfenced(InputQueue::pointer))) {
         if (m_pause_source != 0)
@@ -281,10 +264,17 @@ void PageInputOrder::remember_pointer(const GdkEvent* event)
     m_last_pointer.reset(gdk_event_copy(event));
 }
 
-gboolean PageInputOrder::on_view_press(GtkWidget*, GdkEvent* event, gpointer data)
+// Every event the view takes joins its queue, whoever made it: one the
+// person made, a fence, one GTK made as a grab began or ended, one the
+// driver typed. Those WebKit keeps from the page only make the window prove
+// more than it needs.
+gboolean PageInputOrder::on_view_event(GtkWidget*, GdkEvent* event, gpointer data)
 {
     auto* self = static_cast<PageInputOrder*>(data);
-    if (self->m_handing != nullptr && self->m_handing->any.type == event->any.type)
+    GdkEventType type = event->any.type;
+    bool keys = type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE;
+    self->m_order.entered(keys ? InputQueue::keys : InputQueue::pointer);
+    if (self->m_handing != nullptr && self->m_handing->any.type == type)
         self->m_view_took_it = true;
     return FALSE;
 }
@@ -294,33 +284,32 @@ void PageInputOrder::on_page_message(WebKitUserContentManager*, WebKitJavascript
     auto* self = static_cast<PageInputOrder*>(data);
     GCharPtr text(jsc_value_to_string(webkit_javascript_result_get_js_value(result)));
     std::string_view message = text ? text.get() : "";
+    // A page blocked in a dialog says nothing: one that speaks has closed it.
+    self->dialog_closed();
     if (auto fenced = fence_queue_named(message)) {
         self->take_fence(*fenced);
         return;
     }
-    // A frame still taking presses: a page busy there is not one that lost a fence.
-    if (message == "progress") {
-        self->m_sightings.start_waiting(now());
-        return;
-    }
-    if (auto tally = read_page_tally(message)) {
+    if (message == "hello") {
         if (self->m_keys_handed < self->m_hello_after_keys)
-            self->m_held_hello = std::move(*tally);
+            self->m_held_hello = true;
         else
-            self->take_hello(std::move(*tally));
+            self->take_hello();
     }
 }
 
 void PageInputOrder::key_press_handed()
 {
     ++m_keys_handed;
-    if (m_held_hello && m_keys_handed >= m_hello_after_keys)
-        take_hello(*std::exchange(m_held_hello, std::nullopt));
+    if (m_held_hello && m_keys_handed >= m_hello_after_keys) {
+        m_held_hello = false;
+        take_hello();
+    }
 }
 
-void PageInputOrder::take_hello(PageTally tally)
+void PageInputOrder::take_hello()
 {
-    m_sightings.begin(std::move(tally.document), tally.seen);
+    m_sightings.hello();
     write_state_log("page-hello");
 }
 
@@ -328,14 +317,13 @@ void PageInputOrder::take_hello(PageTally tally)
 void PageInputOrder::take_fence(InputQueue queue)
 {
     m_order.fence_seen(queue);
-    m_sightings.fence_seen(now());
     write_state_log("page-fence", queue);
     release_soon();
 }
 
 void PageInputOrder::send_fence(InputQueue queue)
 {
-    if (m_view == nullptr || !m_sightings.telling())
+    if (m_view == nullptr || !m_sightings.telling() || m_order.dialog())
         return;
     bool sent = queue == InputQueue::pointer
         ? m_last_pointer && send_pointer_fence(GTK_WIDGET(m_view), m_last_pointer.get())
@@ -350,8 +338,8 @@ void PageInputOrder::send_fence(InputQueue queue)
         return;
     }
     m_order.fence_sent(queue);
-    m_sightings.start_waiting(now());
     write_state_log("fence", queue);
+    ask_later();
 }
 
 // A fence at once behind the presses the first held event waits for.
@@ -365,13 +353,14 @@ gboolean PageInputOrder::on_presses_paused(gpointer data)
 {
     auto* self = static_cast<PageInputOrder*>(data);
     self->m_pause_source = 0;
+    bool button_held = self->m_last_pointer && button_held_after(self->m_last_pointer.get());
+    self->write_log_line({ { "event", "presses-paused" }, { "button_held", button_held } });
     if (self->m_order.unfenced(InputQueue::keys))
         self->send_fence(InputQueue::keys);
     // A click is fenced only once its button is up: a button still down may
     // be a menu's (the right-click menu takes the release) or a drag's. The
     // release starts the pause again.
-    if (self->m_order.unfenced(InputQueue::pointer) && self->m_last_pointer
-        && !button_held_after(self->m_last_pointer.get()))
+    if (self->m_order.unfenced(InputQueue::pointer) && self->m_last_pointer && !button_held)
         self->send_fence(InputQueue::pointer);
     return G_SOURCE_REMOVE;
 }
@@ -394,69 +383,150 @@ void PageInputOrder::on_process_gone(WebKitWebView*, WebKitWebProcessTermination
 
 void PageInputOrder::page_cannot_tell(bool process_gone)
 {
-    m_sightings.end();
-    if (process_gone)
-        m_order.forget_unseen();
-    else
+    if (process_gone) {
+        // A dialog of the page goes with its process.
+        dialog_closed();
+        m_sightings.process_gone();
+        m_order.forget_everything();
+    } else {
+        m_sightings.document_replaced();
         m_order.document_replaced();
+    }
     write_state_log(process_gone ? "page-gone" : "page-replaced");
     release_soon();
 }
 
-// Asks the page, one question at a time and only while an event is held
-// behind a fence not yet reported, whether it is free: after a pause that
-// grows while its answers bring no news.
+// The page shows a dialog of its own (WebKit's handler, after this one,
+// adds it to the view): it takes nothing and answers nothing until the
+// dialog closes. Keys and clicks go to the dialog meanwhile; what was held
+// before it waits for the page as it did.
+gboolean PageInputOrder::on_script_dialog(WebKitWebView*, WebKitScriptDialog*, gpointer data)
+{
+    auto* self = static_cast<PageInputOrder*>(data);
+    if (self->m_view == nullptr)
+        return FALSE;
+    self->m_children_before_dialog = children_of(GTK_CONTAINER(self->m_view));
+    self->m_order.dialog_shown(true);
+    self->write_state_log("page-dialog");
+    self->log_dialog_once_drawn();
+    return FALSE;
+}
+
+// Where the dialog's focused button is, once it is drawn, in the window's
+// own coordinates: a test clicks it as a person would.
+void PageInputOrder::log_dialog_once_drawn()
+{
+    GdkWindow* window = m_window != nullptr ? gtk_widget_get_window(GTK_WIDGET(m_window)) : nullptr;
+    if (m_log == nullptr || window == nullptr || m_paint_handler != 0)
+        return;
+    m_frame_clock.reset(GDK_FRAME_CLOCK(g_object_ref(gdk_window_get_frame_clock(window))));
+    m_paint_handler = g_signal_connect(m_frame_clock.get(), "after-paint", G_CALLBACK(on_painted), this);
+}
+
+void PageInputOrder::stop_waiting_for_paint()
+{
+    if (m_paint_handler != 0)
+        g_signal_handler_disconnect(m_frame_clock.get(), std::exchange(m_paint_handler, 0));
+    m_frame_clock.reset();
+}
+
+void PageInputOrder::on_painted(GdkFrameClock*, gpointer data)
+{
+    auto* self = static_cast<PageInputOrder*>(data);
+    // The dialog takes the focus for its button as it shows.
+    GtkWidget* focus = self->m_window != nullptr ? gtk_window_get_focus(self->m_window) : nullptr;
+    gint x = 0;
+    gint y = 0;
+    if (focus == nullptr || self->m_view == nullptr || !gtk_widget_is_ancestor(focus, GTK_WIDGET(self->m_view))
+        || !gtk_widget_get_mapped(focus)
+        || !gtk_widget_translate_coordinates(focus, GTK_WIDGET(self->m_window), gtk_widget_get_allocated_width(focus) / 2,
+            gtk_widget_get_allocated_height(focus) / 2, &x, &y))
+        return;
+    self->stop_waiting_for_paint();
+    self->write_log_line({ { "event", "page-dialog-drawn" }, { "focus_x", x }, { "focus_y", y } });
+}
+
+// The view lost a child: when it is the dialog, the page runs again.
+void PageInputOrder::on_view_child_removed(GtkContainer*, GtkWidget* child, gpointer data)
+{
+    auto* self = static_cast<PageInputOrder*>(data);
+    const auto& before = self->m_children_before_dialog;
+    if (std::find(before.begin(), before.end(), child) == before.end())
+        self->dialog_closed();
+}
+
+void PageInputOrder::dialog_closed()
+{
+    if (!m_order.dialog())
+        return;
+    m_order.dialog_shown(false);
+    m_children_before_dialog.clear();
+    stop_waiting_for_paint();
+    write_state_log("page-dialog-closed");
+    release_soon();
+}
+
+// Asks the page, one question at a time, while an event is held for it or a
+// fence on its way goes unreported (page_sightings.h): a fence WebKit
+// dropped, or one a frame without scripts took, is passed before the next
+// key or click needs it, and what a frame without scripts was sent is proven
+// as it goes rather than all at once behind a click.
 void PageInputOrder::ask_later()
 {
-    if (m_sightings.asking() || m_ask_source != 0 || m_view == nullptr || !m_order.holding()
-        || (m_order.fences_unseen(InputQueue::keys) == 0 && m_order.fences_unseen(InputQueue::pointer) == 0))
+    if (m_ask_source != 0 || m_view == nullptr)
         return;
-    guint pause
-        = std::min(longest_pause_ms, first_pause_ms << std::clamp(m_sightings.quiet_answers(), 0, 4));
-    m_ask_source = g_timeout_add(pause, on_ask, this);
+    bool fence_unseen = m_order.fences_unseen(InputQueue::keys) > 0 || m_order.fences_unseen(InputQueue::pointer) > 0;
+    auto pause = m_sightings.pause_before_asking(m_order.holding(), fence_unseen, m_order.dialog());
+    if (pause)
+        m_ask_source = g_timeout_add(static_cast<guint>(pause->count()), on_ask, this);
 }
+
+// What a question needs to its answer: the object that asked, while it lives.
+struct PageInputOrder::Question {
+    PageInputOrder* asker;
+    unsigned process;
+    AskedAt at;
+};
 
 gboolean PageInputOrder::on_ask(gpointer data)
 {
     auto* self = static_cast<PageInputOrder*>(data);
     self->m_ask_source = 0;
-    if (self->m_view == nullptr)
+    // The state may have changed since the question was planned.
+    bool fence_unseen = self->m_order.fences_unseen(InputQueue::keys) > 0
+        || self->m_order.fences_unseen(InputQueue::pointer) > 0;
+    if (self->m_view == nullptr
+        || !self->m_sightings.pause_before_asking(self->m_order.holding(), fence_unseen, self->m_order.dialog()))
         return G_SOURCE_REMOVE;
-    self->m_sightings.asked();
-    webkit_web_view_evaluate_javascript(
-        self->m_view, question, -1, script_world, nullptr, self->m_cancellable, on_answer, self);
+    auto* question = new Question { self, self->m_sightings.asked(), self->m_order.asked() };
+    webkit_web_view_call_async_javascript_function(
+        self->m_view, question_script, -1, nullptr, script_world, nullptr, self->m_cancellable, on_answer, question);
     return G_SOURCE_REMOVE;
 }
 
 void PageInputOrder::on_answer(GObject* view, GAsyncResult* result, gpointer data)
 {
+    std::unique_ptr<Question> question(static_cast<Question*>(data));
     GError* error = nullptr;
     GObjectPtr<JSCValue> answer(
-        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error));
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error));
     bool cancelled = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     if (error != nullptr)
         g_error_free(error);
-    // Cancelled only when this object is gone.
+    // Cancelled only when the asker is gone.
     if (cancelled)
         return;
-    static_cast<PageInputOrder*>(data)->take_answer(answer.get());
+    question->asker->take_answer(question->process, question->at);
 }
 
-// An answer whose counts grew shows the page taking what it was sent, and
-// keeps the window waiting on it; a page that cannot answer (its script
-// failed, the document is changing) counts as one that answered without
-// news. A page judged never to tell is waited for no more.
-void PageInputOrder::take_answer(JSCValue* answer)
+// Any answer, a failed script's too, comes from the page once it has taken
+// what it was sent before the question.
+void PageInputOrder::take_answer(unsigned process, const AskedAt& at)
 {
-    GCharPtr text(answer != nullptr && jsc_value_is_string(answer) ? jsc_value_to_string(answer) : nullptr);
-    if (auto tally = read_page_tally(text ? text.get() : ""))
-        (void)m_sightings.answer(tally->document, tally->seen, now());
-    else
-        m_sightings.unreadable_answer();
-    if (m_sightings.stalled(now())) {
-        m_order.forget_unseen();
-        write_state_log("page-stalled");
-    }
+    if (!m_sightings.answered(process))
+        return;
+    dialog_closed();
+    m_order.answered(at);
     write_state_log("page-answer");
     release_soon();
 }
@@ -507,9 +577,8 @@ void PageInputOrder::write_state_log(const char* event, std::optional<InputQueue
 {
     if (m_log == nullptr)
         return;
-    nlohmann::json line { { "event", event },
-        { "unseen_keys", m_order.waiting_for(InputQueue::keys) ? 1 : 0 },
-        { "unseen_pointer", m_order.waiting_for(InputQueue::pointer) ? 1 : 0 } };
+    nlohmann::json line { { "event", event }, { "unseen_keys", m_order.unsettled(InputQueue::keys) ? 1 : 0 },
+        { "unseen_pointer", m_order.unsettled(InputQueue::pointer) ? 1 : 0 } };
     if (queue)
         line["queue"] = queue_name(*queue);
     write_log_line(line);
@@ -517,6 +586,8 @@ void PageInputOrder::write_state_log(const char* event, std::optional<InputQueue
 
 void PageInputOrder::write_log_line(const nlohmann::json& line)
 {
+    if (m_log == nullptr)
+        return;
     std::string text = line.dump() + "\n";
     std::fputs(text.c_str(), m_log);
     std::fflush(m_log);

@@ -1,130 +1,90 @@
 #pragma once
 
-// What the page has told while the window waits on it. The page keeps, for
-// its document, how many key presses and pointer presses of the person's it
-// has taken, and says so when asked: counts that grow show the page making
-// progress through what it was sent, never which presses it took (a press
-// typed through the driver, or sent before the page could tell, counts as
-// well), so they only keep the window waiting, and only the page's fences
-// (input_order.h) release anything. An answer of another document (one the
-// page has left, or one that began after the question) tells nothing.
+// What the page has told the window, and when the window asks it.
 //
-// It also judges when the page will never tell: a page that answers again
-// and again, for a while, without taking anything new has taken every event
-// that was on its way, so a fence it has not reported by then was lost (an
-// event WebKit gave the page without any DOM event, a frame our script does
-// not run in). A busy page does not answer at all until it is free, so
-// however long it takes, it is never judged so. An answer that cannot be
-// read counts as one without news.
+// Once its top document said hello, the page and its frames report the
+// fences they take (input_order.h). The page answers a question once it has
+// taken what was sent to it before the question, which proves it took one
+// more place of each queue. Questions go one at a time and only where an
+// answer proves something: soon while an event is held waiting for the
+// page, and while answers follow one another; after the while a free page
+// takes to report a fence while one is only on its way, so that a fence the
+// page will never report (WebKit dropped it, or a frame that runs no script
+// of ours took it) leaves the next key or click nothing to wait for; never
+// while nothing waits, so keys that order nothing cost a free page no
+// question.
+//
+// A page blocked in a dialog of its own (an alert, a confirm, a prompt, the
+// question before leaving it) answers nothing until the dialog closes, and
+// is asked nothing meanwhile. A question that goes to a process that has
+// ended is answered, if at all, for queues that are gone: its answer proves
+// nothing.
 
 #include <chrono>
-#include <cstddef>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace quv::desktop::linux_host {
 
-struct PressCounts {
-    std::size_t keys { 0 };
-    std::size_t pointer { 0 };
-
-    bool operator==(const PressCounts&) const = default;
-};
-
-// One answer of the page: its document and what that document has seen.
-struct PageTally {
-    std::string document;
-    PressCounts seen;
-};
-
-// The page's answer, "<document> <key presses> <pointer presses>"; none when
-// it is not one.
-std::optional<PageTally> read_page_tally(std::string_view text);
-
 class PageSightings {
 public:
-    using Clock = std::chrono::steady_clock;
+    // The pause before a question while an event waits, or answers follow one another.
+    static constexpr std::chrono::milliseconds soon { 10 };
+    // The pause before a question while a fence is only on its way: longer
+    // than a page that is not busy takes to report it.
+    static constexpr std::chrono::milliseconds fence_while { 100 };
 
-    // Answers in a row without news, and the time since the last news, after
-    // which the page is judged never to tell about the rest.
-    static constexpr int quiet_answers_to_stall = 5;
-    static constexpr std::chrono::milliseconds quiet_time_to_stall { 1000 };
+    // The page's top document said hello: it and its frames report fences.
+    void hello() { m_telling = true; }
+    // A new document committed: nothing tells until its hello.
+    void document_replaced() { m_telling = false; }
+    [[nodiscard]] bool telling() const { return m_telling; }
 
-    // A document began telling, having seen `totals` when it said so.
-    void begin(std::string document, PressCounts totals)
+    // The page's process ended: a new one tells nothing until its hello, and
+    // what the old one is still asked proves nothing.
+    void process_gone()
     {
-        m_document = std::move(document);
-        m_totals = totals;
-    }
-
-    // No document tells any more (a new one is loading, or the page's
-    // process is gone).
-    void end() { m_document.reset(); }
-
-    [[nodiscard]] bool telling() const { return m_document.has_value(); }
-
-    // The host starts waiting on the page (a press or a fence went to it):
-    // the watch for a page that will never tell starts from here.
-    void start_waiting(Clock::time_point now)
-    {
-        m_last_news = now;
-        m_quiet_answers = 0;
-    }
-
-    // A question went to the page; until it is answered, no other is asked.
-    void asked() { m_asking = true; }
-    [[nodiscard]] bool asking() const { return m_asking; }
-
-    // The page reported a fence: it took something new.
-    void fence_seen(Clock::time_point now) { start_waiting(now); }
-
-    // An answer of `document`, which has seen `totals`: the presses it saw
-    // since the answer before; none when the answer is not the current
-    // document's.
-    [[nodiscard]] std::optional<PressCounts> answer(
-        std::string_view document, PressCounts totals, Clock::time_point now)
-    {
+        ++m_process;
+        m_telling = false;
         m_asking = false;
-        if (!m_document || *m_document != document) {
-            ++m_quiet_answers;
+        m_following = false;
+    }
+
+    // The pause before the next question, when one should go: none while
+    // one is out or the page is `blocked` in a dialog, nor while nothing
+    // waits on it (`held_waiting`: an event held for it; `fence_unseen`: a
+    // fence on its way not yet proven taken).
+    [[nodiscard]] std::optional<std::chrono::milliseconds> pause_before_asking(
+        bool held_waiting, bool fence_unseen, bool blocked)
+    {
+        if (!held_waiting && !fence_unseen)
+            m_following = false;
+        if (m_asking || blocked || (!held_waiting && !fence_unseen))
             return std::nullopt;
-        }
-        PressCounts news { grown(m_totals.keys, totals.keys), grown(m_totals.pointer, totals.pointer) };
-        m_totals = totals;
-        if (news == PressCounts {}) {
-            ++m_quiet_answers;
-        } else {
-            m_quiet_answers = 0;
-            m_last_news = now;
-        }
-        return news;
+        return held_waiting || m_following ? soon : fence_while;
     }
 
-    // The question could not be answered, or the answer read (the script
-    // failed, the document is changing): the page is free but tells nothing.
-    void unreadable_answer()
+    // A question goes; what to hand its answer to `answered`.
+    [[nodiscard]] unsigned asked()
     {
+        m_asking = true;
+        return m_process;
+    }
+    // The answer to a question that went as `asked` answered: whether it
+    // proves anything (the process it went to still runs).
+    [[nodiscard]] bool answered(unsigned process)
+    {
+        if (process != m_process)
+            return false;
         m_asking = false;
-        ++m_quiet_answers;
-    }
-
-    // Answers in a row that brought nothing new.
-    [[nodiscard]] int quiet_answers() const { return m_quiet_answers; }
-
-    [[nodiscard]] bool stalled(Clock::time_point now) const
-    {
-        return m_quiet_answers >= quiet_answers_to_stall && now - m_last_news >= quiet_time_to_stall;
+        m_following = true;
+        return true;
     }
 
 private:
-    static std::size_t grown(std::size_t before, std::size_t now) { return now > before ? now - before : 0; }
-
-    std::optional<std::string> m_document;
-    PressCounts m_totals;
-    Clock::time_point m_last_news {};
-    int m_quiet_answers { 0 };
+    bool m_telling { false };
     bool m_asking { false };
+    bool m_following { false };
+    unsigned m_process { 0 };
 };
 
 } // namespace quv::desktop::linux_host

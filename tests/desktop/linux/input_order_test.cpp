@@ -1,5 +1,7 @@
 #include "desktop/linux/input_order.h"
 
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,14 +12,27 @@ namespace {
 
 // What happens, in order: an event arrives (numbered) and, when it goes on,
 // reaches the page or not; presses pause (the window fences what it sent);
-// the page reports a fence of a queue; the document is replaced; or the
-// page will never tell.
+// the page reports a fence of a queue; the window asks the page a question
+// (numbered) or the page answers one; the document is replaced; the page
+// shows a dialog or closes it; or the page's process ends.
 struct Happening {
-    enum class Kind { arrives, pause, fence_seen, took_everything, replaced, never_tells } kind;
+    enum class Kind {
+        arrives,
+        pause,
+        fence_seen,
+        took_everything,
+        replaced,
+        asks,
+        answers,
+        dialog_shows,
+        dialog_closes,
+        process_ends
+    } kind;
     int event { 0 };
     InputArrival arrival { InputQueue::keys, false };
-    // For a press: whether it reaches the page when it goes on (a press a
-    // popover or another window takes does not).
+    // For an event: whether the view takes it, and for a press whether it
+    // reaches the page when it goes on (a press a popover or another window
+    // takes does not).
     bool reaches_page { true };
 };
 
@@ -65,9 +80,25 @@ Happening replaced()
 {
     return { Happening::Kind::replaced };
 }
-Happening never_tells()
+Happening asks(int question)
 {
-    return { Happening::Kind::never_tells };
+    return { Happening::Kind::asks, question };
+}
+Happening answers(int question)
+{
+    return { Happening::Kind::answers, question };
+}
+Happening dialog_shows()
+{
+    return { Happening::Kind::dialog_shows };
+}
+Happening dialog_closes()
+{
+    return { Happening::Kind::dialog_closes };
+}
+Happening process_ends()
+{
+    return { Happening::Kind::process_ends };
 }
 
 constexpr InputQueue keys = InputQueue::keys;
@@ -85,18 +116,25 @@ struct OrderCase {
 
 // Plays the happenings as the window does: an event that may not pass is
 // held and the fence it waits for goes at once; a pause fences every queue
-// with presses sent since its last fence; what the line lets go goes on.
+// with presses sent since its last fence; every event the view takes, and
+// every fence, enters its queue; a press the view takes while no dialog
+// shows reaches the page; what the line lets go goes on.
 std::vector<std::string> play(const std::vector<Happening>& happenings, InputOrder<int>& order)
 {
     std::vector<std::string> sent;
     std::vector<bool> reaches_page(happenings.size() + 1, true);
+    std::map<int, AskedAt> questions;
     auto fence = [&](InputQueue queue) {
+        order.entered(queue);
         order.fence_sent(queue);
         sent.push_back(queue == keys ? "K" : "P");
     };
     auto go_on = [&](int event, InputArrival arrival) {
         sent.push_back(std::to_string(event));
-        if (arrival.press && reaches_page[static_cast<std::size_t>(event)])
+        if (!reaches_page[static_cast<std::size_t>(event)])
+            return;
+        order.entered(arrival.queue);
+        if (arrival.press && !order.dialog())
             order.delivered(arrival.queue);
     };
     auto release = [&] {
@@ -134,14 +172,30 @@ std::vector<std::string> play(const std::vector<Happening>& happenings, InputOrd
             order.document_replaced();
             release();
             break;
-        case Happening::Kind::never_tells:
-            order.forget_unseen();
+        case Happening::Kind::asks:
+            questions[happening.event] = order.asked();
+            break;
+        case Happening::Kind::answers:
+            order.answered(questions.at(happening.event));
+            release();
+            break;
+        case Happening::Kind::dialog_shows:
+            order.dialog_shown(true);
+            break;
+        case Happening::Kind::dialog_closes:
+            order.dialog_shown(false);
+            release();
+            break;
+        case Happening::Kind::process_ends:
+            order.forget_everything();
             release();
             break;
         }
     }
     return sent;
 }
+
+void PrintTo(const OrderCase& given, std::ostream* out) { *out << given.name; }
 
 class InputOrderRule : public ::testing::TestWithParam<OrderCase> { };
 
@@ -234,15 +288,62 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputOrderRule,
             { key_press(1), replaced(), pointer_press(2) }, Sent { "1", "2" } },
         OrderCase { "a_fence_on_its_way_when_the_document_is_replaced_is_still_waited_for",
             { key_press(1), pointer_press(2), replaced(), key_press(3) }, Sent { "1", "K" }, true },
-        OrderCase { "a_page_that_never_tells_lets_the_line_go_by_the_rule",
-            { key_press(1), pointer_press(2), key_press(3), pointer_other(4), never_tells() },
+        // The page's process ended: WebKit's queues went with it, and no
+        // sighting or answer of what they held will come.
+        OrderCase { "a_process_that_ended_lets_the_line_go_by_the_rule",
+            { key_press(1), pointer_press(2), key_press(3), pointer_other(4), process_ends() },
             Sent { "1", "K", "2", "4", "P" }, true },
-        OrderCase { "what_went_on_after_the_page_stopped_telling_is_waited_for_again",
-            { key_press(1), pointer_press(2), key_press(3), never_tells(), fence_seen(pointer) },
+        OrderCase { "what_went_on_after_the_process_ended_is_waited_for_again",
+            { key_press(1), pointer_press(2), key_press(3), process_ends(), fence_seen(pointer) },
             Sent { "1", "K", "2", "P", "3" } },
-        OrderCase { "after_forgetting_nothing_sent_before_is_waited_for",
-            { key_press(1), pointer_press(2), never_tells(), never_tells(), key_press(3) },
-            Sent { "1", "K", "2", "3" } }),
+        OrderCase { "a_fence_on_its_way_when_the_process_ended_holds_nothing_back",
+            { pointer_press(1), pause(), process_ends(), key_press(2) }, Sent { "1", "P", "2" } },
+        OrderCase { "after_the_process_ended_a_sighting_of_its_fence_proves_nothing",
+            { pointer_press(1), pause(), process_ends(), pointer_press(2), key_press(3), fence_seen(pointer) },
+            Sent { "1", "P", "2", "P", "3" } },
+        // An answer proves the page took one more place of each queue than
+        // was proven when the question went, never one sent after it.
+        OrderCase { "an_answer_proves_the_next_place_taken",
+            { key_press(1), pointer_press(2), asks(1), answers(1) }, Sent { "1", "K", "2" } },
+        OrderCase { "an_answer_proves_nothing_sent_after_its_question",
+            { asks(1), key_press(1), pointer_press(2), answers(1) }, Sent { "1", "K" }, true },
+        OrderCase { "answers_prove_one_place_each",
+            { key_press(1), key_release(2), key_press(3), pointer_press(4), asks(1), answers(1), asks(2),
+                answers(2) },
+            Sent { "1", "2", "3", "K" }, true },
+        OrderCase { "the_answer_that_reaches_the_press_lets_the_click_go",
+            { key_press(1), key_release(2), key_press(3), pointer_press(4), asks(1), answers(1), asks(2),
+                answers(2), asks(3), answers(3) },
+            Sent { "1", "2", "3", "K", "4" } },
+        // Two answers to questions asked at once prove the same place.
+        OrderCase { "answers_to_questions_asked_together_prove_one_place",
+            { key_press(1), key_press(2), pointer_press(3), asks(1), asks(2), answers(1), answers(2) },
+            Sent { "1", "2", "K" }, true },
+        // A fence the page took without reporting it (a frame that runs no
+        // script of ours) is passed by answers: the sighting of a later fence
+        // then stands for that later one.
+        OrderCase { "a_fence_passed_by_answers_stands_for_no_later_sighting",
+            { pointer_press(1), key_press(2), asks(1), answers(1), asks(2), answers(2), key_press(3),
+                pointer_press(4), fence_seen(keys), key_press(5), fence_seen(pointer) },
+            Sent { "1", "P", "2", "3", "K", "4", "P", "5" } },
+        // A fence WebKit dropped is passed by answers: the move behind it goes.
+        OrderCase { "a_move_goes_once_answers_pass_the_fence_it_waits_behind",
+            { pointer_press(1), key_press(2), pointer_move(3), asks(1), answers(1), asks(2), answers(2) },
+            Sent { "1", "P", "2", "3" } },
+        // While the page shows a dialog of its own, what arrives goes at once
+        // (to the dialog), and what was held before waits for the page.
+        OrderCase { "while_a_dialog_shows_new_events_go_at_once_and_held_ones_wait",
+            { pointer_press(1), key_press(2), dialog_shows(), key_press(3), key_release(4), pointer_press(5),
+                pointer_other(6) },
+            Sent { "1", "P", "3", "4", "5", "6" }, true },
+        OrderCase { "a_press_made_while_a_dialog_showed_is_not_waited_for",
+            { dialog_shows(), pointer_press(1), pointer_other(2), dialog_closes(), key_press(3) },
+            Sent { "1", "2", "3" } },
+        OrderCase { "what_waited_before_the_dialog_goes_only_once_it_closed",
+            { pointer_press(1), key_press(2), dialog_shows(), fence_seen(pointer), key_press(3), dialog_closes() },
+            Sent { "1", "P", "3", "2" } },
+        OrderCase { "a_press_while_a_dialog_shows_waits_for_nothing",
+            { key_press(1), dialog_shows(), pointer_press(2) }, Sent { "1", "2" } }),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
 } // namespace

@@ -1,141 +1,99 @@
 #include "desktop/linux/page_sightings.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace quv::desktop::linux_host {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = PageSightings::Clock;
 
-const Clock::time_point start {};
+// When the window asks the page, given what waits on it.
+struct AskingCase {
+    const char* name;
+    bool held_waiting;
+    bool fence_unseen;
+    bool blocked;
+    std::optional<std::chrono::milliseconds> pause;
+};
 
-TEST(PageTally, reads_the_document_and_its_counts)
+void PrintTo(const AskingCase& given, std::ostream* out) { *out << given.name; }
+
+class PageQuestions : public ::testing::TestWithParam<AskingCase> { };
+
+TEST_P(PageQuestions, go_only_where_an_answer_proves_something)
 {
-    auto tally = read_page_tally("d8k2 12 3");
-    ASSERT_TRUE(tally);
-    EXPECT_EQ(tally->document, "d8k2");
-    EXPECT_EQ(tally->seen, (PressCounts { 12, 3 }));
+    const AskingCase& given = GetParam();
+    PageSightings sightings;
+    EXPECT_EQ(sightings.pause_before_asking(given.held_waiting, given.fence_unseen, given.blocked), given.pause);
 }
 
-TEST(PageTally, refuses_what_is_not_an_answer)
-{
-    for (const char* text :
-        { "", "d8k2", "d8k2 12", "d8k2 12 x", "d8k2 -1 3", "d8k2 1 3 4", " 1 3", "d8k2 1  3" })
-        EXPECT_FALSE(read_page_tally(text)) << '"' << text << '"';
-}
+INSTANTIATE_TEST_SUITE_P(Cases, PageQuestions,
+    ::testing::Values(AskingCase { "nothing_waits", false, false, false, std::nullopt },
+        AskingCase { "an_event_held", true, false, false, PageSightings::soon },
+        AskingCase { "an_event_held_behind_a_fence_unseen", true, true, false, PageSightings::soon },
+        AskingCase { "a_fence_only_on_its_way", false, true, false, PageSightings::fence_while },
+        AskingCase { "a_page_blocked_in_its_dialog", true, true, true, std::nullopt }),
+    [](const ::testing::TestParamInfo<AskingCase>& info) { return info.param.name; });
 
-TEST(PageSightings, an_answer_tells_what_grew_since_the_last)
+TEST(PageSightings, one_question_at_a_time)
 {
     PageSightings sightings;
-    sightings.begin("a", { 2, 1 });
-    EXPECT_EQ(sightings.answer("a", { 5, 1 }, start), (PressCounts { 3, 0 }));
-    EXPECT_EQ(sightings.answer("a", { 5, 3 }, start), (PressCounts { 0, 2 }));
-    EXPECT_EQ(sightings.answer("a", { 5, 3 }, start), (PressCounts {}));
+    unsigned process = sightings.asked();
+    EXPECT_FALSE(sightings.pause_before_asking(true, true, false));
+    EXPECT_TRUE(sightings.answered(process));
+    EXPECT_TRUE(sightings.pause_before_asking(true, true, false));
 }
 
-TEST(PageSightings, another_document_or_none_tells_nothing)
+// Once answers prove the page is free, the next question follows soon, until
+// nothing waits any more.
+TEST(PageSightings, answers_follow_one_another_while_a_fence_is_unseen)
 {
     PageSightings sightings;
-    EXPECT_FALSE(sightings.answer("a", { 1, 1 }, start));
-    sightings.begin("a", {});
-    EXPECT_FALSE(sightings.answer("b", { 4, 4 }, start));
-    // The old document's counts did not move what the current one has told.
-    EXPECT_EQ(sightings.answer("a", { 1, 0 }, start), (PressCounts { 1, 0 }));
-    sightings.end();
+    ASSERT_EQ(sightings.pause_before_asking(false, true, false), PageSightings::fence_while);
+    EXPECT_TRUE(sightings.answered(sightings.asked()));
+    EXPECT_EQ(sightings.pause_before_asking(false, true, false), PageSightings::soon);
+    EXPECT_FALSE(sightings.pause_before_asking(false, false, false));
+    EXPECT_EQ(sightings.pause_before_asking(false, true, false), PageSightings::fence_while);
+}
+
+// The answer of a process that ended speaks of queues that are gone; the
+// new process is asked at once.
+TEST(PageSightings, an_answer_of_a_process_that_ended_proves_nothing)
+{
+    PageSightings sightings;
+    unsigned old_process = sightings.asked();
+    sightings.process_gone();
+    EXPECT_TRUE(sightings.pause_before_asking(true, false, false)) << "the question to the ended process stays open";
+    unsigned new_process = sightings.asked();
+    EXPECT_FALSE(sightings.answered(old_process));
+    EXPECT_FALSE(sightings.pause_before_asking(true, false, false)) << "the old answer closed the new question";
+    EXPECT_TRUE(sightings.answered(new_process));
+}
+
+// An answer shows what the page took whichever document gives it: one that
+// began after the question, or before the new one said hello.
+TEST(PageSightings, an_answer_of_another_document_proves_as_much)
+{
+    PageSightings sightings;
+    sightings.hello();
+    unsigned process = sightings.asked();
+    sightings.document_replaced();
+    EXPECT_TRUE(sightings.answered(process));
+}
+
+TEST(PageSightings, a_document_tells_from_its_hello_until_it_is_replaced_or_its_process_ends)
+{
+    PageSightings sightings;
     EXPECT_FALSE(sightings.telling());
-    EXPECT_FALSE(sightings.answer("a", { 2, 0 }, start));
-}
-
-// A page that answers often, for long enough, without news will never tell
-// about the rest; a page that keeps making progress, or that does not
-// answer at all (busy), is waited for however long it takes.
-TEST(PageSightings, judges_a_page_stalled_only_after_quiet_answers_over_time)
-{
-    PageSightings sightings;
-    sightings.begin("a", {});
-    sightings.start_waiting(start);
-    for (int answer = 0; answer < PageSightings::quiet_answers_to_stall; ++answer) {
-        EXPECT_FALSE(sightings.stalled(start + 10ms * answer));
-        (void)sightings.answer("a", {}, start + 10ms * answer);
-    }
-    EXPECT_FALSE(sightings.stalled(start + 500ms)) << "answered often, but not for long";
-    EXPECT_TRUE(sightings.stalled(start + PageSightings::quiet_time_to_stall));
-}
-
-TEST(PageSightings, a_busy_page_that_does_not_answer_is_never_stalled)
-{
-    PageSightings sightings;
-    sightings.begin("a", {});
-    sightings.start_waiting(start);
-    (void)sightings.answer("a", {}, start + 1ms);
-    EXPECT_FALSE(sightings.stalled(start + 1h));
-}
-
-TEST(PageSightings, news_starts_the_watch_over)
-{
-    PageSightings sightings;
-    sightings.begin("a", {});
-    sightings.start_waiting(start);
-    for (int answer = 0; answer < PageSightings::quiet_answers_to_stall; ++answer)
-        (void)sightings.answer("a", {}, start + 100ms);
-    (void)sightings.answer("a", { 1, 0 }, start + 900ms);
-    for (int answer = 0; answer < PageSightings::quiet_answers_to_stall; ++answer)
-        (void)sightings.answer("a", { 1, 0 }, start + 1200ms);
-    EXPECT_FALSE(sightings.stalled(start + 1500ms));
-    EXPECT_TRUE(sightings.stalled(start + 900ms + PageSightings::quiet_time_to_stall));
-}
-
-// A page whose script fails, or whose answer cannot be read, is free all the
-// same: each such answer counts toward the judgement, and the next question
-// may go.
-TEST(PageSightings, an_unreadable_answer_counts_as_quiet_and_closes_the_question)
-{
-    PageSightings sightings;
-    sightings.begin("a", {});
-    sightings.start_waiting(start);
-    for (int answer = 0; answer < PageSightings::quiet_answers_to_stall; ++answer) {
-        sightings.asked();
-        EXPECT_TRUE(sightings.asking());
-        sightings.unreadable_answer();
-        EXPECT_FALSE(sightings.asking()) << "the question stays open, so no other is asked";
-    }
-    EXPECT_EQ(sightings.quiet_answers(), PageSightings::quiet_answers_to_stall);
-    EXPECT_TRUE(sightings.stalled(start + PageSightings::quiet_time_to_stall));
-}
-
-TEST(PageSightings, an_answer_closes_the_question)
-{
-    PageSightings sightings;
-    sightings.begin("a", {});
-    sightings.asked();
-    (void)sightings.answer("a", { 1, 0 }, start);
-    EXPECT_FALSE(sightings.asking());
-    sightings.asked();
-    (void)sightings.answer("b", { 1, 0 }, start);
-    EXPECT_FALSE(sightings.asking());
-}
-
-TEST(PageSightings, a_fence_seen_starts_the_watch_over)
-{
-    PageSightings sightings;
-    sightings.begin("a", {});
-    sightings.start_waiting(start);
-    for (int answer = 0; answer < PageSightings::quiet_answers_to_stall; ++answer)
-        (void)sightings.answer("a", {}, start + 100ms);
-    sightings.fence_seen(start + 900ms);
-    EXPECT_FALSE(sightings.stalled(start + 1500ms));
-}
-
-TEST(PageSightings, a_new_wait_starts_the_watch_over)
-{
-    PageSightings sightings;
-    sightings.begin("a", {});
-    sightings.start_waiting(start);
-    for (int answer = 0; answer < PageSightings::quiet_answers_to_stall; ++answer)
-        (void)sightings.answer("a", {}, start + 100ms);
-    sightings.start_waiting(start + 2s);
-    EXPECT_FALSE(sightings.stalled(start + 2s + PageSightings::quiet_time_to_stall));
+    sightings.hello();
+    EXPECT_TRUE(sightings.telling());
+    sightings.document_replaced();
+    EXPECT_FALSE(sightings.telling());
+    sightings.hello();
+    sightings.process_gone();
+    EXPECT_FALSE(sightings.telling());
 }
 
 } // namespace
