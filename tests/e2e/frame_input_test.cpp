@@ -30,6 +30,8 @@ constexpr const char* outside = "document.querySelector('#outside')";
 constexpr const char* frame_document = "document.querySelector('#frame').contentDocument";
 constexpr const char* inside = "document.querySelector('#frame').contentDocument.querySelector('#inside')";
 
+const std::string forty = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
+
 class KeysInFramesOnBusyMachine : public PageInputFixture {
 protected:
     void before_driver_starts() override
@@ -98,6 +100,34 @@ protected:
             << input_log->describe(mark);
     }
 
+    // Forty keys into the frame's field, a click on the field outside and
+    // four keys at once; then four keys outside, a click into the frame and
+    // forty keys. Each key lands where it was typed.
+    void type_across_a_click_both_ways()
+    {
+        {
+            SCOPED_TRACE("from the frame to the field outside");
+            empty_both_fields();
+            WindowPoint to = outside_field();
+            ASSERT_TRUE(
+                act_until([&] { click_at(window_title, inside_field()); }, [&] { return inside_has_focus(); }));
+            ASSERT_NO_FATAL_FAILURE(
+                play_and_wait(typing(forty) + std::vector<InputStep> { click_step(to) } + typing("WXYZ"), 44));
+            EXPECT_EQ(value("inside"), forty);
+            EXPECT_EQ(value("outside"), "WXYZ");
+        }
+        {
+            SCOPED_TRACE("from the field outside into the frame");
+            empty_both_fields();
+            WindowPoint into = inside_field();
+            click_into("#outside");
+            ASSERT_NO_FATAL_FAILURE(
+                play_and_wait(typing("WXYZ") + std::vector<InputStep> { click_step(into) } + typing(forty), 44));
+            EXPECT_EQ(value("outside"), "WXYZ");
+            EXPECT_EQ(value("inside"), forty);
+        }
+    }
+
     std::string value(const std::string& which)
     {
         auto text = session->execute("return " + std::string(which == "outside" ? outside : inside) + ".value;");
@@ -107,32 +137,11 @@ protected:
     std::optional<InputLog> input_log;
 };
 
-const std::string forty = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
-
 TEST_F(KeysInFramesOnBusyMachine, keys_into_a_frame_a_click_and_keys_keep_their_places)
 {
     ASSERT_NO_FATAL_FAILURE(start_on_the_frame_page());
     BusyCores busy;
-    {
-        SCOPED_TRACE("from the frame to the field outside");
-        empty_both_fields();
-        WindowPoint to = outside_field();
-        ASSERT_TRUE(act_until([&] { click_at(window_title, inside_field()); }, [&] { return inside_has_focus(); }));
-        ASSERT_NO_FATAL_FAILURE(
-            play_and_wait(typing(forty) + std::vector<InputStep> { click_step(to) } + typing("WXYZ"), 44));
-        EXPECT_EQ(value("inside"), forty);
-        EXPECT_EQ(value("outside"), "WXYZ");
-    }
-    {
-        SCOPED_TRACE("from the field outside into the frame");
-        empty_both_fields();
-        WindowPoint into = inside_field();
-        click_into("#outside");
-        ASSERT_NO_FATAL_FAILURE(
-            play_and_wait(typing("WXYZ") + std::vector<InputStep> { click_step(into) } + typing(forty), 44));
-        EXPECT_EQ(value("outside"), "WXYZ");
-        EXPECT_EQ(value("inside"), forty);
-    }
+    ASSERT_NO_FATAL_FAILURE(type_across_a_click_both_ways());
 }
 
 // The page took the click into the frame: the key typed next goes at once.
@@ -190,27 +199,7 @@ TEST_F(KeysInFramesOnBusyMachine, keys_into_a_frame_that_runs_no_script_keep_the
     BusyCores busy;
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE("try " + std::to_string(attempt));
-        {
-            SCOPED_TRACE("from the frame to the field outside");
-            empty_both_fields();
-            WindowPoint to = outside_field();
-            ASSERT_TRUE(
-                act_until([&] { click_at(window_title, inside_field()); }, [&] { return inside_has_focus(); }));
-            ASSERT_NO_FATAL_FAILURE(
-                play_and_wait(typing(forty) + std::vector<InputStep> { click_step(to) } + typing("WXYZ"), 44));
-            EXPECT_EQ(value("inside"), forty);
-            EXPECT_EQ(value("outside"), "WXYZ");
-        }
-        {
-            SCOPED_TRACE("from the field outside into the frame");
-            empty_both_fields();
-            WindowPoint into = inside_field();
-            click_into("#outside");
-            ASSERT_NO_FATAL_FAILURE(
-                play_and_wait(typing("WXYZ") + std::vector<InputStep> { click_step(into) } + typing(forty), 44));
-            EXPECT_EQ(value("outside"), "WXYZ");
-            EXPECT_EQ(value("inside"), forty);
-        }
+        ASSERT_NO_FATAL_FAILURE(type_across_a_click_both_ways());
     }
 }
 

@@ -80,22 +80,29 @@ bool viewable(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
-// The first viewable top-level window whose title starts with the prefix; 0
-// when none. GTK keeps unmapped windows of its own under the program's name.
-Window find_window(Display* display, const std::string& title_prefix)
+// The root window's children, from the bottom of the stack to its top; none
+// when the server cannot tell.
+std::vector<Window> top_level_windows(Display* display)
 {
     Window root = DefaultRootWindow(display);
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, root, &root, &parent, &children, &count) != 0) {
-        for (unsigned i = 0; i < count && found == 0; ++i)
-            if (title_of(display, children[i]).rfind(title_prefix, 0) == 0 && viewable(display, children[i]))
-                found = children[i];
-        XFree(children);
-    }
-    return found;
+    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0)
+        return {};
+    std::vector<Window> windows(children, children + count);
+    XFree(children);
+    return windows;
+}
+
+// The first viewable top-level window whose title starts with the prefix; 0
+// when none. GTK keeps unmapped windows of its own under the program's name.
+Window find_window(Display* display, const std::string& title_prefix)
+{
+    for (Window window : top_level_windows(display))
+        if (title_of(display, window).rfind(title_prefix, 0) == 0 && viewable(display, window))
+            return window;
+    return 0;
 }
 
 // The channel's value in 0–255, from a pixel and the visual's mask for it.
@@ -235,24 +242,15 @@ constexpr int smallest_popup = 16;
 // large enough to show anything; 0 when none.
 Window find_popup(Display* display)
 {
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, root, &root, &parent, &children, &count) != 0) {
-        // Listed from the bottom of the stack to its top.
-        for (unsigned i = count; i > 0 && found == 0; --i) {
-            XWindowAttributes attributes {};
-            if (XGetWindowAttributes(display, children[i - 1], &attributes) != 0
-                && attributes.override_redirect && attributes.c_class == InputOutput
-                && attributes.map_state == IsViewable && attributes.width >= smallest_popup
-                && attributes.height >= smallest_popup)
-                found = children[i - 1];
-        }
-        XFree(children);
+    auto windows = top_level_windows(display);
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes(display, *window, &attributes) != 0 && attributes.override_redirect
+            && attributes.c_class == InputOutput && attributes.map_state == IsViewable
+            && attributes.width >= smallest_popup && attributes.height >= smallest_popup)
+            return *window;
     }
-    return found;
+    return 0;
 }
 
 } // namespace
@@ -288,17 +286,9 @@ int shown_window_count()
     if (!display)
         return 0;
     IgnoredXErrors ignored;
-    Window root = DefaultRootWindow(display.get());
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    int shown = 0;
-    if (XQueryTree(display.get(), root, &root, &parent, &children, &count) != 0) {
-        for (unsigned i = 0; i < count; ++i)
-            shown += viewable(display.get(), children[i]) ? 1 : 0;
-        XFree(children);
-    }
-    return shown;
+    auto windows = top_level_windows(display.get());
+    return static_cast<int>(
+        std::count_if(windows.begin(), windows.end(), [&](Window window) { return viewable(display.get(), window); }));
 }
 
 namespace {
