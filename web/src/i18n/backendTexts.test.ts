@@ -26,8 +26,10 @@ const NEVER_SHOWN = new Set([
   // The flow window's own failure page, which the host writes in both languages itself.
   "Bu sayfa yüklenemedi",
   "İnternet bağlantını denetle, sonra yeniden dene.",
-  // The folder chooser's title, which the host gives in the interface's language itself.
+  // The folder chooser's title and buttons, which the host gives in the interface's language itself.
   "Bir klasör seç",
+  "_Seç",
+  "_Vazgeç",
   // The right-click menu's items, which the host words in the interface's language itself.
   "_Tümünü seç",
   "_Yapıştır",
