@@ -167,6 +167,11 @@ private:
     std::optional<WindowPoint> origin;
 };
 
+// The same fixture in suites of their own, each within its own time limit on
+// a loaded machine: what was open or typed, and a page that keeps stopping.
+class PageRestartWithWhatWasOpen : public PageRestart { };
+class PageThatKeepsStopping : public PageRestart { };
+
 void PageRestart::page_comes_back_where_it_was_and_says_so(const std::string& language)
 {
     start_signed_in();
@@ -268,12 +273,12 @@ void PageRestart::comes_back_with_the_search_and_the_sheet_with_its_ticks(const 
     save_screenshot("page-restarted-sheet-" + language);
 }
 
-TEST_F(PageRestart, comes_back_with_the_search_typed_and_the_sheet_with_its_ticked_agent_in_english)
+TEST_F(PageRestartWithWhatWasOpen, comes_back_with_the_search_typed_and_the_sheet_with_its_ticked_agent_in_english)
 {
     comes_back_with_the_search_and_the_sheet_with_its_ticks("en");
 }
 
-TEST_F(PageRestart, comes_back_with_the_search_typed_and_the_sheet_with_its_ticked_agent_in_turkish)
+TEST_F(PageRestartWithWhatWasOpen, comes_back_with_the_search_typed_and_the_sheet_with_its_ticked_agent_in_turkish)
 {
     comes_back_with_the_search_and_the_sheet_with_its_ticks("tr");
 }
@@ -314,12 +319,12 @@ void PageRestart::comes_back_in_the_conversation_with_its_draft(const std::strin
     save_screenshot("page-restarted-conversation-" + language);
 }
 
-TEST_F(PageRestart, comes_back_in_the_conversation_with_its_unsent_message_in_english)
+TEST_F(PageRestartWithWhatWasOpen, comes_back_in_the_conversation_with_its_unsent_message_in_english)
 {
     comes_back_in_the_conversation_with_its_draft("en");
 }
 
-TEST_F(PageRestart, comes_back_in_the_conversation_with_its_unsent_message_in_turkish)
+TEST_F(PageRestartWithWhatWasOpen, comes_back_in_the_conversation_with_its_unsent_message_in_turkish)
 {
     comes_back_in_the_conversation_with_its_draft("tr");
 }
@@ -341,17 +346,17 @@ void PageRestart::reload_brings_the_page_back_after_it_kept_stopping(const std::
     EXPECT_FALSE(window_shows_within(std::string(window_title) + " — ", 0s));
 }
 
-TEST_F(PageRestart, that_keeps_stopping_gives_way_to_the_windows_own_reload_in_english)
+TEST_F(PageThatKeepsStopping, gives_way_to_the_windows_own_reload_in_english)
 {
     reload_brings_the_page_back_after_it_kept_stopping("en");
 }
 
-TEST_F(PageRestart, that_keeps_stopping_gives_way_to_the_windows_own_reload_in_turkish)
+TEST_F(PageThatKeepsStopping, gives_way_to_the_windows_own_reload_in_turkish)
 {
     reload_brings_the_page_back_after_it_kept_stopping("tr");
 }
 
-TEST_F(PageRestart, that_keeps_stopping_leaves_a_quit_that_ends_the_application)
+TEST_F(PageThatKeepsStopping, leaves_a_quit_that_ends_the_application)
 {
     start_session();
     ASSERT_NO_FATAL_FAILURE(end_page_until_it_stays_down());
@@ -363,7 +368,7 @@ TEST_F(PageRestart, that_keeps_stopping_leaves_a_quit_that_ends_the_application)
     EXPECT_TRUE(ends_within(application_entry(), 20s)) << driver->standard_error();
 }
 
-TEST_F(PageRestart, that_keeps_stopping_still_closes_from_the_desktop)
+TEST_F(PageThatKeepsStopping, still_closes_from_the_desktop)
 {
     start_session();
     ASSERT_NO_FATAL_FAILURE(end_page_until_it_stays_down());
