@@ -28,6 +28,14 @@ test("at the bottom an earlier section chosen by the user stays active", () => {
   expect(activeSection(sections, 172, { atBottom: true, areaBottom: 1000, chosen: "general" })).toBe("activity");
 });
 
+/** Tracks the sections named in `offsets` within `area`, collecting each sub-tab reported. */
+function trackSections(area: HTMLElement, offsets: Record<string, number>) {
+  const reported: string[] = [];
+  const ids = Object.fromEntries(Object.keys(offsets).map((id) => [id, id]));
+  const { result } = renderHook(() => useSectionTracking({ current: area }, ids, (subTab) => reported.push(subTab), false));
+  return { scrollTo: result.current, reported };
+}
+
 describe("a section chosen in the tray", () => {
   // The settings page in a 600-pixel area: Installed tools starts too far down to reach the top, so
   // a scroll to it ends at the bottom of the page.
@@ -55,12 +63,7 @@ describe("a section chosen in the tray", () => {
     vi.useRealTimers();
   });
 
-  function track() {
-    const reported: string[] = [];
-    const ids = Object.fromEntries(Object.keys(offsets).map((id) => [id, id]));
-    const { result } = renderHook(() => useSectionTracking({ current: area }, ids, (subTab) => reported.push(subTab), false));
-    return { scrollTo: result.current, reported };
-  }
+  const track = () => trackSections(area, offsets);
   function scrollStep(top: number) {
     area.scrollTop = top;
     area.dispatchEvent(new Event("scroll"));
@@ -143,12 +146,7 @@ describe("a section held in view for a page started again", () => {
     vi.useRealTimers();
   });
 
-  function track() {
-    const reported: string[] = [];
-    const ids = Object.fromEntries(Object.keys(offsets).map((id) => [id, id]));
-    const { result } = renderHook(() => useSectionTracking({ current: area }, ids, (subTab) => reported.push(subTab), false));
-    return { scrollTo: result.current, reported };
-  }
+  const track = () => trackSections(area, offsets);
   function resized(element: Element) {
     for (const observer of observers) if (observer.watched.has(element)) observer.callback();
     vi.advanceTimersByTime(400);
