@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -201,14 +202,16 @@ TEST_F(FlaggedRename, AFailedMoveLeavesNothingAtTheTarget)
 // the flagged rename is the answer, with nothing moved or made.
 TEST_F(FlaggedRename, TheOtherWaysAreTakenOnlyWhereTheFlagIsRefused)
 {
+    const std::pair<int, bool> answers[] = { { EINVAL, true }, { ENOSYS, true }, { EOPNOTSUPP, true },
+        { EDQUOT, false }, { EACCES, false }, { EXDEV, false }, { EIO, false } };
     for (auto kind : { Kind::file, Kind::folder }) {
-        for (int error : { EINVAL, ENOSYS, EOPNOTSUPP, EDQUOT, EACCES, EXDEV, EIO }) {
+        for (auto [error, refusal] : answers) {
             auto name = fmt::format("{} {}", kind == Kind::file ? "file" : "folder", strerrorname_np(error));
             SCOPED_TRACE(name);
             auto home = make_case(name, kind);
             fail_first_rename_with(error);
 
-            bool refusal = refuses_flags(error);
+            EXPECT_EQ(refuses_flags(error), refusal);
             EXPECT_EQ(rename_unless_taken(home / "from", home / "to"), refusal ? 0 : error);
 
             EXPECT_EQ(names_in(home), std::vector<std::string> { refusal ? "to" : "from" });
