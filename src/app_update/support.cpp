@@ -54,4 +54,9 @@ std::optional<std::string_view> support_reason(const SupportProbe& probe)
     return std::nullopt;
 }
 
+bool removes_update_leftovers(std::optional<std::string_view> reason)
+{
+    return !reason || *reason == reason_no_exchange;
+}
+
 } // namespace quv::app_update

@@ -47,4 +47,10 @@ struct SupportProbe {
 // executable path that cannot be found counts as supported.
 [[nodiscard]] std::optional<std::string_view> support_reason(const SupportProbe& probe);
 
+// Whether the start removes the `.quv-update-…` folders a kill left beside
+// the installed folder (`remove_install_leftovers`): wherever the copy is
+// installed in a folder the user may change, updates being on or off only
+// for want of the exchange, whose probe a kill may have cut short there too.
+[[nodiscard]] bool removes_update_leftovers(std::optional<std::string_view> reason);
+
 } // namespace quv::app_update

@@ -17,16 +17,21 @@ struct SupportCase {
     bool parent_writable;
     bool exchanges;
     std::optional<std::string_view> reason;
+    // Whether the start removes the update's folders a kill left beside the
+    // installed one: only where the copy is installed in a folder the user
+    // may change, and there also where updates are off for want of the
+    // exchange, whose probe leaves a folder when cut short.
+    bool removes_leftovers;
 };
 
 TEST(Support, reason_from_the_installed_folder)
 {
     const SupportCase cases[] = {
-        { "no marker", false, true, true, true, "not-installed" },
-        { "installed and writable", true, true, true, true, std::nullopt },
-        { "folder read-only", true, false, true, true, "move-to-applications" },
-        { "parent read-only", true, true, false, true, "move-to-applications" },
-        { "no exchange", true, true, true, false, "cannot-swap-folders" },
+        { "no marker", false, true, true, true, "not-installed", false },
+        { "installed and writable", true, true, true, true, std::nullopt, true },
+        { "folder read-only", true, false, true, true, "move-to-applications", false },
+        { "parent read-only", true, true, false, true, "move-to-applications", false },
+        { "no exchange", true, true, true, false, "cannot-swap-folders", true },
     };
     for (const auto& row : cases) {
         testing::TempFolder temp;
@@ -46,7 +51,9 @@ TEST(Support, reason_from_the_installed_folder)
             .exchanges
             = [&](const std::filesystem::path& path) { return path == temp.path() && row.exchanges; },
         };
-        EXPECT_EQ(support_reason(probe), row.reason) << row.name;
+        auto reason = support_reason(probe);
+        EXPECT_EQ(reason, row.reason) << row.name;
+        EXPECT_EQ(removes_update_leftovers(reason), row.removes_leftovers) << row.name;
     }
 }
 

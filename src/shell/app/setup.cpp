@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app_update/commands/bind.h"
+#include "app_update/support.h"
 #include "app_update/updater/http_updater.h"
 #include "app_update/updater/install_folder.h"
 #include "core/agents/agents.h"
@@ -75,7 +76,7 @@ Result<Application> set_up(ApplicationFolders folders, std::shared_ptr<site::vau
         folders.state, app_update::running_version(), probe, std::make_shared<util::time::SystemClock>());
     auto executable = probe.executable();
     auto installed = executable ? executable->parent_path() : std::filesystem::path();
-    if (!update->reason() && !installed.empty())
+    if (app_update::removes_update_leftovers(update->reason()) && !installed.empty())
         app_update::remove_install_leftovers(installed);
     auto updater = std::make_shared<app_update::HttpUpdater>(
         app_update::UpdaterSettings::from(endpoints, app_update::running_version(), installed));
