@@ -1,7 +1,6 @@
 #include "core/files/write_atomic.h"
 
-#include <cerrno>
-#include <cstdio>
+#include "core/files/flagged_rename.h"
 
 namespace quv::core {
 
@@ -21,10 +20,7 @@ Result<StagedWrite> StagedWrite::create(const std::filesystem::path& folder, std
 Status StagedWrite::commit(const std::filesystem::path& target)
 {
     const auto& path = m_file->path();
-    int error = injected_fault(path, FillStep::renamed).value_or(0);
-    if (error == 0 && ::rename(path.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0)
+    if (int error = rename_over(path, target); error != 0)
         return fail(persist_failure_text(path, error));
     m_file->set_persisted();
     flush_folder(target.parent_path());
