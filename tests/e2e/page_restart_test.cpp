@@ -26,6 +26,7 @@ const Label stopped_heading { "The window’s page keeps stopping", "Pencerenin 
 constexpr const char* window_title = "QUV skills";
 const Label settings_label { "Settings", "Ayarlar" };
 const Label installed_tools { "Installed tools", "Kurulu araçlar" };
+const Label general_label { "General", "Genel" };
 const Label community_label { "Community", "Topluluk" };
 const Label messages_label { "Messages", "Mesajlar" };
 
@@ -227,6 +228,13 @@ void PageRestart::comes_back_on_installed_tools(const std::string& language)
         EXPECT_EQ(session->execute(back_on_installed), true)
             << "start " << start << ": " << where_installed();
     }
+    // The section held for the way back gives way to one the person chooses.
+    const std::string on_general = std::string("return ")
+        + element_with_text(".tray button.tray-item[aria-current=true]", pick(general_label))
+        + " !== undefined && !(() => {" + installed_in_view + "})();";
+    ASSERT_TRUE(click_text_until(".tray button.tray-item", pick(general_label), on_general)) << where_installed();
+    draw_frames();
+    EXPECT_EQ(session->execute(on_general), true) << where_installed();
     save_screenshot("page-restarted-settings-installed-" + language);
 }
 

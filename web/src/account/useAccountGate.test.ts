@@ -1,5 +1,6 @@
 import { act, renderHook } from "@testing-library/react";
-import { describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { kept, startKeptForTests } from "../restart/kept";
 import type { SiteUser } from "../site/models";
 import type { SessionState } from "../site/session";
 import { ada } from "../test/fakeServices";
@@ -106,5 +107,34 @@ describe("the account gate", () => {
     const host = mountGate(signedOut, true);
     act(() => host.result.current.choosePreview());
     expect(host.result.current.account).toBeNull();
+  });
+
+  describe("what the page before the window started it again kept for a screen not shown yet", () => {
+    afterEach(() => startKeptForTests(false));
+
+    /** A page started again after an unsent message of the signed-in account was kept. */
+    const restartedWithDraft = () => {
+      kept().keep("messages.draft.7", "Half a thought");
+      startKeptForTests(true);
+    };
+
+    it("stays for that account while it is signed in", () => {
+      restartedWithDraft();
+      mountGate(signedIn());
+      expect(kept().take("messages.draft.7")).toBe("Half a thought");
+    });
+
+    // The next account signed in on this page must never find the account's drafts in its screens.
+    it.each([
+      ["when the account signs out", (gate: ReturnType<typeof mountGate>) => act(() => gate.result.current.signOut(vi.fn())), true],
+      ["when the site ends the session", () => undefined, true],
+      ["when the page comes back with no account signed in", () => undefined, false],
+    ])("is forgotten %s", (_, leave, before) => {
+      restartedWithDraft();
+      const gate = mountGate(before ? signedIn() : { ...signedOut, status: "signing-in" });
+      leave(gate);
+      gate.moveTo(signedOut);
+      expect(kept().take("messages.draft.7")).toBeUndefined();
+    });
   });
 });

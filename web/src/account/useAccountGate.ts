@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { bilingual } from "../i18n/language";
+import { kept } from "../restart/kept";
 import { isOutOfReach } from "../site/errors";
 import type { SessionState, SessionStoreImpl } from "../site/session";
 import type { AccountShown } from "./AccountMenu";
@@ -33,6 +34,8 @@ export function useAccountGate({ session, sessionStore, inHost, showToast }: Inp
     if (session.user || session.status !== "signing-in") {
       setBoot(false);
       if (session.user) setAccepted(true);
+      // A page started again with no account signed in: what the page before kept was an account's.
+      else kept().forget();
     }
   }, [boot, session.user, session.status]);
 
@@ -50,6 +53,8 @@ export function useAccountGate({ session, sessionStore, inHost, showToast }: Inp
       if (accepted && !userSignOut.current) showToast(bilingual("Signed out. Please sign in again.", "Oturum kapandı. Lütfen yeniden giriş yap."));
       userSignOut.current = false;
       setAccepted(false);
+      // Screens of the account not shown since the page was started again must not bring its drafts to the next.
+      kept().forget();
       setGate(null);
       answerWaiting(() => false);
     }

@@ -37,6 +37,14 @@ export class KeptStore {
     return value;
   }
 
+  /**
+   * Forgets what the page before kept that no screen has taken back yet: its drafts and open conversation were an
+   * account's, and must not come back for the next account signed in on this page.
+   */
+  forget(): void {
+    this.before.clear();
+  }
+
   keep(key: string, value: unknown): void {
     try {
       this.storage?.setItem(PREFIX + key, JSON.stringify(value));

@@ -187,6 +187,18 @@ describe("a section held in view for a page started again", () => {
     expect(reported.at(-1)).toBe("reports");
   });
 
+  test("gives way to a section chosen in the tray", () => {
+    const { scrollTo, reported } = track();
+    scrollTo("reports", true);
+    // A click on the tray, which is not in the scrolled area.
+    scrollTo("activity");
+    expect(area.scrollTop).toBe(2000 - 600);
+    area.dispatchEvent(new Event("scroll"));
+    vi.advanceTimersByTime(400);
+    expect(area.scrollTop).toBe(2000 - 600);
+    expect(reported.at(-1)).toBe("activity");
+  });
+
   test("gives way once the user scrolls themselves", () => {
     const { scrollTo, reported } = track();
     scrollTo("reports", true);

@@ -143,6 +143,8 @@ export function useSectionTracking(
         reportRef.current(subTab);
         return;
       }
+      // A section chosen in the tray (outside the area, so no scroll of the user's own) ends the hold too.
+      held.current = null;
       if (!element || !section) return;
       const top = topOf(element, section);
       flight.current = arrived(element, top) ? null : { top, until: Date.now() + LONGEST_FLIGHT_MS };
