@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -214,6 +215,25 @@ protected:
 };
 
 TEST_F(LightWindowOnDarkPreferringDesktop, gtks_own_widgets_are_drawn_light)
+{
+    expect_gtk_widgets_drawn_light();
+}
+
+// The desktop's theme is dark by its colours only: a theme of the person's
+// own whose name says nothing of it.
+class LightWindowOnDarkUnnamedDesktop : public LightWindowOnDarkDesktop {
+protected:
+    void darken_desktop() override
+    {
+        const auto theme = home / ".local/share/themes/Night/gtk-3.0";
+        std::filesystem::create_directories(theme);
+        std::ofstream(theme / "gtk.css")
+            << "@import url(\"resource:///org/gtk/libgtk/theme/Adwaita/gtk-contained-dark.css\");\n";
+        std::ofstream(home / ".config/gtk-3.0/settings.ini", std::ios::app) << "gtk-theme-name=Night\n";
+    }
+};
+
+TEST_F(LightWindowOnDarkUnnamedDesktop, gtks_own_widgets_are_drawn_light)
 {
     expect_gtk_widgets_drawn_light();
 }

@@ -36,30 +36,23 @@ constexpr std::string_view app_origin = "app://localhost/";
 constexpr const char* light_theme = "/org/gtk/libgtk/theme/Adwaita/gtk-contained.css";
 constexpr const char* dark_theme = "/org/gtk/libgtk/theme/Adwaita/gtk-contained-dark.css";
 
-bool names_dark_theme(std::string_view theme)
+// Whether the desktop's theme draws its widgets dark: light text on a
+// window is what every dark theme has, whatever its name says and however
+// it was chosen (GTK_THEME, the settings' theme or their dark preference).
+// Read while no theme of ours is on the screen.
+bool desktop_is_dark(GdkScreen* screen)
 {
-    return theme.ends_with("-dark");
-}
-
-// Whether the desktop draws its widgets dark already, as GTK chooses the
-// theme: GTK_THEME ("name" or "name:variant") when it is set, which leaves
-// the settings' theme and their dark preference unread; the settings
-// otherwise.
-bool desktop_is_dark()
-{
-    if (const char* forced = g_getenv("GTK_THEME"); forced != nullptr && *forced != '\0') {
-        std::string_view theme(forced);
-        auto colon = theme.rfind(':');
-        if (colon == std::string_view::npos)
-            return names_dark_theme(theme);
-        return theme.substr(colon + 1) == "dark" || names_dark_theme(theme.substr(0, colon));
-    }
-    gchar* name = nullptr;
-    gboolean prefers_dark = FALSE;
-    g_object_get(gtk_settings_get_default(), "gtk-theme-name", &name, "gtk-application-prefer-dark-theme",
-        &prefers_dark, nullptr);
-    GCharPtr theme(name);
-    return prefers_dark || (theme && names_dark_theme(theme.get()));
+    GtkWidgetPath* path = gtk_widget_path_new();
+    gtk_widget_path_append_type(path, GTK_TYPE_WINDOW);
+    gtk_widget_path_iter_set_object_name(path, -1, "window");
+    gtk_widget_path_iter_add_class(path, -1, GTK_STYLE_CLASS_BACKGROUND);
+    GObjectPtr<GtkStyleContext> style(gtk_style_context_new());
+    gtk_style_context_set_screen(style.get(), screen);
+    gtk_style_context_set_path(style.get(), path);
+    gtk_widget_path_unref(path);
+    GdkRGBA text {};
+    gtk_style_context_get_color(style.get(), GTK_STATE_FLAG_NORMAL, &text);
+    return 0.299 * text.red + 0.587 * text.green + 0.114 * text.blue > 0.5;
 }
 
 } // namespace
@@ -124,7 +117,7 @@ void InterfaceLook::draw_native_widgets()
     }
     bool dark = m_theme == Theme::dark;
     // A light interface on a light desktop needs nothing of its own.
-    if (!dark && !desktop_is_dark())
+    if (!dark && !desktop_is_dark(screen))
         return;
     m_native_theme = gtk_css_provider_new();
     gtk_css_provider_load_from_resource(m_native_theme, dark ? dark_theme : light_theme);
