@@ -113,16 +113,11 @@ public:
     [[nodiscard]] bool unfenced(InputQueue queue) const
     {
         const QueueState& queue_state = state(queue);
-        return queue_state.last_press > std::max(queue_state.last_fence, floor(queue));
+        return queue_state.last_press > std::max(last_fence_unseen(queue), floor(queue));
     }
 
     // A fence entered the queue (`entered` was told) behind every press sent so far.
-    void fence_sent(InputQueue queue)
-    {
-        QueueState& queue_state = state(queue);
-        queue_state.last_fence = queue_state.sent;
-        queue_state.unseen.push_back(queue_state.sent);
-    }
+    void fence_sent(InputQueue queue) { state(queue).unseen.push_back(state(queue).sent); }
 
     // The page reported a fence of the queue: the oldest one still unseen,
     // as the queue hands them over in order. One more than was sent proves
@@ -172,8 +167,8 @@ public:
     // the new document, in order, and are still waited for.
     void document_replaced()
     {
-        for (QueueState& queue_state : m_queues)
-            queue_state.last_press = std::min(queue_state.last_press, queue_state.last_fence);
+        for (InputQueue queue : { InputQueue::keys, InputQueue::pointer })
+            state(queue).last_press = std::min(state(queue).last_press, last_fence_unseen(queue));
     }
 
     // The page's process ended, and WebKit's queues with it: nothing sent so
@@ -214,9 +209,9 @@ public:
     // Whether the queue holds back anything: a press not yet proven taken, or
     // a fence still needed on its way, which a move must not follow.
     [[nodiscard]] bool unsettled(InputQueue queue) const { return waiting_for(queue) || fence_needed(queue); }
-    // Fences sent into the queue that are neither reported nor passed by an
-    // answer, needed or not.
-    [[nodiscard]] std::size_t fences_unseen(InputQueue queue) const { return state(queue).unseen.size(); }
+    // Whether a fence sent into either queue is neither reported nor passed
+    // by an answer, needed or not.
+    [[nodiscard]] bool fence_unseen() const { return !m_queues[0].unseen.empty() || !m_queues[1].unseen.empty(); }
 
 private:
     struct QueueState {
@@ -228,8 +223,6 @@ private:
         std::size_t waived { 0 };
         // The place of the last press that reached the page.
         std::size_t last_press { 0 };
-        // The place of the last fence.
-        std::size_t last_fence { 0 };
         // The places of the fences neither reported nor passed, oldest first.
         std::deque<std::size_t> unseen;
     };
@@ -243,11 +236,15 @@ private:
     const QueueState& state(InputQueue queue) const { return m_queues[index(queue)]; }
     // The place up to which nothing is waited for.
     std::size_t floor(InputQueue queue) const { return std::max(state(queue).taken, state(queue).waived); }
-    // A fence on its way that something still waits for.
-    bool fence_needed(InputQueue queue) const
+    // The place of the last fence neither reported nor passed, 0 when there
+    // is none: a fence no longer unseen was taken, and so was every press
+    // before it.
+    std::size_t last_fence_unseen(InputQueue queue) const
     {
-        return !state(queue).unseen.empty() && state(queue).unseen.back() > floor(queue);
+        return state(queue).unseen.empty() ? 0 : state(queue).unseen.back();
     }
+    // A fence on its way that something still waits for.
+    bool fence_needed(InputQueue queue) const { return last_fence_unseen(queue) > floor(queue); }
 
     // A press goes behind everything held and once the other queue is
     // proven taken; a move behind what is held of its queue and the fences
