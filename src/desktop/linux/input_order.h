@@ -22,8 +22,8 @@
 //   fences in the order they were sent, never to a later one than the oldest
 //   still unseen: a fence the page took without a word (in a frame that runs
 //   no script) or one WebKit dropped can only make the window wait longer.
-// - by an answer: WebKit sends a queue's next event only once the page has
-//   taken the one before, and the page answers a question only once it has
+// - by an answer: WebKit sends a queue's next event only once it heard the
+//   page took the one before, and the page answers a question only once it has
 //   taken what was sent to it before the question. So each answer proves the
 //   page took one more place of each queue than was proven when the question
 //   went (never beyond what had been sent by then), whatever document or
@@ -121,13 +121,16 @@ public:
 
     // The page reported a fence of the queue: the oldest one still unseen,
     // as the queue hands them over in order. One more than was sent proves
-    // nothing.
+    // nothing. The page reports a fence while it takes it, before WebKit
+    // hears that it did and hands it the next event: the sighting proves the
+    // places before the fence, and an answer to a question asked now proves
+    // the fence's own, never one behind it that WebKit still keeps.
     void fence_seen(InputQueue queue)
     {
         QueueState& queue_state = state(queue);
         if (queue_state.unseen.empty())
             return;
-        queue_state.taken = std::max(queue_state.taken, queue_state.unseen.front());
+        queue_state.taken = std::max(queue_state.taken, queue_state.unseen.front() - 1);
         queue_state.unseen.pop_front();
     }
 
@@ -217,7 +220,8 @@ private:
     struct QueueState {
         // Places sent: the place of the last event that entered the queue.
         std::size_t sent { 0 };
-        // Every place up to this one is proven taken.
+        // Every place up to this one is proven taken, and WebKit has heard
+        // so: the next place, once sent, has gone on to the page.
         std::size_t taken { 0 };
         // Nothing up to this place is waited for, taken or not.
         std::size_t waived { 0 };
