@@ -455,8 +455,7 @@ protected:
     }
 
     // The page asks with `dialog` (a script that opens one) on every press
-    // on Password, or on the first key the page takes: it keeps what each
-    // dialog answered.
+    // on Password: it keeps what each dialog answered.
     void page_asks_on_a_press_on_password(const std::string& dialog)
     {
         session->execute("window.__quvAnswers = []; document.querySelector(" + quoted(password_field)

@@ -22,8 +22,8 @@
 //   fences in the order they were sent, never to a later one than the oldest
 //   still unseen: a fence the page took without a word (in a frame that runs
 //   no script) or one WebKit dropped can only make the window wait longer.
-// - by an answer: WebKit sends a queue's next event only once the page has
-//   taken the one before, and the page answers a question only once it has
+// - by an answer: WebKit sends a queue's next event only once it heard the
+//   page took the one before, and the page answers a question only once it has
 //   taken what was sent to it before the question. So each answer proves the
 //   page took one more place of each queue than was proven when the question
 //   went (never beyond what had been sent by then), whatever document or
@@ -113,26 +113,24 @@ public:
     [[nodiscard]] bool unfenced(InputQueue queue) const
     {
         const QueueState& queue_state = state(queue);
-        return queue_state.last_press > std::max(queue_state.last_fence, floor(queue));
+        return queue_state.last_press > std::max(last_fence_unseen(queue), floor(queue));
     }
 
     // A fence entered the queue (`entered` was told) behind every press sent so far.
-    void fence_sent(InputQueue queue)
-    {
-        QueueState& queue_state = state(queue);
-        queue_state.last_fence = queue_state.sent;
-        queue_state.unseen.push_back(queue_state.sent);
-    }
+    void fence_sent(InputQueue queue) { state(queue).unseen.push_back(state(queue).sent); }
 
     // The page reported a fence of the queue: the oldest one still unseen,
     // as the queue hands them over in order. One more than was sent proves
-    // nothing.
+    // nothing. The page reports a fence while it takes it, before WebKit
+    // hears that it did and hands it the next event: the sighting proves the
+    // places before the fence, and an answer to a question asked now proves
+    // the fence's own, never one behind it that WebKit still keeps.
     void fence_seen(InputQueue queue)
     {
         QueueState& queue_state = state(queue);
         if (queue_state.unseen.empty())
             return;
-        queue_state.taken = std::max(queue_state.taken, queue_state.unseen.front());
+        queue_state.taken = std::max(queue_state.taken, queue_state.unseen.front() - 1);
         queue_state.unseen.pop_front();
     }
 
@@ -172,8 +170,8 @@ public:
     // the new document, in order, and are still waited for.
     void document_replaced()
     {
-        for (QueueState& queue_state : m_queues)
-            queue_state.last_press = std::min(queue_state.last_press, queue_state.last_fence);
+        for (InputQueue queue : { InputQueue::keys, InputQueue::pointer })
+            state(queue).last_press = std::min(state(queue).last_press, last_fence_unseen(queue));
     }
 
     // The page's process ended, and WebKit's queues with it: nothing sent so
@@ -214,22 +212,21 @@ public:
     // Whether the queue holds back anything: a press not yet proven taken, or
     // a fence still needed on its way, which a move must not follow.
     [[nodiscard]] bool unsettled(InputQueue queue) const { return waiting_for(queue) || fence_needed(queue); }
-    // Fences sent into the queue that are neither reported nor passed by an
-    // answer, needed or not.
-    [[nodiscard]] std::size_t fences_unseen(InputQueue queue) const { return state(queue).unseen.size(); }
+    // Whether a fence sent into either queue is neither reported nor passed
+    // by an answer, needed or not.
+    [[nodiscard]] bool fence_unseen() const { return !m_queues[0].unseen.empty() || !m_queues[1].unseen.empty(); }
 
 private:
     struct QueueState {
         // Places sent: the place of the last event that entered the queue.
         std::size_t sent { 0 };
-        // Every place up to this one is proven taken.
+        // Every place up to this one is proven taken, and WebKit has heard
+        // so: the next place, once sent, has gone on to the page.
         std::size_t taken { 0 };
         // Nothing up to this place is waited for, taken or not.
         std::size_t waived { 0 };
         // The place of the last press that reached the page.
         std::size_t last_press { 0 };
-        // The place of the last fence.
-        std::size_t last_fence { 0 };
         // The places of the fences neither reported nor passed, oldest first.
         std::deque<std::size_t> unseen;
     };
@@ -243,11 +240,15 @@ private:
     const QueueState& state(InputQueue queue) const { return m_queues[index(queue)]; }
     // The place up to which nothing is waited for.
     std::size_t floor(InputQueue queue) const { return std::max(state(queue).taken, state(queue).waived); }
-    // A fence on its way that something still waits for.
-    bool fence_needed(InputQueue queue) const
+    // The place of the last fence neither reported nor passed, 0 when there
+    // is none: a fence no longer unseen was taken, and so was every press
+    // before it.
+    std::size_t last_fence_unseen(InputQueue queue) const
     {
-        return !state(queue).unseen.empty() && state(queue).unseen.back() > floor(queue);
+        return state(queue).unseen.empty() ? 0 : state(queue).unseen.back();
     }
+    // A fence on its way that something still waits for.
+    bool fence_needed(InputQueue queue) const { return last_fence_unseen(queue) > floor(queue); }
 
     // A press goes behind everything held and once the other queue is
     // proven taken; a move behind what is held of its queue and the fences

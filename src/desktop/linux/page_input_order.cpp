@@ -475,10 +475,14 @@ void PageInputOrder::ask_later()
 {
     if (m_ask_source != 0 || m_view == nullptr)
         return;
-    bool fence_unseen = m_order.fences_unseen(InputQueue::keys) > 0 || m_order.fences_unseen(InputQueue::pointer) > 0;
-    auto pause = m_sightings.pause_before_asking(m_order.holding(), fence_unseen, m_order.dialog());
-    if (pause)
+    if (auto pause = pause_before_asking())
         m_ask_source = g_timeout_add(static_cast<guint>(pause->count()), on_ask, this);
+}
+
+// The pause before the next question, given what waits on the page.
+std::optional<std::chrono::milliseconds> PageInputOrder::pause_before_asking()
+{
+    return m_sightings.pause_before_asking(m_order.holding(), m_order.fence_unseen(), m_order.dialog());
 }
 
 // What a question needs to its answer: the object that asked, while it lives.
@@ -493,10 +497,7 @@ gboolean PageInputOrder::on_ask(gpointer data)
     auto* self = static_cast<PageInputOrder*>(data);
     self->m_ask_source = 0;
     // The state may have changed since the question was planned.
-    bool fence_unseen = self->m_order.fences_unseen(InputQueue::keys) > 0
-        || self->m_order.fences_unseen(InputQueue::pointer) > 0;
-    if (self->m_view == nullptr
-        || !self->m_sightings.pause_before_asking(self->m_order.holding(), fence_unseen, self->m_order.dialog()))
+    if (self->m_view == nullptr || !self->pause_before_asking())
         return G_SOURCE_REMOVE;
     auto* question = new Question { self, self->m_sightings.asked(), self->m_order.asked() };
     webkit_web_view_call_async_javascript_function(

@@ -21,6 +21,7 @@
 // While the page shows a dialog of its own (WebKit tells the view, and shows
 // it inside the view), nothing new is held: keys and clicks go to the dialog.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -95,6 +96,7 @@ private:
     void release_soon();
     void release();
     void ask_later();
+    std::optional<std::chrono::milliseconds> pause_before_asking();
     void take_answer(unsigned process, const AskedAt& at);
     void dialog_closed();
     void log_dialog_once_drawn();

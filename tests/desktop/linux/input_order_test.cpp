@@ -315,6 +315,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputOrderRule,
             { key_press(1), key_release(2), key_press(3), pointer_press(4), asks(1), answers(1), asks(2),
                 answers(2), asks(3), answers(3) },
             Sent { "1", "2", "3", "K", "4" } },
+        // A sighting comes from the page while it takes its fence, before
+        // WebKit hears the fence was taken and hands the page the next place:
+        // an answer to a question asked then proves only the fence taken.
+        OrderCase { "an_answer_after_a_sighting_proves_no_place_past_the_fence",
+            { key_press(1), pause(), fence_seen(keys), key_press(2), pointer_press(3), asks(1), answers(1) },
+            Sent { "1", "K", "2", "K" }, true },
+        OrderCase { "the_answer_after_that_proves_the_next_place",
+            { key_press(1), pause(), fence_seen(keys), key_press(2), pointer_press(3), asks(1), answers(1), asks(2),
+                answers(2) },
+            Sent { "1", "K", "2", "K", "3" } },
         // Two answers to questions asked at once prove the same place.
         OrderCase { "answers_to_questions_asked_together_prove_one_place",
             { key_press(1), key_press(2), pointer_press(3), asks(1), asks(2), answers(1), answers(2) },
