@@ -1,6 +1,5 @@
 #include "app_update/updater/install_folder.h"
 
-#include <algorithm>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -12,6 +11,7 @@
 
 #include "core/files/flagged_rename.h"
 #include "core/files/temporary_file.h"
+#include "core/support/files.h"
 #include "fakes/archive/sparse_tar.h"
 #include "fakes/archive/tar_builder.h"
 #include "support/temp_folder.h"
@@ -47,14 +47,7 @@ protected:
     }
 
     // What the folder beside the installed one holds.
-    std::vector<std::string> beside() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            names.push_back(entry.path().filename().string());
-        std::ranges::sort(names);
-        return names;
-    }
+    std::vector<std::string> beside() const { return testing::names_in(folder.path()); }
 
     // A release archive holding `top`/quv-skills and `top`/.quv-app.
     static TarBuilder release(std::string top = "QUV-skills")

@@ -1,10 +1,18 @@
 #include "app_update/support.h"
 
 #include <fstream>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app_update/updater/install_folder.h"
 #include "core/files/flagged_rename.h"
+#include "core/files/temporary_file.h"
+#include "core/support/files.h"
 #include "support/temp_folder.h"
 
 namespace quv::app_update {
@@ -92,6 +100,40 @@ TEST(Support, the_exchange_is_asked_of_the_folders_file_system)
         EXPECT_EQ(exchanges, !refused);
         EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
     }
+}
+
+// A probe killed at its last step, the exchange, has made every folder it
+// makes beside the application: each is named as the update's own, so the
+// start's sweep, which removes only those, removes them all.
+TEST(Support, a_probe_killed_before_its_exchange_leaves_only_what_the_sweep_removes)
+{
+    testing::TempFolder temp;
+    auto installed = temp.path() / "QUV-skills";
+    std::filesystem::create_directories(installed);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        core::set_fill_fault([](const std::filesystem::path&, core::FillStep step) -> std::optional<int> {
+            if (step == core::FillStep::renamed)
+                ::_exit(0);
+            return std::nullopt;
+        });
+        static_cast<void>(exchanges_folders_in(temp.path()));
+        ::_exit(3);
+    }
+    int wait_status = 0;
+    ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
+    ASSERT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << "the probe was not killed";
+
+    auto left = testing::names_in(temp.path());
+    ASSERT_GT(left.size(), 1u) << "the killed probe left nothing to sweep";
+    for (const auto& name : left) {
+        if (name != "QUV-skills") {
+            EXPECT_TRUE(name.starts_with(update_staging_prefix)) << name;
+        }
+    }
+    remove_install_leftovers(installed);
+    EXPECT_EQ(testing::names_in(temp.path()), std::vector<std::string> { "QUV-skills" });
 }
 
 } // namespace

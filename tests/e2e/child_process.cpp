@@ -118,7 +118,8 @@ void end_processes(const std::vector<ProcessEntry>& processes, std::chrono::mill
     poll_until(all_ended, std::chrono::seconds(5));
 }
 
-ChildProcess::ChildProcess(std::vector<std::string> command, std::filesystem::path stderr_file)
+ChildProcess::ChildProcess(std::vector<std::string> command, std::filesystem::path stderr_file,
+    const std::filesystem::path& stdout_file)
     : m_stderr_file(std::move(stderr_file))
 {
     std::vector<char*> argv;
@@ -128,7 +129,7 @@ ChildProcess::ChildProcess(std::vector<std::string> command, std::filesystem::pa
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, m_stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);

@@ -17,7 +17,9 @@ namespace quv::testing {
 
 class ChildProcess {
 public:
-    ChildProcess(std::vector<std::string> command, std::filesystem::path stderr_file);
+    // Its standard output goes to `stdout_file`, or nowhere.
+    ChildProcess(std::vector<std::string> command, std::filesystem::path stderr_file,
+        const std::filesystem::path& stdout_file = "/dev/null");
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

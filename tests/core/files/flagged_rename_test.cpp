@@ -1,6 +1,5 @@
 #include "core/files/flagged_rename.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <string>
@@ -18,6 +17,7 @@
 namespace quv::core {
 namespace {
 
+using quv::testing::names_in;
 using quv::testing::read_file;
 using quv::testing::status_of;
 using quv::testing::TempFolder;
@@ -63,16 +63,6 @@ protected:
     static std::string moved_text(const fs::path& path, Kind kind)
     {
         return read_file(kind == Kind::file ? path : path / "SKILL.md");
-    }
-
-    // The names in the folder, sorted.
-    static std::vector<std::string> names_in(const fs::path& home)
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(home))
-            names.push_back(entry.path().filename().string());
-        std::ranges::sort(names);
-        return names;
     }
 
     // The fault answers `error` for the first rename (or hard link) only.

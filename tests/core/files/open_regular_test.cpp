@@ -137,10 +137,12 @@ TEST(ReadWholeBytes, gives_back_the_whole_block_of_a_file_that_shrank_while_read
     }
 }
 
-// A file that grows while it is read costs no more memory at the peak than
-// twice its size (its block grown, not one of twice the file made resident
-// beside it).
-TEST(ReadWholeBytes, a_file_that_grows_while_read_peaks_within_twice_its_size)
+// A file that grows while it is read costs little more memory at the peak
+// than itself: its block is grown, not copied, and the room it grows by (to
+// twice the bytes read) is mapped only as the bytes fill it, a huge page at
+// most past them. Made resident whole, that room would lift the peak to
+// twice the file.
+TEST(ReadWholeBytes, a_file_that_grows_while_read_peaks_near_its_size)
 {
     auto text = patterned(33 * mebibyte);
     ChangingFile file(text.substr(0, 32 * mebibyte), text);
@@ -149,7 +151,7 @@ TEST(ReadWholeBytes, a_file_that_grows_while_read_peaks_within_twice_its_size)
         return bytes && bytes->view() == file.then();
     });
     EXPECT_TRUE(peak.answer);
-    EXPECT_LE(peak.bytes, 2 * text.size()) << "peak " << peak.bytes / 1024 << " KiB";
+    EXPECT_LE(peak.bytes, text.size() + text.size() / 4) << "peak " << peak.bytes / 1024 << " KiB";
 }
 
 } // namespace

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app_update/support.h"
 #include "app_update/updater/manifest.h"
 #include "e2e/child_process.h"
 #include "fakes/http/scripted_server.h"
@@ -25,7 +24,7 @@
 #include "reports/locked.h"
 #include "reports/reports.h"
 #include "support/result_assertions.h"
-#include "support/temp_folder.h"
+#include "tools/quv_cmd/runner_home.h"
 
 namespace quv::testing {
 namespace {
@@ -37,23 +36,8 @@ using namespace std::chrono_literals;
 // report or measurement send's 20 s, an update download's 900 s).
 constexpr auto quit_limit = 10s;
 
-fs::path runner()
-{
-    const char* path = std::getenv("QUV_CMD");
-    return path ? fs::path(path) : fs::path();
-}
-
-class QuitTest : public ::testing::Test {
+class QuitTest : public RunnerHomeTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(runner().empty()) << "QUV_CMD names the runner";
-        fs::create_directories(state);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-    }
-
     void use_site(const std::string& url) { setenv("QUV_SITE_URL", url.c_str(), 1); }
 
     // Upload on, with one report due: a sync has something to send.
@@ -73,16 +57,7 @@ protected:
         QUV_ASSERT_OK((*store)->save_outbox({ entry }, now));
     }
 
-    // A copy of the runner installed as the application is: updates are on
-    // only for such a copy.
-    fs::path installed_runner()
-    {
-        fs::path installed = folder.path() / "installed";
-        fs::create_directories(installed);
-        fs::copy_file(runner(), installed / "quv-cmd", fs::copy_options::overwrite_existing);
-        std::ofstream(installed / app_update::install_marker);
-        return installed / "quv-cmd";
-    }
+    fs::path installed_runner() const { return install_runner_in(folder.path() / "installed"); }
 
     // Starts the runner with the command pairs, waits until `peer` holds
     // `connections` of its connections, quits it and expects it to end
@@ -115,10 +90,6 @@ protected:
         EXPECT_EQ(*status, 0) << second.standard_error();
         EXPECT_FALSE(fs::exists(leftover));
     }
-
-    TempFolder folder;
-    fs::path home = folder.path() / "home";
-    fs::path state = home / ".local/share/com.quvskills.desktop";
 };
 
 TEST_F(QuitTest, AQuitDuringAStalledUpdateDownloadEndsTheProcess)

@@ -8,21 +8,27 @@
 // command answered successfully. Without commands it starts up and shuts
 // down at once, as the exit tests want. SIGTERM, SIGINT and SIGHUP quit as
 // the window's close does: transfers under way are cut, the command running
-// ends and no later one starts.
+// ends and no later one starts. With QUV_CMD_RENAME_FLAGS_REFUSED=1 it runs
+// as on a disk whose file system refuses renameat2's flags (NFS, most FUSE
+// file systems), so that their ways through a whole process can be tried
+// on any disk.
 
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "core/environment/environment.h"
+#include "core/files/flagged_rename.h"
 #include "fakes/site/memory_key_store.h"
 #include "shell/app/setup.h"
 #include "shell/runtime/runtime.h"
@@ -161,6 +167,9 @@ int main(int argc, char** argv)
         return usage();
     // Kept for the life of the process: its thread reads until the end.
     static QuitOnSignal quit;
+    if (const char* refused = std::getenv("QUV_CMD_RENAME_FLAGS_REFUSED");
+        refused && std::string_view(refused) == "1")
+        quv::core::set_rename_flags_refused(true);
     quv::core::ProcessEnvironment environment;
     auto folders = quv::shell::resolve_folders(environment);
     if (!folders) {
