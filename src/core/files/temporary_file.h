@@ -94,9 +94,11 @@ void flush_folder(const std::filesystem::path& folder);
 // on: the making of a new file or folder at a path (`FillStep::made`), and,
 // once the bytes are in the temporary file at a path, their write
 // (`FillStep::written`, as a write that fails part way), their flush
-// (`FillStep::flush`), and the rename of the file at a path into its place
-// (`FillStep::renamed`). Unset in the application.
-enum class FillStep { made, written, flush, renamed };
+// (`FillStep::flush`), the rename of the file at a path into its place
+// (`FillStep::renamed`), and the removal of a file of this program's that a
+// change cut short left at a path (`FillStep::removed`). Unset in the
+// application.
+enum class FillStep { made, written, flush, renamed, removed };
 using FillFault = std::function<std::optional<int>(const std::filesystem::path& path, FillStep step)>;
 void set_fill_fault(FillFault fault);
 // What the seam answers for a step at a path; none while it is unset.

@@ -34,4 +34,15 @@ inline std::string read_only_text(const std::filesystem::path& folder)
         folder.string());
 }
 
+// A file of this program's that a change cut short left at `file`, which
+// the start cannot remove for the refusal `refusal` (one of the texts above).
+inline std::string leftover_text(const std::filesystem::path& file, const std::string& refusal)
+{
+    return fmt::format(
+        "QUV skills, {} klasöründe yarım kalan {} dosyasını kaldıramıyor. Dosyada yalnızca QUV "
+        "skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve "
+        "açıp kapatma işlemleri dosya gidene kadar bekler. {}",
+        file.parent_path().string(), file.filename().string(), refusal);
+}
+
 } // namespace quv::testing

@@ -211,6 +211,28 @@ describe("backendText", () => {
       "The disk that holds /home/u/.claude/skills is read-only. Mount it writable, then try again.",
       "/home/u/.claude/skills klasörünün bulunduğu diske yazılamıyor (salt okunur bağlı). Diski yazılabilir olarak bağla, sonra tekrar dene.",
     ],
+    // A file of its own that a start cannot remove names its folder and itself, says why and what to do, in one language.
+    [
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. /home/u/.tmpA1b2C3 değiştirilemez olarak işaretli (immutable), QUV skills ona dokunamıyor. İşareti kaldır (sudo chattr -i), sonra tekrar dene.",
+      "In the folder /home/u, QUV skills cannot remove its unfinished file .tmpA1b2C3. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. /home/u/.tmpA1b2C3 is marked immutable, so QUV skills cannot change it. Clear the mark (sudo chattr -i), then try again.",
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. /home/u/.tmpA1b2C3 değiştirilemez olarak işaretli (immutable), QUV skills ona dokunamıyor. İşareti kaldır (sudo chattr -i), sonra tekrar dene.",
+    ],
+    [
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. QUV skills /home/u klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",
+      "In the folder /home/u, QUV skills cannot remove its unfinished file .tmpA1b2C3. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. QUV skills may not write in the folder /home/u. Make it writable for the user that runs QUV skills, then try again.",
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. QUV skills /home/u klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",
+    ],
+    [
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. /home/u klasörünün bulunduğu diske yazılamıyor (salt okunur bağlı). Diski yazılabilir olarak bağla, sonra tekrar dene.",
+      "In the folder /home/u, QUV skills cannot remove its unfinished file .tmpA1b2C3. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. The disk that holds /home/u is read-only. Mount it writable, then try again.",
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. /home/u klasörünün bulunduğu diske yazılamıyor (salt okunur bağlı). Diski yazılabilir olarak bağla, sonra tekrar dene.",
+    ],
+    // Kept in the words the page showed it in, it follows a later change of language.
+    [
+      "In the folder /home/u, QUV skills cannot remove its unfinished file .tmpA1b2C3. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. QUV skills may not write in the folder /home/u. Make it writable for the user that runs QUV skills, then try again.",
+      "In the folder /home/u, QUV skills cannot remove its unfinished file .tmpA1b2C3. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. QUV skills may not write in the folder /home/u. Make it writable for the user that runs QUV skills, then try again.",
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. QUV skills /home/u klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",
+    ],
     // A state folder that refuses the install record's save, after the change was made.
     [
       "Agent changes were saved. QUV will recover the installation record when storage is writable: QUV skills /home/u/.local/share/com.quvskills.desktop klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",

@@ -222,6 +222,13 @@ const PATTERNS: [turkish: string, english: string][] = [
     "Ajanın dosyaları değiştirildi. QUV skills, depolama yeniden yazılabilir olunca kurulum kaydını kurtaracak: {}",
     "Agent changes were saved. QUV will recover the installation record when storage is writable: {}",
   ],
+  // A file of its own that a change cut short left, which a start cannot remove for one of the refusals below (the
+  // last part, put into the same language): every later change waits for it. Before the refusals, whose texts end
+  // this one.
+  [
+    "QUV skills, {} klasöründe yarım kalan {} dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. {}",
+    "In the folder {}, QUV skills cannot remove its unfinished file {}. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. {}",
+  ],
   // A change the system refused for want of the right: the folder to make writable, the file or folder whose immutable
   // mark to clear, or the disk to mount writable.
   [
