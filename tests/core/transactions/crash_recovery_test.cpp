@@ -667,42 +667,6 @@ TEST(RecoveryOfTheNewFileTest, AMoveByHardLinkCutShortLeavesNothingOfOursAndOneN
     }
 }
 
-// A move aside that finds no room (a used-up quota or a full disk, which a
-// rename may meet) leaves the new file where it is: the start says so in the
-// application's words and keeps the record, and a start with room removes
-// the file, whether the file system gives the flags or not.
-TEST(RecoveryOfTheNewFileTest, AMoveAsideWithoutRoomKeepsTheRecordUntilAStartCanRemoveTheFile)
-{
-    for (bool refused : { false, true }) {
-        for (int error : { EDQUOT, ENOSPC }) {
-            SCOPED_TRACE(fmt::format("{}{}", strerrorname_np(error), refused ? ", flags refused" : ""));
-            TransactionFixture fixture;
-            auto before = snapshot(fixture);
-            auto named = new_file_of_a_killed_install(fixture);
-            ASSERT_FALSE(named.empty());
-            auto kept = testing::read_file(named);
-            FlagsRefused flags(refused);
-            set_fill_fault([&](const std::filesystem::path& path, FillStep step) {
-                return path == named && step == FillStep::renamed ? std::optional(error) : std::nullopt;
-            });
-
-            auto recovered = fixture.workspace().load().recover_pending();
-            set_fill_fault({});
-
-            QUV_ASSERT_ERROR(recovered, no_room_text(named.parent_path(), *no_room(error)));
-            EXPECT_EQ(testing::read_file(named), kept);
-            EXPECT_TRUE(
-                std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name));
-
-            QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
-
-            EXPECT_TRUE(temporaries_beside(fixture).empty());
-            expect_consistent(fixture, true);
-            EXPECT_EQ(snapshot(fixture), before);
-        }
-    }
-}
-
 // A start killed right after it moved the new file aside, and another
 // program's file renamed onto the recorded name before the next start: the
 // new file goes where it stands, and the other program's file stays under
@@ -753,67 +717,84 @@ TEST(RecoveryOfTheNewFileTest, ARecordWhoseAsideIsTheRecordedNameLeavesNothing)
     EXPECT_EQ(snapshot(fixture), before);
 }
 
-// Where a start's removal of the new file is refused: its move aside, or
-// the removal of the file moved aside.
-enum class RefusedAt { move_aside, removal };
+// Where a start's removal of the new file fails: its move aside, or the
+// removal of the file moved aside.
+enum class FailsAt { move_aside, removal };
 
-// A start that may not remove the new file (a folder it may not write in, a
-// read-only disk) keeps the record, so that the file is not lost track of,
-// and says so in the application's words: the folder and the file, why, and
-// what the person can do; every change waits for it and says the same. Once
-// the person has removed the file by hand, the next start settles the
-// record with nothing else lost, whether the file system gives the flags or
-// not.
-TEST(RecoveryOfTheNewFileTest, ARefusedRemovalKeepsTheRecordAndSaysWhatToDoUntilThePersonRemovesTheFile)
+// A start that cannot remove the new file keeps the record, so that the
+// file is not lost track of, and says why in the application's words; every
+// change waits for it and says the same. A move aside that finds no room (a
+// used-up quota or a full disk, which a rename may meet) is told as such,
+// and a later start with room removes the file. One refused for want of the
+// right (a folder the start may not write in, a read-only disk), which no
+// later start gets past by itself, names the folder and the file and says
+// what the person can do; once the person has removed the file by hand, the
+// next start settles the record. Nothing else is lost either way, whether
+// the file system gives the flags or not.
+TEST(RecoveryOfTheNewFileTest, AStartThatCannotRemoveTheNewFileKeepsTheRecordAndSaysWhyUntilTheWayIsClear)
 {
     struct Row {
         int error;
-        std::function<std::string(const std::filesystem::path& folder)> refusal;
+        FailsAt at;
+        // What the start says, for the file that stays.
+        std::function<std::string(const std::filesystem::path& file)> text;
+        bool only_the_person_clears;
     };
-    const Row rows[] = { { EACCES, testing::may_not_write_text }, { EPERM, testing::may_not_write_text },
-        { EROFS, testing::read_only_text } };
+    auto no_room_for = [](NoRoom why) {
+        return [why](const std::filesystem::path& file) { return no_room_text(file.parent_path(), why); };
+    };
+    auto refused_for = [](std::string (*refusal)(const std::filesystem::path&)) {
+        return [refusal](const std::filesystem::path& file) {
+            return testing::leftover_text(file, refusal(file.parent_path()));
+        };
+    };
+    std::vector<Row> rows { { EDQUOT, FailsAt::move_aside, no_room_for(NoRoom::quota_used), false },
+        { ENOSPC, FailsAt::move_aside, no_room_for(NoRoom::disk_full), false } };
+    for (auto at : { FailsAt::move_aside, FailsAt::removal }) {
+        rows.push_back({ EACCES, at, refused_for(testing::may_not_write_text), true });
+        rows.push_back({ EPERM, at, refused_for(testing::may_not_write_text), true });
+        rows.push_back({ EROFS, at, refused_for(testing::read_only_text), true });
+    }
     for (bool refused : { false, true }) {
-        for (auto at : { RefusedAt::move_aside, RefusedAt::removal }) {
-            for (const auto& row : rows) {
-                SCOPED_TRACE(fmt::format("{} refused with {}{}",
-                    at == RefusedAt::move_aside ? "move aside" : "removal", strerrorname_np(row.error),
-                    refused ? ", flags refused" : ""));
-                TransactionFixture fixture;
-                auto before = snapshot(fixture);
-                auto named = new_file_of_a_killed_install(fixture);
-                ASSERT_FALSE(named.empty());
-                auto kept = testing::read_file(named);
-                FlagsRefused flags(refused);
-                set_fill_fault([&, at](const std::filesystem::path& path, FillStep step) {
-                    bool refusing = at == RefusedAt::move_aside ? path == named && step == FillStep::renamed
-                                                                : step == FillStep::removed;
-                    return refusing ? std::optional(row.error) : std::nullopt;
-                });
+        for (const auto& row : rows) {
+            SCOPED_TRACE(
+                fmt::format("{} failed with {}{}", row.at == FailsAt::move_aside ? "move aside" : "removal",
+                    strerrorname_np(row.error), refused ? ", flags refused" : ""));
+            TransactionFixture fixture;
+            auto before = snapshot(fixture);
+            auto named = new_file_of_a_killed_install(fixture);
+            ASSERT_FALSE(named.empty());
+            auto kept = testing::read_file(named);
+            FlagsRefused flags(refused);
+            set_fill_fault([&](const std::filesystem::path& path, FillStep step) {
+                bool failing = row.at == FailsAt::move_aside ? path == named && step == FillStep::renamed
+                                                             : step == FillStep::removed;
+                return failing ? std::optional(row.error) : std::nullopt;
+            });
 
-                auto recovered = fixture.workspace().load().recover_pending();
-                auto manager = fixture.workspace().load();
-                auto changed = fixture.install_mcp(manager);
-                set_fill_fault({});
+            auto recovered = fixture.workspace().load().recover_pending();
+            auto manager = fixture.workspace().load();
+            auto changed = fixture.install_mcp(manager);
+            set_fill_fault({});
 
-                // The file stays where the start left it: under its name, or aside.
-                auto left = temporaries_beside(fixture);
-                ASSERT_EQ(left.size(), 1u);
-                auto file = fixture.workspace().home() / left[0];
-                EXPECT_EQ(file == named, at == RefusedAt::move_aside);
-                auto text = testing::leftover_text(file, row.refusal(file.parent_path()));
-                QUV_ASSERT_ERROR(recovered, text);
-                QUV_ASSERT_ERROR(changed, text);
-                EXPECT_EQ(testing::read_file(file), kept);
-                EXPECT_TRUE(
-                    std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name));
+            // The file stays where the start left it: under its name, or aside.
+            auto left = temporaries_beside(fixture);
+            ASSERT_EQ(left.size(), 1u);
+            auto file = fixture.workspace().home() / left[0];
+            EXPECT_EQ(file == named, row.at == FailsAt::move_aside);
+            QUV_ASSERT_ERROR(recovered, row.text(file));
+            QUV_ASSERT_ERROR(changed, row.text(file));
+            EXPECT_EQ(testing::read_file(file), kept);
+            EXPECT_TRUE(
+                std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name));
 
+            if (row.only_the_person_clears)
                 std::filesystem::remove(file);
-                QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+            QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
 
-                EXPECT_TRUE(temporaries_beside(fixture).empty());
-                expect_consistent(fixture, true);
-                EXPECT_EQ(snapshot(fixture), before);
-            }
+            EXPECT_TRUE(temporaries_beside(fixture).empty());
+            expect_consistent(fixture, true);
+            EXPECT_EQ(snapshot(fixture), before);
         }
     }
 }
