@@ -8,9 +8,9 @@
 
 #include "core/environment/environment.h"
 #include "core/files/file_descriptor.h"
-#include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 #include "core/files/temporary_file.h"
+#include "core/files/write_failure.h"
 
 namespace quv::core {
 

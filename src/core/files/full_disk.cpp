@@ -2,8 +2,6 @@
 
 #include <cerrno>
 
-#include "core/files/os_error.h"
-
 namespace quv::core {
 
 namespace {
@@ -41,21 +39,6 @@ std::optional<NoRoom> no_room(int error_number)
     if (error_number == EDQUOT)
         return NoRoom::quota_used;
     return std::nullopt;
-}
-
-std::string failure_in(const std::filesystem::path& folder, int error_number)
-{
-    auto why = no_room(error_number);
-    return why ? no_room_text(folder, *why) : os_error_text(error_number);
-}
-
-std::string failure_in(const std::filesystem::path& folder, const std::string& error)
-{
-    for (int error_number : { ENOSPC, EDQUOT }) {
-        if (error == os_error_text(error_number))
-            return failure_in(folder, error_number);
-    }
-    return error;
 }
 
 } // namespace quv::core

@@ -30,11 +30,4 @@ struct NoRoomFailure {
 // used-up quota (EDQUOT); none for any other error.
 [[nodiscard]] std::optional<NoRoom> no_room(int error_number);
 
-// How a failure of the system in `folder` is told: `no_room_text` of the
-// folder when there was no room left, the system's text otherwise.
-[[nodiscard]] std::string failure_in(const std::filesystem::path& folder, int error_number);
-
-// The same for a failure that some step told as the system's text already.
-[[nodiscard]] std::string failure_in(const std::filesystem::path& folder, const std::string& error);
-
 } // namespace quv::core

@@ -11,10 +11,10 @@
 
 #include "core/files/carry_access.h"
 #include "core/files/flagged_rename.h"
-#include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 #include "core/files/pinned_file.h"
 #include "core/files/temporary_file.h"
+#include "core/files/write_failure.h"
 
 namespace quv::core {
 
@@ -44,9 +44,9 @@ bool cannot_exchange(int error)
     return refuses_flags(error) || error == EXDEV;
 }
 
-Result<Replaced> persist_failure(const TemporaryFile& file, int error)
+Result<Replaced> persist_failure(const TemporaryFile& file, const std::filesystem::path& target, int error)
 {
-    return fail(persist_failure_text(file.path(), error));
+    return fail(persist_failure_text(file.path(), target, error));
 }
 
 // A plain rename, where no exchange is to be had or needed.
@@ -54,7 +54,7 @@ Result<Replaced> rename_into_place(
     TemporaryFile& file, const std::filesystem::path& target, const std::filesystem::path& folder)
 {
     if (int error = rename_over(file.path(), target); error != 0)
-        return persist_failure(file, error);
+        return persist_failure(file, target, error);
     file.set_persisted();
     flush_folder(folder);
     return Replaced::yes;
@@ -126,7 +126,7 @@ Result<Replaced> swap_in(TemporaryFile& file, const std::filesystem::path& targe
     if (error == ENOENT)
         return Replaced::target_changed;
     if (error != 0)
-        return persist_failure(file, error);
+        return persist_failure(file, target, error);
     // From here the temporary's name holds the file that came out, which is
     // never removed unchecked.
     file.set_persisted();
@@ -134,7 +134,7 @@ Result<Replaced> swap_in(TemporaryFile& file, const std::filesystem::path& targe
     const auto& parked = file.path();
     auto came_out = QUV_TRY(pin_file(parked));
     if (!came_out)
-        return persist_failure(file, ENOENT);
+        return persist_failure(file, target, ENOENT);
     if (holds_exactly(parked, examined.identity(), expected)) {
         ::unlink(parked.c_str());
         flush_folder(folder);
@@ -163,7 +163,7 @@ Result<Replaced> place_new(
         return rename_into_place(file, target, folder);
     }
     if (error != 0)
-        return persist_failure(file, error);
+        return persist_failure(file, target, error);
     file.set_persisted();
     flush_folder(folder);
     return Replaced::yes;
@@ -188,12 +188,12 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
             if (!holds_exactly(target, examined.identity(), expected))
                 return Replaced::target_changed;
             if (::unlink(target.c_str()) != 0)
-                return fail(os_error_text(errno));
+                return fail(failure_in(folder, errno, target));
             flush_folder(folder);
             return Replaced::yes;
         }
         if (error != 0)
-            return fail(failure_in(folder, error));
+            return fail(failure_in(folder, error, target));
         reach(ReplaceStep::after_swap);
         if (holds_exactly(parked, examined.identity(), expected)) {
             ::unlink(parked.c_str());

@@ -8,10 +8,10 @@
 #include <fmt/format.h>
 
 #include "core/files/folder_owner.h"
-#include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "core/files/write_all.h"
+#include "core/files/write_failure.h"
 
 namespace quv::core {
 
@@ -82,11 +82,11 @@ Result<std::unique_ptr<TemporaryFile>> TemporaryFile::create_at(const std::files
         take_folder_owner(fd, folder);
         return std::make_unique<TemporaryFile>(fd, path);
     }
-    if (errno == EEXIST)
+    int error = errno;
+    if (error == EEXIST)
         return std::unique_ptr<TemporaryFile>();
-    if (auto why = no_room(errno))
-        return fail(no_room_text(folder, *why));
-    return fail(at_path(os_error_text(errno), path));
+    // The folder is what the person acts on, not a name drawn at random.
+    return fail(worded_failure(folder, error).value_or(at_path(os_error_text(error), path)));
 }
 
 Status TemporaryFile::fill(std::string_view bytes) const
@@ -154,11 +154,11 @@ std::string at_path(const std::string& error, const std::filesystem::path& path)
     return fmt::format("{} at path \"{}\"", error, path.string());
 }
 
-std::string persist_failure_text(const std::filesystem::path& path, int error_number)
+std::string persist_failure_text(
+    const std::filesystem::path& temporary, const std::filesystem::path& target, int error_number)
 {
-    if (auto why = no_room(error_number))
-        return no_room_text(path.parent_path(), *why);
-    return "failed to persist temporary file: " + os_error_text(error_number);
+    return worded_failure(temporary.parent_path(), error_number, target)
+        .value_or("failed to persist temporary file: " + os_error_text(error_number));
 }
 
 void set_fill_fault(FillFault fault)

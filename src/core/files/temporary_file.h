@@ -27,8 +27,9 @@ public:
 
     // Creates one under a free name in `folder`, exclusively, with mode 0600
     // before the process's file-creation mask, owned as `take_folder_owner`
-    // tells. A device without room left is told as `no_room_text` of the
-    // folder.
+    // tells. A device without room left, or a folder that refuses the new
+    // file, is told as `worded_failure` of the folder; any other failure as
+    // the system's text at the temporary's path.
     [[nodiscard]] static Result<std::unique_ptr<TemporaryFile>> create(const std::filesystem::path& folder);
     // The same under the name `path` (of `temporary_name_in`), for a caller
     // that records the name before the file is made; a null pointer when the
@@ -81,19 +82,23 @@ void flush_folder(const std::filesystem::path& folder);
 // "<error> at path \"<path>\"": how a failure on a temporary file is told.
 [[nodiscard]] std::string at_path(const std::string& error, const std::filesystem::path& path);
 
-// How a failed rename that puts the temporary file at `path` in place is
-// told: `no_room_text` of its folder when there was no room left (a quota
-// may charge a rename), else "failed to persist temporary file: " and the
-// system's text.
-[[nodiscard]] std::string persist_failure_text(const std::filesystem::path& path, int error_number);
+// How a failed rename that puts the temporary file at `temporary` in place
+// at `target` is told: `worded_failure` of its folder and the target when
+// there was no room left (a quota may charge a rename) or the rename was
+// refused (the folder or the target's immutable mark), else "failed to
+// persist temporary file: " and the system's text.
+[[nodiscard]] std::string persist_failure_text(
+    const std::filesystem::path& temporary, const std::filesystem::path& target, int error_number);
 
 // Test seam: answers the error number with which a step fails, or none to go
 // on: the making of a new file or folder at a path (`FillStep::made`), and,
 // once the bytes are in the temporary file at a path, their write
 // (`FillStep::written`, as a write that fails part way), their flush
-// (`FillStep::flush`), and the rename of the file at a path into its place
-// (`FillStep::renamed`). Unset in the application.
-enum class FillStep { made, written, flush, renamed };
+// (`FillStep::flush`), the rename of the file at a path into its place
+// (`FillStep::renamed`), and the removal of a file of this program's that a
+// change cut short left at a path (`FillStep::removed`). Unset in the
+// application.
+enum class FillStep { made, written, flush, renamed, removed };
 using FillFault = std::function<std::optional<int>(const std::filesystem::path& path, FillStep step)>;
 void set_fill_fault(FillFault fault);
 // What the seam answers for a step at a path; none while it is unset.

@@ -21,7 +21,7 @@ Status StagedWrite::commit(const std::filesystem::path& target)
 {
     const auto& path = m_file->path();
     if (int error = rename_over(path, target); error != 0)
-        return fail(persist_failure_text(path, error));
+        return fail(persist_failure_text(path, target, error));
     m_file->set_persisted();
     flush_folder(target.parent_path());
     return {};

@@ -16,6 +16,7 @@
 #include "core/files/remove_on_exit.h"
 #include "core/files/temporary_file.h"
 #include "core/files/working_folders.h"
+#include "core/files/write_failure.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/staging.h"
 #include "util/crypto/random.h"

@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include "core/files/folder_owner.h"
-#include "core/files/full_disk.h"
 #include "core/files/os_error.h"
 #include "core/files/read_optional.h"
 #include "core/files/temporary_file.h"
+#include "core/files/write_failure.h"
 #include "util/crypto/digest.h"
 
 namespace quv::core::transactions {

@@ -10,6 +10,7 @@
 #include "core/files/path_rules.h"
 #include "core/files/replace_unchanged.h"
 #include "core/files/write_atomic.h"
+#include "core/files/write_failure.h"
 #include "core/transactions/fingerprint.h"
 #include "core/transactions/full_disk_change.h"
 #include "core/transactions/move_folder.h"
@@ -50,7 +51,7 @@ std::filesystem::path disabled_folder(const Manager& manager, const Installed& r
 Status delete_file(const std::filesystem::path& path)
 {
     if (::unlink(path.c_str()) != 0)
-        return fail(os_error_text(errno));
+        return fail(failure_in(path.parent_path(), errno, path));
     return {};
 }
 

@@ -82,7 +82,9 @@ struct NewConfigText {
 [[nodiscard]] Status run_skill_move(Manager& manager, const PendingChange& pending, const Installed& record,
     const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Deletes one file; a missing file is a failure too.
+// Deletes one file; a missing file is a failure too. A failure is told as
+// `failure_in` of its folder: in the application's words where the folder
+// or the file refuses the removal.
 [[nodiscard]] Status delete_file(const std::filesystem::path& path);
 
 } // namespace quv::core::transactions

@@ -11,7 +11,8 @@ namespace quv::core {
 // system (`rename_unless_taken`). A failure is told in the application's
 // words: a destination taken meanwhile as "Hedef klasörde aynı adla bir
 // klasör var. Dosyalar korundu.", a destination without room as
-// `no_room_text` of its folder, anything else as "<from> klasörü <to>
+// `no_room_text` of its folder, a move refused for want of the right as
+// `refusal_text` of `refusal_of_move`, anything else as "<from> klasörü <to>
 // konumuna taşınamadı (<error name>)."
 [[nodiscard]] Status move_folder(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -14,6 +14,7 @@
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "core/files/pinned_file.h"
+#include "core/files/refused_write.h"
 #include "core/files/temporary_file.h"
 #include "core/files/write_atomic.h"
 #include "core/transactions/frame.h"
@@ -68,12 +69,22 @@ bool holds_new_file(const PendingChange& pending, const std::filesystem::path& n
 }
 
 // How the clean-up tells that this program's file stays at `name` for now:
-// the folder's disk or quota without room, in the words of `no_room_text`,
-// or the file and the error's name.
+// the folder's disk or quota without room, in the words of `no_room_text`;
+// a removal refused for want of the right, which no later start gets past
+// by itself, with the folder, the file, and what the person can do: remove
+// the file, which holds nothing but this program's text, or clear the way
+// as `refusal_text` tells; or else the file and the error's name.
 std::string stays_text(const std::filesystem::path& name, int error)
 {
+    auto folder = name.parent_path();
     if (auto why = no_room(error))
-        return no_room_text(name.parent_path(), *why);
+        return no_room_text(folder, *why);
+    if (auto refused = refusal_in(folder, error, name))
+        return fmt::format(
+            "QUV skills, {} klasöründe yarım kalan {} dosyasını kaldıramıyor. Dosyada yalnızca "
+            "QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve "
+            "açıp kapatma işlemleri dosya gidene kadar bekler. {}",
+            folder.string(), name.filename().string(), refusal_text(*refused));
     return fmt::format("QUV skills yarım kalan {} dosyasını kaldıramadı ({}). Yeniden deneyecek.",
         name.string(), os_error_name(error));
 }
@@ -82,8 +93,11 @@ std::string stays_text(const std::filesystem::path& name, int error)
 // program gives.
 Status remove_at(const std::filesystem::path& name)
 {
-    if (::unlink(name.c_str()) != 0 && errno != ENOENT)
-        return fail(stays_text(name, errno));
+    int error = injected_fault(name, FillStep::removed).value_or(0);
+    if (error == 0 && ::unlink(name.c_str()) != 0)
+        error = errno;
+    if (error != 0 && error != ENOENT)
+        return fail(stays_text(name, error));
     return {};
 }
 

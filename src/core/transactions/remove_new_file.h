@@ -25,8 +25,10 @@ namespace quv::core::transactions {
 // program renamed a file of its own onto the name meanwhile). A file a
 // recovery cut short left aside is removed there when it is this program's.
 // Fails while this program's file stays (no room to move it aside, a folder
-// that refuses the removal), told in the application's words: the record
-// must then stay, so that a later start removes it.
+// or a file that refuses the move or the removal), told in the
+// application's words, with what the person can do where only they can
+// clear the way: the record must then stay, so that a later start removes
+// the file, or settles once the person removed it.
 [[nodiscard]] Status remove_new_file(
     const Manager& manager, const PendingChange& pending, FoundAgentFile& agents);
 

@@ -126,21 +126,6 @@ TEST(WriteAtomic, reports_a_folder_that_cannot_be_created)
     QUV_ASSERT_ERROR(write_atomic(folder.path() / "file/child.json", "x"), "Not a directory (os error 20)");
 }
 
-TEST(WriteAtomic, reports_the_temporary_path_when_the_folder_is_read_only)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
-    TempFolder folder;
-    std::filesystem::create_directory(folder.path() / "locked");
-    std::filesystem::permissions(folder.path() / "locked", std::filesystem::perms(0500));
-    auto result = write_atomic(folder.path() / "locked/state.json", "x");
-    std::filesystem::permissions(folder.path() / "locked", std::filesystem::perms(0700));
-    ASSERT_FALSE(result.has_value());
-    auto prefix = "Permission denied (os error 13) at path \"" + (folder.path() / "locked/.tmp").string();
-    EXPECT_TRUE(result.error().starts_with(prefix)) << result.error();
-    EXPECT_TRUE(result.error().ends_with("\"")) << result.error();
-}
-
 TEST(WriteAtomic, leftover_temporaries_go_from_the_folder_itself_and_nowhere_else)
 {
     TempFolder folder;

@@ -22,7 +22,9 @@
 #include "core/files/replace_unchanged.h"
 #include "core/files/temporary_file.h"
 #include "core/support/fuse_view.h"
+#include "core/support/immutable_mark.h"
 #include "core/support/owners.h"
+#include "core/support/refusal_texts.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/transaction_fixture.h"
 #include "util/crypto/digest.h"
@@ -665,42 +667,6 @@ TEST(RecoveryOfTheNewFileTest, AMoveByHardLinkCutShortLeavesNothingOfOursAndOneN
     }
 }
 
-// A move aside that finds no room (a used-up quota or a full disk, which a
-// rename may meet) leaves the new file where it is: the start says so in the
-// application's words and keeps the record, and a start with room removes
-// the file, whether the file system gives the flags or not.
-TEST(RecoveryOfTheNewFileTest, AMoveAsideWithoutRoomKeepsTheRecordUntilAStartCanRemoveTheFile)
-{
-    for (bool refused : { false, true }) {
-        for (int error : { EDQUOT, ENOSPC }) {
-            SCOPED_TRACE(fmt::format("{}{}", strerrorname_np(error), refused ? ", flags refused" : ""));
-            TransactionFixture fixture;
-            auto before = snapshot(fixture);
-            auto named = new_file_of_a_killed_install(fixture);
-            ASSERT_FALSE(named.empty());
-            auto kept = testing::read_file(named);
-            FlagsRefused flags(refused);
-            set_fill_fault([&](const std::filesystem::path& path, FillStep step) {
-                return path == named && step == FillStep::renamed ? std::optional(error) : std::nullopt;
-            });
-
-            auto recovered = fixture.workspace().load().recover_pending();
-            set_fill_fault({});
-
-            QUV_ASSERT_ERROR(recovered, no_room_text(named.parent_path(), *no_room(error)));
-            EXPECT_EQ(testing::read_file(named), kept);
-            EXPECT_TRUE(
-                std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name));
-
-            QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
-
-            EXPECT_TRUE(temporaries_beside(fixture).empty());
-            expect_consistent(fixture, true);
-            EXPECT_EQ(snapshot(fixture), before);
-        }
-    }
-}
-
 // A start killed right after it moved the new file aside, and another
 // program's file renamed onto the recorded name before the next start: the
 // new file goes where it stands, and the other program's file stays under
@@ -749,6 +715,214 @@ TEST(RecoveryOfTheNewFileTest, ARecordWhoseAsideIsTheRecordedNameLeavesNothing)
     EXPECT_TRUE(temporaries_beside(fixture).empty());
     expect_consistent(fixture, true);
     EXPECT_EQ(snapshot(fixture), before);
+}
+
+// Where a start's removal of the new file fails: its move aside, or the
+// removal of the file moved aside.
+enum class FailsAt { move_aside, removal };
+
+// A start that cannot remove the new file keeps the record, so that the
+// file is not lost track of, and says why in the application's words; every
+// change waits for it and says the same. A move aside that finds no room (a
+// used-up quota or a full disk, which a rename may meet) is told as such,
+// and a later start with room removes the file. One refused for want of the
+// right (a folder the start may not write in, a read-only disk), which no
+// later start gets past by itself, names the folder and the file and says
+// what the person can do; once the person has removed the file by hand, the
+// next start settles the record. Nothing else is lost either way, whether
+// the file system gives the flags or not.
+TEST(RecoveryOfTheNewFileTest, AStartThatCannotRemoveTheNewFileKeepsTheRecordAndSaysWhyUntilTheWayIsClear)
+{
+    struct Row {
+        int error;
+        FailsAt at;
+        // What the start says, for the file that stays.
+        std::function<std::string(const std::filesystem::path& file)> text;
+        bool only_the_person_clears;
+    };
+    auto no_room_for = [](NoRoom why) {
+        return [why](const std::filesystem::path& file) { return no_room_text(file.parent_path(), why); };
+    };
+    auto refused_for = [](std::string (*refusal)(const std::filesystem::path&)) {
+        return [refusal](const std::filesystem::path& file) {
+            return testing::leftover_text(file, refusal(file.parent_path()));
+        };
+    };
+    std::vector<Row> rows { { EDQUOT, FailsAt::move_aside, no_room_for(NoRoom::quota_used), false },
+        { ENOSPC, FailsAt::move_aside, no_room_for(NoRoom::disk_full), false } };
+    for (auto at : { FailsAt::move_aside, FailsAt::removal }) {
+        rows.push_back({ EACCES, at, refused_for(testing::may_not_write_text), true });
+        rows.push_back({ EPERM, at, refused_for(testing::may_not_write_text), true });
+        rows.push_back({ EROFS, at, refused_for(testing::read_only_text), true });
+    }
+    for (bool refused : { false, true }) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(
+                fmt::format("{} failed with {}{}", row.at == FailsAt::move_aside ? "move aside" : "removal",
+                    strerrorname_np(row.error), refused ? ", flags refused" : ""));
+            TransactionFixture fixture;
+            auto before = snapshot(fixture);
+            auto named = new_file_of_a_killed_install(fixture);
+            ASSERT_FALSE(named.empty());
+            auto kept = testing::read_file(named);
+            FlagsRefused flags(refused);
+            set_fill_fault([&](const std::filesystem::path& path, FillStep step) {
+                bool failing = row.at == FailsAt::move_aside ? path == named && step == FillStep::renamed
+                                                             : step == FillStep::removed;
+                return failing ? std::optional(row.error) : std::nullopt;
+            });
+
+            auto recovered = fixture.workspace().load().recover_pending();
+            auto manager = fixture.workspace().load();
+            auto changed = fixture.install_mcp(manager);
+            set_fill_fault({});
+
+            // The file stays where the start left it: under its name, or aside.
+            auto left = temporaries_beside(fixture);
+            ASSERT_EQ(left.size(), 1u);
+            auto file = fixture.workspace().home() / left[0];
+            EXPECT_EQ(file == named, row.at == FailsAt::move_aside);
+            QUV_ASSERT_ERROR(recovered, row.text(file));
+            QUV_ASSERT_ERROR(changed, row.text(file));
+            EXPECT_EQ(testing::read_file(file), kept);
+            EXPECT_TRUE(
+                std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name));
+
+            if (row.only_the_person_clears)
+                std::filesystem::remove(file);
+            QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+            EXPECT_TRUE(temporaries_beside(fixture).empty());
+            expect_consistent(fixture, true);
+            EXPECT_EQ(snapshot(fixture), before);
+        }
+    }
+}
+
+// What keeps a real start from removing the new file: the immutable mark
+// (`chattr +i`, which binds the superuser too) on the file under its name,
+// whose move aside is refused; the mark on the file that a start killed
+// right after the move left aside, whose removal is refused; or a home
+// folder without write permission (which binds everyone but the superuser).
+enum class RealObstacle { immutable_under_its_name, immutable_aside, home_without_permission };
+
+class RealObstacleTest : public ::testing::TestWithParam<RealObstacle> { };
+
+// Every start and every change names the file and what keeps it; once the
+// person has cleared the way and removed the file, the next start settles
+// the record with the store and the agent's file as before.
+TEST_P(RealObstacleTest, EveryStartAndChangeSaysSoUntilThePersonRemovesTheFile)
+{
+    auto obstacle = GetParam();
+    if (obstacle == RealObstacle::home_without_permission && ::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into folders without write permission";
+    TransactionFixture fixture;
+    auto before = snapshot(fixture);
+    auto home = fixture.workspace().home();
+    ASSERT_FALSE(new_file_of_a_killed_install(fixture).empty());
+    if (obstacle == RealObstacle::immutable_aside) {
+        kill_a_start(fixture, [] {
+            transactions::set_crash_hook([](CrashPoint reached) {
+                if (reached == CrashPoint::moved_aside)
+                    ::_exit(0);
+                return false;
+            });
+        });
+    }
+    auto left = temporaries_beside(fixture);
+    ASSERT_EQ(left.size(), 1u);
+    auto file = home / left[0];
+    std::optional<testing::ImmutableMark> mark;
+    std::string refusal;
+    if (obstacle == RealObstacle::home_without_permission) {
+        std::filesystem::permissions(home, std::filesystem::perms(0500));
+        refusal = testing::may_not_write_text(home);
+    } else {
+        mark.emplace(file);
+        if (!mark->refusal().empty())
+            GTEST_SKIP() << mark->refusal();
+        refusal = testing::immutable_text(file);
+    }
+    auto text = testing::leftover_text(file, refusal);
+
+    for (int start = 0; start < 2; ++start)
+        QUV_ASSERT_ERROR(fixture.workspace().load().recover_pending(), text);
+    auto manager = fixture.workspace().load();
+    QUV_ASSERT_ERROR(fixture.install_mcp(manager), text);
+    EXPECT_EQ(temporaries_beside(fixture), left);
+
+    mark.reset();
+    std::filesystem::permissions(home, std::filesystem::perms(0700));
+    std::filesystem::remove(file);
+    QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+    EXPECT_TRUE(temporaries_beside(fixture).empty());
+    expect_consistent(fixture, true);
+    EXPECT_EQ(snapshot(fixture), before);
+}
+
+std::string real_obstacle_name(const ::testing::TestParamInfo<RealObstacle>& info)
+{
+    switch (info.param) {
+    case RealObstacle::immutable_under_its_name:
+        return "immutable_under_its_name";
+    case RealObstacle::immutable_aside:
+        return "immutable_aside";
+    case RealObstacle::home_without_permission:
+        break;
+    }
+    return "home_without_permission";
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, RealObstacleTest,
+    ::testing::Values(RealObstacle::immutable_under_its_name, RealObstacle::immutable_aside,
+        RealObstacle::home_without_permission),
+    real_obstacle_name);
+
+// A switch-off cut short once its new file was filled, and the agent's file
+// edited by hand since: a conflict, which the removal of the install
+// settles. While the new file cannot go, the install stays listed, and the
+// way out with it, and so does the record; once the file can go, the
+// removal settles everything and leaves the agent's file as the person made
+// it.
+TEST(RecoveryOfTheNewFileTest, ARemovalThatSettlesAConflictForgetsTheInstallOnlyOnceTheNewFileIsGone)
+{
+    const auto& disable = *std::ranges::find(scenarios, std::string_view("disable_mcp"), &Scenario::name);
+    TransactionFixture fixture;
+    ASSERT_NO_FATAL_FAILURE(set_up(fixture, disable));
+    run_crashing(fixture, disable, [] {
+        set_replace_seams({ .at_step = [](ReplaceStep step) {
+            if (step == ReplaceStep::before_swap)
+                ::_exit(0);
+        } });
+    });
+    auto left = temporaries_beside(fixture);
+    ASSERT_EQ(left.size(), 1u);
+    auto home = fixture.workspace().home();
+    auto named = home / left[0];
+    std::string edited = "{\n  \"theme\": \"light\"\n}\n";
+    testing::write_file(fixture.claude_config(), edited);
+    auto pending = fixture.workspace().state() / transactions::pending_file_name;
+    auto record = TransactionFixture::record_of(fixture.workspace().load(), "mcp");
+    ASSERT_TRUE(record.has_value());
+    set_fill_fault([&](const std::filesystem::path& path, FillStep step) {
+        return path == named && step == FillStep::renamed ? std::optional(EACCES) : std::nullopt;
+    });
+
+    auto removed = fixture.workspace().load().remove(record->id);
+    set_fill_fault({});
+
+    QUV_ASSERT_ERROR(removed, testing::leftover_text(named, testing::may_not_write_text(home)));
+    EXPECT_TRUE(TransactionFixture::record_of(fixture.workspace().load(), "mcp").has_value());
+    EXPECT_TRUE(std::filesystem::exists(pending));
+    EXPECT_TRUE(std::filesystem::exists(named));
+
+    QUV_ASSERT_OK(fixture.workspace().load().remove(record->id));
+
+    EXPECT_FALSE(TransactionFixture::record_of(fixture.workspace().load(), "mcp").has_value());
+    EXPECT_FALSE(std::filesystem::exists(pending));
+    EXPECT_TRUE(temporaries_beside(fixture).empty());
+    EXPECT_EQ(testing::read_file(fixture.claude_config()), edited);
 }
 
 // The skill changes, each of which moves a folder.

@@ -1,6 +1,10 @@
 #include "core/transactions/move_folder.h"
 
 #include <cerrno>
+#include <optional>
+#include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,12 +14,18 @@
 #include "core/files/full_disk.h"
 #include "core/files/temporary_file.h"
 #include "core/support/files.h"
+#include "core/support/immutable_mark.h"
+#include "core/support/refusal_texts.h"
 #include "support/result_assertions.h"
 
 namespace quv::core {
 namespace {
 
 namespace fs = std::filesystem;
+
+using testing::immutable_text;
+using testing::may_not_write_text;
+using testing::read_only_text;
 
 class MoveFolderTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -72,6 +82,10 @@ TEST_P(MoveFolderTest, AFailureIsToldInTheApplicationsWords)
         { ENOSPC, FillStep::renamed, no_room_text(to.parent_path(), NoRoom::disk_full) },
         { EDQUOT, FillStep::renamed, no_room_text(to.parent_path(), NoRoom::quota_used) },
         { EDQUOT, FillStep::made, no_room_text(to.parent_path(), NoRoom::quota_used) },
+        { EACCES, FillStep::renamed, may_not_write_text(to.parent_path()) },
+        { EPERM, FillStep::renamed, may_not_write_text(to.parent_path()) },
+        { EROFS, FillStep::renamed, read_only_text(to.parent_path()) },
+        { EACCES, FillStep::made, may_not_write_text(to.parent_path()) },
         { EIO, FillStep::renamed,
             fmt::format("{} klasörü {} konumuna taşınamadı (EIO).", from.string(), to.string()) },
     };
@@ -91,6 +105,95 @@ TEST_P(MoveFolderTest, AFailureIsToldInTheApplicationsWords)
 
 INSTANTIATE_TEST_SUITE_P(EveryFileSystem, MoveFolderTest, ::testing::Values(false, true),
     [](const auto& info) { return info.param ? "flags_refused" : "flags_given"; });
+
+// Where the system refuses the move, which of the two sides stands in the
+// way: the folder moved or a folder on either side marked immutable, or a
+// folder on either side the process may not write in.
+enum class Obstacle {
+    immutable_source,
+    immutable_source_folder,
+    immutable_destination_folder,
+    unwritable_source_folder,
+    unwritable_destination_folder
+};
+
+struct RefusedMove {
+    Obstacle obstacle;
+    bool flags_refused;
+};
+
+class RefusedMoveTest : public ::testing::TestWithParam<RefusedMove> { };
+
+TEST_P(RefusedMoveTest, NamesTheSideThatStandsInTheWay)
+{
+    auto [obstacle, refused] = GetParam();
+    testing::TempFolder folder;
+    auto from = folder.path() / "skills" / "demo";
+    auto to = folder.path() / "state" / "disabled" / "demo";
+    testing::write_file(from / "SKILL.md", "# s\n");
+    fs::create_directories(to.parent_path());
+    set_rename_flags_refused(refused);
+    std::optional<testing::ImmutableMark> mark;
+    fs::path place;
+    std::string text;
+    switch (obstacle) {
+    case Obstacle::immutable_source:
+    case Obstacle::immutable_source_folder:
+    case Obstacle::immutable_destination_folder:
+        place = obstacle == Obstacle::immutable_source      ? from
+            : obstacle == Obstacle::immutable_source_folder ? from.parent_path()
+                                                            : to.parent_path();
+        mark.emplace(place);
+        if (!mark->refusal().empty()) {
+            set_rename_flags_refused(false);
+            GTEST_SKIP() << mark->refusal();
+        }
+        text = immutable_text(place);
+        break;
+    case Obstacle::unwritable_source_folder:
+    case Obstacle::unwritable_destination_folder:
+        if (::geteuid() == 0) {
+            set_rename_flags_refused(false);
+            GTEST_SKIP() << "the superuser writes into folders without write permission";
+        }
+        place = obstacle == Obstacle::unwritable_source_folder ? from.parent_path() : to.parent_path();
+        fs::permissions(place, fs::perms(0500));
+        text = may_not_write_text(place);
+        break;
+    }
+
+    auto moved = move_folder(from, to);
+    mark.reset();
+    fs::permissions(place, fs::perms(0700));
+    set_rename_flags_refused(false);
+
+    QUV_ASSERT_ERROR(moved, text);
+    EXPECT_FALSE(fs::exists(to));
+    EXPECT_EQ(testing::read_file(from / "SKILL.md"), "# s\n");
+}
+
+std::vector<RefusedMove> refused_moves()
+{
+    std::vector<RefusedMove> moves;
+    for (bool refused : { false, true }) {
+        for (auto obstacle : { Obstacle::immutable_source, Obstacle::immutable_source_folder,
+                 Obstacle::immutable_destination_folder, Obstacle::unwritable_source_folder,
+                 Obstacle::unwritable_destination_folder })
+            moves.push_back({ obstacle, refused });
+    }
+    return moves;
+}
+
+std::string refused_move_name(const ::testing::TestParamInfo<RefusedMove>& info)
+{
+    const char* names[] = { "immutable_source", "immutable_source_folder", "immutable_destination_folder",
+        "unwritable_source_folder", "unwritable_destination_folder" };
+    return std::string(names[static_cast<int>(info.param.obstacle)])
+        + (info.param.flags_refused ? "_flags_refused" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryObstacle, RefusedMoveTest, ::testing::ValuesIn(refused_moves()), refused_move_name);
 
 } // namespace
 } // namespace quv::core

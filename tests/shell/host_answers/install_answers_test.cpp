@@ -1,12 +1,18 @@
 // What the install panel, the destination dialog and the install queue read
 // about an agent whose settings file cannot be read: the agents as the
 // overview finds them, their health, an MCP server and a skill to install,
-// and the failure of an install into that agent.
+// and the failure of an install into that agent; and what the queue and the
+// recovery notice read when the system refuses a change.
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
+#include "core/files/temporary_file.h"
 #include "core/support/files.h"
+#include "core/transactions/frame.h"
+#include "core/transactions/pending_change.h"
 #include "shell/host_answers/answer_file.h"
 #include "shell/host_answers/stand_in_application.h"
 
@@ -73,6 +79,66 @@ TEST_F(InstallAnswers, AnAgentWhoseSettingsCannotBeRead)
     auto refused = call("install_item", { { "id", server_id }, { "agentId", "cursor" } });
     EXPECT_FALSE(refused.ok);
     answers.keep("unreadableInstall", refused.value);
+    EXPECT_TRUE(answers.settle());
+}
+
+// The seams a test arms, cleared on every way out so that no later test
+// meets them.
+struct ClearedSeams {
+    ClearedSeams() = default;
+    ClearedSeams(const ClearedSeams&) = delete;
+    ClearedSeams& operator=(const ClearedSeams&) = delete;
+    ~ClearedSeams()
+    {
+        core::set_fill_fault({});
+        core::transactions::set_crash_hook({});
+    }
+};
+
+// What the install queue and the recovery notice read when the system
+// refuses a change: an install into Claude Code whose home folder does not
+// let the program make its new settings file there, and the recovery
+// warning of a start that may not remove the file an install cut short
+// left beside that settings file.
+TEST_F(InstallAnswers, ARefusedWriteAndAFileOfItsOwnThatCannotGo)
+{
+    fs::path home = std::getenv("HOME");
+    fs::create_directories(home / ".claude");
+    auto answers = answer_file("refusals");
+    answers.replace_everywhere(home.string(), "/home/ada");
+    ClearedSeams cleared;
+    // The page loads the workspace first.
+    value_of("overview");
+
+    core::set_fill_fault([&](const fs::path& path, core::FillStep step) {
+        return step == core::FillStep::made && path.parent_path() == home ? std::optional(EACCES)
+                                                                          : std::nullopt;
+    });
+    auto refused = call("install_item", { { "id", server_id }, { "agentId", "claude" } });
+    EXPECT_FALSE(refused.ok);
+    answers.keep("refusedInstall", refused.value);
+    core::set_fill_fault({});
+
+    // An install killed right after its new file was made, empty, under the
+    // name its record gave first.
+    core::transactions::set_crash_hook([](core::transactions::CrashPoint reached) {
+        return reached == core::transactions::CrashPoint::record_written;
+    });
+    EXPECT_FALSE(call("install_item", { { "id", server_id }, { "agentId", "claude" } }).ok);
+    core::transactions::set_crash_hook({});
+    auto record
+        = read_file(home / ".local/share/com.quvskills.desktop" / core::transactions::pending_file_name);
+    auto pending = core::transactions::read_pending(record);
+    ASSERT_TRUE(pending && pending->new_file) << record;
+    auto left = pending->new_file->path;
+    write_file(left, "");
+    fs::permissions(left, fs::perms::owner_read | fs::perms::owner_write);
+    answers.replace_everywhere(left.filename().string(), ".tmpA1b2C3");
+
+    core::set_fill_fault([&](const fs::path& path, core::FillStep step) {
+        return step == core::FillStep::renamed && path == left ? std::optional(EACCES) : std::nullopt;
+    });
+    answers.keep("leftoverWarning", value_of("overview")["recoveryWarning"]);
     EXPECT_TRUE(answers.settle());
 }
 

@@ -191,9 +191,53 @@ describe("backendText", () => {
       "/home/u/.claude/skills/.quv-stage-a1B2c3 klasörü /home/u/.claude/skills/demo konumuna taşınamadı (EIO).",
     ],
     [
-      "QUV skills yarım kalan /home/u/.tmpA1b2C3 dosyasını kaldıramadı (EACCES). Yeniden deneyecek.",
-      "QUV skills could not remove its unfinished file /home/u/.tmpA1b2C3 (EACCES). It will try again.",
-      "QUV skills yarım kalan /home/u/.tmpA1b2C3 dosyasını kaldıramadı (EACCES). Yeniden deneyecek.",
+      "QUV skills yarım kalan /home/u/.tmpA1b2C3 dosyasını kaldıramadı (EIO). Yeniden deneyecek.",
+      "QUV skills could not remove its unfinished file /home/u/.tmpA1b2C3 (EIO). It will try again.",
+      "QUV skills yarım kalan /home/u/.tmpA1b2C3 dosyasını kaldıramadı (EIO). Yeniden deneyecek.",
+    ],
+    // A change refused for want of the right names what the person clears, and how.
+    [
+      "QUV skills /home/u/.claude klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",
+      "QUV skills may not write in the folder /home/u/.claude. Make it writable for the user that runs QUV skills, then try again.",
+      "QUV skills /home/u/.claude klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",
+    ],
+    [
+      "/home/u/.claude.json değiştirilemez olarak işaretli (immutable), QUV skills ona dokunamıyor. İşareti kaldır (sudo chattr -i), sonra tekrar dene.",
+      "/home/u/.claude.json is marked immutable, so QUV skills cannot change it. Clear the mark (sudo chattr -i), then try again.",
+      "/home/u/.claude.json değiştirilemez olarak işaretli (immutable), QUV skills ona dokunamıyor. İşareti kaldır (sudo chattr -i), sonra tekrar dene.",
+    ],
+    [
+      "/home/u/.claude/skills klasörünün bulunduğu diske yazılamıyor (salt okunur bağlı). Diski yazılabilir olarak bağla, sonra tekrar dene.",
+      "The disk that holds /home/u/.claude/skills is read-only. Mount it writable, then try again.",
+      "/home/u/.claude/skills klasörünün bulunduğu diske yazılamıyor (salt okunur bağlı). Diski yazılabilir olarak bağla, sonra tekrar dene.",
+    ],
+    // A file of its own that a start cannot remove names its folder and itself, says why and what to do, in one language.
+    [
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. /home/u/.tmpA1b2C3 değiştirilemez olarak işaretli (immutable), QUV skills ona dokunamıyor. İşareti kaldır (sudo chattr -i), sonra tekrar dene.",
+      "In the folder /home/u, QUV skills cannot remove its unfinished file .tmpA1b2C3. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. /home/u/.tmpA1b2C3 is marked immutable, so QUV skills cannot change it. Clear the mark (sudo chattr -i), then try again.",
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. /home/u/.tmpA1b2C3 değiştirilemez olarak işaretli (immutable), QUV skills ona dokunamıyor. İşareti kaldır (sudo chattr -i), sonra tekrar dene.",
+    ],
+    [
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. QUV skills /home/u klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",
+      "In the folder /home/u, QUV skills cannot remove its unfinished file .tmpA1b2C3. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. QUV skills may not write in the folder /home/u. Make it writable for the user that runs QUV skills, then try again.",
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. QUV skills /home/u klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",
+    ],
+    [
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. /home/u klasörünün bulunduğu diske yazılamıyor (salt okunur bağlı). Diski yazılabilir olarak bağla, sonra tekrar dene.",
+      "In the folder /home/u, QUV skills cannot remove its unfinished file .tmpA1b2C3. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. The disk that holds /home/u is read-only. Mount it writable, then try again.",
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. /home/u klasörünün bulunduğu diske yazılamıyor (salt okunur bağlı). Diski yazılabilir olarak bağla, sonra tekrar dene.",
+    ],
+    // Kept in the words the page showed it in, it follows a later change of language.
+    [
+      "In the folder /home/u, QUV skills cannot remove its unfinished file .tmpA1b2C3. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. QUV skills may not write in the folder /home/u. Make it writable for the user that runs QUV skills, then try again.",
+      "In the folder /home/u, QUV skills cannot remove its unfinished file .tmpA1b2C3. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. QUV skills may not write in the folder /home/u. Make it writable for the user that runs QUV skills, then try again.",
+      "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. QUV skills /home/u klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",
+    ],
+    // A state folder that refuses the install record's save, after the change was made.
+    [
+      "Agent changes were saved. QUV will recover the installation record when storage is writable: QUV skills /home/u/.local/share/com.quvskills.desktop klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",
+      "Agent changes were saved. QUV will recover the installation record when storage is writable: QUV skills may not write in the folder /home/u/.local/share/com.quvskills.desktop. Make it writable for the user that runs QUV skills, then try again.",
+      "Ajanın dosyaları değiştirildi. QUV skills, depolama yeniden yazılabilir olunca kurulum kaydını kurtaracak: QUV skills /home/u/.local/share/com.quvskills.desktop klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",
     ],
     [
       "/home/u/.local/share/com.quvskills.desktop klasörünün bulunduğu diskte kotan doldu.",

@@ -222,6 +222,24 @@ const PATTERNS: [turkish: string, english: string][] = [
     "Ajanın dosyaları değiştirildi. QUV skills, depolama yeniden yazılabilir olunca kurulum kaydını kurtaracak: {}",
     "Agent changes were saved. QUV will recover the installation record when storage is writable: {}",
   ],
+  // A file of its own that a change cut short left, which a start cannot remove for one of the refusals below (the
+  // last part, put into the same language): every later change waits for it. Before the refusals, whose texts end
+  // this one.
+  [
+    "QUV skills, {} klasöründe yarım kalan {} dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. {}",
+    "In the folder {}, QUV skills cannot remove its unfinished file {}. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. {}",
+  ],
+  // A change the system refused for want of the right: the folder to make writable, the file or folder whose immutable
+  // mark to clear, or the disk to mount writable.
+  [
+    "QUV skills {} klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",
+    "QUV skills may not write in the folder {}. Make it writable for the user that runs QUV skills, then try again.",
+  ],
+  [
+    "{} değiştirilemez olarak işaretli (immutable), QUV skills ona dokunamıyor. İşareti kaldır (sudo chattr -i), sonra tekrar dene.",
+    "{} is marked immutable, so QUV skills cannot change it. Clear the mark (sudo chattr -i), then try again.",
+  ],
+  ["{} klasörünün bulunduğu diske yazılamıyor (salt okunur bağlı). Diski yazılabilir olarak bağla, sonra tekrar dene.", "The disk that holds {} is read-only. Mount it writable, then try again."],
   // A file past the read cap, as the system measures it in bytes.
   ['"{}" dosyası {} bayttan büyük.', '"{}" is larger than {} bytes'],
   [

@@ -9,6 +9,7 @@ import type { Agent, Installed } from "../bridge/types";
 import { LanguageStore } from "../i18n/language";
 import { resolvedItem as hostSkill } from "../test/host-answers/catalog";
 import * as host from "../test/host-answers/install";
+import * as refusals from "../test/host-answers/refusals";
 
 afterEach(() => {
   localStorage.clear();
@@ -168,6 +169,25 @@ describe("installing from Browse", () => {
     await user.click(await screen.findByRole("button", { name: "Details" }));
     const sheet = await screen.findByRole("dialog", { name: "Install queue" });
     expect(await within(sheet).findByText("No SKILL.md in the archive.")).toBeInTheDocument();
+  });
+
+  test("a change the system refused names the folder and what to do, in both languages", async () => {
+    const user = userEvent.setup();
+    workspace("claude", {
+      install_item: () => {
+        throw refusals.refusedInstall;
+      },
+    });
+    await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
+    await user.click(await screen.findByRole("button", { name: "Details" }));
+    const sheet = await screen.findByRole("dialog", { name: "Install queue" });
+    expect(await within(sheet).findByText("Could not install to Claude Code.")).toBeInTheDocument();
+    expect(
+      within(sheet).getByText("QUV skills may not write in the folder /home/ada. Make it writable for the user that runs QUV skills, then try again."),
+    ).toBeInTheDocument();
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(within(sheet).getByText("Claude Code ajanına kurulamadı.")).toBeInTheDocument();
+    expect(within(sheet).getByText(refusals.refusedInstall)).toBeInTheDocument();
   });
 
   test("without a saved destination the dialog asks, saves the pick and then queues", async () => {

@@ -13,6 +13,7 @@ import { makeItem } from "../test/fixtures";
 import * as account from "../test/host-answers/account";
 import { ownProfile } from "../test/host-answers/profile";
 import { liveItem, resolvedItem } from "../test/host-answers/catalog";
+import * as refusals from "../test/host-answers/refusals";
 import { nextFrame } from "../test/nextFrame";
 import type { ViewScreens } from "./Root";
 
@@ -218,6 +219,21 @@ describe("workspace load", () => {
     renderApp(services);
     expect(await screen.findByText("An interrupted installation needs attention.")).toBeInTheDocument();
     expect(screen.getByText("pending change for claude")).toBeInTheDocument();
+  });
+
+  test("a recovery warning of a file the program may not remove names it and says what to do, in both languages", async () => {
+    const { services } = signedIn({ overview: () => overviewFixture({ recoveryWarning: refusals.leftoverWarning }) });
+    renderApp(services);
+    expect(await screen.findByText("An interrupted installation needs attention.")).toBeInTheDocument();
+    expect(
+      screen.getByText(
+        "In the folder /home/ada, QUV skills cannot remove its unfinished file .tmpA1b2C3. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. QUV skills may not write in the folder /home/ada. Make it writable for the user that runs QUV skills, then try again.",
+      ),
+    ).toBeInTheDocument();
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(screen.getByText("Yarım kalan bir kurulumun kontrol edilmesi gerekiyor.")).toBeInTheDocument();
+    expect(screen.getByText(refusals.leftoverWarning)).toBeInTheDocument();
+    act(() => LanguageStore.setLanguage("en"));
   });
 });
 
