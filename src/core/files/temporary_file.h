@@ -92,8 +92,10 @@ void flush_folder(const std::filesystem::path& folder);
 // once the bytes are in the temporary file at a path, their write
 // (`FillStep::written`, as a write that fails part way), their flush
 // (`FillStep::flush`), and the rename of the file at a path into its place
-// (`FillStep::renamed`). Unset in the application.
-enum class FillStep { made, written, flush, renamed };
+// (`FillStep::renamed`); the door for renames also asks it once a hard link
+// gave the file at a path its new name (`FillStep::linked`). Unset in the
+// application.
+enum class FillStep { made, written, flush, renamed, linked };
 using FillFault = std::function<std::optional<int>(const std::filesystem::path& path, FillStep step)>;
 void set_fill_fault(FillFault fault);
 // What the seam answers for a step at a path; none while it is unset.
