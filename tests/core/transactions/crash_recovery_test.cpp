@@ -23,6 +23,7 @@
 #include "core/files/temporary_file.h"
 #include "core/support/fuse_view.h"
 #include "core/support/owners.h"
+#include "core/support/rename_ways.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/transaction_fixture.h"
 #include "util/crypto/digest.h"
@@ -30,6 +31,9 @@
 namespace quv::core {
 namespace {
 
+using quv::testing::PlayedWay;
+using quv::testing::rename_ways;
+using quv::testing::RenameWay;
 using quv::testing::TransactionFixture;
 using transactions::CrashPoint;
 
@@ -210,27 +214,29 @@ const Scenario& mcp_install()
     return scenario;
 }
 
-// Plays a home on a file system that refuses renameat2's flags (NFS, most
-// FUSE file systems) while it lives, where `refused` says so.
-class FlagsRefused {
-public:
-    explicit FlagsRefused(bool refused) { set_rename_flags_refused(refused); }
-    FlagsRefused(const FlagsRefused&) = delete;
-    FlagsRefused& operator=(const FlagsRefused&) = delete;
-    ~FlagsRefused() { set_rename_flags_refused(false); }
-};
+// The end of a test case's name that tells the way its home's file system
+// answers renames.
+std::string way_suffix(RenameWay way)
+{
+    const char* suffixes[] = { "", "_flags_refused", "_names_numbered_apart" };
+    return suffixes[static_cast<int>(way)];
+}
+
+// The ways without the flags: NFS and bindfs, and sshfs, which numbers the
+// two names of a file that a move by a hard link makes apart.
+constexpr RenameWay ways_without_flags[] = { RenameWay::flags_refused, RenameWay::names_numbered_apart };
 
 struct CrashCase {
     const Scenario* scenario;
     CrashPoint point;
-    bool flags_refused;
+    RenameWay way;
 };
 
 std::string case_name(const ::testing::TestParamInfo<CrashCase>& info)
 {
     const char* points[] = { "record_written", "step_done", "committed" };
     return std::string(info.param.scenario->name) + "_" + points[static_cast<int>(info.param.point)]
-        + (info.param.flags_refused ? "_flags_refused" : "");
+        + way_suffix(info.param.way);
 }
 
 std::vector<CrashCase> all_cases()
@@ -238,8 +244,8 @@ std::vector<CrashCase> all_cases()
     std::vector<CrashCase> cases;
     for (const auto& scenario : scenarios) {
         for (auto point : { CrashPoint::record_written, CrashPoint::step_done, CrashPoint::committed }) {
-            for (bool refused : { false, true })
-                cases.push_back({ &scenario, point, refused });
+            for (auto way : rename_ways)
+                cases.push_back({ &scenario, point, way });
         }
     }
     return cases;
@@ -288,14 +294,14 @@ class CrashRecoveryTest : public ::testing::TestWithParam<CrashCase> { };
 // recovery end as they do where it gives them.
 TEST_P(CrashRecoveryTest, RecoverySettlesOnOneSideAndLeavesNothingBehind)
 {
-    const auto& [scenario, point, refused] = GetParam();
+    const auto& [scenario, point, way] = GetParam();
 
     Snapshot after;
     ASSERT_NO_FATAL_FAILURE(run_uncut(*scenario, after));
     TransactionFixture fixture;
     ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
     auto before = snapshot(fixture);
-    FlagsRefused flags(refused);
+    PlayedWay played(way);
 
     run_crashing(fixture, *scenario, [point] {
         transactions::set_crash_hook([point](CrashPoint reached) {
@@ -556,23 +562,23 @@ enum class AsideStep { record_written, moving, moved };
 
 struct AsideCase {
     AsideStep step;
-    bool flags_refused;
+    RenameWay way;
 };
 
 class KilledWhileMovingTheNewFileAsideTest : public ::testing::TestWithParam<AsideCase> { };
 
 // The record names the place aside before the file moves there, and the
-// next start looks there first: whatever step the kill cut, with the flags
-// given or refused, nothing of the new file is left after it.
+// next start looks there first: whatever step the kill cut, however the
+// file system answers renames, nothing of the new file is left after it.
 TEST_P(KilledWhileMovingTheNewFileAsideTest, TheNextStartLeavesNothing)
 {
-    const auto [step, refused] = GetParam();
+    const auto [step, way] = GetParam();
     TransactionFixture fixture;
     auto before = snapshot(fixture);
     auto named = new_file_of_a_killed_install(fixture);
     ASSERT_FALSE(named.empty());
     auto state = fixture.workspace().state();
-    FlagsRefused flags(refused);
+    PlayedWay played(way);
 
     kill_a_start(fixture, [&, step = step] {
         if (step == AsideStep::moved) {
@@ -602,9 +608,9 @@ TEST_P(KilledWhileMovingTheNewFileAsideTest, TheNextStartLeavesNothing)
 std::vector<AsideCase> aside_cases()
 {
     std::vector<AsideCase> cases;
-    for (bool refused : { false, true }) {
+    for (auto way : rename_ways) {
         for (auto step : { AsideStep::record_written, AsideStep::moving, AsideStep::moved })
-            cases.push_back({ step, refused });
+            cases.push_back({ step, way });
     }
     return cases;
 }
@@ -612,22 +618,30 @@ std::vector<AsideCase> aside_cases()
 std::string aside_case_name(const ::testing::TestParamInfo<AsideCase>& info)
 {
     const char* steps[] = { "record_written", "moving", "moved" };
-    return std::string(steps[static_cast<int>(info.param.step)])
-        + (info.param.flags_refused ? "_flags_refused" : "");
+    return std::string(steps[static_cast<int>(info.param.step)]) + way_suffix(info.param.way);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, KilledWhileMovingTheNewFileAsideTest, ::testing::ValuesIn(aside_cases()), aside_case_name);
 
+// Rewrites the pending record as `change` says.
+void rewrite_pending(
+    const TransactionFixture& fixture, const std::function<void(transactions::PendingChange&)>& change)
+{
+    auto path = fixture.workspace().state() / transactions::pending_file_name;
+    auto pending = QUV_MUST(transactions::read_pending(testing::read_file(path)));
+    change(pending);
+    testing::write_file(path, QUV_MUST(transactions::write_pending(pending)));
+}
+
 // Rewrites the pending record's new file as `change` says.
 void rewrite_record(
     const TransactionFixture& fixture, const std::function<void(transactions::NewFile&)>& change)
 {
-    auto path = fixture.workspace().state() / transactions::pending_file_name;
-    auto pending = QUV_MUST(transactions::read_pending(testing::read_file(path)));
-    ASSERT_TRUE(pending.new_file.has_value());
-    change(*pending.new_file);
-    testing::write_file(path, QUV_MUST(transactions::write_pending(pending)));
+    rewrite_pending(fixture, [&](transactions::PendingChange& pending) {
+        ASSERT_TRUE(pending.new_file.has_value());
+        change(*pending.new_file);
+    });
 }
 
 // Where the file system refuses the flags, the move aside is a hard link
@@ -651,7 +665,7 @@ TEST(RecoveryOfTheNewFileTest, AMoveByHardLinkCutShortLeavesNothingOfOursAndOneN
         std::filesystem::create_hard_link(named, aside);
         ASSERT_NO_FATAL_FAILURE(
             rewrite_record(fixture, [&](transactions::NewFile& file) { file.aside = aside; }));
-        FlagsRefused flags(true);
+        PlayedWay played(RenameWay::flags_refused);
 
         QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
 
@@ -668,18 +682,18 @@ TEST(RecoveryOfTheNewFileTest, AMoveByHardLinkCutShortLeavesNothingOfOursAndOneN
 // A move aside that finds no room (a used-up quota or a full disk, which a
 // rename may meet) leaves the new file where it is: the start says so in the
 // application's words and keeps the record, and a start with room removes
-// the file, whether the file system gives the flags or not.
+// the file, however the file system answers renames.
 TEST(RecoveryOfTheNewFileTest, AMoveAsideWithoutRoomKeepsTheRecordUntilAStartCanRemoveTheFile)
 {
-    for (bool refused : { false, true }) {
+    for (auto way : rename_ways) {
         for (int error : { EDQUOT, ENOSPC }) {
-            SCOPED_TRACE(fmt::format("{}{}", strerrorname_np(error), refused ? ", flags refused" : ""));
+            SCOPED_TRACE(fmt::format("{}, {}", strerrorname_np(error), quv::testing::way_name(way)));
             TransactionFixture fixture;
             auto before = snapshot(fixture);
             auto named = new_file_of_a_killed_install(fixture);
             ASSERT_FALSE(named.empty());
             auto kept = testing::read_file(named);
-            FlagsRefused flags(refused);
+            PlayedWay played(way);
             set_fill_fault([&](const std::filesystem::path& path, FillStep step) {
                 return path == named && step == FillStep::renamed ? std::optional(error) : std::nullopt;
             });
@@ -707,13 +721,13 @@ TEST(RecoveryOfTheNewFileTest, AMoveAsideWithoutRoomKeepsTheRecordUntilAStartCan
 // the name, whole.
 TEST(RecoveryOfTheNewFileTest, AnAsideWhoseNameWasTakenAgainIsRemovedWhereItStands)
 {
-    for (bool refused : { false, true }) {
-        SCOPED_TRACE(refused ? "flags refused" : "flags given");
+    for (auto way : rename_ways) {
+        SCOPED_TRACE(quv::testing::way_name(way));
         TransactionFixture fixture;
         auto before = snapshot(fixture);
         auto named = new_file_of_a_killed_install(fixture);
         ASSERT_FALSE(named.empty());
-        FlagsRefused flags(refused);
+        PlayedWay played(way);
         kill_a_start(fixture, [] {
             transactions::set_crash_hook([](CrashPoint reached) {
                 if (reached == CrashPoint::moved_aside)
@@ -764,23 +778,30 @@ std::vector<const Scenario*> skill_changes()
 
 // Every change made where the file system refuses renameat2's flags ends as
 // where it gives them, with nothing left beside the agent's files: no
-// reservation, no temporary file.
+// reservation, no temporary file. So does one where the file system also
+// numbers the two names of a file apart (sshfs), whose moves by a hard link
+// cannot compare the file under its new name with itself under its old one:
+// an MCP entry installed into an agent file that did not exist, and its
+// removal, which gives the file back as it was (none), among them.
 TEST(WithoutTheFlagsTest, EveryChangeEndsAsWithThemAndLeavesNothingBehind)
 {
-    for (const auto& scenario : scenarios) {
-        SCOPED_TRACE(scenario.name);
-        Snapshot after;
-        ASSERT_NO_FATAL_FAILURE(run_uncut(scenario, after));
-        TransactionFixture fixture;
-        ASSERT_NO_FATAL_FAILURE(set_up(fixture, scenario));
-        {
-            FlagsRefused flags(true);
-            auto manager = fixture.workspace().load();
-            QUV_ASSERT_OK(scenario.run(fixture, manager));
+    for (auto way : ways_without_flags) {
+        for (const auto& scenario : scenarios) {
+            SCOPED_TRACE(fmt::format("{}, {}", scenario.name, quv::testing::way_name(way)));
+            Snapshot after;
+            ASSERT_NO_FATAL_FAILURE(run_uncut(scenario, after));
+            TransactionFixture fixture;
+            {
+                PlayedWay played(way);
+                ASSERT_NO_FATAL_FAILURE(set_up(fixture, scenario));
+                EXPECT_TRUE(temporaries_beside(fixture).empty());
+                auto manager = fixture.workspace().load();
+                QUV_ASSERT_OK(scenario.run(fixture, manager));
+            }
+            expect_consistent(fixture, true);
+            EXPECT_EQ(snapshot(fixture), after);
+            EXPECT_TRUE(temporaries_beside(fixture).empty());
         }
-        expect_consistent(fixture, true);
-        EXPECT_EQ(snapshot(fixture), after);
-        EXPECT_TRUE(temporaries_beside(fixture).empty());
     }
 }
 
@@ -798,6 +819,21 @@ std::size_t empty_folders(const TransactionFixture& fixture)
     return count;
 }
 
+// Runs the scenario's change in a child process killed between the
+// reservation of its folder's destination, where the flags are refused, and
+// the move that takes its place.
+void kill_between_the_reservation_and_the_move(TransactionFixture& fixture, const Scenario& scenario)
+{
+    run_crashing(fixture, scenario, [&fixture] {
+        set_fill_fault([&fixture](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
+            if (step == FillStep::renamed && std::filesystem::is_directory(path)
+                && empty_folders(fixture) == 1)
+                ::_exit(0);
+            return std::nullopt;
+        });
+    });
+}
+
 class KilledBetweenTheReservationAndTheMoveTest : public ::testing::TestWithParam<const Scenario*> { };
 
 // Where the file system refuses the flags, a skill folder's move reserves
@@ -810,15 +846,9 @@ TEST_P(KilledBetweenTheReservationAndTheMoveTest, TheNextStartTakesTheReservatio
     TransactionFixture fixture;
     ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
     auto before = snapshot(fixture);
-    FlagsRefused flags(true);
+    PlayedWay played(RenameWay::flags_refused);
 
-    run_crashing(fixture, *scenario, [] {
-        set_fill_fault([](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
-            if (step == FillStep::renamed && std::filesystem::is_directory(path))
-                ::_exit(0);
-            return std::nullopt;
-        });
-    });
+    kill_between_the_reservation_and_the_move(fixture, *scenario);
     ASSERT_EQ(empty_folders(fixture), 1u) << "no reservation was made";
 
     QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
@@ -830,6 +860,92 @@ TEST_P(KilledBetweenTheReservationAndTheMoveTest, TheNextStartTakesTheReservatio
 
 INSTANTIATE_TEST_SUITE_P(EverySkillChange, KilledBetweenTheReservationAndTheMoveTest,
     ::testing::ValuesIn(skill_changes()), [](const auto& info) { return std::string(info.param->name); });
+
+// What the next start finds at the name a move into place reserved.
+enum class AtTheName {
+    // The person removed the reservation and made an empty folder of their
+    // own there.
+    their_own_folder,
+    // The reservation, with a record of an earlier version, which noted none.
+    an_unnoted_reservation,
+};
+
+struct AtTheNameCase {
+    const Scenario* scenario;
+    AtTheName found;
+};
+
+class AFolderAtTheReservedNameTest : public ::testing::TestWithParam<AtTheNameCase> { };
+
+// The next start takes up only the very reservation the record notes. A
+// folder the person made under the name since stays, the same folder; so
+// does a reservation that a record of an earlier version did not note,
+// which cannot be told from one. The change is then settled as with any
+// other folder there: an install is dropped (its staging folder goes,
+// nothing is recorded); a switch-on meets a conflict, which keeps the skill
+// switched off where it waits and the record for the way out.
+TEST_P(AFolderAtTheReservedNameTest, StaysAndTheChangeIsSettledAsWithAnyOtherFolder)
+{
+    const auto& [scenario, found] = GetParam();
+    TransactionFixture fixture;
+    ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
+    auto before = snapshot(fixture);
+    PlayedWay played(RenameWay::flags_refused);
+    kill_between_the_reservation_and_the_move(fixture, *scenario);
+    auto named = fixture.skill_folder();
+    ASSERT_TRUE(std::filesystem::is_directory(named) && std::filesystem::is_empty(named));
+    if (found == AtTheName::their_own_folder) {
+        std::filesystem::remove(named);
+        std::filesystem::create_directory(named);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(rewrite_pending(fixture, [](transactions::PendingChange& pending) {
+            EXPECT_TRUE(pending.reservation.has_value()) << "the reservation was not noted";
+            pending.reservation.reset();
+        }));
+    }
+    auto kept = testing::status_of(named);
+
+    auto recovered = fixture.workspace().load().recover_pending();
+
+    ASSERT_TRUE(std::filesystem::is_directory(named));
+    EXPECT_EQ(testing::status_of(named).st_ino, kept.st_ino);
+    EXPECT_TRUE(std::filesystem::is_empty(named));
+    auto after = snapshot(fixture);
+    EXPECT_EQ(after.records, before.records);
+    EXPECT_EQ(after.history, before.history);
+    EXPECT_EQ(after.disabled, before.disabled);
+    EXPECT_FALSE(testing::has_working_folders(fixture.claude().skills));
+    bool pending = std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name);
+    if (scenario->name == std::string_view("install_skill")) {
+        QUV_ASSERT_OK(recovered);
+        EXPECT_FALSE(pending);
+    } else {
+        ASSERT_FALSE(recovered.has_value());
+        EXPECT_THAT(recovered.error(),
+            ::testing::StartsWith("Agent files changed during the interrupted operation."));
+        EXPECT_TRUE(pending);
+    }
+}
+
+std::vector<AtTheNameCase> at_the_name_cases()
+{
+    std::vector<AtTheNameCase> cases;
+    for (const auto* scenario : skill_changes()) {
+        std::string_view name = scenario->name;
+        if (name != "install_skill" && name != "enable_skill")
+            continue;
+        for (auto found : { AtTheName::their_own_folder, AtTheName::an_unnoted_reservation })
+            cases.push_back({ scenario, found });
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMoveIntoPlace, AFolderAtTheReservedNameTest,
+    ::testing::ValuesIn(at_the_name_cases()), [](const auto& info) {
+        return std::string(info.param.scenario->name)
+            + (info.param.found == AtTheName::their_own_folder ? "_their_own_folder"
+                                                               : "_an_unnoted_reservation");
+    });
 
 std::vector<const Scenario*> configuration_changes()
 {
