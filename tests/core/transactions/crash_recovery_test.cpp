@@ -205,6 +205,15 @@ const Scenario scenarios[] = {
         false },
 };
 
+// The install of a skill, a change that moves a folder into place and needs
+// nothing set up first.
+const Scenario& skill_install()
+{
+    const auto& scenario = scenarios[0];
+    EXPECT_STREQ(scenario.name, "install_skill");
+    return scenario;
+}
+
 // The install of an MCP entry, a change that writes the agent's new file
 // and needs nothing set up first.
 const Scenario& mcp_install()
@@ -1282,55 +1291,159 @@ TEST(RecoveryOfTheNewFileTest, AnOlderRecordWithItsBirthTimeAndTheAgentsSaveSinc
     EXPECT_EQ(snapshot(fixture), before);
 }
 
-// With the home and the state folder on a real FUSE view whose rename
-// refuses the flags (bindfs), as a home on NFS or sshfs is: a skill installs
-// with its files in the agent's folder, switches off and on, and goes,
-// leaving nothing; an MCP change killed while its new file is filled, before
-// or after the filled mark, leaves nothing after the next start.
-TEST(OnAFuseHomeTest, SkillChangesAndACutConfigurationChangeLeaveNothing)
-{
-    TransactionFixture fixture;
-    auto view = testing::FuseView::mount(fixture.workspace().root());
-    if (!view)
-        GTEST_SKIP() << "no FUSE view: " << view.error();
-    auto before = snapshot(fixture);
+// The homes without the flags a whole walk of changes runs on, with the
+// state folder there too: the test seam's play of sshfs, which numbers the
+// two names of a file apart (on every machine); and real FUSE views over
+// the workspace where the machine can mount them, bindfs (one number for a
+// file, no birth times) and sshfs through an sshd of the test's own (each
+// name numbered apart, no birth times).
+enum class Home { names_numbered_apart, bindfs, sshfs };
+
+class OnAHomeWithoutTheFlagsTest : public ::testing::TestWithParam<Home> {
+protected:
+    void SetUp() override
     {
-        auto manager = fixture.workspace().load();
-        QUV_ASSERT_OK(fixture.install_skill(manager));
-        EXPECT_EQ(testing::read_file(fixture.skill_folder() / "SKILL.md"), "# demo\n");
-        QUV_ASSERT_OK(switch_record(manager, "skill", false));
-        EXPECT_FALSE(std::filesystem::exists(fixture.skill_folder()));
-        QUV_ASSERT_OK(switch_record(manager, "skill", true));
-        EXPECT_EQ(testing::read_file(fixture.skill_folder() / "scripts/run.sh"), "#!/bin/sh\necho hi\n");
-        QUV_ASSERT_OK(remove_record(manager, "skill"));
+        if (GetParam() == Home::names_numbered_apart) {
+            m_played.emplace(RenameWay::names_numbered_apart);
+            return;
+        }
+        auto kind = GetParam() == Home::bindfs ? testing::FuseKind::bindfs : testing::FuseKind::sshfs;
+        auto view = testing::FuseView::mount(fixture.workspace().root(), kind);
+        if (!view)
+            GTEST_SKIP() << "no " << testing::fuse_kind_name(kind) << " view: " << view.error();
+        m_view = std::move(*view);
+    }
+
+    // Every name of the temporary pattern in the workspace.
+    std::vector<std::filesystem::path> temporaries_anywhere() const
+    {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(fixture.workspace().root())) {
+            if (is_temporary_name(entry.path().filename().string()))
+                found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    TransactionFixture fixture;
+
+private:
+    std::optional<PlayedWay> m_played;
+    std::unique_ptr<testing::FuseView> m_view;
+};
+
+// A skill installs with its files in the agent's folder, switches off and
+// on, and goes; an MCP entry goes into an agent's file that did not exist
+// and into one that did, and out again, the created file given back as it
+// was (none): no change is taken for another program's, and nothing is left
+// anywhere.
+TEST_P(OnAHomeWithoutTheFlagsTest, EveryChangeLeavesNothing)
+{
+    auto before = snapshot(fixture);
+    auto manager = fixture.workspace().load();
+    QUV_ASSERT_OK(fixture.install_skill(manager));
+    EXPECT_EQ(testing::read_file(fixture.skill_folder() / "SKILL.md"), "# demo\n");
+    QUV_ASSERT_OK(switch_record(manager, "skill", false));
+    EXPECT_FALSE(std::filesystem::exists(fixture.skill_folder()));
+    QUV_ASSERT_OK(switch_record(manager, "skill", true));
+    EXPECT_EQ(testing::read_file(fixture.skill_folder() / "scripts/run.sh"), "#!/bin/sh\necho hi\n");
+    QUV_ASSERT_OK(remove_record(manager, "skill"));
+    for (bool existed : { false, true }) {
+        SCOPED_TRACE(existed ? "an agent file that existed" : "an agent file that did not exist");
+        if (!existed)
+            std::filesystem::remove(fixture.claude_config());
+        QUV_ASSERT_OK(fixture.install_mcp(manager));
+        EXPECT_TRUE(temporaries_anywhere().empty());
+        auto record = TransactionFixture::record_of(manager, "mcp");
+        ASSERT_TRUE(record.has_value());
+        EXPECT_TRUE(fixture.entry_present(*record));
+        QUV_ASSERT_OK(remove_record(manager, "mcp"));
+        EXPECT_EQ(std::filesystem::exists(fixture.claude_config()), existed);
+        EXPECT_TRUE(temporaries_anywhere().empty());
+        if (!existed)
+            testing::write_file(fixture.claude_config(), TransactionFixture::config_text);
     }
     expect_consistent(fixture, true);
-    // Four changes in the history, and nothing else of them left.
-    before.history += 4;
+    // Eight changes in the history, and nothing else of them left.
+    before.history += 8;
     EXPECT_EQ(snapshot(fixture), before);
+}
 
+// An MCP install killed while its new file is filled, or after the record
+// marks it filled (from then on the start tells the file by its identity,
+// which it keeps under the name it moves the file aside to), into an
+// agent's file that exists or not yet: the next start leaves nothing, and
+// the change never happened.
+TEST_P(OnAHomeWithoutTheFlagsTest, ACutConfigurationChangeLeavesNothingAfterTheNextStart)
+{
     auto home = fixture.workspace().home();
-    for (bool marked : { false, true }) {
-        SCOPED_TRACE(marked ? "cut after the filled mark" : "cut while filled");
-        run_crashing(fixture, mcp_install(), [home, marked] {
-            if (!marked) {
-                crash_while_written(home);
-                return;
-            }
-            set_replace_seams({ .at_step = [](ReplaceStep step) {
-                if (step == ReplaceStep::before_swap)
-                    ::_exit(0);
-            } });
-        });
-        ASSERT_EQ(temporaries_beside(fixture).size(), 1u) << "the kill left no new file";
+    for (bool existed : { true, false }) {
+        for (bool marked : { false, true }) {
+            SCOPED_TRACE(fmt::format("{}, {}", marked ? "cut after the filled mark" : "cut while filled",
+                existed ? "an agent file that exists" : "no agent file yet"));
+            if (!existed)
+                std::filesystem::remove(fixture.claude_config());
+            auto before = snapshot(fixture);
+            run_crashing(fixture, mcp_install(), [home, marked] {
+                if (!marked) {
+                    crash_while_written(home);
+                    return;
+                }
+                set_replace_seams({ .at_step = [](ReplaceStep step) {
+                    if (step == ReplaceStep::before_swap)
+                        ::_exit(0);
+                } });
+            });
+            ASSERT_EQ(temporaries_beside(fixture).size(), 1u) << "the kill left no new file";
+
+            QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+            EXPECT_TRUE(temporaries_anywhere().empty());
+            expect_consistent(fixture, true);
+            EXPECT_EQ(snapshot(fixture), before);
+            testing::write_file(fixture.claude_config(), TransactionFixture::config_text);
+        }
+    }
+}
+
+// A skill's install killed between the reservation of its name and the move
+// that takes its place: the next start takes the reservation up and the
+// install never happened; where the person removed it and made an empty
+// folder of their own under the name first, that folder stays.
+TEST_P(OnAHomeWithoutTheFlagsTest, AKilledMoveIntoPlaceLeavesTheReservationOnlyToTheNextStart)
+{
+    for (bool theirs : { false, true }) {
+        SCOPED_TRACE(theirs ? "the person's own folder made under the name" : "the reservation left");
+        auto before = snapshot(fixture);
+        kill_between_the_reservation_and_the_move(fixture, skill_install());
+        auto named = fixture.skill_folder();
+        ASSERT_TRUE(std::filesystem::is_directory(named) && std::filesystem::is_empty(named))
+            << "no reservation was made";
+        if (theirs) {
+            std::filesystem::remove(named);
+            std::filesystem::create_directory(named);
+        }
 
         QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
 
-        EXPECT_TRUE(temporaries_beside(fixture).empty());
-        expect_consistent(fixture, true);
-        EXPECT_EQ(snapshot(fixture), before);
+        EXPECT_EQ(std::filesystem::exists(named), theirs);
+        EXPECT_FALSE(testing::has_working_folders(fixture.claude().skills));
+        EXPECT_FALSE(std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name));
+        auto after = snapshot(fixture);
+        EXPECT_EQ(after.records, before.records);
+        EXPECT_EQ(after.history, before.history);
+        std::filesystem::remove(named);
     }
 }
+
+std::string home_name(const ::testing::TestParamInfo<Home>& info)
+{
+    const char* names[] = { "names_numbered_apart", "bindfs", "sshfs" };
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Homes, OnAHomeWithoutTheFlagsTest,
+    ::testing::Values(Home::names_numbered_apart, Home::bindfs, Home::sshfs), home_name);
 
 const NamedFileCase named_file_cases[] = {
     { "while_filled", Cut::while_filled, Found::the_new_file, true },
