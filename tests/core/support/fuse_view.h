@@ -98,7 +98,8 @@ private:
             ::umount2(folder.c_str(), MNT_DETACH);
     }
 
-    // sshfs reads its SFTP from an ssh of the test's own, so that every
+    // sshfs reads its SFTP from an ssh of the test's own (which reads no
+    // configuration and keeps no host key of the machine's), so that every
     // process of the view is a child of the test's, which waits for it: an
     // ssh that sshfs started itself would be left to a parent that may never
     // wait for it. The folder is served as it is beneath the mount through a
@@ -127,9 +128,10 @@ private:
         core::FileDescriptor ours(ends[0]);
         core::FileDescriptor theirs(ends[1]);
         auto ssh = ChildProcess::start(
-            { "ssh", "-x", "-a", "-o", "IdentityFile=" + m_server->user_key().string(), "-o",
-                "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null", "-o", "BatchMode=yes", "-o",
-                "LogLevel=ERROR", "-p", std::to_string(m_server->port()), "-s", "root@127.0.0.1", "sftp" },
+            { "ssh", "-F", "none", "-x", "-a", "-o", "IdentitiesOnly=yes", "-o",
+                "IdentityFile=" + m_server->user_key().string(), "-o", "StrictHostKeyChecking=no", "-o",
+                "UserKnownHostsFile=/dev/null", "-o", "BatchMode=yes", "-o", "LogLevel=ERROR", "-p",
+                std::to_string(m_server->port()), "-s", "root@127.0.0.1", "sftp" },
             ours.get(), ours.get());
         if (!ssh)
             return fail(ssh.error());
