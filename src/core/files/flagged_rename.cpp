@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/files/pinned_file.h"
+#include "core/files/file_descriptor.h"
 #include "core/files/temporary_file.h"
 
 namespace quv::core {
@@ -19,6 +19,12 @@ bool& flags_refused()
     return refused;
 }
 
+bool& names_numbered_apart()
+{
+    static bool numbered_apart = false;
+    return numbered_apart;
+}
+
 // renameat2 with its flags: 0, or the error number.
 int rename_call(const std::filesystem::path& from, const std::filesystem::path& to, unsigned flags)
 {
@@ -27,6 +33,34 @@ int rename_call(const std::filesystem::path& from, const std::filesystem::path& 
     if (auto error = injected_fault(from, FillStep::renamed))
         return *error;
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0 ? 0 : errno;
+}
+
+// The test seam's second name of a file with a number of its own: a copy,
+// made new under that name.
+int copy_as_second_name(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    FileDescriptor source(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status { };
+    if (source.get() < 0 || ::fstat(source.get(), &status) != 0)
+        return errno;
+    FileDescriptor copy(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777));
+    if (copy.get() < 0)
+        return errno;
+    constexpr std::size_t chunk = 1 << 20;
+    for (ssize_t copied = 1; copied != 0;) {
+        copied = ::copy_file_range(source.get(), nullptr, copy.get(), nullptr, chunk, 0);
+        if (copied < 0)
+            return errno;
+    }
+    return 0;
+}
+
+// link(): 0, or the error number.
+int link_call(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (names_numbered_apart())
+        return copy_as_second_name(from, to);
+    return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 // Whether a hard link's error tells that the file system has none.
@@ -45,13 +79,37 @@ std::optional<FileIdentity> identity_at(const std::filesystem::path& path)
     return identity_of(status);
 }
 
+// The reservation as the open folder is now; none, with errno set, when it
+// cannot be told.
+std::optional<Reservation> reservation_of(int fd)
+{
+    struct stat status { };
+    if (::fstat(fd, &status) != 0)
+        return std::nullopt;
+    constexpr std::uint64_t nanoseconds = 1'000'000'000;
+    return Reservation { identity_of(status), birth_time(fd),
+        static_cast<std::uint64_t>(status.st_ctim.tv_sec) * nanoseconds
+            + static_cast<std::uint64_t>(status.st_ctim.tv_nsec) };
+}
+
 // A folder takes the place of an empty one made under the name first, which
 // a plain rename replaces in one step and another program's folder never is.
-int move_folder_into_reservation(const std::filesystem::path& from, const std::filesystem::path& to)
+int move_folder_into_reservation(
+    const std::filesystem::path& from, const std::filesystem::path& to, const ReservationMade* reserved)
 {
     if (make_at(to, [&] { return ::mkdir(to.c_str(), 0700); }) != 0)
         return errno;
-    int error = rename_call(from, to, 0);
+    int error = 0;
+    if (reserved) {
+        FileDescriptor made(::open(to.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+        auto reservation = made.get() < 0 ? std::nullopt : reservation_of(made.get());
+        if (!reservation)
+            error = errno;
+        else if (!(*reserved)(*reservation))
+            error = ECANCELED;
+    }
+    if (error == 0)
+        error = rename_call(from, to, 0);
     // Filled meanwhile: the folder is another program's now.
     if (error == ENOTEMPTY || error == EEXIST)
         return EEXIST;
@@ -74,26 +132,65 @@ int move_file_onto_free_name(const std::filesystem::path& from, const std::files
 }
 
 // A file gets the new name by a hard link, which never replaces anything,
-// then loses the old one unless that no longer names the file: another
-// program's file renamed onto it meanwhile stays.
-int move_file_by_link(const std::filesystem::path& from, const std::filesystem::path& to)
+// then loses the old one while that still names `moved`, the file to move.
+// The link was made from whatever the old name named in that instant; what
+// now stands at the new name tells nothing where the file system numbers
+// each name apart, so only the old name is compared, with itself.
+int move_file_by_link(const std::filesystem::path& from, const std::filesystem::path& to, FileIdentity& moved)
 {
     int error = injected_fault(from, FillStep::renamed).value_or(0);
-    if (error == 0 && ::link(from.c_str(), to.c_str()) != 0)
-        error = errno;
+    if (error == 0)
+        error = link_call(from, to);
     if (refuses_links(error))
         return move_file_onto_free_name(from, to);
     if (error != 0)
         return error;
-    auto moved = identity_at(to);
-    if (!moved || identity_at(from) != moved)
+    auto removal_fault = injected_fault(from, FillStep::linked);
+    auto at_old_name = identity_at(from);
+    auto at_new_name = identity_at(to);
+    if (at_old_name != moved) {
+        // Another program's file took the old name. Where the link came
+        // first, the file moved is at the new name alone; where it came
+        // after, the new name is a second name of that program's file,
+        // which goes again where that can be proved.
+        if (at_old_name && at_new_name == at_old_name) {
+            ::unlink(to.c_str());
+            return ENOENT;
+        }
         return 0;
-    if (::unlink(from.c_str()) == 0 || errno == ENOENT)
-        return 0;
-    // The file stays where it was, under its one name.
-    error = errno;
-    ::unlink(to.c_str());
-    return error;
+    }
+    error = removal_fault.value_or(0);
+    if (error == 0 && ::unlink(from.c_str()) != 0 && errno != ENOENT)
+        error = errno;
+    if (error != 0) {
+        // The file stays where it was, under its one name, where the new
+        // name is provably a second name of it.
+        if (at_new_name == moved)
+            ::unlink(to.c_str());
+        return error;
+    }
+    if (at_new_name)
+        moved = *at_new_name;
+    return 0;
+}
+
+// The door, told of the reservation or holding the file where the caller
+// gives that.
+int move_unless_taken(const std::filesystem::path& from, const std::filesystem::path& to,
+    const ReservationMade* reserved, FileIdentity* held)
+{
+    int error = rename_call(from, to, RENAME_NOREPLACE);
+    if (!refuses_flags(error))
+        return error;
+    struct stat status { };
+    if (::lstat(from.c_str(), &status) != 0)
+        return errno;
+    if (S_ISDIR(status.st_mode))
+        return move_folder_into_reservation(from, to, reserved);
+    if (held)
+        return move_file_by_link(from, to, *held);
+    auto moved = identity_of(status);
+    return move_file_by_link(from, to, moved);
 }
 
 } // namespace
@@ -105,13 +202,27 @@ bool refuses_flags(int error_number)
 
 int rename_unless_taken(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    int error = rename_call(from, to, RENAME_NOREPLACE);
-    if (!refuses_flags(error))
-        return error;
-    struct stat moved { };
-    if (::lstat(from.c_str(), &moved) != 0)
-        return errno;
-    return S_ISDIR(moved.st_mode) ? move_folder_into_reservation(from, to) : move_file_by_link(from, to);
+    return move_unless_taken(from, to, nullptr, nullptr);
+}
+
+int rename_unless_taken(
+    const std::filesystem::path& from, const std::filesystem::path& to, const ReservationMade& reserved)
+{
+    return move_unless_taken(from, to, &reserved, nullptr);
+}
+
+int rename_unless_taken(
+    const std::filesystem::path& from, const std::filesystem::path& to, FileIdentity& moved)
+{
+    return move_unless_taken(from, to, nullptr, &moved);
+}
+
+bool remove_reservation(const std::filesystem::path& path, const Reservation& made)
+{
+    FileDescriptor folder(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0 || reservation_of(folder.get()) != made)
+        return false;
+    return ::rmdir(path.c_str()) == 0;
 }
 
 int exchange_names(const std::filesystem::path& first, const std::filesystem::path& second)
@@ -127,6 +238,11 @@ int rename_over(const std::filesystem::path& from, const std::filesystem::path& 
 void set_rename_flags_refused(bool refused)
 {
     flags_refused() = refused;
+}
+
+void set_names_numbered_apart(bool numbered_apart)
+{
+    names_numbered_apart() = numbered_apart;
 }
 
 } // namespace quv::core

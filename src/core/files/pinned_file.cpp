@@ -33,13 +33,30 @@ Result<std::optional<PinnedFile>> pin_file(const std::filesystem::path& path)
     return std::optional<PinnedFile>(PinnedFile { std::move(descriptor), status });
 }
 
+namespace {
+
+bool& birth_times_kept()
+{
+    static bool kept = true;
+    return kept;
+}
+
+} // namespace
+
 std::optional<std::uint64_t> birth_time(int fd)
 {
+    if (!birth_times_kept())
+        return std::nullopt;
     struct statx status { };
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &status) != 0 || !(status.stx_mask & STATX_BTIME))
         return std::nullopt;
     constexpr std::uint64_t nanoseconds = 1'000'000'000;
     return static_cast<std::uint64_t>(status.stx_btime.tv_sec) * nanoseconds + status.stx_btime.tv_nsec;
+}
+
+void set_birth_times_kept(bool kept)
+{
+    birth_times_kept() = kept;
 }
 
 std::optional<FileDescriptor> open_as(const std::filesystem::path& path, const FileIdentity& identity)

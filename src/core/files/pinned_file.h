@@ -43,6 +43,10 @@ struct PinnedFile {
 // later. `fd` may be one that only pins the file.
 [[nodiscard]] std::optional<std::uint64_t> birth_time(int fd);
 
+// Test seam: no file has a birth time, as on a file system that keeps none
+// (sshfs, bindfs, NFS). Unset in the application.
+void set_birth_times_kept(bool kept);
+
 // The regular file at the path, opened for reading without blocking, when it
 // is `identity`; none for anything else or what cannot be opened.
 [[nodiscard]] std::optional<FileDescriptor> open_as(

@@ -149,12 +149,13 @@ Result<Replaced> swap_in(TemporaryFile& file, const std::filesystem::path& targe
 }
 
 // No file stood at the target: the new one lands only where there still is
-// none, so a file its owner created meanwhile stays.
-Result<Replaced> place_new(
-    TemporaryFile& file, const std::filesystem::path& target, const std::filesystem::path& folder)
+// none, so a file its owner created meanwhile stays. `made`: the new file's
+// identity, which leaves its temporary name only while that names it.
+Result<Replaced> place_new(TemporaryFile& file, const std::filesystem::path& target,
+    const std::filesystem::path& folder, FileIdentity made)
 {
     reach(ReplaceStep::before_swap);
-    int error = rename_unless_taken(file.path(), target);
+    int error = rename_unless_taken(file.path(), target, made);
     if (error == EEXIST)
         return Replaced::target_changed;
     if (cannot_exchange(error)) {
@@ -179,7 +180,10 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
     reach(ReplaceStep::before_swap);
     for (int attempt = 0; attempt < max_name_draws; ++attempt) {
         auto parked = temporary_name_in(folder);
-        int error = rename_unless_taken(target, parked);
+        // The file examined, as it is numbered under the name it is moved
+        // to, which a file system may number apart.
+        auto moved = examined.identity();
+        int error = rename_unless_taken(target, parked, moved);
         if (error == EEXIST)
             continue;
         if (error == ENOENT)
@@ -195,7 +199,7 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
         if (error != 0)
             return fail(failure_in(folder, error, target));
         reach(ReplaceStep::after_swap);
-        if (holds_exactly(parked, examined.identity(), expected)) {
+        if (holds_exactly(parked, moved, expected)) {
             ::unlink(parked.c_str());
             flush_folder(folder);
             return Replaced::yes;
@@ -262,7 +266,7 @@ Result<Replaced> Replacement::land(std::optional<std::string_view> expected,
     if (filled)
         QUV_TRY(filled());
     if (!examined)
-        return place_new(*m_file, m_target, m_folder);
+        return place_new(*m_file, m_target, m_folder, m_identity);
     return swap_in(*m_file, m_target, m_folder, *examined, *expected);
 }
 

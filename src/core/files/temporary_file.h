@@ -96,9 +96,10 @@ void flush_folder(const std::filesystem::path& folder);
 // (`FillStep::written`, as a write that fails part way), their flush
 // (`FillStep::flush`), the rename of the file at a path into its place
 // (`FillStep::renamed`), and the removal of a file of this program's that a
-// change cut short left at a path (`FillStep::removed`). Unset in the
-// application.
-enum class FillStep { made, written, flush, renamed, removed };
+// change cut short left at a path (`FillStep::removed`); the door for
+// renames also asks it once a hard link gave the file at a path its new name
+// (`FillStep::linked`). Unset in the application.
+enum class FillStep { made, written, flush, renamed, linked, removed };
 using FillFault = std::function<std::optional<int>(const std::filesystem::path& path, FillStep step)>;
 void set_fill_fault(FillFault fault);
 // What the seam answers for a step at a path; none while it is unset.

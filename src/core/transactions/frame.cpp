@@ -72,6 +72,11 @@ Status validate_change(const Manager& manager, const PendingChange& pending)
     return {};
 }
 
+Status save_pending(const Manager& manager, const PendingChange& pending)
+{
+    return write_atomic(pending_path(manager), QUV_TRY(write_pending(pending)));
+}
+
 Status record_change(Manager& manager, const PendingChange& pending)
 {
     auto kept = manager.store();
@@ -134,7 +139,7 @@ Status finish_change(const Manager& manager, const PendingChange& pending)
 Status run_transaction(Manager& manager, const PendingChange& pending, const std::function<Status()>& step)
 {
     QUV_TRY(validate_change(manager, pending));
-    QUV_TRY(write_atomic(pending_path(manager), QUV_TRY(write_pending(pending))));
+    QUV_TRY(save_pending(manager, pending));
     if (crash_at(CrashPoint::record_written))
         return fail(simulated_crash);
 
@@ -165,8 +170,7 @@ Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pend
     // agent's file, and goes when recovery settles the change.
     std::optional<Replacement> replacement;
     auto recorded = pending;
-    auto write_record
-        = [&]() -> Status { return write_atomic(pending_path(manager), QUV_TRY(write_pending(recorded))); };
+    auto write_record = [&] { return save_pending(manager, recorded); };
     if (text) {
         replacement = QUV_TRY(Replacement::name(path));
         recorded.new_file = NewFile { replacement->temporary(), std::nullopt, std::nullopt, false,
@@ -215,7 +219,21 @@ Status run_skill_move(Manager& manager, const PendingChange& pending, const Inst
         auto fingerprint = QUV_TRY(skill_fingerprint(from));
         if (!fingerprint || *fingerprint != *record.hash)
             return fail(changed);
+        return move_skill_folder(manager, pending, from, to);
+    });
+}
+
+Status move_skill_folder(const Manager& manager, const PendingChange& pending,
+    const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    // The other moves go to names only this program gives, whose
+    // reservation a start takes up as this program's by its name alone.
+    if (!pending.moves_into_place())
         return move_folder(from, to);
+    return move_folder(from, to, [&](const Reservation& made) {
+        auto noted = pending;
+        noted.reservation = made;
+        return save_pending(manager, noted);
     });
 }
 

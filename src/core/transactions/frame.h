@@ -38,6 +38,8 @@ inline constexpr const char* simulated_crash = "simulated crash";
 [[nodiscard]] std::filesystem::path disabled_folder(const Manager& manager, const Installed& record);
 
 [[nodiscard]] Status validate_change(const Manager& manager, const PendingChange& pending);
+// Writes the pending record as `pending` tells it.
+[[nodiscard]] Status save_pending(const Manager& manager, const PendingChange& pending);
 // Records the change in the store and saves it; on failure the store in
 // memory is as before and the save's failure is answered as it is.
 [[nodiscard]] Status record_change(Manager& manager, const PendingChange& pending);
@@ -77,6 +79,12 @@ struct NewConfigText {
 [[nodiscard]] Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pending,
     const std::filesystem::path& path, std::optional<std::string_view> read_before,
     std::optional<NewConfigText> text);
+
+// The file-system step of a skill change: moves the skill folder
+// (`move_folder`). A move into place that reserves its destination first
+// notes the reservation in the pending record before it takes its place.
+[[nodiscard]] Status move_skill_folder(const Manager& manager, const PendingChange& pending,
+    const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Moves a skill folder whose fingerprint still equals the record's hash.
 [[nodiscard]] Status run_skill_move(Manager& manager, const PendingChange& pending, const Installed& record,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
+#include "core/files/flagged_rename.h"
 #include "util/result/result.h"
 
 namespace quv::core {
@@ -15,5 +17,12 @@ namespace quv::core {
 // `refusal_text` of `refusal_of_move`, anything else as "<from> klasörü <to>
 // konumuna taşınamadı (<error name>)."
 [[nodiscard]] Status move_folder(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The same, telling `reserved` of the empty folder that reserves the
+// destination where the file system refuses the rename's flags, once it
+// stands and before the move takes its place; its failure stops the move
+// there, with the reservation gone, and is the answer.
+[[nodiscard]] Status move_folder(const std::filesystem::path& from, const std::filesystem::path& to,
+    const std::function<Status(const Reservation&)>& reserved);
 
 } // namespace quv::core

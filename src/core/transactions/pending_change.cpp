@@ -68,6 +68,25 @@ constexpr Record<NewFileWire, 8> new_file_record { "struct NewFile",
 
 const util::json::Table<NewFileWire> NewFileWire::json_table = new_file_record;
 
+struct ReservationWire {
+    std::uint64_t device { 0 };
+    std::uint64_t inode { 0 };
+    std::optional<std::uint64_t> born;
+    std::uint64_t changed { 0 };
+
+    static const util::json::Table<ReservationWire> json_table;
+};
+
+constexpr Record<ReservationWire, 4> reservation_record { "struct Reservation",
+    {
+        field<&ReservationWire::device>("device"),
+        field<&ReservationWire::inode>("inode"),
+        field<&ReservationWire::born>("born", Presence::optional, Emit::when_present),
+        field<&ReservationWire::changed>("changed"),
+    } };
+
+const util::json::Table<ReservationWire> ReservationWire::json_table = reservation_record;
+
 // The file's shape, with the change kept as the JSON it came in: a change
 // names its variant by its only key, which the record reader has no form for.
 struct Wire {
@@ -78,11 +97,12 @@ struct Wire {
     nlohmann::json change;
     std::optional<std::string> replaces;
     std::optional<NewFileWire> new_file;
+    std::optional<ReservationWire> reservation;
 
     static const util::json::Table<Wire> json_table;
 };
 
-constexpr Record<Wire, 7> wire_record { "struct PendingAgentChange",
+constexpr Record<Wire, 8> wire_record { "struct PendingAgentChange",
     {
         field<&Wire::action>("action"),
         field<&Wire::activity_id>("activity_id"),
@@ -91,6 +111,7 @@ constexpr Record<Wire, 7> wire_record { "struct PendingAgentChange",
         field<&Wire::change>("change"),
         field<&Wire::replaces>("replaces", Presence::optional, Emit::when_present),
         field<&Wire::new_file>("new_file", Presence::optional, Emit::when_present),
+        field<&Wire::reservation>("reservation", Presence::optional, Emit::when_present),
     } };
 
 const util::json::Table<Wire> Wire::json_table = wire_record;
@@ -250,6 +271,12 @@ bool PendingChange::beside_record(const std::filesystem::path& path) const
         && is_temporary_name(path.filename().native());
 }
 
+bool PendingChange::moves_into_place() const
+{
+    return std::holds_alternative<SkillChange>(change)
+        && (action == Action::install || action == Action::enable);
+}
+
 bool PendingChange::never_landed() const
 {
     return new_file && !new_file->filled && (!new_file->identity || new_file->born);
@@ -275,6 +302,14 @@ Result<std::string> write_pending(const PendingChange& pending)
         out["replaces"] = *pending.replaces;
     if (pending.new_file)
         QUV_TRY(write_new_file_member(out["new_file"], *pending.new_file));
+    if (const auto& made = pending.reservation) {
+        auto& member = out["reservation"] = util::json::Ordered::object();
+        member["device"] = static_cast<std::uint64_t>(made->identity.device);
+        member["inode"] = static_cast<std::uint64_t>(made->identity.inode);
+        if (made->born)
+            member["born"] = *made->born;
+        member["changed"] = made->changed;
+    }
     return util::json::to_text(out);
 }
 
@@ -290,6 +325,11 @@ Result<PendingChange> read_pending(std::string_view text)
     pending.replaces = std::move(wire.replaces);
     if (wire.new_file)
         pending.new_file = QUV_TRY(new_file_from_wire(std::move(*wire.new_file)));
+    if (const auto& made = wire.reservation) {
+        pending.reservation
+            = Reservation { { static_cast<dev_t>(made->device), static_cast<ino_t>(made->inode) }, made->born,
+                  made->changed };
+    }
     return pending;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/config_edit/text_layout.h"
+#include "core/files/flagged_rename.h"
 #include "core/files/pinned_file.h"
 #include "core/store/action.h"
 #include "core/store/store.h"
@@ -91,6 +92,13 @@ struct PendingChange {
     std::optional<std::string> replaces;
     // The new configuration file of a change that writes one.
     std::optional<NewFile> new_file;
+    // The empty folder that a skill folder's move into place made at the
+    // record's path to reserve the name, where the file system refuses the
+    // rename's flags, noted once it stands and before the move takes its
+    // place: a kill between the two leaves it, and only a folder that is
+    // still this one is taken up as this program's. A folder the person made
+    // there since stays.
+    std::optional<Reservation> reservation;
 
     // A new change with a fresh activity id, stamped now.
     [[nodiscard]] static Result<PendingChange> create(Action action, Installed record, Change change);
@@ -106,6 +114,12 @@ struct PendingChange {
     [[nodiscard]] bool new_file_beside_record() const;
     [[nodiscard]] bool beside_record(const std::filesystem::path& path) const;
 
+    // Whether the change moves a skill folder into place, at the record's
+    // path, a name the person sees and may use (an install, a switch-on);
+    // the other moves go to names only this program gives (a removal
+    // folder, a switched-off skill's folder in the state folder).
+    [[nodiscard]] bool moves_into_place() const;
+
     // Whether the record shows that its new file never took the place of the
     // agent's file: the file is marked filled before it is put in place, and
     // this record names one without the mark. A record of the first version
@@ -117,9 +131,11 @@ struct PendingChange {
 };
 
 // Compact JSON, the members in the order action, activity_id, at, record,
-// change (and replaces, then new_file, when set); a new file's members in
-// the order path, device, inode (then born, filled, splices, backup and
-// aside, each when set; a splice's in the order begin, end, text).
+// change (and replaces, new_file, then reservation, when set); a new file's
+// members in the order path, device, inode (then born, filled, splices,
+// backup and aside, each when set; a splice's in the order begin, end,
+// text); a reservation's in the order device, inode (then born, when set),
+// changed.
 [[nodiscard]] Result<std::string> write_pending(const PendingChange& change);
 [[nodiscard]] Result<PendingChange> read_pending(std::string_view text);
 

@@ -6,6 +6,7 @@
 
 #include "core/backups/backup_name.h"
 #include "core/backups/backups_folder.h"
+#include "core/files/flagged_rename.h"
 #include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "core/files/read_optional.h"
@@ -83,6 +84,20 @@ Result<Outcome> decide_config(const ConfigChange& change, FoundAgentFile& agents
     return Outcome::conflict;
 }
 
+// Where the file system refuses the rename's flags, a skill folder's move
+// reserves its destination as an empty folder first; a kill before the move
+// left it there, with the skill still where the move started. It goes while
+// it is provably the one the move made: under a name only this program
+// gives, or, at the record's path, the very folder the record notes, still
+// empty. A folder the person made there since stays, and the change is
+// settled as with any other folder there.
+bool take_up_reservation(const PendingChange& pending, const std::filesystem::path& destination)
+{
+    if (!pending.moves_into_place())
+        return ::rmdir(destination.c_str()) == 0;
+    return pending.reservation && remove_reservation(destination, *pending.reservation);
+}
+
 Result<Outcome> decide_skill(const PendingChange& pending)
 {
     auto working = QUV_TRY(pending.staging_path());
@@ -94,13 +109,11 @@ Result<Outcome> decide_skill(const PendingChange& pending)
     auto target = QUV_TRY(skill_fingerprint(placed));
     auto staged = QUV_TRY(skill_fingerprint(*working));
     const auto& hash = *pending.record.hash;
-    // Where the file system refuses the rename's flags, the move reserves
-    // its destination as an empty folder first; a kill before the move left
-    // it there, with the skill still where the move started. It goes (an
-    // empty folder holds nothing of anyone's), and the move never happened.
-    bool into_place = pending.action == Action::install || pending.action == Action::enable;
+    // A reservation taken up: the move never happened.
+    bool into_place = pending.moves_into_place();
     auto& destination = into_place ? target : staged;
-    if ((into_place ? staged : target) == hash && ::rmdir((into_place ? placed : *working).c_str()) == 0)
+    if ((into_place ? staged : target) == hash
+        && take_up_reservation(pending, into_place ? placed : *working))
         destination.reset();
     bool target_is_hash = target == hash;
     bool staged_is_hash = staged == hash;

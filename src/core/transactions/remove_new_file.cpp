@@ -35,12 +35,14 @@ bool owned_as_made(const struct stat& status, const std::filesystem::path& folde
 }
 
 // Whether the open file is the change's new file with nothing of anyone
-// else's in it.
+// else's in it. `as`: the identity the file must have, in place of the
+// record's.
 bool is_new_file(const PendingChange& pending, const FileDescriptor& file, const struct stat& status,
-    FoundAgentFile& agents)
+    FoundAgentFile& agents, std::optional<FileIdentity> as)
 {
     const auto& recorded = *pending.new_file;
-    if (recorded.identity && identity_of(status) != *recorded.identity)
+    auto identity = as ? as : recorded.identity;
+    if (identity && identity_of(status) != *identity)
         return false;
     if (recorded.born && birth_time(file.get()) != recorded.born)
         return false;
@@ -54,18 +56,24 @@ bool is_new_file(const PendingChange& pending, const FileDescriptor& file, const
     return status.st_size == 0 || holds_new_text(pending, file, Extent::beginning, agents);
 }
 
-// Whether `name` (beside the record's path) holds the change's new file.
-bool holds_new_file(const PendingChange& pending, const std::filesystem::path& name, FoundAgentFile& agents)
+// Whether `name` (beside the record's path) holds the change's new file:
+// the identity it has there, none when it does not. `as`: the identity the
+// file checked before a move has under the name it was moved to, which a
+// file system may number apart from the one it had.
+std::optional<FileIdentity> holds_new_file(const PendingChange& pending, const std::filesystem::path& name,
+    FoundAgentFile& agents, std::optional<FileIdentity> as = std::nullopt)
 {
     if (!pending.beside_record(name) || !refuse_symlinks(name))
-        return false;
+        return std::nullopt;
     auto opened = open_regular(name, FinalLink::refuse);
     if (!opened || !*opened)
-        return false;
+        return std::nullopt;
     const auto& file = **opened;
     struct stat status { };
-    return ::fstat(file.get(), &status) == 0 && owned_as_made(status, name.parent_path())
-        && is_new_file(pending, file, status, agents);
+    if (::fstat(file.get(), &status) != 0 || !owned_as_made(status, name.parent_path())
+        || !is_new_file(pending, file, status, agents, as))
+        return std::nullopt;
+    return identity_of(status);
 }
 
 // How the clean-up tells that this program's file stays at `name` for now:
@@ -112,18 +120,19 @@ bool one_file(const std::filesystem::path& first, const std::filesystem::path& s
         && identity_of(one) == identity_of(other);
 }
 
-// Moves the file at `named` aside under a free name of the temporary
-// pattern beside it, which the record gives first: the place, none when no
-// file is left to move, or why the file stays where it is.
-Result<std::optional<std::filesystem::path>> set_aside(
-    const Manager& manager, const PendingChange& pending, const std::filesystem::path& named)
+// Moves the file at `named`, the file `checked`, aside under a free name of
+// the temporary pattern beside it, which the record gives first: the place,
+// none when no file is left to move, or why the file stays where it is.
+// `checked` becomes the identity the file has there.
+Result<std::optional<std::filesystem::path>> set_aside(const Manager& manager, const PendingChange& pending,
+    const std::filesystem::path& named, FileIdentity& checked)
 {
     auto moved = pending;
     auto& aside = moved.new_file->aside;
     for (int attempt = 0; attempt < max_name_draws; ++attempt) {
         aside = temporary_name_in(named.parent_path());
         QUV_TRY(write_atomic(pending_path(manager), QUV_TRY(write_pending(moved))));
-        int error = rename_unless_taken(named, *aside);
+        int error = rename_unless_taken(named, *aside, checked);
         if (error == 0)
             return aside;
         if (error == ENOENT)
@@ -152,18 +161,19 @@ Status remove_new_file(const Manager& manager, const PendingChange& pending, Fou
         else
             (void)rename_unless_taken(*left_aside, named);
     }
-    if (!holds_new_file(pending, named, agents))
+    auto checked = holds_new_file(pending, named, agents);
+    if (!checked)
         return {};
     // Another program may rename a file of its own onto the name at any
     // moment: the file is moved aside first, so that the file checked is the
     // one removed. The record names the place before the move, so that a
     // kill leaves the file where the next start looks.
-    auto aside = QUV_TRY(set_aside(manager, pending, named));
+    auto aside = QUV_TRY(set_aside(manager, pending, named, *checked));
     if (!aside)
         return {};
     if (crash_at(CrashPoint::moved_aside))
         return fail(simulated_crash);
-    if (holds_new_file(pending, *aside, agents))
+    if (holds_new_file(pending, *aside, agents, *checked))
         return remove_at(*aside);
     // Another program's file, back under its name; where yet another file
     // took the name meanwhile, it stays aside, whole.

@@ -4,7 +4,6 @@
 #include "core/transactions/fingerprint.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/full_disk_change.h"
-#include "core/transactions/move_folder.h"
 #include "core/transactions/record_paths.h"
 #include "util/crypto/uuid.h"
 
@@ -21,7 +20,7 @@ Status commit_staged_skill(Manager& manager, const Installed& record, const std:
         std::error_code error;
         if (std::filesystem::symlink_status(target, error).type() != std::filesystem::file_type::not_found)
             return fail("Kurulum sırasında hedef klasör oluşturulmuş. Dosyalar korundu.");
-        return move_folder(staging, target);
+        return move_skill_folder(manager, pending, staging, target);
     });
 }
 
@@ -35,7 +34,7 @@ Status remove_skill_files(Manager& manager, const Installed& record)
         auto fingerprint = QUV_TRY(skill_fingerprint(path));
         if (!fingerprint || !record.hash || *fingerprint != *record.hash)
             return fail("Skill dosyaları değişmiş. Dosyalarını korumak için kaldırma durduruldu.");
-        return move_folder(path, removal);
+        return move_skill_folder(manager, pending, path, removal);
     });
 }
 

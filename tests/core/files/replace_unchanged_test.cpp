@@ -20,13 +20,17 @@
 #include "core/files/temporary_file.h"
 #include "core/support/files.h"
 #include "core/support/owners.h"
+#include "core/support/rename_ways.h"
 #include "support/result_assertions.h"
 
 namespace quv::core {
 namespace {
 
 using quv::testing::nobody;
+using quv::testing::PlayedWay;
 using quv::testing::read_file;
+using quv::testing::rename_ways;
+using quv::testing::RenameWay;
 using quv::testing::status_of;
 using quv::testing::TempFolder;
 using quv::testing::unknown_group;
@@ -120,7 +124,7 @@ protected:
     void TearDown() override
     {
         set_replace_seams({});
-        set_rename_flags_refused(false);
+        PlayedWay::play(RenameWay::flags_given);
     }
 
     TempFolder folder;
@@ -270,19 +274,27 @@ TEST_F(ReplaceUnchanged, AGroupTheUserMayNotSetGetsNoWiderAccessThanOthers)
     }
 }
 
+// On every file system, sshfs's too, which numbers the two names of a file
+// that a move without the flags makes apart: nothing is left beside the
+// file, and its deletion is no change of its owner's.
 TEST_F(ReplaceUnchanged, AMissingFileIsCreatedOwnerOnlyAndAnUnchangedOneDeleted)
 {
-    QUV_ASSERT_OK_AND_ASSIGN(
-        auto created, replace_unchanged(folder.path() / "a/b/new.json", std::nullopt, "{}"));
-    EXPECT_EQ(created, Replaced::yes);
-    EXPECT_EQ(read_file(folder.path() / "a/b/new.json"), "{}");
-    EXPECT_EQ(status_of(folder.path() / "a/b/new.json").st_mode & 0777, 0600u);
+    for (auto way : rename_ways) {
+        SCOPED_TRACE(quv::testing::way_name(way));
+        PlayedWay::play(way);
+        auto home = folder.path() / quv::testing::way_name(way);
+        auto created = home / "a/b/new.json";
+        QUV_ASSERT_OK_AND_ASSIGN(auto placed, replace_unchanged(created, std::nullopt, "{}"));
+        EXPECT_EQ(placed, Replaced::yes);
+        EXPECT_EQ(read_file(created), "{}");
+        EXPECT_EQ(status_of(created).st_mode & 0777, 0600u);
+        EXPECT_TRUE(leftovers(created.parent_path(), created).empty());
 
-    write_file(target, "mine");
-    QUV_ASSERT_OK_AND_ASSIGN(auto deleted, replace_unchanged(target, "mine", std::nullopt));
-    EXPECT_EQ(deleted, Replaced::yes);
-    EXPECT_FALSE(fs::exists(target));
-    EXPECT_TRUE(leftovers(folder.path(), target) == std::vector<std::string> { "a" });
+        QUV_ASSERT_OK_AND_ASSIGN(auto deleted, replace_unchanged(created, "{}", std::nullopt));
+        EXPECT_EQ(deleted, Replaced::yes);
+        EXPECT_FALSE(fs::exists(created));
+        EXPECT_TRUE(fs::is_empty(created.parent_path()));
+    }
 }
 
 // A rename that finds no room (a quota may charge the folder's new entry) is
@@ -440,17 +452,20 @@ TEST_F(ReplaceUnchanged, TheOwnersWriteDuringTheReplacementIsKept)
             Replaced::target_changed },
     };
     // A deletion moves the file aside on every file system: with the flag,
-    // or by a hard link where the flags are refused.
-    std::vector<std::pair<const Case*, bool>> runs;
+    // or by a hard link where the flags are refused, whose two names a file
+    // system may number apart.
+    std::vector<std::pair<const Case*, RenameWay>> runs;
     for (const auto& c : cases) {
-        runs.emplace_back(&c, false);
-        if (c.deleting)
-            runs.emplace_back(&c, true);
+        runs.emplace_back(&c, RenameWay::flags_given);
+        if (c.deleting) {
+            runs.emplace_back(&c, RenameWay::flags_refused);
+            runs.emplace_back(&c, RenameWay::names_numbered_apart);
+        }
     }
-    for (const auto& [each, refused] : runs) {
+    for (const auto& [each, way] : runs) {
         const auto& c = *each;
-        SCOPED_TRACE(::testing::Message() << c.name << (refused ? " without the flags" : ""));
-        set_rename_flags_refused(refused);
+        SCOPED_TRACE(::testing::Message() << c.name << ", " << quv::testing::way_name(way));
+        PlayedWay::play(way);
         write_file(target, "read");
         fs::permissions(target, fs::perms(0644));
         std::size_t next = 0;
@@ -467,7 +482,11 @@ TEST_F(ReplaceUnchanged, TheOwnersWriteDuringTheReplacementIsKept)
 
         ASSERT_TRUE(replaced.has_value()) << replaced.error();
         EXPECT_EQ(*replaced, c.answer);
-        EXPECT_EQ(next, c.writes.size());
+        // Without the flags, where the file keeps one number, the move aside
+        // finds the owner's write under the old name and leaves it there:
+        // the deletion ends at once, with no swap back to write before.
+        bool ends_at_once = way == RenameWay::flags_refused;
+        EXPECT_EQ(next, ends_at_once ? std::min<std::size_t>(c.writes.size(), 1) : c.writes.size());
         EXPECT_EQ(read_file(target), last);
         EXPECT_TRUE(leftovers(folder.path(), target).empty());
     }

@@ -25,6 +25,7 @@
 #include "core/support/immutable_mark.h"
 #include "core/support/owners.h"
 #include "core/support/refusal_texts.h"
+#include "core/support/rename_ways.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/transaction_fixture.h"
 #include "util/crypto/digest.h"
@@ -32,6 +33,9 @@
 namespace quv::core {
 namespace {
 
+using quv::testing::PlayedWay;
+using quv::testing::rename_ways;
+using quv::testing::RenameWay;
 using quv::testing::TransactionFixture;
 using transactions::CrashPoint;
 
@@ -203,6 +207,15 @@ const Scenario scenarios[] = {
         false },
 };
 
+// The install of a skill, a change that moves a folder into place and needs
+// nothing set up first.
+const Scenario& skill_install()
+{
+    const auto& scenario = scenarios[0];
+    EXPECT_STREQ(scenario.name, "install_skill");
+    return scenario;
+}
+
 // The install of an MCP entry, a change that writes the agent's new file
 // and needs nothing set up first.
 const Scenario& mcp_install()
@@ -212,27 +225,29 @@ const Scenario& mcp_install()
     return scenario;
 }
 
-// Plays a home on a file system that refuses renameat2's flags (NFS, most
-// FUSE file systems) while it lives, where `refused` says so.
-class FlagsRefused {
-public:
-    explicit FlagsRefused(bool refused) { set_rename_flags_refused(refused); }
-    FlagsRefused(const FlagsRefused&) = delete;
-    FlagsRefused& operator=(const FlagsRefused&) = delete;
-    ~FlagsRefused() { set_rename_flags_refused(false); }
-};
+// The end of a test case's name that tells the way its home's file system
+// answers renames.
+std::string way_suffix(RenameWay way)
+{
+    const char* suffixes[] = { "", "_flags_refused", "_names_numbered_apart" };
+    return suffixes[static_cast<int>(way)];
+}
+
+// The ways without the flags: NFS and bindfs, and sshfs, which numbers the
+// two names of a file that a move by a hard link makes apart.
+constexpr RenameWay ways_without_flags[] = { RenameWay::flags_refused, RenameWay::names_numbered_apart };
 
 struct CrashCase {
     const Scenario* scenario;
     CrashPoint point;
-    bool flags_refused;
+    RenameWay way;
 };
 
 std::string case_name(const ::testing::TestParamInfo<CrashCase>& info)
 {
     const char* points[] = { "record_written", "step_done", "committed" };
     return std::string(info.param.scenario->name) + "_" + points[static_cast<int>(info.param.point)]
-        + (info.param.flags_refused ? "_flags_refused" : "");
+        + way_suffix(info.param.way);
 }
 
 std::vector<CrashCase> all_cases()
@@ -240,8 +255,8 @@ std::vector<CrashCase> all_cases()
     std::vector<CrashCase> cases;
     for (const auto& scenario : scenarios) {
         for (auto point : { CrashPoint::record_written, CrashPoint::step_done, CrashPoint::committed }) {
-            for (bool refused : { false, true })
-                cases.push_back({ &scenario, point, refused });
+            for (auto way : rename_ways)
+                cases.push_back({ &scenario, point, way });
         }
     }
     return cases;
@@ -290,14 +305,14 @@ class CrashRecoveryTest : public ::testing::TestWithParam<CrashCase> { };
 // recovery end as they do where it gives them.
 TEST_P(CrashRecoveryTest, RecoverySettlesOnOneSideAndLeavesNothingBehind)
 {
-    const auto& [scenario, point, refused] = GetParam();
+    const auto& [scenario, point, way] = GetParam();
 
     Snapshot after;
     ASSERT_NO_FATAL_FAILURE(run_uncut(*scenario, after));
     TransactionFixture fixture;
     ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
     auto before = snapshot(fixture);
-    FlagsRefused flags(refused);
+    PlayedWay played(way);
 
     run_crashing(fixture, *scenario, [point] {
         transactions::set_crash_hook([point](CrashPoint reached) {
@@ -558,23 +573,23 @@ enum class AsideStep { record_written, moving, moved };
 
 struct AsideCase {
     AsideStep step;
-    bool flags_refused;
+    RenameWay way;
 };
 
 class KilledWhileMovingTheNewFileAsideTest : public ::testing::TestWithParam<AsideCase> { };
 
 // The record names the place aside before the file moves there, and the
-// next start looks there first: whatever step the kill cut, with the flags
-// given or refused, nothing of the new file is left after it.
+// next start looks there first: whatever step the kill cut, however the
+// file system answers renames, nothing of the new file is left after it.
 TEST_P(KilledWhileMovingTheNewFileAsideTest, TheNextStartLeavesNothing)
 {
-    const auto [step, refused] = GetParam();
+    const auto [step, way] = GetParam();
     TransactionFixture fixture;
     auto before = snapshot(fixture);
     auto named = new_file_of_a_killed_install(fixture);
     ASSERT_FALSE(named.empty());
     auto state = fixture.workspace().state();
-    FlagsRefused flags(refused);
+    PlayedWay played(way);
 
     kill_a_start(fixture, [&, step = step] {
         if (step == AsideStep::moved) {
@@ -604,9 +619,9 @@ TEST_P(KilledWhileMovingTheNewFileAsideTest, TheNextStartLeavesNothing)
 std::vector<AsideCase> aside_cases()
 {
     std::vector<AsideCase> cases;
-    for (bool refused : { false, true }) {
+    for (auto way : rename_ways) {
         for (auto step : { AsideStep::record_written, AsideStep::moving, AsideStep::moved })
-            cases.push_back({ step, refused });
+            cases.push_back({ step, way });
     }
     return cases;
 }
@@ -614,22 +629,30 @@ std::vector<AsideCase> aside_cases()
 std::string aside_case_name(const ::testing::TestParamInfo<AsideCase>& info)
 {
     const char* steps[] = { "record_written", "moving", "moved" };
-    return std::string(steps[static_cast<int>(info.param.step)])
-        + (info.param.flags_refused ? "_flags_refused" : "");
+    return std::string(steps[static_cast<int>(info.param.step)]) + way_suffix(info.param.way);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, KilledWhileMovingTheNewFileAsideTest, ::testing::ValuesIn(aside_cases()), aside_case_name);
 
+// Rewrites the pending record as `change` says.
+void rewrite_pending(
+    const TransactionFixture& fixture, const std::function<void(transactions::PendingChange&)>& change)
+{
+    auto path = fixture.workspace().state() / transactions::pending_file_name;
+    auto pending = QUV_MUST(transactions::read_pending(testing::read_file(path)));
+    change(pending);
+    testing::write_file(path, QUV_MUST(transactions::write_pending(pending)));
+}
+
 // Rewrites the pending record's new file as `change` says.
 void rewrite_record(
     const TransactionFixture& fixture, const std::function<void(transactions::NewFile&)>& change)
 {
-    auto path = fixture.workspace().state() / transactions::pending_file_name;
-    auto pending = QUV_MUST(transactions::read_pending(testing::read_file(path)));
-    ASSERT_TRUE(pending.new_file.has_value());
-    change(*pending.new_file);
-    testing::write_file(path, QUV_MUST(transactions::write_pending(pending)));
+    rewrite_pending(fixture, [&](transactions::PendingChange& pending) {
+        ASSERT_TRUE(pending.new_file.has_value());
+        change(*pending.new_file);
+    });
 }
 
 // Where the file system refuses the flags, the move aside is a hard link
@@ -653,7 +676,7 @@ TEST(RecoveryOfTheNewFileTest, AMoveByHardLinkCutShortLeavesNothingOfOursAndOneN
         std::filesystem::create_hard_link(named, aside);
         ASSERT_NO_FATAL_FAILURE(
             rewrite_record(fixture, [&](transactions::NewFile& file) { file.aside = aside; }));
-        FlagsRefused flags(true);
+        PlayedWay played(RenameWay::flags_refused);
 
         QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
 
@@ -673,13 +696,13 @@ TEST(RecoveryOfTheNewFileTest, AMoveByHardLinkCutShortLeavesNothingOfOursAndOneN
 // the name, whole.
 TEST(RecoveryOfTheNewFileTest, AnAsideWhoseNameWasTakenAgainIsRemovedWhereItStands)
 {
-    for (bool refused : { false, true }) {
-        SCOPED_TRACE(refused ? "flags refused" : "flags given");
+    for (auto way : rename_ways) {
+        SCOPED_TRACE(quv::testing::way_name(way));
         TransactionFixture fixture;
         auto before = snapshot(fixture);
         auto named = new_file_of_a_killed_install(fixture);
         ASSERT_FALSE(named.empty());
-        FlagsRefused flags(refused);
+        PlayedWay played(way);
         kill_a_start(fixture, [] {
             transactions::set_crash_hook([](CrashPoint reached) {
                 if (reached == CrashPoint::moved_aside)
@@ -755,17 +778,16 @@ TEST(RecoveryOfTheNewFileTest, AStartThatCannotRemoveTheNewFileKeepsTheRecordAnd
         rows.push_back({ EPERM, at, refused_for(testing::may_not_write_text), true });
         rows.push_back({ EROFS, at, refused_for(testing::read_only_text), true });
     }
-    for (bool refused : { false, true }) {
+    for (auto way : rename_ways) {
         for (const auto& row : rows) {
-            SCOPED_TRACE(
-                fmt::format("{} failed with {}{}", row.at == FailsAt::move_aside ? "move aside" : "removal",
-                    strerrorname_np(row.error), refused ? ", flags refused" : ""));
+            SCOPED_TRACE(fmt::format("{} failed with {}, {}", row.at == FailsAt::move_aside ? "move aside" : "removal",
+                strerrorname_np(row.error), quv::testing::way_name(way)));
             TransactionFixture fixture;
             auto before = snapshot(fixture);
             auto named = new_file_of_a_killed_install(fixture);
             ASSERT_FALSE(named.empty());
             auto kept = testing::read_file(named);
-            FlagsRefused flags(refused);
+            PlayedWay played(way);
             set_fill_fault([&](const std::filesystem::path& path, FillStep step) {
                 bool failing = row.at == FailsAt::move_aside ? path == named && step == FillStep::renamed
                                                              : step == FillStep::removed;
@@ -938,23 +960,30 @@ std::vector<const Scenario*> skill_changes()
 
 // Every change made where the file system refuses renameat2's flags ends as
 // where it gives them, with nothing left beside the agent's files: no
-// reservation, no temporary file.
+// reservation, no temporary file. So does one where the file system also
+// numbers the two names of a file apart (sshfs), whose moves by a hard link
+// cannot compare the file under its new name with itself under its old one:
+// an MCP entry installed into an agent file that did not exist, and its
+// removal, which gives the file back as it was (none), among them.
 TEST(WithoutTheFlagsTest, EveryChangeEndsAsWithThemAndLeavesNothingBehind)
 {
-    for (const auto& scenario : scenarios) {
-        SCOPED_TRACE(scenario.name);
-        Snapshot after;
-        ASSERT_NO_FATAL_FAILURE(run_uncut(scenario, after));
-        TransactionFixture fixture;
-        ASSERT_NO_FATAL_FAILURE(set_up(fixture, scenario));
-        {
-            FlagsRefused flags(true);
-            auto manager = fixture.workspace().load();
-            QUV_ASSERT_OK(scenario.run(fixture, manager));
+    for (auto way : ways_without_flags) {
+        for (const auto& scenario : scenarios) {
+            SCOPED_TRACE(fmt::format("{}, {}", scenario.name, quv::testing::way_name(way)));
+            Snapshot after;
+            ASSERT_NO_FATAL_FAILURE(run_uncut(scenario, after));
+            TransactionFixture fixture;
+            {
+                PlayedWay played(way);
+                ASSERT_NO_FATAL_FAILURE(set_up(fixture, scenario));
+                EXPECT_TRUE(temporaries_beside(fixture).empty());
+                auto manager = fixture.workspace().load();
+                QUV_ASSERT_OK(scenario.run(fixture, manager));
+            }
+            expect_consistent(fixture, true);
+            EXPECT_EQ(snapshot(fixture), after);
+            EXPECT_TRUE(temporaries_beside(fixture).empty());
         }
-        expect_consistent(fixture, true);
-        EXPECT_EQ(snapshot(fixture), after);
-        EXPECT_TRUE(temporaries_beside(fixture).empty());
     }
 }
 
@@ -972,6 +1001,21 @@ std::size_t empty_folders(const TransactionFixture& fixture)
     return count;
 }
 
+// Runs the scenario's change in a child process killed between the
+// reservation of its folder's destination, where the flags are refused, and
+// the move that takes its place.
+void kill_between_the_reservation_and_the_move(TransactionFixture& fixture, const Scenario& scenario)
+{
+    run_crashing(fixture, scenario, [&fixture] {
+        set_fill_fault([&fixture](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
+            if (step == FillStep::renamed && std::filesystem::is_directory(path)
+                && empty_folders(fixture) == 1)
+                ::_exit(0);
+            return std::nullopt;
+        });
+    });
+}
+
 class KilledBetweenTheReservationAndTheMoveTest : public ::testing::TestWithParam<const Scenario*> { };
 
 // Where the file system refuses the flags, a skill folder's move reserves
@@ -984,15 +1028,9 @@ TEST_P(KilledBetweenTheReservationAndTheMoveTest, TheNextStartTakesTheReservatio
     TransactionFixture fixture;
     ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
     auto before = snapshot(fixture);
-    FlagsRefused flags(true);
+    PlayedWay played(RenameWay::flags_refused);
 
-    run_crashing(fixture, *scenario, [] {
-        set_fill_fault([](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
-            if (step == FillStep::renamed && std::filesystem::is_directory(path))
-                ::_exit(0);
-            return std::nullopt;
-        });
-    });
+    kill_between_the_reservation_and_the_move(fixture, *scenario);
     ASSERT_EQ(empty_folders(fixture), 1u) << "no reservation was made";
 
     QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
@@ -1004,6 +1042,92 @@ TEST_P(KilledBetweenTheReservationAndTheMoveTest, TheNextStartTakesTheReservatio
 
 INSTANTIATE_TEST_SUITE_P(EverySkillChange, KilledBetweenTheReservationAndTheMoveTest,
     ::testing::ValuesIn(skill_changes()), [](const auto& info) { return std::string(info.param->name); });
+
+// What the next start finds at the name a move into place reserved.
+enum class AtTheName {
+    // The person removed the reservation and made an empty folder of their
+    // own there.
+    their_own_folder,
+    // The reservation, with a record of an earlier version, which noted none.
+    an_unnoted_reservation,
+};
+
+struct AtTheNameCase {
+    const Scenario* scenario;
+    AtTheName found;
+};
+
+class AFolderAtTheReservedNameTest : public ::testing::TestWithParam<AtTheNameCase> { };
+
+// The next start takes up only the very reservation the record notes. A
+// folder the person made under the name since stays, the same folder; so
+// does a reservation that a record of an earlier version did not note,
+// which cannot be told from one. The change is then settled as with any
+// other folder there: an install is dropped (its staging folder goes,
+// nothing is recorded); a switch-on meets a conflict, which keeps the skill
+// switched off where it waits and the record for the way out.
+TEST_P(AFolderAtTheReservedNameTest, StaysAndTheChangeIsSettledAsWithAnyOtherFolder)
+{
+    const auto& [scenario, found] = GetParam();
+    TransactionFixture fixture;
+    ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
+    auto before = snapshot(fixture);
+    PlayedWay played(RenameWay::flags_refused);
+    kill_between_the_reservation_and_the_move(fixture, *scenario);
+    auto named = fixture.skill_folder();
+    ASSERT_TRUE(std::filesystem::is_directory(named) && std::filesystem::is_empty(named));
+    if (found == AtTheName::their_own_folder) {
+        std::filesystem::remove(named);
+        std::filesystem::create_directory(named);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(rewrite_pending(fixture, [](transactions::PendingChange& pending) {
+            EXPECT_TRUE(pending.reservation.has_value()) << "the reservation was not noted";
+            pending.reservation.reset();
+        }));
+    }
+    auto kept = testing::status_of(named);
+
+    auto recovered = fixture.workspace().load().recover_pending();
+
+    ASSERT_TRUE(std::filesystem::is_directory(named));
+    EXPECT_EQ(testing::status_of(named).st_ino, kept.st_ino);
+    EXPECT_TRUE(std::filesystem::is_empty(named));
+    auto after = snapshot(fixture);
+    EXPECT_EQ(after.records, before.records);
+    EXPECT_EQ(after.history, before.history);
+    EXPECT_EQ(after.disabled, before.disabled);
+    EXPECT_FALSE(testing::has_working_folders(fixture.claude().skills));
+    bool pending = std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name);
+    if (scenario->name == std::string_view("install_skill")) {
+        QUV_ASSERT_OK(recovered);
+        EXPECT_FALSE(pending);
+    } else {
+        ASSERT_FALSE(recovered.has_value());
+        EXPECT_THAT(recovered.error(),
+            ::testing::StartsWith("Agent files changed during the interrupted operation."));
+        EXPECT_TRUE(pending);
+    }
+}
+
+std::vector<AtTheNameCase> at_the_name_cases()
+{
+    std::vector<AtTheNameCase> cases;
+    for (const auto* scenario : skill_changes()) {
+        std::string_view name = scenario->name;
+        if (name != "install_skill" && name != "enable_skill")
+            continue;
+        for (auto found : { AtTheName::their_own_folder, AtTheName::an_unnoted_reservation })
+            cases.push_back({ scenario, found });
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMoveIntoPlace, AFolderAtTheReservedNameTest,
+    ::testing::ValuesIn(at_the_name_cases()), [](const auto& info) {
+        return std::string(info.param.scenario->name)
+            + (info.param.found == AtTheName::their_own_folder ? "_their_own_folder"
+                                                               : "_an_unnoted_reservation");
+    });
 
 std::vector<const Scenario*> configuration_changes()
 {
@@ -1340,55 +1464,159 @@ TEST(RecoveryOfTheNewFileTest, AnOlderRecordWithItsBirthTimeAndTheAgentsSaveSinc
     EXPECT_EQ(snapshot(fixture), before);
 }
 
-// With the home and the state folder on a real FUSE view whose rename
-// refuses the flags (bindfs), as a home on NFS or sshfs is: a skill installs
-// with its files in the agent's folder, switches off and on, and goes,
-// leaving nothing; an MCP change killed while its new file is filled, before
-// or after the filled mark, leaves nothing after the next start.
-TEST(OnAFuseHomeTest, SkillChangesAndACutConfigurationChangeLeaveNothing)
-{
-    TransactionFixture fixture;
-    auto view = testing::FuseView::mount(fixture.workspace().root());
-    if (!view)
-        GTEST_SKIP() << "no FUSE view: " << view.error();
-    auto before = snapshot(fixture);
+// The homes without the flags a whole walk of changes runs on, with the
+// state folder there too: the test seam's play of sshfs, which numbers the
+// two names of a file apart (on every machine); and real FUSE views over
+// the workspace where the machine can mount them, bindfs (one number for a
+// file, no birth times) and sshfs through an sshd of the test's own (each
+// name numbered apart, no birth times).
+enum class Home { names_numbered_apart, bindfs, sshfs };
+
+class OnAHomeWithoutTheFlagsTest : public ::testing::TestWithParam<Home> {
+protected:
+    void SetUp() override
     {
-        auto manager = fixture.workspace().load();
-        QUV_ASSERT_OK(fixture.install_skill(manager));
-        EXPECT_EQ(testing::read_file(fixture.skill_folder() / "SKILL.md"), "# demo\n");
-        QUV_ASSERT_OK(switch_record(manager, "skill", false));
-        EXPECT_FALSE(std::filesystem::exists(fixture.skill_folder()));
-        QUV_ASSERT_OK(switch_record(manager, "skill", true));
-        EXPECT_EQ(testing::read_file(fixture.skill_folder() / "scripts/run.sh"), "#!/bin/sh\necho hi\n");
-        QUV_ASSERT_OK(remove_record(manager, "skill"));
+        if (GetParam() == Home::names_numbered_apart) {
+            m_played.emplace(RenameWay::names_numbered_apart);
+            return;
+        }
+        auto kind = GetParam() == Home::bindfs ? testing::FuseKind::bindfs : testing::FuseKind::sshfs;
+        auto view = testing::FuseView::mount(fixture.workspace().root(), kind);
+        if (!view)
+            GTEST_SKIP() << "no " << testing::fuse_kind_name(kind) << " view: " << view.error();
+        m_view = std::move(*view);
+    }
+
+    // Every name of the temporary pattern in the workspace.
+    std::vector<std::filesystem::path> temporaries_anywhere() const
+    {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(fixture.workspace().root())) {
+            if (is_temporary_name(entry.path().filename().string()))
+                found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    TransactionFixture fixture;
+
+private:
+    std::optional<PlayedWay> m_played;
+    std::unique_ptr<testing::FuseView> m_view;
+};
+
+// A skill installs with its files in the agent's folder, switches off and
+// on, and goes; an MCP entry goes into an agent's file that did not exist
+// and into one that did, and out again, the created file given back as it
+// was (none): no change is taken for another program's, and nothing is left
+// anywhere.
+TEST_P(OnAHomeWithoutTheFlagsTest, EveryChangeLeavesNothing)
+{
+    auto before = snapshot(fixture);
+    auto manager = fixture.workspace().load();
+    QUV_ASSERT_OK(fixture.install_skill(manager));
+    EXPECT_EQ(testing::read_file(fixture.skill_folder() / "SKILL.md"), "# demo\n");
+    QUV_ASSERT_OK(switch_record(manager, "skill", false));
+    EXPECT_FALSE(std::filesystem::exists(fixture.skill_folder()));
+    QUV_ASSERT_OK(switch_record(manager, "skill", true));
+    EXPECT_EQ(testing::read_file(fixture.skill_folder() / "scripts/run.sh"), "#!/bin/sh\necho hi\n");
+    QUV_ASSERT_OK(remove_record(manager, "skill"));
+    for (bool existed : { false, true }) {
+        SCOPED_TRACE(existed ? "an agent file that existed" : "an agent file that did not exist");
+        if (!existed)
+            std::filesystem::remove(fixture.claude_config());
+        QUV_ASSERT_OK(fixture.install_mcp(manager));
+        EXPECT_TRUE(temporaries_anywhere().empty());
+        auto record = TransactionFixture::record_of(manager, "mcp");
+        ASSERT_TRUE(record.has_value());
+        EXPECT_TRUE(fixture.entry_present(*record));
+        QUV_ASSERT_OK(remove_record(manager, "mcp"));
+        EXPECT_EQ(std::filesystem::exists(fixture.claude_config()), existed);
+        EXPECT_TRUE(temporaries_anywhere().empty());
+        if (!existed)
+            testing::write_file(fixture.claude_config(), TransactionFixture::config_text);
     }
     expect_consistent(fixture, true);
-    // Four changes in the history, and nothing else of them left.
-    before.history += 4;
+    // Eight changes in the history, and nothing else of them left.
+    before.history += 8;
     EXPECT_EQ(snapshot(fixture), before);
+}
 
+// An MCP install killed while its new file is filled, or after the record
+// marks it filled (from then on the start tells the file by its identity,
+// which it keeps under the name it moves the file aside to), into an
+// agent's file that exists or not yet: the next start leaves nothing, and
+// the change never happened.
+TEST_P(OnAHomeWithoutTheFlagsTest, ACutConfigurationChangeLeavesNothingAfterTheNextStart)
+{
     auto home = fixture.workspace().home();
-    for (bool marked : { false, true }) {
-        SCOPED_TRACE(marked ? "cut after the filled mark" : "cut while filled");
-        run_crashing(fixture, mcp_install(), [home, marked] {
-            if (!marked) {
-                crash_while_written(home);
-                return;
-            }
-            set_replace_seams({ .at_step = [](ReplaceStep step) {
-                if (step == ReplaceStep::before_swap)
-                    ::_exit(0);
-            } });
-        });
-        ASSERT_EQ(temporaries_beside(fixture).size(), 1u) << "the kill left no new file";
+    for (bool existed : { true, false }) {
+        for (bool marked : { false, true }) {
+            SCOPED_TRACE(fmt::format("{}, {}", marked ? "cut after the filled mark" : "cut while filled",
+                existed ? "an agent file that exists" : "no agent file yet"));
+            if (!existed)
+                std::filesystem::remove(fixture.claude_config());
+            auto before = snapshot(fixture);
+            run_crashing(fixture, mcp_install(), [home, marked] {
+                if (!marked) {
+                    crash_while_written(home);
+                    return;
+                }
+                set_replace_seams({ .at_step = [](ReplaceStep step) {
+                    if (step == ReplaceStep::before_swap)
+                        ::_exit(0);
+                } });
+            });
+            ASSERT_EQ(temporaries_beside(fixture).size(), 1u) << "the kill left no new file";
+
+            QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+            EXPECT_TRUE(temporaries_anywhere().empty());
+            expect_consistent(fixture, true);
+            EXPECT_EQ(snapshot(fixture), before);
+            testing::write_file(fixture.claude_config(), TransactionFixture::config_text);
+        }
+    }
+}
+
+// A skill's install killed between the reservation of its name and the move
+// that takes its place: the next start takes the reservation up and the
+// install never happened; where the person removed it and made an empty
+// folder of their own under the name first, that folder stays.
+TEST_P(OnAHomeWithoutTheFlagsTest, AKilledMoveIntoPlaceLeavesTheReservationOnlyToTheNextStart)
+{
+    for (bool theirs : { false, true }) {
+        SCOPED_TRACE(theirs ? "the person's own folder made under the name" : "the reservation left");
+        auto before = snapshot(fixture);
+        kill_between_the_reservation_and_the_move(fixture, skill_install());
+        auto named = fixture.skill_folder();
+        ASSERT_TRUE(std::filesystem::is_directory(named) && std::filesystem::is_empty(named))
+            << "no reservation was made";
+        if (theirs) {
+            std::filesystem::remove(named);
+            std::filesystem::create_directory(named);
+        }
 
         QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
 
-        EXPECT_TRUE(temporaries_beside(fixture).empty());
-        expect_consistent(fixture, true);
-        EXPECT_EQ(snapshot(fixture), before);
+        EXPECT_EQ(std::filesystem::exists(named), theirs);
+        EXPECT_FALSE(testing::has_working_folders(fixture.claude().skills));
+        EXPECT_FALSE(std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name));
+        auto after = snapshot(fixture);
+        EXPECT_EQ(after.records, before.records);
+        EXPECT_EQ(after.history, before.history);
+        std::filesystem::remove(named);
     }
 }
+
+std::string home_name(const ::testing::TestParamInfo<Home>& info)
+{
+    const char* names[] = { "names_numbered_apart", "bindfs", "sshfs" };
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Homes, OnAHomeWithoutTheFlagsTest,
+    ::testing::Values(Home::names_numbered_apart, Home::bindfs, Home::sshfs), home_name);
 
 const NamedFileCase named_file_cases[] = {
     { "while_filled", Cut::while_filled, Found::the_new_file, true },

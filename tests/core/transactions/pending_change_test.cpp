@@ -78,6 +78,82 @@ TEST(PendingChangeTest, RoundTripsCompactlyWithTheVariantAsItsOnlyKey)
     EXPECT_EQ(aside_read, config);
 }
 
+// A skill folder's move into place notes the folder that reserves its name
+// last, its members in the order device, inode, born (where the file system
+// keeps birth times), changed; a record without it reads as one that notes
+// none, and one that gives it only in part is refused.
+TEST(PendingChangeTest, NotesTheReservationOfAMoveIntoPlaceLast)
+{
+    QUV_ASSERT_OK_AND_ASSIGN(auto pending,
+        PendingChange::create(Action::install, skill_record("/h/.claude/skills/demo"),
+            SkillChange { "/h/.claude/skills/.quv-stage-a1B2c3" }));
+    QUV_ASSERT_OK_AND_ASSIGN(auto unnoted, write_pending(pending));
+    EXPECT_EQ(unnoted.find("reservation"), std::string::npos) << unnoted;
+    for (auto born : { std::optional<std::uint64_t>(1797420261744198474u), std::optional<std::uint64_t>() }) {
+        pending.reservation = Reservation { { 2049, 18446744073709551615u }, born, 1797420261744198475u };
+        QUV_ASSERT_OK_AND_ASSIGN(auto text, write_pending(pending));
+        auto member = std::string(R"(,"reservation":{"device":2049,"inode":18446744073709551615,)")
+            + (born ? R"("born":1797420261744198474,)" : "") + R"("changed":1797420261744198475}})";
+        EXPECT_TRUE(text.ends_with(member)) << text;
+        QUV_ASSERT_OK_AND_ASSIGN(auto read, read_pending(text));
+        EXPECT_EQ(read, pending);
+    }
+    QUV_ASSERT_OK_AND_ASSIGN(auto older, read_pending(unnoted));
+    EXPECT_FALSE(older.reservation.has_value());
+    auto part = read_pending(
+        unnoted.substr(0, unnoted.size() - 1) + R"(,"reservation":{"device":2049,"inode":7}})");
+    ASSERT_FALSE(part.has_value());
+    EXPECT_TRUE(part.error().starts_with("missing field `changed`")) << part.error();
+}
+
+// The record as the previous version reads it: the members every version
+// requires, each as it knows them.
+struct PreviousPendingChange {
+    Action action { Action::install };
+    std::string activity_id;
+    std::string at;
+    Installed record;
+    nlohmann::json change;
+    std::optional<std::string> replaces;
+
+    static const util::json::Table<PreviousPendingChange> json_table;
+};
+
+constexpr util::json::Record<PreviousPendingChange, 6> previous_pending_change { "struct PendingAgentChange",
+    {
+        util::json::field<&PreviousPendingChange::action>("action"),
+        util::json::field<&PreviousPendingChange::activity_id>("activity_id"),
+        util::json::field<&PreviousPendingChange::at>("at"),
+        util::json::field<&PreviousPendingChange::record>("record"),
+        util::json::field<&PreviousPendingChange::change>("change"),
+        util::json::field<&PreviousPendingChange::replaces>(
+            "replaces", util::json::Presence::optional, util::json::Emit::when_present),
+    } };
+
+const util::json::Table<PreviousPendingChange> PreviousPendingChange::json_table = previous_pending_change;
+
+// After a downgrade, the previous version reads a record that notes a
+// reservation as it read its own: the member it does not know is skipped,
+// and the change is what it was.
+TEST(PendingChangeTest, ThePreviousVersionReadsARecordThatNotesAReservation)
+{
+    QUV_ASSERT_OK_AND_ASSIGN(auto pending,
+        PendingChange::create(
+            Action::enable, skill_record("/h/.claude/skills/demo"), SkillChange { "/state/disabled/demo" }));
+    pending.replaces = "old-id";
+    pending.reservation = Reservation { { 2049, 7 }, std::nullopt, 5 };
+    QUV_ASSERT_OK_AND_ASSIGN(auto text, write_pending(pending));
+
+    QUV_ASSERT_OK_AND_ASSIGN(auto read, util::json::read_text<PreviousPendingChange>(text));
+
+    EXPECT_EQ(read.action, Action::enable);
+    EXPECT_EQ(read.activity_id, pending.activity_id);
+    EXPECT_EQ(read.at, pending.at);
+    EXPECT_EQ(read.record, pending.record);
+    EXPECT_EQ(read.change.dump(), R"({"Skill":{"working":"/state/disabled/demo"}})");
+    EXPECT_EQ(read.replaces, pending.replaces);
+}
+
 // The new file as the previous version reads it: device and inode required,
 // the file removed while it is the one they tell.
 struct PreviousNewFile {
