@@ -28,7 +28,7 @@
 #include <fmt/format.h>
 
 #include "core/files/file_descriptor.h"
-#include "core/support/child_process.h"
+#include "core/support/daemon_process.h"
 #include "core/support/ssh_server.h"
 #include "util/result/result.h"
 
@@ -127,7 +127,7 @@ private:
             return fail("no socket pair for sshfs");
         core::FileDescriptor ours(ends[0]);
         core::FileDescriptor theirs(ends[1]);
-        auto ssh = ChildProcess::start(
+        auto ssh = DaemonProcess::start(
             { "ssh", "-F", "none", "-x", "-a", "-o", "IdentitiesOnly=yes", "-o",
                 "IdentityFile=" + m_server->user_key().string(), "-o", "StrictHostKeyChecking=no", "-o",
                 "UserKnownHostsFile=/dev/null", "-o", "BatchMode=yes", "-o", "LogLevel=ERROR", "-p",
@@ -152,7 +152,7 @@ private:
     {
         struct stat before { };
         ::stat(m_folder.c_str(), &before);
-        auto daemon = ChildProcess::start(argv, channel, channel);
+        auto daemon = DaemonProcess::start(argv, channel, channel);
         if (!daemon)
             return fail(daemon.error());
         m_daemon.emplace(std::move(*daemon));
@@ -187,8 +187,8 @@ private:
     bool m_mounted { false };
     std::unique_ptr<SshServer> m_server;
     std::filesystem::path m_served;
-    std::optional<ChildProcess> m_ssh;
-    std::optional<ChildProcess> m_daemon;
+    std::optional<DaemonProcess> m_ssh;
+    std::optional<DaemonProcess> m_daemon;
 };
 
 } // namespace quv::testing

@@ -24,7 +24,7 @@
 #include <fmt/format.h>
 
 #include "core/files/file_descriptor.h"
-#include "core/support/child_process.h"
+#include "core/support/daemon_process.h"
 #include "core/support/files.h"
 
 namespace quv::testing {
@@ -48,7 +48,7 @@ public:
             return fail("no folder for the sshd's keys");
         std::unique_ptr<SshServer> server(new SshServer(pattern));
         for (const char* key : { "host_key", "user_key" }) {
-            auto made = ChildProcess::start(
+            auto made = DaemonProcess::start(
                 { "ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (server->m_folder / key).string() });
             if (!made || !made->succeeded())
                 return fail("ssh-keygen could not make a key");
@@ -58,7 +58,7 @@ public:
         server->m_port = free_port();
         core::FileDescriptor log(
             ::open(server->log_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        auto daemon = ChildProcess::start(
+        auto daemon = DaemonProcess::start(
             { *sshd, "-D", "-e", "-f", server->config_path().string(), "-p", std::to_string(server->m_port) },
             -1, -1, log.get());
         if (!daemon)
@@ -154,7 +154,7 @@ private:
 
     std::filesystem::path m_folder;
     int m_port { 0 };
-    std::optional<ChildProcess> m_daemon;
+    std::optional<DaemonProcess> m_daemon;
 };
 
 } // namespace quv::testing

@@ -65,7 +65,7 @@ TEST_P(StartSweepTest, RemovesTheUpdatesLeftoversBesideTheCopyAndNothingElse)
     fs::create_directories(beside);
     std::unique_ptr<FuseView> view;
     if (row.exchange == Exchange::refused_by_a_fuse_view) {
-        auto mounted = FuseView::mount(beside);
+        auto mounted = FuseView::mount(beside, FuseKind::bindfs);
         if (!mounted)
             GTEST_SKIP() << "no FUSE view: " << mounted.error();
         view = std::move(*mounted);

@@ -42,11 +42,11 @@ inline std::optional<std::string> find_program(const std::string& name)
     return std::nullopt;
 }
 
-class ChildProcess {
+class DaemonProcess {
 public:
     // Runs `argv` (its first word looked up on PATH) with the given
     // descriptors as its standard input, output and error (-1: /dev/null).
-    static Result<ChildProcess> start(
+    static Result<DaemonProcess> start(
         const std::vector<std::string>& argv, int input = -1, int output = -1, int errors = -1)
     {
         std::vector<char*> words;
@@ -68,18 +68,18 @@ public:
             ::execvp(words[0], words.data());
             ::_exit(127);
         }
-        return ChildProcess(child);
+        return DaemonProcess(child);
     }
 
-    ChildProcess(ChildProcess&& other) noexcept
+    DaemonProcess(DaemonProcess&& other) noexcept
         : m_pid(std::exchange(other.m_pid, -1))
         , m_status(other.m_status)
     {
     }
-    ChildProcess& operator=(ChildProcess&&) = delete;
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-    ~ChildProcess() { stop(); }
+    DaemonProcess& operator=(DaemonProcess&&) = delete;
+    DaemonProcess(const DaemonProcess&) = delete;
+    DaemonProcess& operator=(const DaemonProcess&) = delete;
+    ~DaemonProcess() { stop(); }
 
     pid_t pid() const { return m_pid; }
 
@@ -117,7 +117,7 @@ public:
     }
 
 private:
-    explicit ChildProcess(pid_t pid)
+    explicit DaemonProcess(pid_t pid)
         : m_pid(pid)
     {
     }
