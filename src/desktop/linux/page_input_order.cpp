@@ -489,7 +489,7 @@ std::optional<std::chrono::milliseconds> PageInputOrder::pause_before_asking()
 struct PageInputOrder::Question {
     PageInputOrder* asker;
     unsigned process;
-    AskedAt at;
+    PageQuestion question;
 };
 
 gboolean PageInputOrder::on_ask(gpointer data)
@@ -517,17 +517,17 @@ void PageInputOrder::on_answer(GObject* view, GAsyncResult* result, gpointer dat
     // Cancelled only when the asker is gone.
     if (cancelled)
         return;
-    question->asker->take_answer(question->process, question->at);
+    question->asker->take_answer(question->process, question->question);
 }
 
 // Any answer, a failed script's too, comes from the page once it has taken
 // what it was sent before the question.
-void PageInputOrder::take_answer(unsigned process, const AskedAt& at)
+void PageInputOrder::take_answer(unsigned process, PageQuestion question)
 {
     if (!m_sightings.answered(process))
         return;
     dialog_closed();
-    m_order.answered(at);
+    m_order.answered(question);
     write_state_log("page-answer");
     release_soon();
 }

@@ -97,7 +97,7 @@ private:
     void release();
     void ask_later();
     std::optional<std::chrono::milliseconds> pause_before_asking();
-    void take_answer(unsigned process, const AskedAt& at);
+    void take_answer(unsigned process, PageQuestion question);
     void dialog_closed();
     void log_dialog_once_drawn();
     void stop_waiting_for_paint();

@@ -123,7 +123,7 @@ std::vector<std::string> play(const std::vector<Happening>& happenings, InputOrd
 {
     std::vector<std::string> sent;
     std::vector<bool> reaches_page(happenings.size() + 1, true);
-    std::map<int, AskedAt> questions;
+    std::map<int, PageQuestion> questions;
     auto fence = [&](InputQueue queue) {
         order.entered(queue);
         order.fence_sent(queue);
@@ -173,7 +173,7 @@ std::vector<std::string> play(const std::vector<Happening>& happenings, InputOrd
             release();
             break;
         case Happening::Kind::asks:
-            questions[happening.event] = order.asked();
+            questions.emplace(happening.event, order.asked());
             break;
         case Happening::Kind::answers:
             order.answered(questions.at(happening.event));
@@ -340,6 +340,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputOrderRule,
         OrderCase { "a_move_goes_once_answers_pass_the_fence_it_waits_behind",
             { pointer_press(1), key_press(2), pointer_move(3), asks(1), answers(1), asks(2), answers(2) },
             Sent { "1", "P", "2", "3" } },
+        // The queues move while a question is out: its answer proves only
+        // the place next to what was proven when it went, never one of what
+        // came after it.
+        OrderCase { "an_answer_proves_nothing_of_keys_a_sighting_let_go_after_its_question",
+            { pointer_press(1), key_press(2), asks(1), fence_seen(pointer), pointer_press(3), answers(1) },
+            Sent { "1", "P", "2", "K" }, true },
+        OrderCase { "an_answer_proves_nothing_of_keys_typed_after_a_dialog_that_showed_while_it_was_out",
+            { asks(1), dialog_shows(), pointer_press(1), pointer_other(2), dialog_closes(), key_press(3),
+                pointer_press(4), answers(1) },
+            Sent { "1", "2", "3", "K" }, true },
+        OrderCase { "an_answer_proves_nothing_of_keys_sent_after_the_document_was_replaced",
+            { asks(1), replaced(), key_press(1), pointer_press(2), answers(1) }, Sent { "1", "K" }, true },
+        // The queues stay when the document is replaced: the answer to a
+        // question asked before proves its place all the same.
+        OrderCase { "an_answer_to_a_question_asked_before_the_document_was_replaced_still_counts",
+            { key_press(1), pause(), asks(1), replaced(), pointer_press(2), answers(1) },
+            Sent { "1", "K", "2" } },
+        // The answer to a question the ended process was asked speaks of
+        // queues that are gone, however far they had come.
+        OrderCase { "an_answer_to_a_question_of_a_process_that_ended_proves_nothing",
+            { key_press(1), pause(), fence_seen(keys), asks(1), process_ends(), key_press(2), pointer_press(3),
+                answers(1) },
+            Sent { "1", "K", "2", "K" }, true },
+        // Two questions out, each asked after a key: each answer proves the
+        // place next to what was proven when its own question went.
+        OrderCase { "questions_out_together_are_answered_each_for_where_the_queues_stood",
+            { key_press(1), asks(1), key_press(2), asks(2), pointer_press(3), answers(1), answers(2) },
+            Sent { "1", "2", "K" }, true },
+        OrderCase { "a_question_asked_after_the_first_answer_proves_the_next_place",
+            { key_press(1), asks(1), key_press(2), asks(2), pointer_press(3), answers(1), asks(3), answers(2),
+                answers(3) },
+            Sent { "1", "2", "K", "3" } },
         // While the page shows a dialog of its own, what arrives goes at once
         // (to the dialog), and what was held before waits for the page.
         OrderCase { "while_a_dialog_shows_new_events_go_at_once_and_held_ones_wait",
