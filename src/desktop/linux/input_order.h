@@ -39,9 +39,10 @@
 // Only presses that reach the page are waited for: one that a popover, a
 // menu or another window took, or one sent while no document of ours can
 // report fences, is never counted. While the page shows a dialog of its own
-// (an alert, a confirm), it takes nothing and answers nothing until the
-// dialog closes: what arrives then goes on at once, for the dialog, and what
-// was held before waits for the page as it did.
+// (an alert, a confirm, a prompt), it takes nothing and answers nothing
+// until the dialog closes: what arrives then goes on at once, for the
+// dialog, and is never waited for, even when the dialog leaves a key to the
+// view; what was held before waits for the page as it did.
 //
 // Only the decisions live here; the window's event handler feeds it, sends
 // the fences it asks for, asks the page and sends on what it lets go.
@@ -69,6 +70,12 @@ struct InputArrival {
     // wait there.
     bool replaces_a_move { false };
 };
+
+// Where an event that went on ended up: with something other than the view
+// (a popover, a menu or another window holding a grab), in the view while no
+// document of ours can tell what it takes (one still loading), or in the
+// view of a document that tells.
+enum class Landed { elsewhere, in_a_silent_view, in_a_telling_view };
 
 template<class Event> class InputOrder;
 
@@ -104,9 +111,19 @@ public:
     // driver made): it takes the next place.
     void entered(InputQueue queue) { ++state(queue).sent; }
 
-    // The press that entered the queue last reached the page: presses of the
-    // other queue wait until the page took it.
-    void delivered(InputQueue queue) { state(queue).last_press = state(queue).sent; }
+    // An event the window let go ended up so (its place in the queue, if
+    // any, was `entered` first). Answers whether it counts as a press sent to
+    // the page, which presses of the other queue then wait for: one that
+    // landed in the view of a telling document while no dialog of the page
+    // shows. The dialog takes the others, and a key it leaves to the view
+    // never reaches the page.
+    bool went_on(InputArrival arrival, Landed landed)
+    {
+        if (!arrival.press || landed != Landed::in_a_telling_view || m_dialog)
+            return false;
+        state(arrival.queue).last_press = state(arrival.queue).sent;
+        return true;
+    }
 
     // The queue whose fence lets the first held event go, when a fence sent
     // now would: the other queue of a held press that waits for presses no
