@@ -151,9 +151,7 @@ TEST_F(KeysInFramesOnBusyMachine, a_key_after_a_click_into_a_frame_is_not_held)
     empty_both_fields();
     std::size_t mark = input_log->mark();
     ASSERT_TRUE(click_at(window_title, inside_field()));
-    auto press = input_log->wait_for_line(mark, [](const nlohmann::json& line) {
-        return InputLog::is(line, "button-press");
-    });
+    auto press = input_log->wait_for_event(mark, "button-press");
     ASSERT_TRUE(press) << input_log->describe(mark);
     ASSERT_TRUE(input_log->wait_for(*press + 1, InputLog::all_seen)) << input_log->describe(mark);
     ASSERT_TRUE(wait_for("return " + std::string(frame_document) + ".activeElement === " + inside + ";"));

@@ -5,11 +5,11 @@
 // another window are not the page's, the page's own key events are not the
 // person's, a page started again waits for nothing its old process was sent,
 // and a button held down is fenced once it is up. While the page shows a
-// dialog of its own, keys and clicks reach the dialog. Each case reads what
-// the window decided from its input log (held or not, given to the page or
-// not), or what the page took, never how long anything took; most run quiet
-// and with every core busy, and the select's and the menu's in English and
-// Turkish.
+// dialog of its own, keys and clicks reach the dialog and hold nothing back
+// once it closed. Each case reads what the window decided from its input log
+// (held or not, given to the page or not), or what the page took, never how
+// long anything took; most run quiet and with every core busy, and the
+// select's and the menu's in English and Turkish.
 
 #include <string>
 #include <thread>
@@ -49,9 +49,7 @@ protected:
     {
         std::size_t mark = input_log->mark();
         ASSERT_TRUE(click_at(window_title, point, button));
-        auto press = input_log->wait_for_line(mark, [](const nlohmann::json& line) {
-            return InputLog::is(line, "button-press");
-        });
+        auto press = input_log->wait_for_event(mark, "button-press");
         ASSERT_TRUE(press) << "no button press; " << input_log->describe(mark);
         ASSERT_TRUE(input_log->wait_for(*press + 1, InputLog::all_seen)) << input_log->describe(mark);
     }
@@ -365,15 +363,11 @@ TEST_F(HeldInputOnBusyMachine, a_button_held_down_past_the_pause_is_fenced_once_
     WindowPoint password = centre_of(password_field);
     std::size_t mark = input_log->mark();
     ASSERT_TRUE(press_button_at(window_title, password));
-    auto paused = input_log->wait_for_line(mark, [](const nlohmann::json& line) {
-        return InputLog::is(line, "presses-paused");
-    });
+    auto paused = input_log->wait_for_event(mark, "presses-paused");
     ASSERT_TRUE(release_button());
     ASSERT_TRUE(paused) << input_log->describe(mark);
     EXPECT_EQ(input_log->since(*paused).front()["button_held"], true) << input_log->describe(mark);
-    auto released = input_log->wait_for_line(mark, [](const nlohmann::json& line) {
-        return InputLog::is(line, "button-release");
-    });
+    auto released = input_log->wait_for_event(mark, "button-release");
     ASSERT_TRUE(released) << input_log->describe(mark);
     auto lines = input_log->since(mark);
     for (std::size_t line = 0; line < *released - mark; ++line)
@@ -433,10 +427,11 @@ TEST_F(HeldInputOnBusyMachine, keys_typed_into_another_window_are_not_the_pages)
     ASSERT_TRUE(press_key("Choose a folder", "Escape"));
 }
 
-// The page's own dialogs (an alert, a confirm) block it until they are
-// answered: it takes nothing and answers nothing meanwhile. Keys and clicks
-// made while a dialog shows reach it; those held for the page before it
-// showed wait for the page and then land where they were typed. No step here
+// The page's own dialogs (an alert, a confirm, a prompt) block it until they
+// are answered: it takes nothing and answers nothing meanwhile. Keys and
+// clicks made while a dialog shows reach it, and nothing waits for them once
+// it closed; those held for the page before it showed wait for the page and
+// then land where they were typed. No step here
 // asks the page anything through the driver while a dialog shows: the
 // driver would answer the dialog itself.
 class KeysIntoDialogsOnBusyMachine : public HeldInputOnBusyMachine {
@@ -477,17 +472,13 @@ protected:
         ASSERT_TRUE(play_at_pace(
             window_title, typing("abc") + std::vector<InputStep> { click_step(password) } + typing("wxyz"), pace));
 
-        auto drawn = input_log->wait_for_line(mark, [](const nlohmann::json& line) {
-            return InputLog::is(line, "page-dialog-drawn");
-        });
+        auto drawn = input_log->wait_for_event(mark, "page-dialog-drawn");
         ASSERT_TRUE(drawn) << "no dialog showed; " << input_log->describe(mark);
         nlohmann::json at = input_log->since(*drawn).front();
         if (auto picture = window_picture(window_title))
             save_artifact("page-dialog", picture->png());
         ASSERT_TRUE(answer.act({ at["focus_x"].get<int>(), at["focus_y"].get<int>() }));
-        auto closed = input_log->wait_for_line(*drawn, [](const nlohmann::json& line) {
-            return InputLog::is(line, "page-dialog-closed");
-        });
+        auto closed = input_log->wait_for_event(*drawn, "page-dialog-closed");
         ASSERT_TRUE(closed) << "the dialog stayed; " << input_log->describe(mark);
 
         ASSERT_TRUE(wait_for("return " + field_value(password_field) + " === 'wxyz';", 600))
@@ -519,6 +510,50 @@ TEST_F(KeysIntoDialogsOnBusyMachine, a_confirm_opened_by_a_click_is_answered_and
         if (HasFatalFailure())
             return;
     }
+}
+
+// The page asks for a name in a prompt of its own (from a timer): the
+// person types it into the prompt, capitals with Shift, answers with Return,
+// then clicks into E-mail and types at once. The keys went to the prompt
+// (the Shift it leaves to the view as well) and none reached the page: the
+// click acts at once, and the keys after it land in E-mail. (A prompt opened
+// by a click can keep the fence after that click from the page until it
+// closes, and the move to E-mail rightly waits behind that fence: the click
+// would wait for the pointer, not for keys.)
+TEST_F(KeysIntoDialogsOnBusyMachine, a_click_after_a_prompt_was_typed_into_waits_for_none_of_its_keys)
+{
+    ASSERT_NO_FATAL_FAILURE(start_on_the_sign_in_card());
+    session->execute("addEventListener('keydown', e => { if (e.isTrusted) window.__quvKeys.push(e.key); }, true);");
+    WindowPoint email = centre_of(email_field);
+    under_each_load([&](Load) {
+        fill(email_field, "");
+        fill(password_field, "");
+        std::size_t mark = input_log->mark();
+        session->execute("window.__quvAnswers = []; window.__quvKeys = [];"
+                         " setTimeout(() => window.__quvAnswers.push(prompt('Your name?')), 0);");
+        auto drawn = input_log->wait_for_event(mark, "page-dialog-drawn");
+        ASSERT_TRUE(drawn) << "no prompt showed; " << input_log->describe(mark);
+        ASSERT_TRUE(play_at_pace(window_title, typing("Ada Lovelace") + std::vector { key_step("Return") }, pace));
+        auto closed = input_log->wait_for_event(*drawn, "page-dialog-closed");
+        ASSERT_TRUE(closed) << "the prompt stayed; " << input_log->describe(mark);
+
+        ASSERT_TRUE(play_at_pace(window_title, std::vector { click_step(email) } + typing("wxyz"), pace));
+        auto click = button_press_after(*closed);
+        EXPECT_EQ(click["held"], false)
+            << "the click waited for keys the prompt took; " << input_log->describe(mark);
+        EXPECT_EQ(click["page"], true) << input_log->describe(mark);
+        ASSERT_TRUE(wait_for("return " + field_value(email_field) + " === 'wxyz';", 600))
+            << value_of(email_field) << "; " << input_log->describe(mark);
+        EXPECT_EQ(value_of(password_field), "");
+        EXPECT_EQ(session->execute("return window.__quvAnswers;"), nlohmann::json::array({ "Ada Lovelace" }));
+        EXPECT_EQ(session->execute("return window.__quvKeys;"), nlohmann::json::array({ "w", "x", "y", "z" }))
+            << "keys typed into the prompt reached the page";
+        // The window is left waiting for nothing.
+        auto z = input_log->wait_for_line(
+            *closed, [](const nlohmann::json& line) { return InputLog::is_key(line, "z"); });
+        ASSERT_TRUE(z);
+        EXPECT_TRUE(input_log->wait_for(*z, InputLog::all_seen)) << input_log->describe(mark);
+    });
 }
 
 // The page's timer shows an alert once the page is free again, while the

@@ -63,6 +63,11 @@ std::optional<std::size_t> InputLog::wait_for_line(
     return found;
 }
 
+std::optional<std::size_t> InputLog::wait_for_event(std::size_t mark, const std::string& event) const
+{
+    return wait_for_line(mark, [&](const nlohmann::json& line) { return is(line, event); });
+}
+
 std::optional<nlohmann::json> InputLog::wait_for(
     std::size_t mark, const std::function<bool(const nlohmann::json&)>& matches) const
 {

@@ -34,6 +34,8 @@ public:
     // The same, answering the line's number (a mark just before it).
     std::optional<std::size_t> wait_for_line(
         std::size_t mark, const std::function<bool(const nlohmann::json&)>& matches) const;
+    // The number of the first line after `mark` of the event (see `is`), once written.
+    std::optional<std::size_t> wait_for_event(std::size_t mark, const std::string& event) const;
     // The lines after `mark`, as text, for failure messages.
     std::string describe(std::size_t mark) const;
 

@@ -27,17 +27,22 @@
 //   taken what was sent to it before the question. So each answer proves the
 //   page took one more place of each queue than was proven when the question
 //   went (never beyond what had been sent by then), whatever document or
-//   frame took it and whether it ran a script. Answers are slow, one place at
-//   a time, but they always come from a page that answers at all: a fence
-//   that will never be reported is passed by them, however long the page
-//   takes, and nothing is ever let go before it is proven.
+//   frame took it and whether it ran a script. The rule keeps where the
+//   queues stood as each question went, and the answer names its question:
+//   keys sent, fences seen or a dialog shown while it was out never count
+//   for it, and the question of a process that ended proves nothing. Answers
+//   are slow, one place at a time, but they always come from a page that
+//   answers at all: a fence that will never be reported is passed by them,
+//   however long the page takes, and nothing is ever let go before it is
+//   proven.
 //
 // Only presses that reach the page are waited for: one that a popover, a
 // menu or another window took, or one sent while no document of ours can
 // report fences, is never counted. While the page shows a dialog of its own
-// (an alert, a confirm), it takes nothing and answers nothing until the
-// dialog closes: what arrives then goes on at once, for the dialog, and what
-// was held before waits for the page as it did.
+// (an alert, a confirm, a prompt), it takes nothing and answers nothing
+// until the dialog closes: what arrives then goes on at once, for the
+// dialog, and is never waited for, even when the dialog leaves a key to the
+// view; what was held before waits for the page as it did.
 //
 // Only the decisions live here; the window's event handler feeds it, sends
 // the fences it asks for, asks the page and sends on what it lets go.
@@ -45,6 +50,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -65,11 +71,24 @@ struct InputArrival {
     bool replaces_a_move { false };
 };
 
-// Where each queue stood when the window asked the page a question: the
-// places proven taken, and the places sent.
-struct AskedAt {
-    std::array<std::size_t, 2> taken {};
-    std::array<std::size_t, 2> sent {};
+// Where an event that went on ended up: with something other than the view
+// (a popover, a menu or another window holding a grab), in the view while no
+// document of ours can tell what it takes (one still loading), or in the
+// view of a document that tells.
+enum class Landed { elsewhere, in_a_silent_view, in_a_telling_view };
+
+template<class Event> class InputOrder;
+
+// A question the window asked the page, which its answer names. Only the
+// rule makes one: it keeps where the queues stood when the question went.
+class PageQuestion {
+private:
+    template<class Event> friend class InputOrder;
+    explicit PageQuestion(std::uint64_t number)
+        : m_number(number)
+    {
+    }
+    std::uint64_t m_number;
 };
 
 template<class Event> class InputOrder {
@@ -92,9 +111,19 @@ public:
     // driver made): it takes the next place.
     void entered(InputQueue queue) { ++state(queue).sent; }
 
-    // The press that entered the queue last reached the page: presses of the
-    // other queue wait until the page took it.
-    void delivered(InputQueue queue) { state(queue).last_press = state(queue).sent; }
+    // An event the window let go ended up so (its place in the queue, if
+    // any, was `entered` first). Answers whether it counts as a press sent to
+    // the page, which presses of the other queue then wait for: one that
+    // landed in the view of a telling document while no dialog of the page
+    // shows. The dialog takes the others, and a key it leaves to the view
+    // never reaches the page.
+    bool went_on(InputArrival arrival, Landed landed)
+    {
+        if (!arrival.press || landed != Landed::in_a_telling_view || m_dialog)
+            return false;
+        state(arrival.queue).last_press = state(arrival.queue).sent;
+        return true;
+    }
 
     // The queue whose fence lets the first held event go, when a fence sent
     // now would: the other queue of a held press that waits for presses no
@@ -134,29 +163,38 @@ public:
         queue_state.unseen.pop_front();
     }
 
-    // Where the queues stand as a question goes to the page.
-    [[nodiscard]] AskedAt asked() const
+    // A question goes to the page: the rule keeps where the queues stand now
+    // for its answer.
+    [[nodiscard]] PageQuestion asked()
     {
-        AskedAt at;
+        Asked asked { ++m_questions_asked, {}, {} };
         for (std::size_t queue = 0; queue < m_queues.size(); ++queue) {
-            at.taken[queue] = m_queues[queue].taken;
-            at.sent[queue] = m_queues[queue].sent;
+            asked.taken[queue] = m_queues[queue].taken;
+            asked.sent[queue] = m_queues[queue].sent;
         }
-        return at;
+        m_questions.push_back(asked);
+        return PageQuestion(asked.number);
     }
 
-    // The page answered a question asked `at`: it took one more place of
-    // each queue than was proven then, if one had been sent. A fence it took
-    // so was reported, if at all, before the answer: no later sighting
-    // stands for it.
-    void answered(const AskedAt& at)
+    // The page answered the question: it took one more place of each queue
+    // than was proven when the question went, if one had been sent by then.
+    // A fence it took so was reported, if at all, before the answer: no
+    // later sighting stands for it. The answer to a question the page's
+    // ended process was asked proves nothing.
+    void answered(PageQuestion question)
     {
+        auto asked = std::find_if(m_questions.begin(), m_questions.end(),
+            [&](const Asked& out) { return out.number == question.m_number; });
+        if (asked == m_questions.end())
+            return;
         for (std::size_t queue = 0; queue < m_queues.size(); ++queue) {
             QueueState& queue_state = m_queues[queue];
-            queue_state.taken = std::max(queue_state.taken, std::min(at.taken[queue] + 1, at.sent[queue]));
+            queue_state.taken
+                = std::max(queue_state.taken, std::min(asked->taken[queue] + 1, asked->sent[queue]));
             while (!queue_state.unseen.empty() && queue_state.unseen.front() <= queue_state.taken)
                 queue_state.unseen.pop_front();
         }
+        m_questions.erase(asked);
     }
 
     // Nothing sent into the queue so far is waited for any more (no fence
@@ -175,9 +213,14 @@ public:
     }
 
     // The page's process ended, and WebKit's queues with it: nothing sent so
-    // far is waited for, and no sighting or answer of it will come. What is
-    // held still goes by the rule.
-    void forget_everything() { m_queues = {}; }
+    // far is waited for, and no sighting of it will come; an answer to a
+    // question it was asked, if one comes, speaks of queues that are gone.
+    // What is held still goes by the rule.
+    void forget_everything()
+    {
+        m_queues = {};
+        m_questions.clear();
+    }
 
     // The page shows a dialog of its own, or closed it.
     void dialog_shown(bool shown) { m_dialog = shown; }
@@ -231,6 +274,14 @@ private:
         std::deque<std::size_t> unseen;
     };
 
+    // A question still out, and where each queue stood when it went: the
+    // places proven taken, and the places sent.
+    struct Asked {
+        std::uint64_t number;
+        std::array<std::size_t, 2> taken;
+        std::array<std::size_t, 2> sent;
+    };
+
     static std::size_t index(InputQueue queue) { return queue == InputQueue::keys ? 0 : 1; }
     static InputQueue other(InputQueue queue)
     {
@@ -265,6 +316,11 @@ private:
 
     std::deque<Held> m_held;
     std::array<QueueState, 2> m_queues {};
+    // Questions out, oldest first, and how many were ever asked: an answer
+    // names its question by that count, which a process that ended does not
+    // reset.
+    std::deque<Asked> m_questions;
+    std::uint64_t m_questions_asked { 0 };
     bool m_dialog { false };
 };
 

@@ -229,8 +229,8 @@ void PageInputOrder::on_event(GdkEvent* event, gpointer data)
     self->ask_later();
 }
 
-// Hands the event to GTK; a press the view took, while a document of ours
-// can tell what it takes, is counted as sent to the page.
+// Hands the event to GTK, and tells the rule where it landed: whether it
+// counts as a press sent to the page is the rule's to say.
 void PageInputOrder::hand_over(GdkEvent* event, InputArrival arrival, Handing handing)
 {
     m_handing = event;
@@ -239,10 +239,10 @@ void PageInputOrder::hand_over(GdkEvent* event, InputArrival arrival, Handing ha
     m_handing = nullptr;
     if (arrival.queue == InputQueue::pointer)
         remember_pointer(event);
-    // A press the view took while a dialog shows goes to the dialog, not to the page.
-    bool counted = arrival.press && m_view_took_it && m_sightings.telling() && !m_order.dialog();
-    if (counted)
-        m_order.delivered(arrival.queue);
+    Landed landed = !m_view_took_it ? Landed::elsewhere
+        : m_sightings.telling()     ? Landed::in_a_telling_view
+                                    : Landed::in_a_silent_view;
+    bool counted = m_order.went_on(arrival, landed);
     // Once presses pause (and a click's button is up), a fence follows them.
     if (counted || (event->any.type == GDK_BUTTON_RELEASE && m_order.unfenced(InputQueue::pointer))) {
         if (m_pause_source != 0)
@@ -489,7 +489,7 @@ std::optional<std::chrono::milliseconds> PageInputOrder::pause_before_asking()
 struct PageInputOrder::Question {
     PageInputOrder* asker;
     unsigned process;
-    AskedAt at;
+    PageQuestion question;
 };
 
 gboolean PageInputOrder::on_ask(gpointer data)
@@ -517,17 +517,17 @@ void PageInputOrder::on_answer(GObject* view, GAsyncResult* result, gpointer dat
     // Cancelled only when the asker is gone.
     if (cancelled)
         return;
-    question->asker->take_answer(question->process, question->at);
+    question->asker->take_answer(question->process, question->question);
 }
 
 // Any answer, a failed script's too, comes from the page once it has taken
 // what it was sent before the question.
-void PageInputOrder::take_answer(unsigned process, const AskedAt& at)
+void PageInputOrder::take_answer(unsigned process, PageQuestion question)
 {
     if (!m_sightings.answered(process))
         return;
     dialog_closed();
-    m_order.answered(at);
+    m_order.answered(question);
     write_state_log("page-answer");
     release_soon();
 }

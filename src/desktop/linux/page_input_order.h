@@ -19,7 +19,8 @@
 // key that orders nothing costs a free page neither a question nor a fence.
 //
 // While the page shows a dialog of its own (WebKit tells the view, and shows
-// it inside the view), nothing new is held: keys and clicks go to the dialog.
+// it inside the view), nothing new is held and nothing is waited for: keys
+// and clicks go to the dialog, those it leaves to the view included.
 
 #include <chrono>
 #include <cstddef>
@@ -97,7 +98,7 @@ private:
     void release();
     void ask_later();
     std::optional<std::chrono::milliseconds> pause_before_asking();
-    void take_answer(unsigned process, const AskedAt& at);
+    void take_answer(unsigned process, PageQuestion question);
     void dialog_closed();
     void log_dialog_once_drawn();
     void stop_waiting_for_paint();

@@ -30,10 +30,10 @@ struct Happening {
     } kind;
     int event { 0 };
     InputArrival arrival { InputQueue::keys, false };
-    // For an event: whether the view takes it, and for a press whether it
-    // reaches the page when it goes on (a press a popover or another window
-    // takes does not).
-    bool reaches_page { true };
+    // For an event: where it lands when it goes on. One that lands in the
+    // view takes a place in its queue; a popover or another window takes
+    // one elsewhere.
+    Landed landed { Landed::in_a_telling_view };
 };
 
 Happening key_press(int event)
@@ -51,7 +51,13 @@ Happening pointer_press(int event)
 // A press that goes elsewhere: it closes a popover or a menu.
 Happening pointer_press_elsewhere(int event)
 {
-    return { Happening::Kind::arrives, event, { InputQueue::pointer, true }, false };
+    return { Happening::Kind::arrives, event, { InputQueue::pointer, true }, Landed::elsewhere };
+}
+// A key pressed while the view's document is still loading: none of ours
+// can tell what it takes yet.
+Happening key_press_into_a_silent_view(int event)
+{
+    return { Happening::Kind::arrives, event, { InputQueue::keys, true }, Landed::in_a_silent_view };
 }
 // A release or a wheel turn.
 Happening pointer_other(int event)
@@ -117,13 +123,13 @@ struct OrderCase {
 // Plays the happenings as the window does: an event that may not pass is
 // held and the fence it waits for goes at once; a pause fences every queue
 // with presses sent since its last fence; every event the view takes, and
-// every fence, enters its queue; a press the view takes while no dialog
-// shows reaches the page; what the line lets go goes on.
+// every fence, enters its queue, and the rule hears where each event that
+// goes on lands; what the line lets go goes on.
 std::vector<std::string> play(const std::vector<Happening>& happenings, InputOrder<int>& order)
 {
     std::vector<std::string> sent;
-    std::vector<bool> reaches_page(happenings.size() + 1, true);
-    std::map<int, AskedAt> questions;
+    std::map<int, Landed> landed;
+    std::map<int, PageQuestion> questions;
     auto fence = [&](InputQueue queue) {
         order.entered(queue);
         order.fence_sent(queue);
@@ -131,11 +137,9 @@ std::vector<std::string> play(const std::vector<Happening>& happenings, InputOrd
     };
     auto go_on = [&](int event, InputArrival arrival) {
         sent.push_back(std::to_string(event));
-        if (!reaches_page[static_cast<std::size_t>(event)])
-            return;
-        order.entered(arrival.queue);
-        if (arrival.press && !order.dialog())
-            order.delivered(arrival.queue);
+        if (landed.at(event) != Landed::elsewhere)
+            order.entered(arrival.queue);
+        order.went_on(arrival, landed.at(event));
     };
     auto release = [&] {
         while (auto next = order.next())
@@ -146,7 +150,7 @@ std::vector<std::string> play(const std::vector<Happening>& happenings, InputOrd
     for (const Happening& happening : happenings) {
         switch (happening.kind) {
         case Happening::Kind::arrives:
-            reaches_page[static_cast<std::size_t>(happening.event)] = happening.reaches_page;
+            landed.emplace(happening.event, happening.landed);
             if (order.may_pass(happening.arrival)) {
                 go_on(happening.event, happening.arrival);
             } else {
@@ -173,7 +177,7 @@ std::vector<std::string> play(const std::vector<Happening>& happenings, InputOrd
             release();
             break;
         case Happening::Kind::asks:
-            questions[happening.event] = order.asked();
+            questions.emplace(happening.event, order.asked());
             break;
         case Happening::Kind::answers:
             order.answered(questions.at(happening.event));
@@ -340,6 +344,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputOrderRule,
         OrderCase { "a_move_goes_once_answers_pass_the_fence_it_waits_behind",
             { pointer_press(1), key_press(2), pointer_move(3), asks(1), answers(1), asks(2), answers(2) },
             Sent { "1", "P", "2", "3" } },
+        // The queues move while a question is out: its answer proves only
+        // the place next to what was proven when it went, never one of what
+        // came after it.
+        OrderCase { "an_answer_proves_nothing_of_keys_a_sighting_let_go_after_its_question",
+            { pointer_press(1), key_press(2), asks(1), fence_seen(pointer), pointer_press(3), answers(1) },
+            Sent { "1", "P", "2", "K" }, true },
+        OrderCase { "an_answer_proves_nothing_of_keys_typed_after_a_dialog_that_showed_while_it_was_out",
+            { asks(1), dialog_shows(), pointer_press(1), pointer_other(2), dialog_closes(), key_press(3),
+                pointer_press(4), answers(1) },
+            Sent { "1", "2", "3", "K" }, true },
+        OrderCase { "an_answer_proves_nothing_of_keys_sent_after_the_document_was_replaced",
+            { asks(1), replaced(), key_press(1), pointer_press(2), answers(1) }, Sent { "1", "K" }, true },
+        // The queues stay when the document is replaced: the answer to a
+        // question asked before proves its place all the same.
+        OrderCase { "an_answer_to_a_question_asked_before_the_document_was_replaced_still_counts",
+            { key_press(1), pause(), asks(1), replaced(), pointer_press(2), answers(1) },
+            Sent { "1", "K", "2" } },
+        // The answer to a question the ended process was asked speaks of
+        // queues that are gone, however far they had come.
+        OrderCase { "an_answer_to_a_question_of_a_process_that_ended_proves_nothing",
+            { key_press(1), pause(), fence_seen(keys), asks(1), process_ends(), key_press(2), pointer_press(3),
+                answers(1) },
+            Sent { "1", "K", "2", "K" }, true },
+        // Two questions out, each asked after a key: each answer proves the
+        // place next to what was proven when its own question went.
+        OrderCase { "questions_out_together_are_answered_each_for_where_the_queues_stood",
+            { key_press(1), asks(1), key_press(2), asks(2), pointer_press(3), answers(1), answers(2) },
+            Sent { "1", "2", "K" }, true },
+        OrderCase { "a_question_asked_after_the_first_answer_proves_the_next_place",
+            { key_press(1), asks(1), key_press(2), asks(2), pointer_press(3), answers(1), asks(3), answers(2),
+                answers(3) },
+            Sent { "1", "2", "K", "3" } },
         // While the page shows a dialog of its own, what arrives goes at once
         // (to the dialog), and what was held before waits for the page.
         OrderCase { "while_a_dialog_shows_new_events_go_at_once_and_held_ones_wait",
@@ -353,7 +389,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputOrderRule,
             { pointer_press(1), key_press(2), dialog_shows(), fence_seen(pointer), key_press(3), dialog_closes() },
             Sent { "1", "P", "3", "2" } },
         OrderCase { "a_press_while_a_dialog_shows_waits_for_nothing",
-            { key_press(1), dialog_shows(), pointer_press(2) }, Sent { "1", "2" } }),
+            { key_press(1), dialog_shows(), pointer_press(2) }, Sent { "1", "2" } },
+        // Keys typed into a dialog (a name typed into a prompt, its Shift
+        // left to the view) never reach the page: a click after the dialog
+        // closed waits for none of them.
+        OrderCase { "keys_a_dialog_took_hold_back_no_click_once_it_closed",
+            { dialog_shows(), key_press(1), key_press(2), key_release(3), key_release(4), dialog_closes(),
+                pointer_press(5) },
+            Sent { "1", "2", "3", "4", "5" } },
+        OrderCase { "a_key_sent_before_the_page_could_tell_is_not_waited_for",
+            { key_press_into_a_silent_view(1), pointer_press(2) }, Sent { "1", "2" } }),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
 } // namespace
