@@ -32,7 +32,7 @@ export type UpdateInfo = {
  * An install a page before this one asked for, whose process ended before the answer came: the application ran
  * it on, and the window hands its answer to the page that came after, once it has one.
  */
-export type UnheardInstall = { itemId: string; agentId: string; answer?: { ok: true; value: Installed } | { ok: false; error: unknown } };
+export type UnheardInstall = { itemId: string; agentId: string; answer?: { ok: boolean; value?: Installed; error?: unknown } };
 
 export interface DesktopApi {
   readonly inHost: boolean;
@@ -95,8 +95,8 @@ export function readUnheardInstalls(value: unknown): UnheardInstall[] {
     const { itemId, agentId, answer } = (entry !== null && typeof entry === "object" ? entry : {}) as Record<string, unknown>;
     if (typeof itemId !== "string" || typeof agentId !== "string") return [];
     const given = (answer !== null && typeof answer === "object" ? answer : null) as { ok?: unknown; value?: unknown; error?: unknown } | null;
-    if (given?.ok === true && given.value !== null && typeof given.value === "object") return [{ itemId, agentId, answer: { ok: true as const, value: given.value as Installed } }];
-    if (given?.ok === false) return [{ itemId, agentId, answer: { ok: false as const, error: given.error } }];
+    if (given?.ok === true && given.value !== null && typeof given.value === "object") return [{ itemId, agentId, answer: { ok: true, value: given.value as Installed } }];
+    if (given?.ok === false) return [{ itemId, agentId, answer: { ok: false, error: given.error } }];
     return answer === undefined ? [{ itemId, agentId }] : [];
   });
 }

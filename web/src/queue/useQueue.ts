@@ -172,7 +172,7 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, wor
     const heard = new Set(settled.map(({ job }) => job.id));
     setJobs((current) => current.filter((job) => !gone.has(job.id)).map((job) => (heard.has(job.id) ? { ...job, elsewhere: undefined } : job)));
     for (const { job, answer } of settled) {
-      if (answer.ok) void installed(job, answer.value);
+      if (answer.ok && answer.value) void installed(job, answer.value);
       else failed(job, answer.error);
     }
   }, [held, jobs, unheard, installed, failed]);
