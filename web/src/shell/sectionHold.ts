@@ -2,8 +2,9 @@
  * Keeps one section of a long page at the reading line while the page lays itself out (a page started again
  * going back to where it was): the parts above the section still load, grow and shrink after the first scroll to
  * it, at any depth of the page, and each frame the section is found where it now lies and brought back. The hold
- * ends by itself once the page is laid out (nothing on it loads, and the section has stayed where it is for a
- * while), or when `end` is called (the person scrolls or chooses another section).
+ * ends by itself once the page is laid out (nothing on it shows itself loading, no answer the page waits for is
+ * still to come, and the section has stayed where it is for a while), or when `end` is called (the person scrolls
+ * or chooses another section).
  *
  * Not for a scroll the person asks for: that one scrolls once, smoothly, and lets the page move beneath it.
  */
@@ -22,6 +23,8 @@ export type HoldPlace = {
   /** Whether the area stands where a scroll to `top` ends. */
   arrived: (top: number) => boolean;
   report: () => void;
+  /** Whether an answer the page waits for is still to come: what it brings may change the page's size. */
+  awaiting: () => boolean;
   /** Told once the hold ends by itself. */
   settled: () => void;
 };
@@ -64,11 +67,11 @@ export class SectionHold {
     this.frame = requestAnimationFrame(this.step);
   };
 
-  /** Whether the page around the section is laid out: nothing loads on it, and the section stays where it is. */
+  /** Whether the page around the section is laid out: nothing on it loads, and the section stays where it is. */
   private laidOut(): boolean {
-    const { area, section: find } = this.place;
+    const { area, section: find, awaiting } = this.place;
     const section = find();
-    if (!section || shownPart(area, section).querySelector(LOADING)) {
+    if (!section || awaiting() || shownPart(area, section).querySelector(LOADING)) {
       this.last = null;
       return false;
     }

@@ -1,5 +1,6 @@
 import { renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
+import { bridgeFromHandler } from "../bridge/bridge";
 import { activeSection, useSectionTracking } from "./sections";
 
 const sections = [
@@ -194,6 +195,25 @@ describe("a section held in view for a page started again", () => {
     area.dispatchEvent(new Event("scroll"));
     frames(400);
     expect(reported.at(-1)).toBe("agents");
+  });
+
+  test("holds while an answer the page waits for is still to come, whatever the page shows meanwhile", async () => {
+    let answer: (reply: unknown) => void = () => {};
+    const host = bridgeFromHandler({ postMessage: () => new Promise((resolve) => (answer = resolve)) });
+    const health = host.invoke("agent_health");
+    const { scrollTo } = track();
+    scrollTo("reports", true);
+    frames(10_000);
+    // The answer comes, and what it shows makes the part above grow.
+    answer({ ok: true, value: [] });
+    await health;
+    agentsGrow(120);
+    frames(20);
+    expect(area.scrollTop).toBe(1020 - 148);
+    frames(600);
+    agentsGrow(300);
+    frames(600);
+    expect(area.scrollTop).toBe(1020 - 148);
   });
 
   test("gives way to a section chosen in the tray", () => {

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef } from "react";
+import { callsAwaitingAnswer } from "../bridge/bridge";
 import { SectionHold } from "./sectionHold";
 
 export type SectionTop = { id: string; top: number };
@@ -78,6 +79,7 @@ export function useSectionTracking(
       topOf: (section) => topOf(element, section),
       arrived: (top) => arrived(element, top),
       report: () => held.current && reportRef.current(held.current),
+      awaiting: () => callsAwaitingAnswer() > 0,
       settled: () => (held.current = null),
     });
     hold.current = holding;
