@@ -1,7 +1,7 @@
 import { act, render, renderHook, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { DesktopApi, UnheardInstall } from "../desktop/api";
-import type { Agent, CatalogItem, Installed } from "../bridge/types";
+import type { Agent, CatalogItem, Installed, Overview } from "../bridge/types";
 import { LanguageStore } from "../i18n/language";
 import { overviewFixture } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
@@ -44,23 +44,27 @@ function host(installs: Record<string, () => Promise<Installed>>, unheard: Unhea
   return { desktop, install, answer: (given: UnheardInstall) => act(() => hear(given)) };
 }
 
+const workspaceOverview = overviewFixture({ agents: [claude, codex] });
+
+/** What the root gives the queue: `overview` none while the workspace has not answered yet. */
+function queueDeps(desktop: DesktopApi, restarted: boolean, overview: Overview | null = workspaceOverview) {
+  return {
+    desktop,
+    store: new WorkspaceStore(async () => workspaceOverview, () => {}),
+    overview,
+    setOverview: () => {},
+    showToast: () => {},
+    workspaceLoading: overview === null,
+    onInstalled: () => {},
+    onRefreshed: () => {},
+    restarted,
+  };
+}
+
 /** A page's queue over `desktop`, on a page that starts as `restarted` says. */
-function pageQueue(desktop: DesktopApi, restarted: boolean, agents: Agent[] = [claude, codex]) {
+function pageQueue(desktop: DesktopApi, restarted: boolean) {
   startKeptForTests(restarted);
-  const overview = overviewFixture({ agents });
-  return renderHook(() =>
-    useQueue({
-      desktop,
-      store: new WorkspaceStore(async () => overview, () => {}),
-      overview,
-      setOverview: () => {},
-      showToast: () => {},
-      workspaceLoading: false,
-      onInstalled: () => {},
-      onRefreshed: () => {},
-      restarted,
-    }),
-  );
+  return renderHook(() => useQueue(queueDeps(desktop, restarted)));
 }
 
 const statuses = (jobs: { item: CatalogItem; status: string }[]) => jobs.map((job) => [job.item.id, job.status]);
@@ -164,39 +168,16 @@ describe("the queue of a page the window started again", () => {
     startKeptForTests(true);
     const after = host({});
     // The workspace has not answered yet.
-    const page = renderHook(() =>
-      useQueue({
-        desktop: after.desktop,
-        store: new WorkspaceStore(async () => overviewFixture(), () => {}),
-        overview: null,
-        setOverview: () => {},
-        showToast: () => {},
-        workspaceLoading: true,
-        onInstalled: () => {},
-        onRefreshed: () => {},
-        restarted: true,
-      }),
-    );
+    const page = renderHook(() => useQueue(queueDeps(after.desktop, true, null)));
     expect(page.result.current.jobs).toEqual([]);
     expect(keptNow()).toEqual(taken);
   });
 
   /** The queue sheet of the page started again, open. */
   function SheetOfPageStartedAgain({ desktop }: { desktop: DesktopApi }) {
-    const overview = overviewFixture({ agents: [claude, codex] });
-    const queue = useQueue({
-      desktop,
-      store: new WorkspaceStore(async () => overview, () => {}),
-      overview,
-      setOverview: () => {},
-      showToast: () => {},
-      workspaceLoading: false,
-      onInstalled: () => {},
-      onRefreshed: () => {},
-      restarted: true,
-    });
+    const queue = useQueue(queueDeps(desktop, true));
     const none = () => {};
-    return <QueueSheet open onClose={none} queue={queue} overview={overview} inHost mac={false} onBrowse={none} onSearch={none} onManageAgents={none} configProblem={() => undefined} />;
+    return <QueueSheet open onClose={none} queue={queue} overview={workspaceOverview} inHost mac={false} onBrowse={none} onSearch={none} onManageAgents={none} configProblem={() => undefined} />;
   }
 
   it.each([

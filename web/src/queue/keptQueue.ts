@@ -36,7 +36,7 @@ function queueName(): string {
 }
 
 /** What the line calls a job that cannot come back: its tool and its agent, as the queue's toasts name them. */
-function jobName(item: unknown, agentId: unknown): string {
+export function jobName(item: unknown, agentId: unknown): string {
   const tool = keptItemName(item, queueName());
   return isKeptText(agentId) && agentId.trim() ? `${tool} → ${agentName(agentId)}` : tool;
 }

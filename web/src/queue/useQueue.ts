@@ -21,7 +21,7 @@ import {
   type InstallJob,
 } from "./model";
 import type { ConfigProblem } from "./settingsFile";
-import { keepQueue, keptQueue, restoreQueue, type KeptQueue } from "./keptQueue";
+import { jobName, keepQueue, keptQueue, restoreQueue, type KeptQueue } from "./keptQueue";
 import { kept } from "../restart/kept";
 import { heardJobs, useUnheardInstalls } from "./unheardInstalls";
 
@@ -167,7 +167,7 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, wor
     if (held) return;
     const { settled, unknown } = heardJobs(jobs, unheard);
     if (settled.length === 0 && unknown.length === 0) return;
-    for (const job of unknown) kept().lost(`${job.item.name} → ${agentName(job.agentId)}`);
+    for (const job of unknown) kept().lost(jobName(job.item, job.agentId));
     const gone = new Set(unknown.map((job) => job.id));
     const heard = new Set(settled.map(({ job }) => job.id));
     setJobs((current) => current.filter((job) => !gone.has(job.id)).map((job) => (heard.has(job.id) ? { ...job, elsewhere: undefined } : job)));
