@@ -186,6 +186,16 @@ describe("a dialog open when the page stopped", () => {
     expect(startKeptForTests(true).closed()).toEqual(named);
   });
 
+  it.each([
+    ["a name of another kind", 42],
+    ["a name longer than any the page gives", "x".repeat(2000)],
+    ["an empty name", ""],
+  ])("is not named from %s", (_, name) => {
+    sessionStorage.setItem(`${PREFIX}open:d`, JSON.stringify(name));
+    sessionStorage.setItem(`${PREFIX}open:e`, JSON.stringify("New topic"));
+    expect(startKeptForTests(true).closed()).toEqual(["New topic"]);
+  });
+
   it("is not named once it was closed before the page stopped", () => {
     const { unmount } = render(<Shown open />);
     unmount();

@@ -16,6 +16,9 @@ const OPEN = "open:";
  */
 const LONGEST_TEXT = 1 << 20;
 
+/** Longer than any name the page gives what it shows; a longer one was not written by the page. */
+const LONGEST_NAME = 1024;
+
 /** What a key held that could not be read: every reader's check refuses it, and names what did not come back. */
 export const UNREADABLE: unique symbol = Symbol("unreadable");
 
@@ -85,7 +88,7 @@ export class KeptStore {
     const names: string[] = [];
     for (const key of [...this.before.keys()].filter((entry) => entry.startsWith(OPEN))) {
       const name = this.take(key);
-      if (typeof name === "string" && name && !names.includes(name)) names.push(name);
+      if (typeof name === "string" && name && name.length <= LONGEST_NAME && !names.includes(name)) names.push(name);
     }
     return names;
   }
