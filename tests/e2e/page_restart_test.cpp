@@ -538,6 +538,9 @@ void PageRestartWithTheQueue::failed_and_finished_installs_come_back(const std::
         ASSERT_TRUE(reason.is_string() && !reason.get<std::string>().empty()) << item << ": " << reason;
 
     ASSERT_NO_FATAL_FAILURE(end_page_and_see_it_come_back());
+    // The queue's sheet comes back open, as the person left it.
+    EXPECT_TRUE(wait_for("return document.querySelector('.workspace')?.hasAttribute('data-queue-open') === true;", 300))
+        << main_text();
     // Each card says again how its install ended.
     EXPECT_TRUE(wait_for("return document.querySelector('" + card("notes_server")
             + " .ui-install-button')?.dataset.state === 'failed' && document.querySelector('" + card("draw_server")

@@ -17,7 +17,7 @@ const searched: CatalogQuery = { ...DEFAULT_QUERY, search: "skill vetter", kind:
 
 const placeNow = () => JSON.parse(sessionStorage.getItem("quv.desktop.kept.place") ?? "null") as unknown;
 
-type Props = { view: ViewId; subTab?: string; detail: CatalogItem | null; detailTab?: DetailSection; sheet?: CatalogItem | null; browse?: CatalogQuery; ready: boolean };
+type Props = { view: ViewId; subTab?: string; detail: CatalogItem | null; detailTab?: DetailSection; sheet?: CatalogItem | null; queueOpen?: boolean; browse?: CatalogQuery; ready: boolean };
 
 /** A page that starts after one that kept `before` (a place, and dialogs open by name). */
 function mount(options: { restarted: boolean; before?: { place?: unknown; open?: string[] }; view?: ViewId; ready?: boolean }) {
@@ -31,6 +31,7 @@ function mount(options: { restarted: boolean; before?: { place?: unknown; open?:
     openDetail: vi.fn(),
     setDetailTab: vi.fn(),
     openItem: vi.fn(),
+    openQueue: vi.fn(),
     searchBrowse: vi.fn(),
     showToast: vi.fn(),
     item: vi.fn(async (id: string) => known.get(id)),
@@ -41,7 +42,7 @@ function mount(options: { restarted: boolean; before?: { place?: unknown; open?:
   const hook = renderHook(
     (props: Props) => {
       if (props.browse) field.set(props.browse.search);
-      return usePageRestart({ restarted: options.restarted, subTab: undefined, detailTab: "overview", sheet: null, browse: DEFAULT_QUERY, searchText: field, ...props, ...calls });
+      return usePageRestart({ restarted: options.restarted, subTab: undefined, detailTab: "overview", sheet: null, queueOpen: false, browse: DEFAULT_QUERY, searchText: field, ...props, ...calls });
     },
     { initialProps },
   );
@@ -67,6 +68,8 @@ describe("a page the window started again", () => {
     ["a query without fields", { view: "library", browse: {} }, { view: "library" }, ["Search"]],
     ["a sub-tab of another view", { view: "community", subTab: "agents" }, { view: "community" }, ["Community"]],
     ["a section Settings does not have", { view: "settings", subTab: 7 }, { view: "settings" }, ["Settings"]],
+    ["the open queue", { view: "library", queue: true }, { view: "library", queue: true }, []],
+    ["an open queue as text", { view: "library", queue: "yes" }, { view: "library" }, ["Install queue"]],
     ["a view that does not exist", { view: "nowhere", subTab: "today" }, null, ["Where you were"]],
     ["a view inherited by every object", { view: "__proto__" }, null, ["Where you were"]],
     ["a text where a place was", "library", null, ["Where you were"]],
@@ -156,6 +159,18 @@ describe("a page the window started again", () => {
     page.rerender({ view: "library", detail: sheet, ready: true });
     expect(page.setDetailTab).not.toHaveBeenCalled();
     expect(page.showToast).toHaveBeenLastCalledWith("The page stopped and was started again. “Deck · Commits” was closed.");
+  });
+
+  it("opens the install queue's sheet again once the rest is back, and keeps it while it is open", async () => {
+    const page = mount({ restarted: true, before: { place: { view: "library", detail: ref(item), queue: true } } });
+    await vi.waitFor(() => expect(page.openDetail).toHaveBeenCalledWith(item));
+    expect(page.openQueue).not.toHaveBeenCalled();
+    page.rerender({ view: "library", detail: item, ready: true });
+    expect(page.openQueue).toHaveBeenCalledTimes(1);
+    page.rerender({ view: "library", detail: item, queueOpen: true, ready: true });
+    expect(placeNow()).toEqual({ view: "library", detail: ref(item), queue: true });
+    page.rerender({ view: "library", detail: item, queueOpen: false, ready: true });
+    expect(placeNow()).toEqual({ view: "library", detail: ref(item) });
   });
 
   it("keeps the item page's tab only while it is not the first", () => {

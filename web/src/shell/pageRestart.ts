@@ -9,8 +9,8 @@ import { kept } from "../restart/kept";
 
 /**
  * A page the window started again after its process ended says so once, and takes the person back to where they
- * were: the view, its sub-tab (on a page of sections, the section in view), the open item page on its tab and the
- * item sheet, and Browse's search and filters, which the workspace keeps as they change (restart/kept.ts). What
+ * were: the view, its sub-tab (on a page of sections, the section in view), the open item page on its tab, the
+ * item sheet and the install queue's sheet, and Browse's search and filters, which the workspace keeps as they change (restart/kept.ts). What
  * screens had open or typed inside them they keep themselves; the install queue too (queue/keptQueue.ts).
  * Everything else it reads afresh from the application, as any start does: the tools of the item page and the
  * sheet too, by id. What of the place cannot be read, or names a tool the application cannot find, is left out
@@ -26,6 +26,8 @@ export type KeptPlace = {
   detailTab?: DetailSection;
   sheet?: KeptItem;
   browse?: CatalogQuery;
+  /** The install queue's sheet was open. */
+  queue?: true;
 };
 
 const KINDS = ["all", "skill", "mcp"];
@@ -79,7 +81,7 @@ function tabName(page: KeptItem | null, tab: unknown): string {
 export function readPlace(value: unknown): KeptPlace | null {
   if (value === undefined) return null;
   const given = (value && typeof value === "object" && !Array.isArray(value) ? value : {}) as Record<string, unknown>;
-  const { view, subTab, detail, detailTab, sheet, browse } = given;
+  const { view, subTab, detail, detailTab, sheet, browse, queue } = given;
   if (typeof view !== "string" || !Object.hasOwn(VIEWS, view)) {
     kept().lost(bilingual("Where you were", "Kaldığın yer"));
     return null;
@@ -99,6 +101,8 @@ export function readPlace(value: unknown): KeptPlace | null {
   const query = readQuery(browse);
   if (query) place.browse = query;
   else if (browse !== undefined) kept().lost(bilingual("Search", "Arama"));
+  if (queue === true) place.queue = true;
+  else if (queue !== undefined) kept().lost(bilingual("Install queue", "Kurulum kuyruğu"));
   return place;
 }
 
@@ -112,6 +116,7 @@ type Inputs = {
   /** The item page's tab. */
   detailTab: DetailSection;
   sheet: CatalogItem | null;
+  queueOpen: boolean;
   browse: CatalogQuery;
   /** Browse's search field, whose text reaches `browse` only with its answer. */
   searchText: SearchText;
@@ -121,6 +126,7 @@ type Inputs = {
   openDetail: (item: CatalogItem) => void;
   setDetailTab: (tab: DetailSection) => void;
   openItem: (item: CatalogItem) => void;
+  openQueue: () => void;
   searchBrowse: (query: CatalogQuery) => void;
   item: (id: string) => Promise<CatalogItem | undefined>;
   showToast: (text: string) => void;
@@ -128,7 +134,7 @@ type Inputs = {
 
 /** Keeps the workspace's place while it shows; on a page the window started again, says so and goes back there. */
 export function usePageRestart(inputs: Inputs) {
-  const { restarted, ready, view, subTab, detail, detailTab, sheet, browse, searchText } = inputs;
+  const { restarted, ready, view, subTab, detail, detailTab, sheet, queueOpen, browse, searchText } = inputs;
   const latest = useRef(inputs);
   latest.current = inputs;
   // What the page before kept, until the way back is done. It is this page's to keep meanwhile (should it stop
@@ -166,11 +172,12 @@ export function usePageRestart(inputs: Inputs) {
       ...(now.detail ? { detail: keptItem(now.detail) } : {}),
       ...(now.detail && now.detailTab !== "overview" ? { detailTab: now.detailTab } : {}),
       ...(now.sheet ? { sheet: keptItem(now.sheet) } : {}),
+      ...(now.queueOpen ? { queue: true as const } : {}),
       ...(sameQuery(typed, DEFAULT_QUERY) ? {} : { browse: typed }),
     };
     kept().keep(PLACE, place);
   }).current;
-  useEffect(keepPlace, [keepPlace, ready, view, subTab, detail, detailTab, sheet, browse]);
+  useEffect(keepPlace, [keepPlace, ready, view, subTab, detail, detailTab, sheet, queueOpen, browse]);
   // Keys cost nothing here: the text is kept once typing pauses, as the query asks for it.
   useEffect(() => {
     let timer = 0;
@@ -184,12 +191,13 @@ export function usePageRestart(inputs: Inputs) {
     };
   }, [searchText, keepPlace]);
 
-  // First the view; once it shows, its sub-tab, Browse's query and the item page; once that shows, its tab and
-  // the sheet over it. The tools are the application's, looked up by id: one it cannot find is named on the line.
+  // First the view; once it shows, its sub-tab, Browse's query and the item page; once that shows, its tab, the
+  // sheet over it and the install queue's sheet. The tools are the application's, looked up by id: one it cannot
+  // find is named on the line.
   useEffect(() => {
     const back = goingBack.current;
     if (!ready || !back) return;
-    const { navigate, selectSubTab, openDetail, setDetailTab, openItem, searchBrowse, item } = latest.current;
+    const { navigate, selectSubTab, openDetail, setDetailTab, openItem, openQueue, searchBrowse, item } = latest.current;
     const finish = (page: CatalogItem | null) => {
       if (goingBack.current !== back) return;
       goingBack.current = null;
@@ -199,6 +207,7 @@ export function usePageRestart(inputs: Inputs) {
       }
       const card = back.sheet;
       if (card) void find(item, card).then((found) => found && goingBack.current === null && openItem(found));
+      if (back.queue) openQueue();
     };
     if (stage.current === "view") {
       if (view !== back.view) {
