@@ -24,7 +24,8 @@ constexpr std::uint32_t minimum_height = 760;
 constexpr std::string_view install_command = "install_item";
 
 constexpr std::array window_facilities { std::string_view("window_close"), std::string_view("window_minimize"),
-    std::string_view("window_start_drag"), std::string_view("window_keep_open") };
+    std::string_view("window_start_drag"), std::string_view("window_keep_open"),
+    std::string_view("window_unheard_installs") };
 
 bool is_our_uri(const char* uri) { return uri != nullptr && std::string_view(uri).starts_with(app_origin); }
 
@@ -227,10 +228,18 @@ void MainWindow::on_message(JSCValue* value, WebKitScriptMessageReply* reply)
         return;
     }
     dispatch::CallId call = ++m_next_call;
-    m_pending.emplace(call,
-        PendingReply { webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(context)),
-            name == install_command });
     nlohmann::json arguments = message.contains("args") ? message["args"] : nlohmann::json::object();
+    std::optional<InstallAsked> install;
+    if (name == install_command) {
+        auto text = [&arguments](const char* key) {
+            return arguments.is_object() && arguments.contains(key) && arguments[key].is_string()
+                ? arguments[key].get<std::string>()
+                : std::string();
+        };
+        install = InstallAsked { text("id"), text("agentId") };
+    }
+    m_pending.emplace(call,
+        PendingReply { webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(context)), std::move(install) });
     m_dispatcher->invoke(call, name, arguments);
 }
 
@@ -245,6 +254,10 @@ void MainWindow::run_window_facility(std::string_view name, WebKitScriptMessageR
     else if (name == "window_start_drag" && m_last_press)
         gtk_window_begin_move_drag(m_window, static_cast<gint>(m_last_press->button),
             static_cast<gint>(m_last_press->x_root), static_cast<gint>(m_last_press->y_root), m_last_press->time);
+    else if (name == "window_unheard_installs") {
+        this->reply(reply, context, { { "ok", true }, { "value", m_unheard.hand_over() } });
+        return;
+    }
     this->reply(reply, context, { { "ok", true }, { "value", nullptr } });
 }
 
@@ -260,6 +273,8 @@ void MainWindow::deliver_answer(dispatch::CallId call, dispatch::Answer answer)
         : dispatch::AnswerValue { { "ok", false }, { "error", std::move(answer.value) } };
     if (waiting.reply != nullptr)
         reply(waiting.reply, waiting.context, envelope);
+    else if (auto told = waiting.install ? m_unheard.answered(call, envelope) : std::nullopt)
+        deliver_event("unheard-install", *told);
     waiting.forget_page();
     if (m_closing && waiting.install) {
         std::size_t left = installs_running();
@@ -297,14 +312,19 @@ void MainWindow::PendingReply::forget_page()
 // The page's process ended: what it held in memory is gone, and the window
 // would keep its last picture, deaf to every click and key. The calls it
 // made run on, since the back end's work (an install under way above all)
-// must finish as it would have; their answers are dropped rather than given
-// to the next page, which never asked. Nothing is asked again on its
-// behalf: the next page reads the back end's state afresh.
+// must finish as it would have. Their answers are dropped rather than given
+// to the next page, which never asked, save an install's: the next page
+// shows the queue the page before kept, that install under way in it, and
+// learns its end from the window. Nothing is asked again on its behalf: the
+// next page reads the back end's state afresh.
 void MainWindow::on_page_process_ended(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data)
 {
     auto* self = static_cast<MainWindow*>(data);
-    for (auto& [call, pending] : self->m_pending)
+    for (auto& [call, pending] : self->m_pending) {
+        if (pending.install)
+            self->m_unheard.page_gone(call, pending.install->item_id, pending.install->agent_id);
         pending.forget_page();
+    }
     switch (self->m_restarts.ended(PageRestarts::Clock::now())) {
     case PageRestarts::Answer::restart:
         self->restart_page();

@@ -21,6 +21,7 @@
 #include "desktop/linux/page_input_order.h"
 #include "desktop/linux/page_restarts.h"
 #include "desktop/linux/stopped_page.h"
+#include "desktop/linux/unheard_installs.h"
 #include "dispatch/dispatcher.h"
 
 namespace quv::desktop::linux_host {
@@ -95,13 +96,20 @@ private:
     // A reply must be built in the context of the page that asked. Once
     // that page's process has ended, the call runs on but has nobody to
     // answer: `reply` and `context` are null.
+    struct InstallAsked {
+        std::string item_id;
+        std::string agent_id;
+    };
     struct PendingReply {
         WebKitScriptMessageReply* reply;
         JSCContext* context;
-        bool install;
+        std::optional<InstallAsked> install;
         void forget_page();
     };
     std::unordered_map<dispatch::CallId, PendingReply> m_pending;
+    // Installs whose page's process ended before they answered: their
+    // answers go to the page started in its place.
+    UnheardInstalls m_unheard;
     dispatch::CallId m_next_call { 0 };
     std::optional<GdkEventButton> m_last_press;
     // The user closed the window while installs ran: it closes when the

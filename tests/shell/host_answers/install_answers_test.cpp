@@ -13,6 +13,7 @@
 #include "core/support/files.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/pending_change.h"
+#include "desktop/linux/unheard_installs.h"
 #include "shell/host_answers/answer_file.h"
 #include "shell/host_answers/stand_in_application.h"
 
@@ -79,6 +80,22 @@ TEST_F(InstallAnswers, AnAgentWhoseSettingsCannotBeRead)
     auto refused = call("install_item", { { "id", server_id }, { "agentId", "cursor" } });
     EXPECT_FALSE(refused.ok);
     answers.keep("unreadableInstall", refused.value);
+
+    // The same two installs, asked for by a page whose process ended before
+    // they answered, as the window hands them to the page started in its
+    // place, beside one still under way. The record's id and time change
+    // from run to run.
+    auto installed = call("install_item", { { "id", server_id }, { "agentId", "claude" } });
+    ASSERT_TRUE(installed.ok) << installed.value.dump();
+    answers.replace_everywhere(installed.value["id"].get<std::string>(), "2f1c8e4a-5b7d-4c1e-9a3f-6d8b0e2c4a11");
+    answers.replace_everywhere(installed.value["at"].get<std::string>(), "2026-12-13T12:00:00.000000Z");
+    desktop::linux_host::UnheardInstalls unheard;
+    unheard.page_gone(1, server_id, "cursor");
+    unheard.page_gone(2, server_id, "claude");
+    unheard.page_gone(3, "skill:anthropics/skills:skills/algorithmic-art/SKILL.md", "claude");
+    unheard.answered(1, { { "ok", false }, { "error", refused.value } });
+    unheard.answered(2, { { "ok", true }, { "value", installed.value } });
+    answers.keep("unheardInstalls", unheard.hand_over());
     EXPECT_TRUE(answers.settle());
 }
 

@@ -34,10 +34,22 @@ function unwrap(reply: unknown): unknown {
   throw "The desktop host sent an answer the app could not read.";
 }
 
+let waiting = 0;
+
+/** How many calls to the host wait for their answer: what each answers may still change what the page shows. */
+export function callsAwaitingAnswer(): number {
+  return waiting;
+}
+
 export function bridgeFromHandler(handler: ReplyHandler, target: EventTarget = window): HostBridge {
   return {
     async invoke(name, args = {}) {
-      return unwrap(await handler.postMessage({ name, args }));
+      waiting += 1;
+      try {
+        return unwrap(await handler.postMessage({ name, args }));
+      } finally {
+        waiting -= 1;
+      }
     },
     async listen(event, handler) {
       const onEvent = (e: Event) => {

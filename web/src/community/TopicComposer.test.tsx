@@ -6,7 +6,7 @@ import { SITE_HOST } from "../config/site";
 import { LanguageStore } from "../i18n/language";
 import { ada, hostServices } from "../test/fakeServices";
 import { CommunityTab } from "../shell/CommunityTab";
-import { startKeptForTests } from "../restart/kept";
+import { kept, startKeptForTests } from "../restart/kept";
 
 async function mount(create: (args: Record<string, unknown>) => unknown, user = ada, newTopic = "New topic") {
   const shown = await showBoard(create, user);
@@ -153,5 +153,24 @@ describe("a page the window started again", () => {
     expect(screen.queryByRole("dialog")).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "New topic" }));
     expect(screen.getByLabelText(/^Title/)).toHaveValue("");
+  });
+
+  it.each([
+    ["a title as a number", { open: true, title: 42 }, true],
+    ["a text longer than any", { open: true, body: "x".repeat(70_000) }, true],
+    ["a channel the board does not have", { open: true, channel: "bogus" }, true],
+    ["an open dialog as text", { open: "yes", title: "How do I pin a skill?" }, false],
+    ["an open dialog as null", { open: null }, false],
+  ])("opens the board usable, leaving out and naming %s", async (_, stored, open) => {
+    for (const [key, value] of Object.entries(stored)) sessionStorage.setItem(`quv.desktop.kept.board.topic.${key}`, JSON.stringify(value));
+    startKeptForTests(true);
+    await showBoard(() => ({ id: "n1" }));
+    if (open) {
+      const dialog = screen.getByRole("dialog");
+      expect(within(dialog).getByLabelText(/^Title/)).toHaveValue("");
+      expect(within(dialog).getByRole("radio", { name: "Help" })).not.toBeChecked();
+    } else expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.getByRole("button", { name: "New topic" })).toBeEnabled();
+    expect(kept().lostSoFar()).toEqual(["New topic"]);
   });
 });

@@ -23,6 +23,9 @@ export function postableChannels(admin: boolean) {
   return COMMUNITY_CHANNELS.filter((channel) => channel.key !== "duyuru" || admin);
 }
 
+/** A channel kept for a page started again: none chosen yet, or one of the board's. */
+const isChannel = (value: unknown): value is string => value === "" || COMMUNITY_CHANNELS.some((channel) => channel.key === value);
+
 function channelName(key: string): string {
   const entry = COMMUNITY_CHANNELS.find((channel) => channel.key === key);
   return entry ? bilingual(entry.en, entry.tr) : key;
@@ -53,11 +56,12 @@ export function TopicComposer({
   const session = useSession(store);
   const gate = gateState(session);
   const channels = postableChannels(session.me?.admin === true);
-  const [channel, setChannel] = useKeptDraft(keep ? `${keep}.channel` : null, community ? "genel" : "");
+  const heading = () => (community ? bilingual(`New topic in ${community.name}`, `${community.name} topluluğunda yeni konu`) : bilingual("New topic", "Yeni konu"));
+  const [channel, setChannel] = useKeptDraft(keep ? `${keep}.channel` : null, community ? "genel" : "", { name: heading, accept: isChannel });
   const [view, setView] = useState<"write" | "preview">("write");
   const [postGate, setPostGate] = useState<"signin" | "verify" | null>(null);
-  const [title, setTitle] = useKeptDraft(keep ? `${keep}.title` : null, "");
-  const [body, setBody] = useKeptDraft(keep ? `${keep}.body` : null, "");
+  const [title, setTitle] = useKeptDraft(keep ? `${keep}.title` : null, "", { name: heading });
+  const [body, setBody] = useKeptDraft(keep ? `${keep}.body` : null, "", { name: heading });
   const [touched, setTouched] = useState(false);
   const [busy, setBusy] = useState(false);
   const [serverFields, setServerFields] = useState<Record<string, string>>({});
@@ -152,7 +156,7 @@ export function TopicComposer({
       open={open}
       onClose={onClose}
       kept={keep !== undefined}
-      title={community ? bilingual(`New topic in ${community.name}`, `${community.name} topluluğunda yeni konu`) : bilingual("New topic", "Yeni konu")}
+      title={heading()}
       description={
         community
           ? bilingual("Members get a notification. Anyone who can see the community can read it.", "Üyelere bildirim gider. Topluluğu görebilen herkes okuyabilir.")

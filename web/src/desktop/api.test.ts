@@ -1,7 +1,8 @@
 import { describe, expect, test, vi } from "vitest";
 import { LanguageStore } from "../i18n/language";
 import { bridgeFromHandler, detectHost, HOST_EVENT } from "../bridge/bridge";
-import { checkDocumentLink, createHostApi, createPreviewApi } from "./api";
+import { checkDocumentLink, createHostApi, createPreviewApi, readUnheardInstalls } from "./api";
+import { unheardInstalls, unreadableInstall } from "../test/host-answers/install";
 import { BrowserPreview } from "./preview";
 
 
@@ -113,5 +114,26 @@ describe("preview api", () => {
     await api.openDocument("https://example.com/x");
     expect(open).toHaveBeenCalledWith("https://example.com/x", "_blank", "noopener,noreferrer");
     open.mockRestore();
+  });
+});
+
+describe("the installs a page started again did not hear the end of", () => {
+  test("are read as the window hands them over", () => {
+    expect(readUnheardInstalls(unheardInstalls).map(({ itemId, agentId, answer }) => [itemId, agentId, answer?.ok, answer?.ok === false ? answer.error : answer?.value?.agentId])).toEqual([
+      ["mcp:com.dotprompts/dotprompts", "cursor", false, unreadableInstall],
+      ["mcp:com.dotprompts/dotprompts", "claude", true, "claude"],
+      ["skill:anthropics/skills:skills/algorithmic-art/SKILL.md", "claude", undefined, undefined],
+    ]);
+  });
+
+  test.each([
+    ["no list", { installs: [] }, 0],
+    ["an entry without an agent", [{ itemId: "deck" }], 0],
+    ["ids of another kind", [{ itemId: 3, agentId: "claude" }], 0],
+    ["an answer of another kind", [{ itemId: "deck", agentId: "claude", answer: "done" }], 0],
+    ["an install answered without its record", [{ itemId: "deck", agentId: "claude", answer: { ok: true } }], 0],
+    ["null among the entries", [null, { itemId: "deck", agentId: "claude" }], 1],
+  ])("leave out %s", (_, value, count) => {
+    expect(readUnheardInstalls(value)).toHaveLength(count);
   });
 });

@@ -28,6 +28,12 @@ export type UpdateInfo = {
   justUpdated: unknown;
 };
 
+/**
+ * An install a page before this one asked for, whose process ended before the answer came: the application ran
+ * it on, and the window hands its answer to the page that came after, once it has one.
+ */
+export type UnheardInstall = { itemId: string; agentId: string; answer?: { ok: boolean; value?: Installed; error?: unknown } };
+
 export interface DesktopApi {
   readonly inHost: boolean;
   overview(): Promise<Overview>;
@@ -48,6 +54,10 @@ export interface DesktopApi {
   openSite(page: string): Promise<void>;
   openFolder(id: string): Promise<void>;
   onProgress(handler: (progress: Progress) => void): Promise<() => void>;
+  /** The installs pages before this one asked for and did not hear the answer of; those answered are given once. */
+  unheardInstalls(): Promise<UnheardInstall[]>;
+  /** Each answer of such an install, as it comes. */
+  onUnheardInstall(handler: (install: UnheardInstall) => void): Promise<() => void>;
   /** The window waits to close until this many installs end; zero when the close is called off. */
   onWindowClosing(handler: (installs: number) => void): Promise<() => void>;
   window(action: WindowAction): Promise<void>;
@@ -76,6 +86,19 @@ export function checkDocumentLink(url: string): string {
     throw bilingual("Invalid source link.", "Geçersiz kaynak bağlantısı.");
   }
   return parsed.href;
+}
+
+/** The window's list as this page can use it: entries of another shape are left out. */
+export function readUnheardInstalls(value: unknown): UnheardInstall[] {
+  if (!Array.isArray(value)) return [];
+  return value.flatMap((entry: unknown) => {
+    const { itemId, agentId, answer } = (entry !== null && typeof entry === "object" ? entry : {}) as Record<string, unknown>;
+    if (typeof itemId !== "string" || typeof agentId !== "string") return [];
+    const given = (answer !== null && typeof answer === "object" ? answer : null) as { ok?: unknown; value?: unknown; error?: unknown } | null;
+    if (given?.ok === true && given.value !== null && typeof given.value === "object") return [{ itemId, agentId, answer: { ok: true, value: given.value as Installed } }];
+    if (given?.ok === false) return [{ itemId, agentId, answer: { ok: false, error: given.error } }];
+    return answer === undefined ? [{ itemId, agentId }] : [];
+  });
 }
 
 function noBridge(): Promise<never> {
@@ -116,6 +139,9 @@ export function createHostApi(host: HostBridge): DesktopApi {
       await call("open_folder", { id });
     },
     onProgress: (handler) => host.listen("install-progress", (payload) => handler(payload as Progress)),
+    unheardInstalls: async () => readUnheardInstalls(await call<unknown>("window_unheard_installs")),
+    onUnheardInstall: (handler) =>
+      host.listen("unheard-install", (payload) => readUnheardInstalls([payload]).forEach(handler)),
     onWindowClosing: (handler) =>
       host.listen("window-closing", (payload) => handler(Number((payload as { installs?: unknown }).installs) || 0)),
     window: async (action) => {
@@ -175,6 +201,8 @@ export function createPreviewApi(preview: BrowserPreview): DesktopApi {
     openSite: async (page) => openTab(page === "home" ? SITE_URL : `${SITE_URL}/${page}`),
     openFolder: noBridge,
     onProgress: nothing,
+    unheardInstalls: async () => [],
+    onUnheardInstall: nothing,
     onWindowClosing: nothing,
     window: async () => {},
     benchmark: noBridge,

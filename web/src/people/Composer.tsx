@@ -21,7 +21,7 @@ const sameShown = (current: Shown, next: Shown): Shown => (current.blank === nex
 export function Composer({ disabled, send, keep }: { disabled?: boolean; send: (text: string) => Promise<boolean> | boolean | void; keep?: string }) {
   useLanguage();
   const field = useRef<HTMLTextAreaElement | null>(null);
-  const draft = useKeptSlot(keep ?? null, "");
+  const draft = useKeptSlot(keep ?? null, "", { name: () => bilingual("Message", "Mesaj") });
   const [shown, setShown] = useState<Shown>(() => shownFor(draft.initial));
   const follow = (text: string) => {
     draft.keep(text);

@@ -8,7 +8,7 @@ import { MessagesScreen, type MessagesTarget } from "./MessagesScreen";
 import type { MessageBox } from "../navigation/peopleChannel";
 import { LanguageStore } from "../i18n/language";
 import * as host from "../test/host-answers/messages";
-import { startKeptForTests } from "../restart/kept";
+import { kept, startKeptForTests } from "../restart/kept";
 
 beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
 afterEach(() => vi.useRealTimers());
@@ -341,5 +341,32 @@ describe("a page the window started again", () => {
     startKeptForTests(true);
     await show(table);
     expect(await screen.findByRole("textbox", { name: "Message" })).toHaveValue("");
+  });
+
+  it.each([
+    ["a conversation id as text", { open: { kind: "conversation", id: "7" } }],
+    ["a conversation id beyond any", { open: { kind: "conversation", id: 1e300 } }],
+    ["a new message to no one", { open: { kind: "compose" } }],
+    ["a new message to a number", { open: { kind: "compose", user: 5 } }],
+    ["a new message to a name longer than any", { open: { kind: "compose", user: "x".repeat(5000) } }],
+    ["an array where the open conversation was", { open: [7] }],
+    ["an open conversation of another kind", { open: { kind: "channel", id: 7 } }],
+    ["a box that does not exist", { box: "archive" }],
+    ["a box as a number", { box: 3 }],
+    ["a draft as an object", { "draft.7": { text: "Half a thought" }, open: { kind: "conversation", id: 7 } }],
+    ["a draft longer than any message", { "draft.7": "x".repeat(70_000), open: { kind: "conversation", id: 7 } }],
+  ])("opens usable, leaving out and naming %s", async (_, stored) => {
+    const table: Table = {
+      site_messages_inbox: () => inbox([conversation(7, 0)]),
+      site_messages_thread: () => ({ with: bea, state: "acik", items: [msg(1, false)], more: false }),
+      site_messages_act: () => null,
+    };
+    for (const [key, value] of Object.entries(stored)) sessionStorage.setItem(`quv.desktop.kept.messages.${key}`, JSON.stringify(value));
+    startKeptForTests(true);
+    await show(table);
+    expect((await screen.findAllByRole("button", { name: /Bea/ }))[0]).toBeInTheDocument();
+    if ("draft.7" in stored) expect(await screen.findByRole("textbox", { name: "Message" })).toHaveValue("");
+    const named = Object.keys(stored).some((key) => key.startsWith("draft")) ? "Message" : "Messages";
+    await waitFor(() => expect(kept().lostSoFar()).toEqual([named]));
   });
 });

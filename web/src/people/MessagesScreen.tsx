@@ -6,6 +6,7 @@ import { AccessGate, gateState } from "../account/AccessGate";
 import { useSession } from "../site/session";
 import { useServices } from "../services";
 import { useKeptDraft } from "../restart/useKeptDraft";
+import { isKeptText } from "../lib/keptItems";
 import { Button } from "../ui/Button";
 import { EmptyState, Skeleton } from "../ui/feedback";
 import { Identicon } from "../ui/Identicon";
@@ -23,6 +24,8 @@ export type MessagesTarget = { kind: "conversation"; id: number } | { kind: "com
 
 type Open = { kind: "conversation"; id: number } | { kind: "compose"; user: string; name?: string } | null;
 
+const messagesName = () => bilingual("Messages", "Mesajlar");
+
 const isBox = (value: unknown): value is MessageBox => value === "inbox" || value === "requests";
 
 const isOpen = (value: unknown): value is Open => {
@@ -30,7 +33,7 @@ const isOpen = (value: unknown): value is Open => {
   if (open === null) return true;
   if (typeof open !== "object") return false;
   if (open.kind === "conversation") return Number.isSafeInteger(open.id);
-  return open.kind === "compose" && typeof open.user === "string" && (open.name === undefined || typeof open.name === "string");
+  return open.kind === "compose" && isKeptText(open.user) && (open.name === undefined || isKeptText(open.name));
 };
 
 /** The Messages screen: the inbox and the message requests, one open conversation or a new one. */
@@ -54,9 +57,9 @@ export function MessagesScreen({
   const session = useSession(store);
   const signedIn = gateState(session) === "none";
   // The box and the open conversation are kept for a page started again, which opens them as they were.
-  const [box, setBox] = useKeptDraft<MessageBox>("messages.box", "inbox", { accept: isBox, start: initialBox });
+  const [box, setBox] = useKeptDraft<MessageBox>("messages.box", "inbox", { accept: isBox, start: initialBox, name: messagesName });
   const [list, setList] = useState<{ state: "loading" | "ready" | "error"; data: Inbox | null; error: string | null }>({ state: "loading", data: null, error: null });
-  const [open, setOpen] = useKeptDraft<Open>("messages.open", null, { accept: isOpen, start: target });
+  const [open, setOpen] = useKeptDraft<Open>("messages.open", null, { accept: isOpen, start: target, name: messagesName });
   const [more, setMore] = useState<string | null>(null);
   // Conversations whose first message, one's own, waits for the other side to accept it.
   const [awaiting, setAwaiting] = useState<ReadonlySet<number>>(() => new Set());

@@ -183,6 +183,8 @@ export function QueueSheet({
     <Sheet
       open={open}
       onClose={() => close()}
+      // The workspace keeps the open queue for a page started again.
+      kept
       closing={closing}
       focusClose
       closeLabel={bilingual("Close install queue", "Kurulum kuyruğunu kapat")}

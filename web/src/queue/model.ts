@@ -16,6 +16,11 @@ export type InstallJob = {
   total: number | null;
   unverified?: boolean;
   refreshWarning?: string;
+  /**
+   * Under way for a page before this one, whose process ended: the application runs it on, and this page follows
+   * it to its end without ever asking for it.
+   */
+  elsewhere?: boolean;
 };
 
 export type CartRow = { item: CatalogItem; agentIds?: string[] };

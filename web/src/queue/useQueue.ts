@@ -16,11 +16,14 @@ import {
   mergeProgress,
   resolveCart,
   targetAgent,
+  unfinishedJob,
   type CartRow,
   type InstallJob,
 } from "./model";
 import type { ConfigProblem } from "./settingsFile";
-import { keepQueue, keptQueue } from "./keptQueue";
+import { jobName, keepQueue, keptQueue, restoreQueue, type KeptQueue } from "./keptQueue";
+import { kept } from "../restart/kept";
+import { heardJobs, useUnheardInstalls } from "./unheardInstalls";
 
 export function isInstallable(item: CatalogItem): boolean {
   return !!item.install || item.id.startsWith("quv-live:");
@@ -43,6 +46,7 @@ type QueueDeps = {
   newId?: () => string;
 };
 
+
 /** Reads the workspace again; a read made stale by a change that landed meanwhile is tried once more. */
 export async function readAfterInstall(store: WorkspaceStore): Promise<void> {
   try {
@@ -55,9 +59,8 @@ export async function readAfterInstall(store: WorkspaceStore): Promise<void> {
 
 /** The install cart and jobs: what waits for destinations, and one install_item at a time. */
 export function useQueue({ desktop, store, overview, setOverview, showToast, workspaceLoading, onInstalled, onRefreshed, restarted = false, newId = () => crypto.randomUUID() }: QueueDeps) {
-  const [kept] = useState(() => (restarted ? keptQueue() : null));
-  const [cart, setCart] = useState<CartRow[]>(kept?.cart ?? []);
-  const [jobs, setJobs] = useState<InstallJob[]>(kept?.waiting ?? []);
+  const [cart, setCart] = useState<CartRow[]>([]);
+  const [jobs, setJobs] = useState<InstallJob[]>([]);
   const [chosen, setChosen] = useState<string[] | null>(null);
   const [refreshing, setRefreshing] = useState(false);
   const running = useRef(false);
@@ -65,6 +68,9 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, wor
   jobsNow.current = jobs;
   const deps = useRef({ desktop, store, setOverview, showToast, onInstalled, onRefreshed });
   deps.current = { desktop, store, setOverview, showToast, onInstalled, onRefreshed };
+  // What the page before kept, held until the workspace names its agents and each tool is looked up again: kept
+  // meanwhile as it was, so that a page that stops before then loses none of it.
+  const [held, setHeld] = useState<KeptQueue | null>(() => (restarted ? keptQueue() : null));
 
   const detected = detectedAgents(overview);
   const shared = useMemo(() => {
@@ -80,75 +86,120 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, wor
     setJobs((current) => current.map((job) => (job.id === id ? { ...job, ...patch } : job)));
   }, []);
 
-  const run = useCallback(
-    async (job: InstallJob) => {
-      const { desktop: api, store: workspace } = deps.current;
+  /** An install answered with its record: the workspace shows it, and is read again. */
+  const installed = useCallback(
+    async (job: InstallJob, record: Installed) => {
+      const { store: workspace } = deps.current;
+      workspace.invalidate();
+      deps.current.setOverview((current) =>
+        current
+          ? {
+              ...current,
+              installed: [
+                ...current.installed.filter((entry) => entry.id !== record.id && !(entry.itemId === record.itemId && entry.agentId === record.agentId)),
+                record,
+              ],
+            }
+          : current,
+      );
+      update(job.id, { stage: "done", message: MESSAGE_REFRESHING, unverified: record.verified === false });
+      let refreshWarning: string | undefined;
       try {
-        const record: Installed = await api.install(job.item.id, job.agentId);
-        workspace.invalidate();
-        deps.current.setOverview((current) =>
-          current
-            ? {
-                ...current,
-                installed: [
-                  ...current.installed.filter(
-                    (entry) => entry.id !== record.id && !(entry.itemId === record.itemId && entry.agentId === record.agentId),
-                  ),
-                  record,
-                ],
-              }
-            : current,
-        );
-        update(job.id, { stage: "done", message: MESSAGE_REFRESHING, unverified: record.verified === false });
-        let refreshWarning: string | undefined;
-        try {
-          await readAfterInstall(workspace);
-        } catch (failure) {
-          refreshWarning = String(failure);
-        }
-        update(job.id, { status: "done", stage: "done", message: MESSAGE_DONE, refreshWarning });
-        deps.current.onInstalled();
-        if (refreshWarning !== undefined) {
-          const who = agentName(job.agentId);
-          deps.current.showToast(
-            bilingual(
-              `${job.item.name} → ${who} installed. Use the install queue to refresh details.`,
-              `${job.item.name} → ${who} kuruldu. Bilgileri kurulum kuyruğundan yenileyebilirsin.`,
-            ),
-            true,
-          );
-        }
+        await readAfterInstall(workspace);
       } catch (failure) {
-        update(job.id, { status: "error", message: backendFailure(failure) });
-      } finally {
-        running.current = false;
-        setJobs((current) => [...current]);
+        refreshWarning = String(failure);
+      }
+      update(job.id, { status: "done", stage: "done", message: MESSAGE_DONE, refreshWarning });
+      deps.current.onInstalled();
+      if (refreshWarning !== undefined) {
+        const who = agentName(job.agentId);
+        deps.current.showToast(
+          bilingual(
+            `${job.item.name} → ${who} installed. Use the install queue to refresh details.`,
+            `${job.item.name} → ${who} kuruldu. Bilgileri kurulum kuyruğundan yenileyebilirsin.`,
+          ),
+          true,
+        );
       }
     },
     [update],
   );
 
-  useEffect(() => keepQueue(cart, jobs), [cart, jobs]);
+  const failed = useCallback((job: InstallJob, failure: unknown) => update(job.id, { status: "error", message: backendFailure(failure) }), [update]);
 
-  // One job at a time: whenever the list changes and nothing runs, the first waiting job starts.
+  const run = useCallback(
+    async (job: InstallJob) => {
+      try {
+        const record: Installed = await deps.current.desktop.install(job.item.id, job.agentId);
+        await installed(job, record);
+      } catch (failure) {
+        failed(job, failure);
+      } finally {
+        running.current = false;
+        setJobs((current) => [...current]);
+      }
+    },
+    [installed, failed],
+  );
+
+  useEffect(() => keepQueue(cart, jobs, held ?? undefined), [cart, jobs, held]);
+
+  // The kept queue comes back once the workspace knows its agents, each tool as the application answers it now.
+  const agentsKnown = overview !== null;
   useEffect(() => {
-    if (running.current) return;
+    if (!held || !agentsKnown) return;
+    let live = true;
+    const agents = (overview?.agents ?? []).map((agent) => agent.id);
+    void restoreQueue(held, agents, (id) => deps.current.desktop.item(id)).then((back) => {
+      if (!live) return;
+      setHeld(null);
+      setCart((current) => [...back.cart.filter((row) => !current.some((entry) => entry.item.id === row.item.id)), ...current]);
+      setJobs((current) => [...back.jobs, ...current.filter((job) => job.status !== "waiting" || !unfinishedJob(back.jobs, job.item.id, job.agentId))]);
+    });
+    return () => {
+      live = false;
+    };
+  }, [held, agentsKnown]);
+
+  // The installs the page before asked for and did not hear the end of: the window hands over their answers.
+  const unheard = useUnheardInstalls(desktop, restarted);
+  useEffect(() => {
+    if (held) return;
+    const { settled, unknown } = heardJobs(jobs, unheard);
+    if (settled.length === 0 && unknown.length === 0) return;
+    for (const job of unknown) kept().lost(jobName(job.item, job.agentId));
+    const gone = new Set(unknown.map((job) => job.id));
+    const heard = new Set(settled.map(({ job }) => job.id));
+    setJobs((current) => current.filter((job) => !gone.has(job.id)).map((job) => (heard.has(job.id) ? { ...job, elsewhere: undefined } : job)));
+    for (const { job, answer } of settled) {
+      if (answer.ok && answer.value) void installed(job, answer.value);
+      else failed(job, answer.error);
+    }
+  }, [held, jobs, unheard, installed, failed]);
+
+  // One job at a time: whenever the list changes and nothing runs (here or for the page before), the first waiting
+  // job starts.
+  useEffect(() => {
+    if (running.current || held || jobs.some((job) => job.status === "running")) return;
     const next = jobs.find((job) => job.status === "waiting");
     if (!next) return;
     running.current = true;
-    // Kept as started before it is asked for: a page that ends meanwhile must not leave it to be asked again.
-    keepQueue(cart, jobs.filter((job) => job.id !== next.id));
+    // Kept as under way before it is asked for: a page that ends meanwhile must not leave it to be asked again.
+    keepQueue(
+      cart,
+      jobs.map((job) => (job.id === next.id ? { ...job, status: "running" } : job)),
+    );
     update(next.id, { status: "running" });
     void run({ ...next, status: "running" });
-  }, [jobs, run, update]);
+  }, [jobs, held, run, update]);
 
   useEffect(() => {
     let stop: (() => void) | undefined;
     let live = true;
     void desktop
       .onProgress((progress) => {
-        // An install this page did not start (the page before it did, and its process ended) has finished: what
-        // it changed is read afresh, so that it shows and is not offered again.
+        // An install this page does not follow (the page before started it, and its process ended) has
+        // finished: what it changed is read afresh, so that it shows and is not offered again.
         if (progress.stage === "done" && !jobsNow.current.some((job) => isJobOf(job, progress))) setStrayInstalls((n) => n + 1);
         setJobs((current) => mergeProgress(current, progress));
       })

@@ -2,10 +2,11 @@ import { act, render, renderHook, screen } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { Dialog } from "../ui/Dialog";
-import { kept, startKeptForTests } from "./kept";
+import { kept, startKeptForTests, UNREADABLE } from "./kept";
 import { useKeptDraft, useKeptSlot } from "./useKeptDraft";
 
 const PREFIX = "quv.desktop.kept.";
+const named = { name: () => "Draft" };
 
 /** What the window's session storage holds for a page started again, by key. */
 function storedNow(): Record<string, unknown> {
@@ -43,7 +44,7 @@ describe("what a page keeps for the page the window starts again", () => {
   });
 
   it("never reaches the disk: nothing of it is in the local storage", () => {
-    const { result, unmount } = renderHook(() => useKeptDraft("draft", ""));
+    const { result, unmount } = renderHook(() => useKeptDraft("draft", "", named));
     act(() => result.current[1]("Hello"));
     kept().keep("place", { view: "library" });
     kept().keepOpen("d", "New topic");
@@ -52,20 +53,36 @@ describe("what a page keeps for the page the window starts again", () => {
     unmount();
   });
 
-  it("leaves out what cannot be read, and the rest of the storage alone", () => {
+  it("gives what cannot be read, or is longer than the page ever keeps, as unreadable, and leaves the rest of the storage alone", () => {
     sessionStorage.setItem(`${PREFIX}broken`, "{");
+    sessionStorage.setItem(`${PREFIX}huge`, JSON.stringify("x".repeat(2 << 20)));
     sessionStorage.setItem("quv-splash-shown", "1");
     kept().keep("draft", "Hello");
     const after = startKeptForTests(true);
-    expect(after.take("broken")).toBeUndefined();
+    expect(after.take("broken")).toBe(UNREADABLE);
+    expect(after.take("huge")).toBe(UNREADABLE);
     expect(after.take("draft")).toBe("Hello");
     expect(sessionStorage.getItem("quv-splash-shown")).toBe("1");
+  });
+
+  it("tells what could not come back, each name once, to whoever follows it", () => {
+    const after = startKeptForTests(true);
+    const heard: string[][] = [];
+    after.lost("Deck");
+    const stop = after.followLost((names) => heard.push([...names]));
+    after.lost("Deck");
+    after.lost(" ");
+    after.lost("Install queue");
+    stop();
+    after.lost("Messages");
+    expect(heard).toEqual([["Deck", "Install queue"]]);
+    expect(after.lostSoFar()).toEqual(["Deck", "Install queue", "Messages"]);
   });
 });
 
 describe("a draft kept by a component", () => {
   function Field({ keep }: { keep: string | null }) {
-    const [text, setText] = useKeptDraft(keep, "");
+    const [text, setText] = useKeptDraft(keep, "", named);
     return <input aria-label="Draft" value={text} onChange={(event) => setText(event.target.value)} />;
   }
 
@@ -120,15 +137,32 @@ describe("a draft kept by a component", () => {
   });
 
   it("takes back only what it accepts", () => {
-    kept().keep("count", "three");
     kept().keep("open", { kind: "conversation", id: 3 });
     startKeptForTests(true);
-    const count = renderHook(() => useKeptSlot("count", 0));
-    expect(count.result.current.initial).toBe(0);
     const open = renderHook(() =>
-      useKeptSlot<{ id: number } | null>("open", null, { accept: (value): value is { id: number } => typeof (value as { id?: unknown }).id === "number", start: { id: 1 } }),
+      useKeptSlot<{ id: number } | null>("open", null, {
+        accept: (value): value is { id: number } => typeof (value as { id?: unknown }).id === "number",
+        start: { id: 1 },
+        name: () => "Messages",
+      }),
     );
     expect(open.result.current.initial).toEqual({ kind: "conversation", id: 3 });
+    expect(kept().lostSoFar()).toEqual([]);
+  });
+
+  it.each([
+    ["a text where a number was kept", 0, "three"],
+    ["null", 0, null],
+    ["an array where a text was kept", "", ["Hello"]],
+    ["an object where a flag was kept", false, { open: true }],
+    ["a text longer than any field takes", "", "x".repeat(70_000)],
+    ["what could not be read", "", "{"],
+  ] as const)("starts afresh from %s, and names what did not come back", (_, empty, stored) => {
+    sessionStorage.setItem(`${PREFIX}slot`, stored === "{" ? "{" : JSON.stringify(stored));
+    startKeptForTests(true);
+    const slot = renderHook(() => useKeptSlot<unknown>("slot", empty, { name: () => "New topic" }));
+    expect(slot.result.current.initial).toBe(empty);
+    expect(kept().lostSoFar()).toEqual(["New topic"]);
   });
 });
 
@@ -150,6 +184,16 @@ describe("a dialog open when the page stopped", () => {
     render(<Shown {...props} />);
     document.body.replaceChildren();
     expect(startKeptForTests(true).closed()).toEqual(named);
+  });
+
+  it.each([
+    ["a name of another kind", 42],
+    ["a name longer than any the page gives", "x".repeat(2000)],
+    ["an empty name", ""],
+  ])("is not named from %s", (_, name) => {
+    sessionStorage.setItem(`${PREFIX}open:d`, JSON.stringify(name));
+    sessionStorage.setItem(`${PREFIX}open:e`, JSON.stringify("New topic"));
+    expect(startKeptForTests(true).closed()).toEqual(["New topic"]);
   });
 
   it("is not named once it was closed before the page stopped", () => {

@@ -10,9 +10,22 @@ import { pageRestart } from "./marks";
 const PREFIX = "quv.desktop.kept.";
 /** The keys of things open on the page that cannot come back; each holds the name the page gave it. */
 const OPEN = "open:";
+/**
+ * Longer than anything the page keeps under one key (a queue of hundreds of tools is a few tens of kilobytes):
+ * a longer text was not written by the page, and is not read.
+ */
+const LONGEST_TEXT = 1 << 20;
+
+/** Longer than any name the page gives what it shows; a longer one was not written by the page. */
+const LONGEST_NAME = 1024;
+
+/** What a key held that could not be read: every reader's check refuses it, and names what did not come back. */
+export const UNREADABLE: unique symbol = Symbol("unreadable");
 
 export class KeptStore {
   private readonly before = new Map<string, unknown>();
+  private readonly lostNames: string[] = [];
+  private readonly lostListeners = new Set<(names: readonly string[]) => void>();
 
   constructor(
     private readonly storage: Storage | null,
@@ -75,16 +88,39 @@ export class KeptStore {
     const names: string[] = [];
     for (const key of [...this.before.keys()].filter((entry) => entry.startsWith(OPEN))) {
       const name = this.take(key);
-      if (typeof name === "string" && name && !names.includes(name)) names.push(name);
+      if (typeof name === "string" && name && name.length <= LONGEST_NAME && !names.includes(name)) names.push(name);
     }
     return names;
   }
 
+  /**
+   * Notes what the page before kept that this page cannot bring back (a value it cannot read, a tool or an agent
+   * it cannot find), under the name the line that says the page was started again gives it.
+   */
+  lost(name: string): void {
+    const shown = name.trim();
+    if (!shown || this.lostNames.includes(shown)) return;
+    this.lostNames.push(shown);
+    for (const listener of [...this.lostListeners]) listener(this.lostNames);
+  }
+
+  /** Tells `listener` every name noted lost so far each time one more is, until the returned function is called. */
+  followLost(listener: (names: readonly string[]) => void): () => void {
+    this.lostListeners.add(listener);
+    return () => this.lostListeners.delete(listener);
+  }
+
+  /** The names noted lost so far, in the order they were. */
+  lostSoFar(): readonly string[] {
+    return this.lostNames;
+  }
+
   private remember(key: string, text: string | null): void {
+    if (text === null) return;
     try {
-      if (text !== null) this.before.set(key, JSON.parse(text) as unknown);
+      this.before.set(key, text.length > LONGEST_TEXT ? UNREADABLE : (JSON.parse(text) as unknown));
     } catch {
-      // What cannot be read does not come back.
+      this.before.set(key, UNREADABLE);
     }
   }
 }

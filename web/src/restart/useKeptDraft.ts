@@ -6,25 +6,34 @@ type Options<T> = {
   accept?: (value: unknown) => value is T;
   /** The value when nothing comes back; the empty one unless given. */
   start?: T;
+  /** What the line that says the page was started again calls it, should what was kept not come back. */
+  name: () => string;
 };
+
+/** Longer than anything typed into the page's fields; a longer text was not kept by the page. */
+const LONGEST_DRAFT = 65_536;
 
 const sameKind =
   <T,>(empty: T) =>
   (value: unknown): value is T =>
-    value !== null && typeof value === typeof empty;
+    value !== null && typeof value === typeof empty && (typeof value !== "string" || value.length <= LONGEST_DRAFT);
 
 /**
  * A value a component keeps for a page started again: the one the page before kept under `key` at first (or the
  * start), and `keep` for each change after. It is kept while the component shows and dropped when it leaves, as
  * its state would be; a value equal to `empty` is nothing to keep. A null key keeps nothing. The key stays the same
- * for the component's life (a component for another subject is another component).
+ * for the component's life (a component for another subject is another component). What was kept and is not
+ * accepted is named on the line, by `name`.
  */
-export function useKeptSlot<T>(key: string | null, empty: T, options: Options<T> = {}): { initial: T; keep: (value: T) => void } {
-  const { accept = sameKind(empty), start = empty } = options;
+export function useKeptSlot<T>(key: string | null, empty: T, options: Options<T>): { initial: T; keep: (value: T) => void } {
+  const { accept = sameKind(empty), start = empty, name } = options;
   const [initial] = useState<T>(() => {
     if (key === null) return start;
     const value = kept().take(key);
-    return value !== undefined && accept(value) ? value : start;
+    if (value === undefined) return start;
+    if (accept(value)) return value;
+    kept().lost(name());
+    return start;
   });
   const emptyText = JSON.stringify(empty);
   const keep = useCallback(
@@ -47,7 +56,7 @@ export function useKeptSlot<T>(key: string | null, empty: T, options: Options<T>
 }
 
 /** A component's state kept as `useKeptSlot` keeps a value: a draft that a page started again brings back. */
-export function useKeptDraft<T>(key: string | null, empty: T, options?: Options<T>): [T, Dispatch<SetStateAction<T>>] {
+export function useKeptDraft<T>(key: string | null, empty: T, options: Options<T>): [T, Dispatch<SetStateAction<T>>] {
   const { initial, keep } = useKeptSlot(key, empty, options);
   const [value, setValue] = useState<T>(initial);
   useEffect(() => keep(value), [keep, value]);

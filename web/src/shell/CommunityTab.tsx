@@ -35,7 +35,7 @@ function CommunityBody() {
   const root = useRoot();
   const link = root.communityLink?.target;
   // The board's "New topic" dialog comes back open, with what was written in it, on a page started again.
-  const [composing, setComposing] = useKeptDraft("board.topic.open", false);
+  const [composing, setComposing] = useKeptDraft("board.topic.open", false, { name: () => bilingual("New topic", "Yeni konu") });
   const [creating, setCreating] = useState(false);
   const [posted, setPosted] = useState<BoardTopic[]>([]);
   const [focused, setFocused] = useState<string | undefined>(link?.kind === "forum-topic" ? link.id : undefined);

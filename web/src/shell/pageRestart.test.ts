@@ -2,19 +2,22 @@ import { renderHook } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { CatalogItem, CatalogQuery } from "../bridge/types";
 import { LanguageStore } from "../i18n/language";
-import { DEFAULT_QUERY, type ViewId } from "../navigation/views";
+import { DEFAULT_QUERY, type DetailSection, type ViewId } from "../navigation/views";
+import { makeItem } from "../test/fixtures";
 import { kept, startKeptForTests } from "../restart/kept";
 import { SearchText } from "../navigation/searchText";
 import { SEARCH_DEBOUNCE_MS } from "../navigation/useCatalogQuery";
 import { readPlace, restartNotice, usePageRestart } from "./pageRestart";
 
-const item = { id: "quv-live:kit_tool", name: "Kit Tool" } as CatalogItem;
-const sheet = { id: "quv-live:deck", name: "Deck" } as CatalogItem;
+const item = makeItem({ id: "quv-live:kit_tool", name: "Kit Tool", repo: "owner/kit", source: "https://github.com/owner/kit" });
+const sheet = makeItem({ id: "quv-live:deck", name: "Deck", source: "https://clawhub.ai/deck" });
+const known = new Map([item, sheet].map((entry) => [entry.id, entry]));
+const ref = (entry: CatalogItem) => ({ id: entry.id, name: entry.name });
 const searched: CatalogQuery = { ...DEFAULT_QUERY, search: "skill vetter", kind: "skill", onlyReady: true };
 
 const placeNow = () => JSON.parse(sessionStorage.getItem("quv.desktop.kept.place") ?? "null") as unknown;
 
-type Props = { view: ViewId; subTab?: string; detail: CatalogItem | null; sheet?: CatalogItem | null; browse?: CatalogQuery; ready: boolean };
+type Props = { view: ViewId; subTab?: string; detail: CatalogItem | null; detailTab?: DetailSection; sheet?: CatalogItem | null; queueOpen?: boolean; browse?: CatalogQuery; ready: boolean };
 
 /** A page that starts after one that kept `before` (a place, and dialogs open by name). */
 function mount(options: { restarted: boolean; before?: { place?: unknown; open?: string[] }; view?: ViewId; ready?: boolean }) {
@@ -26,10 +29,12 @@ function mount(options: { restarted: boolean; before?: { place?: unknown; open?:
     navigate: vi.fn(),
     selectSubTab: vi.fn(),
     openDetail: vi.fn(),
+    setDetailTab: vi.fn(),
     openItem: vi.fn(),
+    openQueue: vi.fn(),
     searchBrowse: vi.fn(),
     showToast: vi.fn(),
-    item: vi.fn(async (id: string) => (id === item.id ? item : undefined)),
+    item: vi.fn(async (id: string) => known.get(id)),
   };
   const initialProps: Props = { view: options.view ?? "library", detail: null, ready: options.ready ?? true };
   // The search field, which holds the query's text unless a test types into it.
@@ -37,7 +42,7 @@ function mount(options: { restarted: boolean; before?: { place?: unknown; open?:
   const hook = renderHook(
     (props: Props) => {
       if (props.browse) field.set(props.browse.search);
-      return usePageRestart({ restarted: options.restarted, subTab: undefined, sheet: null, browse: DEFAULT_QUERY, searchText: field, ...props, ...calls });
+      return usePageRestart({ restarted: options.restarted, subTab: undefined, detailTab: "overview", sheet: null, queueOpen: false, browse: DEFAULT_QUERY, searchText: field, ...props, ...calls });
     },
     { initialProps },
   );
@@ -48,16 +53,33 @@ beforeEach(() => sessionStorage.clear());
 
 describe("a page the window started again", () => {
   it.each([
-    [{ view: "settings", subTab: "agents", detail: { id: "quv-live:a", name: "A" } }, { view: "settings", subTab: "agents", detail: { id: "quv-live:a", name: "A" } }],
-    [{ view: "library", sheet, browse: searched }, { view: "library", sheet, browse: searched }],
-    [{ view: "library", sheet: { id: 3 }, browse: { ...searched, page: "2" }, detail: "quv-live:a" }, { view: "library" }],
-    [{ view: "community", subTab: "agents" }, { view: "community" }],
-    [{ view: "nowhere", subTab: "today" }, null],
-    [{ view: "__proto__" }, null],
-    ["library", null],
-    [null, null],
-  ])("reads the place %j as %j", (saved, read) => {
+    ["a whole place", { view: "settings", subTab: "agents", detail: { id: "quv-live:a", name: "A" }, detailTab: "files" }, { view: "settings", subTab: "agents", detail: { id: "quv-live:a", name: "A" }, detailTab: "files" }, []],
+    ["the sheet and a search", { view: "library", sheet: ref(sheet), browse: searched }, { view: "library", sheet: ref(sheet), browse: searched }, []],
+    ["a sheet without a name", { view: "library", sheet: { id: "quv-live:deck" } }, { view: "library" }, ["quv-live:deck"]],
+    ["a sheet of another kind", { view: "library", sheet: [ref(sheet)] }, { view: "library" }, ["Tool page"]],
+    ["an item page as a bare id", { view: "library", detail: "quv-live:a" }, { view: "library" }, ["Tool page"]],
+    ["an item page with a null name", { view: "library", detail: { id: "quv-live:a", name: null } }, { view: "library" }, ["quv-live:a"]],
+    ["a tab of no item page", { view: "library", detailTab: "files" }, { view: "library" }, ["Tool page · Files"]],
+    ["a tab no item page has", { view: "library", detail: ref(item), detailTab: "readme" }, { view: "library", detail: ref(item) }, ["Kit Tool · Tab"]],
+    ["a page number as text", { view: "library", browse: { ...searched, page: "2" } }, { view: "library" }, ["Search"]],
+    ["a page far beyond any catalog", { view: "library", browse: { ...searched, page: 1e12 } }, { view: "library" }, ["Search"]],
+    ["a search longer than the field takes", { view: "library", browse: { ...searched, search: "x".repeat(5000) } }, { view: "library" }, ["Search"]],
+    ["an order the catalog does not have", { view: "library", browse: { ...searched, sort: "random" } }, { view: "library" }, ["Search"]],
+    ["a query without fields", { view: "library", browse: {} }, { view: "library" }, ["Search"]],
+    ["a sub-tab of another view", { view: "community", subTab: "agents" }, { view: "community" }, ["Community"]],
+    ["a section Settings does not have", { view: "settings", subTab: 7 }, { view: "settings" }, ["Settings"]],
+    ["the open queue", { view: "library", queue: true }, { view: "library", queue: true }, []],
+    ["an open queue as text", { view: "library", queue: "yes" }, { view: "library" }, ["Install queue"]],
+    ["a view that does not exist", { view: "nowhere", subTab: "today" }, null, ["Where you were"]],
+    ["a view inherited by every object", { view: "__proto__" }, null, ["Where you were"]],
+    ["a text where a place was", "library", null, ["Where you were"]],
+    ["an array where a place was", [{ view: "library" }], null, ["Where you were"]],
+    ["null", null, null, ["Where you were"]],
+    ["nothing at all", undefined, null, []],
+  ])("reads %s, leaving out and naming what it cannot", (_, saved, read, lost) => {
+    startKeptForTests(true);
     expect(readPlace(saved)).toEqual(read);
+    expect(kept().lostSoFar()).toEqual(lost);
   });
 
   it.each([
@@ -80,7 +102,7 @@ describe("a page the window started again", () => {
   });
 
   it("goes back to the view, then its section held in view, Browse's query and the item page, then the sheet over it", async () => {
-    const before = { view: "settings", subTab: "installed", detail: { id: item.id, name: item.name }, sheet, browse: searched };
+    const before = { view: "settings", subTab: "installed", detail: ref(item), sheet: ref(sheet), browse: searched };
     const page = mount({ restarted: true, before: { place: before }, ready: false });
     expect(page.navigate).not.toHaveBeenCalled();
 
@@ -99,7 +121,8 @@ describe("a page the window started again", () => {
     expect(placeNow()).toEqual(before);
 
     page.rerender({ view: "settings", subTab: "installed", detail: item, ready: true });
-    expect(page.openItem).toHaveBeenCalledWith(sheet);
+    await vi.waitFor(() => expect(page.openItem).toHaveBeenCalledWith(sheet));
+    expect(page.setDetailTab).not.toHaveBeenCalled();
     expect(placeNow()).toEqual(before);
     // From then on the page keeps where it is.
     page.rerender({ view: "settings", subTab: "installed", detail: item, sheet, browse: searched, ready: true });
@@ -115,8 +138,61 @@ describe("a page the window started again", () => {
     expect(placeNow()).toEqual({ view: "settings", subTab: "installed" });
   });
 
+  it.each([
+    ["files", "files", []],
+    ["source", "source", []],
+    ["releases", "releases", []],
+  ] as const)("comes back on the item page's %s tab", async (tab, chosen, lost) => {
+    const page = mount({ restarted: true, before: { place: { view: "library", detail: ref(item), detailTab: tab } } });
+    await vi.waitFor(() => expect(page.openDetail).toHaveBeenCalledWith(item));
+    page.rerender({ view: "library", detail: item, ready: true });
+    if (chosen) expect(page.setDetailTab).toHaveBeenCalledWith(chosen);
+    expect(kept().lostSoFar()).toEqual(lost);
+    // And keeps it, once there, for a next start.
+    page.rerender({ view: "library", detail: item, detailTab: tab, ready: true });
+    expect(placeNow()).toEqual({ view: "library", detail: ref(item), detailTab: tab });
+  });
+
+  it("names a tab the tool's page does not have, and comes back on its first", async () => {
+    const page = mount({ restarted: true, before: { place: { view: "library", detail: ref(sheet), detailTab: "commits" } } });
+    await vi.waitFor(() => expect(page.openDetail).toHaveBeenCalledWith(sheet));
+    page.rerender({ view: "library", detail: sheet, ready: true });
+    expect(page.setDetailTab).not.toHaveBeenCalled();
+    expect(page.showToast).toHaveBeenLastCalledWith("The page stopped and was started again. “Deck · Commits” was closed.");
+  });
+
+  it("opens the install queue's sheet again once the rest is back, and keeps it while it is open", async () => {
+    const page = mount({ restarted: true, before: { place: { view: "library", detail: ref(item), queue: true } } });
+    await vi.waitFor(() => expect(page.openDetail).toHaveBeenCalledWith(item));
+    expect(page.openQueue).not.toHaveBeenCalled();
+    page.rerender({ view: "library", detail: item, ready: true });
+    expect(page.openQueue).toHaveBeenCalledTimes(1);
+    page.rerender({ view: "library", detail: item, queueOpen: true, ready: true });
+    expect(placeNow()).toEqual({ view: "library", detail: ref(item), queue: true });
+    page.rerender({ view: "library", detail: item, queueOpen: false, ready: true });
+    expect(placeNow()).toEqual({ view: "library", detail: ref(item) });
+  });
+
+  it("keeps the item page's tab only while it is not the first", () => {
+    const page = mount({ restarted: false });
+    page.rerender({ view: "library", detail: item, detailTab: "overview", ready: true });
+    expect(placeNow()).toEqual({ view: "library", detail: ref(item) });
+    page.rerender({ view: "library", detail: item, detailTab: "source", ready: true });
+    expect(placeNow()).toEqual({ view: "library", detail: ref(item), detailTab: "source" });
+    page.rerender({ view: "library", detail: null, detailTab: "source", ready: true });
+    expect(placeNow()).toEqual({ view: "library" });
+  });
+
+  it("a sheet whose tool can no longer be found is named, and the rest comes back", async () => {
+    const page = mount({ restarted: true, before: { place: { view: "library", detail: ref(item), sheet: { id: "quv-live:gone", name: "Gone Tool" } } } });
+    await vi.waitFor(() => expect(page.openDetail).toHaveBeenCalledWith(item));
+    page.rerender({ view: "library", detail: item, ready: true });
+    await vi.waitFor(() => expect(page.showToast).toHaveBeenLastCalledWith("The page stopped and was started again. “Gone Tool” was closed."));
+    expect(page.openItem).not.toHaveBeenCalled();
+  });
+
   it("an item page that can no longer be found is named as closed, and the sheet still comes back", async () => {
-    const page = mount({ restarted: true, before: { place: { view: "library", detail: { id: "quv-live:gone", name: "Gone Tool" }, sheet } } });
+    const page = mount({ restarted: true, before: { place: { view: "library", detail: { id: "quv-live:gone", name: "Gone Tool" }, sheet: ref(sheet) } } });
     await vi.waitFor(() => expect(page.openItem).toHaveBeenCalledWith(sheet));
     expect(page.openDetail).not.toHaveBeenCalled();
     expect(page.navigate).not.toHaveBeenCalled();
@@ -148,6 +224,6 @@ describe("a page the window started again", () => {
     expect(page.showToast).not.toHaveBeenCalled();
     expect(page.navigate).not.toHaveBeenCalled();
     expect(page.selectSubTab).not.toHaveBeenCalled();
-    expect(placeNow()).toEqual({ view: "explore", subTab: "bundles", detail: { id: item.id, name: item.name } });
+    expect(placeNow()).toEqual({ view: "explore", subTab: "bundles", detail: ref(item) });
   });
 });

@@ -1,5 +1,6 @@
 import { renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
+import { bridgeFromHandler } from "../bridge/bridge";
 import { activeSection, useSectionTracking } from "./sections";
 
 const sections = [
@@ -100,79 +101,70 @@ describe("a section chosen in the tray", () => {
 });
 
 describe("a section held in view for a page started again", () => {
-  // Settings in a 600-pixel area, below the content's top line of 148 pixels; the Agents section
-  // above Reports is still loading and grows by 400 pixels after the scroll.
+  // Settings in a 600-pixel area, below the content's top line of 148 pixels, inside the view that holds the
+  // page; the parts above Reports are still loading, and grow or shrink after the scroll, deep inside the page.
   const offsets: Record<string, number> = { general: 0, agents: 500, reports: 900, installed: 1600, activity: 1800 };
   let area: HTMLDivElement;
+  let page: HTMLDivElement;
   let pageHeight: number;
-  // The size observers made, and what each watches: a change of size reaches the observers of that element.
-  let observers: { callback: () => void; watched: Set<Element> }[];
 
   beforeEach(() => {
-    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "Date"] });
-    observers = [];
-    vi.stubGlobal(
-      "ResizeObserver",
-      class {
-        private readonly entry: { callback: () => void; watched: Set<Element> };
-        constructor(callback: () => void) {
-          this.entry = { callback, watched: new Set() };
-          observers.push(this.entry);
-        }
-        observe(target: Element) {
-          this.entry.watched.add(target);
-        }
-        disconnect() {
-          this.entry.watched.clear();
-        }
-      },
-    );
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "Date", "performance"] });
     area = document.createElement("div");
     pageHeight = 2000;
     Object.defineProperties(area, { scrollHeight: { get: () => pageHeight }, clientHeight: { value: 600 } });
     area.getBoundingClientRect = () => ({ top: 0, bottom: 600 }) as DOMRect;
     area.scrollTo = ((options: ScrollToOptions) => (area.scrollTop = Math.min(options.top ?? 0, pageHeight - 600))) as typeof area.scrollTo;
+    page = document.createElement("div");
+    area.append(page);
     document.body.append(area);
     for (const id of Object.keys(offsets)) {
       const section = document.createElement("section");
       section.id = id;
       section.getBoundingClientRect = () => ({ top: offsets[id] - area.scrollTop }) as DOMRect;
-      area.append(section);
+      page.append(section);
     }
   });
   afterEach(() => {
     area.remove();
-    vi.unstubAllGlobals();
     vi.useRealTimers();
+    Object.assign(offsets, { general: 0, agents: 500, reports: 900, installed: 1600, activity: 1800 });
   });
 
   const track = () => trackSections(area, offsets);
-  function resized(element: Element) {
-    for (const observer of observers) if (observer.watched.has(element)) observer.callback();
-    vi.advanceTimersByTime(400);
+  /** A part above Reports, inside Agents, changes its size by `by`; nothing the area holds directly does. */
+  function agentsGrow(by: number) {
+    for (const id of ["reports", "installed", "activity"]) offsets[id] += by;
   }
-  function agentsGrow() {
-    offsets.reports += 400;
-    offsets.installed += 400;
-    offsets.activity += 400;
-    pageHeight += 400;
-    resized(document.getElementById("agents")!);
+  /** Agents still shows a placeholder of what it loads. */
+  function agentsLoading() {
+    const placeholder = document.createElement("span");
+    placeholder.className = "ui-skeleton";
+    document.getElementById("agents")!.append(placeholder);
+    return () => placeholder.remove();
   }
-  afterEach(() => Object.assign(offsets, { general: 0, agents: 500, reports: 900, installed: 1600, activity: 1800 }));
+  const frames = (ms: number) => vi.advanceTimersByTime(ms);
 
-  test("stays in view and reported while the sections above it grow", () => {
+  test("stays at the line and reported while the parts above it grow and shrink, at any depth", () => {
+    const loaded = agentsLoading();
     const { scrollTo, reported } = track();
     scrollTo("reports", true);
     expect(area.scrollTop).toBe(900 - 148);
-    agentsGrow();
+    agentsGrow(400);
+    frames(20);
     expect(area.scrollTop).toBe(1300 - 148);
+    // What grew above is balanced by what shrank below: the page keeps its length, the section moves.
+    agentsGrow(-19);
+    frames(20);
+    expect(area.scrollTop).toBe(1281 - 148);
+    loaded();
     area.dispatchEvent(new Event("scroll"));
-    vi.advanceTimersByTime(400);
+    frames(400);
     expect(reported.at(-1)).toBe("reports");
     expect(reported).not.toContain("agents");
   });
 
-  test("comes into view once it shows, when it was not there yet", async () => {
+  test("comes into view once it shows, when it was not there yet", () => {
     const reports = document.getElementById("reports")!;
     reports.remove();
     const { scrollTo, reported } = track();
@@ -180,11 +172,48 @@ describe("a section held in view for a page started again", () => {
     expect(reported.at(-1)).toBe("reports");
     expect(area.scrollTop).toBe(0);
     document.getElementById("agents")!.after(reports);
-    // The area tells of its new child once the change is done.
-    await Promise.resolve();
-    resized(reports);
+    frames(20);
     expect(area.scrollTop).toBe(900 - 148);
     expect(reported.at(-1)).toBe("reports");
+  });
+
+  test("ends by itself once the page is laid out: nothing loads, and the section has stayed put", () => {
+    const loaded = agentsLoading();
+    const { scrollTo, reported } = track();
+    scrollTo("reports", true);
+    // However long the parts above take to load, the section is held.
+    frames(10_000);
+    agentsGrow(100);
+    frames(20);
+    expect(area.scrollTop).toBe(1000 - 148);
+    loaded();
+    frames(600);
+    // Laid out: a change of the page after that is the page's own, and the person's place stays where it is.
+    agentsGrow(300);
+    frames(600);
+    expect(area.scrollTop).toBe(1000 - 148);
+    area.dispatchEvent(new Event("scroll"));
+    frames(400);
+    expect(reported.at(-1)).toBe("agents");
+  });
+
+  test("holds while an answer the page waits for is still to come, whatever the page shows meanwhile", async () => {
+    let answer: (reply: unknown) => void = () => {};
+    const host = bridgeFromHandler({ postMessage: () => new Promise((resolve) => (answer = resolve)) });
+    const health = host.invoke("agent_health");
+    const { scrollTo } = track();
+    scrollTo("reports", true);
+    frames(10_000);
+    // The answer comes, and what it shows makes the part above grow.
+    answer({ ok: true, value: [] });
+    await health;
+    agentsGrow(120);
+    frames(20);
+    expect(area.scrollTop).toBe(1020 - 148);
+    frames(600);
+    agentsGrow(300);
+    frames(600);
+    expect(area.scrollTop).toBe(1020 - 148);
   });
 
   test("gives way to a section chosen in the tray", () => {
@@ -193,20 +222,24 @@ describe("a section held in view for a page started again", () => {
     // A click on the tray, which is not in the scrolled area.
     scrollTo("activity");
     expect(area.scrollTop).toBe(2000 - 600);
+    agentsGrow(100);
     area.dispatchEvent(new Event("scroll"));
-    vi.advanceTimersByTime(400);
+    frames(400);
     expect(area.scrollTop).toBe(2000 - 600);
     expect(reported.at(-1)).toBe("activity");
   });
 
   test("gives way once the user scrolls themselves", () => {
+    const loaded = agentsLoading();
     const { scrollTo, reported } = track();
     scrollTo("reports", true);
     area.dispatchEvent(new Event("wheel"));
-    agentsGrow();
+    agentsGrow(400);
+    frames(400);
     expect(area.scrollTop).toBe(900 - 148);
     area.dispatchEvent(new Event("scroll"));
-    vi.advanceTimersByTime(400);
+    frames(400);
     expect(reported.at(-1)).toBe("agents");
+    loaded();
   });
 });

@@ -1,4 +1,6 @@
 import { useCallback, useEffect, useRef } from "react";
+import { callsAwaitingAnswer } from "../bridge/bridge";
+import { SectionHold } from "./sectionHold";
 
 export type SectionTop = { id: string; top: number };
 
@@ -47,9 +49,9 @@ function topOf(element: HTMLElement, section: HTMLElement): number {
 
 /**
  * Follows the scroll of the main area and reports the sub-tab whose section is in view. Its answer scrolls to a
- * section; one asked to `hold` it (a page started again going back to where it was) keeps that section in view
- * and reported while the page is laid out: the sections above it still load and grow after the scroll, and each
- * time they do the section is brought back, until the user scrolls themselves.
+ * section; one asked to `hold` it (a page started again going back to where it was) keeps that section at the
+ * reading line and reported while the page is laid out (sectionHold.ts), until the page is, or the user scrolls
+ * themselves or chooses another section.
  */
 export function useSectionTracking(
   area: React.RefObject<HTMLElement | null>,
@@ -62,6 +64,7 @@ export function useSectionTracking(
   // over, the chosen section stays reported, however long the scroll takes on a busy machine.
   const flight = useRef<{ top: number; until: number } | null>(null);
   const held = useRef<string | null>(null);
+  const hold = useRef<SectionHold | null>(null);
   const reportRef = useRef(report);
   reportRef.current = report;
 
@@ -70,16 +73,20 @@ export function useSectionTracking(
     if (!element || !sections) return;
     let frame = 0;
     let timer = 0;
+    const holding = new SectionHold({
+      area: element,
+      section: () => (held.current ? document.getElementById(sections[held.current] ?? "") : null),
+      topOf: (section) => topOf(element, section),
+      arrived: (top) => arrived(element, top),
+      report: () => held.current && reportRef.current(held.current),
+      awaiting: () => callsAwaitingAnswer() > 0,
+      settled: () => (held.current = null),
+    });
+    hold.current = holding;
     const update = () => {
       cancelAnimationFrame(frame);
       window.clearTimeout(timer);
-      if (held.current) {
-        const section = document.getElementById(sections[held.current] ?? "");
-        const top = section ? topOf(element, section) : null;
-        if (top !== null && !arrived(element, top)) element.scrollTo?.({ top, behavior: "instant" as ScrollBehavior });
-        reportRef.current(held.current);
-        return;
-      }
+      if (held.current) return holding.keep();
       const atBottom = element.scrollHeight - element.scrollTop - element.clientHeight <= 2;
       if (flight.current && !arrived(element, flight.current.top) && Date.now() < flight.current.until) return;
       flight.current = null;
@@ -101,28 +108,20 @@ export function useSectionTracking(
     const takeOver = () => {
       flight.current = null;
       held.current = null;
+      holding.end();
     };
     element.addEventListener("scroll", schedule, { passive: true });
     element.addEventListener("scrollend", schedule);
     for (const kind of USER_SCROLLS) element.addEventListener(kind, takeOver, { passive: true });
     const observer = typeof ResizeObserver !== "undefined" ? new ResizeObserver(schedule) : null;
     observer?.observe(element);
-    // What the area holds changes size as its parts load (and a view's parts mount): a held section is brought back.
-    const content = typeof ResizeObserver !== "undefined" ? new ResizeObserver(() => held.current && schedule()) : null;
-    const watchContent = () => {
-      content?.disconnect();
-      for (const child of Array.from(element.children)) content?.observe(child);
-    };
-    watchContent();
-    const children = new MutationObserver(watchContent);
-    children.observe(element, { childList: true });
     return () => {
       element.removeEventListener("scroll", schedule);
       element.removeEventListener("scrollend", schedule);
       for (const kind of USER_SCROLLS) element.removeEventListener(kind, takeOver);
       observer?.disconnect();
-      content?.disconnect();
-      children.disconnect();
+      holding.end();
+      if (hold.current === holding) hold.current = null;
       held.current = null;
       cancelAnimationFrame(frame);
       window.clearTimeout(timer);
@@ -130,21 +129,22 @@ export function useSectionTracking(
   }, [area, sections]);
 
   return useCallback(
-    (subTab: string, hold = false) => {
+    (subTab: string, keep = false) => {
       const element = area.current;
       const id = sections?.[subTab];
-      const section = id ? document.getElementById(id) : null;
-      if (element && id && hold) {
-        // Reported now and brought into view at once, or as soon as the section shows.
+      if (element && id && keep) {
+        // Reported now, and brought into view at once or as soon as the section shows.
         held.current = subTab;
         flight.current = null;
         chosen.current = subTab;
-        if (section) element.scrollTo?.({ top: topOf(element, section), behavior: "instant" as ScrollBehavior });
-        reportRef.current(subTab);
+        if (hold.current) hold.current.start();
+        else reportRef.current(subTab);
         return;
       }
       // A section chosen in the tray (outside the area, so no scroll of the user's own) ends the hold too.
       held.current = null;
+      hold.current?.end();
+      const section = id ? document.getElementById(id) : null;
       if (!element || !section) return;
       const top = topOf(element, section);
       flight.current = arrived(element, top) ? null : { top, until: Date.now() + LONGEST_FLIGHT_MS };

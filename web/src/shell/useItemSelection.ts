@@ -6,6 +6,7 @@ import type { RecipeCheck } from "../item/ItemSheet";
 import { findPick } from "../picks/picks";
 import { detectedAgents, targetAgent } from "../queue/model";
 import { useKeptDraft } from "../restart/useKeptDraft";
+import { isKeptText } from "../lib/keptItems";
 
 type Inputs = {
   desktop: DesktopApi;
@@ -100,9 +101,19 @@ export function useItemSelection({ desktop, replaceInPage, showToast, onInspecte
 
 type Chosen = { key: string; targets: string[] } | null;
 
+/** More agents than the application knows; a longer list was not kept by the page. */
+const MOST_TARGETS = 64;
+
 const isChosen = (value: unknown): value is Chosen => {
   const chosen = value as Chosen;
-  return !!chosen && typeof chosen.key === "string" && Array.isArray(chosen.targets) && chosen.targets.every((id) => typeof id === "string");
+  return (
+    !!chosen &&
+    typeof chosen === "object" &&
+    isKeptText(chosen.key) &&
+    Array.isArray(chosen.targets) &&
+    chosen.targets.length <= MOST_TARGETS &&
+    chosen.targets.every(isKeptText)
+  );
 };
 
 /**
@@ -112,7 +123,7 @@ const isChosen = (value: unknown): value is Chosen => {
 export function useTargets(overview: Overview | null, itemId: string | undefined, keep: string): [string[], (targets: string[]) => void] {
   const fallback = targetAgent(overview);
   const detected = detectedAgents(overview);
-  const [chosen, setChosen] = useKeptDraft<Chosen>(keep, null, { accept: isChosen });
+  const [chosen, setChosen] = useKeptDraft<Chosen>(keep, null, { accept: isChosen, name: () => bilingual("Install to", "Kurulacak ajanlar") });
   const key = `${itemId ?? ""}|${fallback ?? ""}`;
   const targets = (chosen?.key === key ? chosen.targets : fallback ? [fallback] : []).filter((id) => detected.includes(id));
   return [targets, (next) => setChosen({ key, targets: next })];

@@ -1,5 +1,6 @@
 import type { Agent, CatalogItem } from "../../bridge/types";
 import type { AgentHealth } from "../../settings/healthStore";
+import type { UnheardInstall } from "../../desktop/api";
 import { hostAnswer } from "./check";
 import * as written from "./written/install";
 
@@ -11,3 +12,8 @@ export const agentHealth: AgentHealth[] = hostAnswer<AgentHealth[], "[].binary" 
 export const server: CatalogItem = hostAnswer<CatalogItem>()(written.server);
 /** What install_item answers when that server goes to Cursor. */
 export const unreadableInstall: string = written.unreadableInstall;
+/**
+ * What the window hands a page it started again of the installs the page before asked for: the server's install
+ * into Cursor refused, into Claude Code done, and a skill's still under way.
+ */
+export const unheardInstalls: UnheardInstall[] = hostAnswer<UnheardInstall[]>()(written.unheardInstalls);

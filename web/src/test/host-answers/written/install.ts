@@ -96,3 +96,42 @@ export const server = {
 } as const;
 
 export const unreadableInstall = "/home/ada/.cursor/mcp.json ayar dosyası okunamıyor (JSON: comments are not allowed at line 2 column 3). Dosyayı düzeltip tekrar dene." as const;
+
+export const unheardInstalls = [
+  {
+    "itemId": "mcp:com.dotprompts/dotprompts",
+    "agentId": "cursor",
+    "answer": {
+      "ok": false,
+      "error": "/home/ada/.cursor/mcp.json ayar dosyası okunamıyor (JSON: comments are not allowed at line 2 column 3). Dosyayı düzeltip tekrar dene."
+    }
+  },
+  {
+    "itemId": "mcp:com.dotprompts/dotprompts",
+    "agentId": "claude",
+    "answer": {
+      "ok": true,
+      "value": {
+        "id": "2f1c8e4a-5b7d-4c1e-9a3f-6d8b0e2c4a11",
+        "itemId": "mcp:com.dotprompts/dotprompts",
+        "agentId": "claude",
+        "name": ".prompts",
+        "type": "mcp",
+        "at": "2026-12-13T12:00:00.000000Z",
+        "path": "/home/ada/.claude.json",
+        "hash": null,
+        "revision": null,
+        "key": "quv-e83e31978cc996d9",
+        "config": {
+          "type": "http",
+          "url": "https://dotprompts.com/mcp"
+        },
+        "createdMap": true
+      }
+    }
+  },
+  {
+    "itemId": "skill:anthropics/skills:skills/algorithmic-art/SKILL.md",
+    "agentId": "claude"
+  }
+] as const;
