@@ -6,7 +6,7 @@ import { bilingual, pick, useLanguage } from "../i18n/language";
 import { agentName } from "../desktop/agents";
 import { useServices } from "../services";
 import { useCatalog, useRoot } from "../navigation/rootContext";
-import { VIEWS } from "../navigation/views";
+import { CATALOG_KINDS, CATALOG_SORTS, VIEWS } from "../navigation/views";
 import { isInstalled, targetAgent, unfinishedJob } from "../queue/model";
 import { AgentFigure } from "../pixel/AgentFigure";
 import { Button } from "../ui/Button";
@@ -33,8 +33,7 @@ import { measurementStoreFor } from "../settings/measurement";
 import { LOAD_MARKS, markOnce } from "../lib/loadMarks";
 import { useLatestHandlers } from "../lib/useLatestHandlers";
 
-const KINDS = ["all", "skill", "mcp"] as const;
-type Kind = (typeof KINDS)[number];
+type Kind = (typeof CATALOG_KINDS)[number];
 
 /** Cards drawn before the first paint when they already reach below the window: a few rows of the grid. */
 const FIRST_CARDS = 12;
@@ -102,7 +101,7 @@ export function BrowseView() {
   const installed = overview?.installed ?? [];
   const favorites = overview?.favorites ?? [];
   const origin = page.origin ?? (desktop.inHost ? "local" : "preview");
-  const kind: Kind = (KINDS as readonly string[]).includes(query.kind) ? (query.kind as Kind) : "all";
+  const kind: Kind = (CATALOG_KINDS as readonly string[]).includes(query.kind) ? (query.kind as Kind) : "all";
 
   // Type counts, remembered per origin from unfiltered answers.
   if (shownQuery && !error && !stale && unfiltered(shownQuery)) {
@@ -230,7 +229,7 @@ export function BrowseView() {
         </span>
         <Menu
           label={bilingual("Sort", "Sırala")}
-          items={["recommended", "stars", "name", "author"].map((sort) => ({
+          items={CATALOG_SORTS.map((sort) => ({
             id: sort,
             label: sortLabel(sort),
             checked: (query.sort || "recommended") === sort,

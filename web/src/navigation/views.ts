@@ -117,6 +117,10 @@ export function resolveAlias(asked: string): ResolvedView {
   }
 }
 
+/** The kinds Browse's query filters by, and the orders it sorts in. */
+export const CATALOG_KINDS = ["all", "skill", "mcp"] as const;
+export const CATALOG_SORTS = ["recommended", "stars", "name", "author"] as const;
+
 export const DEFAULT_QUERY: CatalogQuery = {
   search: "",
   kind: "all",
@@ -158,6 +162,10 @@ export function isGitHubItem(item: { source: string; repo: string }): boolean {
 /** The detail page's tabs: all five for a GitHub repository, else overview and source. */
 export function detailTabs(item: { source: string; repo: string }): SubTab[] {
   return isGitHubItem(item) ? DETAIL_TABS : DETAIL_TABS.filter((tab) => tab.id === "overview" || tab.id === "source");
+}
+
+export function isDetailSection(value: unknown): value is DetailSection {
+  return DETAIL_TABS.some((tab) => tab.id === value);
 }
 
 export function detailTabLabel(section: string): TextPair {

@@ -46,7 +46,6 @@ type QueueDeps = {
   newId?: () => string;
 };
 
-
 /** Reads the workspace again; a read made stale by a change that landed meanwhile is tried once more. */
 export async function readAfterInstall(store: WorkspaceStore): Promise<void> {
   try {

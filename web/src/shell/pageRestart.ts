@@ -2,7 +2,7 @@ import { useEffect, useRef, useState } from "react";
 import type { CatalogItem, CatalogQuery } from "../bridge/types";
 import { bilingual, LanguageStore, localeOf, pick } from "../i18n/language";
 import { isKeptText, keptItem, keptItemName, readKeptItem, type KeptItem } from "../lib/keptItems";
-import { VIEWS, DEFAULT_QUERY, SECTION_IDS, detailTabs, detailTabLabel, type DetailSection, type ViewId } from "../navigation/views";
+import { VIEWS, CATALOG_KINDS, CATALOG_SORTS, DEFAULT_QUERY, SECTION_IDS, detailTabs, detailTabLabel, isDetailSection, type DetailSection, type ViewId } from "../navigation/views";
 import { sameQuery, SEARCH_DEBOUNCE_MS } from "../navigation/useCatalogQuery";
 import { SEARCH_MAX, type SearchText } from "../navigation/searchText";
 import { kept } from "../restart/kept";
@@ -10,8 +10,9 @@ import { kept } from "../restart/kept";
 /**
  * A page the window started again after its process ended says so once, and takes the person back to where they
  * were: the view, its sub-tab (on a page of sections, the section in view), the open item page on its tab, the
- * item sheet and the install queue's sheet, and Browse's search and filters, which the workspace keeps as they change (restart/kept.ts). What
- * screens had open or typed inside them they keep themselves; the install queue too (queue/keptQueue.ts).
+ * item sheet and the install queue's sheet, and Browse's search and filters, which the workspace keeps as they
+ * change (restart/kept.ts). What screens had open or typed inside them they keep themselves; the install queue too
+ * (queue/keptQueue.ts).
  * Everything else it reads afresh from the application, as any start does: the tools of the item page and the
  * sheet too, by id. What of the place cannot be read, or names a tool the application cannot find, is left out
  * and named on the line.
@@ -30,12 +31,9 @@ export type KeptPlace = {
   queue?: true;
 };
 
-const KINDS = ["all", "skill", "mcp"];
-const SORTS = ["recommended", "stars", "name", "author"];
 /** Further than any catalog's last page, and larger than any page the catalog asks for. */
 const LAST_PAGE = 100_000;
 const LARGEST_PAGE_SIZE = 200;
-const DETAIL_SECTIONS = ["overview", "files", "releases", "commits", "source"];
 
 /** The line a page started again shows, naming what it closed (what it could not bring back). */
 export function restartNotice(closed: readonly string[] = []): string {
@@ -52,11 +50,11 @@ function readQuery(value: unknown): CatalogQuery | undefined {
   const fits =
     typeof search === "string" &&
     search.length <= SEARCH_MAX &&
-    KINDS.includes(kind as string) &&
+    (CATALOG_KINDS as readonly unknown[]).includes(kind) &&
     [category, author, tag].every(isKeptText) &&
     typeof onlyReady === "boolean" &&
     typeof favoritesOnly === "boolean" &&
-    SORTS.includes(sort as string) &&
+    (CATALOG_SORTS as readonly unknown[]).includes(sort) &&
     Number.isSafeInteger(page) &&
     (page as number) >= 0 &&
     (page as number) <= LAST_PAGE &&
@@ -70,7 +68,7 @@ const toolName = () => bilingual("Tool page", "Araç sayfası");
 
 /** What the line calls an item page's tab that cannot come back: the page's tool and the tab's name. */
 function tabName(page: KeptItem | null, tab: unknown): string {
-  const label = DETAIL_SECTIONS.includes(tab as string) ? pick(detailTabLabel(tab as string)) : bilingual("Tab", "Sekme");
+  const label = isDetailSection(tab) ? pick(detailTabLabel(tab)) : bilingual("Tab", "Sekme");
   return `${page?.name || toolName()} · ${label}`;
 }
 
@@ -93,7 +91,7 @@ export function readPlace(value: unknown): KeptPlace | null {
   const page = readKeptItem(detail);
   if (page) place.detail = page;
   else if (detail !== undefined) kept().lost(keptItemName(detail, toolName()));
-  if (page && DETAIL_SECTIONS.includes(detailTab as string)) place.detailTab = detailTab as DetailSection;
+  if (page && isDetailSection(detailTab)) place.detailTab = detailTab;
   else if (detailTab !== undefined) kept().lost(tabName(page, detailTab));
   const card = readKeptItem(sheet);
   if (card) place.sheet = card;
