@@ -16,7 +16,6 @@
 #include "core/files/pinned_file.h"
 #include "core/files/refused_write.h"
 #include "core/files/temporary_file.h"
-#include "core/files/write_atomic.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/new_file_text.h"
 
@@ -131,7 +130,7 @@ Result<std::optional<std::filesystem::path>> set_aside(const Manager& manager, c
     auto& aside = moved.new_file->aside;
     for (int attempt = 0; attempt < max_name_draws; ++attempt) {
         aside = temporary_name_in(named.parent_path());
-        QUV_TRY(write_atomic(pending_path(manager), QUV_TRY(write_pending(moved))));
+        QUV_TRY(save_pending(manager, moved));
         int error = rename_unless_taken(named, *aside, checked);
         if (error == 0)
             return aside;
