@@ -28,6 +28,8 @@
 #include "core/support/rename_ways.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/left_folders.h"
+#include "core/transactions/recover.h"
+#include "core/transactions/set_aside.h"
 #include "core/transactions/transaction_fixture.h"
 #include "util/crypto/digest.h"
 
@@ -948,6 +950,100 @@ TEST(RecoveryOfTheNewFileTest, ARemovalThatSettlesAConflictForgetsTheInstallOnly
     EXPECT_EQ(testing::read_file(fixture.claude_config()), edited);
 }
 
+// An MCP install cut short once its new file was filled, into an agent's
+// file that existed or not yet, and the person's own text written at the
+// agent's file since: a conflict over an install that is not listed. The
+// new file is this program's and still beside the agent's file.
+std::string interrupt_an_install_the_person_overtakes(TransactionFixture& fixture, bool existed)
+{
+    if (!existed)
+        std::filesystem::remove(fixture.claude_config());
+    run_crashing(fixture, mcp_install(), [] {
+        set_replace_seams({ .at_step = [](ReplaceStep step) {
+            if (step == ReplaceStep::before_swap)
+                ::_exit(0);
+        } });
+    });
+    EXPECT_EQ(temporaries_beside(fixture).size(), 1u) << "the kill left no new file";
+    std::string theirs = "{\n  \"theme\": \"light\"\n}\n";
+    testing::write_file(fixture.claude_config(), theirs);
+    return theirs;
+}
+
+// Setting that change aside took back this program's new file, kept the
+// record and left the agent's file as the person made it, named; every
+// change works again.
+void expect_set_aside(TransactionFixture& fixture, const std::string& theirs)
+{
+    auto started = fixture.workspace().load();
+    auto waiting = transactions::recover(started);
+    ASSERT_FALSE(waiting.has_value());
+    ASSERT_TRUE(waiting.error().set_aside) << waiting.error().text;
+
+    QUV_ASSERT_OK_AND_ASSIGN(auto done, transactions::set_aside_pending(started));
+
+    EXPECT_TRUE(done.read);
+    EXPECT_EQ(done.left, std::vector { fixture.claude_config() });
+    QUV_ASSERT_OK_AND_ASSIGN(auto kept, transactions::read_pending(testing::read_file(done.record)));
+    EXPECT_EQ(kept.record.item_id, testing::mcp_item().id);
+    EXPECT_TRUE(temporaries_beside(fixture).empty());
+    EXPECT_EQ(testing::read_file(fixture.claude_config()), theirs);
+    EXPECT_TRUE(started.store().installed.empty());
+    QUV_ASSERT_OK(fixture.install_mcp(started));
+    expect_consistent(fixture, true);
+}
+
+// Where setting the change aside is cut short.
+enum class SetAsideCut { not_cut, with_the_new_file_aside, before_the_record_moves };
+
+class SetAsideCutShortTest : public ::testing::TestWithParam<std::tuple<SetAsideCut, bool>> { };
+
+// A kill at each step of setting the change aside leaves the change
+// waiting, with its way out, for the next start, which sets it aside.
+TEST_P(SetAsideCutShortTest, TheNextStartSetsTheChangeAsideLeavingNothingOfOurs)
+{
+    const auto& [cut, existed] = GetParam();
+    TransactionFixture fixture;
+    auto theirs = interrupt_an_install_the_person_overtakes(fixture, existed);
+    if (cut != SetAsideCut::not_cut) {
+        Scenario setting_aside { "set_aside", nothing, [](TransactionFixture&, Manager& manager) -> Status {
+                                    QUV_TRY(transactions::set_aside_pending(manager));
+                                    return {};
+                                } };
+        auto pending = fixture.workspace().state() / transactions::pending_file_name;
+        run_crashing(fixture, setting_aside, [cut, pending] {
+            if (cut == SetAsideCut::with_the_new_file_aside) {
+                transactions::set_crash_hook([](CrashPoint reached) {
+                    if (reached == CrashPoint::moved_aside)
+                        ::_exit(0);
+                    return false;
+                });
+                return;
+            }
+            set_fill_fault([pending](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
+                if (path == pending && step == FillStep::renamed)
+                    ::_exit(0);
+                return std::nullopt;
+            });
+        });
+        EXPECT_TRUE(std::filesystem::exists(pending));
+    }
+    expect_set_aside(fixture, theirs);
+}
+
+std::string set_aside_case_name(const ::testing::TestParamInfo<std::tuple<SetAsideCut, bool>>& info)
+{
+    const char* cuts[] = { "not_cut", "with_the_new_file_aside", "before_the_record_moves" };
+    return std::string(cuts[static_cast<int>(std::get<0>(info.param))])
+        + (std::get<1>(info.param) ? "_into_an_agent_file" : "_with_no_agent_file_before");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, SetAsideCutShortTest,
+    ::testing::Combine(::testing::Values(SetAsideCut::not_cut, SetAsideCut::with_the_new_file_aside,
+                           SetAsideCut::before_the_record_moves),
+        ::testing::Bool()),
+    set_aside_case_name);
+
 // The skill changes, each of which moves a folder.
 std::vector<const Scenario*> skill_changes()
 {
@@ -1713,6 +1809,30 @@ TEST_P(OnAHomeWithoutTheFlagsTest, AKillBeforeTheReservationIsNotedLeavesTheEmpt
         QUV_ASSERT_OK(started.remove(record->id));
         EXPECT_EQ(snapshot(fixture).records, before.records);
     }
+}
+
+// On a real view: an MCP install cut short once its new file was filled,
+// into an agent's file that existed or not yet, overtaken by the person's
+// own text, and set aside; and a record that no longer reads, set aside.
+TEST_P(OnAHomeWithoutTheFlagsTest, AnInterruptedChangeNoRemovalReachesIsSetAside)
+{
+    for (bool existed : { true, false }) {
+        SCOPED_TRACE(existed ? "an agent file that exists" : "no agent file yet");
+        auto theirs = interrupt_an_install_the_person_overtakes(fixture, existed);
+        expect_set_aside(fixture, theirs);
+        auto manager = fixture.workspace().load();
+        QUV_ASSERT_OK(remove_record(manager, "mcp"));
+        testing::write_file(fixture.claude_config(), TransactionFixture::config_text);
+    }
+    auto manager = fixture.workspace().load();
+    testing::write_file(transactions::pending_path(manager), "{\"action\":\"inst");
+    ASSERT_FALSE(manager.recover_pending().has_value());
+    QUV_ASSERT_OK_AND_ASSIGN(auto done, transactions::set_aside_pending(manager));
+    EXPECT_FALSE(done.read);
+    EXPECT_EQ(testing::read_file(done.record), "{\"action\":\"inst");
+    EXPECT_EQ(done.record.filename(), "pending-agent-change-3.json");
+    QUV_ASSERT_OK(manager.recover_pending());
+    EXPECT_TRUE(temporaries_anywhere().empty());
 }
 
 std::string home_name(const ::testing::TestParamInfo<Home>& info)
