@@ -9,6 +9,7 @@
 
 #include "core/support/files.h"
 #include "core/transactions/frame.h"
+#include "core/transactions/transaction_fixture.h"
 #include "shell/host_answers/answer_file.h"
 #include "shell/host_answers/stand_in_application.h"
 
@@ -39,22 +40,6 @@ protected:
     }
 };
 
-// Cuts the next change short right after its file step, as a kill would.
-struct CutAfterTheStep {
-    CutAfterTheStep()
-    {
-        core::transactions::set_crash_hook([fired = false](core::transactions::CrashPoint reached) mutable {
-            if (fired || reached != core::transactions::CrashPoint::step_done)
-                return false;
-            fired = true;
-            return true;
-        });
-    }
-    CutAfterTheStep(const CutAfterTheStep&) = delete;
-    CutAfterTheStep& operator=(const CutAfterTheStep&) = delete;
-    ~CutAfterTheStep() { core::transactions::set_crash_hook({}); }
-};
-
 TEST_F(RecoveryAnswers, AnInterruptedChangeSetAsideAndAnEmptyFolderLeftAtASkillsName)
 {
     fs::create_directories(home() / ".claude");
@@ -72,7 +57,7 @@ TEST_F(RecoveryAnswers, AnInterruptedChangeSetAsideAndAnEmptyFolderLeftAtASkills
     // An MCP install cut short after it wrote the agent's file, which the
     // person changed since: the install is not listed.
     {
-        CutAfterTheStep cut;
+        CrashOnce cut(core::transactions::CrashPoint::step_done);
         EXPECT_FALSE(call("install_item", { { "id", server_id }, { "agentId", "claude" } }).ok);
     }
     write_file(home() / ".claude.json", "{\n  \"theme\": \"light\"\n}\n");
@@ -83,7 +68,7 @@ TEST_F(RecoveryAnswers, AnInterruptedChangeSetAsideAndAnEmptyFolderLeftAtASkills
     auto installed = value_of("install_item", { { "id", server_id }, { "agentId", "claude" } });
     std::string record_id = installed["id"];
     {
-        CutAfterTheStep cut;
+        CrashOnce cut(core::transactions::CrashPoint::step_done);
         EXPECT_FALSE(call("set_install_enabled", { { "id", record_id }, { "enabled", false } }).ok);
     }
     write_file(home() / ".claude.json", "{\n  \"theme\": \"dark\"\n}\n");
@@ -96,11 +81,10 @@ TEST_F(RecoveryAnswers, AnInterruptedChangeSetAsideAndAnEmptyFolderLeftAtASkills
     std::string skill_record = skill["id"];
     fs::path placed = skill["path"].get<std::string>();
     value_of("set_install_enabled", { { "id", skill_record }, { "enabled", false } });
-    core::transactions::set_crash_hook([](core::transactions::CrashPoint reached) {
-        return reached == core::transactions::CrashPoint::record_written;
-    });
-    EXPECT_FALSE(call("set_install_enabled", { { "id", skill_record }, { "enabled", true } }).ok);
-    core::transactions::set_crash_hook({});
+    {
+        CrashOnce cut(core::transactions::CrashPoint::record_written);
+        EXPECT_FALSE(call("set_install_enabled", { { "id", skill_record }, { "enabled", true } }).ok);
+    }
     fs::create_directory(placed);
     answers.keep("emptyFolderLeft", recovery_of_overview());
     auto refused = call("set_install_enabled", { { "id", skill_record }, { "enabled", true } });
