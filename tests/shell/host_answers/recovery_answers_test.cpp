@@ -1,8 +1,8 @@
 // What the recovery notice reads when an interrupted change keeps every
 // change waiting, and what setting the change aside answers: a damaged
 // record, a conflict over an install that is not listed, one over an
-// install that is; and what the start and a refused switch-on say of an
-// empty folder left at a skill's name.
+// install that is; and what the start, a refused switch-on and a refused
+// install say of an empty folder left at a skill's name.
 
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +93,13 @@ TEST_F(RecoveryAnswers, AnInterruptedChangeSetAsideAndAnEmptyFolderLeftAtASkills
     fs::remove(placed);
     EXPECT_EQ(recovery_of_overview(), dispatch::AnswerValue::object());
     EXPECT_TRUE(call("set_install_enabled", { { "id", skill_record }, { "enabled", true } }).ok);
+
+    // An install under a name an empty folder holds.
+    EXPECT_TRUE(call("remove_item", { { "id", skill_record } }).ok);
+    fs::create_directories(placed);
+    auto install_refused = call("install_item", { { "id", skill_id }, { "agentId", "claude" } });
+    EXPECT_FALSE(install_refused.ok);
+    answers.keep("emptyFolderInstallRefusal", install_refused.value);
     EXPECT_TRUE(answers.settle());
 }
 

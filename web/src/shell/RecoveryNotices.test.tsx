@@ -5,6 +5,7 @@ import { useState } from "react";
 import type { Overview, SetAside } from "../bridge/types";
 import { backendText } from "../i18n/backendTexts";
 import { LanguageStore, useLanguage } from "../i18n/language";
+import { seriousViolations } from "../test/axe";
 import * as recovery from "../test/host-answers/recovery";
 import { RecoveryNotices } from "./RecoveryNotices";
 
@@ -83,6 +84,7 @@ describe("an interrupted change that keeps every change waiting", () => {
     expect(await screen.findByText("The change names these, left as they are; look them over:")).toBeInTheDocument();
     expect(screen.getByText("/home/ada/.claude.json")).toBeInTheDocument();
     expect(screen.getByText(`Installs, removals and switches work again. Its record is kept in ${STATE}/set-aside/pending-agent-change-2.json.`)).toBeInTheDocument();
+    expect(await seriousViolations()).toEqual([]);
   });
 
   test("a conflict over a listed install gives its removal as the way out, and no setting aside", () => {
@@ -113,9 +115,10 @@ describe("an interrupted change that keeps every change waiting", () => {
 describe("an empty folder left at a skill's name", () => {
   const folder = "/home/ada/.claude/skills/algorithmic-art";
 
-  test("the start names it, with what the person may do, in both languages", () => {
+  test("the start names it, with what the person may do, in both languages", async () => {
     renderNotices([recovery.emptyFolderLeft], async () => recovery.damagedSetAside);
     expect(screen.getByText("An interrupted change left an empty folder.")).toBeInTheDocument();
+    expect(await seriousViolations()).toEqual([]);
     expect(
       screen.getByText(
         `The empty folder ${folder} stands where an interrupted switch-on of the skill "algorithmic-art" was going. QUV skills cannot prove it made the folder, so it left it as it is. The skill stays off, whole; the folder holds nothing, and you may remove it. Then the skill can be switched on again.`,

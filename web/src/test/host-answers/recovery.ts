@@ -20,3 +20,5 @@ export const listedConflict: Recovery = hostAnswer<Recovery>()(written.listedCon
 export const emptyFolderLeft: Recovery = hostAnswer<Recovery>()(written.emptyFolderLeft);
 /** What set_install_enabled answers for that skill while the folder stands. */
 export const emptyFolderRefusal: string = written.emptyFolderRefusal;
+/** What install_item answers for that skill, removed since, while an empty folder holds its name. */
+export const emptyFolderInstallRefusal: string = written.emptyFolderInstallRefusal;

@@ -39,3 +39,5 @@ export const emptyFolderLeft = {
 } as const;
 
 export const emptyFolderRefusal = "/home/ada/.claude/skills/algorithmic-art klasörü bu skill'in adını tutuyor ama boş. Klasörde hiçbir şey yok; onu kaldır, sonra tekrar dene." as const;
+
+export const emptyFolderInstallRefusal = "/home/ada/.claude/skills/algorithmic-art klasörü bu skill'in adını tutuyor ama boş. Klasörde hiçbir şey yok; onu kaldır, sonra tekrar dene." as const;
