@@ -170,6 +170,7 @@ constexpr CommandSpec commands[] = {
     { "remove_item", blocking, text_failure, args_id },
     { "set_install_enabled", blocking, text_failure, args_set_install_enabled },
     { "repair_install", blocking, text_failure, args_repair_install },
+    { "set_aside_interrupted_change", blocking, text_failure, {} },
     { "agent_health", blocking, text_failure, {} },
     // live catalog, item sources and community listings
     { "read_benchmark", blocking, text_failure, args_read_benchmark },

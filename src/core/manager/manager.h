@@ -34,6 +34,17 @@ using ProgressCallback = std::function<void(Progress)>;
 
 inline constexpr std::string_view state_file_name = "state.json";
 
+// An empty folder that a recovery found at a skill's name and left there,
+// since it could not prove the folder its own: the change that was moving
+// the skill into place, which never got there.
+struct LeftFolder {
+    std::filesystem::path path;
+    std::string skill;
+    Action action { Action::install };
+
+    friend bool operator==(const LeftFolder&, const LeftFolder&) = default;
+};
+
 class Manager {
 public:
     // Creates the state folder when missing and reads `state.json` from it; a
@@ -99,6 +110,11 @@ public:
     [[nodiscard]] const Catalog& catalog() const { return m_catalog->catalog(); }
     [[nodiscard]] const std::shared_ptr<const SharedCatalog>& shared_catalog() const { return m_catalog; }
 
+    // The empty folders the recoveries of this manager left at a skill's
+    // name, kept for the life of the workspace so that the person is told
+    // of them while they stay (`transactions::left_folder_notes`).
+    [[nodiscard]] std::vector<LeftFolder>& left_folders() { return m_left_folders; }
+
 private:
     Manager(Machine machine, std::filesystem::path state_dir, Store store,
         std::shared_ptr<const SharedCatalog> catalog);
@@ -107,6 +123,7 @@ private:
     std::filesystem::path m_state_dir;
     Store m_store;
     std::shared_ptr<const SharedCatalog> m_catalog;
+    std::vector<LeftFolder> m_left_folders;
 };
 
 } // namespace quv::core

@@ -141,6 +141,10 @@ Result<util::json::Ordered> to_json(const Overview& overview)
     json["backups"] = overview.backups;
     if (overview.recovery_warning)
         json["recoveryWarning"] = *overview.recovery_warning;
+    if (overview.recovery_set_aside)
+        json["recoverySetAside"] = true;
+    if (!overview.recovery_notes.empty())
+        json["recoveryNotes"] = to_json(overview.recovery_notes);
     return json;
 }
 

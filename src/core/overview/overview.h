@@ -47,8 +47,12 @@ struct Overview {
     std::vector<Count> categories;
     std::filesystem::path state_dir;
     std::uint64_t backups { 0 };
-    // Filled in by the command layer after recovery; never by `build_overview`.
+    // Filled in by the command layer after recovery; never by `build_overview`:
+    // why every change waits, whether setting the interrupted change aside is
+    // the way out, and what the recoveries left that the person may remove.
     std::optional<std::string> recovery_warning;
+    bool recovery_set_aside { false };
+    std::vector<std::string> recovery_notes;
 };
 
 // Counts made before of the catalog's items from `first` on (the build

@@ -1,5 +1,7 @@
 #include "core/transactions/found_agent_file.h"
 
+#include "core/backups/backup_name.h"
+#include "core/backups/backups_folder.h"
 #include "core/files/read_optional.h"
 #include "util/crypto/digest.h"
 
@@ -35,6 +37,17 @@ const FileBytes* FoundAgentFile::copy()
         }
     }
     return *m_copy ? &**m_copy : nullptr;
+}
+
+FoundAgentFile agent_file_of(const Manager& manager, const PendingChange& pending)
+{
+    std::optional<std::filesystem::path> copy;
+    if (pending.new_file && pending.new_file->backup) {
+        const auto& name = *pending.new_file->backup;
+        if (name.find('/') == std::string::npos && parse_backup_name(name))
+            copy = backups_folder(manager.state_dir()) / name;
+    }
+    return FoundAgentFile(pending.record.path, std::move(copy));
 }
 
 } // namespace quv::core::transactions

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/files/file_bytes.h"
+#include "core/manager/manager.h"
+#include "core/transactions/pending_change.h"
 #include "util/result/result.h"
 
 namespace quv::core::transactions {
@@ -45,5 +47,9 @@ private:
     std::optional<std::filesystem::path> m_copy_path;
     std::optional<std::optional<FileBytes>> m_copy;
 };
+
+// The agent's file of the change, with the change's copy of the file it
+// read: a backup's name in the backups folder.
+[[nodiscard]] FoundAgentFile agent_file_of(const Manager& manager, const PendingChange& pending);
 
 } // namespace quv::core::transactions

@@ -4,17 +4,16 @@
 
 #include <fmt/format.h>
 
-#include "core/backups/backup_name.h"
-#include "core/backups/backups_folder.h"
 #include "core/files/flagged_rename.h"
-#include "core/files/os_error.h"
 #include "core/files/path_rules.h"
 #include "core/files/read_optional.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/fingerprint.h"
 #include "core/transactions/found_agent_file.h"
 #include "core/transactions/frame.h"
+#include "core/transactions/left_folders.h"
 #include "core/transactions/remove_new_file.h"
+#include "core/transactions/set_aside.h"
 #include "core/transactions/staging.h"
 
 namespace quv::core::transactions {
@@ -24,8 +23,8 @@ namespace {
 enum class Outcome { committed, apply, drop, conflict };
 
 // The record on disk: none, a change, or damaged. A damaged record still
-// blocks every operation, since it is what recovery needs, but it can be
-// settled like a conflict.
+// blocks every operation, since it is what recovery needs, until the person
+// sets it aside.
 struct PendingFile {
     std::optional<PendingChange> change;
     std::optional<std::string> damage;
@@ -46,21 +45,39 @@ Result<PendingFile> read_pending_file(const Manager& manager)
     return PendingFile { std::move(*change), std::nullopt };
 }
 
-std::string damaged_text(const Manager& manager, std::string_view damage)
+Waiting damaged(const Manager& manager, std::string_view damage)
 {
-    return fmt::format("The recovery record \"{}\" is damaged ({}). To go on, remove the install the "
-                       "interrupted change was about: QUV then forgets it, deletes the damaged record and "
-                       "leaves the agents' files as they are.",
-        pending_path(manager).string(), damage);
+    return { fmt::format("The recovery record \"{}\" is damaged ({}). To go on, set the interrupted change "
+                         "aside: QUV keeps the record in {} and leaves the agents' files as they are.",
+                 pending_path(manager).string(), damage, set_aside_folder(manager).string()),
+        true };
 }
 
-// Removes a damaged record, be it a file or an empty folder in its place.
-Status remove_damaged(const Manager& manager)
+// A failure that is not the record's: the record stays for a later start,
+// and the words say what waits for what.
+Waiting stays(std::string text)
 {
-    std::error_code error;
-    std::filesystem::remove(pending_path(manager), error);
-    if (error)
-        return fail(os_error_text(error));
+    return { std::move(text), false };
+}
+
+bool committed(const Manager& manager, const PendingChange& pending)
+{
+    const auto& history = manager.store().history;
+    return std::ranges::find(history, pending.activity_id, &Activity::id) != history.end();
+}
+
+// Whether the record is one this program can act on, told before any file
+// is looked at: one it wrote so, for this home. No change of the agents'
+// files mends a record that is not.
+Status usable(const Manager& manager, const PendingChange& pending)
+{
+    QUV_TRY(validate_change(manager, pending));
+    if (!std::holds_alternative<SkillChange>(pending.change) || committed(manager, pending))
+        return {};
+    if (!QUV_TRY(pending.staging_path()))
+        return fail("Missing agent transaction staging path.");
+    if (!pending.record.hash)
+        return fail("Missing skill fingerprint.");
     return {};
 }
 
@@ -98,22 +115,18 @@ bool take_up_reservation(const PendingChange& pending, const std::filesystem::pa
     return pending.reservation && remove_reservation(destination, *pending.reservation);
 }
 
+// A record that `usable` passed.
 Result<Outcome> decide_skill(const PendingChange& pending)
 {
-    auto working = QUV_TRY(pending.staging_path());
-    if (!working)
-        return fail("Missing agent transaction staging path.");
-    if (!pending.record.hash)
-        return fail("Missing skill fingerprint.");
+    auto working = *QUV_TRY(pending.staging_path());
     std::filesystem::path placed(pending.record.path);
     auto target = QUV_TRY(skill_fingerprint(placed));
-    auto staged = QUV_TRY(skill_fingerprint(*working));
+    auto staged = QUV_TRY(skill_fingerprint(working));
     const auto& hash = *pending.record.hash;
     // A reservation taken up: the move never happened.
     bool into_place = pending.moves_into_place();
     auto& destination = into_place ? target : staged;
-    if ((into_place ? staged : target) == hash
-        && take_up_reservation(pending, into_place ? placed : *working))
+    if ((into_place ? staged : target) == hash && take_up_reservation(pending, into_place ? placed : working))
         destination.reset();
     bool target_is_hash = target == hash;
     bool staged_is_hash = staged == hash;
@@ -134,7 +147,10 @@ Result<Outcome> decide_skill(const PendingChange& pending)
     case Action::enable:
         if (target_is_hash && !staged)
             return Outcome::apply;
-        if (!target && staged_is_hash)
+        // The skill is still whole where it waited, so the move never
+        // happened: an empty folder at the name that could not be taken up
+        // as this program's reservation is no conflict, and stays.
+        if ((!target || is_empty_folder(placed)) && staged_is_hash)
             return Outcome::drop;
         return Outcome::conflict;
     }
@@ -142,12 +158,10 @@ Result<Outcome> decide_skill(const PendingChange& pending)
 }
 
 // `agents`: the agent's file of a configuration change, read only when the
-// decision needs it.
+// decision needs it. A record that `usable` passed.
 Result<Outcome> decide(const Manager& manager, const PendingChange& pending, FoundAgentFile& agents)
 {
-    QUV_TRY(validate_change(manager, pending));
-    const auto& history = manager.store().history;
-    if (std::ranges::find(history, pending.activity_id, &Activity::id) != history.end())
+    if (committed(manager, pending))
         return Outcome::committed;
     if (const auto* config = std::get_if<ConfigChange>(&pending.change)) {
         // The change left the agent's file as it was, whatever the agent
@@ -159,78 +173,94 @@ Result<Outcome> decide(const Manager& manager, const PendingChange& pending, Fou
     return decide_skill(pending);
 }
 
-// The agent's file of the change, with the change's copy of the file it
-// read: a backup's name in the backups folder.
-FoundAgentFile agent_file_of(const Manager& manager, const PendingChange& pending)
-{
-    std::optional<std::filesystem::path> copy;
-    if (pending.new_file && pending.new_file->backup) {
-        const auto& name = *pending.new_file->backup;
-        if (name.find('/') == std::string::npos && parse_backup_name(name))
-            copy = backups_folder(manager.state_dir()) / name;
-    }
-    return FoundAgentFile(pending.record.path, std::move(copy));
-}
-
-// The record the user sees in the list: for a repair, the one being
-// replaced; otherwise the change's own.
-const Installed& listed_record(const Manager& manager, const PendingChange& pending)
+// The install the user sees in the list that the change is about: for a
+// repair, the one being replaced, else the change's own; none when neither
+// is listed (an install that never got there, a record the store lost).
+const Installed* listed_record(const Manager& manager, const PendingChange& pending)
 {
     const auto& installed = manager.store().installed;
-    if (pending.replaces) {
-        auto found = std::ranges::find(installed, *pending.replaces, &Installed::id);
+    for (const std::string* id : { pending.replaces ? &*pending.replaces : nullptr, &pending.record.id }) {
+        if (!id)
+            continue;
+        auto found = std::ranges::find(installed, *id, &Installed::id);
         if (found != installed.end())
-            return *found;
+            return &*found;
     }
-    return pending.record;
+    return nullptr;
 }
 
-Status recover_record(Manager& manager)
+Waiting conflict(const Manager& manager, const PendingChange& pending)
 {
-    auto file = QUV_TRY(read_pending_file(manager));
-    if (file.damage)
-        return fail(damaged_text(manager, *file.damage));
-    auto& pending = file.change;
+    constexpr std::string_view preserved = "Agent files changed during the interrupted operation. The files "
+                                           "and recovery record were preserved.";
+    if (const auto* listed = listed_record(manager, pending))
+        return stays(
+            fmt::format("{} To go on, remove the install \"{}\" ({}): QUV then forgets it and leaves "
+                        "its files as they are.",
+                preserved, listed->name, pending.record.agent_id));
+    return { fmt::format(
+                 "{} To go on, set the interrupted change of \"{}\" ({}) aside: QUV keeps its record in "
+                 "{} and leaves the agents' files as they are.",
+                 preserved, pending.record.name, pending.record.agent_id, set_aside_folder(manager).string()),
+        true };
+}
+
+tl::expected<void, Waiting> recover_record(Manager& manager)
+{
+    auto file = read_pending_file(manager);
+    if (!file)
+        return tl::unexpected(stays(file.error()));
+    if (file->damage)
+        return tl::unexpected(damaged(manager, *file->damage));
+    auto& pending = file->change;
     if (!pending)
         return {};
+    if (auto checked = usable(manager, *pending); !checked)
+        return tl::unexpected(damaged(manager, checked.error()));
     auto agents = agent_file_of(manager, *pending);
-    switch (QUV_TRY(decide(manager, *pending, agents))) {
+    auto outcome = decide(manager, *pending, agents);
+    if (!outcome)
+        return tl::unexpected(stays(outcome.error()));
+    Status settled;
+    switch (*outcome) {
     case Outcome::committed:
     case Outcome::drop:
-        QUV_TRY(remove_new_file(manager, *pending, agents));
-        return finish_change(manager, *pending);
-    case Outcome::apply:
-        QUV_TRY(commit_change(manager, *pending));
-        QUV_TRY(remove_new_file(manager, *pending, agents));
-        return finish_change(manager, *pending);
-    case Outcome::conflict:
+        settled = remove_new_file(manager, *pending, agents);
         break;
+    case Outcome::apply:
+        settled = commit_change(manager, *pending);
+        if (settled)
+            settled = remove_new_file(manager, *pending, agents);
+        break;
+    case Outcome::conflict:
+        return tl::unexpected(conflict(manager, *pending));
     }
-    return fail(
-        fmt::format("Agent files changed during the interrupted operation. The files and recovery record "
-                    "were preserved. To go on, remove the install \"{}\" ({}): QUV then forgets it and "
-                    "leaves its files as they are.",
-            listed_record(manager, *pending).name, pending->record.agent_id));
+    if (settled)
+        settled = finish_change(manager, *pending);
+    if (!settled)
+        return tl::unexpected(stays(settled.error()));
+    if (*outcome == Outcome::drop)
+        note_left_folder(manager, *pending);
+    return {};
 }
 
 } // namespace
 
+tl::expected<void, Waiting> recover(Manager& manager)
+{
+    if (auto settled = recover_record(manager); !settled)
+        return settled;
+    // No pending change is left to name a staging folder.
+    sweep_staging(manager);
+    return {};
+}
+
 Result<bool> settle_conflict_by_removal(Manager& manager, const std::string& record_id)
 {
     auto file = QUV_TRY(read_pending_file(manager));
-    auto& installed = manager.store().installed;
-    auto found = std::ranges::find(installed, record_id, &Installed::id);
-    if (file.damage) {
-        // Which install the change was about cannot be read any more: the
-        // user names it by removing it.
-        if (found == installed.end())
-            return false;
-        QUV_TRY(commit_removal_without_files(manager, Installed(*found)));
-        QUV_TRY(remove_damaged(manager));
-        return true;
-    }
     const auto& pending = file.change;
-    if (!pending || (pending->record.id != record_id && pending->replaces != record_id))
+    if (!pending || (pending->record.id != record_id && pending->replaces != record_id)
+        || !usable(manager, *pending))
         return false;
     auto agents = agent_file_of(manager, *pending);
     if (QUV_TRY(decide(manager, *pending, agents)) != Outcome::conflict)
@@ -238,6 +268,8 @@ Result<bool> settle_conflict_by_removal(Manager& manager, const std::string& rec
     // First, so that the install stays listed, and the way out with it,
     // while this program's file does.
     QUV_TRY(remove_new_file(manager, *pending, agents));
+    auto& installed = manager.store().installed;
+    auto found = std::ranges::find(installed, record_id, &Installed::id);
     if (found != installed.end())
         QUV_TRY(commit_removal_without_files(manager, Installed(*found)));
     QUV_TRY(delete_file(pending_path(manager)));
@@ -250,9 +282,8 @@ namespace quv::core {
 
 Status Manager::recover_pending()
 {
-    QUV_TRY(transactions::recover_record(*this));
-    // No pending change is left to name a staging folder.
-    transactions::sweep_staging(*this);
+    if (auto recovered = transactions::recover(*this); !recovered)
+        return fail(std::move(recovered.error().text));
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "core/transactions/fingerprint.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/full_disk_change.h"
+#include "core/transactions/left_folders.h"
 #include "core/transactions/record_paths.h"
 #include "util/crypto/uuid.h"
 
@@ -52,8 +53,13 @@ Status change_enabled(Manager& manager, const Installed& record, const Agent& ag
 
     QUV_TRY(refuse_symlinks(to));
     std::error_code error;
-    if (std::filesystem::symlink_status(to, error).type() != std::filesystem::file_type::not_found)
+    if (std::filesystem::symlink_status(to, error).type() != std::filesystem::file_type::not_found) {
+        // An empty folder at the skill's name holds nothing the person
+        // would lose by removing it.
+        if (enable && is_empty_folder(to))
+            return fail(empty_folder_text(to));
         return fail("Hedef klasörde aynı adla bir klasör var. Dosyalar korundu.");
+    }
     QUV_TRY(make_folders(to.parent_path()));
 
     auto pending = QUV_TRY(PendingChange::create(action, record, SkillChange { disabled }));

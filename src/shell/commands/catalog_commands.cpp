@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "core/transactions/left_folders.h"
+#include "core/transactions/recover.h"
 #include "report_skill/setup.h"
 #include "shell/commands/answers.h"
 
@@ -14,24 +16,37 @@ using dispatch::Dispatcher;
 
 namespace {
 
+// What the recovery of a load tells the overview: why every change waits,
+// when it does, with the way out, and what the recoveries left that the
+// person may remove.
+struct Recovered {
+    std::optional<core::transactions::Waiting> waiting;
+    std::vector<std::string> notes;
+};
+
 // Loads the workspace when it is empty, then completes or rolls back an
 // interrupted change, and gives the signed-in account the favourites marked
 // while no one was signed in; never waits for a running change. Fails with
-// the load's error; the recovery's error comes back as the warning.
-Result<std::optional<std::string>> load_and_recover(const Native& native, const std::string& account)
+// the load's error.
+Result<Recovered> load_and_recover(const Native& native, const std::string& account)
 {
     auto guard = native.workspace()->try_lock();
     if (!guard)
-        return std::nullopt;
+        return Recovered {};
     std::optional<core::Manager>& workspace = **guard;
     if (!workspace)
         workspace.emplace(QUV_TRY(core::Manager::load(native.machine(), native.state(), native.catalog())));
-    if (auto recovered = workspace->recover_pending(); !recovered)
-        return std::optional<std::string>(recovered.error());
-    // A store that cannot be saved keeps them where they are; the account's
-    // next change of its favourites takes them over in its own save.
-    (void)workspace->adopt_signed_out_favorites(account);
-    return std::nullopt;
+    Recovered recovered;
+    if (auto settled = core::transactions::recover(*workspace); !settled) {
+        recovered.waiting = std::move(settled.error());
+    } else {
+        // A store that cannot be saved keeps them where they are; the
+        // account's next change of its favourites takes them over in its own
+        // save.
+        (void)workspace->adopt_signed_out_favorites(account);
+    }
+    recovered.notes = core::transactions::left_folder_notes(*workspace);
+    return recovered;
 }
 
 // Keeps the report skill in line with the settings while collection is on.
@@ -49,14 +64,18 @@ void reconcile_report_skill(const Native& native)
 Answer overview(const Native& native, const std::string& account)
 {
     reconcile_report_skill(native);
-    auto warning = load_and_recover(native, account);
-    if (!warning)
-        return Answer::failure_text(warning.error());
+    auto recovered = load_and_recover(native, account);
+    if (!recovered)
+        return Answer::failure_text(recovered.error());
     auto fresh = native.snapshot();
     if (!fresh)
         return Answer::failure_text(fresh.error());
     core::Overview summary = fresh->overview(account);
-    summary.recovery_warning = std::move(*warning);
+    if (auto& waiting = recovered->waiting) {
+        summary.recovery_warning = std::move(waiting->text);
+        summary.recovery_set_aside = waiting->set_aside;
+    }
+    summary.recovery_notes = std::move(recovered->notes);
     auto written = core::to_json(summary);
     return written ? Answer::success(std::move(*written)) : Answer::failure_text(written.error());
 }

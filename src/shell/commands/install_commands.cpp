@@ -1,7 +1,9 @@
 #include "shell/commands/install_commands.h"
 
 #include "core/agents/agents.h"
+#include "core/files/path_text.h"
 #include "core/install/progress.h"
+#include "core/transactions/set_aside.h"
 #include "pin_check/for_item.h"
 #include "reports/retry_time.h"
 #include "shell/commands/answers.h"
@@ -48,6 +50,19 @@ Result<PreparedItem> prepare_item(
     QUV_TRY(live->persist(*record));
     auto verdict = QUV_TRY(pin_check::for_item(native.state(), record->item, endpoints));
     return PreparedItem { std::move(record->item), verdict };
+}
+
+// The answer of `set_aside_interrupted_change`: {record, read, left}, the
+// paths as texts.
+Result<util::json::Ordered> set_aside_json(const core::transactions::SetAside& done)
+{
+    util::json::Ordered json;
+    json["record"] = QUV_TRY(core::path_text(done.record));
+    json["read"] = done.read;
+    auto& left = json["left"] = util::json::Ordered::array();
+    for (const auto& path : done.left)
+        left.push_back(QUV_TRY(core::path_text(path)));
+    return json;
 }
 
 struct InstallCommands {
@@ -134,6 +149,17 @@ struct InstallCommands {
         }));
     }
 
+    Answer set_aside_interrupted_change() const
+    {
+        auto done
+            = with_workspace(*native->workspace(), [](core::Manager& manager) -> Result<util::json::Ordered> {
+                  return set_aside_json(QUV_TRY(core::transactions::set_aside_pending(manager)));
+              });
+        if (!done)
+            return Answer::failure_text(done.error());
+        return Answer::success(std::move(*done));
+    }
+
     Answer agent_health() const
     {
         auto snapshot = native->snapshot();
@@ -163,6 +189,8 @@ Status bind_install_commands(Dispatcher& dispatcher, std::shared_ptr<const Nativ
     QUV_TRY(dispatcher.bind("repair_install", [commands](const Arguments& args, CommandContext& context) {
         return commands->repair_install(args, context);
     }));
+    QUV_TRY(dispatcher.bind("set_aside_interrupted_change",
+        [commands](const Arguments&, CommandContext&) { return commands->set_aside_interrupted_change(); }));
     QUV_TRY(dispatcher.bind(
         "agent_health", [commands](const Arguments&, CommandContext&) { return commands->agent_health(); }));
     return {};

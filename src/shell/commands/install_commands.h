@@ -1,9 +1,9 @@
 #pragma once
 
 // The commands that change or inspect installs in the agents' folders:
-// install_item, remove_item, set_install_enabled, repair_install and
-// agent_health. Install and repair report their stages to the page as
-// "install-progress" events.
+// install_item, remove_item, set_install_enabled, repair_install,
+// set_aside_interrupted_change and agent_health. Install and repair report
+// their stages to the page as "install-progress" events.
 
 #include <memory>
 

@@ -60,6 +60,52 @@ TEST_F(InstallTargetTest, TheRecipeIsCheckedBeforeTheAgent)
     QUV_ASSERT_ERROR(install(manager, github_item(), "cursor"), "Hedef ajan bulunamadı.");
 }
 
+// An empty folder at the skill's name, in the skills folder or, for Codex,
+// in its older one, is named with what the person can do: it holds nothing
+// to lose. A link to one is not a folder there, and a folder with anything
+// in it is a skill of that name.
+TEST_F(InstallTargetTest, AnEmptyFolderAtTheNameIsNamedAsOne)
+{
+    serve_archive();
+    m_archives.start();
+    auto codex = m_workspace.agent("codex");
+    auto older = codex.root / "skills" / "demo";
+    auto current = codex.skills / "demo";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string error;
+    };
+    const std::string taken = "Bu isimde bir skill zaten var. Mevcut dosyalar korundu.";
+    const Case cases[] = {
+        { "empty in the skills folder", [&] { std::filesystem::create_directories(current); },
+            current.string()
+                + " klasörü bu skill'in adını tutuyor ama boş. Klasörde hiçbir şey yok; onu kaldır, "
+                  "sonra tekrar dene." },
+        { "empty in the older skills folder", [&] { std::filesystem::create_directories(older); },
+            older.string()
+                + " klasörü bu skill'in adını tutuyor ama boş. Klasörde hiçbir şey yok; onu kaldır, "
+                  "sonra tekrar dene." },
+        { "a hidden file in it", [&] { testing::write_file(current / ".keep", ""); }, taken },
+        { "a link to an empty folder in the older skills folder",
+            [&] {
+                std::filesystem::create_directories(m_workspace.home() / "empty");
+                std::filesystem::create_directories(older.parent_path());
+                std::filesystem::create_directory_symlink(m_workspace.home() / "empty", older);
+            },
+            taken },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto manager = m_workspace.load();
+        c.make();
+        QUV_ASSERT_ERROR(install(manager, github_item(), "codex"), c.error);
+        std::filesystem::remove_all(current);
+        std::filesystem::remove_all(older);
+    }
+    EXPECT_TRUE(m_archives.requests().empty());
+}
+
 TEST_F(InstallTargetTest, ExistingFoldersAndInstallsAreNeverCovered)
 {
     serve_archive();

@@ -27,6 +27,9 @@
 #include "core/support/refusal_texts.h"
 #include "core/support/rename_ways.h"
 #include "core/transactions/frame.h"
+#include "core/transactions/left_folders.h"
+#include "core/transactions/recover.h"
+#include "core/transactions/set_aside.h"
 #include "core/transactions/transaction_fixture.h"
 #include "util/crypto/digest.h"
 
@@ -947,6 +950,100 @@ TEST(RecoveryOfTheNewFileTest, ARemovalThatSettlesAConflictForgetsTheInstallOnly
     EXPECT_EQ(testing::read_file(fixture.claude_config()), edited);
 }
 
+// An MCP install cut short once its new file was filled, into an agent's
+// file that existed or not yet, and the person's own text written at the
+// agent's file since: a conflict over an install that is not listed. The
+// new file is this program's and still beside the agent's file.
+std::string interrupt_an_install_the_person_overtakes(TransactionFixture& fixture, bool existed)
+{
+    if (!existed)
+        std::filesystem::remove(fixture.claude_config());
+    run_crashing(fixture, mcp_install(), [] {
+        set_replace_seams({ .at_step = [](ReplaceStep step) {
+            if (step == ReplaceStep::before_swap)
+                ::_exit(0);
+        } });
+    });
+    EXPECT_EQ(temporaries_beside(fixture).size(), 1u) << "the kill left no new file";
+    std::string theirs = "{\n  \"theme\": \"light\"\n}\n";
+    testing::write_file(fixture.claude_config(), theirs);
+    return theirs;
+}
+
+// Setting that change aside took back this program's new file, kept the
+// record and left the agent's file as the person made it, named; every
+// change works again.
+void expect_set_aside(TransactionFixture& fixture, const std::string& theirs)
+{
+    auto started = fixture.workspace().load();
+    auto waiting = transactions::recover(started);
+    ASSERT_FALSE(waiting.has_value());
+    ASSERT_TRUE(waiting.error().set_aside) << waiting.error().text;
+
+    QUV_ASSERT_OK_AND_ASSIGN(auto done, transactions::set_aside_pending(started));
+
+    EXPECT_TRUE(done.read);
+    EXPECT_EQ(done.left, std::vector { fixture.claude_config() });
+    QUV_ASSERT_OK_AND_ASSIGN(auto kept, transactions::read_pending(testing::read_file(done.record)));
+    EXPECT_EQ(kept.record.item_id, testing::mcp_item().id);
+    EXPECT_TRUE(temporaries_beside(fixture).empty());
+    EXPECT_EQ(testing::read_file(fixture.claude_config()), theirs);
+    EXPECT_TRUE(started.store().installed.empty());
+    QUV_ASSERT_OK(fixture.install_mcp(started));
+    expect_consistent(fixture, true);
+}
+
+// Where setting the change aside is cut short.
+enum class SetAsideCut { not_cut, with_the_new_file_aside, before_the_record_moves };
+
+class SetAsideCutShortTest : public ::testing::TestWithParam<std::tuple<SetAsideCut, bool>> { };
+
+// A kill at each step of setting the change aside leaves the change
+// waiting, with its way out, for the next start, which sets it aside.
+TEST_P(SetAsideCutShortTest, TheNextStartSetsTheChangeAsideLeavingNothingOfOurs)
+{
+    const auto& [cut, existed] = GetParam();
+    TransactionFixture fixture;
+    auto theirs = interrupt_an_install_the_person_overtakes(fixture, existed);
+    if (cut != SetAsideCut::not_cut) {
+        Scenario setting_aside { "set_aside", nothing, [](TransactionFixture&, Manager& manager) -> Status {
+                                    QUV_TRY(transactions::set_aside_pending(manager));
+                                    return {};
+                                } };
+        auto pending = fixture.workspace().state() / transactions::pending_file_name;
+        run_crashing(fixture, setting_aside, [cut, pending] {
+            if (cut == SetAsideCut::with_the_new_file_aside) {
+                transactions::set_crash_hook([](CrashPoint reached) {
+                    if (reached == CrashPoint::moved_aside)
+                        ::_exit(0);
+                    return false;
+                });
+                return;
+            }
+            set_fill_fault([pending](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
+                if (path == pending && step == FillStep::renamed)
+                    ::_exit(0);
+                return std::nullopt;
+            });
+        });
+        EXPECT_TRUE(std::filesystem::exists(pending));
+    }
+    expect_set_aside(fixture, theirs);
+}
+
+std::string set_aside_case_name(const ::testing::TestParamInfo<std::tuple<SetAsideCut, bool>>& info)
+{
+    const char* cuts[] = { "not_cut", "with_the_new_file_aside", "before_the_record_moves" };
+    return std::string(cuts[static_cast<int>(std::get<0>(info.param))])
+        + (std::get<1>(info.param) ? "_into_an_agent_file" : "_with_no_agent_file_before");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, SetAsideCutShortTest,
+    ::testing::Combine(::testing::Values(SetAsideCut::not_cut, SetAsideCut::with_the_new_file_aside,
+                           SetAsideCut::before_the_record_moves),
+        ::testing::Bool()),
+    set_aside_case_name);
+
 // The skill changes, each of which moves a folder.
 std::vector<const Scenario*> skill_changes()
 {
@@ -956,6 +1053,18 @@ std::vector<const Scenario*> skill_changes()
             changes.push_back(&scenario);
     }
     return changes;
+}
+
+// The moves into place: an install and a switch-on of a skill.
+std::vector<const Scenario*> moves_into_place()
+{
+    std::vector<const Scenario*> moves;
+    for (const auto* scenario : skill_changes()) {
+        std::string_view name = scenario->name;
+        if (name == "install_skill" || name == "enable_skill")
+            moves.push_back(scenario);
+    }
+    return moves;
 }
 
 // Every change made where the file system refuses renameat2's flags ends as
@@ -1043,6 +1152,47 @@ TEST_P(KilledBetweenTheReservationAndTheMoveTest, TheNextStartTakesTheReservatio
 INSTANTIATE_TEST_SUITE_P(EverySkillChange, KilledBetweenTheReservationAndTheMoveTest,
     ::testing::ValuesIn(skill_changes()), [](const auto& info) { return std::string(info.param->name); });
 
+// Runs the scenario's change in a child process killed in the instant
+// between the reservation of its folder's destination, where the flags are
+// refused, and the record's note of the reservation: the record then names
+// no reservation, and the empty folder at the skill's name cannot be told
+// from one the person made.
+void kill_before_the_reservation_is_noted(TransactionFixture& fixture, const Scenario& scenario)
+{
+    run_crashing(fixture, scenario, [&fixture] {
+        auto state = fixture.workspace().state();
+        set_fill_fault(
+            [&fixture, state](const std::filesystem::path& path, FillStep step) -> std::optional<int> {
+                if (step == FillStep::made && path.parent_path() == state && empty_folders(fixture) == 1)
+                    ::_exit(0);
+                return std::nullopt;
+            });
+    });
+}
+
+// The next start left an empty folder at the skill's name and settled the
+// move into place as never made: it names the folder, and so does the
+// refusal of the change tried again, until the person removes the folder;
+// then the change goes through.
+void expect_the_empty_folder_named(TransactionFixture& fixture, Manager& started, const Scenario& scenario)
+{
+    auto named = fixture.skill_folder();
+    auto notes = transactions::left_folder_notes(started);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].starts_with(named.string() + " boş klasörü, yarım kalan \"demo\" skill"))
+        << notes[0];
+    bool install = scenario.name == std::string_view("install_skill");
+    EXPECT_THAT(
+        notes[0], ::testing::HasSubstr(install ? "Skill kurulmadı" : "Skill kapalı ve eksiksiz duruyor"));
+    QUV_ASSERT_ERROR(scenario.run(fixture, started), transactions::empty_folder_text(named));
+    EXPECT_EQ(transactions::left_folder_notes(started).size(), 1u);
+    ASSERT_TRUE(std::filesystem::remove(named));
+    EXPECT_TRUE(transactions::left_folder_notes(started).empty());
+    QUV_ASSERT_OK(scenario.run(fixture, started));
+    EXPECT_EQ(testing::read_file(named / "SKILL.md"), "# demo\n");
+    expect_consistent(fixture, true);
+}
+
 // What the next start finds at the name a move into place reserved.
 enum class AtTheName {
     // The person removed the reservation and made an empty folder of their
@@ -1062,11 +1212,12 @@ class AFolderAtTheReservedNameTest : public ::testing::TestWithParam<AtTheNameCa
 // The next start takes up only the very reservation the record notes. A
 // folder the person made under the name since stays, the same folder; so
 // does a reservation that a record of an earlier version did not note,
-// which cannot be told from one. The change is then settled as with any
-// other folder there: an install is dropped (its staging folder goes,
-// nothing is recorded); a switch-on meets a conflict, which keeps the skill
-// switched off where it waits and the record for the way out.
-TEST_P(AFolderAtTheReservedNameTest, StaysAndTheChangeIsSettledAsWithAnyOtherFolder)
+// which cannot be told from one. The skill is still whole where the move
+// started, so the change never happened: an install is dropped (its
+// staging folder goes, nothing is recorded), a switch-on leaves the skill
+// off where it waits; neither is a conflict. The start names the empty
+// folder, which the person may remove.
+TEST_P(AFolderAtTheReservedNameTest, StaysNamedAndTheChangeNeverHappened)
 {
     const auto& [scenario, found] = GetParam();
     TransactionFixture fixture;
@@ -1087,7 +1238,8 @@ TEST_P(AFolderAtTheReservedNameTest, StaysAndTheChangeIsSettledAsWithAnyOtherFol
     }
     auto kept = testing::status_of(named);
 
-    auto recovered = fixture.workspace().load().recover_pending();
+    auto started = fixture.workspace().load();
+    QUV_ASSERT_OK(started.recover_pending());
 
     ASSERT_TRUE(std::filesystem::is_directory(named));
     EXPECT_EQ(testing::status_of(named).st_ino, kept.st_ino);
@@ -1097,25 +1249,14 @@ TEST_P(AFolderAtTheReservedNameTest, StaysAndTheChangeIsSettledAsWithAnyOtherFol
     EXPECT_EQ(after.history, before.history);
     EXPECT_EQ(after.disabled, before.disabled);
     EXPECT_FALSE(testing::has_working_folders(fixture.claude().skills));
-    bool pending = std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name);
-    if (scenario->name == std::string_view("install_skill")) {
-        QUV_ASSERT_OK(recovered);
-        EXPECT_FALSE(pending);
-    } else {
-        ASSERT_FALSE(recovered.has_value());
-        EXPECT_THAT(recovered.error(),
-            ::testing::StartsWith("Agent files changed during the interrupted operation."));
-        EXPECT_TRUE(pending);
-    }
+    EXPECT_FALSE(std::filesystem::exists(fixture.workspace().state() / transactions::pending_file_name));
+    expect_the_empty_folder_named(fixture, started, *scenario);
 }
 
 std::vector<AtTheNameCase> at_the_name_cases()
 {
     std::vector<AtTheNameCase> cases;
-    for (const auto* scenario : skill_changes()) {
-        std::string_view name = scenario->name;
-        if (name != "install_skill" && name != "enable_skill")
-            continue;
+    for (const auto* scenario : moves_into_place()) {
         for (auto found : { AtTheName::their_own_folder, AtTheName::an_unnoted_reservation })
             cases.push_back({ scenario, found });
     }
@@ -1128,6 +1269,41 @@ INSTANTIATE_TEST_SUITE_P(EveryMoveIntoPlace, AFolderAtTheReservedNameTest,
             + (info.param.found == AtTheName::their_own_folder ? "_their_own_folder"
                                                                : "_an_unnoted_reservation");
     });
+
+class KilledBeforeTheReservationIsNotedTest : public ::testing::TestWithParam<const Scenario*> { };
+
+// A kill in the instant between the reservation of the skill's name and the
+// record's note of it leaves an empty folder that no start can prove its
+// own: it stays, named, and the change never happened, with the skill whole
+// where it was (a switch-on is no conflict).
+TEST_P(KilledBeforeTheReservationIsNotedTest, TheStartNamesTheEmptyFolderAndTheChangeNeverHappened)
+{
+    const auto* scenario = GetParam();
+    TransactionFixture fixture;
+    ASSERT_NO_FATAL_FAILURE(set_up(fixture, *scenario));
+    auto before = snapshot(fixture);
+    PlayedWay played(RenameWay::flags_refused);
+
+    kill_before_the_reservation_is_noted(fixture, *scenario);
+    ASSERT_TRUE(transactions::is_empty_folder(fixture.skill_folder())) << "no reservation was made";
+    QUV_ASSERT_OK_AND_ASSIGN(auto pending,
+        transactions::read_pending(
+            testing::read_file(fixture.workspace().state() / transactions::pending_file_name)));
+    EXPECT_FALSE(pending.reservation.has_value());
+
+    auto started = fixture.workspace().load();
+    QUV_ASSERT_OK(started.recover_pending());
+
+    auto after = snapshot(fixture);
+    EXPECT_EQ(after.records, before.records);
+    EXPECT_EQ(after.history, before.history);
+    EXPECT_EQ(after.disabled, before.disabled);
+    EXPECT_FALSE(std::filesystem::exists(transactions::pending_path(started)));
+    expect_the_empty_folder_named(fixture, started, *scenario);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMoveIntoPlace, KilledBeforeTheReservationIsNotedTest,
+    ::testing::ValuesIn(moves_into_place()), [](const auto& info) { return std::string(info.param->name); });
 
 std::vector<const Scenario*> configuration_changes()
 {
@@ -1607,6 +1783,56 @@ TEST_P(OnAHomeWithoutTheFlagsTest, AKilledMoveIntoPlaceLeavesTheReservationOnlyT
         EXPECT_EQ(after.history, before.history);
         std::filesystem::remove(named);
     }
+}
+
+// A kill between the reservation of the skill's name and the record's note
+// of it, on a real view: the install or switch-on never happened, and the
+// start names the empty folder it cannot prove its own; the change refused
+// in the same words goes through once the person removes it.
+TEST_P(OnAHomeWithoutTheFlagsTest, AKillBeforeTheReservationIsNotedLeavesTheEmptyFolderNamed)
+{
+    for (const auto* scenario : moves_into_place()) {
+        SCOPED_TRACE(scenario->name);
+        auto before = snapshot(fixture);
+        auto manager = fixture.workspace().load();
+        QUV_ASSERT_OK(scenario->setup(fixture, manager));
+        kill_before_the_reservation_is_noted(fixture, *scenario);
+        ASSERT_TRUE(transactions::is_empty_folder(fixture.skill_folder())) << "no reservation was made";
+
+        auto started = fixture.workspace().load();
+        QUV_ASSERT_OK(started.recover_pending());
+
+        EXPECT_FALSE(testing::has_working_folders(fixture.claude().skills));
+        expect_the_empty_folder_named(fixture, started, *scenario);
+        auto record = TransactionFixture::record_of(started, "skill");
+        ASSERT_TRUE(record.has_value());
+        QUV_ASSERT_OK(started.remove(record->id));
+        EXPECT_EQ(snapshot(fixture).records, before.records);
+    }
+}
+
+// On a real view: an MCP install cut short once its new file was filled,
+// into an agent's file that existed or not yet, overtaken by the person's
+// own text, and set aside; and a record that no longer reads, set aside.
+TEST_P(OnAHomeWithoutTheFlagsTest, AnInterruptedChangeNoRemovalReachesIsSetAside)
+{
+    for (bool existed : { true, false }) {
+        SCOPED_TRACE(existed ? "an agent file that exists" : "no agent file yet");
+        auto theirs = interrupt_an_install_the_person_overtakes(fixture, existed);
+        expect_set_aside(fixture, theirs);
+        auto manager = fixture.workspace().load();
+        QUV_ASSERT_OK(remove_record(manager, "mcp"));
+        testing::write_file(fixture.claude_config(), TransactionFixture::config_text);
+    }
+    auto manager = fixture.workspace().load();
+    testing::write_file(transactions::pending_path(manager), "{\"action\":\"inst");
+    ASSERT_FALSE(manager.recover_pending().has_value());
+    QUV_ASSERT_OK_AND_ASSIGN(auto done, transactions::set_aside_pending(manager));
+    EXPECT_FALSE(done.read);
+    EXPECT_EQ(testing::read_file(done.record), "{\"action\":\"inst");
+    EXPECT_EQ(done.record.filename(), "pending-agent-change-3.json");
+    QUV_ASSERT_OK(manager.recover_pending());
+    EXPECT_TRUE(temporaries_anywhere().empty());
 }
 
 std::string home_name(const ::testing::TestParamInfo<Home>& info)

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <iterator>
 
 #include <sys/stat.h>
-
-#include <fmt/format.h>
 
 #include "core/transactions/frame.h"
 #include "core/transactions/transaction_fixture.h"
@@ -289,54 +286,6 @@ TEST_F(RecoveryTest, SwitchingToTheCurrentStateChangesNothing)
     QUV_ASSERT_OK_AND_ASSIGN(auto record, m_manager.set_enabled(testing::skill_record_id, true));
     EXPECT_FALSE(record.disabled);
     EXPECT_EQ(history_actions(), (std::vector<Action> { Action::install }));
-}
-
-// A damaged record still blocks every operation (it is what recovery needs),
-// with a text that names the file and the way out; removing the install the
-// change was about settles it and leaves the agents' files alone.
-TEST_F(RecoveryTest, ADamagedPendingRecordBlocksWithItsWayOut)
-{
-    struct Case {
-        const char* name;
-        std::function<void(const std::filesystem::path&)> damage;
-        const char* reason;
-    };
-    const Case cases[] = {
-        { "empty", [](const auto& path) { testing::write_file(path, ""); },
-            "EOF while parsing a value at line 1 column 0" },
-        { "truncated", [](const auto& path) { testing::write_file(path, "{\"action\":\"inst"); },
-            "EOF while parsing a string at line 1 column 15" },
-        { "not JSON", [](const auto& path) { testing::write_file(path, "PK\x03\x04"); },
-            "expected value at line 1 column 0" },
-        { "missing members", [](const auto& path) { testing::write_file(path, "{\"action\":\"install\"}"); },
-            "missing field `activity_id` at line 1 column 20" },
-        { "a folder", [](const auto& path) { std::filesystem::create_directories(path); },
-            "Is a directory (os error 21)" },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        testing::TransactionFixture fixture;
-        auto manager = fixture.workspace().load();
-        QUV_ASSERT_OK(fixture.install_skill(manager));
-        auto path = pending_path(manager);
-        c.damage(path);
-
-        auto expected
-            = fmt::format("The recovery record \"{}\" is damaged ({}). To go on, remove the install "
-                          "the interrupted change was about: QUV then forgets it, deletes the damaged "
-                          "record and leaves the agents' files as they are.",
-                path.string(), c.reason);
-        QUV_ASSERT_ERROR(manager.recover_pending(), expected);
-        QUV_ASSERT_ERROR(fixture.install_mcp(manager), expected);
-        QUV_ASSERT_ERROR(manager.set_enabled(testing::skill_record_id, false), expected);
-        QUV_ASSERT_ERROR(manager.remove("no-such-install"), expected);
-
-        QUV_ASSERT_OK(manager.remove(testing::skill_record_id));
-        EXPECT_FALSE(std::filesystem::exists(path));
-        EXPECT_TRUE(manager.store().installed.empty());
-        EXPECT_TRUE(std::filesystem::exists(fixture.skill_folder() / "SKILL.md"));
-        QUV_ASSERT_OK(manager.recover_pending());
-    }
 }
 
 } // namespace

@@ -108,7 +108,14 @@ export type Overview = {
   backups: number;
   stateDir: string;
   recoveryWarning?: string;
+  /** Setting the interrupted change aside is the way out of the warning: no removal reaches it. */
+  recoverySetAside?: boolean;
+  /** What interrupted changes left that the person may remove (an empty folder at a skill's name). */
+  recoveryNotes?: string[];
 };
+
+/** What setting an interrupted change aside did: where its record is kept, whether it read, what it names that is left. */
+export type SetAside = { record: string; read: boolean; left: string[] };
 
 export type CatalogQuery = {
   search: string;

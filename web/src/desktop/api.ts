@@ -14,6 +14,7 @@ import type {
   Preferences,
   Progress,
   Release,
+  SetAside,
   WindowAction,
 } from "../bridge/types";
 
@@ -43,6 +44,8 @@ export interface DesktopApi {
   install(id: string, agentId: string): Promise<Installed>;
   remove(id: string): Promise<unknown>;
   setEnabled(id: string, enabled: boolean): Promise<Installed>;
+  /** Sets aside the interrupted change that keeps every change waiting, where that is its way out. */
+  setAsideInterruptedChange(): Promise<SetAside>;
   favorite(id: string): Promise<string[]>;
   addFavorites(ids: string[]): Promise<string[]>;
   /** Saves a text file in the user's download folder under a free name; answers the path written. */
@@ -120,6 +123,7 @@ export function createHostApi(host: HostBridge): DesktopApi {
     install: (id, agentId) => call("install_item", { id, agentId }),
     remove: (id) => call("remove_item", { id }),
     setEnabled: (id, enabled) => call("set_install_enabled", { id, enabled }),
+    setAsideInterruptedChange: () => call("set_aside_interrupted_change"),
     favorite: (id) => call("toggle_favorite", { id }),
     addFavorites: (ids) => call("add_favorites", { ids }),
     saveDownload: (name, text) => call("save_download", { name, text }),
@@ -182,6 +186,7 @@ export function createPreviewApi(preview: BrowserPreview): DesktopApi {
     install: noBridge,
     remove: noBridge,
     setEnabled: noBridge,
+    setAsideInterruptedChange: noBridge,
     favorite: (id) => preview.toggleFavorite(id),
     addFavorites: async (ids) => {
       let favorites = (await preview.overview()).favorites;

@@ -12,8 +12,8 @@ const TURKISH_LETTER = /[çğıöşüÇĞİÖŞÜ]/;
 // Where the back end hands a text on as a failure, a step, agent evidence or a named constant.
 const MESSAGE_SITE =
   /(?:\bfail|failure_text|progress)\s*\((?:[^()]*,)?\s*(?:fmt::format\s*\()?\s*$|\bevidence\s*=\s*$|constexpr\b[^;{}()]*=\s*$/;
-// Words both languages use here; they say nothing about a text's language.
-const SHARED_WORDS = new Set(["skill", "skills", "mcp", "github", "git", "quv", "readme", "commit", "json", "toml", "url", "utf", "https", "kb", "md", "clawhub"]);
+// Words both languages use here; they say nothing about a text's language ("in" is also the Turkish ending of "skill'in").
+const SHARED_WORDS = new Set(["skill", "skills", "mcp", "github", "git", "quv", "readme", "commit", "json", "toml", "url", "utf", "https", "kb", "md", "clawhub", "in"]);
 
 // Back-end texts with Turkish words that never reach the page.
 const NEVER_SHOWN = new Set([

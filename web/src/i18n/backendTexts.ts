@@ -80,6 +80,7 @@ const TEXTS: Record<string, string | TextPair> = {
     "The skill files have changed. Removal was stopped to keep your files.",
   "Ayar dosyası başka bir uygulama tarafından değiştirildi. Tekrar deneyin.":
     "Another app changed the settings file. Try again.",
+  "Kenara alınacak yarım kalmış bir değişiklik yok.": "There is no interrupted change to set aside.",
 
   // MCP settings
   "Geçersiz MCP komutu.": "Invalid MCP command.",
@@ -162,6 +163,12 @@ const TEXTS: Record<string, string | TextPair> = {
   "The tool’s page": { en: "The tool’s page", tr: "Aracın sayfası" },
   "The configuration is not UTF-8 text.": { en: "The configuration is not UTF-8 text.", tr: "Ayar dosyası UTF-8 metin değil." },
   "The configuration is not an object.": { en: "The configuration is not an object.", tr: "Ayar dosyası bir JSON nesnesi değil." },
+  // Why a recovery record cannot be acted on, inside the words that give its way out.
+  "Invalid agent in transaction.": { en: "Invalid agent in transaction.", tr: "Kayıttaki ajan geçersiz." },
+  "Invalid agent transaction type.": { en: "Invalid agent transaction type.", tr: "Kayıttaki değişiklik türü geçersiz." },
+  "Invalid agent transaction staging path.": { en: "Invalid agent transaction staging path.", tr: "Kayıttaki çalışma klasörü geçersiz." },
+  "Missing agent transaction staging path.": { en: "Missing agent transaction staging path.", tr: "Kayıtta çalışma klasörü yok." },
+  "Missing skill fingerprint.": { en: "Missing skill fingerprint.", tr: "Kayıtta skill parmak izi yok." },
 };
 
 /**
@@ -249,6 +256,34 @@ const PATTERNS: [turkish: string, english: string][] = [
   [
     "{} dosyasındaki {} MCP kaydını açılırken başka bir uygulama değiştirdi; kayda dokunulmadı. Yeniden açarsan QUV skills dosyayı yedekleyip bu kaydı kendi ayarıyla değiştirir.",
     "In {}, another program changed the MCP entry {} while it was being turned on; the entry was left as it is. Turn it on again and QUV skills backs the file up and puts its own entry in its place.",
+  ],
+  // An interrupted change that keeps every change waiting, with its way out: a record that cannot be read or acted on,
+  // or a conflict over an install that is not listed, is set aside; one over a listed install goes with its removal.
+  [
+    '"{}" kurtarma kaydı bozuk ({}). Devam etmek için yarım kalan değişikliği kenara al: QUV kaydı {} klasöründe saklar ve ajanların dosyalarına dokunmaz.',
+    'The recovery record "{}" is damaged ({}). To go on, set the interrupted change aside: QUV keeps the record in {} and leaves the agents\' files as they are.',
+  ],
+  [
+    'Yarım kalan işlem sırasında ajan dosyaları değişti. Dosyalar ve kurtarma kaydı korundu. Devam etmek için "{}" ({}) için yarım kalan değişikliği kenara al: QUV kaydını {} klasöründe saklar ve ajanların dosyalarına dokunmaz.',
+    'Agent files changed during the interrupted operation. The files and recovery record were preserved. To go on, set the interrupted change of "{}" ({}) aside: QUV keeps its record in {} and leaves the agents\' files as they are.',
+  ],
+  [
+    'Yarım kalan işlem sırasında ajan dosyaları değişti. Dosyalar ve kurtarma kaydı korundu. Devam etmek için "{}" ({}) kurulumunu kaldır: QUV onu unutur ve dosyalarına dokunmaz.',
+    'Agent files changed during the interrupted operation. The files and recovery record were preserved. To go on, remove the install "{}" ({}): QUV then forgets it and leaves its files as they are.',
+  ],
+  // An empty folder at a skill's name that a start could not prove its own: named by the start that left it, and by
+  // the refusal of an install or switch-on under that name.
+  [
+    '{} boş klasörü, yarım kalan "{}" skill kurulumunun gideceği yerde duruyor. QUV skills klasörü kendisinin oluşturduğunu kanıtlayamadığı için ona dokunmadı. Skill kurulmadı; klasörde hiçbir şey yok, onu kaldırabilirsin. Sonra skill yeniden kurulabilir.',
+    'The empty folder {} stands where an interrupted install of the skill "{}" was going. QUV skills cannot prove it made the folder, so it left it as it is. The skill was not installed; the folder holds nothing, and you may remove it. Then the skill can be installed again.',
+  ],
+  [
+    '{} boş klasörü, yarım kalan "{}" skill\'ini açma işleminin gideceği yerde duruyor. QUV skills klasörü kendisinin oluşturduğunu kanıtlayamadığı için ona dokunmadı. Skill kapalı ve eksiksiz duruyor; klasörde hiçbir şey yok, onu kaldırabilirsin. Sonra skill yeniden açılabilir.',
+    'The empty folder {} stands where an interrupted switch-on of the skill "{}" was going. QUV skills cannot prove it made the folder, so it left it as it is. The skill stays off, whole; the folder holds nothing, and you may remove it. Then the skill can be switched on again.',
+  ],
+  [
+    "{} klasörü bu skill'in adını tutuyor ama boş. Klasörde hiçbir şey yok; onu kaldır, sonra tekrar dene.",
+    "The folder {} holds this skill’s name but is empty. It holds nothing: remove it, then try again.",
   ],
   ["JSON ayarı okunamadı: {}", "The JSON settings could not be read: {}"],
   ["TOML ayarı okunamadı: {}", "The TOML settings could not be read: {}"],

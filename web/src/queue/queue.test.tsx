@@ -9,6 +9,7 @@ import type { Agent, Installed } from "../bridge/types";
 import { LanguageStore } from "../i18n/language";
 import { resolvedItem as hostSkill } from "../test/host-answers/catalog";
 import * as host from "../test/host-answers/install";
+import * as recovery from "../test/host-answers/recovery";
 import * as refusals from "../test/host-answers/refusals";
 
 afterEach(() => {
@@ -188,6 +189,25 @@ describe("installing from Browse", () => {
     act(() => LanguageStore.setLanguage("tr"));
     expect(within(sheet).getByText("Claude Code ajanına kurulamadı.")).toBeInTheDocument();
     expect(within(sheet).getByText(refusals.refusedInstall)).toBeInTheDocument();
+  });
+
+  test("an install refused for an empty folder at the skill's name names the folder and the way out, in both languages", async () => {
+    const user = userEvent.setup();
+    workspace("claude", {
+      install_item: () => {
+        throw recovery.emptyFolderInstallRefusal;
+      },
+    });
+    await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
+    await user.click(await screen.findByRole("button", { name: "Details" }));
+    const sheet = await screen.findByRole("dialog", { name: "Install queue" });
+    expect(
+      await within(sheet).findByText(
+        "The folder /home/ada/.claude/skills/algorithmic-art holds this skill’s name but is empty. It holds nothing: remove it, then try again.",
+      ),
+    ).toBeInTheDocument();
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(within(sheet).getByText(recovery.emptyFolderInstallRefusal)).toBeInTheDocument();
   });
 
   test("without a saved destination the dialog asks, saves the pick and then queues", async () => {

@@ -3,17 +3,18 @@ import { bilingual } from "../i18n/language";
 import { Button } from "../ui/Button";
 import { backendText } from "../i18n/backendTexts";
 import { LoadingScreen } from "../workspace/LoadingScreen";
+import { RecoveryNotices } from "./RecoveryNotices";
 import type { Workspace } from "../workspace/useWorkspace";
 
 type StatusProps = {
   workspace: Pick<Workspace, "loading" | "loadError" | "overview" | "runLoad" | "reload">;
   desktop: DesktopApi;
-  /** The views show, so an interrupted installation's warning shows above them. */
+  /** The views show, so what interrupted changes ask of the person shows above them. */
   viewsShown: boolean;
   showToast: (text: string, error?: boolean) => void;
 };
 
-/** The top of the main area: the workspace load's progress or failure, and the recovery notice. */
+/** The top of the main area: the workspace load's progress or failure, and the recovery notices. */
 export function WorkspaceStatus({ workspace, desktop, viewsShown, showToast }: StatusProps) {
   const { loading, loadError, overview } = workspace;
   const toastFailure = (failure: unknown) => showToast(String(failure), true);
@@ -28,8 +29,8 @@ export function WorkspaceStatus({ workspace, desktop, viewsShown, showToast }: S
           onOpenFolder={() => desktop.openFolder("app").catch(toastFailure)}
         />
       ) : null}
-      {viewsShown && overview?.recoveryWarning ? (
-        <RecoveryNotice warning={overview.recoveryWarning} onCheck={() => workspace.reload().catch(toastFailure)} />
+      {viewsShown && overview ? (
+        <RecoveryNotices overview={overview} desktop={desktop} reload={() => workspace.reload()} showToast={showToast} />
       ) : null}
     </>
   );
@@ -50,25 +51,6 @@ export function WorkspaceFailure({ error, inHost, onRetry, onOpenFolder }: { err
         <summary>{bilingual("Technical details", "Teknik ayrıntılar")}</summary>
         <pre>{backendText(error)}</pre>
       </details>
-    </section>
-  );
-}
-
-export function RecoveryNotice({ warning, onCheck }: { warning: string; onCheck: () => void }) {
-  return (
-    <section className="recovery-notice" role="status">
-      <h2>{bilingual("An interrupted installation needs attention.", "Yarım kalan bir kurulumun kontrol edilmesi gerekiyor.")}</h2>
-      <p>
-        {bilingual(
-          "Your files were preserved. Review the details and check again to continue installing or removing tools.",
-          "Dosyaların korundu. Kuruluma veya kaldırmaya devam etmek için ayrıntılara bakıp tekrar kontrol et.",
-        )}
-      </p>
-      <details>
-        <summary>{bilingual("Technical details", "Teknik ayrıntılar")}</summary>
-        <pre>{backendText(warning)}</pre>
-      </details>
-      <Button onClick={onCheck}>{bilingual("Check again", "Tekrar kontrol et")}</Button>
     </section>
   );
 }
