@@ -8,8 +8,9 @@ import type { CartRow, InstallJob, JobStatus, Stage } from "./model";
 /**
  * The cart and the jobs, kept (restart/kept.ts) so that a page the window starts again after its process ended
  * shows the queue as it was: what waits, what failed with its reason (Retry installs it again), what finished.
- * An install under way is kept as under way, never as waiting: the application runs it on by itself and must not
- * be asked for it twice; the page started again follows it to its end (useQueue).
+ * An install under way is kept as under way, never as waiting, with the ticket its call was made under: the
+ * application runs it on by itself and must not be asked for it twice; the page started again follows it to its
+ * end by that ticket (unheardInstalls.ts).
  *
  * Tools are kept by id and looked up afresh when the queue comes back; agents are checked against the
  * workspace's. An entry the page cannot read, or whose tool or agent it cannot find, is left out and named on the
@@ -46,7 +47,7 @@ const isMessage = (value: unknown): value is string => typeof value === "string"
 const isCount = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value) && value >= 0;
 
 function keptJob(job: InstallJob): KeptJob {
-  const { id, agentId, status, stage, message, bytes, total, unverified, refreshWarning } = job;
+  const { id, agentId, status, stage, message, bytes, total, unverified, refreshWarning, ticket } = job;
   return {
     id,
     item: keptItem(job.item),
@@ -58,6 +59,7 @@ function keptJob(job: InstallJob): KeptJob {
     total,
     ...(unverified !== undefined ? { unverified } : {}),
     ...(refreshWarning !== undefined ? { refreshWarning } : {}),
+    ...(ticket !== undefined ? { ticket } : {}),
   };
 }
 
@@ -87,7 +89,7 @@ function readJob(value: unknown): KeptJob | null {
   if (value === null || typeof value !== "object") return null;
   const job = value as Record<string, unknown>;
   const item = readKeptItem(job.item);
-  const { id, agentId, status, stage, message, bytes = 0, total = null, unverified, refreshWarning } = job;
+  const { id, agentId, status, stage, message, bytes = 0, total = null, unverified, refreshWarning, ticket } = job;
   const fits =
     item &&
     isKeptText(id) &&
@@ -100,7 +102,8 @@ function readJob(value: unknown): KeptJob | null {
     isCount(bytes) &&
     (total === null || isCount(total)) &&
     (unverified === undefined || typeof unverified === "boolean") &&
-    (refreshWarning === undefined || isMessage(refreshWarning));
+    (refreshWarning === undefined || isMessage(refreshWarning)) &&
+    (ticket === undefined || (isKeptText(ticket) && ticket !== ""));
   if (!fits) return null;
   return {
     id: id as string,
@@ -113,6 +116,7 @@ function readJob(value: unknown): KeptJob | null {
     total: total as number | null,
     ...(unverified !== undefined ? { unverified: unverified as boolean } : {}),
     ...(refreshWarning !== undefined ? { refreshWarning: refreshWarning as string } : {}),
+    ...(ticket !== undefined ? { ticket: ticket as string } : {}),
   };
 }
 
