@@ -7,7 +7,8 @@ import { overviewFixture } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
 import { WorkspaceStore } from "../workspace/store";
 import { kept, startKeptForTests } from "../restart/kept";
-import { keptQueue, MOST_KEPT_ENTRIES, readQueue, restoreQueue } from "./keptQueue";
+import { LONGEST_KEPT_TEXT } from "../lib/keptItems";
+import { keptQueue, LONGEST_MESSAGE, MOST_KEPT_ENTRIES, readQueue, restoreQueue, type KeptQueue } from "./keptQueue";
 import { QueueSheet } from "./QueueSheet";
 import { useQueue } from "./useQueue";
 
@@ -391,10 +392,33 @@ describe("a kept queue the page cannot wholly bring back", () => {
     expect(kept().lostSoFar()).toEqual(lost);
   });
 
-  it("reads no more entries than the page ever keeps, and says the queue did not all come back", () => {
-    const many = Array.from({ length: MOST_KEPT_ENTRIES + 1 }, (_, index) => ({ item: { id: `tool-${index}`, name: `Tool ${index}` } }));
-    expect(readQueue({ cart: many }).cart).toHaveLength(MOST_KEPT_ENTRIES);
+  const tools = (count: number) => Array.from({ length: count }, (_, index) => ({ id: `tool-${index}`, name: `Tool ${index}` }));
+
+  it.each([
+    ["cart rows", (count: number) => ({ cart: tools(count).map((item) => ({ item })) }), (read: KeptQueue) => read.cart.length],
+    ["jobs", (count: number) => ({ jobs: tools(count).map((item, index) => job({ id: `j${index}`, item })) }), (read: KeptQueue) => read.jobs.length],
+  ] as const)("reads as many %s as the page ever keeps, and cuts a longer list there, saying the queue did not all come back", (_, queue, count) => {
+    expect(count(readQueue(queue(MOST_KEPT_ENTRIES)))).toBe(MOST_KEPT_ENTRIES);
+    expect(kept().lostSoFar()).toEqual([]);
+    expect(count(readQueue(queue(MOST_KEPT_ENTRIES + 1)))).toBe(MOST_KEPT_ENTRIES);
     expect(kept().lostSoFar()).toEqual(["Install queue"]);
+  });
+
+  const agents = (count: number) => Array.from({ length: count }, (_, index) => `agent-${index}`);
+  it.each([
+    ["destinations", MOST_KEPT_ENTRIES, (size: number) => ({ cart: [row({ agentIds: agents(size) })] }), "Chart"],
+    ["a tool's id", LONGEST_KEPT_TEXT, (size: number) => ({ cart: [{ item: { id: "x".repeat(size), name: "Chart" } }] }), "Chart"],
+    ["a tool's name", LONGEST_KEPT_TEXT, (size: number) => ({ cart: [{ item: { id: "chart", name: "x".repeat(size) } }] }), "chart"],
+    ["an agent's id", LONGEST_KEPT_TEXT, (size: number) => ({ jobs: [job({ agentId: "x".repeat(size) })] }), "Deck"],
+    ["a message", LONGEST_MESSAGE, (size: number) => ({ jobs: [job({ message: "x".repeat(size) })] }), "Deck → Claude Code"],
+    ["a refresh warning", LONGEST_MESSAGE, (size: number) => ({ jobs: [job({ status: "done", refreshWarning: "x".repeat(size) })] }), "Deck → Claude Code"],
+    ["a ticket", LONGEST_KEPT_TEXT, (size: number) => ({ jobs: [job({ status: "running", ticket: "x".repeat(size) })] }), "Deck → Claude Code"],
+  ] as const)("reads %s as long as the page ever keeps, and leaves out and names the entry one longer", (_, most, queue, lost) => {
+    const entries = (read: KeptQueue) => read.cart.length + read.jobs.length;
+    expect(entries(readQueue(queue(most)))).toBe(1);
+    expect(kept().lostSoFar()).toEqual([]);
+    expect(entries(readQueue(queue(most + 1)))).toBe(0);
+    expect(kept().lostSoFar()).toEqual([lost]);
   });
 
   it("leaves out what names a tool the application cannot find or an agent the workspace does not know, and keeps the rest", async () => {

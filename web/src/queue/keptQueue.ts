@@ -21,7 +21,7 @@ const KEY = "queue";
 /** More than any queue a person fills; a longer list was not written by the page. */
 export const MOST_KEPT_ENTRIES = 500;
 /** Longer than any message of a job (the back end's failure texts included). */
-const LONGEST_MESSAGE = 16_384;
+export const LONGEST_MESSAGE = 16_384;
 
 const STATUSES: readonly JobStatus[] = ["waiting", "running", "done", "error"];
 const STAGES: readonly Stage[] = ["prepare", "download", "extract", "write", "done"];
@@ -32,7 +32,8 @@ export type KeptQueue = { cart: KeptCartRow[]; jobs: KeptJob[] };
 
 export const NOTHING_KEPT: KeptQueue = { cart: [], jobs: [] };
 
-function queueName(): string {
+/** What the line that says the page was started again calls the queue, should it not all come back. */
+export function queueName(): string {
   return bilingual("Install queue", "Kurulum kuyruğu");
 }
 
