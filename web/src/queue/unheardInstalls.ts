@@ -12,10 +12,10 @@ type Answer = NonNullable<UnheardInstall["answer"]>;
  * ticket that page gave its call: `known`, once it has answered, every such install it knows of (under way, or
  * answered and not yet taken by a page); `answers`, each answer it has told, then or since.
  */
-export type Unheard = { known: ReadonlySet<string> | null; answers: ReadonlyMap<string, Answer> };
+type Unheard = { known: ReadonlySet<string> | null; answers: ReadonlyMap<string, Answer> };
 
 /** Hears the window's answers from the start of a page it started again; the listener is in place before it asks. */
-export function useUnheardInstalls(desktop: DesktopApi, restarted: boolean): Unheard {
+function useUnheardInstalls(desktop: DesktopApi, restarted: boolean): Unheard {
   const [unheard, setUnheard] = useState<Unheard>(() => ({ known: null, answers: new Map() }));
   useEffect(() => {
     if (!restarted) return;
@@ -51,7 +51,7 @@ export function useUnheardInstalls(desktop: DesktopApi, restarted: boolean): Unh
  * them, they never started. An answer ends only the job whose call it answers, never another job of the same tool
  * and agent (one retried since, say).
  */
-export function heardJobs(jobs: readonly InstallJob[], unheard: Unheard): { settled: { job: InstallJob; answer: Answer }[]; unknown: InstallJob[] } {
+function heardJobs(jobs: readonly InstallJob[], unheard: Unheard): { settled: { job: InstallJob; answer: Answer }[]; unknown: InstallJob[] } {
   const settled: { job: InstallJob; answer: Answer }[] = [];
   const unknown: InstallJob[] = [];
   for (const job of jobs) {
@@ -67,7 +67,7 @@ export function heardJobs(jobs: readonly InstallJob[], unheard: Unheard): { sett
  * The tickets of the answers this page has taken: no job of theirs is under way any more (its end is in the
  * queue, or the job is gone), so the window may forget them.
  */
-export function takenAnswers(jobs: readonly InstallJob[], unheard: Unheard): string[] {
+function takenAnswers(jobs: readonly InstallJob[], unheard: Unheard): string[] {
   return [...unheard.answers.keys()].filter((ticket) => !jobs.some((job) => job.ticket === ticket && job.status === "running"));
 }
 
