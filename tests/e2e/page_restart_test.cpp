@@ -762,6 +762,60 @@ TEST_F(PageRestartDuringInstall, the_install_under_way_comes_back_in_the_queue_a
     save_screenshot("page-restarted-install-ended");
 }
 
+// The page stops while the skill installs, the install fails, and Retry asks
+// for the same tool and agent again; the page stops once more while that
+// install runs. The page started then follows the Retry's install: the
+// first call's answer, which the page before took, is neither handed to it
+// nor ends it; the Retry's own answer does, and the window forgets it once
+// the page has it.
+TEST_F(PageRestartDuringInstall, a_retry_after_the_page_stopped_ends_with_its_own_answer_after_it_stops_again)
+{
+    ASSERT_NO_FATAL_FAILURE(end_the_page_while_it_installs());
+    const std::string job = "document.querySelector('dialog[open] .queue-job[data-job-item=\"quv-live:kit_tool\"]')";
+    const std::string sheet_text = "return document.querySelector('dialog[open]')?.innerText;";
+    ASSERT_TRUE(open_queue());
+    ASSERT_TRUE(wait_for("return " + job + "?.dataset.status === 'running';", 150)) << session->execute(sheet_text);
+
+    // The first call's download goes on as no archive: the install fails, and the page hears why.
+    let_held_downloads_go();
+    ASSERT_TRUE(wait_for("return " + job + "?.dataset.status === 'error'"
+                " && !!" + job + ".querySelector('.queue-error')?.textContent.trim();",
+        300))
+        << session->execute(sheet_text);
+    hold_a_whole_archive();
+    ASSERT_TRUE(click_text_until("dialog[open] .queue-job[data-job-item=\"quv-live:kit_tool\"] button", pick(retry_label),
+        "return " + job + "?.dataset.status === 'running';"))
+        << session->execute(sheet_text);
+    ASSERT_TRUE(poll_until([&] { return archive_requests() == 2; }, 30s, 100ms)) << session->execute(sheet_text);
+
+    auto failure = end_page_and_attach_again(*running);
+    ASSERT_EQ(failure, "") << driver->standard_error();
+    ASSERT_TRUE(wait_for(workspace_shows, 300)) << main_text();
+    ASSERT_TRUE(open_queue());
+    EXPECT_TRUE(wait_for("return " + job + "?.dataset.status === 'running';", 150)) << session->execute(sheet_text);
+    // What the window hands a page now: the Retry's install, under way, and
+    // nothing of the first call.
+    const std::string listed = "const done = arguments[arguments.length - 1];"
+                               " window.webkit.messageHandlers.quv.postMessage({name: 'window_unheard_installs'})"
+                               ".then(reply => done(JSON.stringify(reply)), error => done('refused: ' + error));";
+    auto told = nlohmann::json::parse(session->execute_async(listed).get<std::string>(), nullptr, false);
+    ASSERT_EQ(told["ok"], true) << told;
+    ASSERT_EQ(told["value"].size(), 1u) << told;
+    EXPECT_FALSE(told["value"][0].contains("answer")) << told;
+    EXPECT_EQ(session->execute("return " + job + "?.dataset.status;"), "running") << session->execute(sheet_text);
+
+    // The Retry's download goes on: its own answer ends the job, and the
+    // window lets the answer go once the page has kept it.
+    let_held_downloads_go();
+    EXPECT_TRUE(wait_for("return " + job + "?.dataset.status === 'done';", 300)) << session->execute(sheet_text);
+    EXPECT_TRUE(fs::exists(home / ".claude/skills/kit-tool/SKILL.md"));
+    EXPECT_TRUE(poll_until(
+        [&] { return nlohmann::json::parse(session->execute_async(listed).get<std::string>(), nullptr, false)["value"]
+                  == nlohmann::json::array(); },
+        30s, 100ms));
+    EXPECT_EQ(archive_requests(), 2u);
+}
+
 // The page stops while the close waits for an install: the page started
 // again shows the wait at once, and the window still closes once the
 // install is done.

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fakes/archive/zip_builder.h"
+
 namespace quv::testing {
 namespace {
 
@@ -77,5 +79,17 @@ bool StalledInstallFixture::install_runs()
 }
 
 std::size_t StalledInstallFixture::archive_requests() { return github->server().hits(archive_target(repo, pin)); }
+
+void StalledInstallFixture::let_held_downloads_go() { github->server().end_pauses(); }
+
+void StalledInstallFixture::hold_a_whole_archive()
+{
+    const std::string top = "kit-" + pin.substr(0, 7) + "/";
+    std::string archive = fakes::ZipBuilder()
+                              .folder(top)
+                              .file(top + "skills/kit-tool/SKILL.md", skill_text)
+                              .build();
+    github->hold_in_body(archive_target(repo, pin), std::move(archive), 2, 10min);
+}
 
 } // namespace quv::testing

@@ -29,9 +29,16 @@ protected:
     bool install_runs();
     // Whether the application has asked for the archive yet.
     std::size_t archive_requests();
+    // Lets every download held now go on: the stalled archive's rest is no
+    // archive, so its install fails; a whole archive's install finishes.
+    void let_held_downloads_go();
+    // From now on the archive is a whole one holding the skill, held after
+    // its first bytes until `let_held_downloads_go`.
+    void hold_a_whole_archive();
 
     static inline const std::string repo = "owner/kit";
     static inline const std::string pin = "9d2f1ae187231d8199c64b5b762e1bdf2244733d";
+    static inline const std::string skill_text = "---\nname: kit-tool\ndescription: Tools for kits.\n---\nUse the kit.\n";
     std::optional<fakes::FakeGitHub> github;
 };
 

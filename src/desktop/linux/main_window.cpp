@@ -25,7 +25,21 @@ constexpr std::string_view install_command = "install_item";
 
 constexpr std::array window_facilities { std::string_view("window_close"), std::string_view("window_minimize"),
     std::string_view("window_start_drag"), std::string_view("window_keep_open"),
-    std::string_view("window_unheard_installs") };
+    std::string_view("window_unheard_installs"), std::string_view("window_unheard_install_taken") };
+
+// The page's name for an install call, which the window hands back with the
+// answer should the page end before it: a random UUID, so anything longer
+// was not made by the page.
+constexpr std::size_t longest_ticket = 64;
+
+// The ticket `holder` gives under "ticket"; empty when it gives none the page could have made.
+std::string ticket_in(const nlohmann::json& holder)
+{
+    if (!holder.is_object() || !holder.contains("ticket") || !holder["ticket"].is_string())
+        return {};
+    auto ticket = holder["ticket"].get<std::string>();
+    return ticket.size() <= longest_ticket ? ticket : std::string();
+}
 
 bool is_our_uri(const char* uri) { return uri != nullptr && std::string_view(uri).starts_with(app_origin); }
 
@@ -219,8 +233,9 @@ void MainWindow::on_message(JSCValue* value, WebKitScriptMessageReply* reply)
         return;
     }
     std::string name = message["name"].get<std::string>();
+    nlohmann::json arguments = message.contains("args") ? message["args"] : nlohmann::json::object();
     if (is_window_facility(name)) {
-        run_window_facility(name, reply, context);
+        run_window_facility(name, arguments, reply, context);
         return;
     }
     if (m_dispatcher == nullptr) {
@@ -228,22 +243,16 @@ void MainWindow::on_message(JSCValue* value, WebKitScriptMessageReply* reply)
         return;
     }
     dispatch::CallId call = ++m_next_call;
-    nlohmann::json arguments = message.contains("args") ? message["args"] : nlohmann::json::object();
     std::optional<InstallAsked> install;
-    if (name == install_command) {
-        auto text = [&arguments](const char* key) {
-            return arguments.is_object() && arguments.contains(key) && arguments[key].is_string()
-                ? arguments[key].get<std::string>()
-                : std::string();
-        };
-        install = InstallAsked { text("id"), text("agentId") };
-    }
+    if (name == install_command)
+        install = InstallAsked { ticket_in(message) };
     m_pending.emplace(call,
         PendingReply { webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(context)), std::move(install) });
     m_dispatcher->invoke(call, name, arguments);
 }
 
-void MainWindow::run_window_facility(std::string_view name, WebKitScriptMessageReply* reply, JSCContext* context)
+void MainWindow::run_window_facility(
+    std::string_view name, const nlohmann::json& arguments, WebKitScriptMessageReply* reply, JSCContext* context)
 {
     if (name == "window_close")
         gtk_window_close(m_window);
@@ -255,9 +264,11 @@ void MainWindow::run_window_facility(std::string_view name, WebKitScriptMessageR
         gtk_window_begin_move_drag(m_window, static_cast<gint>(m_last_press->button),
             static_cast<gint>(m_last_press->x_root), static_cast<gint>(m_last_press->y_root), m_last_press->time);
     else if (name == "window_unheard_installs") {
-        this->reply(reply, context, { { "ok", true }, { "value", m_unheard.hand_over() } });
+        this->reply(reply, context, { { "ok", true }, { "value", m_unheard.listed() } });
         return;
     }
+    else if (name == "window_unheard_install_taken")
+        m_unheard.taken(ticket_in(arguments));
     this->reply(reply, context, { { "ok", true }, { "value", nullptr } });
 }
 
@@ -321,8 +332,8 @@ void MainWindow::on_page_process_ended(WebKitWebView*, WebKitWebProcessTerminati
 {
     auto* self = static_cast<MainWindow*>(data);
     for (auto& [call, pending] : self->m_pending) {
-        if (pending.install)
-            self->m_unheard.page_gone(call, pending.install->item_id, pending.install->agent_id);
+        if (pending.install && !pending.install->ticket.empty())
+            self->m_unheard.page_gone(call, pending.install->ticket);
         pending.forget_page();
     }
     switch (self->m_restarts.ended(PageRestarts::Clock::now())) {

@@ -66,7 +66,8 @@ private:
     void fit_sizes_to_screen();
 
     void on_message(JSCValue* value, WebKitScriptMessageReply* reply);
-    void run_window_facility(std::string_view name, WebKitScriptMessageReply* reply, JSCContext* context);
+    void run_window_facility(
+        std::string_view name, const nlohmann::json& arguments, WebKitScriptMessageReply* reply, JSCContext* context);
     void deliver_answer(dispatch::CallId call, dispatch::Answer answer);
     void deliver_event(const std::string& name, const dispatch::AnswerValue& payload);
     void reply(WebKitScriptMessageReply* reply, JSCContext* context, const dispatch::AnswerValue& envelope);
@@ -97,8 +98,9 @@ private:
     // that page's process has ended, the call runs on but has nobody to
     // answer: `reply` and `context` are null.
     struct InstallAsked {
-        std::string item_id;
-        std::string agent_id;
+        // The page's name for the call; empty when it gave none, and then
+        // no later page can tell which of its jobs the answer ends.
+        std::string ticket;
     };
     struct PendingReply {
         WebKitScriptMessageReply* reply;

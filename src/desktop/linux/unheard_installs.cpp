@@ -5,11 +5,11 @@
 
 namespace quv::desktop::linux_host {
 
-void UnheardInstalls::page_gone(dispatch::CallId call, std::string item_id, std::string agent_id)
+void UnheardInstalls::page_gone(dispatch::CallId call, std::string ticket)
 {
     if (std::ranges::any_of(m_installs, [call](const Install& install) { return install.call == call; }))
         return;
-    m_installs.push_back(Install { call, std::move(item_id), std::move(agent_id), std::nullopt });
+    m_installs.push_back(Install { call, std::move(ticket), std::nullopt });
 }
 
 std::optional<dispatch::AnswerValue> UnheardInstalls::answered(
@@ -22,18 +22,23 @@ std::optional<dispatch::AnswerValue> UnheardInstalls::answered(
     return install->told();
 }
 
-dispatch::AnswerValue UnheardInstalls::hand_over()
+dispatch::AnswerValue UnheardInstalls::listed() const
 {
     dispatch::AnswerValue list = dispatch::AnswerValue::array();
     for (const auto& install : m_installs)
         list.push_back(install.told());
-    std::erase_if(m_installs, [](const Install& install) { return install.answer.has_value(); });
     return list;
+}
+
+void UnheardInstalls::taken(std::string_view ticket)
+{
+    std::erase_if(m_installs,
+        [ticket](const Install& install) { return install.answer.has_value() && install.ticket == ticket; });
 }
 
 dispatch::AnswerValue UnheardInstalls::Install::told() const
 {
-    dispatch::AnswerValue entry { { "itemId", item_id }, { "agentId", agent_id } };
+    dispatch::AnswerValue entry { { "ticket", ticket } };
     if (answer)
         entry["answer"] = *answer;
     return entry;

@@ -6,9 +6,18 @@
 // its place, which asks for what it has not heard once it listens, and hears
 // each answer that comes later as an event. Only the bookkeeping lives here;
 // the window asks and tells the page.
+//
+// Each install is known by the ticket its page gave the call: a page that
+// asks for the same tool and agent again (a Retry) gives its new call a new
+// ticket, so an answer ends only the job of the call it answers. An answer
+// stays until a page says it has taken it: an event evaluated in a page
+// that does not listen yet, or whose process is ending, is lost without the
+// window knowing, and so is a list that reaches a page ending before it
+// kept what it heard.
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dispatch/answer.h"
@@ -17,23 +26,27 @@ namespace quv::desktop::linux_host {
 
 class UnheardInstalls {
 public:
-    // The page that asked for install `call` of `item_id` to `agent_id` is
-    // gone; a call already noted stays as it is.
-    void page_gone(dispatch::CallId call, std::string item_id, std::string agent_id);
+    // The page that asked for install `call` under `ticket` is gone; a call
+    // already noted stays as it is.
+    void page_gone(dispatch::CallId call, std::string ticket);
 
     // The answer (`{ok, value}` or `{ok, error}`) of `call`: what the page is
     // told of it, when it is one of these installs.
     std::optional<dispatch::AnswerValue> answered(dispatch::CallId call, const dispatch::AnswerValue& envelope);
 
-    // Each install not yet heard, with its answer once it has one, as a list
-    // for the page; those with an answer are handed over, and forgotten.
-    dispatch::AnswerValue hand_over();
+    // Each install not yet taken by a page, with its answer once it has one,
+    // as a list for the page.
+    dispatch::AnswerValue listed() const;
+
+    // A page has taken the answer of the install under `ticket` (it keeps the
+    // job's end): no later page hears of it. An install still under way is
+    // not forgotten, whatever a page says.
+    void taken(std::string_view ticket);
 
 private:
     struct Install {
         dispatch::CallId call;
-        std::string item_id;
-        std::string agent_id;
+        std::string ticket;
         std::optional<dispatch::AnswerValue> answer;
         dispatch::AnswerValue told() const;
     };

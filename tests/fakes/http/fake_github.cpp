@@ -76,17 +76,27 @@ void FakeGitHub::stall_in_body(
     m_answers[target] = { 200, std::move(first), {}, {}, false, announced, delay };
 }
 
+void FakeGitHub::hold_in_body(
+    const std::string& target, std::string body, std::size_t held_after, std::chrono::milliseconds delay)
+{
+    std::lock_guard lock(m_mutex);
+    std::size_t size = body.size();
+    m_answers[target] = { 200, std::move(body), {}, {}, false, size, delay, held_after };
+}
+
 void FakeGitHub::send_stalling(httplib::Response& response, const Answer& answer)
 {
+    const std::size_t first = answer.held_after > 0 ? answer.held_after : answer.body.size();
     response.set_content_provider(
-        answer.announced, "application/json", [this, answer](size_t offset, size_t, httplib::DataSink& sink) {
+        answer.announced, "application/json", [this, answer, first](size_t offset, size_t, httplib::DataSink& sink) {
             if (offset == 0) {
-                sink.write(answer.body.data(), answer.body.size());
+                sink.write(answer.body.data(), first);
                 return true;
             }
             if (!m_server.pause(answer.stall))
                 return false;
-            std::string rest(answer.announced - offset, 'x');
+            std::string rest = offset < answer.body.size() ? answer.body.substr(offset) : std::string();
+            rest.resize(answer.announced - offset, 'x');
             sink.write(rest.data(), rest.size());
             return true;
         });

@@ -34,6 +34,10 @@ public:
     // silent for `delay` before the rest (filled with 'x').
     void stall_in_body(
         const std::string& target, std::string first, std::size_t announced, std::chrono::milliseconds delay);
+    // A 200 answer of `body` that goes silent for `delay` after its first
+    // `held_after` bytes, then sends the rest.
+    void hold_in_body(
+        const std::string& target, std::string body, std::size_t held_after, std::chrono::milliseconds delay);
 
     // The usual answers of the pin check.
     void repository(const std::string& repo, const std::string& default_branch);
@@ -91,9 +95,11 @@ private:
         httplib::Headers headers;
         std::chrono::milliseconds delay { 0 };
         bool unsized { false };
-        // Set for a body that stalls after its first `body` bytes.
+        // Set for a body that stalls after its first `held_after` bytes (all of
+        // `body`, when not set); what `body` does not hold is sent as 'x'.
         std::size_t announced { 0 };
         std::chrono::milliseconds stall { 0 };
+        std::size_t held_after { 0 };
     };
 
     static std::string tree_json(

@@ -56,7 +56,7 @@ HttpsServer::~HttpsServer()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_stopping_changed.notify_all();
+    m_pauses_changed.notify_all();
     m_server->stop();
     if (m_thread.joinable())
         m_thread.join();
@@ -77,7 +77,18 @@ std::string HttpsServer::base_url() const
 bool HttpsServer::pause(std::chrono::milliseconds delay)
 {
     std::unique_lock lock(m_mutex);
-    return !m_stopping_changed.wait_for(lock, delay, [this] { return m_stopping; });
+    const std::uint64_t began = m_pauses_ended;
+    m_pauses_changed.wait_for(lock, delay, [&] { return m_stopping || m_pauses_ended != began; });
+    return !m_stopping;
+}
+
+void HttpsServer::end_pauses()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_pauses_ended;
+    }
+    m_pauses_changed.notify_all();
 }
 
 void HttpsServer::serve(

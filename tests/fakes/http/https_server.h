@@ -9,6 +9,7 @@
 // them at once.
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -75,8 +76,11 @@ public:
     std::vector<RecordedRequest> requests() const;
     std::size_t hits(const std::string& path) const;
 
-    // Waits up to `delay`; false when the server is stopping.
+    // Waits up to `delay`, or until `end_pauses`; false when the server is stopping.
     bool pause(std::chrono::milliseconds delay);
+    // Ends every pause under way now as if its time had passed: a stalled
+    // answer goes on. Pauses that begin later wait their whole time.
+    void end_pauses();
 
 private:
     std::shared_ptr<const TlsIdentity> m_identity;
@@ -86,8 +90,9 @@ private:
     std::thread m_thread;
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_stopping_changed;
+    std::condition_variable m_pauses_changed;
     bool m_stopping { false };
+    std::uint64_t m_pauses_ended { 0 };
     std::vector<RecordedRequest> m_requests;
 };
 

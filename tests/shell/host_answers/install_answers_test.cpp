@@ -82,20 +82,20 @@ TEST_F(InstallAnswers, AnAgentWhoseSettingsCannotBeRead)
     answers.keep("unreadableInstall", refused.value);
 
     // The same two installs, asked for by a page whose process ended before
-    // they answered, as the window hands them to the page started in its
-    // place, beside one still under way. The record's id and time change
-    // from run to run.
+    // they answered (each call under the ticket the page gave it), as the
+    // window hands them to the page started in its place, beside one still
+    // under way. The record's id and time change from run to run.
     auto installed = call("install_item", { { "id", server_id }, { "agentId", "claude" } });
     ASSERT_TRUE(installed.ok) << installed.value.dump();
     answers.replace_everywhere(installed.value["id"].get<std::string>(), "2f1c8e4a-5b7d-4c1e-9a3f-6d8b0e2c4a11");
     answers.replace_everywhere(installed.value["at"].get<std::string>(), "2026-12-13T12:00:00.000000Z");
     desktop::linux_host::UnheardInstalls unheard;
-    unheard.page_gone(1, server_id, "cursor");
-    unheard.page_gone(2, server_id, "claude");
-    unheard.page_gone(3, "skill:anthropics/skills:skills/algorithmic-art/SKILL.md", "claude");
+    unheard.page_gone(1, "6f0c2a1e-8d4b-4e57-9b1a-3c5d7e9f1a20");
+    unheard.page_gone(2, "b3e1d9c7-2a4f-4b6e-8c0d-5f7a9b1c3e42");
+    unheard.page_gone(3, "0d9e8f7a-6b5c-4d3e-a2f1-0e9d8c7b6a53");
     unheard.answered(1, { { "ok", false }, { "error", refused.value } });
     unheard.answered(2, { { "ok", true }, { "value", installed.value } });
-    answers.keep("unheardInstalls", unheard.hand_over());
+    answers.keep("unheardInstalls", unheard.listed());
     EXPECT_TRUE(answers.settle());
 }
 

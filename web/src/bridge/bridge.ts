@@ -9,6 +9,9 @@
  * - Events reach the page as a DOM event "quv:host-event" on `window` whose `detail` is
  *   `{event, payload}`; the host sends it by evaluating
  *   `window.dispatchEvent(new CustomEvent("quv:host-event", {detail: {...}}))`.
+ * - A call may carry a `ticket`, the page's own name for it. For an install the window keeps it
+ *   with the call: should the page's process end before the answer, the window hands the answer
+ *   to the page it starts in its place under that ticket.
  * - The presence of the handler is the host marker: outside the host there is no bridge and
  *   the page runs as the browser preview.
  */
@@ -19,7 +22,7 @@ const HANDLER = "quv";
 type ReplyHandler = { postMessage(message: unknown): Promise<unknown> | unknown };
 
 export interface HostBridge {
-  invoke(name: string, args?: Record<string, unknown>): Promise<unknown>;
+  invoke(name: string, args?: Record<string, unknown>, ticket?: string): Promise<unknown>;
   listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;
 }
 
@@ -43,10 +46,10 @@ export function callsAwaitingAnswer(): number {
 
 export function bridgeFromHandler(handler: ReplyHandler, target: EventTarget = window): HostBridge {
   return {
-    async invoke(name, args = {}) {
+    async invoke(name, args = {}, ticket) {
       waiting += 1;
       try {
-        return unwrap(await handler.postMessage({ name, args }));
+        return unwrap(await handler.postMessage(ticket === undefined ? { name, args } : { name, args, ticket }));
       } finally {
         waiting -= 1;
       }

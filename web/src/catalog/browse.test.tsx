@@ -125,7 +125,7 @@ describe("Browse", { timeout: TEST_LIMIT_MS }, () => {
     const sheet = await screen.findByRole("dialog", { description: /by someone/ });
     expect(within(sheet).getByText("~/.claude/skills/Deck")).toBeInTheDocument();
     await user.click(within(sheet).getByRole("button", { name: "Install now" }));
-    await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: "deck", agentId: "claude" }));
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: "deck", agentId: "claude" }, expect.any(String)));
   });
 
   test("a full page shows every card in the page's order, and each card's checkbox acts on its own item", async () => {
@@ -169,7 +169,7 @@ describe("Browse", { timeout: TEST_LIMIT_MS }, () => {
     await user.click(await within(finder).findByRole("button", { name: "Search catalog" }));
     await user.click(await within(finder).findByRole("button", { name: "Install" }));
     await user.click(await screen.findByRole("button", { name: "Confirm install" }));
-    await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: "deck", agentId: "claude" }));
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: "deck", agentId: "claude" }, expect.any(String)));
     expect(invoke).toHaveBeenCalledWith("find_lookup", { folder: "/work/shop", agent: "claude", needs: [{ q: "slides", type: "skill" }] });
     await user.click(within(finder).getByRole("button", { name: "Close" }));
     await waitFor(() => expect(document.activeElement).toBe(find));
@@ -634,7 +634,7 @@ describe("Browse", { timeout: TEST_LIMIT_MS }, () => {
     const listed = picture(card.querySelector(".ui-identicon"));
     expect(within(card).getByText("QUV catalog")).toBeInTheDocument();
     await user.click(within(card).getByRole("button", { name: `Install ${liveItem.name}` }));
-    await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: liveItem.id, agentId: "claude" }));
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: liveItem.id, agentId: "claude" }, expect.any(String)));
     const queued = async () => {
       await user.click(screen.getByRole("button", { name: /^Install queue/ }));
       const shown = picture((await screen.findByRole("dialog", { name: "Install queue" })).querySelector(".queue-job .ui-identicon"));

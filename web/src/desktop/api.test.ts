@@ -19,6 +19,8 @@ describe("bridge", () => {
     const bridge = bridgeFromHandler(handler);
     await expect(bridge.invoke("good", { a: 1 })).resolves.toEqual({ n: 1 });
     expect(handler.postMessage).toHaveBeenCalledWith({ name: "good", args: { a: 1 } });
+    await bridge.invoke("good", { a: 1 }, "t1");
+    expect(handler.postMessage).toHaveBeenLastCalledWith({ name: "good", args: { a: 1 }, ticket: "t1" });
     await expect(bridge.invoke("site")).rejects.toBe(siteError);
     await expect(bridge.invoke("local")).rejects.toBe("Catalog entry was not found.");
   });
@@ -82,7 +84,8 @@ describe("host command mapping", () => {
     [() => api.query({ search: "x" } as never), "query_catalog", { query: { search: "x" } }],
     [() => api.item("a"), "get_item", { id: "a" }],
     [() => api.resolveItem({ id: "a" } as never), "resolve_catalog_item", { id: "a" }],
-    [() => api.install("a", "claude"), "install_item", { id: "a", agentId: "claude" }],
+    [() => api.install("a", "claude", "t1"), "install_item", { id: "a", agentId: "claude" }, "t1"],
+    [() => api.unheardInstallTaken("t1"), "window_unheard_install_taken", { ticket: "t1" }],
     [() => api.remove("r"), "remove_item", { id: "r" }],
     [() => api.setEnabled("r", false), "set_install_enabled", { id: "r", enabled: false }],
     [() => api.favorite("a"), "toggle_favorite", { id: "a" }],
@@ -92,10 +95,10 @@ describe("host command mapping", () => {
     [() => api.window("maximize"), "window_toggle_maximize", {}],
     [() => api.communityComments(null), "read_community_comments", { topic: null }],
     [() => api.appUpdate.setAuto(true), "app_update_set_auto", { enabled: true }],
-  ])("%#: %s", async (run, name, args) => {
+  ] as [() => Promise<unknown>, string, Record<string, unknown>, string?][])("%#: %s", async (run, name, args, ticket) => {
     invoke.mockClear();
     await run();
-    expect(invoke).toHaveBeenCalledWith(name, args);
+    expect(invoke).toHaveBeenCalledWith(...(ticket === undefined ? [name, args] : [name, args, ticket]));
   });
 });
 
@@ -118,21 +121,22 @@ describe("preview api", () => {
 });
 
 describe("the installs a page started again did not hear the end of", () => {
-  test("are read as the window hands them over", () => {
-    expect(readUnheardInstalls(unheardInstalls).map(({ itemId, agentId, answer }) => [itemId, agentId, answer?.ok, answer?.ok === false ? answer.error : answer?.value?.agentId])).toEqual([
-      ["mcp:com.dotprompts/dotprompts", "cursor", false, unreadableInstall],
-      ["mcp:com.dotprompts/dotprompts", "claude", true, "claude"],
-      ["skill:anthropics/skills:skills/algorithmic-art/SKILL.md", "claude", undefined, undefined],
+  test("are read as the window hands them over, each under the ticket its page gave the call", () => {
+    expect(readUnheardInstalls(unheardInstalls).map(({ ticket, answer }) => [ticket, answer?.ok, answer?.ok === false ? answer.error : answer?.value?.agentId])).toEqual([
+      ["6f0c2a1e-8d4b-4e57-9b1a-3c5d7e9f1a20", false, unreadableInstall],
+      ["b3e1d9c7-2a4f-4b6e-8c0d-5f7a9b1c3e42", true, "claude"],
+      ["0d9e8f7a-6b5c-4d3e-a2f1-0e9d8c7b6a53", undefined, undefined],
     ]);
   });
 
   test.each([
     ["no list", { installs: [] }, 0],
-    ["an entry without an agent", [{ itemId: "deck" }], 0],
-    ["ids of another kind", [{ itemId: 3, agentId: "claude" }], 0],
-    ["an answer of another kind", [{ itemId: "deck", agentId: "claude", answer: "done" }], 0],
-    ["an install answered without its record", [{ itemId: "deck", agentId: "claude", answer: { ok: true } }], 0],
-    ["null among the entries", [null, { itemId: "deck", agentId: "claude" }], 1],
+    ["an entry without a ticket", [{ answer: { ok: false, error: "x" } }], 0],
+    ["an empty ticket", [{ ticket: "" }], 0],
+    ["a ticket of another kind", [{ ticket: 3 }], 0],
+    ["an answer of another kind", [{ ticket: "t1", answer: "done" }], 0],
+    ["an install answered without its record", [{ ticket: "t1", answer: { ok: true } }], 0],
+    ["null among the entries", [null, { ticket: "t1" }], 1],
   ])("leave out %s", (_, value, count) => {
     expect(readUnheardInstalls(value)).toHaveLength(count);
   });

@@ -31,9 +31,10 @@ export type UpdateInfo = {
 
 /**
  * An install a page before this one asked for, whose process ended before the answer came: the application ran
- * it on, and the window hands its answer to the page that came after, once it has one.
+ * it on, and the window hands its answer to the page that came after, once it has one, under the ticket the page
+ * gave the call.
  */
-export type UnheardInstall = { itemId: string; agentId: string; answer?: { ok: boolean; value?: Installed; error?: unknown } };
+export type UnheardInstall = { ticket: string; answer?: { ok: boolean; value?: Installed; error?: unknown } };
 
 export interface DesktopApi {
   readonly inHost: boolean;
@@ -41,7 +42,11 @@ export interface DesktopApi {
   query(query: CatalogQuery): Promise<CatalogPage>;
   item(id: string): Promise<CatalogItem | undefined>;
   resolveItem(item: CatalogItem): Promise<CatalogItem>;
-  install(id: string, agentId: string): Promise<Installed>;
+  /**
+   * `ticket` names this call for good: should the page end before the answer, the window hands the answer to the
+   * page it starts in its place under that name.
+   */
+  install(id: string, agentId: string, ticket?: string): Promise<Installed>;
   remove(id: string): Promise<unknown>;
   setEnabled(id: string, enabled: boolean): Promise<Installed>;
   /** Sets aside the interrupted change that keeps every change waiting, where that is its way out. */
@@ -57,10 +62,12 @@ export interface DesktopApi {
   openSite(page: string): Promise<void>;
   openFolder(id: string): Promise<void>;
   onProgress(handler: (progress: Progress) => void): Promise<() => void>;
-  /** The installs pages before this one asked for and did not hear the answer of; those answered are given once. */
+  /** The installs pages before this one asked for and did not hear the answer of, each answer until it is taken. */
   unheardInstalls(): Promise<UnheardInstall[]>;
   /** Each answer of such an install, as it comes. */
   onUnheardInstall(handler: (install: UnheardInstall) => void): Promise<() => void>;
+  /** This page keeps the end of the install under `ticket`: the window forgets its answer, and no later page hears it. */
+  unheardInstallTaken(ticket: string): Promise<void>;
   /** The window waits to close until this many installs end; zero when the close is called off. */
   onWindowClosing(handler: (installs: number) => void): Promise<() => void>;
   window(action: WindowAction): Promise<void>;
@@ -95,12 +102,12 @@ export function checkDocumentLink(url: string): string {
 export function readUnheardInstalls(value: unknown): UnheardInstall[] {
   if (!Array.isArray(value)) return [];
   return value.flatMap((entry: unknown) => {
-    const { itemId, agentId, answer } = (entry !== null && typeof entry === "object" ? entry : {}) as Record<string, unknown>;
-    if (typeof itemId !== "string" || typeof agentId !== "string") return [];
+    const { ticket, answer } = (entry !== null && typeof entry === "object" ? entry : {}) as Record<string, unknown>;
+    if (typeof ticket !== "string" || ticket === "") return [];
     const given = (answer !== null && typeof answer === "object" ? answer : null) as { ok?: unknown; value?: unknown; error?: unknown } | null;
-    if (given?.ok === true && given.value !== null && typeof given.value === "object") return [{ itemId, agentId, answer: { ok: true, value: given.value as Installed } }];
-    if (given?.ok === false) return [{ itemId, agentId, answer: { ok: false, error: given.error } }];
-    return answer === undefined ? [{ itemId, agentId }] : [];
+    if (given?.ok === true && given.value !== null && typeof given.value === "object") return [{ ticket, answer: { ok: true, value: given.value as Installed } }];
+    if (given?.ok === false) return [{ ticket, answer: { ok: false, error: given.error } }];
+    return answer === undefined ? [{ ticket }] : [];
   });
 }
 
@@ -113,14 +120,14 @@ function openTab(url: string): void {
 }
 
 export function createHostApi(host: HostBridge): DesktopApi {
-  const call = <T>(name: string, args: Record<string, unknown> = {}) => invokeInPageLanguage<T>(host, name, args);
+  const call = <T>(name: string, args: Record<string, unknown> = {}, ticket?: string) => invokeInPageLanguage<T>(host, name, args, ticket);
   return {
     inHost: true,
     overview: () => call("overview"),
     query: (query) => call("query_catalog", { query }),
     item: (id) => call("get_item", { id }),
     resolveItem: (item) => call("resolve_catalog_item", { id: item.id }),
-    install: (id, agentId) => call("install_item", { id, agentId }),
+    install: (id, agentId, ticket) => call("install_item", { id, agentId }, ticket),
     remove: (id) => call("remove_item", { id }),
     setEnabled: (id, enabled) => call("set_install_enabled", { id, enabled }),
     setAsideInterruptedChange: () => call("set_aside_interrupted_change"),
@@ -146,6 +153,9 @@ export function createHostApi(host: HostBridge): DesktopApi {
     unheardInstalls: async () => readUnheardInstalls(await call<unknown>("window_unheard_installs")),
     onUnheardInstall: (handler) =>
       host.listen("unheard-install", (payload) => readUnheardInstalls([payload]).forEach(handler)),
+    unheardInstallTaken: async (ticket) => {
+      await call("window_unheard_install_taken", { ticket });
+    },
     onWindowClosing: (handler) =>
       host.listen("window-closing", (payload) => handler(Number((payload as { installs?: unknown }).installs) || 0)),
     window: async (action) => {
@@ -208,6 +218,7 @@ export function createPreviewApi(preview: BrowserPreview): DesktopApi {
     onProgress: nothing,
     unheardInstalls: async () => [],
     onUnheardInstall: nothing,
+    unheardInstallTaken: async () => {},
     onWindowClosing: nothing,
     window: async () => {},
     benchmark: noBridge,

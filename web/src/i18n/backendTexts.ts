@@ -367,8 +367,8 @@ function inPageLanguage(failure: unknown): unknown {
 }
 
 /** The commands' door to the host, with failures put into the page's language. */
-export function invokeInPageLanguage<T>(host: HostBridge, name: string, args: Record<string, unknown>): Promise<T> {
-  return host.invoke(name, args).then(
+export function invokeInPageLanguage<T>(host: HostBridge, name: string, args: Record<string, unknown>, ticket?: string): Promise<T> {
+  return (ticket === undefined ? host.invoke(name, args) : host.invoke(name, args, ticket)).then(
     (value) => value as T,
     (failure: unknown) => Promise.reject(inPageLanguage(failure)),
   );

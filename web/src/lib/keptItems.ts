@@ -9,9 +9,9 @@ import type { CatalogItem } from "../bridge/types";
 export type KeptItem = { id: string; name: string };
 
 /** Far longer than any tool's id or name; a longer text was not written by the page. */
-const LONGEST_TEXT = 1024;
+export const LONGEST_KEPT_TEXT = 1024;
 
-export const isKeptText = (value: unknown): value is string => typeof value === "string" && value.length <= LONGEST_TEXT;
+export const isKeptText = (value: unknown): value is string => typeof value === "string" && value.length <= LONGEST_KEPT_TEXT;
 
 export function keptItem(item: CatalogItem): KeptItem {
   return { id: item.id, name: item.name };

@@ -7,7 +7,8 @@ import { overviewFixture } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
 import { WorkspaceStore } from "../workspace/store";
 import { kept, startKeptForTests } from "../restart/kept";
-import { keptQueue, MOST_KEPT_ENTRIES, readQueue, restoreQueue } from "./keptQueue";
+import { LONGEST_KEPT_TEXT } from "../lib/keptItems";
+import { keptQueue, LONGEST_MESSAGE, MOST_KEPT_ENTRIES, readQueue, restoreQueue, type KeptQueue } from "./keptQueue";
 import { QueueSheet } from "./QueueSheet";
 import { useQueue } from "./useQueue";
 
@@ -26,22 +27,76 @@ const CATALOG = new Map([deck, dots, cards, kit, chart].map((item) => [item.id, 
 
 const record = (itemId: string, agentId: string): Installed => ({ id: `r-${itemId}`, itemId, agentId, verified: true });
 
-/** A host in memory: installs answer as `installs` says, the window hands over the answers `unheard` holds. */
-function host(installs: Record<string, () => Promise<Installed>>, unheard: UnheardInstall[] = []) {
-  let hear: (install: UnheardInstall) => void = () => {};
-  const install = vi.fn((id: string, _agent: string) => installs[id]?.() ?? new Promise<Installed>(() => {}));
+type Told = NonNullable<UnheardInstall["answer"]>;
+
+/**
+ * The window as the pages it starts see it: the install calls whose page ended before they answered, by the
+ * ticket the page gave each, with their answers once they come. An answer stays until a page says it has taken it;
+ * `forgets` false plays a window that never hears that word (it hands every answer to each later page).
+ */
+function theWindow({ forgets = true } = {}) {
+  const unheard = new Map<string, Told | undefined>();
+  let listener: (install: UnheardInstall) => void = () => {};
+  return {
+    pageGone(tickets: Iterable<string>) {
+      for (const ticket of tickets) if (!unheard.has(ticket)) unheard.set(ticket, undefined);
+      listener = () => {};
+    },
+    listed: (): UnheardInstall[] => [...unheard].map(([ticket, answer]) => (answer ? { ticket, answer } : { ticket })),
+    listen(handler: (install: UnheardInstall) => void) {
+      listener = handler;
+    },
+    /** The call under `ticket` answers: the page that listens now is told. */
+    answer(ticket: string, answer: Told) {
+      if (!unheard.has(ticket)) return;
+      unheard.set(ticket, answer);
+      act(() => listener({ ticket, answer }));
+    },
+    taken(ticket: string) {
+      if (forgets && unheard.get(ticket)) unheard.delete(ticket);
+    },
+  };
+}
+type TheWindow = ReturnType<typeof theWindow>;
+
+/** One page's host in memory: installs answer as `installs` says (the others never); `end` ends the page. */
+function host(installs: Record<string, () => Promise<Installed>>, window: TheWindow = theWindow()) {
+  const unanswered = new Set<string>();
+  let ended = false;
+  const install = vi.fn((id: string, _agent: string, ticket?: string) => {
+    const answer = installs[id]?.() ?? new Promise<Installed>(() => {});
+    if (ticket) unanswered.add(ticket);
+    const heard = () => void (ticket && unanswered.delete(ticket));
+    answer.then(heard, heard);
+    return answer;
+  });
+  const taken = vi.fn(async (ticket: string) => {
+    if (!ended) window.taken(ticket);
+  });
   const desktop = {
     inHost: true,
     install,
     item: vi.fn(async (id: string) => CATALOG.get(id)),
     onProgress: async () => () => {},
-    unheardInstalls: vi.fn(async () => unheard),
+    unheardInstalls: vi.fn(async () => window.listed()),
     onUnheardInstall: async (handler: (install: UnheardInstall) => void) => {
-      hear = handler;
+      window.listen(handler);
       return () => {};
     },
+    unheardInstallTaken: taken,
   } as unknown as DesktopApi;
-  return { desktop, install, answer: (given: UnheardInstall) => act(() => hear(given)) };
+  return {
+    desktop,
+    install,
+    taken,
+    window,
+    /** The page's process ends (nothing unmounts, the page is gone): the calls it did not hear answer to the window. */
+    end() {
+      ended = true;
+      document.body.replaceChildren();
+      window.pageGone(unanswered);
+    },
+  };
 }
 
 const workspaceOverview = overviewFixture({ agents: [claude, codex] });
@@ -78,7 +133,7 @@ afterEach(() => LanguageStore.setLanguage("en"));
 describe("the queue of a page the window started again", () => {
   /**
    * The page before: Deck failed, Cards installed, Kit was under way when its process ended, and Dots waited
-   * behind it; Chart was in the cart.
+   * behind it; Chart was in the cart. The window keeps the call of Kit, under `kitTicket`.
    */
   async function pageThatStopped() {
     const before = host({
@@ -88,22 +143,23 @@ describe("the queue of a page the window started again", () => {
     const page = pageQueue(before.desktop, false);
     act(() => void page.result.current.installNow([deck, cards, kit, dots], ["claude"]));
     act(() => page.result.current.addToCart([chart]));
-    await waitFor(() => expect(before.install).toHaveBeenCalledWith("kit", "claude"));
+    await waitFor(() => expect(before.install).toHaveBeenCalledWith("kit", "claude", expect.any(String)));
     expect(statuses(page.result.current.jobs)).toEqual([
       ["deck", "error"],
       ["cards", "done"],
       ["kit", "running"],
       ["mcp:dots", "waiting"],
     ]);
-    // The page's process ends: nothing unmounts, the page is gone.
-    document.body.replaceChildren();
-    return page;
+    const kitTicket = page.result.current.jobs[2].ticket!;
+    expect(before.install).toHaveBeenLastCalledWith("kit", "claude", kitTicket);
+    before.end();
+    return { page, window: before.window, kitTicket };
   }
 
   it("comes back with what failed and its reason, what finished, what was under way and what waited", async () => {
     const before = await pageThatStopped();
-    const failure = before.result.current.jobs[0].message;
-    const after = host({}, [{ itemId: "kit", agentId: "claude" }]);
+    const failure = before.page.result.current.jobs[0].message;
+    const after = host({}, before.window);
     const page = pageQueue(after.desktop, true);
 
     await waitFor(() => expect(page.result.current.jobs).toHaveLength(4));
@@ -122,31 +178,33 @@ describe("the queue of a page the window started again", () => {
   });
 
   it("follows the install under way to its end, then takes up what waited", async () => {
-    await pageThatStopped();
-    const after = host({ "mcp:dots": async () => record("mcp:dots", "claude") }, [{ itemId: "kit", agentId: "claude" }]);
+    const { window, kitTicket } = await pageThatStopped();
+    const after = host({ "mcp:dots": async () => record("mcp:dots", "claude") }, window);
     const page = pageQueue(after.desktop, true);
     await waitFor(() => expect(page.result.current.jobs).toHaveLength(4));
 
-    after.answer({ itemId: "kit", agentId: "claude", answer: { ok: true, value: record("kit", "claude") } });
+    window.answer(kitTicket, { ok: true, value: record("kit", "claude") });
     await waitFor(() => expect(statuses(page.result.current.jobs)).toEqual([
       ["deck", "error"],
       ["cards", "done"],
       ["kit", "done"],
       ["mcp:dots", "done"],
     ]));
-    expect(after.install.mock.calls).toEqual([["mcp:dots", "claude"]]);
+    expect(after.install.mock.calls).toEqual([["mcp:dots", "claude", page.result.current.jobs[3].ticket]]);
   });
 
   it("shows the failure of the install under way with its reason, and Retry installs it again", async () => {
-    await pageThatStopped();
-    const after = host({ "mcp:dots": async () => record("mcp:dots", "claude") }, [{ itemId: "kit", agentId: "claude", answer: { ok: false, error: "İndirme yarıda kesildi." } }]);
+    const { window, kitTicket } = await pageThatStopped();
+    // The answer comes while no page listens.
+    window.answer(kitTicket, { ok: false, error: "İndirme yarıda kesildi." });
+    const after = host({ "mcp:dots": async () => record("mcp:dots", "claude") }, window);
     const page = pageQueue(after.desktop, true);
     await waitFor(() => expect(page.result.current.jobs[2]).toMatchObject({ status: "error", message: "İndirme yarıda kesildi." }));
     await waitFor(() => expect(page.result.current.jobs[3].status).toBe("done"));
 
     const failed = page.result.current.jobs[0];
     act(() => page.result.current.retry(failed.id));
-    await waitFor(() => expect(after.install).toHaveBeenCalledWith("deck", "claude"));
+    await waitFor(() => expect(after.install).toHaveBeenCalledWith("deck", "claude", expect.any(String)));
     expect(page.result.current.jobs[0]).toMatchObject({ id: failed.id, status: "running" });
   });
 
@@ -186,9 +244,9 @@ describe("the queue of a page the window started again", () => {
   ] as const)("the sheet shows it all again in %s", async (language, sections, failed, retry, done, waiting) => {
     LanguageStore.setLanguage(language);
     const before = await pageThatStopped();
-    const reason = before.result.current.jobs[0].message;
+    const reason = before.page.result.current.jobs[0].message;
     startKeptForTests(true);
-    render(<SheetOfPageStartedAgain desktop={host({}, [{ itemId: "kit", agentId: "claude" }]).desktop} />);
+    render(<SheetOfPageStartedAgain desktop={host({}, before.window).desktop} />);
     const sheet = await screen.findByRole("dialog");
     // Each heading with its count (and Completed with its Clear button).
     await waitFor(() => expect([...sheet.querySelectorAll(".queue-section h3")].map((heading) => `${heading.firstChild?.textContent?.trim()} ${heading.querySelector(".queue-count")?.textContent}`)).toEqual(sections));
@@ -207,6 +265,96 @@ describe("the queue of a page the window started again", () => {
     const page = pageQueue(host({}).desktop, false);
     expect(page.result.current.cart).toEqual([]);
     expect(page.result.current.jobs).toEqual([]);
+  });
+});
+
+describe("the answer of an install whose page stopped", () => {
+  const cutOff: Told = { ok: false, error: "İndirme yarıda kesildi." };
+
+  /** A page asks for Kit alone, and stops while it runs: the window keeps the call, under the ticket it answers. */
+  async function kitUnderWayWhenThePageStopped(window: TheWindow) {
+    const first = host({}, window);
+    const page = pageQueue(first.desktop, false);
+    act(() => void page.result.current.installNow([kit], ["claude"]));
+    await waitFor(() => expect(first.install).toHaveBeenCalledWith("kit", "claude", expect.any(String)));
+    const ticket = page.result.current.jobs[0].ticket!;
+    first.end();
+    return ticket;
+  }
+
+  it("ends only the job of its own call: after a Retry and a second stop, the first call's answer leaves the second install under way", async () => {
+    // A window that hands every answer to each later page, as if no page had ever said it took one.
+    const window = theWindow({ forgets: false });
+    const firstTicket = await kitUnderWayWhenThePageStopped(window);
+
+    // The page started again follows Kit; the call fails, and Retry asks for Kit again.
+    const second = host({}, window);
+    const two = pageQueue(second.desktop, true);
+    await waitFor(() => expect(statuses(two.result.current.jobs)).toEqual([["kit", "running"]]));
+    window.answer(firstTicket, cutOff);
+    await waitFor(() => expect(two.result.current.jobs[0]).toMatchObject({ status: "error", message: "İndirme yarıda kesildi." }));
+    act(() => two.result.current.retry(two.result.current.jobs[0].id));
+    await waitFor(() => expect(second.install).toHaveBeenCalledWith("kit", "claude", expect.any(String)));
+    const secondTicket = two.result.current.jobs[0].ticket!;
+    expect(second.install).toHaveBeenLastCalledWith("kit", "claude", secondTicket);
+    second.end();
+
+    // The page started once more hears the first call's answer in the window's list, then late as an event:
+    // neither ends the second install, which is not asked for again either.
+    const third = host({}, window);
+    const three = pageQueue(third.desktop, true);
+    await waitFor(() => expect(third.taken).toHaveBeenCalledWith(firstTicket));
+    expect(statuses(three.result.current.jobs)).toEqual([["kit", "running"]]);
+    window.answer(firstTicket, cutOff);
+    expect(statuses(three.result.current.jobs)).toEqual([["kit", "running"]]);
+    expect(third.install).not.toHaveBeenCalled();
+
+    // The second call's answer ends it.
+    window.answer(secondTicket, { ok: true, value: record("kit", "claude") });
+    await waitFor(() => expect(statuses(three.result.current.jobs)).toEqual([["kit", "done"]]));
+    expect(third.taken).toHaveBeenLastCalledWith(secondTicket);
+  });
+
+  it.each([
+    ["failed", cutOff, "error"],
+    ["finished", { ok: true, value: record("kit", "claude") }, "done"],
+  ] as const)("the answer of an install that %s, heard as an event, is let go once the page keeps how the job ended, and no later page hears it", async (_, answer, status) => {
+    const window = theWindow();
+    const ticket = await kitUnderWayWhenThePageStopped(window);
+    const second = host({}, window);
+    const keptWhenTaken: unknown[] = [];
+    second.taken.mockImplementation(async (given: string) => {
+      keptWhenTaken.push(statuses(keptNow().jobs as never));
+      window.taken(given);
+    });
+    const two = pageQueue(second.desktop, true);
+    await waitFor(() => expect(statuses(two.result.current.jobs)).toEqual([["kit", "running"]]));
+    expect(second.taken).not.toHaveBeenCalled();
+
+    window.answer(ticket, answer);
+    await waitFor(() => expect(second.taken).toHaveBeenCalledWith(ticket));
+    expect(keptWhenTaken).toEqual([[["kit", status]]]);
+    expect(window.listed()).toEqual([]);
+  });
+
+  it("an answer told to a page that stops before it can keep the job's end reaches the page after it", async () => {
+    const window = theWindow();
+    const ticket = await kitUnderWayWhenThePageStopped(window);
+    // The workspace of the page started again has not answered yet: the queue it took back waits for it.
+    startKeptForTests(true);
+    const second = host({}, window);
+    renderHook(() => useQueue(queueDeps(second.desktop, true, null)));
+    await waitFor(() => expect(second.desktop.unheardInstalls).toHaveBeenCalled());
+    window.answer(ticket, cutOff);
+    await act(async () => {});
+    expect(second.taken).not.toHaveBeenCalled();
+    second.end();
+
+    const third = host({}, window);
+    const three = pageQueue(third.desktop, true);
+    await waitFor(() => expect(three.result.current.jobs[0]).toMatchObject({ status: "error", message: "İndirme yarıda kesildi." }));
+    await waitFor(() => expect(third.taken).toHaveBeenCalledWith(ticket));
+    expect(window.listed()).toEqual([]);
   });
 });
 
@@ -244,10 +392,33 @@ describe("a kept queue the page cannot wholly bring back", () => {
     expect(kept().lostSoFar()).toEqual(lost);
   });
 
-  it("reads no more entries than the page ever keeps, and says the queue did not all come back", () => {
-    const many = Array.from({ length: MOST_KEPT_ENTRIES + 1 }, (_, index) => ({ item: { id: `tool-${index}`, name: `Tool ${index}` } }));
-    expect(readQueue({ cart: many }).cart).toHaveLength(MOST_KEPT_ENTRIES);
+  const tools = (count: number) => Array.from({ length: count }, (_, index) => ({ id: `tool-${index}`, name: `Tool ${index}` }));
+
+  it.each([
+    ["cart rows", (count: number) => ({ cart: tools(count).map((item) => ({ item })) }), (read: KeptQueue) => read.cart.length],
+    ["jobs", (count: number) => ({ jobs: tools(count).map((item, index) => job({ id: `j${index}`, item })) }), (read: KeptQueue) => read.jobs.length],
+  ] as const)("reads as many %s as the page ever keeps, and cuts a longer list there, saying the queue did not all come back", (_, queue, count) => {
+    expect(count(readQueue(queue(MOST_KEPT_ENTRIES)))).toBe(MOST_KEPT_ENTRIES);
+    expect(kept().lostSoFar()).toEqual([]);
+    expect(count(readQueue(queue(MOST_KEPT_ENTRIES + 1)))).toBe(MOST_KEPT_ENTRIES);
     expect(kept().lostSoFar()).toEqual(["Install queue"]);
+  });
+
+  const agents = (count: number) => Array.from({ length: count }, (_, index) => `agent-${index}`);
+  it.each([
+    ["destinations", MOST_KEPT_ENTRIES, (size: number) => ({ cart: [row({ agentIds: agents(size) })] }), "Chart"],
+    ["a tool's id", LONGEST_KEPT_TEXT, (size: number) => ({ cart: [{ item: { id: "x".repeat(size), name: "Chart" } }] }), "Chart"],
+    ["a tool's name", LONGEST_KEPT_TEXT, (size: number) => ({ cart: [{ item: { id: "chart", name: "x".repeat(size) } }] }), "chart"],
+    ["an agent's id", LONGEST_KEPT_TEXT, (size: number) => ({ jobs: [job({ agentId: "x".repeat(size) })] }), "Deck"],
+    ["a message", LONGEST_MESSAGE, (size: number) => ({ jobs: [job({ message: "x".repeat(size) })] }), "Deck → Claude Code"],
+    ["a refresh warning", LONGEST_MESSAGE, (size: number) => ({ jobs: [job({ status: "done", refreshWarning: "x".repeat(size) })] }), "Deck → Claude Code"],
+    ["a ticket", LONGEST_KEPT_TEXT, (size: number) => ({ jobs: [job({ status: "running", ticket: "x".repeat(size) })] }), "Deck → Claude Code"],
+  ] as const)("reads %s as long as the page ever keeps, and leaves out and names the entry one longer", (_, most, queue, lost) => {
+    const entries = (read: KeptQueue) => read.cart.length + read.jobs.length;
+    expect(entries(readQueue(queue(most)))).toBe(1);
+    expect(kept().lostSoFar()).toEqual([]);
+    expect(entries(readQueue(queue(most + 1)))).toBe(0);
+    expect(kept().lostSoFar()).toEqual([lost]);
   });
 
   it("leaves out what names a tool the application cannot find or an agent the workspace does not know, and keeps the rest", async () => {

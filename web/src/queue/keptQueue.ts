@@ -8,8 +8,9 @@ import type { CartRow, InstallJob, JobStatus, Stage } from "./model";
 /**
  * The cart and the jobs, kept (restart/kept.ts) so that a page the window starts again after its process ended
  * shows the queue as it was: what waits, what failed with its reason (Retry installs it again), what finished.
- * An install under way is kept as under way, never as waiting: the application runs it on by itself and must not
- * be asked for it twice; the page started again follows it to its end (useQueue).
+ * An install under way is kept as under way, never as waiting, with the ticket its call was made under: the
+ * application runs it on by itself and must not be asked for it twice; the page started again follows it to its
+ * end by that ticket (unheardInstalls.ts).
  *
  * Tools are kept by id and looked up afresh when the queue comes back; agents are checked against the
  * workspace's. An entry the page cannot read, or whose tool or agent it cannot find, is left out and named on the
@@ -20,7 +21,7 @@ const KEY = "queue";
 /** More than any queue a person fills; a longer list was not written by the page. */
 export const MOST_KEPT_ENTRIES = 500;
 /** Longer than any message of a job (the back end's failure texts included). */
-const LONGEST_MESSAGE = 16_384;
+export const LONGEST_MESSAGE = 16_384;
 
 const STATUSES: readonly JobStatus[] = ["waiting", "running", "done", "error"];
 const STAGES: readonly Stage[] = ["prepare", "download", "extract", "write", "done"];
@@ -31,7 +32,8 @@ export type KeptQueue = { cart: KeptCartRow[]; jobs: KeptJob[] };
 
 export const NOTHING_KEPT: KeptQueue = { cart: [], jobs: [] };
 
-function queueName(): string {
+/** What the line that says the page was started again calls the queue, should it not all come back. */
+export function queueName(): string {
   return bilingual("Install queue", "Kurulum kuyruğu");
 }
 
@@ -46,7 +48,7 @@ const isMessage = (value: unknown): value is string => typeof value === "string"
 const isCount = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value) && value >= 0;
 
 function keptJob(job: InstallJob): KeptJob {
-  const { id, agentId, status, stage, message, bytes, total, unverified, refreshWarning } = job;
+  const { id, agentId, status, stage, message, bytes, total, unverified, refreshWarning, ticket } = job;
   return {
     id,
     item: keptItem(job.item),
@@ -58,6 +60,7 @@ function keptJob(job: InstallJob): KeptJob {
     total,
     ...(unverified !== undefined ? { unverified } : {}),
     ...(refreshWarning !== undefined ? { refreshWarning } : {}),
+    ...(ticket !== undefined ? { ticket } : {}),
   };
 }
 
@@ -87,7 +90,7 @@ function readJob(value: unknown): KeptJob | null {
   if (value === null || typeof value !== "object") return null;
   const job = value as Record<string, unknown>;
   const item = readKeptItem(job.item);
-  const { id, agentId, status, stage, message, bytes = 0, total = null, unverified, refreshWarning } = job;
+  const { id, agentId, status, stage, message, bytes = 0, total = null, unverified, refreshWarning, ticket } = job;
   const fits =
     item &&
     isKeptText(id) &&
@@ -100,7 +103,8 @@ function readJob(value: unknown): KeptJob | null {
     isCount(bytes) &&
     (total === null || isCount(total)) &&
     (unverified === undefined || typeof unverified === "boolean") &&
-    (refreshWarning === undefined || isMessage(refreshWarning));
+    (refreshWarning === undefined || isMessage(refreshWarning)) &&
+    (ticket === undefined || (isKeptText(ticket) && ticket !== ""));
   if (!fits) return null;
   return {
     id: id as string,
@@ -113,6 +117,7 @@ function readJob(value: unknown): KeptJob | null {
     total: total as number | null,
     ...(unverified !== undefined ? { unverified: unverified as boolean } : {}),
     ...(refreshWarning !== undefined ? { refreshWarning: refreshWarning as string } : {}),
+    ...(ticket !== undefined ? { ticket: ticket as string } : {}),
   };
 }
 

@@ -21,6 +21,11 @@ export type InstallJob = {
    * it to its end without ever asking for it.
    */
   elsewhere?: boolean;
+  /**
+   * The page's name for the install_item call of the job's latest start. Should the page end before the answer,
+   * the window hands the answer to the page started in its place under it.
+   */
+  ticket?: string;
 };
 
 export type CartRow = { item: CatalogItem; agentIds?: string[] };

@@ -62,7 +62,7 @@ describe("installing from Browse", () => {
         }),
     });
     await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
-    await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: "mcp:dots", agentId: "claude" }));
+    await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: "mcp:dots", agentId: "claude" }, expect.any(String)));
     act(() => fake.emit("install-progress", { itemId: "mcp:dots", agentId: "claude", stage: "write", message: "MCP ayarı yedekleniyor ve bağlantı ekleniyor", bytes: 0, total: null }));
     expect(await screen.findByRole("button", { name: "Installing Dots in Claude Code. Open the install queue" })).toHaveTextContent("Writing files");
     await user.click(screen.getByRole("button", { name: "Installing Dots in Claude Code. Open the install queue" }));
@@ -82,7 +82,7 @@ describe("installing from Browse", () => {
     fake.record("mcp:dots", "claude");
     act(() => fake.emit("install-progress", { itemId: "mcp:dots", agentId: "claude", stage: "done", message: "Kurulum tamamlandı", bytes: 0, total: null }));
     await waitFor(() => expect(within(screen.getByRole("article", { name: "Dots" })).getByRole("button", { name: /Installed Dots/ })).toBeInTheDocument());
-    expect(fake.invoke).not.toHaveBeenCalledWith("install_item", expect.anything());
+    expect(fake.invoke.mock.calls.map(([name]) => name)).not.toContain("install_item");
   });
 
   test("an install that finishes while the workspace first loads is read once that load is over", async () => {
@@ -219,7 +219,7 @@ describe("installing from Browse", () => {
     expect(within(dialog).getByRole("radio", { name: /Claude Code/ })).toHaveFocus();
     await user.click(within(dialog).getByRole("radio", { name: /Codex/ }));
     await user.keyboard("{Enter}");
-    await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: "mcp:dots", agentId: "codex" }));
+    await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: "mcp:dots", agentId: "codex" }, expect.any(String)));
     expect(fake.invoke).toHaveBeenCalledWith("save_preferences", { preferences: { theme: "system", layout: "grid", target: "codex" } });
   });
 
@@ -261,7 +261,7 @@ describe("installing from Browse", () => {
     const user = userEvent.setup();
     const fake = workspace("claude", {}, false);
     await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
-    expect(fake.invoke).not.toHaveBeenCalledWith("install_item", expect.anything());
+    expect(fake.invoke.mock.calls.map(([name]) => name)).not.toContain("install_item");
     expect(screen.getByRole("button", { name: "Install queue" })).toBeInTheDocument();
   });
 });
@@ -308,12 +308,12 @@ describe("the cart and an agent whose settings file cannot be read", () => {
     await user.click(within(serverRow).getByRole("button", { name: "Cursor" }));
     await user.click(within(serverRow).getByRole("button", { name: "Claude Code" }));
     expect(line).toHaveTextContent("2 installs · 2 agents");
-    expect(fake.invoke).not.toHaveBeenCalledWith("install_item", expect.anything());
+    expect(fake.invoke.mock.calls.map(([name]) => name)).not.toContain("install_item");
     expect(submit()).toHaveTextContent("Install 2 tools");
     await user.click(submit());
-    await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: hostSkill.id, agentId: "cursor" }));
-    expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: host.server.id, agentId: "claude" });
-    expect(fake.invoke).not.toHaveBeenCalledWith("install_item", { id: host.server.id, agentId: "cursor" });
+    await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: hostSkill.id, agentId: "cursor" }, expect.any(String)));
+    expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: host.server.id, agentId: "claude" }, expect.any(String));
+    expect(fake.invoke).not.toHaveBeenCalledWith("install_item", { id: host.server.id, agentId: "cursor" }, expect.any(String));
   });
 });
 

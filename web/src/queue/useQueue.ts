@@ -21,9 +21,8 @@ import {
   type InstallJob,
 } from "./model";
 import type { ConfigProblem } from "./settingsFile";
-import { jobName, keepQueue, keptQueue, restoreQueue, type KeptQueue } from "./keptQueue";
-import { kept } from "../restart/kept";
-import { heardJobs, useUnheardInstalls } from "./unheardInstalls";
+import { keepQueue, keptQueue, restoreQueue, type KeptQueue } from "./keptQueue";
+import { useUnheardJobs } from "./unheardInstalls";
 
 export function isInstallable(item: CatalogItem): boolean {
   return !!item.install || item.id.startsWith("quv-live:");
@@ -65,8 +64,8 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, wor
   const running = useRef(false);
   const jobsNow = useRef(jobs);
   jobsNow.current = jobs;
-  const deps = useRef({ desktop, store, setOverview, showToast, onInstalled, onRefreshed });
-  deps.current = { desktop, store, setOverview, showToast, onInstalled, onRefreshed };
+  const deps = useRef({ desktop, store, setOverview, showToast, onInstalled, onRefreshed, newId });
+  deps.current = { desktop, store, setOverview, showToast, onInstalled, onRefreshed, newId };
   // What the page before kept, held until the workspace names its agents and each tool is looked up again: kept
   // meanwhile as it was, so that a page that stops before then loses none of it.
   const [held, setHeld] = useState<KeptQueue | null>(() => (restarted ? keptQueue() : null));
@@ -129,7 +128,7 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, wor
   const run = useCallback(
     async (job: InstallJob) => {
       try {
-        const record: Installed = await deps.current.desktop.install(job.item.id, job.agentId);
+        const record: Installed = await deps.current.desktop.install(job.item.id, job.agentId, job.ticket);
         await installed(job, record);
       } catch (failure) {
         failed(job, failure);
@@ -161,20 +160,7 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, wor
   }, [held, agentsKnown]);
 
   // The installs the page before asked for and did not hear the end of: the window hands over their answers.
-  const unheard = useUnheardInstalls(desktop, restarted);
-  useEffect(() => {
-    if (held) return;
-    const { settled, unknown } = heardJobs(jobs, unheard);
-    if (settled.length === 0 && unknown.length === 0) return;
-    for (const job of unknown) kept().lost(jobName(job.item, job.agentId));
-    const gone = new Set(unknown.map((job) => job.id));
-    const heard = new Set(settled.map(({ job }) => job.id));
-    setJobs((current) => current.filter((job) => !gone.has(job.id)).map((job) => (heard.has(job.id) ? { ...job, elsewhere: undefined } : job)));
-    for (const { job, answer } of settled) {
-      if (answer.ok && answer.value) void installed(job, answer.value);
-      else failed(job, answer.error);
-    }
-  }, [held, jobs, unheard, installed, failed]);
+  useUnheardJobs({ desktop, restarted, holding: held !== null, jobs, setJobs, installed, failed });
 
   // One job at a time: whenever the list changes and nothing runs (here or for the page before), the first waiting
   // job starts.
@@ -183,13 +169,16 @@ export function useQueue({ desktop, store, overview, setOverview, showToast, wor
     const next = jobs.find((job) => job.status === "waiting");
     if (!next) return;
     running.current = true;
+    // Each start is a call of its own, under a ticket of its own: should this page end before the answer, the
+    // window hands the answer to the next page under it, which ends this job with it and no other.
+    const started: InstallJob = { ...next, status: "running", ticket: deps.current.newId() };
     // Kept as under way before it is asked for: a page that ends meanwhile must not leave it to be asked again.
     keepQueue(
       cart,
-      jobs.map((job) => (job.id === next.id ? { ...job, status: "running" } : job)),
+      jobs.map((job) => (job.id === next.id ? started : job)),
     );
-    update(next.id, { status: "running" });
-    void run({ ...next, status: "running" });
+    update(next.id, { status: "running", ticket: started.ticket });
+    void run(started);
   }, [jobs, held, run, update]);
 
   useEffect(() => {

@@ -2,7 +2,7 @@ import { act, render, renderHook, screen } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { Dialog } from "../ui/Dialog";
-import { kept, startKeptForTests, UNREADABLE } from "./kept";
+import { kept, LONGEST_KEPT_VALUE, startKeptForTests, UNREADABLE } from "./kept";
 import { useKeptDraft, useKeptSlot } from "./useKeptDraft";
 
 const PREFIX = "quv.desktop.kept.";
@@ -63,6 +63,16 @@ describe("what a page keeps for the page the window starts again", () => {
     expect(after.take("huge")).toBe(UNREADABLE);
     expect(after.take("draft")).toBe("Hello");
     expect(sessionStorage.getItem("quv-splash-shown")).toBe("1");
+  });
+
+  it("reads a value whose text is as long as the page ever keeps under one key, and none a character longer", () => {
+    // A JSON text's quotes count too.
+    const text = (length: number) => JSON.stringify("x".repeat(length - 2));
+    sessionStorage.setItem(`${PREFIX}longest`, text(LONGEST_KEPT_VALUE));
+    sessionStorage.setItem(`${PREFIX}longer`, text(LONGEST_KEPT_VALUE + 1));
+    const after = startKeptForTests(true);
+    expect(after.take("longest")).toHaveLength(LONGEST_KEPT_VALUE - 2);
+    expect(after.take("longer")).toBe(UNREADABLE);
   });
 
   it("tells what could not come back, each name once, to whoever follows it", () => {

@@ -14,7 +14,7 @@ const OPEN = "open:";
  * Longer than anything the page keeps under one key (a queue of hundreds of tools is a few tens of kilobytes):
  * a longer text was not written by the page, and is not read.
  */
-const LONGEST_TEXT = 1 << 20;
+export const LONGEST_KEPT_VALUE = 1 << 20;
 
 /** Longer than any name the page gives what it shows; a longer one was not written by the page. */
 const LONGEST_NAME = 1024;
@@ -118,7 +118,7 @@ export class KeptStore {
   private remember(key: string, text: string | null): void {
     if (text === null) return;
     try {
-      this.before.set(key, text.length > LONGEST_TEXT ? UNREADABLE : (JSON.parse(text) as unknown));
+      this.before.set(key, text.length > LONGEST_KEPT_VALUE ? UNREADABLE : (JSON.parse(text) as unknown));
     } catch {
       this.before.set(key, UNREADABLE);
     }

@@ -873,7 +873,7 @@ describe("the dock's install button on an item page", () => {
     });
     expect(crumb).toHaveTextContent("Install");
     await user.click(crumb);
-    await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: "deck", agentId: "claude" }));
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith("install_item", { id: "deck", agentId: "claude" }, expect.any(String)));
     expect(await screen.findByRole("img", { name: /Installing Deck/ })).toBeInTheDocument();
     await act(async () => finish({ id: "r", itemId: "deck", agentId: "claude" }));
   });

@@ -96,7 +96,7 @@ describe("an agent whose settings file cannot be read", () => {
     act(() => LanguageStore.setLanguage("tr"));
     expect(cursor.closest("label")).toHaveTextContent(`Ayar okunamıyor: ${reason}`);
     await user.click(within(dialog).getByRole("button", { name: "Claude Code ajanına kur" }));
-    await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: server.id, agentId: "claude" }));
+    await waitFor(() => expect(fake.invoke).toHaveBeenCalledWith("install_item", { id: server.id, agentId: "claude" }, expect.any(String)));
   });
 
   test("a failed install names the file and what is wrong in it, and follows a change of language", async () => {

@@ -1,4 +1,4 @@
-import { renderHook } from "@testing-library/react";
+import { act, renderHook } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { CatalogItem, CatalogQuery } from "../bridge/types";
 import { LanguageStore } from "../i18n/language";
@@ -7,6 +7,7 @@ import { makeItem } from "../test/fixtures";
 import { kept, startKeptForTests } from "../restart/kept";
 import { SearchText } from "../navigation/searchText";
 import { SEARCH_DEBOUNCE_MS } from "../navigation/useCatalogQuery";
+import { readQueue } from "../queue/keptQueue";
 import { readPlace, restartNotice, usePageRestart } from "./pageRestart";
 
 const item = makeItem({ id: "quv-live:kit_tool", name: "Kit Tool", repo: "owner/kit", source: "https://github.com/owner/kit" });
@@ -92,6 +93,19 @@ describe("a page the window started again", () => {
   ] as const)("says so in %s, naming what it closed: %j", (language, closed, text) => {
     LanguageStore.setLanguage(language);
     expect(restartNotice(closed)).toBe(text);
+  });
+
+  it.each([
+    ["en", "the open queue kept as text", "The page stopped and was started again. “Install queue” was closed."],
+    ["tr", "the open queue kept as text", "Sayfa durdu ve yeniden başlatıldı. “Kurulum kuyruğu” kapatıldı."],
+    ["en", "the queue's jobs kept as no list", "The page stopped and was started again. “Install queue” was closed."],
+    ["tr", "the queue's jobs kept as no list", "Sayfa durdu ve yeniden başlatıldı. “Kurulum kuyruğu” kapatıldı."],
+  ] as const)("names the install queue on its line in %s when %s cannot come back", (language, what, line) => {
+    LanguageStore.setLanguage(language);
+    const openQueue = what === "the open queue kept as text";
+    const page = mount({ restarted: true, before: { place: openQueue ? { view: "library", queue: "yes" } : { view: "library" } } });
+    if (!openQueue) act(() => void readQueue({ jobs: "deck" }));
+    expect(page.showToast).toHaveBeenLastCalledWith(line);
   });
 
   it("says so once, naming the dialogs that were open and cannot come back", () => {

@@ -6,6 +6,7 @@ import { VIEWS, CATALOG_KINDS, CATALOG_SORTS, DEFAULT_QUERY, SECTION_IDS, detail
 import { sameQuery, SEARCH_DEBOUNCE_MS } from "../navigation/useCatalogQuery";
 import { SEARCH_MAX, type SearchText } from "../navigation/searchText";
 import { kept } from "../restart/kept";
+import { queueName } from "../queue/keptQueue";
 
 /**
  * A page the window started again after its process ended says so once, and takes the person back to where they
@@ -100,7 +101,7 @@ export function readPlace(value: unknown): KeptPlace | null {
   if (query) place.browse = query;
   else if (browse !== undefined) kept().lost(bilingual("Search", "Arama"));
   if (queue === true) place.queue = true;
-  else if (queue !== undefined) kept().lost(bilingual("Install queue", "Kurulum kuyruğu"));
+  else if (queue !== undefined) kept().lost(queueName());
   return place;
 }
 

@@ -99,16 +99,14 @@ export const unreadableInstall = "/home/ada/.cursor/mcp.json ayar dosyası okuna
 
 export const unheardInstalls = [
   {
-    "itemId": "mcp:com.dotprompts/dotprompts",
-    "agentId": "cursor",
+    "ticket": "6f0c2a1e-8d4b-4e57-9b1a-3c5d7e9f1a20",
     "answer": {
       "ok": false,
       "error": "/home/ada/.cursor/mcp.json ayar dosyası okunamıyor (JSON: comments are not allowed at line 2 column 3). Dosyayı düzeltip tekrar dene."
     }
   },
   {
-    "itemId": "mcp:com.dotprompts/dotprompts",
-    "agentId": "claude",
+    "ticket": "b3e1d9c7-2a4f-4b6e-8c0d-5f7a9b1c3e42",
     "answer": {
       "ok": true,
       "value": {
@@ -131,7 +129,6 @@ export const unheardInstalls = [
     }
   },
   {
-    "itemId": "skill:anthropics/skills:skills/algorithmic-art/SKILL.md",
-    "agentId": "claude"
+    "ticket": "0d9e8f7a-6b5c-4d3e-a2f1-0e9d8c7b6a53"
   }
 ] as const;
