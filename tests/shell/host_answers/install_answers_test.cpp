@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/files/refused_write.h"
 #include "core/files/temporary_file.h"
 #include "core/support/files.h"
 #include "core/transactions/frame.h"
@@ -109,6 +110,7 @@ struct ClearedSeams {
     {
         core::set_fill_fault({});
         core::transactions::set_crash_hook({});
+        core::set_marks_unreadable(false);
     }
 };
 
@@ -116,7 +118,8 @@ struct ClearedSeams {
 // refuses a change: an install into Claude Code whose home folder does not
 // let the program make its new settings file there, and the recovery
 // warning of a start that may not remove the file an install cut short
-// left beside that settings file.
+// left beside that settings file; each also as a home that does not tell
+// the cause (an immutable mark it cannot show, as on FUSE) reads it.
 TEST_F(InstallAnswers, ARefusedWriteAndAFileOfItsOwnThatCannotGo)
 {
     fs::path home = std::getenv("HOME");
@@ -134,6 +137,11 @@ TEST_F(InstallAnswers, ARefusedWriteAndAFileOfItsOwnThatCannotGo)
     auto refused = call("install_item", { { "id", server_id }, { "agentId", "claude" } });
     EXPECT_FALSE(refused.ok);
     answers.keep("refusedInstall", refused.value);
+    core::set_marks_unreadable(true);
+    auto untold = call("install_item", { { "id", server_id }, { "agentId", "claude" } });
+    EXPECT_FALSE(untold.ok);
+    answers.keep("refusedInstallCauseUntold", untold.value);
+    core::set_marks_unreadable(false);
     core::set_fill_fault({});
 
     // An install killed right after its new file was made, empty, under the
@@ -156,6 +164,8 @@ TEST_F(InstallAnswers, ARefusedWriteAndAFileOfItsOwnThatCannotGo)
         return step == core::FillStep::renamed && path == left ? std::optional(EACCES) : std::nullopt;
     });
     answers.keep("leftoverWarning", value_of("overview")["recoveryWarning"]);
+    core::set_marks_unreadable(true);
+    answers.keep("leftoverWarningCauseUntold", value_of("overview")["recoveryWarning"]);
     EXPECT_TRUE(answers.settle());
 }
 

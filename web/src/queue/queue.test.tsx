@@ -190,6 +190,25 @@ describe("installing from Browse", () => {
     expect(within(sheet).getByText(refusals.refusedInstall)).toBeInTheDocument();
   });
 
+  test("a change refused where the file system does not tell why names both causes and both ways out, in both languages", async () => {
+    const user = userEvent.setup();
+    workspace("claude", {
+      install_item: () => {
+        throw refusals.refusedInstallCauseUntold;
+      },
+    });
+    await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
+    await user.click(await screen.findByRole("button", { name: "Details" }));
+    const sheet = await screen.findByRole("dialog", { name: "Install queue" });
+    expect(
+      await within(sheet).findByText(
+        "QUV skills cannot write in the folder /home/ada, and the file system does not tell why: QUV skills may not write there, or the folder is marked immutable. Make the folder writable for the user that runs QUV skills, or clear its mark (sudo chattr -i), then try again.",
+      ),
+    ).toBeInTheDocument();
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(within(sheet).getByText(refusals.refusedInstallCauseUntold)).toBeInTheDocument();
+  });
+
   test("without a saved destination the dialog asks, saves the pick and then queues", async () => {
     const user = userEvent.setup();
     const fake = workspace("", { install_item: (args) => fake.record(String(args.id), String(args.agentId)) });
