@@ -136,8 +136,9 @@ int move_file_onto_free_name(const std::filesystem::path& from, const std::files
 // The link was made from whatever the old name named in that instant; what
 // now stands at the new name tells nothing where the file system numbers
 // each name apart, so only the old name is compared, with itself.
-int move_file_by_link(const std::filesystem::path& from, const std::filesystem::path& to, FileIdentity& moved)
+int move_file_by_link(const std::filesystem::path& from, const std::filesystem::path& to, HeldFile& held)
 {
+    auto& moved = held.identity;
     int error = injected_fault(from, FillStep::renamed).value_or(0);
     if (error == 0)
         error = link_call(from, to);
@@ -162,22 +163,19 @@ int move_file_by_link(const std::filesystem::path& from, const std::filesystem::
     error = removal_fault.value_or(0);
     if (error == 0 && ::unlink(from.c_str()) != 0 && errno != ENOENT)
         error = errno;
-    if (error != 0) {
-        // The file stays where it was, under its one name, where the new
-        // name is provably a second name of it.
-        if (at_new_name == moved)
-            ::unlink(to.c_str());
-        return error;
-    }
     if (at_new_name)
         moved = *at_new_name;
-    return 0;
+    // The file is where the caller wanted it, and still where it was. Which
+    // name goes is the caller's to tell: the new name is the wrong one to
+    // lose where it is the file's own (a file put back in place).
+    held.both_names = error != 0;
+    return error;
 }
 
 // The door, told of the reservation or holding the file where the caller
 // gives that.
 int move_unless_taken(const std::filesystem::path& from, const std::filesystem::path& to,
-    const ReservationMade* reserved, FileIdentity* held)
+    const ReservationMade* reserved, HeldFile* held)
 {
     int error = rename_call(from, to, RENAME_NOREPLACE);
     if (!refuses_flags(error))
@@ -189,7 +187,7 @@ int move_unless_taken(const std::filesystem::path& from, const std::filesystem::
         return move_folder_into_reservation(from, to, reserved);
     if (held)
         return move_file_by_link(from, to, *held);
-    auto moved = identity_of(status);
+    HeldFile moved { identity_of(status) };
     return move_file_by_link(from, to, moved);
 }
 
@@ -211,8 +209,7 @@ int rename_unless_taken(
     return move_unless_taken(from, to, &reserved, nullptr);
 }
 
-int rename_unless_taken(
-    const std::filesystem::path& from, const std::filesystem::path& to, FileIdentity& moved)
+int rename_unless_taken(const std::filesystem::path& from, const std::filesystem::path& to, HeldFile& moved)
 {
     return move_unless_taken(from, to, nullptr, &moved);
 }

@@ -69,22 +69,33 @@ using ReservationMade = std::function<bool(const Reservation&)>;
 //   own onto the first name meanwhile, that file stays: the answer is 0
 //   where the link came first, ENOENT where the new name proved to be a
 //   second name of that file, which goes again. When the first name cannot
-//   be removed the answer is that error, and the new name goes again only
-//   where it is provably the same file; elsewhere the file stands under both
-//   names. A process killed between the two leaves the one file under both
-//   names. Where the file system has no hard links either, the target is
+//   be removed the answer is that error and the file stands under both
+//   names: the new one, where the caller wanted the file, is never taken
+//   away again, since which name may go is the caller's to tell (a caller
+//   that holds the file is told, `HeldFile`). A process killed between the
+//   two leaves the one file under both names. Where the file system has no
+//   hard links either, the target is
 //   checked to be free right before a plain rename: a file put there in
 //   between is replaced, a window no wider than the check.
 [[nodiscard]] int rename_unless_taken(const std::filesystem::path& from, const std::filesystem::path& to);
 // The same for a folder whose reservation the caller notes.
 [[nodiscard]] int rename_unless_taken(
     const std::filesystem::path& from, const std::filesystem::path& to, const ReservationMade& reserved);
-// The same for a file the caller holds, whose identity (`moved`) it gives;
-// after a 0 answer `moved` is the identity the file has under its new name
-// where the move proved it to be that file, the same but where the file
-// system numbers each name apart, and otherwise stays as it was.
+// A file the caller holds while the door moves it.
+struct HeldFile {
+    // The file as the caller holds it. After a 0 answer, or one with
+    // `both_names`, the identity the file has under its new name where the
+    // move proved it to be that file, the same but where the file system
+    // numbers each name apart; otherwise as it was.
+    FileIdentity identity;
+    // A hard link gave the file its new name, and its old name could not be
+    // removed: the answer is that error, and the file stands under both.
+    bool both_names { false };
+};
+
+// The same for a file the caller holds, told how the move left it.
 [[nodiscard]] int rename_unless_taken(
-    const std::filesystem::path& from, const std::filesystem::path& to, FileIdentity& moved);
+    const std::filesystem::path& from, const std::filesystem::path& to, HeldFile& moved);
 
 // Removes the folder at `path` while it is still the empty reservation
 // `made`, and nothing else: true when it went.

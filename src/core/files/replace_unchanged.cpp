@@ -150,24 +150,62 @@ Result<Replaced> swap_in(TemporaryFile& file, const std::filesystem::path& targe
 
 // No file stood at the target: the new one lands only where there still is
 // none, so a file its owner created meanwhile stays. `made`: the new file's
-// identity, which leaves its temporary name only while that names it.
+// identity, which leaves its temporary name only while that names it. Where
+// a hard link gave the file the target's name and the temporary one could
+// not be removed after it, the file is in place all the same, and
+// `temporary_stays` says that its temporary name is a second name of it now,
+// which the caller takes away once it can prove it this program's.
 Result<Replaced> place_new(TemporaryFile& file, const std::filesystem::path& target,
-    const std::filesystem::path& folder, FileIdentity made)
+    const std::filesystem::path& folder, FileIdentity made, bool& temporary_stays)
 {
     reach(ReplaceStep::before_swap);
-    int error = rename_unless_taken(file.path(), target, made);
+    HeldFile moved { made };
+    int error = rename_unless_taken(file.path(), target, moved);
     if (error == EEXIST)
         return Replaced::target_changed;
-    if (cannot_exchange(error)) {
+    if (cannot_exchange(error) && !moved.both_names) {
         if (QUV_TRY(pin_file(target)))
             return Replaced::target_changed;
         return rename_into_place(file, target, folder);
     }
-    if (error != 0)
+    if (error != 0 && !moved.both_names)
         return persist_failure(file, target, error);
+    temporary_stays = moved.both_names;
     file.set_persisted();
     flush_folder(folder);
     return Replaced::yes;
+}
+
+// How the person is told of `second`, a second name of `target` that this
+// program gave it on the way and could not take away again, after `why`
+// (the failure of the change, which left `target` as it was).
+std::string second_name_text(
+    const std::filesystem::path& second, const std::filesystem::path& target, const std::string& why)
+{
+    return fmt::format(
+        "{}, {} dosyasının ikinci adı olarak kaldı ve QUV skills bu adı kaldıramadı. Onu kendin "
+        "silebilirsin; {} olduğu gibi kalır. {}",
+        second.string(), target.string(), target.string(), why);
+}
+
+// The file at `target` got a second name, `parked`, by a hard link, and its
+// own could not be removed after it (`error`): the target stands as it was,
+// and the change failed, as the answer tells. The second name goes where it
+// provably is the file examined (`moved`: its identity under that name) with
+// the bytes expected, so that nothing of anyone's goes with it; otherwise,
+// or where it cannot go, the answer names it.
+std::string failure_under_both_names(const std::filesystem::path& target, const std::filesystem::path& parked,
+    const std::filesystem::path& folder, int error, const FileIdentity& moved, std::string_view expected)
+{
+    auto why = failure_in(folder, error, target);
+    if (holds_exactly(parked, moved, expected)) {
+        int removal = injected_fault(parked, FillStep::removed).value_or(0);
+        if (removal == 0 && ::unlink(parked.c_str()) != 0 && errno != ENOENT)
+            removal = errno;
+        if (removal == 0)
+            return why;
+    }
+    return second_name_text(parked, target, why);
 }
 
 // The target is moved to a free temporary name and checked there, so that
@@ -182,8 +220,11 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
         auto parked = temporary_name_in(folder);
         // The file examined, as it is numbered under the name it is moved
         // to, which a file system may number apart.
-        auto moved = examined.identity();
-        int error = rename_unless_taken(target, parked, moved);
+        HeldFile held { examined.identity() };
+        const auto& moved = held.identity;
+        int error = rename_unless_taken(target, parked, held);
+        if (held.both_names)
+            return fail(failure_under_both_names(target, parked, folder, error, moved, expected));
         if (error == EEXIST)
             continue;
         if (error == ENOENT)
@@ -205,7 +246,11 @@ Result<Replaced> take_away(const std::filesystem::path& target, const std::files
             return Replaced::yes;
         }
         reach(ReplaceStep::before_swap_back);
-        error = rename_unless_taken(parked, target);
+        HeldFile back { moved };
+        error = rename_unless_taken(parked, target, back);
+        // The file is back in place, and still under the name it came out to.
+        if (back.both_names)
+            return fail(second_name_text(parked, target, failure_in(folder, error, parked)));
         if (error == EEXIST) {
             ::unlink(parked.c_str());
             error = 0;
@@ -266,7 +311,7 @@ Result<Replaced> Replacement::land(std::optional<std::string_view> expected,
     if (filled)
         QUV_TRY(filled());
     if (!examined)
-        return place_new(*m_file, m_target, m_folder, m_identity);
+        return place_new(*m_file, m_target, m_folder, m_identity, m_temporary_stays);
     return swap_in(*m_file, m_target, m_folder, *examined, *expected);
 }
 

@@ -31,7 +31,10 @@ enum class Replaced { yes, target_changed };
 // file examined before the new one was written, with the expected bytes. If
 // it is not, it is swapped back, and a write of the owner's that lands
 // between the two swaps stays in place too. A deletion moves the file away
-// first and checks it the same way. Where the file system cannot exchange,
+// first and checks it the same way; where that move is a hard link after
+// which the target's own name cannot be removed, the deletion fails with the
+// target as it was, and the second name goes again where it provably is the
+// file examined, or is named in the failure. Where the file system cannot exchange,
 // the file is compared right before a plain rename, and a write landing
 // between the two is lost. One narrow window stays with the exchange too: an
 // owner that reads the file in the instant between a swap and the swap back
@@ -51,7 +54,9 @@ enum class Replaced { yes, target_changed };
 // is the owner's newer write, kept there for the user rather than lost. An
 // owner that writes again between every two swaps back is given up on: the
 // failure names the target and the temporary name that keeps the owner's
-// latest write.
+// latest write. A temporary name that stays a second name of a new file in
+// place (`Replacement::temporary_stays`) is left as it is, unnamed: a caller
+// that must name it uses `Replacement`, with a record of that name.
 [[nodiscard]] Result<Replaced> replace_unchanged(const std::filesystem::path& target,
     std::optional<std::string_view> expected, std::optional<std::string_view> replacement);
 // The same with the replacement given as pieces written in order (an edited
@@ -90,6 +95,14 @@ public:
     [[nodiscard]] Result<Replaced> land(std::optional<std::string_view> expected,
         std::span<const std::string_view> replacement, const std::function<Status()>& filled = {});
 
+    // Whether the new file, landed where there was none, is still named by
+    // its temporary name too: where the file system refuses the rename's
+    // flags a hard link gave it the target's name, and the temporary one
+    // could not be removed after it. That name is then a second name of the
+    // file in place, which the caller takes away once it can prove it this
+    // program's (what its record names), and never unchecked.
+    [[nodiscard]] bool temporary_stays() const { return m_temporary_stays; }
+
 private:
     Replacement(std::filesystem::path target, std::filesystem::path folder, std::filesystem::path temporary)
         : m_target(std::move(target))
@@ -103,6 +116,7 @@ private:
     std::filesystem::path m_temporary;
     std::unique_ptr<TemporaryFile> m_file;
     FileIdentity m_identity {};
+    bool m_temporary_stays { false };
 };
 
 // Test seam: `at_step` runs at each of these steps, where a test plays the

@@ -15,6 +15,7 @@
 #include "core/transactions/full_disk_change.h"
 #include "core/transactions/move_folder.h"
 #include "core/transactions/record_paths.h"
+#include "core/transactions/remove_new_file.h"
 
 namespace quv::core::transactions {
 
@@ -136,7 +137,8 @@ Status finish_change(const Manager& manager, const PendingChange& pending)
     return delete_file(pending_path(manager));
 }
 
-Status run_transaction(Manager& manager, const PendingChange& pending, const std::function<Status()>& step)
+Status run_transaction(Manager& manager, const PendingChange& pending, const std::function<Status()>& step,
+    const std::function<Status()>& clean_up)
 {
     QUV_TRY(validate_change(manager, pending));
     QUV_TRY(save_pending(manager, pending));
@@ -155,7 +157,10 @@ Status run_transaction(Manager& manager, const PendingChange& pending, const std
     if (crash_at(CrashPoint::committed))
         return fail(simulated_crash);
 
-    if (auto finished = finish_change(manager, pending); !finished)
+    auto finished = clean_up ? clean_up() : Status {};
+    if (finished)
+        finished = finish_change(manager, pending);
+    if (!finished)
         fmt::print(stderr, "QUV skills could not clean up a completed transaction: {}\n", finished.error());
     return {};
 }
@@ -186,7 +191,18 @@ Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pend
         file.filled = true;
         return write_record();
     };
-    auto ran = run_transaction(manager, recorded, [&]() -> Status {
+    // Where the new file's temporary name stayed a second name of the file
+    // in place, it goes as a start's recovery would take it away, proved
+    // this program's; until it can be, the record stays and names it, the
+    // change is settled as made by the next start, and the overview tells
+    // why it stays.
+    auto second_name_gone = [&]() -> Status {
+        if (!replacement || !replacement->temporary_stays())
+            return {};
+        FoundAgentFile agents(path);
+        return remove_new_file(manager, recorded, agents);
+    };
+    auto write_new_text = [&]() -> Status {
         if (text) {
             QUV_TRY(replacement->make([&](const std::filesystem::path& drawn) -> Status {
                 recorded.new_file->path = drawn;
@@ -201,7 +217,8 @@ Result<ConfigStep> run_config_change(Manager& manager, const PendingChange& pend
             return {};
         changed = true;
         return fail(changed_by_another);
-    });
+    };
+    auto ran = run_transaction(manager, recorded, write_new_text, second_name_gone);
     if (!ran && changed)
         return ConfigStep::file_changed;
     QUV_TRY(std::move(ran));

@@ -52,9 +52,12 @@ inline constexpr const char* simulated_crash = "simulated crash";
 [[nodiscard]] Status finish_change(const Manager& manager, const PendingChange& pending);
 
 // Frame steps around `step`, which runs the change's own checks and its one
-// file-system step.
-[[nodiscard]] Status run_transaction(
-    Manager& manager, const PendingChange& pending, const std::function<Status()>& step);
+// file-system step. `clean_up`, where given, runs once the change is
+// committed, before the record goes: while it fails the record stays, for
+// the next start to settle as a change made, and the change succeeds all
+// the same, as with any clean-up.
+[[nodiscard]] Status run_transaction(Manager& manager, const PendingChange& pending,
+    const std::function<Status()>& step, const std::function<Status()>& clean_up = {});
 
 inline constexpr const char* changed_by_another
     = "Ayar dosyası başka bir uygulama tarafından değiştirildi. Tekrar deneyin.";

@@ -56,8 +56,10 @@ using Change = std::variant<ConfigChange, SkillChange>;
 // device and inode, and, where its file system keeps one, its birth time,
 // which a file made later under the name is never given again; from then on
 // the file is this program's only while it is that very file and holds that
-// text. Until the mark, the record gives device 0 and inode 0, which no file
-// has: a version that requires both finds no file by them. Records of
+// text, or, once the change landed and stands, while it holds the text the
+// agent's file holds (`remove_new_file`). Until the mark, the record gives
+// device 0 and inode 0, which no file has: a version that requires both
+// finds no file by them. Records of
 // earlier versions named the file only once it was made, with its device and
 // inode (and birth time) from the start; such a record's file goes, before
 // its filled mark, while it is that very file where its birth time was

@@ -33,6 +33,19 @@ bool owned_as_made(const struct stat& status, const std::filesystem::path& folde
     return owner && owner->user == status.st_uid;
 }
 
+// Whether the agent's file holds the change's whole new text: the change
+// landed and stands. A file under a name of the record's that holds that
+// whole text too is then at most a second name or a copy of the agent's
+// file, and its removal loses nothing of anyone's, however the file system
+// numbers it: sshfs gives each name a number of its own, and new numbers
+// after a remount, such as a dropped connection needs.
+bool landed_and_stands(const PendingChange& pending, FoundAgentFile& agents)
+{
+    const auto* change = std::get_if<ConfigChange>(&pending.change);
+    const auto& found = agents.text();
+    return change && change->after && found && *found && (*found)->digest == *change->after;
+}
+
 // Whether the open file is the change's new file with nothing of anyone
 // else's in it. `as`: the identity the file must have, in place of the
 // record's.
@@ -41,7 +54,8 @@ bool is_new_file(const PendingChange& pending, const FileDescriptor& file, const
 {
     const auto& recorded = *pending.new_file;
     auto identity = as ? as : recorded.identity;
-    if (identity && identity_of(status) != *identity)
+    if (identity && identity_of(status) != *identity
+        && !(recorded.filled && landed_and_stands(pending, agents)))
         return false;
     if (recorded.born && birth_time(file.get()) != recorded.born)
         return false;
@@ -119,19 +133,38 @@ bool one_file(const std::filesystem::path& first, const std::filesystem::path& s
         && identity_of(one) == identity_of(other);
 }
 
+// The identity of what stands at the path now; none when nothing does.
+std::optional<FileIdentity> identity_now(const std::filesystem::path& path)
+{
+    struct stat status { };
+    if (::lstat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return identity_of(status);
+}
+
 // Moves the file at `named`, the file `checked`, aside under a free name of
 // the temporary pattern beside it, which the record gives first: the place,
 // none when no file is left to move, or why the file stays where it is.
-// `checked` becomes the identity the file has there.
+// `checked` becomes the identity the file has there. A file that got the
+// aside name but kept its own, which could not be removed, loses the aside
+// name again where that provably names it, so that the next start finds it
+// under the one name the record gave it first.
 Result<std::optional<std::filesystem::path>> set_aside(const Manager& manager, const PendingChange& pending,
-    const std::filesystem::path& named, FileIdentity& checked)
+    const std::filesystem::path& named, FileIdentity& checked, FoundAgentFile& agents)
 {
     auto moved = pending;
     auto& aside = moved.new_file->aside;
     for (int attempt = 0; attempt < max_name_draws; ++attempt) {
         aside = temporary_name_in(named.parent_path());
         QUV_TRY(save_pending(manager, moved));
-        int error = rename_unless_taken(named, *aside, checked);
+        HeldFile held { checked };
+        int error = rename_unless_taken(named, *aside, held);
+        checked = held.identity;
+        if (held.both_names) {
+            if (holds_new_file(pending, *aside, agents, checked))
+                (void)remove_at(*aside);
+            return fail(stays_text(named, error));
+        }
         if (error == 0)
             return aside;
         if (error == ENOENT)
@@ -149,13 +182,19 @@ Status remove_new_file(const Manager& manager, const PendingChange& pending, Fou
     if (!pending.new_file_beside_record())
         return {};
     const auto& named = pending.new_file->path;
-    // A recovery cut short after moving the file aside: the file is removed
-    // there when it is this program's, whatever took the name since, and
-    // goes back under the name otherwise, unless the name is taken. An aside
-    // that is the recorded name itself (a record edited by hand) is none.
+    // A recovery cut short after moving the file aside, or one that could
+    // not remove the file's first name after giving it the aside one: the
+    // file is removed there when it is this program's, whatever took the
+    // name since, and goes back under the name otherwise, unless the name is
+    // taken. The aside name was drawn and recorded before anything went
+    // there, so what holds this program's text there is told by that,
+    // however the file system numbers it (sshfs gives a second name a number
+    // of its own, which no record knows). An aside that is the recorded name
+    // itself (a record edited by hand) is none.
     const auto& left_aside = pending.new_file->aside;
     if (left_aside && *left_aside != named && pending.beside_record(*left_aside)) {
-        if (one_file(*left_aside, named) || holds_new_file(pending, *left_aside, agents))
+        if (one_file(*left_aside, named)
+            || holds_new_file(pending, *left_aside, agents, identity_now(*left_aside)))
             QUV_TRY(remove_at(*left_aside));
         else
             (void)rename_unless_taken(*left_aside, named);
@@ -167,7 +206,7 @@ Status remove_new_file(const Manager& manager, const PendingChange& pending, Fou
     // moment: the file is moved aside first, so that the file checked is the
     // one removed. The record names the place before the move, so that a
     // kill leaves the file where the next start looks.
-    auto aside = QUV_TRY(set_aside(manager, pending, named, *checked));
+    auto aside = QUV_TRY(set_aside(manager, pending, named, *checked, agents));
     if (!aside)
         return {};
     if (crash_at(CrashPoint::moved_aside))

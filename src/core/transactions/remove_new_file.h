@@ -15,8 +15,11 @@ namespace quv::core::transactions {
 // record's path, under the temporary naming, reached through no link that
 // the writes refuse, owned by this process or by whom what it makes there
 // belongs to (`owner_for`), never another account's; the very file the
-// record tells (device and inode, birth time, where recorded); and holding
-// nothing of anyone else's (`NewFile`): until the record marks it filled,
+// record tells (device and inode, birth time, where recorded), unless the
+// change landed and stands (the agent's file holds its whole new text, and
+// a file there with that text is at most a second name or a copy of the
+// agent's file), or the name is the aside one, which the record gave before
+// anything went there; and holding nothing of anyone else's (`NewFile`): until the record marks it filled,
 // nothing or a beginning of the new text, from then on that whole text
 // (`holds_new_text`, with `agents` the agent's file and the change's copy of
 // it). The file checked is the file removed: it is moved aside under a name

@@ -210,11 +210,13 @@ TEST_F(FlaggedRename, AFileRenamedOntoTheOldNameOnTheWayStays)
 }
 
 // The old name cannot be removed once the link gave the file its new one:
-// the answer is that error, the file stays under its old name, and its new
-// name goes again only where it provably is that file. Where the file
-// system numbers the names apart, or another program renamed a file of its
-// own onto the new name meanwhile, the new name stays as it is.
-TEST_F(FlaggedRename, AnOldNameThatCannotBeRemovedLeavesTheNewOneUnlessItIsProvablyTheFile)
+// the answer is that error, and the file stands under both names, the new
+// one never taken away again (it may be the only name left that a file put
+// back has, or the one the caller wanted the file under). A caller that
+// holds the file is told so, with the identity the file has under the new
+// name. Where another program renamed a file of its own onto the new name
+// meanwhile, that file stays as it is.
+TEST_F(FlaggedRename, AnOldNameThatCannotBeRemovedLeavesTheFileUnderBothNames)
 {
     for (auto way : ways_without_flags) {
         for (bool taken : { false, true }) {
@@ -232,16 +234,34 @@ TEST_F(FlaggedRename, AnOldNameThatCannotBeRemovedLeavesTheNewOneUnlessItIsProva
                 }
                 return EIO;
             });
+            HeldFile moved { identity_of(status_of(home / "from")) };
 
-            EXPECT_EQ(rename_unless_taken(home / "from", to), EIO);
+            EXPECT_EQ(rename_unless_taken(home / "from", to, moved), EIO);
 
+            EXPECT_TRUE(moved.both_names);
             EXPECT_EQ(read_file(home / "from"), "ours");
-            bool new_name_stays = taken || way == RenameWay::names_numbered_apart;
-            EXPECT_EQ(fs::exists(to), new_name_stays);
-            if (new_name_stays) {
-                EXPECT_EQ(read_file(to), taken ? "theirs" : "ours");
-            }
+            EXPECT_EQ(read_file(to), taken ? "theirs" : "ours");
+            EXPECT_EQ(moved.identity, identity_of(status_of(to)));
         }
+    }
+}
+
+// Without a file held, the answer is the same and so is what stands: a file
+// put back under its own name stays there.
+TEST_F(FlaggedRename, AFilePutBackKeepsItsNameWhenItsOtherOneCannotGo)
+{
+    for (auto way : ways_without_flags) {
+        SCOPED_TRACE(way_name(way));
+        PlayedWay::play(way);
+        auto home = make_case(way_name(way), Kind::file);
+        set_fill_fault([](const fs::path&, FillStep step) -> std::optional<int> {
+            return step == FillStep::linked ? std::optional(EIO) : std::nullopt;
+        });
+
+        EXPECT_EQ(rename_unless_taken(home / "from", home / "to"), EIO);
+
+        EXPECT_EQ(read_file(home / "to"), "ours");
+        EXPECT_EQ(read_file(home / "from"), "ours");
     }
 }
 
@@ -257,12 +277,13 @@ TEST_F(FlaggedRename, TheFileHeldIsToldAsItIsNumberedUnderItsNewName)
         FileDescriptor held(::open((home / "from").c_str(), O_RDONLY | O_CLOEXEC));
         struct stat status { };
         ASSERT_EQ(::fstat(held.get(), &status), 0);
-        auto moved = identity_of(status);
+        HeldFile moved { identity_of(status) };
 
         EXPECT_EQ(rename_unless_taken(home / "from", home / "to", moved), 0);
 
-        EXPECT_EQ(moved, identity_of(status_of(home / "to")));
-        EXPECT_EQ(moved == identity_of(status), way != RenameWay::names_numbered_apart);
+        EXPECT_FALSE(moved.both_names);
+        EXPECT_EQ(moved.identity, identity_of(status_of(home / "to")));
+        EXPECT_EQ(moved.identity == identity_of(status), way != RenameWay::names_numbered_apart);
         EXPECT_EQ(names_in(home), std::vector<std::string> { "to" });
     }
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,11 +22,14 @@
 
 #include "core/files/flagged_rename.h"
 #include "core/files/folder_owner.h"
+#include "core/files/refused_write.h"
 #include "core/files/replace_unchanged.h"
 #include "core/files/temporary_file.h"
 #include "core/files/write_atomic.h"
 #include "core/support/files.h"
+#include "core/support/fuse_view.h"
 #include "core/support/immutable_mark.h"
+#include "core/support/owners.h"
 #include "core/support/refusal_texts.h"
 #include "support/result_assertions.h"
 
@@ -33,9 +38,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using quv::testing::cause_untold_text;
 using quv::testing::immutable_text;
 using quv::testing::ImmutableMark;
 using quv::testing::may_not_write_text;
+using quv::testing::nobody;
 using quv::testing::read_file;
 using quv::testing::read_only_text;
 using quv::testing::TempFolder;
@@ -95,6 +102,7 @@ protected:
     {
         set_fill_fault({});
         set_rename_flags_refused(false);
+        set_marks_unreadable(false);
     }
 
     // A folder of its own for the case, with the writer's file as it was.
@@ -154,6 +162,74 @@ TEST_F(RefusedWrite, EveryWriterTellsTheFolderAndWhatToDo)
     }
 }
 
+// Where the immutable mark cannot be read (FUSE file systems, NFS), the
+// same refusals cannot be told apart from the folder's permission: both
+// causes and both ways out are named, with the file where one stands.
+TEST_F(RefusedWrite, WhereTheMarkCannotBeReadBothCausesAreNamed)
+{
+    for (const auto& writer : writers()) {
+        for (auto step : writer.steps) {
+            for (int error : { EACCES, EPERM }) {
+                auto name = fmt::format("{} {} {} untold", writer.name,
+                    step == FillStep::made ? "made" : "renamed", strerrorname_np(error));
+                SCOPED_TRACE(name);
+                auto home = set_up(writer, name);
+                set_marks_unreadable(true);
+                set_fill_fault([&, step](const fs::path& path, FillStep at) {
+                    return at == step && path.parent_path() == home ? std::optional(error) : std::nullopt;
+                });
+
+                auto written = writer.write(home / "config.json");
+                set_fill_fault({});
+                set_marks_unreadable(false);
+
+                // The file in place is what a rename into its place or out
+                // of it meets.
+                bool file_met = step == FillStep::renamed && writer.before;
+                QUV_ASSERT_ERROR(written,
+                    file_met ? cause_untold_text(home, home / "config.json") : cause_untold_text(home));
+                expect_untouched(writer, home);
+            }
+        }
+    }
+}
+
+// Where the mark cannot be read but the folder's permission bars the
+// process, which the system tells apart from a mark, the cause is known:
+// the folder's permission, worded as ever. A folder that lets the process in
+// leaves the cause untold. Checked as an account other than the superuser,
+// whom no permission bars.
+TEST_F(RefusedWrite, AFolderThePermissionBarsIsToldAsSuchWhereTheMarkCannotBeRead)
+{
+    for (bool barred : { true, false }) {
+        SCOPED_TRACE(barred ? "a folder the permission bars" : "a folder open to the process");
+        auto home = folder.path() / (barred ? "barred" : "open");
+        fs::create_directories(home);
+        fs::permissions(home, barred ? fs::perms(0555) : fs::perms(0777));
+        fs::permissions(folder.path(), fs::perms(0755));
+        auto expected = barred ? may_not_write_text(home) : cause_untold_text(home);
+        auto told = [&] {
+            set_marks_unreadable(true);
+            auto refusal = refusal_in(home, EACCES);
+            set_marks_unreadable(false);
+            return refusal ? refusal_text(*refusal) : std::string();
+        };
+        if (::geteuid() != 0) {
+            EXPECT_EQ(told(), expected);
+            continue;
+        }
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+            ::_exit(dropped && told() == expected ? 0 : 1);
+        }
+        int exit_status = 0;
+        ASSERT_EQ(::waitpid(child, &exit_status, 0), child);
+        EXPECT_TRUE(WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == 0) << "not told: " << expected;
+    }
+}
+
 // Any other failure keeps the system's text: at the making of the
 // temporary file with its path, at the rename with "failed to persist
 // temporary file: ".
@@ -184,14 +260,23 @@ TEST_F(RefusedWrite, AnotherFailureKeepsTheSystemsText)
 // The same refusals as the system gives them: a folder without write
 // permission (which binds every user but the superuser), and an immutable
 // folder or target file (which only the superuser marks, and binds the
-// superuser too), named as the place the person clears.
+// superuser too), named as the place the person clears. The same marks
+// through a real FUSE view (bindfs, and sshfs through an sshd of the
+// test's own), which tells neither the mark nor anything else of the cause:
+// every writer names both causes and both ways out, with the file where the
+// refusal met one.
 enum class Scene { folder_without_permission, immutable_folder, immutable_target };
 
-class RealRefusal : public RefusedWrite, public ::testing::WithParamInterface<Scene> { };
+struct RefusalScene {
+    Scene scene;
+    std::optional<testing::FuseKind> view;
+};
+
+class RealRefusal : public RefusedWrite, public ::testing::WithParamInterface<RefusalScene> { };
 
 TEST_P(RealRefusal, NamesThePlaceToClear)
 {
-    auto scene = GetParam();
+    auto [scene, view_kind] = GetParam();
     bool on_target = scene == Scene::immutable_target;
     if (scene == Scene::folder_without_permission && ::geteuid() == 0)
         GTEST_SKIP() << "the superuser writes into folders without write permission";
@@ -210,33 +295,50 @@ TEST_P(RealRefusal, NamesThePlaceToClear)
             if (!mark->refusal().empty())
                 GTEST_SKIP() << mark->refusal();
         }
+        std::unique_ptr<testing::FuseView> view;
+        if (view_kind) {
+            auto mounted = testing::FuseView::mount(folder.path(), *view_kind);
+            if (!mounted)
+                GTEST_SKIP() << "no " << testing::fuse_kind_name(*view_kind) << " view: " << mounted.error();
+            view = std::move(*mounted);
+        }
 
         auto written = writer.write(target);
+        view.reset();
         mark.reset();
         fs::permissions(home, fs::perms(0700));
 
+        // A refusal in a marked folder meets the writer's first step there;
+        // one of a marked file, the rename that puts a file in its place or
+        // takes it out.
+        bool file_met = on_target || writer.steps.front() == FillStep::renamed;
+        auto untold = file_met ? cause_untold_text(home, target) : cause_untold_text(home);
         QUV_ASSERT_ERROR(written,
-            on_target ? immutable_text(target)
-                      : (scene == Scene::immutable_folder ? immutable_text(home) : may_not_write_text(home)));
+            view_kind ? untold
+                      : (on_target ? immutable_text(target)
+                                   : (scene == Scene::immutable_folder ? immutable_text(home)
+                                                                       : may_not_write_text(home))));
         expect_untouched(writer, home);
     }
 }
 
-std::string scene_name(const ::testing::TestParamInfo<Scene>& info)
+std::string scene_name(const ::testing::TestParamInfo<RefusalScene>& info)
 {
-    switch (info.param) {
-    case Scene::folder_without_permission:
-        return "folder_without_permission";
-    case Scene::immutable_folder:
-        return "immutable_folder";
-    case Scene::immutable_target:
-        break;
-    }
-    return "immutable_target";
+    const char* scenes[] = { "folder_without_permission", "immutable_folder", "immutable_target" };
+    std::string name = scenes[static_cast<int>(info.param.scene)];
+    if (info.param.view)
+        name += fmt::format("_through_{}", testing::fuse_kind_name(*info.param.view));
+    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RealRefusal,
-    ::testing::Values(Scene::folder_without_permission, Scene::immutable_folder, Scene::immutable_target),
+    ::testing::Values(RefusalScene { Scene::folder_without_permission, std::nullopt },
+        RefusalScene { Scene::immutable_folder, std::nullopt },
+        RefusalScene { Scene::immutable_target, std::nullopt },
+        RefusalScene { Scene::immutable_folder, testing::FuseKind::bindfs },
+        RefusalScene { Scene::immutable_target, testing::FuseKind::bindfs },
+        RefusalScene { Scene::immutable_folder, testing::FuseKind::sshfs },
+        RefusalScene { Scene::immutable_target, testing::FuseKind::sshfs }),
     scene_name);
 
 } // namespace

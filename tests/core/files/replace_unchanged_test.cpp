@@ -17,6 +17,7 @@
 
 #include "core/files/flagged_rename.h"
 #include "core/files/full_disk.h"
+#include "core/files/os_error.h"
 #include "core/files/temporary_file.h"
 #include "core/support/files.h"
 #include "core/support/owners.h"
@@ -124,6 +125,7 @@ protected:
     void TearDown() override
     {
         set_replace_seams({});
+        set_fill_fault({});
         PlayedWay::play(RenameWay::flags_given);
     }
 
@@ -294,6 +296,97 @@ TEST_F(ReplaceUnchanged, AMissingFileIsCreatedOwnerOnlyAndAnUnchangedOneDeleted)
         EXPECT_EQ(deleted, Replaced::yes);
         EXPECT_FALSE(fs::exists(created));
         EXPECT_TRUE(fs::is_empty(created.parent_path()));
+    }
+}
+
+// Without the flags a file moves by a hard link, then loses its old name.
+// Where that removal fails, a new file put where there was none is in place
+// all the same, and its temporary name, a second name of it now, stays for
+// the caller, who names it, to take away.
+TEST_F(ReplaceUnchanged, ANewFileWhoseTemporaryNameCannotGoIsInPlaceUnderBothNames)
+{
+    for (auto way : { RenameWay::flags_refused, RenameWay::names_numbered_apart }) {
+        SCOPED_TRACE(quv::testing::way_name(way));
+        PlayedWay::play(way);
+        auto home = folder.path() / quv::testing::way_name(way);
+        auto created = home / "new.json";
+        QUV_ASSERT_OK_AND_ASSIGN(auto replacement, Replacement::name(created));
+        QUV_ASSERT_OK(replacement.make());
+        set_fill_fault([](const fs::path&, FillStep step) -> std::optional<int> {
+            return step == FillStep::linked ? std::optional(EIO) : std::nullopt;
+        });
+        std::string_view text = "{}";
+
+        auto placed = replacement.land(std::nullopt, std::span(&text, 1));
+        set_fill_fault({});
+
+        ASSERT_TRUE(placed.has_value()) << placed.error();
+        EXPECT_EQ(*placed, Replaced::yes);
+        EXPECT_TRUE(replacement.temporary_stays());
+        EXPECT_EQ(read_file(created), "{}");
+        EXPECT_EQ(read_file(replacement.temporary()), "{}");
+        EXPECT_EQ(leftovers(home, created), std::vector { replacement.temporary().filename().string() });
+    }
+}
+
+// A deletion moves the file aside by a hard link where the flags are
+// refused. When the target's own name cannot be removed after it, the
+// deletion fails and the target stays as it was; the second name goes again
+// where it provably is that file, and where it cannot go the failure names
+// it, with what the person may do. So does a file that must go back in place
+// (the owner wrote into it on the way) whose other name cannot go: it stands
+// in place, and under that name.
+TEST_F(ReplaceUnchanged, ADeletionWhoseTargetKeepsItsNameFailsWithTheTargetAsItWas)
+{
+    enum class Fails { the_targets_name, and_the_second_name, the_name_put_back_from };
+    const std::pair<Fails, const char*> cases[] = {
+        { Fails::the_targets_name, "the target's name" },
+        { Fails::and_the_second_name, "the target's name and the second name" },
+        { Fails::the_name_put_back_from, "the name a file written on the way is put back from" },
+    };
+    for (auto way : { RenameWay::flags_refused, RenameWay::names_numbered_apart }) {
+        for (const auto& [fails, name] : cases) {
+            SCOPED_TRACE(fmt::format("{}, {}", name, quv::testing::way_name(way)));
+            PlayedWay::play(way);
+            auto home = folder.path() / fmt::format("{} {}", name, quv::testing::way_name(way));
+            auto config = home / "config.json";
+            write_file(config, "read");
+            bool put_back = fails == Fails::the_name_put_back_from;
+            fs::path second;
+            set_fill_fault([&](const fs::path& path, FillStep step) -> std::optional<int> {
+                if (step == FillStep::linked && path == (put_back ? second : config))
+                    return EIO;
+                if (step == FillStep::removed && fails == Fails::and_the_second_name)
+                    return EIO;
+                return std::nullopt;
+            });
+            set_replace_seams({ .at_step = [&](ReplaceStep step) {
+                if (step != ReplaceStep::after_swap)
+                    return;
+                second = home / leftovers(home, config).front();
+                if (put_back)
+                    write_file(second, "owner's write");
+            } });
+
+            auto deleted = replace_unchanged(config, "read", std::nullopt);
+            set_fill_fault({});
+            set_replace_seams({});
+
+            auto left = leftovers(home, config);
+            if (fails == Fails::the_targets_name) {
+                QUV_ASSERT_ERROR(deleted, os_error_text(EIO));
+                EXPECT_TRUE(left.empty());
+            } else {
+                ASSERT_EQ(left.size(), 1u);
+                second = home / left.front();
+                QUV_ASSERT_ERROR(deleted,
+                    fmt::format("{}, {} dosyasının ikinci adı olarak kaldı ve QUV skills bu adı kaldıramadı. "
+                                "Onu kendin silebilirsin; {} olduğu gibi kalır. {}",
+                        second.string(), config.string(), config.string(), os_error_text(EIO)));
+                EXPECT_EQ(read_file(second), read_file(config));
+            }
+            EXPECT_EQ(read_file(config), put_back ? "owner's write" : "read");
+        }
     }
 }
 

@@ -34,6 +34,29 @@ inline std::string read_only_text(const std::filesystem::path& folder)
         folder.string());
 }
 
+// A refusal whose cause the file system does not tell (it keeps no
+// immutable mark that can be read), in `folder`, and of its file `file`
+// where one stands there.
+inline std::string cause_untold_text(const std::filesystem::path& folder)
+{
+    return fmt::format(
+        "QUV skills {} klasörüne yazamıyor ve dosya sistemi nedenini söylemiyor: ya klasöre "
+        "yazma izni yok ya da klasör değiştirilemez olarak işaretli (immutable). Klasörü QUV "
+        "skills'i çalıştıran kullanıcı için yazılabilir yap ya da işaretini kaldır (sudo chattr "
+        "-i), sonra tekrar dene.",
+        folder.string());
+}
+
+inline std::string cause_untold_text(const std::filesystem::path& folder, const std::filesystem::path& file)
+{
+    return fmt::format(
+        "QUV skills, {} klasöründeki {} dosyasını değiştiremiyor ve dosya sistemi nedenini "
+        "söylemiyor: ya klasöre yazma izni yok ya da dosya veya klasör değiştirilemez olarak "
+        "işaretli (immutable). Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap ya "
+        "da dosyanın ve klasörün işaretini kaldır (sudo chattr -i), sonra tekrar dene.",
+        folder.string(), file.filename().string());
+}
+
 // A file of this program's that a change cut short left at `file`, which
 // the start cannot remove for the refusal `refusal` (one of the texts above).
 inline std::string leftover_text(const std::filesystem::path& file, const std::string& refusal)

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/files/flagged_rename.h"
+#include "core/files/refused_write.h"
 #include "core/files/temporary_file.h"
 #include "core/support/files.h"
 #include "core/transactions/frame.h"
@@ -109,6 +111,8 @@ struct ClearedSeams {
     {
         core::set_fill_fault({});
         core::transactions::set_crash_hook({});
+        core::set_marks_unreadable(false);
+        core::set_rename_flags_refused(false);
     }
 };
 
@@ -116,7 +120,8 @@ struct ClearedSeams {
 // refuses a change: an install into Claude Code whose home folder does not
 // let the program make its new settings file there, and the recovery
 // warning of a start that may not remove the file an install cut short
-// left beside that settings file.
+// left beside that settings file; each also as a home that does not tell
+// the cause (an immutable mark it cannot show, as on FUSE) reads it.
 TEST_F(InstallAnswers, ARefusedWriteAndAFileOfItsOwnThatCannotGo)
 {
     fs::path home = std::getenv("HOME");
@@ -134,6 +139,11 @@ TEST_F(InstallAnswers, ARefusedWriteAndAFileOfItsOwnThatCannotGo)
     auto refused = call("install_item", { { "id", server_id }, { "agentId", "claude" } });
     EXPECT_FALSE(refused.ok);
     answers.keep("refusedInstall", refused.value);
+    core::set_marks_unreadable(true);
+    auto untold = call("install_item", { { "id", server_id }, { "agentId", "claude" } });
+    EXPECT_FALSE(untold.ok);
+    answers.keep("refusedInstallCauseUntold", untold.value);
+    core::set_marks_unreadable(false);
     core::set_fill_fault({});
 
     // An install killed right after its new file was made, empty, under the
@@ -156,6 +166,43 @@ TEST_F(InstallAnswers, ARefusedWriteAndAFileOfItsOwnThatCannotGo)
         return step == core::FillStep::renamed && path == left ? std::optional(EACCES) : std::nullopt;
     });
     answers.keep("leftoverWarning", value_of("overview")["recoveryWarning"]);
+    core::set_marks_unreadable(true);
+    answers.keep("leftoverWarningCauseUntold", value_of("overview")["recoveryWarning"]);
+    EXPECT_TRUE(answers.settle());
+}
+
+// What Settings reads when a removal could not take away the settings file
+// that the install created, on a home without renameat2's flags (NFS, FUSE),
+// and could not take back the second name it gave the file on the way
+// either: the disk answers EIO to both removals.
+TEST_F(InstallAnswers, ARemovalWhoseSecondNameCannotGo)
+{
+    fs::path home = std::getenv("HOME");
+    fs::create_directories(home / ".claude");
+    auto answers = answer_file("secondNames");
+    answers.replace_everywhere(home.string(), "/home/ada");
+    ClearedSeams cleared;
+    core::set_rename_flags_refused(true);
+    value_of("overview");
+    auto installed = call("install_item", { { "id", server_id }, { "agentId", "claude" } });
+    ASSERT_TRUE(installed.ok) << installed.value.dump();
+
+    auto config = home / ".claude.json";
+    core::set_fill_fault([&](const fs::path& path, core::FillStep step) -> std::optional<int> {
+        if (step == core::FillStep::linked && path == config)
+            return EIO;
+        if (step == core::FillStep::removed && path.parent_path() == home)
+            return EIO;
+        return std::nullopt;
+    });
+    auto refused = call("remove_item", { { "id", installed.value["id"] } });
+    core::set_fill_fault({});
+    EXPECT_FALSE(refused.ok);
+    for (const auto& entry : fs::directory_iterator(home)) {
+        if (core::is_temporary_name(entry.path().filename().string()))
+            answers.replace_everywhere(entry.path().filename().string(), ".tmpA1b2C3");
+    }
+    answers.keep("removalSecondNameStays", refused.value);
     EXPECT_TRUE(answers.settle());
 }
 

@@ -211,6 +211,23 @@ describe("backendText", () => {
       "The disk that holds /home/u/.claude/skills is read-only. Mount it writable, then try again.",
       "/home/u/.claude/skills klasörünün bulunduğu diske yazılamıyor (salt okunur bağlı). Diski yazılabilir olarak bağla, sonra tekrar dene.",
     ],
+    // Where the file system does not tell the cause, both causes and both ways out, with the file where there is one.
+    [
+      "QUV skills, /home/u klasöründeki .claude.json dosyasını değiştiremiyor ve dosya sistemi nedenini söylemiyor: ya klasöre yazma izni yok ya da dosya veya klasör değiştirilemez olarak işaretli (immutable). Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap ya da dosyanın ve klasörün işaretini kaldır (sudo chattr -i), sonra tekrar dene.",
+      "In the folder /home/u, QUV skills cannot change .claude.json, and the file system does not tell why: QUV skills may not write in the folder, or the file or the folder is marked immutable. Make the folder writable for the user that runs QUV skills, or clear the mark of the file and the folder (sudo chattr -i), then try again.",
+      "QUV skills, /home/u klasöründeki .claude.json dosyasını değiştiremiyor ve dosya sistemi nedenini söylemiyor: ya klasöre yazma izni yok ya da dosya veya klasör değiştirilemez olarak işaretli (immutable). Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap ya da dosyanın ve klasörün işaretini kaldır (sudo chattr -i), sonra tekrar dene.",
+    ],
+    [
+      "QUV skills /home/u/.claude klasörüne yazamıyor ve dosya sistemi nedenini söylemiyor: ya klasöre yazma izni yok ya da klasör değiştirilemez olarak işaretli (immutable). Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap ya da işaretini kaldır (sudo chattr -i), sonra tekrar dene.",
+      "QUV skills cannot write in the folder /home/u/.claude, and the file system does not tell why: QUV skills may not write there, or the folder is marked immutable. Make the folder writable for the user that runs QUV skills, or clear its mark (sudo chattr -i), then try again.",
+      "QUV skills /home/u/.claude klasörüne yazamıyor ve dosya sistemi nedenini söylemiyor: ya klasöre yazma izni yok ya da klasör değiştirilemez olarak işaretli (immutable). Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap ya da işaretini kaldır (sudo chattr -i), sonra tekrar dene.",
+    ],
+    // A second name of an agent's file that a failed removal could not take back, then why it failed, in one language.
+    [
+      "/home/u/.tmpA1b2C3, /home/u/.claude.json dosyasının ikinci adı olarak kaldı ve QUV skills bu adı kaldıramadı. Onu kendin silebilirsin; /home/u/.claude.json olduğu gibi kalır. QUV skills /home/u klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",
+      "/home/u/.tmpA1b2C3 stayed behind as a second name of /home/u/.claude.json, and QUV skills could not remove it. You may remove it yourself; /home/u/.claude.json stays as it is. QUV skills may not write in the folder /home/u. Make it writable for the user that runs QUV skills, then try again.",
+      "/home/u/.tmpA1b2C3, /home/u/.claude.json dosyasının ikinci adı olarak kaldı ve QUV skills bu adı kaldıramadı. Onu kendin silebilirsin; /home/u/.claude.json olduğu gibi kalır. QUV skills /home/u klasörüne yazamıyor: klasöre yazma izni yok. Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap, sonra tekrar dene.",
+    ],
     // A file of its own that a start cannot remove names its folder and itself, says why and what to do, in one language.
     [
       "QUV skills, /home/u klasöründe yarım kalan .tmpA1b2C3 dosyasını kaldıramıyor. Dosyada yalnızca QUV skills tarafından yazılan metin var; onu kendin de silebilirsin. Kurma, kaldırma ve açıp kapatma işlemleri dosya gidene kadar bekler. /home/u/.tmpA1b2C3 değiştirilemez olarak işaretli (immutable), QUV skills ona dokunamıyor. İşareti kaldır (sudo chattr -i), sonra tekrar dene.",

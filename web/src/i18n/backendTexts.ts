@@ -247,6 +247,22 @@ const PATTERNS: [turkish: string, english: string][] = [
     "{} is marked immutable, so QUV skills cannot change it. Clear the mark (sudo chattr -i), then try again.",
   ],
   ["{} klasörünün bulunduğu diske yazılamıyor (salt okunur bağlı). Diski yazılabilir olarak bağla, sonra tekrar dene.", "The disk that holds {} is read-only. Mount it writable, then try again."],
+  // The same refusal where the file system does not tell its cause (FUSE, NFS: the immutable mark cannot be read):
+  // both likely causes and both ways out, with the file where the refusal met one.
+  [
+    "QUV skills, {} klasöründeki {} dosyasını değiştiremiyor ve dosya sistemi nedenini söylemiyor: ya klasöre yazma izni yok ya da dosya veya klasör değiştirilemez olarak işaretli (immutable). Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap ya da dosyanın ve klasörün işaretini kaldır (sudo chattr -i), sonra tekrar dene.",
+    "In the folder {}, QUV skills cannot change {}, and the file system does not tell why: QUV skills may not write in the folder, or the file or the folder is marked immutable. Make the folder writable for the user that runs QUV skills, or clear the mark of the file and the folder (sudo chattr -i), then try again.",
+  ],
+  [
+    "QUV skills {} klasörüne yazamıyor ve dosya sistemi nedenini söylemiyor: ya klasöre yazma izni yok ya da klasör değiştirilemez olarak işaretli (immutable). Klasörü QUV skills'i çalıştıran kullanıcı için yazılabilir yap ya da işaretini kaldır (sudo chattr -i), sonra tekrar dene.",
+    "QUV skills cannot write in the folder {}, and the file system does not tell why: QUV skills may not write there, or the folder is marked immutable. Make the folder writable for the user that runs QUV skills, or clear its mark (sudo chattr -i), then try again.",
+  ],
+  // A removal that could not take an agent's file away, nor the second name it gave the file on the way (a hard link,
+  // where the file system refuses renameat2's flags): the name to remove, then why the removal failed.
+  [
+    "{}, {} dosyasının ikinci adı olarak kaldı ve QUV skills bu adı kaldıramadı. Onu kendin silebilirsin; {} olduğu gibi kalır. {}",
+    "{} stayed behind as a second name of {}, and QUV skills could not remove it. You may remove it yourself; {} stays as it is. {}",
+  ],
   // A file past the read cap, as the system measures it in bytes.
   ['"{}" dosyası {} bayttan büyük.', '"{}" is larger than {} bytes'],
   [

@@ -191,23 +191,32 @@ describe("installing from Browse", () => {
     expect(within(sheet).getByText(refusals.refusedInstall)).toBeInTheDocument();
   });
 
-  test("an install refused for an empty folder at the skill's name names the folder and the way out, in both languages", async () => {
+  test.each([
+    {
+      what: "for an empty folder at the skill's name names the folder and the way out",
+      refusal: recovery.emptyFolderInstallRefusal,
+      english:
+        "The folder /home/ada/.claude/skills/algorithmic-art holds this skill’s name but is empty. It holds nothing: remove it, then try again.",
+    },
+    {
+      what: "where the file system does not tell why names both causes and both ways out",
+      refusal: refusals.refusedInstallCauseUntold,
+      english:
+        "QUV skills cannot write in the folder /home/ada, and the file system does not tell why: QUV skills may not write there, or the folder is marked immutable. Make the folder writable for the user that runs QUV skills, or clear its mark (sudo chattr -i), then try again.",
+    },
+  ])("an install refused $what, in both languages", async ({ refusal, english }) => {
     const user = userEvent.setup();
     workspace("claude", {
       install_item: () => {
-        throw recovery.emptyFolderInstallRefusal;
+        throw refusal;
       },
     });
     await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
     await user.click(await screen.findByRole("button", { name: "Details" }));
     const sheet = await screen.findByRole("dialog", { name: "Install queue" });
-    expect(
-      await within(sheet).findByText(
-        "The folder /home/ada/.claude/skills/algorithmic-art holds this skill’s name but is empty. It holds nothing: remove it, then try again.",
-      ),
-    ).toBeInTheDocument();
+    expect(await within(sheet).findByText(english)).toBeInTheDocument();
     act(() => LanguageStore.setLanguage("tr"));
-    expect(within(sheet).getByText(recovery.emptyFolderInstallRefusal)).toBeInTheDocument();
+    expect(within(sheet).getByText(refusal)).toBeInTheDocument();
   });
 
   test("without a saved destination the dialog asks, saves the pick and then queues", async () => {

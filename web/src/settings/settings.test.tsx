@@ -3,6 +3,7 @@ import { act, screen, waitFor, within } from "@testing-library/react";
 import { openSettings } from "../test/openSettings";
 import { LanguageStore } from "../i18n/language";
 import type { Agent } from "../bridge/types";
+import * as secondNames from "../test/host-answers/secondNames";
 
 afterEach(() => localStorage.clear());
 
@@ -135,6 +136,19 @@ describe("installed tools", () => {
     act(() => LanguageStore.setLanguage("tr"));
     expect(within(box).getByText("Skill dosyaları değişmiş. Dosyalarını korumak için kaldırma durduruldu.")).toBeVisible();
     expect(box).toHaveTextContent("/home/claude/skills/lint klasörünü kendin silip listeden çıkarmak için yeniden Kaldır’ı seç.");
+  });
+
+  test("a removal that left a second name of the agent's file names it and what to do under the details", async () => {
+    const { user } = await openSettings({ installed }, { remove_item: () => Promise.reject(secondNames.removalSecondNameStays) });
+    await user.click(screen.getByRole("button", { name: "Remove Lint kit from Claude Code" }));
+    await user.click(within(await screen.findByRole("dialog")).getByRole("button", { name: "Remove" }));
+
+    const box = await within(document.getElementById("settings-installed")!).findByRole("alert");
+    expect(box).toHaveTextContent("The operation could not complete.");
+    const detail = within(box).getByText(
+      "/home/ada/.tmpA1b2C3 stayed behind as a second name of /home/ada/.claude.json, and QUV skills could not remove it. You may remove it yourself; /home/ada/.claude.json stays as it is. Input/output error (os error 5)",
+    );
+    expect(detail.closest("details")).not.toBeNull();
   });
 
   test("a removal refused because the MCP entry changed names the entry and the file to clean by hand", async () => {

@@ -221,6 +221,20 @@ describe("workspace load", () => {
     expect(screen.getByText("pending change for claude")).toBeInTheDocument();
   });
 
+  test("a recovery warning of a file the program may not remove, where the file system does not tell why, names both causes", async () => {
+    const { services } = signedIn({ overview: () => overviewFixture({ recoveryWarning: refusals.leftoverWarningCauseUntold }) });
+    renderApp(services);
+    expect(await screen.findByText("An interrupted installation needs attention.")).toBeInTheDocument();
+    expect(
+      screen.getByText(
+        "In the folder /home/ada, QUV skills cannot remove its unfinished file .tmpA1b2C3. The file holds only text QUV skills wrote; you may remove it yourself. Installs, removals and switches wait until it is gone. In the folder /home/ada, QUV skills cannot change .tmpA1b2C3, and the file system does not tell why: QUV skills may not write in the folder, or the file or the folder is marked immutable. Make the folder writable for the user that runs QUV skills, or clear the mark of the file and the folder (sudo chattr -i), then try again.",
+      ),
+    ).toBeInTheDocument();
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(screen.getByText(refusals.leftoverWarningCauseUntold)).toBeInTheDocument();
+    act(() => LanguageStore.setLanguage("en"));
+  });
+
   test("a recovery warning of a file the program may not remove names it and says what to do, in both languages", async () => {
     const { services } = signedIn({ overview: () => overviewFixture({ recoveryWarning: refusals.leftoverWarning }) });
     renderApp(services);
