@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "fakes/site/fake_site_clock.h"
 #include "support/poll.h"
+#include "util/time/rfc3339.h"
 
 namespace quv::testing {
 
@@ -49,6 +51,17 @@ void DesktopRun::enter_home(const fs::path& path, bool full_motion)
         std::ofstream(home / ".config/gtk-3.0/settings.ini") << "[Settings]\ngtk-enable-animations=false\n";
     }
     ::setenv("QUV_SITE_URL", "https://127.0.0.1:9", 1);
+    (void)set_clock(default_clock);
+}
+
+std::string DesktopRun::set_clock(const std::string& instant)
+{
+    auto start = util::time::parse_rfc3339(instant);
+    if (!start)
+        return instant + " is not an RFC 3339 time: " + start.error();
+    ::setenv("QUV_TEST_CLOCK", instant.c_str(), 1);
+    fakes::site_clock::run_from(util::time::unix_millis(*start));
+    return {};
 }
 
 std::string DesktopRun::start_driver()
@@ -73,6 +86,8 @@ void DesktopRun::end()
             ::unsetenv(name);
     site_auth.reset();
     site.reset();
+    ::unsetenv("QUV_TEST_CLOCK");
+    fakes::site_clock::follow_the_wall_clock();
     fs::remove_all(home);
 }
 

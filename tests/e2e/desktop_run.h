@@ -30,7 +30,17 @@ public:
     // application and the driver inherit it): its own XDG folders, settings
     // in memory, no site (live catalog queries fail at once on the loopback
     // and answer offline), and animations off unless `full_motion`.
+    // The page's clock reads `default_clock` when the application starts.
     void enter_home(const std::filesystem::path& home, bool full_motion);
+    // The instant (RFC 3339) the page's clock and the served site's read when
+    // the application starts, running on from there: what follows the
+    // calendar (Today's stories, dates beside now) is then the same whatever
+    // day the test runs. Set before the site is served and the application
+    // started. The application's own clock stays the machine's.
+    [[nodiscard]] std::string set_clock(const std::string& instant);
+    // A Wednesday in the middle of a month, at noon in UTC: the same
+    // calendar day in most time zones, far from a month's or a year's end.
+    static constexpr const char* default_clock = "2026-12-09T12:00:00Z";
     // Starts WebKitWebDriver on a free loopback port and gives it a few
     // seconds to answer.
     std::string start_driver();

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -6,6 +7,7 @@
 
 #include "e2e/desktop_fixture.h"
 #include "support/test_paths.h"
+#include "util/time/rfc3339.h"
 
 namespace quv::testing {
 namespace {
@@ -135,6 +137,40 @@ TEST_F(HostTest, PageStorageSurvivesARestart)
     session.reset();
     start_session();
     EXPECT_EQ(session->execute("return localStorage.getItem('quv-e2e');"), "kept");
+}
+
+// The page's clock starts where the test set it and runs on, also across a
+// reload; a date given its time keeps it, and `Date` stays the page's date.
+TEST_F(HostTest, ThePageReadsTheClockTheTestSet)
+{
+    start_session();
+    const auto start = util::time::unix_millis(*util::time::parse_rfc3339(default_clock));
+    const std::string read
+        = "const made = new Date();"
+          " class Later extends Date {}; const later = new Later(0);"
+          " return {now: Date.now(), made: made.getTime(), called: Date.parse(Date()),"
+          " day: made.toISOString().slice(0, 10),"
+          " given: [new Date(981158400000).toISOString(), new Date('2001-02-03T00:00:00Z').getTime(),"
+          "   new Date(2001, 1, 3).getDate(), Date.UTC(2001, 1, 3), Date.parse('2001-02-03T00:00:00Z')],"
+          " isDate: made instanceof Date && made.constructor === Date && Date.name === 'Date'"
+          "   && Object.prototype.toString.call(made) === '[object Date]',"
+          " subclass: later instanceof Later && later instanceof Date && later.getTime() === 0};";
+    auto first = session->execute(read);
+    EXPECT_EQ(first["day"], "2026-12-09") << first;
+    for (const char* now : { "now", "made", "called" }) {
+        EXPECT_GE(first[now].get<std::int64_t>(), start - 1000) << now << " " << first;
+        EXPECT_LT(first[now].get<std::int64_t>(), start + 24 * 3600 * 1000) << now << " " << first;
+    }
+    EXPECT_EQ(first["given"],
+        nlohmann::json::parse(
+            R"(["2001-02-03T00:00:00.000Z", 981158400000, 3, 981158400000, 981158400000])"));
+    EXPECT_EQ(first["isDate"], true);
+    EXPECT_EQ(first["subclass"], true);
+
+    const std::string later = "return Date.now() > " + first["now"].dump() + ";";
+    EXPECT_TRUE(wait_for(later, 50)) << "the page's clock stands still";
+    ASSERT_TRUE(reload_page());
+    EXPECT_EQ(session->execute(later), true) << "the page's clock went back at a reload";
 }
 
 TEST_F(HostTest, ASecondStartHandsOverToTheRunningInstance)

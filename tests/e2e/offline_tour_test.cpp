@@ -905,6 +905,80 @@ long long number_in(const std::string& text)
 // beside the storefront's lists count those lists.
 class Storefront : public OfflineTour {
 protected:
+    // A day whose first story, the staff picks, holds only tools with an
+    // official setup: nothing to install, so no Get all, which the test
+    // passes over to the first story that offers it.
+    void before_driver_starts() override
+    {
+        auto failure = set_clock("2026-12-18T12:00:00Z");
+        ASSERT_TRUE(failure.empty()) << failure;
+        OfflineTour::before_driver_starts();
+    }
+
+    // Opens the sheet of Today's story titled `title`: the first story's
+    // through "Read story", the others' through their tiles.
+    bool open_story(const std::string& title)
+    {
+        const std::string name = nlohmann::json(title).dump();
+        const std::string first = "document.querySelector('.today-hero h2')?.textContent === " + name;
+        const std::string read_story = element_with_text(".today-hero .today-actions button", "Read story");
+        const std::string tile = "[...document.querySelectorAll('.today-story')]"
+                                 ".find(b => b.querySelector('strong')?.textContent === "
+            + name + ")";
+        return act_until("if (" + first + ") " + read_story + "?.click(); else " + tile + "?.click();",
+            "return document.querySelector('dialog.ui-sheet[open] .ui-dialog-title')?.textContent === " + name
+                + " && document.querySelectorAll('.story-sheet-items li').length > 0;",
+            300, 20);
+    }
+
+    bool close_sheet()
+    {
+        return act_until("document.querySelector('dialog[open] [data-dialog-close]')?.click();",
+            "return !document.querySelector('dialog[open]');", 100, 10);
+    }
+
+    // The button of the open story's sheet that puts its tools into the
+    // queue: "Get all 5", or "Get 3 of 5" when some cannot be installed.
+    static constexpr const char* get_all
+        = "[...document.querySelectorAll('dialog.ui-sheet[open] .ui-dialog-footer button')]"
+          ".find(b => /^Get (all \\d+|\\d+ of \\d+)$/.test(b.textContent.trim()))";
+
+    // The title of the first of Today's stories whose sheet offers "Get
+    // all", its sheet left open; empty, with what each story offered in
+    // `seen`, when none does. A story with fewer than two tools to install
+    // rightly offers none: that is checked on the way.
+    std::string story_with_get_all(std::string& seen)
+    {
+        auto titles = session->execute("return [document.querySelector('.today-hero h2'),"
+                                       " ...document.querySelectorAll('.today-story strong')]"
+                                       ".filter(e => !!e).map(e => e.textContent);");
+        seen = "Today on " + session->execute("return new Date().toString();").dump() + ":";
+        for (const auto& title : titles) {
+            const auto name = title.get<std::string>();
+            if (!open_story(name)) {
+                seen += " " + title.dump() + " (its sheet did not open)";
+                continue;
+            }
+            draw_frames();
+            // An item with an official setup, not an install, shows a button that opens it.
+            const std::string installable
+                = "li => li.querySelector('.ui-install-button')?.dataset.state !== 'inspect'";
+            auto offer
+                = session->execute("const items = [...document.querySelectorAll('.story-sheet-items li')];"
+                                   " return {getAll: "
+                    + std::string(get_all) + "?.textContent ?? null, installable: items.filter(" + installable
+                    + ").length, items: items.length};");
+            seen += " " + title.dump() + " " + offer.dump() + ";";
+            if (offer["getAll"].is_string())
+                return name;
+            EXPECT_LT(offer["installable"].get<int>(), 2)
+                << "a story with tools to install offers no Get all: " << seen;
+            if (!close_sheet())
+                break;
+        }
+        return {};
+    }
+
     // The count beside Browse's results and the "All tools" tab's count,
     // once both show.
     std::pair<long long, long long> browse_counts()
@@ -924,17 +998,19 @@ TEST_F(Storefront, TodaysStoryInstallsEveryToolAndItsItemReads)
     ASSERT_NO_FATAL_FAILURE(sign_in());
     ASSERT_TRUE(wait_for("return !!document.querySelector('.today-hero');", 300)) << main_text();
 
-    // Read story → its sheet lists the tools; Get all puts the installable
-    // ones into the queue.
-    ASSERT_TRUE(click_text_until(".today-hero .today-actions button", "Read story",
-        "return document.querySelectorAll('.story-sheet-items li').length > 0;", false))
-        << main_text();
+    // A story's sheet lists its tools; Get all puts the installable ones into
+    // the queue. Which stories Today shows first follows the day, so the test
+    // takes the first that offers Get all rather than the first shown.
+    std::string seen;
+    const std::string story = story_with_get_all(seen);
+    ASSERT_FALSE(story.empty()) << "no story of Today offers Get all. " << seen;
     auto wanted = session->execute("return [...document.querySelectorAll('.story-sheet-items li')]"
                                    ".filter(li => !!li.querySelector('.ui-install-button'))"
                                    ".map(li => li.querySelector('.story-item-name').textContent);");
     save_screenshot("storefront-story");
-    ASSERT_TRUE(click_text_until("button", "Get all",
-        "return document.querySelectorAll('.queue-cart-row').length > 1;", false))
+    ASSERT_TRUE(act_until(std::string(get_all) + "?.click();",
+        "return document.querySelectorAll('.queue-cart-row').length > 1;", 300, 10))
+        << seen << "\n"
         << session->execute("return document.body.innerText;");
     auto in_cart = session->execute("return document.querySelectorAll('.queue-cart-row').length;").get<int>();
 
@@ -951,14 +1027,13 @@ TEST_F(Storefront, TodaysStoryInstallsEveryToolAndItsItemReads)
     save_screenshot("storefront-get-all-installed");
     EXPECT_EQ(session->execute("return document.querySelectorAll('.queue-job[data-status=failed]').length;").get<int>(), 0)
         << session->execute("return document.querySelector('.queue-section, .ui-sheet, dialog[open]')?.innerText;");
-    EXPECT_GE(in_cart, 2) << wanted.dump();
+    EXPECT_GE(in_cart, 2) << story << ": " << wanted.dump();
     session->execute("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));");
 
     // The story's first tool opens on its own page, and that page reads.
     ASSERT_TRUE(act_until("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));",
         "return !document.querySelector('.queue-job');", 50, 20));
-    ASSERT_TRUE(click_text_until(".today-hero .today-actions button", "Read story",
-        "return document.querySelectorAll('.story-sheet-items li').length > 0;", false));
+    ASSERT_TRUE(open_story(story)) << story << "\n" << main_text();
     ASSERT_TRUE(act_until("document.querySelector('.story-sheet-items .story-item-name')?.click();",
         "return !!document.querySelector('.item-sheet-details');", 100, 20))
         << session->execute("return document.body.innerText;");

@@ -7,6 +7,7 @@
 #include "desktop/linux/context_menu.h"
 #include "desktop/linux/gobject_ptr.h"
 #include "desktop/linux/option_menu_popover.h"
+#include "desktop/linux/page_clock.h"
 #include "desktop/linux/window_geometry.h"
 #include "util/json/read.h"
 
@@ -98,6 +99,8 @@ void MainWindow::build()
     webkit_user_content_manager_register_script_message_handler_with_reply(m_content, "quv", nullptr);
     m_signals.emplace_back(m_content,
         g_signal_connect(m_content, "script-message-with-reply-received::quv", G_CALLBACK(on_script_message), this));
+    if (m_options.page_clock)
+        set_page_clock(m_content, *m_options.page_clock);
 
     m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context, "user-content-manager",
         m_content, "is-controlled-by-automation", m_options.automation ? TRUE : FALSE, nullptr));

@@ -23,6 +23,7 @@
 #include "desktop/linux/stopped_page.h"
 #include "desktop/linux/unheard_installs.h"
 #include "dispatch/dispatcher.h"
+#include "util/time/time_point.h"
 
 namespace quv::desktop::linux_host {
 
@@ -36,6 +37,8 @@ struct MainWindowOptions {
     PageInputOrderTesting input_order_testing;
     // Test builds only: the folder of the window tests' own pages.
     std::optional<std::filesystem::path> test_pages;
+    // Test builds only: the instant the page's clock reads at the start.
+    std::optional<util::time::TimePoint> page_clock;
     std::string start_uri { "app://localhost/index.html" };
 };
 

@@ -155,6 +155,7 @@ int run(int argc, char** argv)
         .keep_input_order = test_settings.keep_input_order,
         .input_order_testing = { test_settings.input_log, test_settings.page_hello_after_keys },
         .test_pages = test_settings.test_pages,
+        .page_clock = test_settings.page_clock,
     });
     auto state = shell::set_up(*folders, std::make_shared<site::vault::keychain::LoginKeychain>());
     if (!state) {

@@ -1,9 +1,11 @@
 #include "util/http/endpoints.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "util/text/whole_number.h"
+#include "util/time/rfc3339.h"
 
 namespace quv::util::http {
 
@@ -24,6 +26,7 @@ Endpoints Endpoints::compiled_in()
         .input_log = std::nullopt,
         .page_hello_after_keys = 0,
         .test_pages = std::nullopt,
+        .page_clock = std::nullopt,
     };
 }
 
@@ -66,6 +69,15 @@ Endpoints Endpoints::current()
         endpoints.page_hello_after_keys = util::text::read_whole_number<std::size_t>(keys).value_or(0);
     if (const char* pages = std::getenv("QUV_TEST_PAGES"); pages && *pages)
         endpoints.test_pages = pages;
+    if (const char* clock = std::getenv("QUV_TEST_CLOCK"); clock && *clock) {
+        // A test that meant to set the day must not run on the real one unawares.
+        if (auto instant = util::time::parse_rfc3339(clock))
+            endpoints.page_clock = *instant;
+        else
+            std::fprintf(stderr,
+                "QUV_TEST_CLOCK \"%s\" is not an RFC 3339 time (%s); the page keeps the real clock.\n", clock,
+                instant.error().c_str());
+    }
     return endpoints;
 }
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "util/time/time_point.h"
+
 namespace quv::util::http {
 
 struct Endpoints {
@@ -52,6 +54,11 @@ struct Endpoints {
     // QUV_TEST_PAGES: a folder of HTML pages the window serves under
     // app://localhost/test-pages/, frames allowed, for the window tests.
     std::optional<std::filesystem::path> test_pages;
+    // QUV_TEST_CLOCK (an RFC 3339 time): the instant the page's clock reads
+    // when the application starts, running on from there, so that a window
+    // test sees the same day whenever it runs. The application's own clock
+    // is left alone: certificates, time-outs and file times stay true.
+    std::optional<util::time::TimePoint> page_clock;
 
     [[nodiscard]] static Endpoints compiled_in();
     [[nodiscard]] static Endpoints current();

@@ -4,7 +4,9 @@
 // lines, tickets and messages carry the time they were made, in the form
 // each of the site's answers writes times. A test that keeps what the site
 // answers holds the clock at one moment, so that the answers stay the same
-// from run to run.
+// from run to run; a window test sets it running from the instant the page's
+// clock starts at (QUV_TEST_CLOCK), so that the page and the site agree on
+// what "now", "today" and "this week" are.
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +21,15 @@ namespace quv::fakes::site_clock {
 namespace detail {
 // Milliseconds since the epoch the clock stands at; 0 while it runs.
 inline std::atomic<std::int64_t> held { 0 };
+// Milliseconds the running clock is ahead of the wall clock.
+inline std::atomic<std::int64_t> shift { 0 };
+
+inline std::int64_t wall_milliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace detail
 
 // Stops the clock at `milliseconds` since the epoch; 0 lets it run again.
@@ -27,13 +38,23 @@ inline void hold_at(std::int64_t milliseconds)
     detail::held = milliseconds;
 }
 
+// Sets the running clock to `milliseconds` since the epoch, from where it
+// runs on; `follow_the_wall_clock` undoes it.
+inline void run_from(std::int64_t milliseconds)
+{
+    detail::shift = milliseconds - detail::wall_milliseconds();
+}
+
+inline void follow_the_wall_clock()
+{
+    detail::shift = 0;
+}
+
 inline std::int64_t milliseconds()
 {
     if (auto held = detail::held.load())
         return held;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return detail::wall_milliseconds() + detail::shift.load();
 }
 
 inline std::int64_t seconds()

@@ -18,10 +18,12 @@
 #include <fmt/format.h>
 
 #include "fakes/http/tunnel_proxy.h"
+#include "fakes/site/fake_site_clock.h"
 #include "signed_release.h"
 #include "stand_in.h"
 #include "util/crypto/hex.h"
 #include "util/crypto/random.h"
+#include "util/http/endpoints.h"
 
 namespace {
 
@@ -64,6 +66,12 @@ int main(int argc, char** argv)
     sigaddset(&stop, SIGINT);
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    // The clock a window test sets for the page is the site's too, before
+    // anything is dated: "2 hours ago" and "this week" then mean the same
+    // on both sides.
+    if (auto clock = quv::util::http::Endpoints::current().page_clock)
+        quv::fakes::site_clock::run_from(quv::util::time::unix_millis(*clock));
 
     auto folder = fs::absolute(ca_folder(argc, argv));
     auto catalog = quv::fake_site::shipped_served_catalog();

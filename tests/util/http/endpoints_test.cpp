@@ -1,4 +1,7 @@
+#include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -7,8 +10,9 @@
 namespace quv::util::http {
 namespace {
 
-constexpr const char* variables[] = { "QUV_SITE_URL", "QUV_GITHUB_API_URL", "QUV_GITHUB_WEB_URL",
-    "QUV_GITHUB_ARCHIVE_URL", "QUV_SKILLS_REGISTRY_URL", "QUV_MCP_REGISTRY_URL", "QUV_CA_FILE" };
+constexpr const char* variables[]
+    = { "QUV_SITE_URL", "QUV_GITHUB_API_URL", "QUV_GITHUB_WEB_URL", "QUV_GITHUB_ARCHIVE_URL",
+          "QUV_SKILLS_REGISTRY_URL", "QUV_MCP_REGISTRY_URL", "QUV_CA_FILE", "QUV_TEST_CLOCK" };
 
 class EndpointsTest : public ::testing::Test {
 protected:
@@ -30,6 +34,7 @@ TEST_F(EndpointsTest, CompiledInValuesAreHttpsHostsWithoutTrailingSlash)
         EXPECT_FALSE(url.ends_with("/")) << url;
     }
     EXPECT_EQ(endpoints.ca_file, std::nullopt);
+    EXPECT_EQ(endpoints.page_clock, std::nullopt);
 }
 
 TEST_F(EndpointsTest, WithoutVariablesTheCompiledInValuesHold)
@@ -39,6 +44,7 @@ TEST_F(EndpointsTest, WithoutVariablesTheCompiledInValuesHold)
     EXPECT_EQ(current.site, compiled.site);
     EXPECT_EQ(current.github_api, compiled.github_api);
     EXPECT_EQ(current.ca_file, std::nullopt);
+    EXPECT_EQ(current.page_clock, std::nullopt);
 }
 
 #ifdef QUV_TEST_ENDPOINTS
@@ -80,6 +86,29 @@ TEST_F(EndpointsTest, AnEmptyVariableKeepsTheCompiledInValue)
     ::setenv("QUV_CA_FILE", "", 1);
     EXPECT_EQ(Endpoints::current().site, Endpoints::compiled_in().site);
     EXPECT_EQ(Endpoints::current().ca_file, std::nullopt);
+}
+
+TEST_F(EndpointsTest, ThePageClockIsReadAsAnRfc3339TimeInAnyOffset)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> millis;
+    };
+    for (auto [text, millis] : std::initializer_list<Case> {
+             { "2026-12-16T12:00:00Z", 1'797'422'400'000 },
+             { "2026-12-17T01:00:00+13:00", 1'797'422'400'000 },
+             { "2026-12-16 04:00:00.5-08:00", 1'797'422'400'500 },
+             { "2026-12-16", std::nullopt },
+             { "tomorrow", std::nullopt },
+             { "", std::nullopt },
+         }) {
+        ::setenv("QUV_TEST_CLOCK", text, 1);
+        auto clock = Endpoints::current().page_clock;
+        ASSERT_EQ(clock.has_value(), millis.has_value()) << text;
+        if (millis) {
+            EXPECT_EQ(util::time::unix_millis(*clock), *millis) << text;
+        }
+    }
 }
 #endif
 

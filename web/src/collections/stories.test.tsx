@@ -155,6 +155,22 @@ describe("TodayLanding", () => {
     expect(root.openQueue).toHaveBeenCalled();
   });
 
+  // Seven candidates: the staff picks and the six editorial stories, all of their items found.
+  it.each([
+    ["2026-12-18 00:00", new Date(2026, 11, 18, 0, 0), "auto-staff-picks"],
+    ["2026-12-18 23:59", new Date(2026, 11, 18, 23, 59), "auto-staff-picks"],
+    ["2026-12-19 00:01", new Date(2026, 11, 19, 0, 1), "design-studio"],
+    ["2026-12-31 23:50", new Date(2026, 11, 31, 23, 50), "anthropic-starter-shelf"],
+    ["2027-01-01 00:10", new Date(2027, 0, 1, 0, 10), "auto-staff-picks"],
+  ])("leads at %s local time with the story of that calendar day", async (_, now, hero) => {
+    vi.setSystemTime(now);
+    const featured = [makeItem({ id: "f1", repo: "a/one" }), makeItem({ id: "f2", repo: "b/two" })];
+    landing({ get_item: (args) => makeItem({ id: String(args.id) }), query_catalog: () => ({ items: [], total: 0, page: 0, pageSize: 24 }) }, featured);
+    await act(async () => vi.advanceTimersByTimeAsync(0));
+    expect(document.querySelector<HTMLElement>(".today-hero")?.dataset.story).toBe(hero);
+    expect(document.querySelectorAll(".today-story")).toHaveLength(5);
+  });
+
   it("names how many of the hero's items it adds when some cannot be installed", async () => {
     const featured = [makeItem({ id: "f1", repo: "a/one" }), makeItem({ id: "f2", repo: "b/two" }), makeItem({ id: "f3", repo: "c/three", install: null })];
     landing({ get_item: () => undefined, query_catalog: () => ({ items: [], total: 0, page: 0, pageSize: 24 }) }, featured);
