@@ -80,15 +80,18 @@ bool DesktopFixture::resize_window(int width, int height)
     return false;
 }
 
-bool DesktopFixture::install_through_destination_dialog(const std::string& card, const std::string& agent_id)
+bool DesktopFixture::install_through_destination_dialog(
+    const std::string& card, const std::string& agent_id, const std::string& settles_as)
 {
     const std::string choice = "document.querySelector('input[name=destination][value=" + agent_id + "]')";
-    return act_until("document.querySelector('" + card + " .ui-install-button')?.click();", "return !!" + choice + ";")
+    return act_until("document.querySelector('" + card + " .ui-install-button')?.click();",
+               "return !!" + choice + ";")
         && act_until(choice + "?.click();", "return " + choice + "?.checked === true;")
         && act_until("document.querySelector('#destination-form')?.requestSubmit();",
             "return !document.querySelector('#destination-form');", 300, 20)
-        && wait_for(
-            "return document.querySelector('" + card + " .ui-install-button')?.dataset.state === 'installed';", 300);
+        && wait_for("return document.querySelector('" + card
+                + " .ui-install-button')?.dataset.state === " + nlohmann::json(settles_as).dump() + ";",
+            300);
 }
 
 bool DesktopFixture::open_queue()

@@ -81,8 +81,10 @@ protected:
     bool open_item_page(const std::string& search, const std::string& card);
     // Installs the item of the card under `card` into the agent `agent_id`
     // through the destination dialog (which asks while no destination is
-    // saved, and saves the one chosen), until the card reads installed.
-    bool install_through_destination_dialog(const std::string& card, const std::string& agent_id);
+    // saved, and saves the one chosen), until the card's install button
+    // reads `settles_as` ("installed", or "failed" for an install that fails).
+    bool install_through_destination_dialog(
+        const std::string& card, const std::string& agent_id, const std::string& settles_as = "installed");
     // Opens the install queue from the chrome, clicking again while it is closed.
     bool open_queue();
     // Resizes the window and waits until the page reports the new size, asking

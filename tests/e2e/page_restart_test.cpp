@@ -188,6 +188,10 @@ protected:
         ASSERT_TRUE(act_until(element_with_text(".tray button.tray-item", pick(installed_tools)) + "?.click();",
             on_installed, 300, 30))
             << where_installed();
+        // What Settings' opening left for its next frames (on a busy machine
+        // they come seconds later) leaves the page there.
+        draw_frames();
+        EXPECT_EQ(session->execute(on_installed), true) << where_installed();
     }
 
     // Whether the line that says the page was started again names `name`.

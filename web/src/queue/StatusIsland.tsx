@@ -19,6 +19,15 @@ export function useSeenJobs(jobs: InstallJob[]) {
   return { status, markFinishedSeen };
 }
 
+/** The island's first line; on a narrow window the island gives way to the dock, and a title cut short shows whole on its tooltip. */
+function IslandTitle({ text }: { text: string }) {
+  return (
+    <span className="island-title" title={text}>
+      {text}
+    </span>
+  );
+}
+
 /** The island beside the dock: install progress, the last success or the last failure. */
 export function StatusIsland({
   status,
@@ -70,9 +79,7 @@ export function StatusIsland({
         >
           <AgentFigure id={status.job.agentId} className="island-figure" />
           <span className="island-text">
-            <span className="island-title">
-              {bilingual("Installing", "Kuruluyor")} {status.job.item.name}
-            </span>
+            <IslandTitle text={`${bilingual("Installing", "Kuruluyor")} ${status.job.item.name}`} />
             <span className="island-meta">
               {agentName(status.job.agentId)} ·{" "}
               <span data-island-state="">
@@ -93,7 +100,7 @@ export function StatusIsland({
         <div className="island-body">
           <AgentFigure id={status.job.agentId} className="island-figure" />
           <span className="island-text">
-            <span className="island-title">{bilingual(`Installed in ${agentName(status.job.agentId)}`, `${agentName(status.job.agentId)} ajanına kuruldu`)}</span>
+            <IslandTitle text={bilingual(`Installed in ${agentName(status.job.agentId)}`, `${agentName(status.job.agentId)} ajanına kuruldu`)} />
             <span className="island-meta">
               {status.job.item.name}
               {status.more > 0 ? bilingual(` +${status.more} more`, ` +${status.more} daha`) : ""}
@@ -116,7 +123,7 @@ export function StatusIsland({
         <div className="island-body">
           <AgentFigure id={status.job.agentId} className="island-figure" />
           <span className="island-text">
-            <span className="island-title">{bilingual(`Couldn’t install ${status.job.item.name}`, `${status.job.item.name} kurulamadı`)}</span>
+            <IslandTitle text={bilingual(`Couldn’t install ${status.job.item.name}`, `${status.job.item.name} kurulamadı`)} />
             <span className="island-meta">
               {agentName(status.job.agentId)}
               {status.failed > 1 ? bilingual(` · ${status.failed} failed`, ` · ${status.failed} hata`) : ""}

@@ -347,6 +347,43 @@ describe("navigation", () => {
       field.remove();
     }
   });
+
+  test("Settings opened from the account menu stays on the section chosen in the tray before its first frame, its title focused", async () => {
+    const user = userEvent.setup();
+    const { services } = signedIn();
+    const { container } = renderApp(services, { library: Probe });
+    await user.click(await screen.findByRole("button", { name: "Account menu, Ada" }));
+    // Dispatched at once: on a busy machine the area's first frame comes seconds after the choice.
+    fireEvent.click(screen.getByRole("menuitem", { name: "Settings" }));
+    // The settings page in a 600-pixel area, as the window lays it out; a focus that does not prevent it brings
+    // its element into view, as browsers do.
+    const main = container.querySelector<HTMLElement>("main.workspace-main")!;
+    Object.defineProperties(main, { scrollHeight: { value: 3000 }, clientHeight: { value: 600 } });
+    main.getBoundingClientRect = () => ({ top: 0, bottom: 600 }) as DOMRect;
+    main.scrollTo = ((options: ScrollToOptions) => {
+      main.scrollTop = options.top ?? 0;
+      main.dispatchEvent(new Event("scroll"));
+    }) as typeof main.scrollTo;
+    const offsets: Record<string, number> = { "settings-title": 0, "settings-appearance": 100, "settings-agents": 900, "settings-reports": 1300, "settings-installed": 1800 };
+    for (const [id, offset] of Object.entries(offsets)) document.getElementById(id)!.getBoundingClientRect = () => ({ top: offset - main.scrollTop }) as DOMRect;
+    const native = HTMLElement.prototype.focus;
+    const focus = vi.spyOn(HTMLElement.prototype, "focus").mockImplementation(function (this: HTMLElement, options?: FocusOptions) {
+      native.call(this, options);
+      if (!options?.preventScroll && main.contains(this)) main.scrollTo({ top: offsets[this.id] ?? 0 });
+    });
+    try {
+      const tray = screen.getByRole("navigation", { name: "Settings views" });
+      fireEvent.click(within(tray).getByRole("button", { name: "Installed tools" }));
+      expect(main.scrollTop).toBe(1800 - 148);
+      await nextFrame();
+      expect(screen.getByRole("heading", { name: "Settings", level: 1 })).toHaveFocus();
+      await nextFrame();
+      expect(main.scrollTop).toBe(1800 - 148);
+      expect(within(tray).getByRole("button", { name: "Installed tools" })).toHaveAttribute("aria-current", "true");
+    } finally {
+      focus.mockRestore();
+    }
+  });
 });
 
 describe("account gate", () => {

@@ -38,30 +38,38 @@ function trackSections(area: HTMLElement, offsets: Record<string, number>) {
 }
 
 describe("a section chosen in the tray", () => {
-  // The settings page in a 600-pixel area: Installed tools starts too far down to reach the top, so
-  // a scroll to it ends at the bottom of the page.
-  const offsets = { general: 0, agents: 500, reports: 900, installed: 1600, activity: 1800 };
+  // The settings page in a 600-pixel area, below the content's top line of 148 pixels: Installed tools starts too
+  // far down to reach the line, so a scroll to it ends at the bottom of the page, until the page grows.
+  const offsets: Record<string, number> = { general: 0, agents: 500, reports: 900, installed: 1600, activity: 1800 };
   let area: HTMLDivElement;
   let pageHeight: number;
+  /** Where each smooth scroll asked for goes; the test moves the area along it, as a busy machine does, slowly. */
+  let aims: number[];
 
   beforeEach(() => {
-    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "Date"] });
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "Date", "performance"] });
     area = document.createElement("div");
     pageHeight = 2000;
+    aims = [];
     Object.defineProperties(area, { scrollHeight: { get: () => pageHeight }, clientHeight: { value: 600 } });
     area.getBoundingClientRect = () => ({ top: 0, bottom: 600 }) as DOMRect;
-    area.scrollTo = () => undefined;
+    area.scrollTo = ((options: ScrollToOptions) => {
+      const top = Math.min(options.top ?? 0, pageHeight - 600);
+      if (options.behavior === "smooth") aims.push(top);
+      else area.scrollTop = top;
+    }) as typeof area.scrollTo;
     document.body.append(area);
-    for (const [id, offset] of Object.entries(offsets)) {
+    for (const id of Object.keys(offsets)) {
       const section = document.createElement("section");
       section.id = id;
-      section.getBoundingClientRect = () => ({ top: offset - area.scrollTop }) as DOMRect;
+      section.getBoundingClientRect = () => ({ top: offsets[id] - area.scrollTop }) as DOMRect;
       area.append(section);
     }
   });
   afterEach(() => {
     area.remove();
     vi.useRealTimers();
+    Object.assign(offsets, { general: 0, agents: 500, reports: 900, installed: 1600, activity: 1800 });
   });
 
   const track = () => trackSections(area, offsets);
@@ -69,6 +77,10 @@ describe("a section chosen in the tray", () => {
     area.scrollTop = top;
     area.dispatchEvent(new Event("scroll"));
     vi.advanceTimersByTime(400);
+  }
+  /** A part above Reports changes its size by `by`, as the list of blocked people does when it arrives. */
+  function aboveReportsGrows(by: number) {
+    for (const id of ["reports", "installed", "activity"]) offsets[id] += by;
   }
 
   test("stays current through a slow scroll that ends at the bottom of the page", () => {
@@ -78,17 +90,84 @@ describe("a section chosen in the tray", () => {
     expect(reported.at(-1)).toBe("installed");
   });
 
-  test("stops holding when the page grows under the scroll, once a scroll has had its time", () => {
+  test("stays at the line when a part above it grows after the scroll arrived", () => {
+    pageHeight = 2600;
+    const { scrollTo, reported } = track();
+    scrollTo("reports");
+    expect(aims).toEqual([900 - 148]);
+    for (const top of [300, 752]) scrollStep(top);
+    // The list above Reports arrives once the scroll is over: it takes one more line.
+    aboveReportsGrows(19);
+    vi.advanceTimersByTime(20);
+    expect(area.scrollTop).toBe(919 - 148);
+    area.dispatchEvent(new Event("scroll"));
+    vi.advanceTimersByTime(400);
+    expect(reported.at(-1)).toBe("reports");
+  });
+
+  test("is back at the line before the next frame when what grew above it was drawn into the page", async () => {
+    pageHeight = 2600;
+    const { scrollTo } = track();
+    scrollTo("reports");
+    scrollStep(752);
+    // No frame comes (a busy machine draws seconds apart); the list arrives and is drawn into the page.
+    aboveReportsGrows(19);
+    document.getElementById("agents")!.append(document.createElement("p"));
+    await Promise.resolve();
+    expect(area.scrollTop).toBe(919 - 148);
+  });
+
+  test("is aimed again when a part above it grows during the scroll", () => {
+    pageHeight = 2600;
+    const { scrollTo, reported } = track();
+    scrollTo("reports");
+    scrollStep(300);
+    aboveReportsGrows(19);
+    vi.advanceTimersByTime(20);
+    expect(aims).toEqual([900 - 148, 919 - 148]);
+    // Under way, the scroll is its own: nothing jumps it ahead.
+    expect(area.scrollTop).toBe(300);
+    scrollStep(919 - 148);
+    expect(reported).not.toContain("agents");
+    expect(reported.at(-1)).toBe("reports");
+  });
+
+  test("lands on the section when the scroll ends short of it, the page grown beneath it, once the scroll has had its time", () => {
     const { scrollTo, reported } = track();
     scrollTo("installed");
     for (const top of [300, 700, 1100]) scrollStep(top);
-    // The scroll ends at the old foot of the page, short of where the section now lies.
+    // The scroll ends at the old foot of the page, short of where the section can now come.
     pageHeight = 2600;
     scrollStep(1400);
     expect(reported.at(-1)).toBe("installed");
     vi.advanceTimersByTime(5000);
-    scrollStep(1400);
+    expect(area.scrollTop).toBe(1600 - 148);
+    scrollStep(1600 - 148);
+    expect(reported.at(-1)).toBe("installed");
+  });
+
+  test("comes back to the line after the page was shorter for a while and pulled the scroll up to its end", () => {
+    pageHeight = 2600;
+    const { scrollTo, reported } = track();
+    scrollTo("reports");
+    scrollStep(752);
+    // A part below is drawn again: for a moment the page ends 1,100 pixels down, and the browser scrolls up to it.
+    pageHeight = 1100;
+    scrollStep(500);
+    pageHeight = 2600;
+    vi.advanceTimersByTime(20);
+    expect(area.scrollTop).toBe(752);
     expect(reported.at(-1)).toBe("reports");
+  });
+
+  test("gives way to a scroll that is not its own, such as a focus that brings the page's title into view", () => {
+    pageHeight = 2600;
+    const { scrollTo, reported } = track();
+    scrollTo("reports");
+    scrollStep(752);
+    scrollStep(0);
+    expect(area.scrollTop).toBe(0);
+    expect(reported.at(-1)).toBe("general");
   });
 
   test.each(["wheel", "keydown", "touchstart", "pointerdown"])("gives way to the section in view once the user scrolls (%s)", (kind) => {

@@ -27,10 +27,8 @@ export function activeSection(
 
 const CONTENT_TOP_FALLBACK = 148;
 
-/** What the user does to scroll the page themselves, which ends a scroll the page started. */
+/** What the user does to scroll the page themselves, which ends a hold on a section. */
 const USER_SCROLLS = ["wheel", "touchstart", "keydown", "pointerdown"] as const;
-/** A scroll whose end moved away (the page grew or shrank meanwhile) stops holding its section after this. */
-const LONGEST_FLIGHT_MS = 5000;
 
 /** Whether the area stands where a scroll to `top` ends (the page may not reach that far down). */
 function arrived(element: HTMLElement, top: number): boolean {
@@ -49,9 +47,9 @@ function topOf(element: HTMLElement, section: HTMLElement): number {
 
 /**
  * Follows the scroll of the main area and reports the sub-tab whose section is in view. Its answer scrolls to a
- * section; one asked to `hold` it (a page started again going back to where it was) keeps that section at the
- * reading line and reported while the page is laid out (sectionHold.ts), until the page is, or the user scrolls
- * themselves or chooses another section.
+ * section and keeps it at the reading line and reported while the page above it is still laid out
+ * (sectionHold.ts): smoothly for a section chosen in the tray, at once for one asked to `hold` (a page started
+ * again going back to where it was).
  */
 export function useSectionTracking(
   area: React.RefObject<HTMLElement | null>,
@@ -60,9 +58,6 @@ export function useSectionTracking(
   reducedMotion: boolean,
 ): (subTab: string, hold?: boolean) => void {
   const chosen = useRef<string | null>(null);
-  // A scroll started towards a chosen section: until it arrives there, or the user takes the scroll
-  // over, the chosen section stays reported, however long the scroll takes on a busy machine.
-  const flight = useRef<{ top: number; until: number } | null>(null);
   const held = useRef<string | null>(null);
   const hold = useRef<SectionHold | null>(null);
   const reportRef = useRef(report);
@@ -86,10 +81,9 @@ export function useSectionTracking(
     const update = () => {
       cancelAnimationFrame(frame);
       window.clearTimeout(timer);
-      if (held.current) return holding.keep();
+      // Until the hold ends, the chosen section stays reported, however long its scroll takes on a busy machine.
+      if (held.current && holding.keep()) return;
       const atBottom = element.scrollHeight - element.scrollTop - element.clientHeight <= 2;
-      if (flight.current && !arrived(element, flight.current.top) && Date.now() < flight.current.until) return;
-      flight.current = null;
       const box = element.getBoundingClientRect();
       const tops = Object.entries(sections).flatMap(([subTab, id]) => {
         const section = document.getElementById(id);
@@ -106,7 +100,6 @@ export function useSectionTracking(
       timer = window.setTimeout(update, 120);
     };
     const takeOver = () => {
-      flight.current = null;
       held.current = null;
       holding.end();
     };
@@ -130,27 +123,14 @@ export function useSectionTracking(
 
   return useCallback(
     (subTab: string, keep = false) => {
-      const element = area.current;
       const id = sections?.[subTab];
-      if (element && id && keep) {
-        // Reported now, and brought into view at once or as soon as the section shows.
-        held.current = subTab;
-        flight.current = null;
-        chosen.current = subTab;
-        if (hold.current) hold.current.start();
-        else reportRef.current(subTab);
-        return;
-      }
-      // A section chosen in the tray (outside the area, so no scroll of the user's own) ends the hold too.
-      held.current = null;
-      hold.current?.end();
-      const section = id ? document.getElementById(id) : null;
-      if (!element || !section) return;
-      const top = topOf(element, section);
-      flight.current = arrived(element, top) ? null : { top, until: Date.now() + LONGEST_FLIGHT_MS };
-      element.scrollTo?.({ top, behavior: reducedMotion ? "auto" : "smooth" });
+      if (!area.current || !id) return;
+      // Reported now, and brought into view as soon as the section shows. A section chosen in the tray (outside
+      // the area, so no scroll of the user's own) ends the hold on another.
+      held.current = subTab;
       chosen.current = subTab;
-      reportRef.current(subTab);
+      if (hold.current) hold.current.start(keep || reducedMotion ? "instant" : "smooth");
+      else reportRef.current(subTab);
     },
     [area, sections, reducedMotion],
   );

@@ -22,7 +22,12 @@ export function UpdateOffer({ client, offer }: { client: AppUpdateClient; offer:
       <span className="island-text">
         <span className="island-title">{ready ? bilingual("Update ready", "Güncelleme hazır") : bilingual("Update available", "Güncelleme var")}</span>
         <span className="island-meta">QUV {offer.version}</span>
-        {state.failedStep === "install" && state.error ? <span className="island-meta settings-danger">{errorText(state.error)}</span> : null}
+        {state.failedStep === "install" && state.error ? (
+          // Cut short on a narrow window, whole on its tooltip.
+          <span className="island-meta settings-danger" title={errorText(state.error)}>
+            {errorText(state.error)}
+          </span>
+        ) : null}
       </span>
       <button
         type="button"
