@@ -24,8 +24,7 @@ class BrowsePaths : public DesktopFixture {
 protected:
     void before_driver_starts() override
     {
-        fs::create_directories(home / ".claude");
-        std::ofstream(home / ".claude.json") << "{}\n";
+        add_claude_code();
         fs::create_directories(home / ".gemini");
         fs::create_directories(project());
         // The test build's folder picker answers this folder without a dialog.

@@ -42,8 +42,7 @@ class FailedInstallNotice : public DesktopFixture {
 protected:
     void before_driver_starts() override
     {
-        fs::create_directories(home / ".claude");
-        std::ofstream(home / ".claude.json") << "{}\n";
+        add_claude_code();
         serve_site();
     }
 

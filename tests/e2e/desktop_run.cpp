@@ -18,6 +18,27 @@ namespace quv::testing {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+namespace {
+
+// The application's web processes outlive the session by a moment and
+// may still be writing their shader cache into the home: remove it again
+// until they have gone, rather than fail the test on their leftovers.
+void remove_home(const fs::path& home)
+{
+    std::error_code error;
+    poll_until(
+        [&] {
+            error.clear();
+            fs::remove_all(home, error);
+            return !error;
+        },
+        10s, 100ms);
+    if (error)
+        throw fs::filesystem_error("the test's home stays", home, error);
+}
+
+} // namespace
+
 int free_loopback_port()
 {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -36,7 +57,7 @@ int free_loopback_port()
 void DesktopRun::enter_home(const fs::path& path, bool full_motion)
 {
     home = path;
-    fs::remove_all(home);
+    remove_home(home);
     fs::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
@@ -88,7 +109,12 @@ void DesktopRun::end()
     site.reset();
     ::unsetenv("QUV_TEST_CLOCK");
     fakes::site_clock::follow_the_wall_clock();
-    fs::remove_all(home);
+    remove_home(home);
+}
+void DesktopRun::add_claude_code() const
+{
+    fs::create_directories(home / ".claude");
+    std::ofstream(home / ".claude.json") << "{}\n";
 }
 
 void DesktopRun::serve_site(

@@ -44,6 +44,8 @@ public:
     // Starts WebKitWebDriver on a free loopback port and gives it a few
     // seconds to answer.
     std::string start_driver();
+    // Claude Code in the home, with an empty settings file: an agent to install to.
+    void add_claude_code() const;
     // Serves a loopback site with one account and points the application at
     // it; `add_routes` runs before it starts. `extra_ca_files` are trusted too.
     void serve_site(const std::vector<std::filesystem::path>& extra_ca_files = {},

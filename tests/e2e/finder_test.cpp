@@ -39,8 +39,7 @@ protected:
         ::setenv("QUV_PICKED_FOLDER", project().c_str(), 1);
         ::setenv("QUV_FAKE_AGENT_LOG", (home / "agent.log").c_str(), 1);
         // Claude Code is also the install destination.
-        fs::create_directories(home / ".claude");
-        std::ofstream(home / ".claude.json") << "{}\n";
+        add_claude_code();
         serve_site();
     }
 

@@ -28,8 +28,7 @@ class OfflineTour : public DesktopFixture {
 protected:
     void before_driver_starts() override
     {
-        fs::create_directories(home / ".claude");
-        std::ofstream(home / ".claude.json") << "{}\n";
+        add_claude_code();
         auto printed = home / "fake-site.out";
         fake = std::make_unique<ChildProcess>(
             std::vector<std::string> { "/bin/sh", "-c",

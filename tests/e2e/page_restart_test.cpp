@@ -72,8 +72,7 @@ protected:
     void before_driver_starts() override
     {
         // Claude Code in the home, for an item's sheet to tick.
-        fs::create_directories(home / ".claude");
-        std::ofstream(home / ".claude.json") << "{}\n";
+        add_claude_code();
         serve_site();
     }
 

@@ -42,8 +42,7 @@ protected:
     {
         serve_site();
         // An agent in the home, so that the destination dialog has one to offer.
-        fs::create_directories(home / ".claude");
-        std::ofstream(home / ".claude.json") << "{}\n";
+        add_claude_code();
     }
 
     void install_site_routes() override

@@ -36,8 +36,7 @@ void StalledInstallFixture::serve_stalled_install()
     ::setenv("QUV_GITHUB_API_URL", github->server().base_url().c_str(), 1);
     ::setenv("QUV_GITHUB_ARCHIVE_URL", github->server().base_url().c_str(), 1);
     serve_site({ github->server().ca_file() });
-    fs::create_directories(home / ".claude");
-    std::ofstream(home / ".claude.json") << "{}\n";
+    add_claude_code();
 }
 
 void StalledInstallFixture::install_site_routes()

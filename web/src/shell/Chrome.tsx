@@ -402,8 +402,7 @@ export function Chrome(props: ChromeProps) {
         />
         <div className="utility-bar">
           <Tooltip content={bilingual("Search everywhere", "Her yerde ara")} shortcut={commandShortcut("K", mac)}>
-            {/* Named on its own: compact, it shows its magnifier alone. */}
-            <button type="button" className="utility-search" aria-label={bilingual("Search", "Ara")} aria-keyshortcuts="Meta+K Control+K" onClick={props.onSearch}>
+            <button type="button" className="utility-search" aria-keyshortcuts="Meta+K Control+K" onClick={props.onSearch}>
               <Search size={16} strokeWidth={1.5} aria-hidden="true" />
               <span className="utility-search-label">{bilingual("Search", "Ara")}</span>
               <KeyCap>{commandShortcut("K", mac)}</KeyCap>
