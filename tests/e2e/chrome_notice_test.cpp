@@ -13,7 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* window_title = "QUV skills";
 // A server whose page on the site is busy, so that its install fails; its
 // name is long, as many are, so that the notice asks for all its room.
 constexpr const char* slug = "tide_gauge_readings_server";

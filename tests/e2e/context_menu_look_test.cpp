@@ -22,8 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* window_title = "QUV skills";
-
 // Adwaita's light widgets are near white and its dark ones near black.
 constexpr int light_above = 160;
 constexpr int dark_below = 110;

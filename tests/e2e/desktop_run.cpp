@@ -111,6 +111,7 @@ void DesktopRun::end()
     fakes::site_clock::follow_the_wall_clock();
     remove_home(home);
 }
+
 void DesktopRun::add_claude_code() const
 {
     fs::create_directories(home / ".claude");

@@ -11,6 +11,9 @@
 
 namespace quv::testing {
 
+// The title the application gives its window, by which the tests find it.
+inline constexpr const char* window_title = "QUV skills";
+
 // Where the page's viewport begins in the top-level window whose title starts
 // with `title_prefix`: a header bar or a frame puts it below or beside the
 // window's origin. Found by moving the real pointer to two points of the

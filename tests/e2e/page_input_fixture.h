@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/desktop_fixture.h"
+#include "e2e/page_in_window.h"
 #include "e2e/x_windows.h"
 
 namespace quv::testing {
@@ -21,7 +22,6 @@ inline constexpr const char* sign_in_password = ".signin-card input[autocomplete
 
 class PageInputFixture : public DesktopFixture {
 protected:
-    static constexpr const char* window_title = "QUV skills";
     static constexpr std::chrono::milliseconds pace { 25 };
 
     // Starts the application on the signed-out landing, with the sign-in

@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 const std::string art_card = "article[data-card-id=\"skill:anthropics/skills:skills/algorithmic-art/SKILL.md\"]";
 const Label restarted_notice { "The page stopped and was started again.", "Sayfa durdu ve yeniden başlatıldı." };
 const Label stopped_heading { "The window’s page keeps stopping", "Pencerenin sayfası durup duruyor" };
-constexpr const char* window_title = "QUV skills";
 const Label settings_label { "Settings", "Ayarlar" };
 const Label installed_tools { "Installed tools", "Kurulu araçlar" };
 const Label general_label { "General", "Genel" };
