@@ -1033,6 +1033,12 @@ TEST_F(Storefront, TodaysStoryInstallsEveryToolAndItsItemReads)
     ASSERT_TRUE(act_until("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));",
         "return !document.querySelector('.queue-job');", 50, 20));
     ASSERT_TRUE(open_story(story)) << story << "\n" << main_text();
+    // Its tools are all in Claude Code now: the sheet offers none of them
+    // again, which would fill the cart with nothing to install.
+    draw_frames();
+    save_screenshot("storefront-story-installed");
+    EXPECT_TRUE(wait_for("return !" + std::string(get_all) + ";", 100))
+        << session->execute("return document.querySelector('dialog.ui-sheet[open]')?.innerText;");
     ASSERT_TRUE(act_until("document.querySelector('.story-sheet-items .story-item-name')?.click();",
         "return !!document.querySelector('.item-sheet-details');", 100, 20))
         << session->execute("return document.body.innerText;");

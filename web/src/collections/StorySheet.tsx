@@ -13,7 +13,7 @@ export type StoryActions = {
   openItem: (item: CatalogItem) => void;
   installState: (item: CatalogItem) => { state: CardInstallState; percent?: number; action: CardAction };
   install: (item: CatalogItem, action: CardAction) => void;
-  /** The story's installable items when more than one can go to the cart, else none. */
+  /** The story's items left to install on the cart's agents, when more than one is left; else none. */
   getAll: (story: Story) => CatalogItem[] | null;
   addAll: (items: CatalogItem[]) => void;
   showShelf: (story: Story) => void;

@@ -5,8 +5,7 @@ import type { CatalogItem } from "../bridge/types";
 import { useServices } from "../services";
 import { useCatalog, useRoot } from "../navigation/rootContext";
 import { usePrefersReducedMotion } from "../navigation/motion";
-import { targetAgent } from "../queue/model";
-import { isInstallable } from "../queue/useQueue";
+import { leftToInstall, targetAgent } from "../queue/model";
 import { cardInstallState, type CardAction } from "../queue/installState";
 import { categoryName } from "../item/labels";
 import { categoryArt } from "../pixel/categoryArt";
@@ -54,8 +53,8 @@ export function TodayLanding({ pageItems, allCount, pageSettled }: { pageItems: 
     install: (item: CatalogItem, action: CardAction) => (action === "install" ? root.installItem(item) : action === "queue" ? root.openQueue() : root.openItem(item)),
     getAll: (story) => {
       if (!desktop.inHost) return null;
-      const installable = story.items.filter(isInstallable);
-      return installable.length > 1 ? installable : null;
+      const left = leftToInstall(story.items, queue.shared, overview, queue.jobs);
+      return left.length > 1 ? left : null;
     },
     addAll: (items) => {
       queue.addToCart(items);

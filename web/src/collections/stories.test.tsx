@@ -95,7 +95,7 @@ function landing(table: Record<string, (args: Record<string, unknown>) => unknow
   const catalog = { change: vi.fn(), setSearchText: vi.fn() } as unknown as CatalogState;
   const root = {
     overview: overviewFixture({ featured }),
-    queue: { jobs: [], addToCart: vi.fn() },
+    queue: { jobs: [], shared: [], addToCart: vi.fn() },
     openItem: vi.fn(),
     installItem: vi.fn(),
     openQueue: vi.fn(),

@@ -152,7 +152,10 @@ export function storyCountLine(items: CatalogItem[]): string {
   return `${n} ${word}${keys.size === 1 && n > 0 ? ` · ${[...keys][0]}` : ""}`;
 }
 
-/** The label of a story's "Get all" button: it names how many of the story's items it adds when that is not all of them. */
+/**
+ * The label of a story's "Get all" button: it names how many of the story's items it adds when that is not all of
+ * them (some cannot be installed, or are installed or queued already).
+ */
 export function getAllLabel(adding: number, storyItems: number): string {
   if (adding >= storyItems) return bilingual(`Get all ${adding}`, `Hepsini al (${adding})`);
   return bilingual(`Get ${adding} of ${storyItems}`, `Kurulabilen ${adding} aracı al`);

@@ -19,11 +19,28 @@ export function useSeenJobs(jobs: InstallJob[]) {
   return { status, markFinishedSeen };
 }
 
-/** The island's first line; on a narrow window the island gives way to the dock, and a title cut short shows whole on its tooltip. */
-function IslandTitle({ text }: { text: string }) {
+/**
+ * The island's first line; on a narrow window the island gives way to the dock, and a title cut short shows whole on
+ * its tooltip. A title that names the tool keeps the name in sight longest: the words around it give way first (see
+ * shell.css).
+ */
+function IslandTitle({ text, name }: { text: string; name?: string }) {
+  const at = name ? text.indexOf(name) : -1;
+  if (!name || at < 0)
+    return (
+      <span className="island-title" title={text}>
+        {text}
+      </span>
+    );
+  const before = text.slice(0, at).trim();
+  const after = text.slice(at + name.length).trim();
   return (
-    <span className="island-title" title={text}>
-      {text}
+    <span className="island-title" title={text} data-words={before ? "before" : "after"}>
+      {before ? <span className="island-words">{before}</span> : null}
+      {before ? " " : null}
+      <span className="island-name">{name}</span>
+      {after ? " " : null}
+      {after ? <span className="island-words">{after}</span> : null}
     </span>
   );
 }
@@ -79,7 +96,7 @@ export function StatusIsland({
         >
           <AgentFigure id={status.job.agentId} className="island-figure" />
           <span className="island-text">
-            <IslandTitle text={`${bilingual("Installing", "Kuruluyor")} ${status.job.item.name}`} />
+            <IslandTitle text={`${bilingual("Installing", "Kuruluyor")} ${status.job.item.name}`} name={status.job.item.name} />
             <span className="island-meta">
               {agentName(status.job.agentId)} ·{" "}
               <span data-island-state="">
@@ -123,7 +140,7 @@ export function StatusIsland({
         <div className="island-body">
           <AgentFigure id={status.job.agentId} className="island-figure" />
           <span className="island-text">
-            <IslandTitle text={bilingual(`Couldn’t install ${status.job.item.name}`, `${status.job.item.name} kurulamadı`)} />
+            <IslandTitle text={bilingual(`Couldn’t install ${status.job.item.name}`, `${status.job.item.name} kurulamadı`)} name={status.job.item.name} />
             <span className="island-meta">
               {agentName(status.job.agentId)}
               {status.failed > 1 ? bilingual(` · ${status.failed} failed`, ` · ${status.failed} hata`) : ""}

@@ -1,7 +1,6 @@
 import { bilingual } from "../i18n/language";
 import type { CatalogItem, Installed } from "../bridge/types";
-import { downloadPercent, isInstalled, unfinishedJob, type InstallJob } from "./model";
-import { isInstallable } from "./useQueue";
+import { downloadPercent, isInstallable, isInstalled, unfinishedJob, type InstallJob } from "./model";
 
 export type CardInstallState = "inspect" | "installed" | "queued" | "failed" | "installing" | "busy" | "install";
 export type CardAction = "open" | "queue" | "install";

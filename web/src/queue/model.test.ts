@@ -3,7 +3,7 @@ import { LanguageStore } from "../i18n/language";
 import type { CatalogItem, Overview } from "../bridge/types";
 import { overviewFixture } from "../test/fakeServices";
 import { STALE_READ, WorkspaceStore } from "../workspace/store";
-import { mergeProgress, queueJobs, resolveCart, stagesOf, type InstallJob } from "./model";
+import { leftToInstall, mergeProgress, queueJobs, resolveCart, stagesOf, type InstallJob } from "./model";
 import { readiness } from "./readiness";
 import { installStatus } from "./status";
 import { readAfterInstall } from "./useQueue";
@@ -49,6 +49,20 @@ describe("the cart", () => {
     const cart = resolveCart([{ item: skill }], [...shared], overview({ installed: installed ? [...installed] : [] }), []);
     expect(cart.rows[0].state).toBe(state);
     expect(cart.ready).toBe(ready);
+  });
+
+  const guide: CatalogItem = { ...skill, id: "guide", name: "Guide", install: null };
+  const onClaude = (itemId: string) => ({ id: `r-${itemId}`, itemId, agentId: "claude" });
+  it.each([
+    ["no destination yet: every installable one", [], [], [], ["deck", "mcp:dots"]],
+    ["installed on the destination", ["claude"], [onClaude("deck")], [], ["mcp:dots"]],
+    ["installed on one of two destinations", ["claude", "codex"], [onClaude("deck")], [], ["deck", "mcp:dots"]],
+    ["queued for the destination", ["claude"], [], [{ item: server, agentId: "claude" }], ["deck"]],
+    ["installed or queued everywhere", ["claude"], [onClaude("deck")], [{ item: server, agentId: "claude" }], []],
+  ] as const)("leaves to install, %s", (_name, shared, installed, queued, left) => {
+    const jobs = queueJobs([], [...queued], newId);
+    const items = leftToInstall([skill, guide, server], [...shared], overview({ installed: [...installed] }), jobs);
+    expect(items.map((item) => item.id)).toEqual(left);
   });
 
   it("reads its readiness: covered rows only, and counts in Turkish", () => {

@@ -60,6 +60,10 @@ export function targetAgent(overview: Overview | null): string | undefined {
   return target && detectedAgents(overview).includes(target) ? target : undefined;
 }
 
+export function isInstallable(item: CatalogItem): boolean {
+  return !!item.install || item.id.startsWith("quv-live:");
+}
+
 export function isInstalled(installed: Installed[], itemId: string, agentId: string): boolean {
   return installed.some((record) => record.itemId === itemId && record.agentId === agentId);
 }
@@ -88,6 +92,17 @@ export function resolveCart(rows: CartRow[], shared: string[], overview: Overvie
   const requests = resolved.flatMap((row) => row.requests);
   const ready = requests.length > 0 && resolved.every((row) => row.state === "ready" || row.state === "covered");
   return { rows: resolved, requests, ready };
+}
+
+/**
+ * The items that a cart with these destinations would still install: installable, and not yet installed or queued
+ * on every one of them. Before any destination is chosen, every installable item is left.
+ */
+export function leftToInstall(items: CatalogItem[], shared: string[], overview: Overview | null, jobs: InstallJob[]): CatalogItem[] {
+  const rows = items.filter(isInstallable).map((item) => ({ item }));
+  return resolveCart(rows, shared, overview, jobs)
+    .rows.filter((row) => row.state !== "covered")
+    .map((row) => row.item);
 }
 
 /** New waiting jobs for requests that have no unfinished job yet. */

@@ -5,7 +5,7 @@ import { App } from "../App";
 import { ServicesProvider } from "../services";
 import { ada, hostServices, overviewFixture } from "../test/fakeServices";
 import { makeItem } from "../test/fixtures";
-import type { Agent, Installed } from "../bridge/types";
+import type { Agent, CatalogItem, Installed } from "../bridge/types";
 import { LanguageStore } from "../i18n/language";
 import { resolvedItem as hostSkill } from "../test/host-answers/catalog";
 import * as host from "../test/host-answers/install";
@@ -22,12 +22,18 @@ const codex = { ...claude, id: "codex", name: "Codex", skills: "~/.codex/skills"
 const server = makeItem({ id: "mcp:dots", name: "Dots", type: "mcp", install: { kind: "mcp", config: { type: "http", url: "https://dots.example/mcp" } } });
 const pinned = makeItem({ id: "deck", name: "Deck" });
 
-function workspace(target: string, answers: Record<string, (args: Record<string, unknown>) => unknown>, inHost = true, agents: Agent[] = [claude, codex]) {
+function workspace(
+  target: string,
+  answers: Record<string, (args: Record<string, unknown>) => unknown>,
+  inHost = true,
+  agents: Agent[] = [claude, codex],
+  featured: CatalogItem[] = [],
+) {
   let installed: Installed[] = [];
   const fake = hostServices({
     site_session: () => ({ signedIn: true, user: ada }),
     site_me: () => ({ user: ada }),
-    overview: () => overviewFixture({ agents, installed, preferences: { theme: "system", layout: "grid", target } }),
+    overview: () => overviewFixture({ agents, installed, featured, preferences: { theme: "system", layout: "grid", target } }),
     query_catalog: () => ({ items: [server, pinned], total: 2, page: 0, pageSize: 40, origin: "local" }),
     save_preferences: (args) => args.preferences,
     ...answers,
@@ -272,6 +278,49 @@ describe("installing from Browse", () => {
     await user.click(within(await card("Dots")).getByRole("button", { name: "Install Dots" }));
     expect(fake.invoke.mock.calls.map(([name]) => name)).not.toContain("install_item");
     expect(screen.getByRole("button", { name: "Install queue" })).toBeInTheDocument();
+  });
+});
+
+describe("Today's story and the cart", () => {
+  const tools = ["Alpha", "Beta", "Gamma"].map((name) => makeItem({ id: name.toLowerCase(), name, repo: `o/${name.toLowerCase()}` }));
+  const storySheet = async (user: ReturnType<typeof userEvent.setup>) => {
+    await user.click(await screen.findByRole("button", { name: /^(Read story|Hikâyeyi oku)$/ }));
+    return screen.findByRole("dialog", { name: /^(Staff picks this week|Bu haftanın seçkileri)$/ });
+  };
+  const footerButtons = (sheet: HTMLElement) => [...sheet.querySelectorAll(".ui-dialog-footer button")].map((button) => button.textContent);
+  const closeSheet = (user: ReturnType<typeof userEvent.setup>, sheet: HTMLElement) => user.click(within(sheet).getByRole("button", { name: /^(Close|Kapat)$/ }));
+
+  test("offers only the tools left to install on the cart's agents, and nothing once every one is installed, in both languages", async () => {
+    const user = userEvent.setup();
+    const fake = workspace("claude", { install_item: (args) => fake.record(String(args.id), String(args.agentId)) }, true, [claude, codex], tools);
+    let sheet = await storySheet(user);
+    expect(footerButtons(sheet)).toEqual(["Get all 3"]);
+
+    // One tool installed from the sheet: the other two are left.
+    await user.click(within(sheet).getByRole("button", { name: "Install Alpha" }));
+    expect(await within(sheet).findByRole("button", { name: "Installed Alpha. Manage" })).toBeInTheDocument();
+    await waitFor(() => expect(footerButtons(sheet)).toEqual(["Get 2 of 3"]));
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(footerButtons(sheet)).toEqual(["Kurulabilen 2 aracı al"]);
+    act(() => LanguageStore.setLanguage("en"));
+    await user.click(within(sheet).getByRole("button", { name: "Get 2 of 3" }));
+
+    const queue = await screen.findByRole("dialog", { name: "Install queue" });
+    const rows = within(queue).getAllByRole("button", { name: /^Remove .+ from the queue$/ });
+    expect(rows.map((remove) => remove.getAttribute("aria-label"))).toEqual(["Remove Beta from the queue", "Remove Gamma from the queue"]);
+    expect(within(queue).queryByText("Installed or queued for the selected agents.")).toBeNull();
+    await user.click(within(queue).getByRole("button", { name: "Install 2 tools" }));
+    await waitFor(() => expect(within(queue).getAllByText("Installed to Claude Code. Open a new session to use it.")).toHaveLength(2));
+    await user.click(within(queue).getByRole("button", { name: "Close install queue" }));
+
+    // Every tool installed: the sheet and the story offer nothing more to get, in either language.
+    sheet = await storySheet(user);
+    for (const name of ["Alpha", "Beta", "Gamma"]) expect(within(sheet).getByRole("button", { name: `Installed ${name}. Manage` })).toBeInTheDocument();
+    expect(footerButtons(sheet)).toEqual([]);
+    act(() => LanguageStore.setLanguage("tr"));
+    expect(footerButtons(sheet)).toEqual([]);
+    await closeSheet(user, sheet);
+    expect(screen.getByRole("button", { name: "Alpha aç" })).toBeInTheDocument();
   });
 });
 

@@ -8,6 +8,7 @@ import type { CatalogItem, Installed, Overview } from "../bridge/types";
 import { STALE_READ, type WorkspaceStore } from "../workspace/store";
 import {
   detectedAgents,
+  isInstallable,
   MESSAGE_DONE,
   MESSAGE_REFRESHING,
   MESSAGE_RETRY,
@@ -23,10 +24,6 @@ import {
 import type { ConfigProblem } from "./settingsFile";
 import { keepQueue, keptQueue, restoreQueue, type KeptQueue } from "./keptQueue";
 import { useUnheardJobs } from "./unheardInstalls";
-
-export function isInstallable(item: CatalogItem): boolean {
-  return !!item.install || item.id.startsWith("quv-live:");
-}
 
 type QueueDeps = {
   desktop: DesktopApi;
