@@ -90,9 +90,14 @@ TEST(ConcurrentEdit, TwoProcessesNeverLoseAnEntry)
 
 // An agent that keeps its state in its configuration file and writes it as
 // Claude Code does: a new file renamed over the old one. Before each write
-// it looks for its previous one, and counts it lost when it is gone.
+// it looks for its previous one, and counts it lost when it is gone; a look
+// made while a change's swap may stand in place is left out, where the test
+// marks those instants (`swap_under_way`, `swap_over`).
 class SavingAgent {
 public:
+    // Whether the agent may write while a swap may stand in place.
+    enum class Writes { go_on, wait };
+
     explicit SavingAgent(std::filesystem::path file)
         : m_file(std::move(file))
     {
@@ -101,7 +106,7 @@ public:
     void write_once()
     {
         std::lock_guard writing(m_writing);
-        if (m_written > 0 && testing::read_file(m_file).find(state(m_written)) == std::string::npos)
+        if (m_swaps.gone_outside_a_swap([&] { return !holds_latest(); }))
             ++m_lost;
         auto next = m_file;
         next += ".agent-next";
@@ -112,21 +117,83 @@ public:
     int written() const { return m_written; }
     int lost() const { return m_lost; }
 
+    // From right before a change's swap until it is swapped back (the
+    // change's next swap, or its end: `swap_over`), the file may hold the
+    // change's new file, made from a reading before the agent's latest
+    // write; a look then sees that write gone for an instant, which is no
+    // loss. An agent that writes meanwhile may also hide a loss, its next
+    // write taking the lost one's place: one that `wait`s writes only once
+    // the swap is over, which then looks for its latest write itself.
+    void swap_under_way(Writes writes)
+    {
+        if (writes == Writes::wait) {
+            m_writing.lock();
+            m_waiting = true;
+        }
+        m_swaps.begin();
+    }
+    void swap_over()
+    {
+        m_swaps.end();
+        if (!m_waiting)
+            return;
+        if (!holds_latest())
+            ++m_lost;
+        m_waiting = false;
+        m_writing.unlock();
+    }
+
     // Whether the file holds the agent's latest write, looked at between two
     // of its writes (never while one is half done).
     bool holds_its_latest_write()
     {
         std::lock_guard writing(m_writing);
-        return m_written == 0 || testing::read_file(m_file).find(state(m_written)) != std::string::npos;
+        return holds_latest();
     }
 
     static std::string state(int count) { return fmt::format("\"n\": \"{}\"", count); }
 
 private:
+    // The instants a swap may stand in place, marked by one thread (the
+    // change's) and read by another (the agent's): a count that is odd while
+    // one may, so that a look tells whether any part of it fell inside one.
+    class SwapMarks {
+    public:
+        void begin()
+        {
+            if (m_count % 2 == 0)
+                ++m_count;
+        }
+        void end()
+        {
+            if (m_count % 2 == 1)
+                ++m_count;
+        }
+        // Whether the look `gone` found the write gone, in an instant no
+        // swap could stand in place.
+        bool gone_outside_a_swap(const std::function<bool()>& gone) const
+        {
+            unsigned before = m_count;
+            return gone() && before % 2 == 0 && m_count == before;
+        }
+
+    private:
+        std::atomic<unsigned> m_count { 0 };
+    };
+
+    // With `m_writing` held.
+    bool holds_latest() const
+    {
+        return m_written == 0 || testing::read_file(m_file).find(state(m_written)) != std::string::npos;
+    }
+
     std::filesystem::path m_file;
     std::mutex m_writing;
     std::atomic<int> m_written { 0 };
     std::atomic<int> m_lost { 0 };
+    SwapMarks m_swaps;
+    // Set while the agent waits for a swap to be over (the change's thread only).
+    bool m_waiting { false };
 };
 
 // Runs the agent's writes on a thread of its own until stopped, paced as an
@@ -528,10 +595,14 @@ TEST_F(AgentWrites, AnAgentThatNeverStopsWritingIsToldWhereItsLatestWriteIs)
 // The agent runs beside installs and removals whose last step waits, every
 // other time, until the agent has written its file once more: none of the
 // agent's writes is lost, and nothing answers ok over one. Each change ends
-// with the agent's latest write in place. A read of the agent's in the
-// instant between a swap and the swap back sees the new file (the exchange's
-// one narrow window, which a loaded machine can stretch to the agent's next
-// write), so the agent's own look before each write is not what counts here.
+// with the agent's latest write in place. The agent looks for its previous
+// write before each of its own, between changes as well as during them,
+// except in the instant between a swap and the swap back, when a look sees
+// the new file (the exchange's one narrow window, which a loaded machine can
+// stretch to the agent's next write). A swap after which the agent has just
+// written is one whose file must go back out: until it is over, the agent
+// waits, so that no later write of its takes the place of one that swap
+// lost, and then finds its latest write in place.
 TEST_F(AgentWrites, AnAgentRunningBesideInstallsAndRemovalsLosesNothing)
 {
     auto manager = fixture.workspace().load();
@@ -539,8 +610,14 @@ TEST_F(AgentWrites, AnAgentRunningBesideInstallsAndRemovalsLosesNothing)
     RunningAgent running(agent);
     int swaps = 0;
     set_replace_seams({ .at_step = [&](ReplaceStep step) {
-        if (step == ReplaceStep::before_swap && ++swaps % 2 == 1)
+        if (step != ReplaceStep::before_swap)
+            return;
+        // The change's swap before this one, if any, is over: swapped back or kept.
+        agent.swap_over();
+        bool written = ++swaps % 2 == 1;
+        if (written)
             running.wait_for_a_write();
+        agent.swap_under_way(written ? SavingAgent::Writes::wait : SavingAgent::Writes::go_on);
     } });
 
     int done = 0;
@@ -549,6 +626,7 @@ TEST_F(AgentWrites, AnAgentRunningBesideInstallsAndRemovalsLosesNothing)
         auto installed = manager.store().installed;
         auto changed = installed.empty() ? install_server(manager, server("demo")).transform([](auto&&) {})
                                          : manager.remove(installed.front().id);
+        agent.swap_over();
         if (changed)
             ++done;
         else
@@ -559,6 +637,7 @@ TEST_F(AgentWrites, AnAgentRunningBesideInstallsAndRemovalsLosesNothing)
     running.stop();
     set_replace_seams({});
 
+    EXPECT_EQ(agent.lost(), 0) << "of " << agent.written() << " writes, over 20 changes";
     EXPECT_EQ(stale, 0) << "of 20 changes, with " << agent.written() << " writes; " << done << " changes answered ok";
     auto text = testing::read_file(fixture.claude_config());
     EXPECT_NE(text.find(SavingAgent::state(agent.written())), std::string::npos) << text;

@@ -1879,5 +1879,93 @@ INSTANTIATE_TEST_SUITE_P(EveryConfigurationWrite, CrashAroundTheMakingTest,
 INSTANTIATE_TEST_SUITE_P(Cases, CrashWithTheNewFileNamedTest, ::testing::ValuesIn(named_file_cases),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An install of a skill killed before its folder moved into place, an empty
+// folder standing at the skill's name, is settled a conflict over an install
+// that is not listed once the person writes into its staging folder: the
+// change is set aside. That takes back the reservation at the skill's name
+// only where it is the very one the record notes (`noted`); any other empty
+// folder there stays, and is named. (The staging folder goes, as every
+// staging folder that no pending change names does.)
+void expect_set_aside_taking_back_only_the_noted_reservation(TransactionFixture& fixture, bool noted)
+{
+    auto named = fixture.skill_folder();
+    ASSERT_TRUE(transactions::is_empty_folder(named)) << "no empty folder at the skill's name";
+    auto state = fixture.workspace().state();
+    auto record
+        = QUV_MUST(transactions::read_pending(testing::read_file(state / transactions::pending_file_name)));
+    testing::write_file(std::get<transactions::SkillChange>(record.change).working / "notes.md", "mine");
+    auto started = fixture.workspace().load();
+    auto waiting = transactions::recover(started);
+    ASSERT_FALSE(waiting.has_value());
+    ASSERT_TRUE(waiting.error().set_aside) << waiting.error().text;
+
+    QUV_ASSERT_OK_AND_ASSIGN(auto done, transactions::set_aside_pending(started));
+
+    if (noted) {
+        EXPECT_FALSE(std::filesystem::exists(named));
+        EXPECT_TRUE(done.left.empty());
+    } else {
+        EXPECT_TRUE(transactions::is_empty_folder(named)) << "the empty folder at the skill's name went";
+        EXPECT_EQ(done.left, std::vector { named });
+    }
+    EXPECT_TRUE(started.store().installed.empty());
+    EXPECT_FALSE(std::filesystem::exists(state / transactions::pending_file_name));
+    std::filesystem::remove(named);
+    QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+    EXPECT_FALSE(testing::has_working_folders(fixture.claude().skills));
+}
+
+// Where the file system gives the flags, no move reserves a name: an empty
+// folder the person made at the skill's name after the install was killed
+// is never this program's, and setting the install aside leaves it.
+TEST(SettingAsideAMoveIntoPlaceTest, LeavesAnEmptyFolderAtTheNameWhereNoReservationIsNoted)
+{
+    TransactionFixture fixture;
+    run_crashing(fixture, skill_install(), [] {
+        transactions::set_crash_hook([](CrashPoint reached) {
+            if (reached == CrashPoint::record_written)
+                ::_exit(0);
+            return false;
+        });
+    });
+    std::filesystem::create_directory(fixture.skill_folder());
+    expect_set_aside_taking_back_only_the_noted_reservation(fixture, false);
+}
+
+// On a home without the flags, where a move into place reserves the
+// skill's name first: setting the install aside takes back the reservation
+// the record notes, and leaves an empty folder the person made there in its
+// place, or a reservation a record of an earlier version did not note.
+TEST_P(OnAHomeWithoutTheFlagsTest, SettingAsideAMoveIntoPlaceTakesBackOnlyTheNotedReservation)
+{
+    struct Row {
+        const char* name;
+        // None: the reservation the record notes, as the kill left it.
+        std::optional<AtTheName> found;
+    };
+    const Row rows[] = {
+        { "the noted reservation", std::nullopt },
+        { "their own folder", AtTheName::their_own_folder },
+        { "an unnoted reservation", AtTheName::an_unnoted_reservation },
+    };
+    for (const auto& [name, found] : rows) {
+        SCOPED_TRACE(name);
+        kill_between_the_reservation_and_the_move(fixture, skill_install());
+        auto named = fixture.skill_folder();
+        ASSERT_TRUE(transactions::is_empty_folder(named)) << "no reservation was made";
+        if (found == AtTheName::their_own_folder) {
+            std::filesystem::remove(named);
+            std::filesystem::create_directory(named);
+        }
+        if (found == AtTheName::an_unnoted_reservation) {
+            ASSERT_NO_FATAL_FAILURE(rewrite_pending(fixture, [](transactions::PendingChange& pending) {
+                EXPECT_TRUE(pending.reservation.has_value()) << "the reservation was not noted";
+                pending.reservation.reset();
+            }));
+        }
+        expect_set_aside_taking_back_only_the_noted_reservation(fixture, !found);
+    }
+}
+
 } // namespace
 } // namespace quv::core

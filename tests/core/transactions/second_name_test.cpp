@@ -348,6 +348,91 @@ TEST_P(SecondNameTest, ARemovalsSecondNameThatCannotGoIsNamedInItsAnswer)
     EXPECT_TRUE(temporaries().empty());
 }
 
+// Another program renames a file of its own onto `name`, in the instant
+// after the door gave a file of this program's that name by a hard link.
+void put_theirs_at(const fs::path& name)
+{
+    auto made = name.parent_path() / "theirs.new";
+    testing::write_file(made, "another program's file\n");
+    std::error_code error;
+    fs::rename(made, name, error);
+    EXPECT_FALSE(error) << error.message();
+}
+
+// A removal that could not take the agent's file away, whose second name
+// another program's file took the instant after the link: that file is not
+// the one examined, so it stays, and the answer names it.
+TEST_P(SecondNameTest, ARemovalLeavesAnotherProgramsFileUnderTheSecondNameAndNamesIt)
+{
+    fs::remove(fixture.claude_config());
+    auto manager = fixture.workspace().load();
+    QUV_ASSERT_OK(fixture.install_mcp(manager));
+    auto before = mcp_record();
+    auto target = fixture.claude_config();
+    auto text = testing::read_file(target);
+    set_fill_fault([this, target](const fs::path& path, FillStep step) -> std::optional<int> {
+        if (step != FillStep::linked || path != target)
+            return std::nullopt;
+        for (const auto& second : temporaries())
+            put_theirs_at(second);
+        return EIO;
+    });
+
+    auto answer = remove_mcp(manager);
+    set_fill_fault({});
+
+    auto left = temporaries();
+    ASSERT_EQ(left.size(), 1u);
+    auto second = left.front();
+    EXPECT_EQ(testing::read_file(second), "another program's file\n");
+    QUV_ASSERT_ERROR(answer,
+        fmt::format("{}, {} dosyasının ikinci adı olarak kaldı ve QUV skills bu adı kaldıramadı. Onu kendin "
+                    "silebilirsin; {} olduğu gibi kalır. {}",
+            second.string(), target.string(), target.string(), os_error_text(EIO)));
+    EXPECT_EQ(testing::read_file(target), text);
+    EXPECT_EQ(mcp_record(), before);
+    EXPECT_FALSE(pending());
+}
+
+// An install whose clean-up moves its temporary name aside by a hard link
+// and cannot remove the old name after it, the aside name taken by another
+// program's file the instant after the link: that file is not this
+// program's, so no start removes it, then or once the home answers again;
+// this program's own name goes.
+TEST_P(SecondNameTest, AnInstallLeavesAnotherProgramsFileUnderTheAsideName)
+{
+    fs::remove(fixture.claude_config());
+    auto manager = fixture.workspace().load();
+    std::optional<fs::path> theirs;
+    set_fill_fault([this, &theirs](const fs::path& path, FillStep step) -> std::optional<int> {
+        if (step != FillStep::linked || path.parent_path() != home())
+            return std::nullopt;
+        for (const auto& aside : temporaries()) {
+            if (aside != path && !theirs) {
+                put_theirs_at(aside);
+                theirs = aside;
+            }
+        }
+        return EIO;
+    });
+
+    QUV_ASSERT_OK(fixture.install_mcp(manager));
+    ASSERT_TRUE(theirs.has_value()) << "the clean-up moved nothing aside";
+    EXPECT_EQ(testing::read_file(*theirs), "another program's file\n");
+    EXPECT_FALSE(fixture.workspace().load().recover_pending().has_value());
+    EXPECT_EQ(testing::read_file(*theirs), "another program's file\n");
+
+    set_fill_fault({});
+    QUV_ASSERT_OK(fixture.workspace().load().recover_pending());
+
+    EXPECT_FALSE(pending());
+    EXPECT_EQ(temporaries(), std::vector { *theirs });
+    EXPECT_EQ(testing::read_file(*theirs), "another program's file\n");
+    auto record = mcp_record();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_TRUE(fixture.entry_present(*record));
+}
+
 INSTANTIATE_TEST_SUITE_P(Homes, SecondNameTest,
     ::testing::Values(Home::flags_refused, Home::names_numbered_apart, Home::bindfs, Home::sshfs), home_name);
 
