@@ -22,13 +22,17 @@
 // spinning process per core); heavy, four spinning processes per core,
 // where a key waits behind several others for a core; and heavy+busy, one
 // more spinning process per core on top of the heavy level, as when every
-// core is taken again on a desktop that is already busy. The figures and goals
-// are typing_report.h's; the load average comes first and last, and at
-// each block. A try that cannot be measured on a loaded machine is reported
-// as such and the level goes on; a window that stopped answering is started
-// again. Whichever way the benchmark ends, the applications, their drivers,
-// the spinning processes and the site end with it (ending_on_signal.h for
-// a signal).
+// core is taken again on a desktop that is already busy. The figures and
+// goals are typing_report.h's; the load average comes first and last, and
+// at each block. The page stamps on the machine's wall clock, not on the
+// day the windows' pages are set to; its clock is read against ours in
+// each window at the start and after every try, and where the two disagree
+// the benchmark says so and stops, printing no figure from them
+// (page_time.h). A try that cannot be measured on a loaded machine is
+// reported as such and the level goes on; a window that stopped answering
+// is started again. Whichever way the benchmark ends, the applications,
+// their drivers, the spinning processes and the site end with it
+// (ending_on_signal.h for a signal).
 //
 // It needs an X display of its own, large enough for the window's default
 // size:
@@ -53,6 +57,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -61,6 +66,7 @@
 #include "e2e/busy_cores.h"
 #include "e2e/desktop_run.h"
 #include "shell/ending_on_signal.h"
+#include "shell/page_time.h"
 #include "shell/typing_fields.h"
 #include "shell/typing_page.h"
 #include "shell/typing_report.h"
@@ -139,6 +145,16 @@ TypingTry attempt(TypingWindows& windows, const TypingField& field, Typing typin
         windows.view(rule).clear();
     }
     return result;
+}
+
+// The page's clock less ours in `rule`'s window, which must agree before
+// any try (page_time.h); every try checks it again.
+ClockCheck agreeing_clock(TypingWindows& windows, Rule rule)
+{
+    auto clock = require_one_clock(windows.use(rule), TypingWindows::name_of(rule));
+    if (!clock)
+        throw std::runtime_error(fmt::format("the window {} gave no time", TypingWindows::name_of(rule)));
+    return *clock;
 }
 
 void measure(TypingWindows& windows, const TypingField& field, const Options& options, const Level& level,
@@ -282,15 +298,18 @@ void run_benchmark(const fs::path& folder, const Options& options)
     TypingWindows windows(
         { QUV_SKILLS_PATH, folder, stand_in->endpoint_variables(), options.language, options.control });
     windows.start();
-    auto clock = check_clock(windows.use(Rule::kept));
+    const std::array<std::pair<Rule, ClockCheck>, 2> clocks {
+        { { Rule::kept, agreeing_clock(windows, Rule::kept) }, { Rule::off, agreeing_clock(windows, Rule::off) } }
+    };
     print_legend(options.tries);
     if (options.control)
         std::printf("a control run: the window \"without\" the rule keeps it too; with/without shows how far two "
                     "windows stray when nothing differs\n");
-    std::printf("the page in %s; load at the start %s; %u cores; the page's clock less ours %.1f ms (read "
-                "within %.1f ms)\n",
-        options.language == "tr" ? "Turkish" : "English", load_average().c_str(),
-        std::thread::hardware_concurrency(), clock.page_minus_ours_ms, clock.round_trip_ms);
+    std::printf("the page in %s; load at the start %s; %u cores\n", options.language == "tr" ? "Turkish" : "English",
+        load_average().c_str(), std::thread::hardware_concurrency());
+    for (const auto& [rule, clock] : clocks)
+        std::printf("the page's clock less ours %s: %.1f ms (read within %.1f ms)\n", TypingWindows::name_of(rule),
+            clock.page_minus_ours_ms, clock.round_trip_ms);
     std::vector<Row> report;
     measure_block(windows, options, false, report);
     if (!selected_fields(options, true).empty()) {

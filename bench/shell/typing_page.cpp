@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/page_time.h"
+
 namespace quv::bench {
 namespace {
 
@@ -23,11 +25,6 @@ std::optional<double> number_of(const nlohmann::json& value, const char* key)
 }
 
 } // namespace
-
-double wall_clock_ms(std::chrono::system_clock::time_point moment)
-{
-    return std::chrono::duration<double, std::milli>(moment.time_since_epoch()).count();
-}
 
 bool clear_field(testing::DesktopRun& run, const std::string& css)
 {
@@ -109,16 +106,17 @@ bool wait_for_focus(testing::DesktopRun& run, const std::string& css)
 void watch_for_text(testing::DesktopRun& run, const std::string& css, const std::string& text)
 {
     run.session->execute("const css = " + nlohmann::json(css).dump()
-        + "; const expected = " + nlohmann::json(text).dump() + ";" + R"js(
+        + "; const expected = " + nlohmann::json(text).dump() + "; const stamp = () => " + page_now_script + ";"
+        + R"js(
         window.__typingWatch?.stop();
         const holds = () => document.querySelector(css)?.value === expected;
         const watch = { handled: null, painted: null, resolve: null };
         const onInput = (event) => {
             if (watch.painted !== null || !event.target.matches?.(css) || !holds()) return;
-            if (watch.handled === null) watch.handled = Date.now();
+            if (watch.handled === null) watch.handled = stamp();
             requestAnimationFrame(() => {
                 if (watch.painted !== null || !holds()) return;
-                watch.painted = Date.now();
+                watch.painted = stamp();
                 watch.resolve?.();
             });
         };
@@ -165,15 +163,6 @@ std::optional<std::string> field_text(testing::DesktopRun& run, const std::strin
     if (!value.is_string())
         return std::nullopt;
     return value.get<std::string>();
-}
-
-ClockCheck check_clock(testing::DesktopRun& run)
-{
-    double before = wall_clock_ms();
-    auto page = run.session->execute("return Date.now();");
-    double after = wall_clock_ms();
-    double page_ms = page.is_number() ? page.get<double>() : 0;
-    return { page_ms - (before + after) / 2, after - before };
 }
 
 } // namespace quv::bench

@@ -8,11 +8,11 @@
 // The stamp: an `input` listener on the document (capture phase) watches the
 // field; at the first input event after which the field holds the whole
 // text, it asks for an animation frame, and the frame's callback, if the
-// field still holds it then, stamps Date.now(). The frame's callback runs in
-// the rendering step that paints that text, after whatever work the key's
-// handlers did in the task before; the stamp is the page's wall clock
-// (CLOCK_REALTIME), the one the benchmark reads when its last key went out,
-// so the two compare on one machine with no offset. The listener adds
+// field still holds it then, stamps the page's time. The frame's callback
+// runs in the rendering step that paints that text, after whatever work the
+// key's handlers did in the task before; the stamp is on the machine's wall
+// clock, the one the benchmark reads when its last key went out
+// (page_time.h says how, and checks that the two agree). The listener adds
 // nothing to a key but a comparison; nothing polls the page while it types.
 
 #include <chrono>
@@ -52,8 +52,8 @@ bool wait_for_focus(testing::DesktopRun& run, const std::string& css);
 void watch_for_text(testing::DesktopRun& run, const std::string& css, const std::string& text);
 
 // What the watch saw: when the field first held the whole text (the input
-// event) and when that frame ran, both in milliseconds of the wall clock;
-// none when it did not within `within`. The watch ends here.
+// event) and when that frame ran, both in milliseconds of the wall clock
+// (page_time.h); none when it did not within `within`. The watch ends here.
 struct Echo {
     std::optional<double> handled_ms;
     std::optional<double> painted_ms;
@@ -62,16 +62,5 @@ Echo wait_for_echo(testing::DesktopRun& run, std::chrono::milliseconds within);
 
 // The field's text, or none when the page has no such field.
 std::optional<std::string> field_text(testing::DesktopRun& run, const std::string& css);
-
-// The page's wall clock less this process's, in milliseconds, measured
-// across one script call (a round trip that brackets it).
-struct ClockCheck {
-    double page_minus_ours_ms { 0 };
-    double round_trip_ms { 0 };
-};
-ClockCheck check_clock(testing::DesktopRun& run);
-
-// Milliseconds since the epoch on the wall clock, now or at `moment`.
-double wall_clock_ms(std::chrono::system_clock::time_point moment = std::chrono::system_clock::now());
 
 } // namespace quv::bench

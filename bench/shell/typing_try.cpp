@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/x_windows.h"
+#include "shell/page_time.h"
 #include "shell/typing_page.h"
 #include "shell/typing_windows.h"
 #include "support/poll.h"
@@ -98,6 +99,9 @@ TypingTry measure(testing::DesktopRun& run, const TypingField& field, const std:
         throw Unmeasured("the keys could not be typed into the window");
     const double last_key = wall_clock_ms(last_key_sent);
     auto echo = wait_for_echo(run, echo_limit);
+    // The stamps count only while the page's clock is still ours.
+    if (!require_one_clock(run, "typed into for " + field.name + " (" + target + ")"))
+        throw Unmeasured("the page's clock could not be read");
     wait_until_quiet(run);
     auto held = field_text(run, target);
     check_driver(run);
@@ -126,6 +130,8 @@ TypingTry type_once(testing::DesktopRun& run, const TypingField& field, const st
 {
     try {
         return measure(run, field, target, pace);
+    } catch (const ClocksDisagree&) {
+        throw;
     } catch (const std::exception& reason) {
         return { .unmeasured = reason.what() };
     }

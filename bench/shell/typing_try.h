@@ -10,6 +10,10 @@
 // is counted, as for a real key), to the page's stamp of the frame that
 // first shows the whole text (typing_page.h says how it is taken).
 //
+// The page's clock is read against ours after every try (page_time.h): a
+// try on clocks that disagree ends the benchmark (ClocksDisagree) rather
+// than give a figure.
+//
 // Every wait is on a state, asked again however long each answer takes on a
 // loaded machine, and a view that was left is shown again. A try that still
 // cannot be measured (the view never settles, the field cannot be clicked,
@@ -36,7 +40,8 @@ struct TypingTry {
 };
 
 // Types the field's text into `target`, the field's own selector or the
-// floor's, at one key every `pace`.
+// floor's, at one key every `pace`. Throws ClocksDisagree when the page's
+// clock is not ours.
 TypingTry type_once(testing::DesktopRun& run, const TypingField& field, const std::string& target,
     std::chrono::milliseconds pace);
 
