@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/support/files.h"
+#include "support/poll.h"
 
 namespace quv::core::locate {
 namespace {
@@ -75,10 +76,15 @@ TEST_F(ShellPath, kills_a_shell_that_keeps_running_after_the_markers)
     EXPECT_TRUE(shell_is_gone());
 }
 
+// Started apart from its read, so that the shell has recorded its process
+// id before the time-out ends it: on a loaded machine a shell may take longer
+// than the time-out to get that far.
 TEST_F(ShellPath, kills_a_silent_shell_at_the_time_out)
 {
-    auto shell = fake_shell("sleep 60\n");
-    EXPECT_EQ(shell_path(shell, 200ms), std::nullopt);
+    auto started = StartedShell::start(fake_shell("sleep 60\n"));
+    ASSERT_TRUE(started);
+    wait_for_start();
+    EXPECT_EQ(started->path(200ms, {}), std::nullopt);
     EXPECT_TRUE(shell_is_gone());
 }
 
@@ -108,10 +114,16 @@ TEST_F(ShellPath, a_stop_before_the_probe_starts_no_shell)
 // it printed is still read, though the time-out has passed since its start.
 TEST_F(ShellPath, a_shell_started_ahead_is_read_after_its_time_out)
 {
-    auto started = StartedShell::start(fake_shell("printf '__QUV_PATH__/a:/b__QUV_PATH__'\nsleep 60\n"));
+    auto printed = folder.path() / "printed";
+    auto started = StartedShell::start(fake_shell(
+        "printf '__QUV_PATH__/a:/b__QUV_PATH__'\n: > '" + printed.string() + "'\nsleep 60\n"));
     ASSERT_TRUE(started);
-    wait_for_start();
-    std::this_thread::sleep_for(300ms);
+    // Read once the shell has printed, which a loaded machine may delay, and
+    // the time-out has long passed since the start.
+    auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(quv::testing::poll_until(
+        [&] { return std::filesystem::exists(printed) && std::chrono::steady_clock::now() - began >= 300ms; },
+        60s));
     EXPECT_EQ(started->path(100ms, {}), "/a:/b");
     EXPECT_TRUE(shell_is_gone());
     EXPECT_EQ(started->path(10s, {}), std::nullopt);

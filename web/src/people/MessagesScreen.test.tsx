@@ -63,7 +63,8 @@ describe("messages", () => {
     fireEvent.click(await screen.findByRole("button", { name: /Bea/ }));
     await screen.findByText("m1");
     await waitFor(() => expect(calls("site_messages_act")).toEqual([{ id: 7, action: "okundu" }]));
-    expect(setCounts).toHaveBeenLastCalledWith({ dm: after });
+    // The box's count follows the host's answer to that call, not the call itself.
+    await waitFor(() => expect(setCounts).toHaveBeenLastCalledWith({ dm: after }));
   });
 
   it("a failed reply stays as Not sent, and Retry sends the same text again", async () => {

@@ -143,13 +143,14 @@ describe("the queue of a page the window started again", () => {
     const page = pageQueue(before.desktop, false);
     act(() => void page.result.current.installNow([deck, cards, kit, dots], ["claude"]));
     act(() => page.result.current.addToCart([chart]));
-    await waitFor(() => expect(before.install).toHaveBeenCalledWith("kit", "claude", expect.any(String)));
-    expect(statuses(page.result.current.jobs)).toEqual([
+    // Kit starts after Cards has answered, outside any act, in the effect that also sets its "running" state: its
+    // call shows before that state renders. So the state is waited for; once it shows, the call was made.
+    await waitFor(() => expect(statuses(page.result.current.jobs)).toEqual([
       ["deck", "error"],
       ["cards", "done"],
       ["kit", "running"],
       ["mcp:dots", "waiting"],
-    ]);
+    ]));
     const kitTicket = page.result.current.jobs[2].ticket!;
     expect(before.install).toHaveBeenLastCalledWith("kit", "claude", kitTicket);
     before.end();
