@@ -80,13 +80,18 @@ TEST(Run, times_out_and_kills_a_hanging_tool)
 {
     testing::TempFolder temp;
     auto child = temp.path() / "child";
-    auto started = std::chrono::steady_clock::now();
-    auto output = shell(temp.path(), "sleep 300 & echo $! > " + child.string() + "; sleep 300", 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    ASSERT_FALSE(output);
-    EXPECT_EQ(output.error().kind, RunFailure::Kind::timeout);
+    // On a busy machine the shell may not have started its child before a short limit ends it; the
+    // limit then doubles until the child is under way when the time-out comes.
     std::string pid;
-    std::ifstream(child) >> pid;
+    for (int seconds = 1; pid.empty() && seconds <= 16; seconds *= 2) {
+        auto started = std::chrono::steady_clock::now();
+        auto output = shell(temp.path(), "sleep 300 & echo $! > " + child.string() + "; sleep 300", seconds);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(seconds + 9));
+        ASSERT_FALSE(output);
+        EXPECT_EQ(output.error().kind, RunFailure::Kind::timeout);
+        std::ifstream(child) >> pid;
+    }
+    ASSERT_FALSE(pid.empty()) << "the shell never started its child within 16 s";
     EXPECT_TRUE(ends(pid));
 }
 
