@@ -9,6 +9,13 @@
 
 namespace quv::core {
 
+// The variables that move an agent's folders away from the home's: Codex's
+// root, Oh My Pi's (its own, or its configuration folder's `agent`), and the
+// configuration folder that holds OpenCode's. Each is read only when set to
+// an absolute path.
+inline constexpr std::string_view folder_variables[]
+    = { "CODEX_HOME", "PI_CODING_AGENT_DIR", "PI_CONFIG_DIR", "XDG_CONFIG_HOME" };
+
 // The seven agents in table order, undetected. Reads the environment on every
 // call; touches the disk only to see whether OpenCode uses a ".jsonc" file.
 [[nodiscard]] std::vector<Agent> agents(const Machine& machine);

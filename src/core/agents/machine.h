@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "core/environment/environment.h"
 #include "core/locate/login_shell.h"
@@ -21,6 +22,10 @@ public:
     // The real environment of this process; the login shell is probed on the
     // first command search, unless its `begin` started it earlier.
     [[nodiscard]] static Machine for_process(std::filesystem::path home);
+
+    // The same machine with one variable set otherwise: where the agent
+    // table would find the agents had the process started with it so.
+    [[nodiscard]] Machine with_variable(std::string name, std::string value) const;
 
     [[nodiscard]] const std::filesystem::path& home() const { return m_home; }
     [[nodiscard]] const Environment& environment() const { return *m_environment; }

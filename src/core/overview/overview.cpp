@@ -143,6 +143,8 @@ Result<util::json::Ordered> to_json(const Overview& overview)
         json["recoveryWarning"] = *overview.recovery_warning;
     if (overview.recovery_set_aside)
         json["recoverySetAside"] = true;
+    if (overview.recovery_start_with)
+        json["recoveryStartWith"] = *overview.recovery_start_with;
     if (!overview.recovery_notes.empty())
         json["recoveryNotes"] = to_json(overview.recovery_notes);
     return json;

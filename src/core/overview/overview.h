@@ -49,9 +49,12 @@ struct Overview {
     std::uint64_t backups { 0 };
     // Filled in by the command layer after recovery; never by `build_overview`:
     // why every change waits, whether setting the interrupted change aside is
-    // the way out, and what the recoveries left that the person may remove.
+    // the way out, the variable setting to start with that settles a change
+    // made while the agent's folder was elsewhere (`NAME=folder`), and what
+    // the recoveries left that the person may remove.
     std::optional<std::string> recovery_warning;
     bool recovery_set_aside { false };
+    std::optional<std::string> recovery_start_with;
     std::vector<std::string> recovery_notes;
 };
 

@@ -58,7 +58,12 @@ Status delete_file(const std::filesystem::path& path)
 
 Status validate_change(const Manager& manager, const PendingChange& pending)
 {
-    auto table = agents(manager.machine());
+    return validate_change(manager, pending, manager.machine());
+}
+
+Status validate_change(const Manager& manager, const PendingChange& pending, const Machine& machine)
+{
+    auto table = agents(machine);
     const Agent* agent = find_agent(table, pending.record.agent_id);
     if (!agent)
         return fail("Invalid agent in transaction.");

@@ -38,6 +38,8 @@ inline constexpr const char* simulated_crash = "simulated crash";
 [[nodiscard]] std::filesystem::path disabled_folder(const Manager& manager, const Installed& record);
 
 [[nodiscard]] Status validate_change(const Manager& manager, const PendingChange& pending);
+// The same against the agents' folders as `machine` finds them.
+[[nodiscard]] Status validate_change(const Manager& manager, const PendingChange& pending, const Machine& machine);
 // Writes the pending record as `pending` tells it.
 [[nodiscard]] Status save_pending(const Manager& manager, const PendingChange& pending);
 // Records the change in the store and saves it; on failure the store in

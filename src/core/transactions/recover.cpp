@@ -1,5 +1,6 @@
 #include "core/transactions/recover.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 #include "core/files/read_optional.h"
 #include "core/transactions/changes.h"
 #include "core/transactions/fingerprint.h"
+#include "core/transactions/folder_made_for.h"
 #include "core/transactions/found_agent_file.h"
 #include "core/transactions/frame.h"
 #include "core/transactions/left_folders.h"
@@ -30,9 +32,16 @@ struct PendingFile {
     std::optional<std::string> damage;
 };
 
+// Why a record that is a symbolic link is not read: whatever it leads to is
+// not a record this program wrote there.
+constexpr std::string_view record_is_a_link = "it is a symbolic link, which QUV skills does not follow";
+
 Result<PendingFile> read_pending_file(const Manager& manager)
 {
     auto path = pending_path(manager);
+    struct stat status { };
+    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+        return PendingFile { std::nullopt, std::string(record_is_a_link) };
     QUV_TRY(refuse_symlinks(path));
     auto text = read_optional(path);
     if (!text)
@@ -53,6 +62,23 @@ Waiting damaged(const Manager& manager, std::string_view damage)
         true };
 }
 
+// A whole record that this process cannot act on since the agent's folder
+// it names is elsewhere for it: a start that finds the agent there settles
+// it, and only that start can list what the change made, so setting it
+// aside comes last.
+Waiting made_elsewhere(const Manager& manager, const PendingChange& pending, const FolderMadeFor& made_for)
+{
+    auto start_with = fmt::format("{}={}", made_for.variable, made_for.value);
+    return { fmt::format("The interrupted change of \"{}\" ({}) was made for the agent folder {}, but with {} as "
+                         "it is now, QUV skills looks for this agent elsewhere. To finish the change, quit QUV "
+                         "skills and start it with {}. If that folder is gone for good, set the interrupted "
+                         "change aside instead: QUV keeps its record in {} and leaves the agents' files as they "
+                         "are; what the change wrote there stays, with no install to remove it.",
+                 pending.record.name, pending.record.agent_id, made_for.folder.string(), made_for.variable,
+                 start_with, set_aside_folder(manager).string()),
+        true, std::move(start_with) };
+}
+
 // A failure that is not the record's: the record stays for a later start,
 // and the words say what waits for what.
 Waiting stays(std::string text)
@@ -69,9 +95,9 @@ bool committed(const Manager& manager, const PendingChange& pending)
 // Whether the record is one this program can act on, told before any file
 // is looked at: one it wrote so, for this home. No change of the agents'
 // files mends a record that is not.
-Status usable(const Manager& manager, const PendingChange& pending)
+Status usable(const Manager& manager, const PendingChange& pending, const Machine& machine)
 {
-    QUV_TRY(validate_change(manager, pending));
+    QUV_TRY(validate_change(manager, pending, machine));
     if (!std::holds_alternative<SkillChange>(pending.change) || committed(manager, pending))
         return {};
     if (!QUV_TRY(pending.staging_path()))
@@ -215,8 +241,12 @@ tl::expected<void, Waiting> recover_record(Manager& manager)
     auto& pending = file->change;
     if (!pending)
         return {};
-    if (auto checked = usable(manager, *pending); !checked)
+    if (auto checked = usable(manager, *pending, manager.machine()); !checked) {
+        auto usable_on = [&](const Machine& machine) { return usable(manager, *pending, machine).has_value(); };
+        if (auto made_for = folder_made_for(manager.machine(), *pending, usable_on))
+            return tl::unexpected(made_elsewhere(manager, *pending, *made_for));
         return tl::unexpected(damaged(manager, checked.error()));
+    }
     auto agents = agent_file_of(manager, *pending);
     auto outcome = decide(manager, *pending, agents);
     if (!outcome)
@@ -260,7 +290,7 @@ Result<bool> settle_conflict_by_removal(Manager& manager, const std::string& rec
     auto file = QUV_TRY(read_pending_file(manager));
     const auto& pending = file.change;
     if (!pending || (pending->record.id != record_id && pending->replaces != record_id)
-        || !usable(manager, *pending))
+        || !usable(manager, *pending, manager.machine()))
         return false;
     auto agents = agent_file_of(manager, *pending);
     if (QUV_TRY(decide(manager, *pending, agents)) != Outcome::conflict)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <tl/expected.hpp>
@@ -13,9 +14,13 @@ namespace quv::core::transactions {
 // whether the way out they give is setting the interrupted change aside
 // (`set_aside_pending`), since no removal reaches it: a record that cannot
 // be read or acted on, or a conflict over an install that is not listed.
+// `start_with`: for a record made while the agent's folder was elsewhere,
+// the variable setting (`NAME=folder`) to start this program with, which
+// settles the change; setting it aside is then the last way.
 struct Waiting {
     std::string text;
     bool set_aside { false };
+    std::optional<std::string> start_with;
 };
 
 // `Manager::recover_pending`, telling the way out of what keeps every change

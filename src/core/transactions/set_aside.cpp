@@ -7,7 +7,7 @@
 
 #include "core/files/flagged_rename.h"
 #include "core/files/folder_owner.h"
-#include "core/files/read_optional.h"
+#include "core/files/open_regular.h"
 #include "core/files/write_failure.h"
 #include "core/transactions/found_agent_file.h"
 #include "core/transactions/frame.h"
@@ -23,14 +23,36 @@ namespace {
 // Names past this many records set aside are not drawn.
 constexpr int max_set_aside = 100000;
 
-// The record as far as it reads; none when it does not.
+// The record as far as it reads; none when it does not, and when it is a
+// symbolic link, which is never followed: what it leads to is no record of
+// this program's.
 std::optional<PendingChange> readable_record(const Manager& manager)
 {
-    auto text = read_optional(pending_path(manager));
-    if (!text || !*text)
+    auto path = pending_path(manager);
+    auto file = open_regular(path, FinalLink::refuse);
+    if (!file || !*file)
         return std::nullopt;
-    auto pending = read_pending(**text);
+    auto text = read_whole(**file, path);
+    if (!text)
+        return std::nullopt;
+    auto pending = read_pending(*text);
     return pending ? std::optional(std::move(*pending)) : std::nullopt;
+}
+
+// Something other than a folder at the set-aside folder's name (a file, a
+// symbolic link, whether it leads anywhere or not) is someone else's: it is
+// neither moved nor followed, and the record stays where it is until the
+// person clears the name. The words that gave this way out named the folder,
+// so the record is kept nowhere else.
+Status refuse_other_than_folder(const std::filesystem::path& folder, const std::filesystem::path& record)
+{
+    struct stat status { };
+    if (::lstat(folder.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+        return {};
+    return fail(fmt::format("QUV skills keeps the records it sets aside in the folder {}, but a file or a "
+                            "symbolic link stands at that name. Move it away or remove it, then set the "
+                            "interrupted change aside again; until then the recovery record stays at {}.",
+        folder.string(), record.string()));
 }
 
 // What only this program made for the change, which goes as at any
@@ -99,6 +121,7 @@ Result<SetAside> set_aside_pending(Manager& manager)
         return fail("Kenara alınacak yarım kalmış bir değişiklik yok.");
     if (!waiting.error().set_aside)
         return fail(std::move(waiting.error().text));
+    QUV_TRY(refuse_other_than_folder(set_aside_folder(manager), pending_path(manager)));
     auto pending = readable_record(manager);
     if (pending)
         QUV_TRY(take_back_own(manager, *pending));

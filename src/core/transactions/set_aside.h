@@ -30,7 +30,10 @@ struct SetAside {
 // goes as at any settling (`remove_new_file`), and so does its own
 // reservation at the skill's name; everything else stays as it is. Fails,
 // changing nothing, while no change waits or its way out is another: "Kenara
-// alınacak yarım kalmış bir değişiklik yok.", or the words of the recovery.
+// alınacak yarım kalmış bir değişiklik yok.", or the words of the recovery;
+// and while something other than a folder stands at the set-aside folder's
+// name, with words that name it and what to do. A record that is a symbolic
+// link is moved as the link, never followed.
 [[nodiscard]] Result<SetAside> set_aside_pending(Manager& manager);
 
 } // namespace quv::core::transactions

@@ -74,6 +74,7 @@ Answer overview(const Native& native, const std::string& account)
     if (auto& waiting = recovered->waiting) {
         summary.recovery_warning = std::move(waiting->text);
         summary.recovery_set_aside = waiting->set_aside;
+        summary.recovery_start_with = std::move(waiting->start_with);
     }
     summary.recovery_notes = std::move(recovered->notes);
     auto written = core::to_json(summary);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+
 #include "core/agents/agent_json.h"
 #include "core/support/files.h"
 #include "core/support/test_machine.h"
@@ -96,6 +99,36 @@ TEST_F(Agents, oh_my_pi_root_follows_its_variables)
 
 // A relative value would put the agent's files under whatever folder the
 // process started in, outside the home: it is ignored like an unset one.
+// The variables a recovery tries, to find the folder a change was made for,
+// are exactly those the table reads, each moving some agent's folder.
+TEST_F(Agents, folder_variables_are_the_variables_the_table_reads)
+{
+    class Recording final : public Environment {
+    public:
+        std::optional<std::string> get(std::string_view name) const override
+        {
+            read.insert(std::string(name));
+            return std::nullopt;
+        }
+        std::string account_shell() const override { return "/bin/sh"; }
+        mutable std::set<std::string, std::less<>> read;
+    };
+    auto recording = std::make_shared<Recording>();
+    (void)agents(Machine(home.path(), recording, locate::LoginShellPath::fixed({})));
+    std::set<std::string, std::less<>> listed(std::begin(folder_variables), std::end(folder_variables));
+    EXPECT_EQ(recording->read, listed);
+
+    auto unmoved = agents(machine());
+    for (auto variable : folder_variables) {
+        SCOPED_TRACE(variable);
+        auto moved = agents(machine().with_variable(std::string(variable), "/elsewhere"));
+        bool any_moved = false;
+        for (std::size_t at = 0; at < moved.size(); ++at)
+            any_moved = any_moved || moved[at].root != unmoved[at].root;
+        EXPECT_TRUE(any_moved);
+    }
+}
+
 TEST_F(Agents, relative_folder_variables_are_ignored)
 {
     struct Case {

@@ -110,6 +110,11 @@ export type Overview = {
   recoveryWarning?: string;
   /** Setting the interrupted change aside is the way out of the warning: no removal reaches it. */
   recoverySetAside?: boolean;
+  /**
+   * The variable setting ("CODEX_HOME=/folder") to start the application with, which settles a change made while the agent's
+   * folder was elsewhere; setting the change aside is then the last way.
+   */
+  recoveryStartWith?: string;
   /** What interrupted changes left that the person may remove (an empty folder at a skill's name). */
   recoveryNotes?: string[];
 };

@@ -169,6 +169,10 @@ const TEXTS: Record<string, string | TextPair> = {
   "Invalid agent transaction staging path.": { en: "Invalid agent transaction staging path.", tr: "Kayıttaki çalışma klasörü geçersiz." },
   "Missing agent transaction staging path.": { en: "Missing agent transaction staging path.", tr: "Kayıtta çalışma klasörü yok." },
   "Missing skill fingerprint.": { en: "Missing skill fingerprint.", tr: "Kayıtta skill parmak izi yok." },
+  "it is a symbolic link, which QUV skills does not follow": {
+    en: "it is a symbolic link, which QUV skills does not follow",
+    tr: "sembolik bir bağlantı; QUV skills bağlantıları izlemez",
+  },
 };
 
 /**
@@ -286,6 +290,17 @@ const PATTERNS: [turkish: string, english: string][] = [
   [
     'Yarım kalan işlem sırasında ajan dosyaları değişti. Dosyalar ve kurtarma kaydı korundu. Devam etmek için "{}" ({}) kurulumunu kaldır: QUV onu unutur ve dosyalarına dokunmaz.',
     'Agent files changed during the interrupted operation. The files and recovery record were preserved. To go on, remove the install "{}" ({}): QUV then forgets it and leaves its files as they are.',
+  ],
+  // A whole record made while the agent's folder was elsewhere (a variable set otherwise): the start that settles it,
+  // with setting it aside last.
+  [
+    '"{}" ({}) için yarım kalan değişiklik {} ajan klasörü için yapılmıştı, ama {} değişkeninin şu anki değeriyle QUV skills bu ajanı başka bir yerde arıyor. Değişikliği tamamlamak için QUV skills\'ten çık ve onu {} ile başlat. O klasör kalıcı olarak gittiyse bunun yerine yarım kalan değişikliği kenara al: QUV kaydını {} klasöründe saklar ve ajanların dosyalarına dokunmaz; değişikliğin orada yazdıkları, onları kaldıracak bir kurulum olmadan kalır.',
+    'The interrupted change of "{}" ({}) was made for the agent folder {}, but with {} as it is now, QUV skills looks for this agent elsewhere. To finish the change, quit QUV skills and start it with {}. If that folder is gone for good, set the interrupted change aside instead: QUV keeps its record in {} and leaves the agents\' files as they are; what the change wrote there stays, with no install to remove it.',
+  ],
+  // Setting aside where something other than a folder holds the set-aside folder's name.
+  [
+    "QUV skills kenara aldığı kayıtları {} klasöründe saklar, ama bu adda bir dosya ya da sembolik bağlantı duruyor. Onu başka bir yere taşı ya da sil, sonra yarım kalan değişikliği yeniden kenara al; o zamana kadar kurtarma kaydı {} konumunda kalır.",
+    "QUV skills keeps the records it sets aside in the folder {}, but a file or a symbolic link stands at that name. Move it away or remove it, then set the interrupted change aside again; until then the recovery record stays at {}.",
   ],
   // An empty folder at a skill's name that a start could not prove its own: named by the start that left it, and by
   // the refusal of an install or switch-on under that name.

@@ -6,7 +6,7 @@ import { bilingual } from "../i18n/language";
 import { Button } from "../ui/Button";
 
 type Props = {
-  overview: Pick<Overview, "recoveryWarning" | "recoverySetAside" | "recoveryNotes">;
+  overview: Pick<Overview, "recoveryWarning" | "recoverySetAside" | "recoveryStartWith" | "recoveryNotes">;
   desktop: Pick<DesktopApi, "setAsideInterruptedChange">;
   /** Loads the overview again, which tells what still waits. */
   reload: () => Promise<unknown>;
@@ -36,7 +36,13 @@ export function RecoveryNotices({ overview, desktop, reload, showToast }: Props)
   return (
     <>
       {overview.recoveryWarning ? (
-        <RecoveryNotice warning={overview.recoveryWarning} onCheck={check} onSetAside={overview.recoverySetAside ? putAside : undefined} busy={busy} />
+        <RecoveryNotice
+          warning={overview.recoveryWarning}
+          onCheck={check}
+          onSetAside={overview.recoverySetAside ? putAside : undefined}
+          startWith={overview.recoveryStartWith}
+          busy={busy}
+        />
       ) : null}
       {setAside ? <SetAsideNotice done={setAside} onClose={() => setSetAside(null)} /> : null}
       {overview.recoveryNotes?.length ? <LeftFoldersNotice notes={overview.recoveryNotes} onCheck={check} /> : null}
@@ -44,7 +50,20 @@ export function RecoveryNotices({ overview, desktop, reload, showToast }: Props)
   );
 }
 
-export function RecoveryNotice({ warning, onCheck, onSetAside, busy }: { warning: string; onCheck: () => void; onSetAside?: () => void; busy?: boolean }) {
+export function RecoveryNotice({
+  warning,
+  onCheck,
+  onSetAside,
+  startWith,
+  busy,
+}: {
+  warning: string;
+  onCheck: () => void;
+  onSetAside?: () => void;
+  /** The variable setting to start with that settles the change, before setting it aside. */
+  startWith?: string;
+  busy?: boolean;
+}) {
   return (
     <section className="recovery-notice" role="status">
       <h2>{bilingual("An interrupted installation needs attention.", "Yarım kalan bir kurulumun kontrol edilmesi gerekiyor.")}</h2>
@@ -54,7 +73,9 @@ export function RecoveryNotice({ warning, onCheck, onSetAside, busy }: { warning
           "Dosyaların korundu. Kuruluma veya kaldırmaya devam etmek için ayrıntılara bakıp tekrar kontrol et.",
         )}
       </p>
-      {onSetAside ? (
+      {startWith ? (
+        <StartWithWay startWith={startWith} />
+      ) : onSetAside ? (
         <p>
           {bilingual(
             "No removal reaches this change. Set it aside to go on: its record is kept, and the agents’ files stay as they are.",
@@ -75,6 +96,28 @@ export function RecoveryNotice({ warning, onCheck, onSetAside, busy }: { warning
         <Button onClick={onCheck}>{bilingual("Check again", "Tekrar kontrol et")}</Button>
       </div>
     </section>
+  );
+}
+
+/** The way out of a change made for an agent folder the application does not look in now: the start that settles it. */
+function StartWithWay({ startWith }: { startWith: string }) {
+  return (
+    <>
+      <p>
+        {bilingual(
+          "This change was made for an agent folder QUV skills does not look in now. To finish it, quit QUV skills and start it with ",
+          "Bu değişiklik, QUV skills’in şu an bakmadığı bir ajan klasörü için yapıldı. Tamamlamak için QUV skills’ten çık ve onu ",
+        )}
+        <code>{startWith}</code>
+        {bilingual(".", " ile başlat.")}
+      </p>
+      <p>
+        {bilingual(
+          "Set it aside only if that folder is gone for good: what the change wrote there then stays, with no install to remove it.",
+          "Onu yalnızca o klasör kalıcı olarak gittiyse kenara al: değişikliğin orada yazdıkları, onları kaldıracak bir kurulum olmadan kalır.",
+        )}
+      </p>
+    </>
   );
 }
 
