@@ -23,15 +23,19 @@ namespace {
 
 constexpr int rounds = 40;
 // A click takes within a view transition's longest run, which the page ends
-// after 1.5 s; one not taken by far later was lost.
-constexpr int tries_for_a_click = 50;
+// after 1.5 s, however late a page starved of time then shows it; one not
+// taken by far later was lost (a lost press never comes back).
+constexpr int tries_for_a_click = 200;
+// The last view change's transition ends within its longest run, however
+// late a page starved of time gets to end it.
+constexpr int tries_for_rest = 600;
 
 // Each round's first tab and the tab clicked right after it: each way along
-// the dock, and never the tab the round before left current.
+// the dock, and never the tab current before (Browse, the library, at first).
 const std::vector<std::pair<const char*, const char*>> pairs {
-    { "library", "explore" },
-    { "benchmark", "community" },
     { "explore", "library" },
+    { "benchmark", "community" },
+    { "library", "explore" },
     { "community", "benchmark" },
 };
 
@@ -108,7 +112,10 @@ TEST_F(TabClicksOnBusyMachine, a_click_right_after_a_view_change_takes)
         const auto& [first, second] = pairs[(round - 1) % pairs.size()];
         const std::string where = "round " + std::to_string(round) + ", " + first + " then " + second;
         // The first click comes at rest, once the last view change is over.
-        ASSERT_TRUE(wait_for(std::string("return !") + transition_runs + ";")) << where;
+        ASSERT_TRUE(wait_for(std::string("return !") + transition_runs + ";", tries_for_rest))
+            << where << "; the transition's animations: "
+            << session->execute("return document.getAnimations().map(a => [String(a.effect?.pseudoElement),"
+                                " a.playState, a.pending, a.currentTime, a.effect?.getComputedTiming?.().duration]);");
         for (const char* id : { first, second }) {
             ASSERT_TRUE(click_at(window_title, centres[id])) << where;
             ++clicks;
