@@ -8,6 +8,7 @@ const node = (globalThis as unknown as { process: { on(event: string, listener: 
 
 afterEach(() => {
   delete (document as unknown as Doc).startViewTransition;
+  delete (document as unknown as { elementFromPoint?: unknown }).elementFromPoint;
   vi.restoreAllMocks();
 });
 
