@@ -37,8 +37,10 @@ front_end_tests() { (cd "$root/web" && node scripts/check-import-cycles.mjs && n
 # fails again alone, fails the run. The suites of the order of keys and clicks
 # never get a second try: they read what the window decided, or make the page
 # slow on purpose, so that a fault shows whatever the machine's load, and an
-# order fault that shows only now and then must fail the run.
-order_suites='test_e2e_host\.(Keys[A-Za-z]*OnBusyMachine|HeldInputOnBusyMachine)$'
+# order fault that shows only now and then must fail the run. Nor does the
+# suite of clicks on the dock's tabs right after a view change: a click the
+# page loses there is a fault whatever the load, and it shows only now and then.
+order_suites='test_e2e_host\.(Keys[A-Za-z]*OnBusyMachine|HeldInputOnBusyMachine|TabClicksOnBusyMachine)$'
 cpp_tests() {
   ctest --test-dir "$build" --output-on-failure -j "$jobs" && return 0
   local failed="$build/Testing/Temporary/LastTestsFailed.log"

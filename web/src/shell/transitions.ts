@@ -1,14 +1,20 @@
 import { flushSync } from "react-dom";
+import { sendPressesThroughTransitions } from "./transitionPresses";
 
 type ViewTransition = { skipTransition(): void; finished: Promise<void>; ready: Promise<void>; updateCallbackDone: Promise<void> };
 type TransitionDocument = Document & {
   startViewTransition?: (options: { update: () => void; types?: string[] } | (() => void)) => ViewTransition;
 };
 
+// The transition that runs now, which a press ends; presses are watched from the first one on.
+let running: ViewTransition | null = null;
+let watchingPresses = false;
+
 /**
  * Runs a change inside the document's view transition when that facility exists, motion is not
  * reduced and the page is visible and focused; otherwise at once. A change that has not run after
- * 250 ms runs without the transition; a transition still running after 1,500 ms is skipped.
+ * 250 ms runs without the transition; a transition still running after 1,500 ms is skipped, and so is
+ * one that a press meets (see transitionPresses.ts).
  */
 export function runTransition(types: string[], change: () => void, reducedMotion: boolean): void {
   const doc = document as TransitionDocument;
@@ -23,7 +29,12 @@ export function runTransition(types: string[], change: () => void, reducedMotion
     flushSync(change);
   };
   try {
+    if (!watchingPresses) {
+      watchingPresses = true;
+      sendPressesThroughTransitions(() => running);
+    }
     const transition = doc.startViewTransition({ update: once, types });
+    running = transition;
     // A skipped transition rejects these two; the change itself has run (or runs below) all the same.
     transition.ready.catch(() => undefined);
     transition.updateCallbackDone.catch(() => undefined);
@@ -40,7 +51,9 @@ export function runTransition(types: string[], change: () => void, reducedMotion
         window.clearTimeout(stuck);
       },
       () => undefined,
-    );
+    ).finally(() => {
+      if (running === transition) running = null;
+    });
   } catch {
     once();
   }
