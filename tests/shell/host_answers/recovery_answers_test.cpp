@@ -8,10 +8,9 @@
 #include <filesystem>
 
 #include "core/support/files.h"
-#include "core/transactions/frame.h"
 #include "core/transactions/transaction_fixture.h"
 #include "shell/host_answers/answer_file.h"
-#include "shell/host_answers/stand_in_application.h"
+#include "shell/host_answers/recovery_stand_in.h"
 
 namespace quv::testing {
 namespace {
@@ -21,24 +20,7 @@ namespace fs = std::filesystem;
 constexpr const char* server_id = "mcp:com.dotprompts/dotprompts";
 constexpr const char* skill_id = "skill:anthropics/skills:skills/algorithmic-art/SKILL.md";
 
-class RecoveryAnswers : public StandInApplication {
-protected:
-    fs::path home() const { return std::getenv("HOME"); }
-    fs::path state() const { return home() / ".local/share/com.quvskills.desktop"; }
-    fs::path pending() const { return state() / core::transactions::pending_file_name; }
-
-    // The overview's members the recovery notice reads.
-    dispatch::AnswerValue recovery_of_overview()
-    {
-        auto overview = value_of("overview");
-        auto kept = dispatch::AnswerValue::object();
-        for (const char* key : { "recoveryWarning", "recoverySetAside", "recoveryNotes" }) {
-            if (overview.contains(key))
-                kept[key] = overview[key];
-        }
-        return kept;
-    }
-};
+using RecoveryAnswers = RecoveryStandIn;
 
 TEST_F(RecoveryAnswers, AnInterruptedChangeSetAsideAndAnEmptyFolderLeftAtASkillsName)
 {

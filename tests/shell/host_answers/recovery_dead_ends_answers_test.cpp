@@ -7,10 +7,9 @@
 #include <filesystem>
 
 #include "core/support/files.h"
-#include "core/transactions/frame.h"
 #include "core/transactions/transaction_fixture.h"
 #include "shell/host_answers/answer_file.h"
-#include "shell/host_answers/stand_in_application.h"
+#include "shell/host_answers/recovery_stand_in.h"
 
 namespace quv::testing {
 namespace {
@@ -27,23 +26,7 @@ public:
     ~CodexHome() { unsetenv("CODEX_HOME"); }
 };
 
-class RecoveryDeadEndAnswers : public StandInApplication {
-protected:
-    fs::path home() const { return std::getenv("HOME"); }
-    fs::path state() const { return home() / ".local/share/com.quvskills.desktop"; }
-    fs::path pending() const { return state() / core::transactions::pending_file_name; }
-
-    dispatch::AnswerValue recovery_of_overview()
-    {
-        auto overview = value_of("overview");
-        auto kept = dispatch::AnswerValue::object();
-        for (const char* key : { "recoveryWarning", "recoverySetAside", "recoveryStartWith", "recoveryNotes" }) {
-            if (overview.contains(key))
-                kept[key] = overview[key];
-        }
-        return kept;
-    }
-};
+using RecoveryDeadEndAnswers = RecoveryStandIn;
 
 TEST_F(RecoveryDeadEndAnswers, ARecordThatIsALinkATakenSetAsideNameAndAMovedAgentFolder)
 {
