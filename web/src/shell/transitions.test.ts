@@ -96,6 +96,7 @@ test("once the transition is over, a press goes where the engine sends it", asyn
   runTransition(["tab-forward"], () => undefined, false);
   page.click();
   (document.activeElement as HTMLElement).blur();
+  // Not a wait for time: the next turn of the loop comes after every callback of the ended transition's promise.
   await new Promise((resolve) => setTimeout(resolve, 0));
   // Hit now as at rest: the root's own press is left alone, and nothing is skipped again.
   (document as unknown as { elementFromPoint: () => Element }).elementFromPoint = () => document.documentElement;
