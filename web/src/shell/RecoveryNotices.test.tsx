@@ -1,32 +1,11 @@
-import { afterEach, describe, expect, test, vi } from "vitest";
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, describe, expect, test } from "vitest";
+import { act, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { useState } from "react";
-import type { Overview, SetAside } from "../bridge/types";
 import { backendText } from "../i18n/backendTexts";
-import { LanguageStore, useLanguage } from "../i18n/language";
+import { LanguageStore } from "../i18n/language";
 import { seriousViolations } from "../test/axe";
 import * as recovery from "../test/host-answers/recovery";
-import { RecoveryNotices } from "./RecoveryNotices";
-
-type Recovery = Pick<Overview, "recoveryWarning" | "recoverySetAside" | "recoveryNotes">;
-
-const STATE = "/home/ada/.local/share/com.quvskills.desktop";
-
-/** The notices over overviews the host answers in turn, each reload the next one. */
-function renderNotices(overviews: Recovery[], setAside: () => Promise<SetAside>) {
-  const toasts: string[] = [];
-  const desktop = { setAsideInterruptedChange: vi.fn(setAside) };
-  function Harness() {
-    // The page's root follows the language so; the notices draw their words as they render.
-    useLanguage();
-    const [shown, setShown] = useState(0);
-    const reload = async () => setShown((current) => Math.min(current + 1, overviews.length - 1));
-    return <RecoveryNotices overview={overviews[shown]} desktop={desktop} reload={reload} showToast={(text) => toasts.push(text)} />;
-  }
-  render(<Harness />);
-  return { desktop, toasts };
-}
+import { renderNotices, STATE } from "./recoveryNoticesHarness";
 
 afterEach(() => act(() => LanguageStore.setLanguage("en")));
 
