@@ -39,11 +39,12 @@ function transitionOverAButton() {
   const skip = vi.fn();
   let running = false;
   let skipped = () => undefined as void;
+  let finished = Promise.resolve();
   vi.spyOn(document, "hasFocus").mockReturnValue(true);
   (document as unknown as Doc).startViewTransition = ({ update }: { update: () => void }) => {
     running = true;
     update();
-    const finished = new Promise<void>((resolve) => (skipped = resolve));
+    finished = new Promise<void>((resolve) => (skipped = resolve));
     return {
       skipTransition: () => {
         skip();
@@ -78,7 +79,7 @@ function transitionOverAButton() {
       new MouseEvent("click", { bubbles: true, cancelable: true, composed: true }),
     );
   };
-  return { button, skip, heard, click, done };
+  return { button, skip, heard, click, done, ended: () => finished };
 }
 
 test("a press while a transition runs ends it and reaches the control under it, with one click and the focus", () => {
@@ -96,8 +97,7 @@ test("once the transition is over, a press goes where the engine sends it", asyn
   runTransition(["tab-forward"], () => undefined, false);
   page.click();
   (document.activeElement as HTMLElement).blur();
-  // Not a wait for time: the next turn of the loop comes after every callback of the ended transition's promise.
-  await new Promise((resolve) => setTimeout(resolve, 0));
+  await page.ended();
   // Hit now as at rest: the root's own press is left alone, and nothing is skipped again.
   (document as unknown as { elementFromPoint: () => Element }).elementFromPoint = () => document.documentElement;
   page.heard.length = 0;

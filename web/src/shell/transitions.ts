@@ -45,15 +45,15 @@ export function runTransition(types: string[], change: () => void, reducedMotion
       }
     }, 250);
     const stuck = window.setTimeout(() => transition.skipTransition(), 1500);
-    transition.finished.then(
-      () => {
-        window.clearTimeout(late);
-        window.clearTimeout(stuck);
-      },
-      () => undefined,
-    ).finally(() => {
+    // Forgotten in the first callback of its end, so that whatever waits for that end finds it gone.
+    const forget = () => {
       if (running === transition) running = null;
-    });
+    };
+    transition.finished.then(() => {
+      window.clearTimeout(late);
+      window.clearTimeout(stuck);
+      forget();
+    }, forget);
   } catch {
     once();
   }
